@@ -1116,13 +1116,16 @@ ui::SSize CDocFrame::ComputeFrameSize() const
     if (IsInteractivePresentation()) {
         const ui::SSize area = GetDocFrameHost().GetFrameAreaSize();
         size = ui::SSize{area.cx * 8 / 10, area.cy * 8 / 10};
+        // An editor larger than the area takes all of it (the frame then
+        // fits into the area and the editor lays its panes out in what is
+        // left): four fifths of a small screen left its lower panes cut.
         if (m_viewList.size() == 1) {
             const ui::SSize tmpl = m_viewList.front()->GetTemplateSize();
             const int chrome = m_buttonBarHeight + m_tabHeight + m_statusHeight;
-            if (tmpl.cx > 0 && tmpl.cx <= area.cx)
-                size.cx = tmpl.cx;
-            if (tmpl.cy > 0 && tmpl.cy + chrome <= area.cy)
-                size.cy = tmpl.cy + chrome;
+            if (tmpl.cx > 0)
+                size.cx = std::min(tmpl.cx, area.cx);
+            if (tmpl.cy > 0)
+                size.cy = std::min(tmpl.cy + chrome, area.cy);
         }
     }
     return size;

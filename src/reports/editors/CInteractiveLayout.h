@@ -47,6 +47,8 @@ public:
         m_columnFraction = column;
         m_rowFraction = row;
     }
+    int TemplateWidth() const { return m_templateWidth; }
+    int TemplateHeight() const { return m_templateHeight; }
     double ColumnFraction() const { return m_columnFraction; }
     double RowFraction() const { return m_rowFraction; }
 

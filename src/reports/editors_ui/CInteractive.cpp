@@ -295,8 +295,10 @@ void CInteractive::LayoutPanes(int cx, int cy, const std::array<QWidget*, kPaneC
                 moveBy(w, split.dx, 0);
         }
     }
-    if (m_host->minimumWidth() < split.width || m_host->minimumHeight() < split.height)
-        m_host->setMinimumSize(split.width, split.height);
+    // The host may shrink back to the form's design size: a minimum taken
+    // from the largest layout so far (the initial size) held it taller than
+    // the frame that shows it, and its lower panes were cut off.
+    m_host->setMinimumSize(m_layout.TemplateWidth(), m_layout.TemplateHeight());
 }
 
 void CInteractive::Refresh()

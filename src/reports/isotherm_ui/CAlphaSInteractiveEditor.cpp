@@ -1,5 +1,9 @@
 #include "reports/isotherm_ui/CAlphaSInteractiveEditor.h"
 
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QTableWidget>
+
 #include <algorithm>
 
 #include "datafiles/CFileSpec.h"
@@ -12,6 +16,8 @@
 namespace {
 constexpr double kAlphaSTableLabelShare = 0.5;
 constexpr double kAlphaSWindowMaximum = 1000.0;
+// Rows of the reference grid always in sight below its headings.
+constexpr int kReferenceRowsShown = 4;
 } // namespace
 
 CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIsothermReportType* isotherm,
@@ -26,10 +32,21 @@ CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType* type, CIso
     m_form = std::make_unique<CAlphaSEditor>(CAlphaSEditor::kInteractiveTemplate, type, nullptr, CFileSpec());
     if (ui::IWindow* window = m_form->GetWnd())
         if (auto* widget = static_cast<QWidget*>(window->GetNativeHandle())) {
-            widget->setParent(this);
+            // The reference grid keeps its headings and a few rows in sight:
+            // squeezed to the quadrant of a small screen it showed half its
+            // headings and no row. The form scrolls in its quadrant instead.
+            if (auto* grid = widget->findChild<QTableWidget*>()) {
+                const int rows = grid->verticalHeader()->defaultSectionSize() * kReferenceRowsShown;
+                grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + rows + 2 * grid->frameWidth());
+            }
+            auto* scroll = new QScrollArea(this);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
             widget->setWindowFlags(Qt::Widget);
+            scroll->setWidget(widget);
             widget->show();
-            SetOverrideWindow(kFormPane, widget);
+            scroll->show();
+            SetOverrideWindow(kFormPane, scroll);
         }
     m_form->onRecalculate = [this]() { Redraw(); };
     m_form->onModified = [this]() { SetModified(); };

@@ -55,7 +55,7 @@ constexpr int kTextSampleMass = 6872;
 constexpr int kTextSelectFile = 1613;
 constexpr std::int32_t kSampleFolderKind = 1;
 // Share of the summary table's label column.
-constexpr double kIsothermTableLabelShare = 0.4;
+constexpr double kIsothermTableLabelShare = 0.5;
 
 // The pressure the user set for a summary item (0: none of its own).
 double ItemPressureSetting(const CSummaryReportType& summary, int item)

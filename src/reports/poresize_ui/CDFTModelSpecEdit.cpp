@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "calc/CDFTModelList.h"
 #include "calc/CDFTModelSpec.h"
 #include "foundation/CFormat.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int kTextDFT = 3343, kTextClassical = 3342, kTextSlit = 3344, kTextCylinder = 3345;
 constexpr int kTextNoModel = 3352, kTextNoModelFolder = 3351;
 constexpr int kTextModel = 7410, kTextModelType = 7411, kTextGeometry = 7412;
+// The widest the model choice asks to be (pixels).
+constexpr int kModelChoiceMostWidth = 420;
 
 } // namespace
 
@@ -40,8 +44,10 @@ CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& s
     m_geometryLabel = ui::NewPlainLabel(ui::ToQ(CStr(kTextGeometry)), parent);
     m_model = new QComboBox(parent);
     m_model->setObjectName(QStringLiteral("dftModel"));
-    m_model->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_model->setMinimumContentsLength(24);
+    // As wide as its longest model name: a form too narrow for it beside its
+    // label puts it below the label (QFormLayout::WrapLongRows) rather than
+    // cutting the name.
+    m_model->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (form != nullptr) {
         form->addRow(m_typeLabel, m_type);
         form->addRow(m_geometryLabel, m_geometry);
@@ -129,6 +135,12 @@ void CDFTModelSpecEdit::FillModelChoice()
     } else if (selected < 0 || m_model->findData(selected) < 0) {
         m_model->setCurrentIndex(-1);
     }
+    // The form puts a combo below its label only when its least width does
+    // not fit beside it: that width is the longest name's (up to a bound,
+    // beyond which a name is cut rather than the form made wider than a
+    // screen).
+    m_model->setMinimumWidth(0);
+    m_model->setMinimumWidth(std::min(m_model->sizeHint().width(), kModelChoiceMostWidth));
     m_filling = false;
 }
 

@@ -66,6 +66,9 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     setObjectName(QStringLiteral("dftReportEditor"));
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // In the interactive editor's quadrant a model's long name does not fit
+    // beside its label: it goes below the label, whole.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto* title = ui::NewPlainLabel(ui::ToQ(type.GetReportNameText()), this);
     QFont bold = title->font();
     bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
 
 #include <QResizeEvent>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -36,8 +37,15 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
       m_editor(editor == 1 ? 1 : 0)
 {
     setWindowTitle(QString::fromStdU16String(std::u16string(type->GetDisplayText(static_cast<unsigned>(m_editor)).Str())));
-    m_form = new CDubininReportEditor(*type, this);
-    m_form->setGeometry(0, 0, kFormWidth, kFormHeight);
+    // The form scrolls in its quadrant: squeezed into the quadrant of a
+    // small screen its output list showed one row and a half.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setGeometry(0, 0, kFormWidth, kFormHeight);
+    m_form = new CDubininReportEditor(*type);
+    scroll->setWidget(m_form);
+    SetOverrideWindow(1, scroll);
     if (m_editor == 0)
         m_form->HideExponent();
     m_form->onModified = [this] { SetModified(); };
@@ -169,8 +177,4 @@ void CDubininInteractiveEditor::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     OnFrameResized(width(), height());
     LayoutPanes(width(), height());
-    if (m_form) {
-        const SInteractiveSplit split = GetLayout().Preview(width(), height());
-        m_form->resize(split.width - split.x, std::max(split.y - m_form->y(), 120));
-    }
 }

@@ -16,6 +16,9 @@ namespace {
 
 // The form's visible height beside the graph (pixels).
 constexpr int kHKFormHeight = 340;
+// Share of the results table's label column: "Relative pressure at the
+// total pore volume:" stands on one line beside its value.
+constexpr double kHKTableLabelShare = 0.62;
 
 } // namespace
 
@@ -51,7 +54,7 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
     GADList& sets = GetDataSets();
     type->Recalculate(sets);
     CreateGraphPane(0, false);
-    CreateTablePane(2, 0.5);
+    CreateTablePane(2, kHKTableLabelShare);
     ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);

@@ -323,6 +323,10 @@ void CFileListForm::FillFileList()
     const int column = m_list->GetSortColumn();
     if (column >= 0)
         m_list->SortItems(m_list->IsAscending() ? column + 1 : -(column + 1));
+    // Every column shows whole, the status among them: the list was as
+    // narrow as the labels' column, hid the status behind a scroll bar and
+    // broke dates and "No analysis" over two lines.
+    m_list->WidenToColumns();
     m_filling = false;
     UpdateOkButton();
 }

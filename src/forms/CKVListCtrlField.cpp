@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QObject>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -85,6 +86,31 @@ int CKVListCtrlField::AddListColumn(int index, const CStr& caption, int widthCha
     t->setColumnWidth(at, widthChars * std::max(1, ui::GetDialogTextWidth(u"H"_s)));
     m_marks.insert(m_marks.begin() + at, EHeaderMark::None);
     return at;
+}
+
+void CKVListCtrlField::WidenToColumns()
+{
+    auto* t = static_cast<QTableWidget*>(Table());
+    if (!t)
+        return;
+    t->setWordWrap(false);
+    const int most = 50 * std::max(1, ui::GetDialogTextWidth(u"H"_s));
+    // The view's own measure of a column's texts (public on the base view).
+    const QAbstractItemView* view = t;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const int wanted = std::min(most,
+                                    std::max(view->sizeHintForColumn(c), t->horizontalHeader()->sectionSizeHint(c)));
+        if (wanted > t->columnWidth(c))
+            t->setColumnWidth(c, wanted);
+    }
+    int width = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    if (!t->verticalHeader()->isHidden())
+        width += t->verticalHeader()->width();
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (!t->isColumnHidden(c))
+            width += t->columnWidth(c);
+    if (width > t->minimumWidth())
+        t->setMinimumWidth(width);
 }
 
 int CKVListCtrlField::InsertItem(int row, const CStr& text, std::intptr_t data)

@@ -33,6 +33,11 @@ public:
 
     // Columns are as wide as the characters times the width of "H".
     int AddListColumn(int index, const CStr& caption, int widthChars);
+    // Each column widens to its caption and the texts it holds now (never
+    // narrower, at most 50 characters), rows keep to one line, and the list
+    // is at least as wide as its columns and its scroll bar: every text
+    // shows whole without scrolling sideways.
+    void WidenToColumns();
     int InsertItem(int row, const CStr& text, std::intptr_t data);
     void SetItemText(int row, int column, const CStr& text);
     CStr GetItemText(int row, int column) const;

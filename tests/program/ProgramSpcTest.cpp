@@ -8,13 +8,17 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "forms/CFileListForm.h"
+#include "forms/CKVListCtrlField.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/SPCKinds.h"
+#include "sample/CGasAdsSample.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
@@ -25,8 +29,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -41,6 +49,17 @@ void Click(QWidget& dialog, unsigned id)
     if (auto* b = Control<QAbstractButton>(dialog, id))
         b->click();
 }
+
+// The sample statuses a file can have and the name the file lists give
+// each: measured (1), being measured (2), entered by hand or imported (4),
+// not measured yet (8, a method too), and the two of the external degas
+// units, degassing (32) and degassed (64).
+struct SStatusName {
+    std::int32_t status;
+    const char* name;
+};
+constexpr SStatusName kStatusNames[] = {{1, "Complete"},    {2, "Analyzing"},  {4, "Entered"},
+                                        {8, "No analysis"}, {32, "Degassing"}, {64, "Degassed"}};
 
 // Drives the SPC dialogs as they open: the options editor (samples,
 // variables, chart, both reports, the report run, a picture, OK), the
@@ -236,6 +255,127 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
         }
         frame->close();
         progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > SPC Reports..., a new options file, Add Samples: the sample list's
+// status choice offers "All" and one entry per sample status, each named
+// after the status it lists, and every sample file is listed under the
+// name of its own status. (Status 1, measured, was offered as "No
+// analysis", and the entry "All" was missing.)
+TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsOwn)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        // One sample file of each status, named after its number.
+        for (const SStatusName& s : kStatusNames) {
+            const std::string path = sampleFolder + "/S" + std::to_string(s.status) + ".SMP";
+            ASSERT_TRUE(synth::SaveFixtureAs(path));
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CSampleBase*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            sample->SetStatus(static_cast<std::uint16_t>(s.status));
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+        }
+
+        std::vector<std::string> offered;
+        std::vector<std::string> failures;
+        bool listShown = false;
+        auto seeList = [&](CFileListForm& form) {
+            auto* widget = static_cast<QWidget*>(form.GetWnd()->GetNativeHandle());
+            auto* combo = widget ? widget->findChild<QComboBox*>(QString::number(CFileListForm::kIdStatus)) : nullptr;
+            if (!combo)
+                return;
+            listShown = true;
+            widget->grab().save(QString::fromStdString(progtest::OutputFile("spc_sample_list_statuses.png")));
+            // Every column shows whole, the status among them, without
+            // scrolling sideways and on one line a row.
+            if (const auto* table = widget->findChild<QTableWidget*>(QString::number(CFileListForm::kIdList))) {
+                const QAbstractItemView* view = table;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (table->columnWidth(c) < view->sizeHintForColumn(c))
+                        failures.push_back("column " + std::to_string(c) + " cuts its texts");
+                if (table->horizontalScrollBar()->maximum() > 0)
+                    failures.push_back("the list scrolls sideways");
+            }
+            auto listed = [&form]() {
+                std::vector<std::pair<std::string, std::string>> rows;
+                for (int i = 0; i < form.GetList()->GetItemCount(); ++i)
+                    rows.emplace_back(form.GetList()->GetItemText(i, 0).ToUtf8(),
+                                      form.GetList()->GetItemText(i, 3).ToUtf8());
+                return rows;
+            };
+            for (int i = 0; i < combo->count(); ++i) {
+                offered.push_back(combo->itemText(i).toStdString());
+                form.GetWnd()->FindControl(CFileListForm::kIdStatus)->ChooseItem(i);
+                const std::int32_t choice = form.GetStatusChoice();
+                std::vector<std::pair<std::string, std::string>> expected;
+                for (const SStatusName& s : kStatusNames)
+                    if (choice == 0 || choice == s.status)
+                        expected.emplace_back("S" + std::to_string(s.status) + ".SMP", s.name);
+                std::sort(expected.begin(), expected.end());
+                std::vector<std::pair<std::string, std::string>> rows = listed();
+                std::sort(rows.begin(), rows.end());
+                if (rows != expected) {
+                    std::string text = combo->itemText(i).toStdString() + " lists";
+                    for (const auto& [name, status] : rows)
+                        text += " " + name + " (" + status + ")";
+                    failures.push_back(text);
+                }
+            }
+            form.GetWnd()->FindControl(CFileListForm::kIdStatus)->ChooseItem(0);
+        };
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        const std::string spcFile = spcFolder + "/STATUS.SPC";
+        // The options editor: Add Samples, then Cancel.
+        QTimer driver;
+        std::set<QDialog*> handled;
+        QObject::connect(&driver, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || handled.count(dialog) || !Control<QPushButton>(*dialog, CGasLibSPCOptEditor::kAddSamples))
+                return;
+            handled.insert(dialog);
+            QTimer::singleShot(0, [dialog]() {
+                Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
+                Click(*dialog, ui::kIdCancel);
+            });
+        });
+        driver.start(5);
+        int dialogs = 0;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+            // The first dialog names the options file; the second is the
+            // sample list, shown as the program shows it.
+            if (dialogs++ == 0) {
+                chosen.push_back(CStr::FromUtf8(spcFile));
+                return CFileSelector::kChosen;
+            }
+            CFileListForm form(selector, nullptr);
+            QTimer::singleShot(0, [&]() {
+                seeList(form);
+                form.GetWnd()->FindControl(ui::kIdCancel)->Click();
+            });
+            form.RunModal();
+            return CFileSelector::kCancelled;
+        });
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        driver.stop();
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_TRUE(listShown) << "Add Samples showed no sample list with a status choice";
+        EXPECT_EQ(offered, (std::vector<std::string>{"All", "Complete", "Analyzing", "Entered", "Degassing", "Degassed",
+                                                     "No analysis"}));
+        EXPECT_TRUE(failures.empty()) << failures.front();
     });
     EXPECT_EQ(code, 0);
 }

@@ -141,8 +141,11 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
     // process (the program tests) reads its own folder anew.
     CDFTModelList::Instance().RemoveAll();
     LoadDftModelFolder(os::GetDataRoot());
-    // The file dialog's status choices: (text number, status bit), ended by (0, -1).
-    SetStatusList({{1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});
+    // The file lists' status choices, (text number, status) ended by (0,
+    // -1): all statuses, then measured, being measured, entered or
+    // imported, degassing, degassed and not measured; the script-test
+    // status (16) is not offered.
+    SetStatusList({{1505, 0}, {1506, 1}, {1507, 2}, {1508, 4}, {1510, 32}, {1511, 64}, {1509, 8}, {0, -1}});
     // The unit-selection dialog's seven groups and its menu command.
     const std::vector<SUnitDialogEntry> units = GetStandardUnitDialogEntries();
     InstallUnitsMenuCommand(GetProgramMenu(), kUnitDialogTemplate, units.size(), units.data(), nullptr);

@@ -1093,6 +1093,10 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
             grid->addWidget(w, *gridRow, 0, 1, 4);
             auto* inner = new QGridLayout(w);
             groups[c.id] = {inner, -1};
+        } else if (c.kind == EControlKind::ListView && col == 0) {
+            // A list of rows on a row of its own takes the form's width,
+            // not the labels' column.
+            grid->addWidget(w, *gridRow, 0, 1, 4);
         } else if (c.wrap) {
             if (auto* label = qobject_cast<QLabel*>(w))
                 label->setWordWrap(true);

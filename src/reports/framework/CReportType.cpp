@@ -234,6 +234,26 @@ bool CReportType::AddOverlayNoteOnce(const CStr& label, std::span<CStr> remember
     return true;
 }
 
+CStr CReportType::NoteDataSet(unsigned i, const GAD* set)
+{
+    if (i > 0) {
+        CStr label = OverlayLabel(set);
+        AddOverlayNoteOnce(label, m_overlayNotes);
+        return label;
+    }
+    if (!m_mainNoted)
+        AddErrorId(5422);
+    m_mainNoted = true;
+    return CStr(5422);
+}
+
+void CReportType::NoteDataSetCalculated()
+{
+    if (!m_calculatedNoted)
+        AddErrorId(5420);
+    m_calculatedNoted = true;
+}
+
 void CReportType::BeginCalculation()
 {
     ClearErrors();
@@ -264,17 +284,9 @@ bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std:
     const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
     for (unsigned i = 0; i < count; ++i) {
         const GAD& set = *list.GetAt(i);
-        if (i == 0) {
-            if (!m_mainNoted)
-                AddErrorId(5422);
-            m_mainNoted = true;
-        } else {
-            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
-        }
+        NoteDataSet(i, &set);
         if (calculate(set)) {
-            if (!m_calculatedNoted)
-                AddErrorId(5420);
-            m_calculatedNoted = true;
+            NoteDataSetCalculated();
         } else {
             notGenerated = true;
             if (i == 0)

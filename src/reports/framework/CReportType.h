@@ -279,6 +279,14 @@ public:
     // the first empty slot (none is remembered when every slot is taken).
     // True when recorded.
     bool AddOverlayNoteOnce(const CStr& label, std::span<CStr> remembered);
+    // Notes data set i of a calculation, once per calculation started by
+    // BeginCalculation: the main sample (5422) for i == 0, else the
+    // overlay's label (5417 and the label, AddOverlayNoteOnce). Returns the
+    // data set's name in the notes, for an error row below it: the text
+    // 5422 or the label.
+    CStr NoteDataSet(unsigned i, const GAD* set);
+    // Notes "calculated" (5420), once per calculation.
+    void NoteDataSetCalculated();
     // The calculation of a report that fits each data set on its own, over
     // the first n data sets (at most the list's): the main sample is noted
     // (5422), each overlay with 5417 and its label; calculate answers
@@ -343,7 +351,7 @@ private:
     // BeginCalculation) and whether it succeeded.
     std::uint64_t m_calculatedList = 0;
     bool m_calculatedOk = false;
-    // The notes CalculateEachDataSet added already.
+    // The notes NoteDataSet and NoteDataSetCalculated added already.
     bool m_mainNoted = false;
     bool m_calculatedNoted = false;
     std::array<CStr, 25> m_overlayNotes;

@@ -1288,15 +1288,8 @@ NMeta::SMemberEntry BJHEquationEntry(M CBJHBaseReportType::*member, int label)
 bool CBJHBaseReportType::RegisterMembers()
 {
     using T = CBJHBaseReportType;
-    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
-            return i < kBJHPlots ? static_cast<const CBJHPlotData*>(a) + i : nullptr;
-        };
-        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
-            return NMeta::SerializeNested(typeid(CBJHPlotData), d.data, NMeta::ENestForm::Value, d, p);
-        };
-        return NMeta::SerializeStructArray(kBJHPlots, at, record, BJHPlotText, desc, parent);
-    };
+    const NMeta::Serializer plots = NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
+        NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
     const auto word = [](NMeta::EnumFormatter texts) { return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts)); };
     const bool base = NMeta::RegisterType(
         typeid(T),

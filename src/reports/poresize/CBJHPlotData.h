@@ -36,6 +36,33 @@ public:
     std::uint16_t overlay = 0;
 };
 
+// The overlay plot record with a 32-bit kind, the quantity the plot shows
+// (kDefaultKind unless set). Stored at version 2: the overlay record, then
+// the kind; a version-1 record has no kind, which then keeps its value.
+template <typename E, E kDefaultKind>
+class KindOverlayPlotData : public OverlayPlotData<E> {
+public:
+    void SetDefaults() override
+    {
+        OverlayPlotData<E>::SetDefaults();
+        kind = kDefaultKind;
+    }
+    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
+    std::uint8_t GetVersion() const override { return 2; }
+    bool ReadBody(std::istream& is) override
+    {
+        if (!OverlayPlotData<E>::ReadBody(is))
+            return false;
+        return this->GetVersionByte() > 1 ? bin::ReadInto(is, kind) : true;
+    }
+    bool WriteBody(std::ostream& os) const override
+    {
+        return OverlayPlotData<E>::WriteBody(os) && static_cast<bool>(bin::Write(os, kind));
+    }
+
+    std::uint32_t kind = kDefaultKind;
+};
+
 enum BJHPlotDataEnum : std::uint16_t {
     kBJHOverlayNone = 0,
     kBJHOverlaySamples = 1,

@@ -77,7 +77,7 @@ double DubininGamma(double t)
 }
 
 CDubininReportType::CDubininReportType(CBaseDataContainer* parent)
-    : CReportType(parent, FindReportIdInfo(109) ? FindReportIdInfo(109)->availabilitySwitch : 0)
+    : CPoreSizeReportType(parent, FindReportIdInfo(109) ? FindReportIdInfo(109)->availabilitySwitch : 0, kError)
 {
     CDubininReportType::SetDefaults();
 }
@@ -520,35 +520,18 @@ bool CDubininReportType::PrepareDataSets(const GADList& list, unsigned n)
 
 bool CDubininReportType::DoInitReport(GADList& list, unsigned n)
 {
-    m_initFailed = true;
-    if (n == 0 || n > 65535 || list.GetCount() == 0) {
-        AddNoDataError();
+    if (!BeginDataSets(list, n))
         return false;
-    }
     m_anyFailed = false;
-    m_failed.fill(false);
-    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
     if (!PrepareDataSets(list, n))
         return false;
     for (unsigned i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
-        if (i == 0) {
-            const CStr note(5422);
-            if (note.Differs(m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
-        } else {
-            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
-        }
+        NoteDataSet(i, set);
         if (m_failed[i] || !m_results[i] || !m_inputs[i])
             continue;
         if (Calculate(*set, *m_inputs[i], *m_results[i])) {
-            const CStr note(5420);
-            if (note.Differs(m_successNote)) {
-                AddError(note);
-                m_successNote = note;
-            }
+            NoteDataSetCalculated();
         } else {
             m_anyFailed = true;
             if (i == 0)
@@ -556,7 +539,7 @@ bool CDubininReportType::DoInitReport(GADList& list, unsigned n)
             m_failed[i] = true;
         }
     }
-    m_initFailed = false;
+    EndDataSets();
     return true;
 }
 
@@ -664,22 +647,12 @@ CStr CDubininReportType::GetItemName(unsigned k) const
     }
 }
 
-CReportDataItemBase* CDubininReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                  GADList& list, CReportDataItemBase* previous)
+CReportDataItemBase* CDubininReportType::DoItem(unsigned kind, CReportModel& model, CReportTypeData& report,
+                                                GADList& list, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* prev = AddWarningNote(list, report, previous);
-    const unsigned kind = GetItemKind(k);
-    // After a failed run the one item is the error table, also when the run
-    // failed before marking a data set.
-    if (kind == kError || (k == 0 && m_initFailed))
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
     if (kind == kDRTable || kind == kDATable)
-        return DoTable(kind == kDATable, model, report, prev);
-    return DoPlot(kind, model, report, list, prev);
+        return DoTable(kind == kDATable, model, report, previous);
+    return DoPlot(kind, model, report, list, previous);
 }
 
 CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) const
@@ -904,28 +877,15 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
 {
     const CPlotData& settings = kind == kPoreSizePlot ? poreSizePlot : static_cast<const CPlotData&>(transformPlot);
     const SDubininResult* r0 = GetResult(0);
-    if (!r0 || r0->count < 2) {
-        CReportTextData* text = report.AddText();
-        text->SetText(CStr(5754));
-        text->SetRect(SReportRect{220, 0, 775, 25});
-        if (previous)
-            text->PlaceBelow(previous, 0);
-        return text;
-    }
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
-    if (previous)
-        graph->PlaceBelow(previous, 6);
-    else
-        graph->ClearAnchors();
+    if (!r0 || r0->count < 2)
+        return AddNoPointsNote(report, previous, 5754, 25, 0);
     CStr name;
     switch (kind) {
     case kDRPlot: name = CStr(5744); break;
     case kDAPlot: name = CStr(5745); break;
     default: name = CStr(FormatFromResource(5750) % r0->daExponent); break;
     }
-    graph->SetTitle(name);
-    graph->SetOption(2);
+    CReportGraphData* graph = AddPlotGraph(report, previous, previous ? 630 : 650, name);
     CStr xTitle, yTitle;
     if (kind == kPoreSizePlot) {
         xTitle = CStr(FormatFromResource(5751) % LengthUnit());
@@ -940,20 +900,9 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     // (Å, per Å), as its curves before they are shown; the transform plots'
     // are plain logarithms.
     const bool widths = kind == kPoreSizePlot;
-    if (!settings.xAuto) {
-        x->autoMin = x->autoMax = 0;
-        double lo = widths ? LengthToDisplay(settings.minimum.x) : settings.minimum.x;
-        double hi = widths ? LengthToDisplay(settings.maximum.x) : settings.maximum.x;
-        if (!(lo < hi))
-            std::swap(lo, hi), x->scaleOption = 1; // reversed
-        x->minimum = lo;
-        x->maximum = hi;
-    }
-    if (!settings.yAuto) {
-        y->autoMin = y->autoMax = 0;
-        y->minimum = widths ? VolumePerWidthToDisplay(settings.minimum.y) : settings.minimum.y;
-        y->maximum = widths ? VolumePerWidthToDisplay(settings.maximum.y) : settings.maximum.y;
-    }
+    ApplyStoredAxisRanges(
+        settings, *x, *y, [widths](double v) { return widths ? LengthToDisplay(v) : v; },
+        [widths](double v) { return widths ? VolumePerWidthToDisplay(v) : v; });
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(list.GetCount(), kMaxDataSets));
     for (unsigned i = 0; i < count; ++i) {
         if (i > 0 && !settings.overlays)

@@ -28,11 +28,11 @@
 
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
-#include "reports/framework/CReportType.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CDUBColumnArray.h"
 #include "reports/poresize/CDubXIsoPlotData.h"
+#include "reports/poresize/CPoreSizeReportType.h"
 
 class CRSGraphCurveData;
 
@@ -76,10 +76,9 @@ struct SDubininResult {
 // 6.1.36 (absolute error below 3e-7).
 double DubininGamma(double t);
 
-class CDubininReportType : public CReportType, public ISummaryDubininSource {
+class CDubininReportType : public CPoreSizeReportType, public ISummaryDubininSource {
 public:
     static constexpr std::uint8_t kVersion = 5;
-    static constexpr unsigned kMaxDataSets = 26;
     // Item kinds.
     enum EKind : unsigned { kDRTable = 0, kDATable = 1, kDRPlot = 2, kDAPlot = 3, kPoreSizePlot = 4, kError = 5 };
 
@@ -119,8 +118,6 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
     // A fit range spanning less than two decades.
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
@@ -140,13 +137,12 @@ public:
     // Builds the inputs (and result records) of the first n data sets.
     bool PrepareDataSets(const GADList& list, unsigned n);
 
-    unsigned GetItemKind(unsigned k) const;
+    unsigned GetItemKind(unsigned k) const override;
     const SDubininResult* GetResult(unsigned n) const
     {
         return n < kMaxDataSets ? m_results[n].get() : nullptr;
     }
     const SDubininInput* GetInput(unsigned n) const { return n < kMaxDataSets ? m_inputs[n].get() : nullptr; }
-    bool HasFailed(unsigned n) const { return n < kMaxDataSets && m_failed[n]; }
     bool SomeDataSetFailed() const { return m_anyFailed; }
     double GetCurrentExponent() const { return m_currentExponent; }
 
@@ -182,6 +178,8 @@ public:
     double drLower = 0.0001, drUpper = 0.05, daLower = 0.0001, daUpper = 0.05;
 
 private:
+    CReportDataItemBase* DoItem(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous) override;
     double Result0(double SDubininResult::* member) const
     {
         const SDubininResult* r = GetResult(0);
@@ -199,21 +197,9 @@ private:
 
     std::array<std::unique_ptr<SDubininInput>, kMaxDataSets> m_inputs;
     std::array<std::unique_ptr<SDubininResult>, kMaxDataSets> m_results;
-    std::array<bool, kMaxDataSets> m_failed{};
     bool m_anyFailed = false;
-    bool m_initFailed = false;
     double m_currentExponent = 2.0;
     CDUBColumnArray m_drColumns;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayNotes = {};
-        m_successNote = {};
-    }
-    CStr m_mainNote;
-    std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
-    CStr m_successNote;
 };
 
 // Installs the factory of report id 109.

@@ -50,7 +50,7 @@ void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysP
 
 } // namespace
 
-CHKReportType::CHKReportType(CBaseDataContainer* parent) : CReportType(parent, 1)
+CHKReportType::CHKReportType(CBaseDataContainer* parent) : CPoreSizeReportType(parent, 1, kError)
 {
     CHKReportType::SetDefaults();
 }
@@ -312,31 +312,18 @@ bool CHKReportType::FillCalcInput(SHKCalcInput& input, const GAD& set) const
 
 bool CHKReportType::DoInitReport(GADList& list, unsigned n)
 {
-    m_initFailed = true;
-    if (n == 0 || n > 65535 || list.GetCount() == 0) {
-        AddNoDataError();
+    if (!BeginDataSets(list, n))
         return false;
-    }
     m_problem = false;
-    m_failed.fill(false);
     m_calculations.clear();
-    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
     for (unsigned i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
-        CStr note;
+        const CStr note = NoteDataSet(i, set);
         if (i == 0) {
-            note = CStr(5422);
-            if (note.Differs(m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
             m_absolutePressures.clear();
             std::vector<double> y;
             set->GetReportPointArrays(m_absolutePressures, y, SReportPoint::kCorrected, GetReportId(),
                                       GetPressureRange(), 0);
-        } else {
-            note = OverlayLabel(set);
-            AddOverlayNoteOnce(note, m_overlayNotes);
         }
         SHKCalcInput input;
         if (!FillCalcInput(input, *set)) {
@@ -377,7 +364,7 @@ bool CHKReportType::DoInitReport(GADList& list, unsigned n)
             m_models[g] = std::make_shared<CHKCalc>(model);
         }
     }
-    m_initFailed = false;
+    EndDataSets();
     return true;
 }
 
@@ -492,20 +479,12 @@ CStr CHKReportType::BuildSubtitle(const CHKCalc& calc) const
     return text;
 }
 
-CReportDataItemBase* CHKReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                             CReportDataItemBase* previous)
+CReportDataItemBase* CHKReportType::DoItem(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                           CReportDataItemBase* previous)
 {
-    CReportDataItemBase* anchor = AddWarningNote(list, report, previous);
-    const unsigned kind = GetItemKind(k);
-    if (kind == kError || (k == 0 && m_initFailed))
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
     if (kind == kTabular)
-        return DoTabular(model, report, anchor);
-    return DoPlot(kind, model, report, list, anchor);
+        return DoTabular(model, report, previous);
+    return DoPlot(kind, model, report, list, previous);
 }
 
 bool CHKReportType::FillColumnValues(CNumVector<double>& values, unsigned choice, unsigned n) const
@@ -623,16 +602,7 @@ CRSGraphCurveData* CHKReportType::AddHKCurve(CReportModel& model, CReportGraphDa
 {
     CDataSetColumn* x = model.AddDataSetColumn()->element.get();
     CDataSetColumn* y = model.AddDataSetColumn()->element.get();
-    CRSGraphCurveData* curve = graph.AddCurve(CStr(FormatFromResource(5788) % n), x, xAxis, y, yAxis);
-    if (!curve)
-        return nullptr;
-    curve->SetMarkerMode(1);
-    curve->Show();
-    SetPlotDrawType(*curve, plot);
-    curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
-    curve->SetLineStyle(0);
-    curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));
-    return curve;
+    return AddDataSetCurve(graph, CStr(FormatFromResource(5788) % n), x, xAxis, y, yAxis, plot, n);
 }
 
 void CHKReportType::FillHKCurve(CRSGraphCurveData& curve, bool derivative, const CHKCalc& calc, unsigned n) const
@@ -655,46 +625,18 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
                                            CReportDataItemBase* previous)
 {
     const CHKCalc& c = GetCalculation(0);
-    if (c.relativePressures.GetSize() < 2) {
-        CReportTextData* text = report.AddText();
-        text->SetText(CStr(5930));
-        text->SetRect(SReportRect{220, 0, 775, 0});
-        if (previous)
-            text->PlaceBelow(previous, 0);
-        else
-            text->ClearAnchors();
-        return text;
-    }
+    if (c.relativePressures.GetSize() < 2)
+        return AddNoPointsNote(report, previous, 5930, 0, 0);
     const HKPlotData& plot = plots[kind - 1];
     const bool derivative = plot.kind == eHKDerivative;
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, 630});
-    if (previous)
-        graph->PlaceBelow(previous, 6);
-    else
-        graph->ClearAnchors();
-    graph->SetTitle(CStr(derivative ? 5921 : 5920));
+    CReportGraphData* graph = AddPlotGraph(report, previous, 630, CStr(derivative ? 5921 : 5920));
     graph->SetSubtitle(BuildSubtitle(c));
-    graph->SetOption(2);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(5924) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(
         CRSGraphAxisData::kLeft, 2,
         derivative ? CStr(FormatFromResource(smoothDerivative ? 5925 : 5923) % LengthUnit()) : CStr(5922));
-    if (!plot.xAuto) {
-        x->autoMin = x->autoMax = 0;
-        // The stored corners are in the calculation's units, as the curves
-        // before they are shown.
-        double lo = LengthToDisplay(plot.minimum.x), hi = LengthToDisplay(plot.maximum.x);
-        if (!(lo < hi))
-            std::swap(lo, hi), x->scaleOption = 1; // reversed
-        x->minimum = lo;
-        x->maximum = hi;
-    }
-    if (!plot.yAuto) {
-        y->autoMin = y->autoMax = 0;
-        y->minimum = derivative ? VolumePerWidthToDisplay(plot.minimum.y) : plot.minimum.y;
-        y->maximum = derivative ? VolumePerWidthToDisplay(plot.maximum.y) : plot.maximum.y;
-    }
+    ApplyStoredAxisRanges(plot, *x, *y, LengthToDisplay,
+                          [derivative](double v) { return derivative ? VolumePerWidthToDisplay(v) : v; });
     CRSGraphCurveData* main = AddHKCurve(model, *graph, plot, 0, 1, 2);
     if (!main)
         return graph;
@@ -833,15 +775,8 @@ bool CHKReportType::RegisterMembers()
                                         DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(HKOverlayText)),
                  NMeta::MakeMemberEntry(&HKPlotData::kind, HKLabel2(3597, 3465),
                                         NMeta::MakeEnumSerializer<std::uint32_t>(HKOverlayText))}));
-    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
-            return i < 2 ? static_cast<const HKPlotData*>(a) + i : nullptr;
-        };
-        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
-            return NMeta::SerializeNested(typeid(HKPlotData), d.data, NMeta::ENestForm::Value, d, p);
-        };
-        return NMeta::SerializeStructArray(2, at, record, HKPlotText, desc, parent);
-    };
+    const NMeta::Serializer plots = NMeta::MakeArraySerializer<HKPlotData, 2>(
+        NMeta::MakeValueRecordSerializer<HKPlotData>(), HKPlotText);
     const NMeta::Serializer yesNo = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
         return NMeta::MakeFlagSerializer<std::uint16_t>()(desc, parent);
     };

@@ -25,11 +25,11 @@
 
 #include "calc/CHKCalc.h"
 #include "reports/framework/CHKPhysicalParams.h"
-#include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
+#include "reports/poresize/CPoreSizeReportType.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
@@ -69,37 +69,16 @@ public:
     }
 };
 
-// A plot of the report: the plot record, the overlay and a 32-bit kind
-// (2 cumulative pore volume, 3 dV/dw). Stored at version 2; a version-1
-// record has no kind.
-class HKPlotData : public OverlayPlotData<HKOverlayEnum> {
+// A plot of the report: the plot record, the overlay and the kind (2
+// cumulative pore volume, 3 dV/dw).
+class HKPlotData : public KindOverlayPlotData<HKOverlayEnum, eHKCumulativeVolume> {
 public:
     HKPlotData() { SetDefaults(); }
-    void SetDefaults() override
-    {
-        OverlayPlotData::SetDefaults();
-        kind = eHKCumulativeVolume;
-    }
-    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
-    std::uint8_t GetVersion() const override { return 2; }
-    bool ReadBody(std::istream& is) override
-    {
-        if (!OverlayPlotData::ReadBody(is))
-            return false;
-        return GetVersionByte() > 1 ? bin::ReadInto(is, kind) : true;
-    }
-    bool WriteBody(std::ostream& os) const override
-    {
-        return OverlayPlotData::WriteBody(os) && static_cast<bool>(bin::Write(os, kind));
-    }
-
-    std::uint32_t kind = eHKCumulativeVolume;
 };
 
-class CHKReportType : public CReportType, public ISummaryHKSource, public IMethodPlanHKTarget {
+class CHKReportType : public CPoreSizeReportType, public ISummaryHKSource, public IMethodPlanHKTarget {
 public:
     static constexpr std::uint8_t kVersion = 6;
-    static constexpr unsigned kMaxDataSets = 26;
     enum EKind : unsigned { kTabular = 0, kPlot1 = 1, kPlot2 = 2, kError = 3 };
 
     explicit CHKReportType(CBaseDataContainer* parent = nullptr);
@@ -137,8 +116,6 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
@@ -148,13 +125,12 @@ public:
     // added at it; nothing for n >= 26 or a failed data set.
     void ExportResults(SReportResults& results, unsigned n) const override;
 
-    unsigned GetItemKind(unsigned k) const;
+    unsigned GetItemKind(unsigned k) const override;
     // Fills a calculation input from the options of the data set's own sample.
     bool FillCalcInput(SHKCalcInput& input, const GAD& set) const;
     // The calculation of data set n; a shared empty one (status 4) when none.
     const CHKCalc& GetCalculation(unsigned n) const;
     const CHKCalc* GetModel(unsigned geometry) const { return geometry < 3 ? m_models[geometry].get() : nullptr; }
-    bool HasFailed(unsigned n) const { return n < kMaxDataSets && m_failed[n]; }
     bool HasProblem() const { return m_problem; }
     double GetTotalPoreVolume() const { return GetCalculation(0).maximumVolume; }
     double GetTotalVolumePressure() const { return GetCalculation(0).pressureAtMaximum; }
@@ -192,6 +168,8 @@ public:
 private:
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
+    CReportDataItemBase* DoItem(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous) override;
     CReportDataItemBase* DoTabular(CReportModel& model, CReportTypeData& report, CReportDataItemBase* previous);
     CReportDataItemBase* DoPlot(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
                                 CReportDataItemBase* previous);
@@ -203,17 +181,7 @@ private:
     std::vector<std::shared_ptr<CHKCalc>> m_calculations;
     std::array<std::shared_ptr<CHKCalc>, 3> m_models;
     std::vector<double> m_absolutePressures;
-    std::array<bool, kMaxDataSets> m_failed{};
     bool m_problem = false;
-    bool m_initFailed = false;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayNotes = {};
-    }
-    CStr m_mainNote;
-    std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
 };
 
 // Installs the factory of report id 108.

@@ -102,7 +102,7 @@ double ColumnValueToDisplay(unsigned choice, double value)
 } // namespace
 
 CMPMethodReportType::CMPMethodReportType(CBaseDataContainer* parent)
-    : CReportType(parent, FindReportIdInfo(110) ? FindReportIdInfo(110)->availabilitySwitch : 0)
+    : CPoreSizeReportType(parent, FindReportIdInfo(110) ? FindReportIdInfo(110)->availabilitySwitch : 0, kError)
 {
     CMPMethodReportType::SetDefaults();
 }
@@ -324,27 +324,16 @@ std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const S
 
 bool CMPMethodReportType::CollectPointSets(const GADList& list, unsigned n)
 {
-    const CStr header(5422);
-    if (header.Differs(m_mainNote)) {
-        AddError(header);
-        m_mainNote = header;
-    }
     for (unsigned b = 0; b < n; ++b) {
         const GAD* set = list.GetAt(b);
-        if (b > 0) {
-            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
-        }
+        NoteDataSet(b, set);
         auto points = std::make_unique<SMPPointSet>();
         points->densityFactor = set->GetDensityConversionFactor();
         set->CollectReportPointsFor(points->points, SReportPoint::kRelative, *this);
         points->hasPoints = points->points.size() >= 2;
         m_sets[b] = std::move(points);
         if (m_sets[b]->hasPoints) {
-            const CStr done(5420);
-            if (done.Differs(m_successNote)) {
-                AddError(done);
-                m_successNote = done;
-            }
+            NoteDataSetCalculated();
             m_tables[b].reset();
         } else {
             m_failed[b] = true;
@@ -359,14 +348,9 @@ bool CMPMethodReportType::CollectPointSets(const GADList& list, unsigned n)
 
 bool CMPMethodReportType::DoInitReport(GADList& list, unsigned n)
 {
-    m_initFailed = true;
-    if (n == 0 || n > 65535 || list.GetCount() == 0) {
-        AddNoDataError();
+    if (!BeginDataSets(list, n))
         return false;
-    }
     m_notGenerated = false;
-    m_failed.fill(false);
-    n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kMaxDataSets});
     if (!CollectPointSets(list, n))
         return false;
     for (unsigned i = 0; i < n; ++i) {
@@ -379,7 +363,7 @@ bool CMPMethodReportType::DoInitReport(GADList& list, unsigned n)
             m_notGenerated = true;
         }
     }
-    m_initFailed = false;
+    EndDataSets();
     return true;
 }
 
@@ -449,16 +433,9 @@ CStr CMPMethodReportType::GetOverlayName(unsigned value)
     return CStr(u"(Internal Error in MP::GetOverlayName)");
 }
 
-CReportDataItemBase* CMPMethodReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
-                                                   GADList& list, CReportDataItemBase* previous)
+CReportDataItemBase* CMPMethodReportType::DoItem(unsigned kind, CReportModel& model, CReportTypeData& report,
+                                                 GADList& list, CReportDataItemBase* previous)
 {
-    const unsigned kind = GetItemKind(k);
-    if (kind == kError || (k == 0 && m_initFailed))
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
     if (kind == kTabular)
         return DoTabular(model, report, previous);
     return DoPlot(kind - 1, model, report, list, previous);
@@ -626,16 +603,7 @@ CRSGraphCurveData* CMPMethodReportType::AddIntervalCurve(CReportModel& model, CR
             y->AppendValue(PlotValueToDisplay(record.kind, (*values)[e]));
         }
     }
-    CRSGraphCurveData* curve = graph.AddCurve(CStr(FormatFromResource(5954) % index), x, xAxis, y, yAxis);
-    if (!curve)
-        return nullptr;
-    curve->SetMarkerMode(1);
-    curve->Show();
-    SetPlotDrawType(*curve, record);
-    curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(index)));
-    curve->SetLineStyle(0);
-    curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(index)));
-    return curve;
+    return AddDataSetCurve(graph, CStr(FormatFromResource(5954) % index), x, xAxis, y, yAxis, record, index);
 }
 
 CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& model, CReportTypeData& report,
@@ -643,42 +611,13 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
 {
     const MPPlotData& p = plotSettings[plot];
     const SMPIntervalTable* t0 = GetIntervalTable(0);
-    if (!t0 || t0->intervalCount < 2) {
-        CReportTextData* text = report.AddText();
-        text->SetText(CStr(5966));
-        text->SetRect(SReportRect{220, 0, 775, 25});
-        if (previous)
-            text->PlaceBelow(previous, 6);
-        else
-            text->ClearAnchors();
-        return text;
-    }
+    if (!t0 || t0->intervalCount < 2)
+        return AddNoPointsNote(report, previous, 5966, 25, 6);
     const unsigned t = PlotKindToTitleKind(p.kind);
-    CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, 650});
-    if (previous)
-        graph->PlaceBelow(previous, 6);
-    else
-        graph->ClearAnchors();
-    graph->SetTitle(GetItemTitle(t));
-    graph->SetOption(2);
+    CReportGraphData* graph = AddPlotGraph(report, previous, 650, GetItemTitle(t));
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(6016) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, AxisTitle(TitleKindToVariant(t)));
-    // The stored corners are in the calculation's units, as the curves
-    // before they are shown.
-    if (!p.xAuto) {
-        x->autoMin = x->autoMax = 0;
-        double lo = LengthToDisplay(p.minimum.x), hi = LengthToDisplay(p.maximum.x);
-        if (!(lo < hi))
-            std::swap(lo, hi), x->scaleOption = 1; // reversed
-        x->minimum = lo;
-        x->maximum = hi;
-    }
-    if (!p.yAuto) {
-        y->autoMin = y->autoMax = 0;
-        y->minimum = PlotValueToDisplay(p.kind, p.minimum.y);
-        y->maximum = PlotValueToDisplay(p.kind, p.maximum.y);
-    }
+    ApplyStoredAxisRanges(p, *x, *y, LengthToDisplay, [&p](double v) { return PlotValueToDisplay(p.kind, v); });
     CRSGraphCurveData* main = AddIntervalCurve(model, *graph, p, 0, 0, 1, 2);
     if (main)
         main->title = list.GetAt(0)->FormatLabel();
@@ -800,15 +739,8 @@ bool CMPMethodReportType::RegisterMembers()
                  NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const MPPlotData*>(o)->overlay; },
                                         DescriberFromValue(3465), MPEnumWord(MPOverlayText))}));
     const NMeta::Serializer equation = NMeta::MakeGroupSerializer<Equation>();
-    const NMeta::Serializer plots = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-        const NMeta::ElementAccessor at = [](const void* a, std::size_t i) -> const void* {
-            return i < 4 ? static_cast<const MPPlotData*>(a) + i : nullptr;
-        };
-        const NMeta::Serializer record = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
-            return NMeta::SerializeNested(typeid(MPPlotData), d.data, NMeta::ENestForm::Value, d, p);
-        };
-        return NMeta::SerializeStructArray(4, at, record, MPQuantityText, desc, parent);
-    };
+    const NMeta::Serializer plots = NMeta::MakeArraySerializer<MPPlotData, 4>(
+        NMeta::MakeValueRecordSerializer<MPPlotData>(), MPQuantityText);
     const bool type = NMeta::RegisterType(
         typeid(T),
         NMeta::MakeStructDesc(

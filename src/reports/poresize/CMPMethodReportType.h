@@ -24,10 +24,10 @@
 
 #include "calc/Equation.h"
 #include "foundation/CKVPoint.h"
-#include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CColumnArray.h"
+#include "reports/poresize/CPoreSizeReportType.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 
 class CRSGraphCurveData;
@@ -74,31 +74,12 @@ public:
     }
 };
 
-// One plot's settings: the plot record, the overlay and the 32-bit kind
-// (2 to 5: cumulative volume, volume distribution, cumulative area, area
-// distribution). Version 2; a version-1 record has no kind.
-class MPPlotData : public OverlayPlotData<MPOverlayEnum> {
+// One plot's settings: the plot record, the overlay and the kind (2 to 5:
+// cumulative volume, volume distribution, cumulative area, area
+// distribution).
+class MPPlotData : public KindOverlayPlotData<MPOverlayEnum, eMPCumulativeVolume> {
 public:
     MPPlotData() { SetDefaults(); }
-    void SetDefaults() override
-    {
-        OverlayPlotData::SetDefaults();
-        kind = eMPCumulativeVolume;
-    }
-    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
-    std::uint8_t GetVersion() const override { return 2; }
-    bool ReadBody(std::istream& is) override
-    {
-        if (!OverlayPlotData::ReadBody(is))
-            return false;
-        return GetVersionByte() > 1 ? bin::ReadInto(is, kind) : true;
-    }
-    bool WriteBody(std::ostream& os) const override
-    {
-        return OverlayPlotData::WriteBody(os) && static_cast<bool>(bin::Write(os, kind));
-    }
-
-    std::uint32_t kind = eMPCumulativeVolume;
 };
 
 // Input of one data set: (relative pressure, quantity adsorbed) points.
@@ -125,10 +106,9 @@ struct SMPIntervalTable {
     double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
 };
 
-class CMPMethodReportType : public CReportType, public ISummaryMPSource {
+class CMPMethodReportType : public CPoreSizeReportType, public ISummaryMPSource {
 public:
     static constexpr std::uint8_t kVersion = 4;
-    static constexpr unsigned kMaxDataSets = 26;
     static constexpr std::size_t kMaxBoundaries = 1000;
     static constexpr double kStep = 0.2; // width of a thickness interval, angstroms
     enum EKind : unsigned { kTabular = 0, kError = 5 };
@@ -162,8 +142,6 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
-    CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
-                                  CReportDataItemBase* previous) override;
     bool CheckWarnings(const GADList& list) const override
     {
         (void)list;
@@ -187,7 +165,7 @@ public:
     bool CollectPointSets(const GADList& list, unsigned n);
     // The first multiple of the interval width above t (not t itself).
     static double FirstBoundaryAbove(double t) { return std::floor(t / kStep + 1.0) * kStep; }
-    unsigned GetItemKind(unsigned k) const;
+    unsigned GetItemKind(unsigned k) const override;
     static unsigned PlotKindToTitleKind(std::uint32_t kind);
     CStr GetItemTitle(unsigned titleKind) const;
     static CStr GetOverlayName(unsigned value);
@@ -195,7 +173,6 @@ public:
     {
         return n < kMaxDataSets ? m_tables[n].get() : nullptr;
     }
-    bool HasFailed(unsigned n) const { return n < kMaxDataSets && m_failed[n]; }
     bool IsNotGenerated() const { return m_notGenerated; }
 
     double GetSurfaceArea() const { return Table0(&SMPIntervalTable::totalArea); }
@@ -220,6 +197,8 @@ public:
 private:
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
+    CReportDataItemBase* DoItem(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                CReportDataItemBase* previous) override;
     double Table0(double SMPIntervalTable::* member) const
     {
         const SMPIntervalTable* t = GetIntervalTable(0);
@@ -234,19 +213,7 @@ private:
 
     std::array<std::unique_ptr<SMPPointSet>, kMaxDataSets> m_sets;
     std::array<std::unique_ptr<SMPIntervalTable>, kMaxDataSets> m_tables;
-    std::array<bool, kMaxDataSets> m_failed{};
     bool m_notGenerated = false;
-    bool m_initFailed = false;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayNotes = {};
-        m_successNote = {};
-    }
-    CStr m_mainNote;
-    std::array<CStr, kMaxDataSets - 1> m_overlayNotes;
-    CStr m_successNote;
 };
 
 // Installs the factory of report id 110.

@@ -14,6 +14,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CMPMethodReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 #include "support/ReportTestSupport.h"
 
 namespace {
@@ -184,6 +185,51 @@ TEST(MPMethod, ItemsOfARun)
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+// A plot's fixed ranges are stored in Å and per Å: they show in the user's
+// units, and an x range stored from high to low shows reversed.
+TEST(MPMethod, PlotsShowTheirStoredRangesInDisplayUnits)
+{
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    type.itemSwitches = {0, 1, 1, 0, 0, 0};
+    for (MPPlotData& plot : type.plotSettings)
+        plot.xAuto = plot.yAuto = 0;
+    type.plotSettings[0].minimum = {20.0, 0.5}; // cumulative volume, x high to low
+    type.plotSettings[0].maximum = {2.0, 0.01};
+    type.plotSettings[1].minimum = {2.0, 0.01}; // volume distribution
+    type.plotSettings[1].maximum = {20.0, 0.5};
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 2u);
+
+    CReportModel model;
+    CReportTypeData report(u"MP");
+    struct SExpected {
+        double xMin, xMax, yMin, yMax;
+        int reversed;
+    };
+    const SExpected expected[2] = {
+        {poresym::LengthToDisplay(2.0), poresym::LengthToDisplay(20.0), 0.5, 0.01, 1},
+        {poresym::LengthToDisplay(2.0), poresym::LengthToDisplay(20.0), poresym::VolumePerWidthToDisplay(0.01),
+         poresym::VolumePerWidthToDisplay(0.5), 0},
+    };
+    CReportDataItemBase* previous = nullptr;
+    for (unsigned k = 0; k < 2; ++k) {
+        auto* graph = dynamic_cast<CReportGraphData*>(previous = type.DoReport(k, model, report, list, previous));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        const CRSGraphAxisData* y = graph->FindAxis(2);
+        ASSERT_TRUE(x && y);
+        EXPECT_EQ(x->autoMin + x->autoMax + y->autoMin + y->autoMax, 0) << k;
+        EXPECT_DOUBLE_EQ(x->minimum, expected[k].xMin) << k;
+        EXPECT_DOUBLE_EQ(x->maximum, expected[k].xMax) << k;
+        EXPECT_EQ(static_cast<int>(x->scaleOption), expected[k].reversed) << k;
+        EXPECT_DOUBLE_EQ(y->minimum, expected[k].yMin) << k;
+        EXPECT_DOUBLE_EQ(y->maximum, expected[k].yMax) << k;
+    }
 }
 
 TEST(MPMethod, TableReadsAsTheOtherPoreTablesAndAStraightStretchAddsNothing)

@@ -319,6 +319,20 @@ CReportDataItemBase* CReportType::AddWarningNote(GADList& list, CReportTypeData&
     return previous;
 }
 
+CReportDataItemBase* CReportType::DoItemBelowWarningNote(
+    bool errorItem, CReportModel& model, CReportTypeData& report, GADList& list, CReportDataItemBase* previous,
+    const std::function<CReportDataItemBase*(CReportDataItemBase* below)>& writeItem)
+{
+    CReportDataItemBase* below = AddWarningNote(list, report, previous);
+    if (errorItem)
+        return DoError(report, model, previous);
+    if (list.GetCount() == 0) {
+        AddNoDataError();
+        return previous;
+    }
+    return writeItem(below);
+}
+
 bool CReportType::IsCoveredByValidation(const GADList& list) const
 {
     const GAD* first = list.GetAt(0);

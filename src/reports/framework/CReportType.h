@@ -318,6 +318,13 @@ public:
     // The warning note (text 8054) when the validation report covers this
     // report and a warning check applies.
     CReportDataItemBase* AddWarningNote(GADList& list, CReportTypeData& report, CReportDataItemBase* previous);
+    // Output item k of a type that writes its items below the warning note
+    // (AddWarningNote): the error table below previous when errorItem, the
+    // no-data error for an empty list (previous stays the last item), else
+    // the item writeItem adds below the note (previous when there is none).
+    CReportDataItemBase* DoItemBelowWarningNote(
+        bool errorItem, CReportModel& model, CReportTypeData& report, GADList& list, CReportDataItemBase* previous,
+        const std::function<CReportDataItemBase*(CReportDataItemBase* below)>& writeItem);
     // The first data set's sample selects the validation report (122) and
     // this report, and its validation report type covers this id.
     bool IsCoveredByValidation(const GADList& list) const;

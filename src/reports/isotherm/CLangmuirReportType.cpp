@@ -321,14 +321,15 @@ CStr CLangmuirReportType::GetItemName(unsigned k) const { return CStr(8161 + Get
 CReportDataItemBase* CLangmuirReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                                    GADList& list, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* result = AddWarningNote(list, report, previous);
     const int kind = GetItemKind(k);
-    if (kind == kErrorItem)
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
+    return DoItemBelowWarningNote(kind == kErrorItem, model, report, list, previous, [&](CReportDataItemBase* below) {
+        return DoFitItem(kind, model, report, list, below);
+    });
+}
+
+CReportDataItemBase* CLangmuirReportType::DoFitItem(int kind, CReportModel& model, CReportTypeData& report,
+                                                    GADList& list, CReportDataItemBase* result)
+{
     CalculateFit(*list.GetAt(0));
     if (m_reportPoints.size() <= 1) {
         CReportTextData* text = report.AddText();

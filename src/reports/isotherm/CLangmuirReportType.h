@@ -144,6 +144,10 @@ public:
     std::uint16_t& UseTable() { return m_useTable; }
 
 private:
+    // Item kind (not the error item) below result, the item above it, with
+    // the main sample fitted.
+    CReportDataItemBase* DoFitItem(int kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                   CReportDataItemBase* result);
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
     void ClearFit();

@@ -39,14 +39,15 @@ bool CLineFitReportType::FitEachDataSet(GADList& list, unsigned n, const std::fu
 CReportDataItemBase* CLineFitReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                                   GADList& list, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* result = AddWarningNote(list, report, previous);
     const int kind = GetItemKind(k);
-    if (kind == kErrorItem)
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
+    return DoItemBelowWarningNote(kind == kErrorItem, model, report, list, previous, [&](CReportDataItemBase* below) {
+        return DoFitItem(kind, model, report, list, below);
+    });
+}
+
+CReportDataItemBase* CLineFitReportType::DoFitItem(int kind, CReportModel& model, CReportTypeData& report,
+                                                   GADList& list, CReportDataItemBase* result)
+{
     FitDataSet(*list.GetAt(0));
     if (kind == kResultsItem)
         return AddResultsTables(report, model, result);

@@ -99,6 +99,10 @@ protected:
                                             const CPlotData& isothermPlot) const;
 
 private:
+    // Item kind (not the error item) below result, the item above it, with
+    // the main sample fitted.
+    CReportDataItemBase* DoFitItem(int kind, CReportModel& model, CReportTypeData& report, GADList& list,
+                                   CReportDataItemBase* result);
     CReportGraphData* AddPlot(CReportTypeData& report, CReportDataItemBase* previous, bool isotherm) const;
     CRSGraphCurveData* AddCurve(CReportGraphData& graph, CReportModel& model, unsigned n, bool isotherm,
                                 const CStr& label) const;

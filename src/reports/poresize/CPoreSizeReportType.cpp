@@ -13,17 +13,11 @@
 CReportDataItemBase* CPoreSizeReportType::DoReport(unsigned k, CReportModel& model, CReportTypeData& report,
                                                    GADList& list, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* anchor = AddWarningNote(list, report, previous);
     const unsigned kind = GetItemKind(k);
     // After a failed run the one item is the error table, also when the run
     // failed before marking a data set.
-    if (kind == m_errorKind || (k == 0 && m_initFailed))
-        return DoError(report, model, previous);
-    if (list.GetCount() == 0) {
-        AddNoDataError();
-        return previous;
-    }
-    return DoItem(kind, model, report, list, anchor);
+    return DoItemBelowWarningNote(kind == m_errorKind || (k == 0 && m_initFailed), model, report, list, previous,
+                                  [&](CReportDataItemBase* below) { return DoItem(kind, model, report, list, below); });
 }
 
 bool CPoreSizeReportType::BeginDataSets(const GADList& list, unsigned& n)

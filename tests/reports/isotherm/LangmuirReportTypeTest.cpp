@@ -19,6 +19,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CValidationReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
 namespace {
@@ -160,6 +161,37 @@ TEST_F(LangmuirReport, PointsWithoutQuantityStayOutAndNegativeConstantWarns)
     EXPECT_LT(type.GetLangmuirConstant(), 0.0);
     EXPECT_TRUE(type.CheckLangmuirConstant(nullptr));
     EXPECT_TRUE(type.CheckWarnings(list));
+}
+
+// When the validation report covers the Langmuir report and a check warns,
+// an item starts with the warning note, below the item above, and stands
+// below the note.
+TEST_F(LangmuirReport, AnItemStandsBelowTheValidationWarningNote)
+{
+    std::vector<std::pair<double, double>> negative; // a negative Langmuir constant warns
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        negative.emplace_back(p, p / (-1.0 + 0.1 * p));
+    AddSet(negative);
+    sample->options.AddSelectedReport(ReportID::kValidation);
+    sample->options.AddSelectedReport(ReportID::kLangmuir);
+    auto* validation = dynamic_cast<CValidationReportType*>(
+        sample->options.GetReportList().FindReport(ReportID::kValidation));
+    ASSERT_NE(validation, nullptr);
+    validation->switches[ReportID::kLangmuir - 100] = 1;
+    CLangmuirReportType& type = sample->Langmuir();
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_TRUE(type.CheckWarnings(list));
+    ASSERT_EQ(type.GetItemKind(0), 1); // the results
+
+    CReportTypeData report;
+    CReportTextData* above = report.AddText();
+    ASSERT_NE(type.DoReport(0, model, report, list, above), nullptr);
+    ASSERT_GE(report.GetItemList().GetCount(), 3u);
+    auto* note = dynamic_cast<CReportTextData*>(report.GetItemList().GetAt(1));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->GetText().Equals(CStr(8054)));
+    EXPECT_EQ(note->GetAnchor(0).id, static_cast<std::int32_t>(above->GetId()));
+    EXPECT_EQ(report.GetItemList().GetAt(2)->GetAnchor(0).id, static_cast<std::int32_t>(note->GetId()));
 }
 
 TEST_F(LangmuirReport, ItemPositionsAndNames)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs scripts/check-style in scratch git repositories: a change whose new
 lines the formatter would write otherwise, a lint finding on a changed line
-and one on an untouched line, a branch checked as a whole against main, and
-a clone with a single commit (nothing to compare with)."""
+and one on an untouched line, two sources linted at once, a branch checked
+as a whole against main, and a clone with a single commit (nothing to
+compare with)."""
 import json
 import os
 import shutil
@@ -116,6 +117,24 @@ def main():
         got, out = run(repo, "--only", "format")
         expect("branch against main", got == 1 and "merge base with main" in out, out)
 
+        # Sources linted side by side: every source's findings are reported,
+        # in the order of the sources whichever finished first.
+        repo = os.path.join(tmp, "parallel")
+        make_repo(repo)
+        write(repo, "src/calc/Sum.cpp", LINT.replace("calc/Mean.h", "calc/Sum.h").replace("Mean(", "Sum("))
+        write(repo, "src/calc/Sum.h", "#pragma once\ndouble Sum(int sum, int count);\n")
+        with open(os.path.join(repo, "build", "compile_commands.json")) as f:
+            db = json.load(f)
+        db.append({**db[0], "file": db[0]["file"].replace("Mean.cpp", "Sum.cpp"),
+                   "command": db[0]["command"].replace("Mean.cpp", "Sum.cpp")})
+        with open(os.path.join(repo, "build", "compile_commands.json"), "w") as f:
+            json.dump(db, f)
+        git(repo, "add", "-A")
+        commit(repo, LINT)
+        got, out = run(repo, "--only", "lint", "-j", "2")
+        mean, total_sum = out.find("Mean.cpp:5:19: warning"), out.find("Sum.cpp:5:19: warning")
+        expect("two sources at once", got == 1 and 0 <= mean < total_sum and "2 source(s)" in out, out)
+
         # One commit and no parent: nothing to compare with, said so.
         repo = os.path.join(tmp, "single")
         make_repo(repo)
@@ -124,7 +143,7 @@ def main():
 
     for f in failures:
         print("FAILED " + f)
-    total = len(cases) + 3
+    total = len(cases) + 4
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -251,22 +251,10 @@ bool CAlphaSReportType::DoInitReport(GADList& list, unsigned n)
     m_setProblems.fill(0);
     for (std::uint16_t i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
-        if (i == 0) {
-            const CStr note(5422);
-            if (!(note == m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
-        } else {
-            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
-        }
+        NoteDataSet(i, set);
         CalculateAlphaS(set);
         if (m_samplePoints.size() > 1 && m_fit.valid) {
-            const CStr note(5420);
-            if (!(note == m_successNote)) {
-                AddError(note);
-                m_successNote = note;
-            }
+            NoteDataSetCalculated();
             continue;
         }
         m_problem = 1;

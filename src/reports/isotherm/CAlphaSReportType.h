@@ -138,14 +138,4 @@ private:
     SLinearFit m_fit;
     std::array<std::uint8_t, 26> m_setProblems{};
     std::uint8_t m_problem = 0;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayNotes = {};
-        m_successNote = {};
-    }
-    CStr m_mainNote;
-    std::array<CStr, 25> m_overlayNotes;
-    CStr m_successNote;
 };

@@ -261,15 +261,8 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
 
     for (unsigned i = 0; i < n && i < list.GetCount(); ++i) {
         const GAD& set = *list.GetAt(i);
-        if (i == 0) {
-            const CStr note(5422);
-            if (note.Differs(m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
-        } else if (WantsOverlaySamples()) {
-            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
-        }
+        if (i == 0 || WantsOverlaySamples())
+            NoteDataSet(i, &set);
         auto calc = std::make_shared<CNumBETCalculation>(SelectPoints(set));
         m_calcs.push_back(calc);
         bool usable = calc->IsUsable();
@@ -292,11 +285,7 @@ bool CBETReportType::DoInitReport(GADList& list, unsigned n)
             if (i < m_failed.size())
                 m_failed[i] = usable ? 0 : 1;
             if (usable) {
-                const CStr done(5420);
-                if (done.Differs(m_overlayDoneNote)) {
-                    AddError(done);
-                    m_overlayDoneNote = done;
-                }
+                NoteDataSetCalculated();
             } else {
                 m_notGenerated = true;
             }

@@ -197,15 +197,4 @@ private:
     bool m_notGenerated = false;
     bool m_calculated = false;
     std::array<bool, 3> m_pending{true, true, true};
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayDoneNote = {};
-        m_overlayNotes = {};
-    }
-    // Notes already in the error list.
-    CStr m_mainNote;
-    CStr m_overlayDoneNote;
-    std::array<CStr, 25> m_overlayNotes;
 };

@@ -130,15 +130,7 @@ bool CFPlotReportType::DoInitReport(GADList& list, unsigned n)
     const unsigned count = std::min<unsigned>(n, static_cast<unsigned>(list.GetCount()));
     for (unsigned pos = 0; pos < count; ++pos) {
         const GAD& set = *list.GetAt(pos);
-        if (pos == 0) {
-            const CStr note(5422);
-            if (note.Differs(m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
-        } else {
-            AddOverlayNoteOnce(OverlayLabel(&set), m_overlayNotes);
-        }
+        NoteDataSet(pos, &set);
         const unsigned e = CalcReferenceQuantities(set, m_reference);
         if (e != 0) {
             AddErrorId(static_cast<int>(e));
@@ -147,11 +139,7 @@ bool CFPlotReportType::DoInitReport(GADList& list, unsigned n)
                 return false;
             continue;
         }
-        const CStr done(5420);
-        if (done.Differs(m_doneNote)) {
-            AddError(done);
-            m_doneNote = done;
-        }
+        NoteDataSetCalculated();
     }
     return true;
 }

@@ -94,14 +94,4 @@ private:
     std::vector<CKVPoint> m_samplePoints;
     std::vector<CKVPoint> m_referenceAtSample;
     bool m_notGenerated = false;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_doneNote = {};
-        m_overlayNotes = {};
-    }
-    CStr m_mainNote;
-    CStr m_doneNote;
-    std::array<CStr, 25> m_overlayNotes;
 };

@@ -360,25 +360,13 @@ bool CTPlotReportType::DoInitReport(GADList& list, unsigned n)
     m_calcs.clear();
     for (std::uint16_t i = 0; i < n; ++i) {
         const GAD* set = list.GetAt(i);
-        if (i == 0) {
-            const CStr note(5422);
-            if (!(note == m_mainNote)) {
-                AddError(note);
-                m_mainNote = note;
-            }
-        } else {
-            AddOverlayNoteOnce(OverlayLabel(set), m_overlayNotes);
-        }
+        NoteDataSet(i, set);
         const STPlotInput input = BuildCalcInput(set);
         auto calc = std::make_shared<CTPlotCalc>(input);
         m_calcs.push_back(calc);
         const std::int32_t status = calc->status;
         if (status == CTPlotCalc::kCalculated) {
-            const CStr note(5420);
-            if (!(note == m_successNote)) {
-                AddError(note);
-                m_successNote = note;
-            }
+            NoteDataSetCalculated();
             continue;
         }
         m_problem = 1;

@@ -159,16 +159,6 @@ private:
     std::array<std::unique_ptr<Equation>, 6> m_curves;
     std::vector<std::shared_ptr<CTPlotCalc>> m_calcs;
     std::uint8_t m_problem = 0;
-    // A new calculation notes its data sets again (BeginCalculation).
-    void ForgetCalculationNotes() override
-    {
-        m_mainNote = {};
-        m_overlayNotes = {};
-        m_successNote = {};
-    }
-    CStr m_mainNote;
-    std::array<CStr, 25> m_overlayNotes;
-    CStr m_successNote;
 };
 
 // Installs the t-plot and alpha-s report types into the report list.

@@ -1,8 +1,8 @@
 // The notes of the report types that fit each data set on its own
-// (Langmuir, Freundlich, Temkin): the main-sample note, each overlay's note
-// and the "calculated" note are added once, however often the report type
-// calculates again (a print after a view, the not-generated note's second
-// calculation).
+// (Langmuir, Freundlich, Temkin, t-plot): the main-sample note, each
+// overlay's note and the "calculated" note are added once, however often
+// the report type calculates again (a print after a view, the
+// not-generated note's second calculation).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "SurfaceAreaTestData.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
 
 namespace {
@@ -41,6 +42,7 @@ const SCase kCases[] = {
     {"Langmuir", [] { return std::make_unique<CLangmuirReportType>(); }},
     {"Freundlich", [] { return std::make_unique<CFreundlichReportType>(); }},
     {"Temkin", [] { return std::make_unique<CTemkinReportType>(); }},
+    {"t-plot", [] { return std::make_unique<CTPlotReportType>(); }},
 };
 
 TEST(ReportNotes, MainOverlayAndCalculatedNotesAreAddedOnceOverRepeatedCalculations)

@@ -240,10 +240,15 @@ TEST(ProgramInteractiveViewLayout, EveryInteractiveViewShowsWholeOnA1024By768Scr
             ASSERT_NE(editor, nullptr);
             // The sample's frame in front of the unit's window, as a user
             // working on it has it.
-            for (QWidget* w = editor; w != nullptr; w = w->parentWidget())
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-                    mdi->setActiveSubWindow(sub);
+            QMdiSubWindow* sub = nullptr;
+            for (QWidget* w = editor; w != nullptr && sub == nullptr; w = w->parentWidget())
+                sub = qobject_cast<QMdiSubWindow*>(w);
+            ASSERT_NE(sub, nullptr);
+            mdi->setActiveSubWindow(sub);
             progtest::Settle(loop);
+            // A view larger than the main window's area gets all of it.
+            if (view->GetTemplateSize().cy >= mdi->viewport()->height())
+                EXPECT_EQ(sub->height(), mdi->viewport()->height()) << name << " leaves room of the area unused";
             main->grab().save(QString::fromStdString(
                 progtest::OutputFile("interactive_view_" + std::to_string(entries[e].second - 1) + ".png")));
             const std::vector<std::string> faults = interactiveview::ViewFaults(*editor, *mdi->viewport());

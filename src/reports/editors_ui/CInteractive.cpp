@@ -265,7 +265,9 @@ void CInteractive::LayoutPanes(int cx, int cy, const std::array<QWidget*, kPaneC
 
     const SInteractiveSplit split = m_layout.Layout(cx, cy);
     for (int i = 0; i < kPaneCount; ++i) {
-        const SInteractiveRect r = CInteractiveLayout::GetPaneRect(i, split.width, split.height, split.x, split.y);
+        SInteractiveRect r = CInteractiveLayout::GetPaneRect(i, split.width, split.height, split.x, split.y);
+        if (i == m_fullColumnPane && i < 2)
+            r.bottom = split.height;
         const QRect rect(r.left, r.top, r.Width(), r.Height());
         if (windows[i] != nullptr)
             windows[i]->setGeometry(rect);

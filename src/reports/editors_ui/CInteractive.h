@@ -96,6 +96,9 @@ public:
     CReportOptionsTable* GetTable() const { return m_table.table.get(); }
     // Places a window in quadrant i whatever the pane holds (null clears).
     void SetOverrideWindow(int pane, QWidget* window);
+    // A top pane (0 or 1) whose window takes its whole column, the quadrant
+    // below it too (an editor with nothing of its own there).
+    void SetFullColumnPane(int pane) { m_fullColumnPane = pane; }
 
     // Lays the panes out for a cx x cy editor window and moves the form's
     // own controls by the change of the split; extra windows take their
@@ -143,5 +146,6 @@ protected:
     STablePane m_table;
     STablePane m_secondTable;
     CInteractiveLayout m_layout;
+    int m_fullColumnPane = kNoPane;
     std::vector<std::pair<std::vector<QPointer<QWidget>>, int>> m_groups;
 };

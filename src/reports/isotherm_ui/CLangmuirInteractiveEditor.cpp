@@ -34,6 +34,10 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
     GetLayout().SetTemplateSize(450, 300);
     CreateTablePane(kLangmuirTablePane, 0.5);
     CreateRangeGraphPane(kLangmuirTransformPane, true);
+    // The transform plot takes the whole left column (the quadrant below it
+    // has nothing of its own): in one quadrant of a small screen its axis
+    // title broke inside a word.
+    SetFullColumnPane(kLangmuirTransformPane);
     ShowFitRange();
     ResizeToInitialSize(*this);
     Initialize(true);

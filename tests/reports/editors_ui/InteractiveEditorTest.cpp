@@ -152,6 +152,24 @@ TEST_F(InteractiveEditor, PanesTakeTheQuadrantsAndTheFormFollowsTheSplit)
     EXPECT_EQ(editor.GetPaneWindow(0)->width(), 960);
 }
 
+// The editor shrinks with the frame that shows it, down to its design size
+// (never held at the largest size it was laid out for), and a top pane set
+// to take its column takes the quadrant below it too.
+TEST_F(InteractiveEditor, TheEditorShrinksToItsDesignSizeAndAFullColumnPaneTakesItsColumn)
+{
+    ShellEditor editor(&Bet(), &Isotherm(), sets);
+    editor.LayoutPanes(1250, 800);
+    EXPECT_EQ(editor.minimumSize(), QSize(400, 300));
+    editor.resize(900, 500);
+    EXPECT_EQ(editor.size(), QSize(900, 500));
+    editor.LayoutPanes(900, 500);
+    EXPECT_EQ(editor.GetPaneWindow(0)->geometry(), QRect(0, 0, 450, 250));
+    editor.SetFullColumnPane(0);
+    editor.LayoutPanes(900, 500);
+    EXPECT_EQ(editor.GetPaneWindow(0)->geometry(), QRect(0, 0, 450, 500));
+    EXPECT_EQ(editor.GetPaneWindow(1)->geometry(), QRect(450, 0, 450, 250));
+}
+
 TEST_F(InteractiveEditor, OneDataSetSwitchesOverlaysOffAndInteractiveModeLastsTheEditorsLife)
 {
     Bet().SetOverlaySamples(true);

@@ -85,10 +85,12 @@ bool CDegasSample::TakeFile(const CFileSpec& path)
     if (!sample || !sample->IsValid() || !sample->GetSubsetFile())
         return notTaken();
     // The status decides before anything is written: a file that holds
-    // data, or is being analysed or degassed, is not touched.
+    // data, or is being analysed or degassed, is not touched. The refusal
+    // is a box over the start dialog that names the file: a notice stayed
+    // behind the modal dialog, out of reach until the dialog closed.
     const std::uint16_t status = sample->GetStatus();
     if (status != kStatusNoData && status != kStatusDegassed) {
-        CUserMessage::PostNoticeOnce(CStr(degastext::kFileHasData));
+        CUserMessage::ShowError((FormatFromResource(degastext::kFileHasData) % path.GetFullPath()).Str());
         return false;
     }
     // Saving at once proves the file can be written.

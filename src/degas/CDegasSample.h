@@ -36,7 +36,8 @@ public:
 
     // The user chose this file: it is taken only with the extension of
     // "*.SMP" and a status of 8 (no data) or 64 (degassed); any other status
-    // is refused with notice 30246 before anything is written to the file.
+    // is refused with error 30246 naming the file before anything is
+    // written to it.
     // A held document is let go first. Answers whether a document is held.
     bool ChooseFile(const CFileSpec& path);
     // As ChooseFile, but a file that one of the other slots holds (same full

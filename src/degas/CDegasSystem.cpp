@@ -323,7 +323,9 @@ void CDegasSystem::OnDegasPortStatus(int p, std::int8_t state, const CStr& text)
     if (!channel || !channel->HasStatus())
         return;
     if (state == kStateSkipped || state == kStateEnded) {
-        RecordDegasEnd(p, state == kStateEnded);
+        // The analyzer ends a cancelled run with the state of a finished
+        // one: a run the user cancelled is logged and told as stopped.
+        RecordDegasEnd(p, state == kStateEnded && !channel->WasDegasCancelled(p));
         return;
     }
     if (state == kStateIdle) {

@@ -170,8 +170,28 @@ void CCommOperation::SendCopy(std::uint8_t id, const std::uint8_t* block, std::s
 
 void CCommOperation::SendAnalysisRequest(const std::uint8_t* block) { SendCopy(kMsgAnalysisRequest, block, kAnalysisRequestSize); }
 void CCommOperation::SendEvacuation(const std::uint8_t* block) { SendCopy(kMsgEvacuation, block, kEvacuationSize); }
-void CCommOperation::SendDegasStart(const std::uint8_t* block) { SendCopy(kMsgDegasStart, block, kDegasStartSize); }
-void CCommOperation::SendDegasEvacuation(const std::uint8_t* block) { SendCopy(kMsgDegasChange, block, kDegasChangeSize); }
+// A start (count at 0) and an evacuation (count at 7) list their positions
+// from byte 8 on: a listed position runs anew, no cancel stands for it.
+void CCommOperation::SendDegasStart(const std::uint8_t* block)
+{
+    SendCopy(kMsgDegasStart, block, kDegasStartSize);
+    if (block)
+        ForgetDegasCancels(block + 8, block[0]);
+}
+
+void CCommOperation::SendDegasEvacuation(const std::uint8_t* block)
+{
+    SendCopy(kMsgDegasChange, block, kDegasChangeSize);
+    if (block)
+        ForgetDegasCancels(block + 8, block[7]);
+}
+
+void CCommOperation::ForgetDegasCancels(const std::uint8_t* positions, std::size_t count)
+{
+    for (std::size_t k = 0; k < std::min<std::size_t>(count, kDegasPorts); ++k)
+        if (positions[k] < kDegasPorts)
+            m_degasCancelled[positions[k]] = false;
+}
 
 void CCommOperation::SendStartFlags(std::uint8_t id, std::array<std::uint8_t, 6>& block, const std::uint8_t* flags)
 {
@@ -197,7 +217,19 @@ void CCommOperation::SendSuspendPort(int port) { SendPortByte(kMsgSuspendPort, p
 void CCommOperation::SendResumePort(int port) { SendPortByte(kMsgResumePort, port, kAllPorts); }
 void CCommOperation::SendAbortPort(int port) { SendPortByte(kMsgAbortPort, port, kAllPorts); }
 void CCommOperation::SendDataComplete(int port) { SendPortByte(kMsgDataComplete, port, kAllPorts); }
-void CCommOperation::SendDegasCancel(int d) { SendPortByte(kMsgDegasCancel, d, kDegasPorts - 1); }
+void CCommOperation::SendDegasCancel(int d)
+{
+    if (d < 0 || d >= kDegasPorts)
+        return;
+    m_degasCancelled[static_cast<std::size_t>(d)] = true;
+    SendPortByte(kMsgDegasCancel, d, kDegasPorts - 1);
+}
+
+bool CCommOperation::WasDegasCancelled(int d) const
+{
+    return d >= 0 && d < kDegasPorts && m_degasCancelled[static_cast<std::size_t>(d)];
+}
+
 void CCommOperation::SendDegasAcknowledge(int d) { SendPortByte(kMsgDegasAcknowledge, d, kDegasPorts - 1); }
 void CCommOperation::SendDegasSkip(int d) { SendPortByte(kMsgDegasSkip, d, kDegasPorts - 1); }
 void CCommOperation::SendDegasCommand20(int d) { SendPortByte(kMsgDegasSuspend, d, kDegasPorts - 1); }

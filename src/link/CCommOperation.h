@@ -75,6 +75,11 @@ public:
     void SendDegasAcknowledge(int degasPort);
     void SendDegasSkip(int degasPort);
     void SendDegasCommand20(int degasPort);
+    // Whether a cancel went to the degas position since its last start or
+    // evacuation: the end the analyzer then reports is the user's stop,
+    // whichever end state it gives (the analyzer ends a cancelled run as
+    // it ends a finished one).
+    bool WasDegasCancelled(int degasPort) const;
 
     // Per-port sample texts (reported as item port+1).
     void SetPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag);
@@ -133,6 +138,7 @@ private:
     void ForEachObserver(F&& call);
     CCommOperationNotify* TakeRequester(int port);
     void SendCopy(std::uint8_t id, const std::uint8_t* block, std::size_t size);
+    void ForgetDegasCancels(const std::uint8_t* positions, std::size_t count);
     void SendPortByte(std::uint8_t id, int port, int limit);
     void SendStartFlags(std::uint8_t id, std::array<std::uint8_t, 6>& block, const std::uint8_t* flags);
     // A record request (index and port in the port's own request block) and
@@ -153,6 +159,7 @@ private:
     std::vector<std::uint8_t> m_reply;   // buffer of the reply being received
     SPortTexts m_ports[oprec::kPorts];
     SDegasTexts m_degas[oprec::kDegasPorts];
+    std::array<bool, oprec::kDegasPorts> m_degasCancelled{};
 
     TWalkableList<CCommOperationNotify, kMaxObservers> m_observers;
     CCommOperationNotify* m_attaching = nullptr;

@@ -5,6 +5,7 @@
 
 #include "degas/CDegasSampleArray.h"
 #include "degas/DegasMessages.h"
+#include "foundation/CFormat.h"
 #include "foundation/BinaryIO.h"
 #include "link/WireBytes.h"
 
@@ -115,7 +116,11 @@ TEST_F(DegasPositions, ChoosingAFileChecksItsStatusBeforeWritingAnything)
     CDegasSample sample;
     EXPECT_FALSE(sample.ChooseFile(used));
     EXPECT_EQ(test::ReadFileBytes(used.GetFullPath().ToUtf8()), before) << "a refused file is not rewritten";
-    EXPECT_EQ(Notices().size(), 1u);
+    // A box that names the file: a notice stayed behind the modal start
+    // dialog, where the user could neither read nor close it.
+    EXPECT_TRUE(Notices().empty());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], (FormatFromResource(30246) % used.GetFullPath()).Str());
 
     const CFileSpec first = MakeSampleFile("first.SMP");
     const CFileSpec second = MakeSampleFile("second.SMP", 64);

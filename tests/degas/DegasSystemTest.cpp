@@ -58,17 +58,41 @@ TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
     EXPECT_EQ(system->GetSamples().GetSample(2), nullptr);
 }
 
-TEST_F(DegasPositions, ASkippedRunEndsWithTheStoppedNotice)
+// A skip ends the run with state 1, a cancel with state 2 as a finished
+// run ends: both are the user's stop, logged and told as stopped.
+TEST_F(DegasPositions, ASkippedOrCancelledRunEndsWithTheStoppedNoticeAndLog)
 {
-    const CFileSpec file = MakeSampleFile("skip.SMP");
+    struct SCase {
+        const char* file;
+        void (CCommOperation::*send)(int);
+    };
+    for (const SCase& c :
+         {SCase{"skip.SMP", &CCommOperation::SendDegasSkip}, SCase{"cancel.SMP", &CCommOperation::SendDegasCancel}}) {
+        SCOPED_TRACE(c.file);
+        const CFileSpec file = MakeSampleFile(c.file);
+        MakeSystem();
+        host.singleFile = file;
+        system->OnStartDegas();
+        ASSERT_TRUE(loop.RunUntil([&] { return PositionState(0) == 9; }, 5000));
+        (instrument->GetOperation()->*c.send)(0);
+        ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(0); }, 20000));
+        EXPECT_TRUE(Contains(Notices(), u"stopped before its end"));
+        EXPECT_FALSE(Contains(Notices(), u"is complete"));
+        auto sample = NewGasAdsSample(file, accessvalue::kRead);
+        const auto& log = dynamic_cast<CSampleLog&>(*sample->GetSampleLog()).GetEntries();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NE(log[1].text.Str().find(u"was stopped"), std::u16string::npos) << log[1].text.ToUtf8();
+        Collect();
+        m_notices.clear();
+        system.reset();
+    }
+    // The next start of the position is not taken for cancelled.
+    const CFileSpec again = MakeSampleFile("again.SMP");
     MakeSystem();
-    host.singleFile = file;
+    host.singleFile = again;
     system->OnStartDegas();
-    ASSERT_TRUE(loop.RunUntil([&] { return PositionState(0) == 9; }, 5000));
-    instrument->GetOperation()->SendDegasSkip(0);
-    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(0); }, 20000));
-    EXPECT_TRUE(Contains(Notices(), u"stopped before its end"));
-    EXPECT_FALSE(Contains(Notices(), u"is complete"));
+    ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(0); }, 600000));
+    EXPECT_TRUE(Contains(Notices(), u"is complete"));
 }
 
 TEST_F(DegasPositions, ThePositionChosenIsCheckedAgainOnOk)

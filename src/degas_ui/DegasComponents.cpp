@@ -128,7 +128,11 @@ void BuildDegasComponents(CInstrumentSystem5130& system)
     CCommOperation* channel = instrument->GetOperation();
     CInstrumentSimpleController::SPanes panes;
     panes.main = [channel](CInstrumentSystemBase*, CKVViewFrame* frame) { return MakeDegasStatusView(channel, frame); };
-    panes.mainHeight = 36;
+    // The view's 36 lines of rows, and 2 for the frame's title bar and
+    // borders: the frame takes the requested height as its outer height,
+    // and the status view draws no scroll bar, so 36 lines cut off the row
+    // of position 12 with its Cancel button.
+    panes.mainHeight = 38;
     panes.mainWidth = 120;
     auto statusWindow = system.AddSimpleWindow(kDegasStatusWindow, panes);
     system.AddComponent(std::make_shared<CDegasComponents>(system, statusWindow));

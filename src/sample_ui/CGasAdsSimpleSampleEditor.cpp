@@ -41,8 +41,11 @@ CGasAdsSimpleSampleEditor::CGasAdsSimpleSampleEditor(int templateId, CGasAdsSamp
 
     if (HasFormControl(*this, kMethodFileId)) {
         CFileManager* manager = document->GetFileManager();
-        if (manager)
-            m_methodText = manager->GetCachedAttribute(document->GetFileSpec(), 0);
+        // The method the sample information names, as the full view shows
+        // it. The file's cached attribute 0 is its file group, so every
+        // saved sample opened with "5135" as its method.
+        if (info)
+            m_methodText = *info->MethodNameMember();
         m_methodFile = new CMethodCombo(kMethodFileId, &m_methodText, document->GetTypeCode(),
                                         manager ? manager->GetFileGroupName(document->GetTypeCode()) : CStr());
         AddField(m_methodFile);

@@ -4,8 +4,8 @@
 // Unit 1 > Start Degas; a file that holds data is refused in a box over the
 // start dialog that names it; the sample's frame is opened while it
 // degasses; the degas is cut short with the status window's Cancel and
-// started again to its end. The status window shows each state the
-// analyzer reports by what the position is doing.
+// started again to its end. The status window shows all twelve rows and
+// names each state the analyzer reports by what the position is doing.
 
 #include "ProgramUnitSupport.h"
 
@@ -23,6 +23,8 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
 #include "link/CCommOperationNotify.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
 
@@ -118,6 +120,7 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
     bool stoppedNotice = false, completeNotice = false, completeNoticeAfterCancel = false;
     bool frameOpenWhileDegassing = false, frameKeptOpen = false;
     int startDialogs = 0;
+    int lastRowBottom = -1, viewBottom = 0;
 
     // The start dialog: Browse, first to the file with data (refused), then
     // to the copied-in sample; OK on the preselected position. Run from the
@@ -192,6 +195,12 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
         EXPECT_NE(view, nullptr) << "Unit 1 > Degas Status opens the status window";
         if (!view || !degas)
             return 1;
+        // Every position's row shows whole, the last one's Cancel too.
+        if (ui::IWindow* w = view->GetWnd()) {
+            const ui::IControl* last = w->FindControl(CDegasStatusRows::kCancelBase + 11);
+            lastRowBottom = last ? last->GetRect().bottom : -1;
+            viewBottom = w->GetClientRect().bottom;
+        }
         auto running = [&] { return degas->GetSamples().GetSample(0) != nullptr; };
         auto isFree = [&] { return !running() && !system->GetModelConfig()->IsPortBusy(0); };
         auto stepUntil = [&](const std::function<bool()>& done, int steps) {
@@ -247,6 +256,8 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
     os::GetSettingsFile().Reload();
 
     EXPECT_EQ(startDialogs, 2);
+    EXPECT_GT(lastRowBottom, 0);
+    EXPECT_LE(lastRowBottom, viewBottom) << "the status window shows the row of position 12 whole";
     // The file with data: one box, over the start dialog, naming the file.
     EXPECT_EQ(refusals.size(), 1u) << answers.ShownBoxes();
     for (const std::string& refusal : refusals) {

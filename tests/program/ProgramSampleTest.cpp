@@ -18,9 +18,11 @@
 #include "forms/CKVFormView.h"
 #include "platform/os/Files.h"
 #include "forms/Editor.h"
+#include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ CDocFrame* LastDocumentFrame(CMainFrameBase& frame)
 
 constexpr unsigned kDescriptionEdit = 1012;
 constexpr unsigned kMassEdit = 241;
+constexpr unsigned kMethodCombo = 1169;
 constexpr unsigned kAbsolutePressureCheck = 11515;
 constexpr unsigned kEquilibrationButton = 11513;
 
@@ -104,6 +107,13 @@ TEST(ProgramSamples, ANewSampleKeepsWhatWasTypedThroughSaveCloseAndReopen)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetInfo()->GetDescription(1), u"Silica gel, lot 7"_s);
         EXPECT_DOUBLE_EQ(again->GetInfo()->GetSampleMass().SampleMass, 0.2345);
+        // The simple view names the method the sample names, as the full
+        // view does, not the file's group ("5135").
+        ui::IWindow* view = reopened->GetCurrentView() ? reopened->GetCurrentView()->GetWnd() : nullptr;
+        ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
+        ASSERT_NE(method, nullptr) << "the simple view has its method combo";
+        EXPECT_EQ(method->GetText().ToUtf8(), again->GetInfo()->MethodNameMember()->ToUtf8());
+        EXPECT_FALSE(method->GetText().IsEmpty());
         main->SaveImage(progtest::OutputFile("program_new_sample_reopened.png"));
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);

@@ -210,6 +210,20 @@ CShownReportItems CFreundlichReportType::ShownItems() const
     return {IsNotGenerated(), m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
 }
 
+// K is already in display units (or a plain ratio per monolayer capacity):
+// written as it stands, never converted again.
+void CFreundlichReportType::AddConstantRow(CReportOptionsTable& table) const
+{
+    const CStr quantityUnit = DVolumeAds().GetUnitsText();
+    table.AddValueErrorRow(m_useCapacity ? 7215u : 7216u, 4, m_constant, m_constantError,
+                           m_useCapacity ? u"" : quantityUnit.GetWide());
+}
+
+void CFreundlichReportType::AddExponentRow(CReportOptionsTable& table) const
+{
+    table.AddValueErrorRow(7214u, 4, m_exponent, m_exponentError, u"");
+}
+
 CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                              CReportDataItemBase* previous) const
 {
@@ -223,10 +237,8 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
         const DMonolayerCapacity capacity(m_capacity);
         results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     }
-    const CStr quantityUnit = DVolumeAds().GetUnitsText();
-    results.AddValueErrorRow(m_useCapacity ? 7215u : 7216u, 4, m_constant, m_constantError,
-                             m_useCapacity ? u"" : quantityUnit.GetWide());
-    results.AddValueErrorRow(7214u, 4, m_exponent, m_exponentError, u"");
+    AddConstantRow(results);
+    AddExponentRow(results);
     results.AddNumberRow(7221u, 6, m_fit.correlation, u"");
 
     CReportTableData* last = results.GetTable();

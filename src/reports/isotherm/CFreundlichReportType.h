@@ -70,6 +70,10 @@ public:
     const SLinearFit& GetFit() const { return m_fit; }
     const std::vector<CKVPoint>& GetReportPoints() const { return m_reportPoints; }
     const std::vector<CKVPoint>& GetLogPoints() const { return m_logPoints; }
+    // The K row (label and unit follow useCapacity) and the n row, as the
+    // results table shows them; the summary report writes the same rows.
+    void AddConstantRow(CReportOptionsTable& table) const;
+    void AddExponentRow(CReportOptionsTable& table) const;
     bool CheckWarnings(const GADList& list) const override;
     bool CheckExponent(CReportOptionsTable* table) const;
     bool CheckConstant(CReportOptionsTable* table) const;

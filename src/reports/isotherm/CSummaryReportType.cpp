@@ -669,11 +669,11 @@ void CSummaryReportType::AddFreundlichConstants(SReportRun& run) const
     if (!run.Initialise(freundlich))
         return;
     auto table = run.Block(6191);
-    table->AddValueErrorRow(7216u, DVolumeAds(freundlich->GetFreundlichConstant()),
-                            DVolumeAds(freundlich->GetFreundlichConstantError()),
-                            DVolumeAds().GetUnitsText().GetWide());
+    // The Freundlich report's own rows: K is already in display units (or a
+    // plain ratio per monolayer capacity).
+    freundlich->AddConstantRow(*table);
     table->AddBlankRow();
-    table->AddValueErrorRow(7214u, 4, freundlich->GetExponent(), freundlich->GetExponentError(), nullptr);
+    freundlich->AddExponentRow(*table);
     table->AddBlankRow();
     run.last = table->GetTable();
 }
@@ -686,11 +686,11 @@ void CSummaryReportType::AddTemkinConstants(SReportRun& run) const
     if (!run.Initialise(temkin))
         return;
     auto table = run.Block(6192);
-    const CStr perQuantity = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
-    table->AddValueErrorRow(7244u, 6, temkin->GetTemkinA(), temkin->GetTemkinAError(), perQuantity.GetWide());
+    // The Temkin report's own rows: with its capacity or heat option A is
+    // another quantity, with another label and unit.
+    temkin->AddTemkinARow(*table);
     table->AddBlankRow();
-    table->AddValueErrorRow(7251u, 4, temkin->GetTemkinK(), temkin->GetTemkinKError(),
-                            DPressureAbs().GetUnitsText().GetWide());
+    temkin->AddTemkinKRow(*table);
     table->AddBlankRow();
     run.last = table->GetTable();
 }

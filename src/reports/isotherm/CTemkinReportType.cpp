@@ -221,6 +221,30 @@ CShownReportItems CTemkinReportType::ShownItems() const
     return {IsNotGenerated(), m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
 }
 
+// A is in display units already; its label, digits and unit follow the
+// capacity and heat options, which change what A is.
+void CTemkinReportType::AddTemkinARow(CReportOptionsTable& table) const
+{
+    if (m_useCapacity && m_useHeat) {
+        table.AddValueErrorRow(7250u, 4, m_a, m_aError, u"");
+    } else if (m_useCapacity) {
+        const CStr heatUnit(10043);
+        table.AddValueErrorRow(7246u, 4, m_a, m_aError, heatUnit.GetWide());
+    } else if (m_useHeat) {
+        const CStr unit = DInverseVolume().GetUnitsText();
+        table.AddValueErrorRow(7247u, 6, m_a, m_aError, unit.GetWide());
+    } else {
+        const CStr unit = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
+        table.AddValueErrorRow(7244u, 6, m_a, m_aError, unit.GetWide());
+    }
+}
+
+void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table) const
+{
+    const CStr pressureUnit = DPressureAbs().GetUnitsText();
+    table.AddValueErrorRow(7251u, 4, m_k, m_kError, pressureUnit.GetWide());
+}
+
 CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
                                                          CReportDataItemBase* previous) const
 {
@@ -237,19 +261,8 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
         summary.AddRow(7253u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     if (m_useHeat)
         summary.AddRow(7254u, heat.GetDisplayText() + u" " + heatUnit);
-    if (m_useCapacity && m_useHeat) {
-        summary.AddValueErrorRow(7250u, 4, m_a, m_aError, u"");
-    } else if (m_useCapacity) {
-        summary.AddValueErrorRow(7246u, 4, m_a, m_aError, heatUnit.GetWide());
-    } else if (m_useHeat) {
-        const CStr unit = DInverseVolume().GetUnitsText();
-        summary.AddValueErrorRow(7247u, 6, m_a, m_aError, unit.GetWide());
-    } else {
-        const CStr unit = (FormatFromResource(7245) % DVolumeAds().GetUnitsText()).Str();
-        summary.AddValueErrorRow(7244u, 6, m_a, m_aError, unit.GetWide());
-    }
-    const CStr pressureUnit = DPressureAbs().GetUnitsText();
-    summary.AddValueErrorRow(7251u, 4, m_k, m_kError, pressureUnit.GetWide());
+    AddTemkinARow(summary);
+    AddTemkinKRow(summary);
     summary.AddNumberRow(7255u, 6, m_fit.correlation, u"");
 
     CReportTableData* last = summary.GetTable();

@@ -71,6 +71,11 @@ public:
     double GetTemkinKError() const { return m_kError; }
     const SLinearFit& GetFit() const { return m_fit; }
     const std::vector<CKVPoint>& GetTransformedPoints() const { return m_transformed; }
+    // The A row (label, digits and unit follow the capacity and heat
+    // options) and the K row, as the results table shows them; the summary
+    // report writes the same rows.
+    void AddTemkinARow(CReportOptionsTable& table) const;
+    void AddTemkinKRow(CReportOptionsTable& table) const;
     bool CheckWarnings(const GADList& list) const override;
     bool CheckTemkinK(CReportOptionsTable* table) const;
     bool CheckTemkinA(CReportOptionsTable* table) const;

@@ -11,12 +11,15 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 #include "SurfaceAreaTestData.h"
 
 using surfacearea_test::DataSets;
@@ -73,6 +76,24 @@ void SetMaximumCheck(CSummaryReportType& summary, std::int16_t value, double max
     check.maximum.SetValue(maximum);
 }
 
+constexpr std::int16_t kMillimol = 26, kCm3Stp = 27, kMicromol = 28;
+
+// Options > Units for the quantity adsorbed, for one case: the active unit,
+// which the logarithmic and inverse quantity categories follow.
+class ScopedQuantityUnit {
+public:
+    explicit ScopedQuantityUnit(std::int16_t code) : m_previous(units::GasAdsorbed.GetActiveUnit())
+    {
+        units::GasAdsorbed.SetActiveUnit(code);
+    }
+    ~ScopedQuantityUnit() { units::GasAdsorbed.SetActiveUnit(m_previous); }
+    ScopedQuantityUnit(const ScopedQuantityUnit&) = delete;
+    ScopedQuantityUnit& operator=(const ScopedQuantityUnit&) = delete;
+
+private:
+    std::int16_t m_previous;
+};
+
 struct SummaryRun {
     DataSets data;
     CReportTypeData report;
@@ -82,10 +103,18 @@ struct SummaryRun {
 
 } // namespace
 
-TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
+namespace {
+
+void CheckSummaryAgainstOwnReports(bool perCapacity)
 {
     SummaryRun run;
     run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+    auto& ownFreundlich = run.data.sample->Own<CFreundlichReportType>(ReportID::kFreundlich);
+    auto& ownTemkin = run.data.sample->Own<CTemkinReportType>(ReportID::kTemkin);
+    ownFreundlich.UseCapacity() = perCapacity ? 1 : 0;
+    ownFreundlich.Capacity() = 80.0; // cm3/g STP
+    ownTemkin.UseEnteredCapacity() = perCapacity ? 1 : 0;
+    ownTemkin.MonolayerCapacity() = 80.0;
     run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
     CSummaryReportType& summary = run.Summary();
     CSummaryPassFail& passes = summary.checks[0];
@@ -151,13 +180,38 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
     EXPECT_NEAR(summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption),
                 4.0 * 0.0015468 * q90 / bet.GetSurfaceArea() * 1e4, 1e-9);
 
-    // The Freundlich and Temkin constants come from their own types' fits.
+    // The Freundlich and Temkin constants read as in their own reports'
+    // results tables: same label, digits, value and unit.
     CReportTableData* freundlich = FindTable(run.report, CStr(6191));
     ASSERT_NE(freundlich, nullptr);
-    EXPECT_EQ(Column(*freundlich, 0).front(), CStr(7216));
+    const CStr constantLabel(perCapacity ? 7215 : 7216);
+    EXPECT_EQ(Column(*freundlich, 0).front(), constantLabel);
+    CReportTypeData freundlichReport;
+    ownFreundlich.DoReport(0, run.data.model, freundlichReport, run.data.list, nullptr);
+    CReportTableData* freundlichResults = FindTable(freundlichReport, CStr(7212));
+    ASSERT_NE(freundlichResults, nullptr);
+    for (const CStr& label : {constantLabel, CStr(7214)}) {
+        const CStr own = ValueOf(*freundlichResults, label);
+        EXPECT_FALSE(own.IsEmpty()) << label.ToUtf8();
+        EXPECT_EQ(ValueOf(*freundlich, label), own) << label.ToUtf8();
+    }
+    const CStr quantityUnit = DVolumeAds().GetUnitsText();
+    EXPECT_EQ(ValueOf(*freundlich, constantLabel).ToUtf8().find(quantityUnit.ToUtf8()) != std::string::npos,
+              !perCapacity);
+
     CReportTableData* temkin = FindTable(run.report, CStr(6192));
     ASSERT_NE(temkin, nullptr);
-    EXPECT_EQ(Column(*temkin, 0).front(), CStr(7244));
+    const CStr temkinALabel(perCapacity ? 7246 : 7244);
+    EXPECT_EQ(Column(*temkin, 0).front(), temkinALabel);
+    CReportTypeData temkinReport;
+    ownTemkin.DoReport(0, run.data.model, temkinReport, run.data.list, nullptr);
+    CReportTableData* temkinResults = FindTable(temkinReport, CStr(7242));
+    ASSERT_NE(temkinResults, nullptr);
+    for (const CStr& label : {temkinALabel, CStr(7251)}) {
+        const CStr own = ValueOf(*temkinResults, label);
+        EXPECT_FALSE(own.IsEmpty()) << label.ToUtf8();
+        EXPECT_EQ(ValueOf(*temkin, label), own) << label.ToUtf8();
+    }
 
     CReportTableData* checks = FindTable(run.report, CStr(6163));
     ASSERT_NE(checks, nullptr);
@@ -168,6 +222,32 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
     EXPECT_EQ(values[2], CStr(u" ")); // the failed maximum has no text of its own
     EXPECT_EQ(values[3], CStr(6164));
     EXPECT_EQ(values[4], CStr(6168));
+}
+
+} // namespace
+
+TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
+{
+    // The quantity units other than cm3/g STP convert with a factor other
+    // than 1, which shows a constant converted twice; the capacity options
+    // make the Freundlich K and the Temkin A plain ratios or other
+    // quantities, with other labels and units.
+    const struct {
+        const char* name;
+        std::int16_t quantityUnit;
+        bool perCapacity;
+    } cases[] = {
+        {"cm3/g STP", kCm3Stp, false},
+        {"umol/g", kMicromol, false},
+        {"mmol/g", kMillimol, false},
+        {"cm3/g STP, per capacity", kCm3Stp, true},
+        {"umol/g, per capacity", kMicromol, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedQuantityUnit unit(c.quantityUnit);
+        CheckSummaryAgainstOwnReports(c.perCapacity);
+    }
 }
 
 TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingStale)

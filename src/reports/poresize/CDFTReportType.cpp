@@ -620,8 +620,10 @@ CReportDataItemBase* CDFTReportType::AddHeaderRows(CReportModel& model, CReportT
         a.AddRow(CStr(), CStr(7413) + dualModelSpec.identifier);
     }
     a.AddRow(CStr(), CStr(FormatFromResource(7406) % CDFTRegularization(c.regParam).GetSelectedText()));
-    a.AddRow(CStr(), CStr(FormatFromResource(7464) % CStr(CFormat(u"%0.5f") % c.GetFitStandardDeviation()) %
-                          CStr(u"cm\u00b3/g STP")));
+    // In the quantity unit chosen in Options > Units, like the isotherm it
+    // measures the fit against.
+    const DVolumeAdsErr deviation(c.GetFitStandardDeviation());
+    a.AddRow(CStr(), CStr(FormatFromResource(7464) % deviation.GetEditText() % deviation.GetUnitsText()));
     if (c.status == CDFTCalc::kOk && !c.IsSolverConverged())
         a.AddRow(CStr(), CStr(41561));
     return a.GetTable();
@@ -685,9 +687,14 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
     CReportDataItemBase* last = AddHeaderRows(model, report, CStr(7400), previous);
     CReportStdTable table(&report, CStr(), 4, 75, 775, model);
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    static constexpr int kIsothermTitles[4] = {7476, 7477, 7478, 7479};
+    // Pressures and quantities in the units chosen in Options > Units.
+    const auto& pressure = DPressureRel::GetStaticFormatter();
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    const CStr kIsothermTitles[4] = {CStr(FormatFromResource(7476) % pressure.GetUnitsText()),
+                                     CStr(FormatFromResource(7477) % quantity.GetUnitsText()),
+                                     CStr(FormatFromResource(7478) % quantity.GetUnitsText()), CStr(7479)};
     for (unsigned i = 0; i < 4; ++i) {
-        table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kIsothermTitles[i]));
+        table.SetColumnTitle(static_cast<std::uint16_t>(i), kIsothermTitles[i]);
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
             // Fixed decimals; the frame's width shared by the columns, so a
@@ -699,9 +706,9 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
     }
     const std::uint32_t fitted = c.fitPressures.GetSize();
     for (std::uint32_t r = 0; r < fitted && r < c.fitMeasured.GetSize() && r < c.fitCalculated.GetSize(); ++r) {
-        table.AddNumber(0, c.fitPressures[r]);
-        table.AddNumber(1, c.fitMeasured[r]);
-        table.AddNumber(2, c.fitCalculated[r]);
+        table.AddNumber(0, pressure.ToDisplay(c.fitPressures[r]));
+        table.AddNumber(1, quantity.ToDisplay(c.fitMeasured[r]));
+        table.AddNumber(2, quantity.ToDisplay(c.fitCalculated[r]));
         table.AddNumber(3, c.GetRelativeError(r));
     }
     return table.GetTable();
@@ -894,9 +901,13 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     graph->SetOption(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
     const bool energy = IsSurfaceEnergyModel();
-    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, fit ? CStr(7476) : ResultXTitle(energy));
+    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1,
+                                             fit ? CStr(FormatFromResource(7476) % DPressureRel().GetUnitsText())
+                                                 : ResultXTitle(energy));
     CRSGraphAxisData* yAxis = graph->AddAxis(
-        CRSGraphAxisData::kLeft, 2, fit ? CStr(item.plotKind ? 7477 : 7479) : PlotKindText(item.plotKind, energy));
+        CRSGraphAxisData::kLeft, 2,
+        fit ? (item.plotKind ? CStr(FormatFromResource(7477) % DVolumeAds().GetUnitsText()) : CStr(7479))
+            : PlotKindText(item.plotKind, energy));
     auto addCurve = [&](const CStr& title, unsigned n, const CNumVector<double>& xs, const CNumVector<double>& ys) {
         CDataSetColumn* x = model.AddDataSetColumn()->element.get();
         CDataSetColumn* y = model.AddDataSetColumn()->element.get();

@@ -9,6 +9,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
@@ -474,7 +475,7 @@ CStr CHKReportType::BuildSubtitle(const CHKCalc& calc) const
     if (calc.chenYangInForce) {
         text += CStr(5891);
         if (calc.widthsNotIncreasing)
-            text += CStr(u"\n") + CStr(FormatFromResource(5937) % CStr(u"P/Po"));
+            text += CStr(u"\n") + CStr(FormatFromResource(5937) % DPressureRel::GetStaticFormatter().GetUnitsText());
     }
     return text;
 }
@@ -538,8 +539,10 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     const std::int32_t extra = LengthExtraDigits();
     b.AddNumberRow(5873u, 3 + extra, LengthToDisplay(c.medianWidth), length.GetWide());
     b.AddRow(CStr(5875), CStr(CFormat(u"%g to %g") % GetPressureRange().GetMinimum() % GetPressureRange().GetMaximum()));
-    if (c.chenYangInForce)
-        b.AddNumberRow(5896u, 4, c.chenYangCapacity, u"cm\u00b3/g STP");
+    if (c.chenYangInForce) {
+        const DVolumeAds capacity(c.chenYangCapacity);
+        b.AddNumberRow(5896u, 4, capacity.GetDisplayValue(), capacity.GetUnitsText().GetWide());
+    }
     b.AddBlankRow();
     const bool calculated = ipSelection == eIPCalculated;
     auto material = [&](const CPhysParameterBase& m, int diameter, int zero, int density, int dispersion,
@@ -560,6 +563,22 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     b.AddBlankRow();
     b.AddNumberRow(5901u, 7, c.densityConversionFactor, nullptr);
 
+    // Pressures and quantities in the units chosen in Options > Units, as
+    // every other table of the report set shows them.
+    const auto& relative = DPressureRel::GetStaticFormatter();
+    const auto& absolute = DPressureAbs::GetStaticFormatter();
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    const auto ColumnToDisplay = [&](unsigned choice, double value) {
+        switch (choice) {
+        case eHKColRelativePressure: return relative.ToDisplay(value);
+        case eHKColAbsolutePressure: return absolute.ToDisplay(value);
+        case eHKColQuantityAdsorbed: return quantity.ToDisplay(value);
+        case eHKColPoreWidth: return LengthToDisplay(value);
+        case eHKColDerivative: return VolumePerWidthToDisplay(value);
+        default: return value;
+        }
+    };
+
     // Six columns with two-line headings need a little more than the usual
     // frame: the table takes a quarter inch more on either side.
     CReportStdTable table(&report, CStr(), 6, 50, 800, model);
@@ -568,9 +587,9 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         const auto ch = static_cast<unsigned>(columns.GetColumn(i));
         CStr title;
         switch (ch) {
-        case 1: title = CStr(FormatFromResource(5903) % CStr(u"P/Po")); break;
-        case 2: title = CStr(FormatFromResource(5904) % CStr(u"mmHg")); break;
-        case 3: title = CStr(FormatFromResource(5905) % CStr(u"cm\u00b3/g STP")); break;
+        case 1: title = CStr(FormatFromResource(5903) % relative.GetUnitsText()); break;
+        case 2: title = CStr(FormatFromResource(5904) % absolute.GetUnitsText()); break;
+        case 3: title = CStr(FormatFromResource(5905) % quantity.GetUnitsText()); break;
         case 4: title = CStr(FormatFromResource(5906) % length); break;
         case 5: title = CStr(5910); break;
         case 6: title = CStr(FormatFromResource(smoothDerivative ? 5926 : 5911) % length); break;
@@ -590,9 +609,7 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         }
         const CNumVector<double>& v = columns.Values(i);
         for (std::uint32_t r = 0; r < v.GetSize() && r < p; ++r)
-            table.AddNumber(i, ch == eHKColPoreWidth    ? LengthToDisplay(v[r])
-                               : ch == eHKColDerivative ? VolumePerWidthToDisplay(v[r])
-                                                        : v[r]);
+            table.AddNumber(i, ColumnToDisplay(ch, v[r]));
     }
     return table.GetTable();
 }

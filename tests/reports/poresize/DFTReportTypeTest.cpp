@@ -515,6 +515,117 @@ TEST_F(DFTReportTest, ReportsShowWidthsInTheUsersLengthUnit)
     ClearOptionKey(0);
 }
 
+// The text of a cell of the named report's tables: the cell in the middle
+// of the column headed as given, or the first cell that starts with it and
+// the cell beside it (a row's label and value).
+std::string CellIn(CReportModel& model, const std::string& report, const std::string& heading)
+{
+    for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
+        CReportTypeData* data = model.GetReportAt(r);
+        if (data->GetName().ToUtf8().find(report) == std::string::npos)
+            continue;
+        for (const auto& node : data->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            for (std::size_t c = 0; table && c < table->GetColumnCount(); ++c) {
+                STableColumnInfo* column = table->GetColumn(c);
+                const std::size_t rows = column->GetRowCount();
+                if (column->heading.ToUtf8() == heading && rows > 0)
+                    return column->GetCellText(rows / 2).ToUtf8();
+                for (std::size_t row = 0; row < rows; ++row)
+                    if (std::string cell = column->GetCellText(row).ToUtf8(); cell.rfind(heading, 0) == 0) {
+                        // A labelled row: the label and its value.
+                        if (STableColumnInfo* next = c + 1 < table->GetColumnCount() ? table->GetColumn(c + 1)
+                                                                                     : nullptr;
+                            next && row < next->GetRowCount())
+                            cell += " " + next->GetCellText(row).ToUtf8();
+                        return cell;
+                    }
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(DFTReportTest, HKAndDFTTablesShowPressuresAndQuantitiesInTheUsersUnits)
+{
+    SetOptionKey(0);
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    // The Horvath-Kawazoe table with every column, the Chen-Yang capacity
+    // above it, and the DFT pore-size report, run in the default units and
+    // in mbar and µmol/g (Options > Units).
+    const std::int16_t pressureBefore = units::GasPressure.GetActiveUnit();
+    const std::int16_t quantityBefore = units::GasAdsorbed.GetActiveUnit();
+    auto reportIn = [&](std::int16_t pressureUnit, std::int16_t quantityUnit, CReportModel& model) {
+        ASSERT_TRUE(units::GasPressure.SetActiveUnit(pressureUnit));
+        ASSERT_TRUE(units::GasAdsorbed.SetActiveUnit(quantityUnit));
+        KernelSample sample(prototypes, kernel);
+        auto* dft = dynamic_cast<CDFTPoreSizeReportType*>(
+            sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
+        auto* hk = dynamic_cast<CHKReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kHorvathKawazoe));
+        ASSERT_TRUE(dft && hk);
+        Choose(*dft);
+        dft->regularization.index = 14; // strong smoothing: a fit that misses by a measurable amount
+        for (unsigned i = 0; i < 6; ++i)
+            hk->columns.SetColumn(i, static_cast<int>(i + 1));
+        hk->applyChenYang = 1;
+        ASSERT_TRUE(sample.m_options.AddSelectedReport(ReportID::kDFTPoreSize));
+        ASSERT_TRUE(sample.m_options.AddSelectedReport(ReportID::kHorvathKawazoe));
+        dft->SetParameter(0);
+        hk->SetParameter(0); // offered whatever the program options say
+        NoOverlays opener;
+        CGasAdsReportGen run(sample, &model, opener);
+    };
+    CReportModel standard, chosen;
+    reportIn(34, 27, standard); // mmHg, cm³/g STP
+    reportIn(33, 28, chosen);   // mbar, µmol/g
+    units::GasPressure.SetActiveUnit(pressureBefore);
+    units::GasAdsorbed.SetActiveUnit(quantityBefore);
+
+    constexpr double kMbar = 1.333224, kMicromol = 44.614773736174996;
+    struct Case {
+        const char* report;
+        const char* inDefault; // a heading, or the start of a row
+        const char* inChosen;
+        double factor;
+    };
+    const Case cases[] = {
+        {"Horvath", "Relative Pressure (P/Po)", "Relative Pressure (P/Po)", 1.0},
+        {"Horvath", "Absolute Pressure (mmHg)", "Absolute Pressure (mbar)", kMbar},
+        {"Horvath", "Quantity Adsorbed (cm\u00b3/g STP)", "Quantity Adsorbed (\u00b5mol/g)", kMicromol},
+        {"Horvath", "Chen-Yang capacity:", "Chen-Yang capacity:", kMicromol},
+        {"DFT Isotherm", "Relative Pressure (P/Po)", "Relative Pressure (P/Po)", 1.0},
+        {"DFT Isotherm", "Measured Quantity Adsorbed (cm\u00b3/g STP)", "Measured Quantity Adsorbed (\u00b5mol/g)",
+         kMicromol},
+        {"DFT Isotherm", "Fitted Quantity Adsorbed (cm\u00b3/g STP)", "Fitted Quantity Adsorbed (\u00b5mol/g)",
+         kMicromol},
+        {"DFT Isotherm", "Fit standard deviation:", "Fit standard deviation:", kMicromol},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + ": " + c.inChosen);
+        const std::string a = CellIn(standard, c.report, c.inDefault);
+        const std::string b = CellIn(chosen, c.report, c.inChosen);
+        if (a.empty() || b.empty()) {
+            ADD_FAILURE() << (a.empty() ? c.inDefault : c.inChosen) << " not found in "
+                          << (a.empty() ? "the default units" : "mbar and \u00b5mol/g");
+            continue;
+        }
+        // A row that names its unit names the chosen one.
+        if (a.find("cm\u00b3/g STP") != std::string::npos)
+            EXPECT_NE(b.find("\u00b5mol/g"), std::string::npos) << b;
+        const std::vector<test::SPrintedNumber> x = test::PrintedNumbers(a), y = test::PrintedNumbers(b);
+        if (x.empty() || y.empty()) {
+            ADD_FAILURE() << "no number in \"" << a << "\" or \"" << b << "\"";
+            continue;
+        }
+        const double expected = x.back().value * c.factor;
+        EXPECT_GT(std::fabs(x.back().value), 0.0) << a;
+        EXPECT_NEAR(y.back().value, expected, y.back().halfStep + x.back().halfStep * c.factor) << a << " | " << b;
+    }
+    ClearOptionKey(0);
+}
+
 } // namespace
 
 namespace {

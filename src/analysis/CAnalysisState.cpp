@@ -1,6 +1,7 @@
 #include "analysis/CAnalysisState.h"
 
 #include "analysis/AnalysisSampleParts.h"
+#include "analysis/PointCountText.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/SAnalysisRequest.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -761,9 +762,10 @@ void CAnalysisState::FinishPort(int port)
     const bool stopped = !cancelled && GetPortValue(port) == kEnded3;
     const CStr compact = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
     const int points = data ? data->GetPressureTable().GetCount() : 0;
-    const CStr text = cancelled
-                          ? (FormatFromResource(kTextCancelledEnd) % compact % (port + 1) % points).Str()
-                          : (FormatFromResource(stopped ? kTextEnded3 : kTextEnded4) % compact % (port + 1)).Str();
+    const CStr text =
+        cancelled
+            ? (FormatFromResource(PointCountText(kTextCancelledEnd, points)) % compact % (port + 1) % points).Str()
+            : (FormatFromResource(stopped ? kTextEnded3 : kTextEnded4) % compact % (port + 1)).Str();
     if (data) {
         if (CInstConfig5130* config = Config())
             data->SetProgramName(config->GetApplicationName());
@@ -808,8 +810,8 @@ void CAnalysisState::CutPort(int port)
         if (data)
             data->SetDefaults();
     }
-    const CStr text = (FormatFromResource(kTextCut) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) %
-                       (port + 1) % points)
+    const CStr text = (FormatFromResource(PointCountText(kTextCut, points)) %
+                       sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1) % points)
                           .Str();
     CloseSampleRun(port, *sample, t, text);
     m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisEvacWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/PointCountText.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CCoordSubset.h"
@@ -611,7 +612,8 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
 {
     if (port >= 0 && port < 32)
         m_cutPorts |= 1u << port;
-    CUserMessage::PostNotice((FormatFromResource(kTextCutNotice) % (port + 1) % points % samplePath).Str());
+    CUserMessage::PostNotice(
+        (FormatFromResource(PointCountText(kTextCutNotice, points)) % (port + 1) % points % samplePath).Str());
 }
 
 void CAnalysisWizard::OnPortStopped(int port)

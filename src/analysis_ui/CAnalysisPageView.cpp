@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/PointCountText.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "reports/framework_ui/CReportDestDlg.h"
@@ -243,7 +244,7 @@ CStr CAnalysisPageView::GetStateText(int p) const
                       : m_wizard.IsPortCancelled(p) ? kTextCancelled
                                                     : kTextFinished;
     if (m_wizard.GetStateId() == CAnalysisWizard::kStateReview)
-        return (FormatFromResource(ended) % (p + 1) % name % points).Str();
+        return (FormatFromResource(PointCountText(ended, points)) % (p + 1) % name % points).Str();
     int text = kTextStarting;
     switch (samples->GetPortValue(up)) {
     case CAnalysisState::kRunning: text = kTextRunning; break;
@@ -255,7 +256,7 @@ CStr CAnalysisPageView::GetStateText(int p) const
     }
     if (text == kTextStarting)
         return (FormatFromResource(text) % (p + 1) % name).Str();
-    return (FormatFromResource(text) % (p + 1) % name % points).Str();
+    return (FormatFromResource(PointCountText(text, points)) % (p + 1) % name % points).Str();
 }
 
 CStr CAnalysisPageView::GetMessageText() const

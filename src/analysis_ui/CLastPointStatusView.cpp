@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/PointCountText.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstrument.h"
@@ -58,10 +59,10 @@ std::vector<CStr> CLastPointStatusView::GetLines() const
         // 0.15000001, which nine decimals show as "0.150000010").
         const DPressureRel shownRelative(ToMeasuredPrecision(relative.back()));
         const DVolumeAds shownQuantity(ToMeasuredPrecision(adsorbed.back()));
-        lines.push_back((FormatFromResource(kTextLastPoint) % static_cast<int>(p + 1) %
-                         Trimmed(shownRelative.GetUnitsText()) % Trimmed(shownRelative.GetDisplayText()) %
-                         Trimmed(shownQuantity.GetDisplayText()) % Trimmed(shownQuantity.GetUnitsText()) %
-                         static_cast<int>(n))
+        lines.push_back((FormatFromResource(PointCountText(kTextLastPoint, static_cast<int>(n))) %
+                         static_cast<int>(p + 1) % Trimmed(shownRelative.GetUnitsText()) %
+                         Trimmed(shownRelative.GetDisplayText()) % Trimmed(shownQuantity.GetDisplayText()) %
+                         Trimmed(shownQuantity.GetUnitsText()) % static_cast<int>(n))
                             .Str());
     }
     return lines;

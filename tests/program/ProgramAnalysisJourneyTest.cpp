@@ -768,8 +768,8 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         EXPECT_EQ(graph->GetSeriesPoints(0), 1u);
         EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
         EXPECT_EQ(page->GetWnd()->FindControl(CAnalysisPageView::kStateBase)->GetText(),
-                  (FormatFromResource(39506) % 1 % u"AGAIN.SMP"_s % 1).Str())
-            << "the port's row counts the point with the graph";
+                  u"Port 1: AGAIN.SMP, running, 1 point"_s)
+            << "the port's row counts the point with the graph, in the singular";
         SavePicture(*port, "program_analysis_started_after_cancel.png");
         page->OnStop();
         RunUntilReview(wizard, loop);

@@ -1,0 +1,8 @@
+#pragma once
+// The analysis texts that count a run's points say "1 point" for a single
+// point: each has a singular twin in the resource table, and the count picks
+// between them.
+
+// The resource text to format for that many points: the singular twin of
+// textNumber when points is 1 and the text has one, else textNumber itself.
+int PointCountText(int textNumber, int points);

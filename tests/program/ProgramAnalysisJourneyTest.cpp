@@ -780,6 +780,98 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
+// The page's port rows as shown: for each port the controls in view, by
+// the name of their kind ("port", "state", "new", ..., "mass", "gross"),
+// marked "(off)" when greyed.
+std::string VisibleRows(CAnalysisPageView& page)
+{
+    using V = CAnalysisPageView;
+    const std::pair<unsigned, const char*> kinds[] = {{V::kPortBase, "port"},
+                                                      {V::kPortLabelBase, "label"},
+                                                      {V::kStateBase, "state"},
+                                                      {V::kNewBase, "new"},
+                                                      {V::kBrowseBase, "browse"},
+                                                      {V::kEditBase, "edit"},
+                                                      {V::kClearBase, "clear"},
+                                                      {V::kFileBase, "file"},
+                                                      {V::kDescriptionLabelBase, "description label"},
+                                                      {V::kDescriptionBase, "description"},
+                                                      {V::kMassLabelBase, "mass label"},
+                                                      {V::kMassBase, "mass"},
+                                                      {V::kDensityBase, "density"},
+                                                      {V::kTareBase, "tare"},
+                                                      {V::kGrossBase, "gross"}};
+    std::string rows;
+    for (unsigned p = 0; p < 6; ++p) {
+        rows += "\nport " + std::to_string(p + 1) + ":";
+        for (const auto& [base, name] : kinds)
+            if (ui::IControl* c = page.GetWnd() ? page.GetWnd()->FindControl(base + p) : nullptr; c && c->IsVisible())
+                rows += std::string(" ") + name + (c->IsEnabled() ? "" : "(off)");
+    }
+    return rows;
+}
+
+// Unit 1 > Standard Analysis, a run stopped and Next: the page offers a
+// new analysis as it did before the first Start, with the same port rows
+// in view (the chosen port's row to fill in), not every port's row.
+TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
+{
+    test::TempDir fresh("porosa-next-rows");
+    {
+        const std::string previousRoot = os::GetDataRoot();
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("ROWS.SMP");
+        CMainFrameBase* frame = GetMainFrameBase();
+        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = nullptr;
+        if (!standard)
+            return 1;
+        for (const auto& c : standard->GetPortControllers())
+            if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
+                port = c.get();
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opens the selection page";
+        if (!page)
+            return 1;
+        const std::string before = VisibleRows(*page);
+        SavePicture(*port, "program_analysis_new_page.png");
+        // The chosen port's row to fill in; the others show their state.
+        const std::size_t second = before.find("\nport 2:");
+        EXPECT_NE(before.substr(0, second).find(" file"), std::string::npos) << before;
+        EXPECT_EQ(before.find(" file", second), std::string::npos) << before;
+
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        CAnalysisWizard& wizard = port->GetWizard();
+        EXPECT_EQ(RunUntilPoints(*port, loop, 1), 1);
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+        EXPECT_EQ(VisibleRows(*page), before) << "the rows of a new analysis";
+        SavePicture(*port, "program_analysis_next_after_stop.png");
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // Unit 1 > Evacuation, Start, Stop (asked, OK): the analyzer ends the
 // evacuation and its window goes with the wizard; Unit 1 > Evacuation
 // again sets up afresh and Start evacuates again.

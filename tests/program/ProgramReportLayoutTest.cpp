@@ -19,6 +19,7 @@
 #include "foundation/ResourceTexts.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "platform/ui/IWindow.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 using namespace layoutcheck;
 
 namespace {
@@ -142,6 +145,114 @@ TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
             }
         }
         unitDialog->findChild<QAbstractButton*>("610")->click();
+        ClickButton(*unitDialog, "OK");
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Options > Units with the pressure in mbar and the quantity in µmol/g,
+// the Horvath-Kawazoe and DFT pore-size reports ticked on the Report Options
+// page, File > Report: their tables, the DFT fit graph and the fit's
+// standard deviation speak the chosen units, as the isotherm table beside
+// them does, and the pages print without layout faults.
+TEST(ProgramReportLayout, HorvathKawazoeAndDFTReportsFollowThePressureAndQuantityUnits)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        for (std::uint16_t id : {ReportID::kHorvathKawazoe, ReportID::kDFTPoreSize}) {
+            const int row = progtest::RowOfReport(*page, id);
+            ASSERT_GE(row, 0) << "report " << id << " is not offered";
+            page->GetReportListField()->SetCheckAndNotify(row, true);
+        }
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        QDialog* unitDialog = OpenUnitDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        const CStr pressureBefore = units::GasPressure.GetUnitText(true);
+        const CStr quantityBefore = units::GasAdsorbed.GetUnitText(true);
+        unitDialog->findChild<QAbstractButton*>("631")->click(); // mbar
+        unitDialog->findChild<QAbstractButton*>("602")->click(); // µmol/g
+        progtest::Settle(loop);
+        ASSERT_EQ(units::GasPressure.GetUnitText(true), CStr(u"mbar"));
+        ASSERT_EQ(units::GasAdsorbed.GetUnitText(true), CStr(u"\u00b5mol/g"));
+
+        const std::size_t open = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1)
+            << "File > Report opened no report frame; messages: " << answers.ShownBoxes();
+        CReportFrameWin* reports = GetOpenReportFrames().back();
+        CReportModel& document = *reports->GetDocument();
+
+        // Each report's headings, cells and axis titles.
+        std::map<std::string, std::string> shown;
+        for (std::size_t r = 0; r < document.GetReportCount(); ++r) {
+            std::string& text = shown[document.GetReportAt(r)->GetName().ToUtf8()];
+            for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes())
+                if (auto* table = dynamic_cast<CReportTableData*>(node.element)) {
+                    for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+                        text += table->GetColumn(c)->heading.ToUtf8() + "\n";
+                        for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                            text += table->GetColumn(c)->GetCellText(row).ToUtf8() + "\n";
+                    }
+                } else if (auto* graph = dynamic_cast<CReportGraphData*>(node.element)) {
+                    for (std::size_t a = 0; a < graph->GetAxisCount(); ++a)
+                        text += graph->GetAxisAt(a)->title.ToUtf8() + "\n";
+                }
+        }
+        const auto textOf = [&](const std::string& name) {
+            const auto it = shown.find(name);
+            return it == shown.end() ? std::string() : it->second;
+        };
+        const std::string hk = textOf("Horvath-Kawazoe Report");
+        const std::string dftTable = textOf("DFT Pore Size Report DFT Isotherm Table");
+        const std::string dftFit = textOf("DFT Pore Size Report DFT Measured and Fitted Isotherm");
+        ASSERT_FALSE(hk.empty()) << "no Horvath-Kawazoe table";
+        ASSERT_FALSE(dftTable.empty()) << "no DFT isotherm table";
+        for (const char* heading : {"Absolute Pressure (mbar)", "Quantity Adsorbed (\u00b5mol/g)"})
+            EXPECT_NE(hk.find(heading), std::string::npos) << heading << " not in\n" << hk;
+        for (const char* heading :
+             {"Measured Quantity Adsorbed (\u00b5mol/g)", "Fitted Quantity Adsorbed (\u00b5mol/g)"})
+            EXPECT_NE(dftTable.find(heading), std::string::npos) << heading << " not in\n" << dftTable;
+        EXPECT_NE(dftTable.find("\u00b5mol/g\n"), std::string::npos) << "the fit deviation's unit:\n" << dftTable;
+        EXPECT_NE(dftFit.find("(\u00b5mol/g)"), std::string::npos) << dftFit;
+        for (const auto& [name, text] : shown)
+            if (name.rfind("Horvath", 0) == 0 || name.rfind("DFT", 0) == 0)
+                for (const CStr& old : {pressureBefore, quantityBefore})
+                    EXPECT_EQ(text.find(old.ToUtf8()), std::string::npos)
+                        << name << " still shows " << old.ToUtf8() << ":\n"
+                        << text;
+        // The pages of these reports print whole in these units. Quantities
+        // in µmol/g reach eight digits with the isotherm table's decimals
+        // (14800.058), which the rounding-noise heuristic takes for noise:
+        // that check is left to the runs in the default units.
+        const std::string pdf = progtest::OutputFile("program_layout_hk_dft_mbar_umol.PDF");
+        std::filesystem::remove(pdf);
+        std::vector<std::string> faults;
+        for (const std::string& f : PrintedPageFaults(document, pdf, nullptr))
+            if ((f.find("(Horvath") != std::string::npos || f.find("(DFT") != std::string::npos) &&
+                f.find("rounding noise") == std::string::npos)
+                faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults on the printed pages:" << Join(faults);
+        EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" +
+                               progtest::OutputFile("program_layout_hk_dft_mbar_umol_page") + "'")
+                                  .c_str()),
+                  0);
+
+        reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+        unitDialog->findChild<QAbstractButton*>("632")->click();
+        unitDialog->findChild<QAbstractButton*>("601")->click();
         ClickButton(*unitDialog, "OK");
         progtest::Settle(loop);
     });

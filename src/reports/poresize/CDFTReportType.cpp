@@ -705,6 +705,14 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
         }
     }
     const std::uint32_t fitted = c.fitPressures.GetSize();
+    // The quantities with the decimals the isotherm table gives them in the
+    // user's unit (µmol/g needs fewer than cm³/g STP).
+    const double largest = fitted > 0 && c.fitMeasured.GetSize() >= fitted
+                               ? quantity.ToDisplay(c.fitMeasured[fitted - 1])
+                               : 0.0;
+    for (std::uint16_t i = 1; i < 3; ++i)
+        if (STableColumnInfo* info = table.GetColumnInfo(i))
+            SetColumnNumberFormat(*info, quantity.GetDisplayFormatForValue(largest));
     for (std::uint32_t r = 0; r < fitted && r < c.fitMeasured.GetSize() && r < c.fitCalculated.GetSize(); ++r) {
         table.AddNumber(0, pressure.ToDisplay(c.fitPressures[r]));
         table.AddNumber(1, quantity.ToDisplay(c.fitMeasured[r]));

@@ -603,8 +603,12 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
             // in the default inch, the pressures ran into each other.
             info->notation = ch == eHKColDerivative ? STableColumnInfo::kExponential : STableColumnInfo::kFixed;
             // The derivative's heading ("dV/dw Pore Volume (cm³/g·nm)") the
-            // most, the others share the rest.
-            info->columnWidth = std::max<std::int32_t>(info->columnWidth, ch == eHKColDerivative ? 150 : 120);
+            // most, then the quantity's ("Quantity Adsorbed (µmol/g)" broke
+            // inside its unit at 120), the pore width's the least.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, ch == eHKColDerivative         ? 150
+                                                                          : ch == eHKColQuantityAdsorbed ? 140
+                                                                          : ch == eHKColPoreWidth        ? 100
+                                                                                                         : 120);
             info->digits = kColumnDigits[ch <= 6 ? ch : 0] + (ch == eHKColPoreWidth ? extra : 0);
         }
         const CNumVector<double>& v = columns.Values(i);

@@ -47,7 +47,7 @@ public:
         OverlayPlotData<E>::SetDefaults();
         kind = kDefaultKind;
     }
-    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
+    std::uint32_t GetSize() const override { return OverlayPlotData<E>::GetSize() + 4; }
     std::uint8_t GetVersion() const override { return 2; }
     bool ReadBody(std::istream& is) override
     {
@@ -79,7 +79,7 @@ class CBJHPlotData : public OverlayPlotData<BJHPlotDataEnum> {
 public:
     CBJHPlotData() { SetDefaults(); }
     void SetDefaults() override;
-    std::uint32_t GetSize() const override { return CPlotData::GetSize() + 6; }
+    std::uint32_t GetSize() const override { return OverlayPlotData<BJHPlotDataEnum>::GetSize() + 4; }
     std::uint8_t GetVersion() const override { return 2; }
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;

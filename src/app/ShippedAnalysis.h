@@ -16,4 +16,10 @@ inline constexpr std::array<double, 6> kTargets = {0.05, 0.10, 0.15, 0.20, 0.25,
 // the 77.35 K of a liquid-nitrogen bath).
 inline constexpr double kEnteredPo = 760.0;
 
+// The krypton analysis shipped beside it: the same six targets (the BET
+// range is the same for krypton), with krypton's saturation pressure over
+// the liquid-nitrogen bath, mmHg (the supercooled liquid's, as the BET
+// area of krypton is usually reduced with).
+inline constexpr double kKryptonEnteredPo = 2.63;
+
 } // namespace shipped

@@ -17,6 +17,7 @@
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "forms/CKVButtonField.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
@@ -680,6 +681,69 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                 return 1;
             progtest::Settle(loop, 10);
         }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// A fresh data root serves a first krypton analysis: Unit 1 > Krypton
+// Analysis offers the shipped krypton method in its method choice; chosen,
+// every port gets a sample of krypton conditions (krypton as analysis and
+// Po gas, krypton's Po, a target table), not the nitrogen ones a new sample
+// starts with, and Start runs them all.
+TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonConditions)
+{
+    test::TempDir fresh("porosa-krypton");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 31), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisController* analysis = AnalysisOfKind(system, 2);
+        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
+        if (!page)
+            return 1;
+        ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
+        EXPECT_NE(combo, nullptr);
+        if (!combo)
+            return 1;
+        int krypton = -1;
+        std::string offered;
+        for (int i = 0; i < combo->GetItemCount(); ++i) {
+            offered += combo->GetItemText(i).ToUtf8() + "; ";
+            if (combo->GetItemText(i) == u"Krypton BET"_s)
+                krypton = i;
+        }
+        EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
+        if (krypton < 0)
+            return 1;
+        combo->ChooseItem(krypton);
+        progtest::Settle(loop);
+        const auto samples = analysis->GetWizard().GetSamplesData();
+        for (std::uint32_t p = 0; p < 6; ++p) {
+            const auto sample = samples->GetGasSample(p);
+            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+            EXPECT_NE(c, nullptr) << "port " << p + 1 << " got no sample " << answers.ShownBoxes();
+            if (!c)
+                continue;
+            EXPECT_EQ(c->GetDescription(), u"Krypton BET"_s) << "port " << p + 1;
+            EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+            EXPECT_EQ(c->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+            EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
+            EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
+        }
+        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            return 1;
+        progtest::Settle(loop);
+        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
         answers.AnswerNoFromNowOn();
         ran = true;
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);

@@ -15,6 +15,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
 
 namespace shipped {
 
@@ -23,10 +24,14 @@ namespace {
 constexpr int kTextNitrogen = 41520;
 constexpr int kTextConditions = 41521;
 constexpr int kTextNotWritten = 41523;
+constexpr int kTextKrypton = 41530;
+constexpr int kTextKryptonConditions = 41531;
 // File kinds of the adsorptive and conditions files (their folder is the
 // parameter folder).
 constexpr std::int32_t kAdsorptiveFileKind = 5;
 constexpr std::int32_t kConditionsFileKind = 4;
+// The file library the analysis pages' method choice lists.
+constexpr std::int32_t kMethodLibrary = 3;
 
 CFileSpec ParameterFile(std::int32_t fileKind, const char16_t* name)
 {
@@ -96,12 +101,73 @@ void FillConditions(CGasAdsAnalysisCond& conditions, std::span<const double> tar
     conditions.freeSpace.type = FreeSpaceEntered;
 }
 
+void FillKrypton(SAdsorptiveData& kr)
+{
+    kr.SetDefaults();
+    kr.adsorptive = u"Kr"_s;
+    kr.description = CStr(kTextKrypton);
+    kr.molecularWeight.SetValue(83.798);
+    // nm2, the area a krypton molecule is given in BET surface areas.
+    kr.crossSectionalArea.SetValue(0.202);
+    // Angstrom.
+    kr.hardSphereDiameter = 3.60;
+    // cm3 of liquid per cm3 STP: 83.798 g/mol / 22414 cm3/mol / 2.413 g/cm3.
+    kr.densityConversionFactor = 0.0015494;
+    kr.compressibilityCorrection = 1;
+}
+
+void FillKryptonConditions(CGasAdsAnalysisCond& conditions)
+{
+    FillConditions(conditions, kTargets, kKryptonEnteredPo);
+    conditions.SetDescription(CStr(kTextKryptonConditions));
+    FillKrypton(conditions.analysisAdsorptive.GetData());
+    FillKrypton(conditions.psatAdsorptive.GetData());
+}
+
 void SelectReports(CGasAdsReportOpt& options)
 {
     options.ClearSelectedReports();
     for (const std::uint16_t id : {ReportID::kIsotherm, ReportID::kBET})
         options.AddSelectedReport(id);
 }
+
+namespace {
+
+bool PlaceKryptonDocuments(std::string& why)
+{
+    const CFileSpec adsorptive = ParameterFile(kAdsorptiveFileKind, kKryptonAdsorptiveFile);
+    const CFileSpec conditions = ParameterFile(kConditionsFileKind, kKryptonConditionsFile);
+    CFileSpec method;
+    if (CFileSubsystem* subsystem = GetFileSubsystem()) {
+        method.SetFolder(subsystem->GetSelectorInfoForKind(kMethodLibrary).GetBrowseFolder());
+        method.SetFileName(CStr(kKryptonMethodFile));
+    }
+    if (!method.IsEmpty() && !os::CreateDirectories(method.GetFolder().ToUtf8())) {
+        why = (FormatFromResource(kTextNotWritten) % method.GetFullPath()).StrUtf8();
+        return false;
+    }
+    return PlaceDocument<CAdsorptiveDataSubset>(
+               CAdsorptiveDataSubset::kAdsorptiveFileType, adsorptive,
+               [](CAdsorptiveDataSubset& a) { FillKrypton(a.GetData()); }, why) &&
+           PlaceDocument<CGasAdsAnalysisCond>(
+               CGasAdsAnalysisCond::kType, conditions, [](CGasAdsAnalysisCond& c) { FillKryptonConditions(c); }, why) &&
+           PlaceDocument<CGasAdsMethod>(
+               CGasAdsMethod::kTypeCode, method,
+               [](CGasAdsMethod& m) {
+                   if (auto* c = GetSamplePart<CGasAdsAnalysisCond>(m))
+                       FillKryptonConditions(*c);
+                   if (auto* options = GetSamplePart<CSampleReportOptions>(m))
+                       SelectReports(options->GetOptions());
+                   // The method choice lists the method by its description.
+                   if (CSampleInformationBase* info = m.GetSampleInfo()) {
+                       info->SetSampleText(CStr(kTextKryptonConditions));
+                       info->SetDescription(CStr(kTextKryptonConditions));
+                   }
+               },
+               why);
+}
+
+} // namespace
 
 bool PlaceDocuments(std::string& why)
 {
@@ -115,7 +181,8 @@ bool PlaceDocuments(std::string& why)
                CAdsorptiveDataSubset::kAdsorptiveFileType, adsorptive,
                [](CAdsorptiveDataSubset& a) { FillNitrogen(a.GetData()); }, why) &&
            PlaceDocument<CGasAdsAnalysisCond>(
-               CGasAdsAnalysisCond::kType, conditions, [](CGasAdsAnalysisCond& c) { FillConditions(c); }, why);
+               CGasAdsAnalysisCond::kType, conditions, [](CGasAdsAnalysisCond& c) { FillConditions(c); }, why) &&
+           PlaceKryptonDocuments(why);
 }
 
 std::unique_ptr<CCoordSubset> MakeDefaultSample(CFileManager* manager, const CFileSpec& path, std::int32_t access)

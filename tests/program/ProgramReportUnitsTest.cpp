@@ -3,7 +3,8 @@
 // Options > Units with the length in nm and the pressure in kPa: the
 // window's reports are made again and speak the new units, with the same
 // report displayed. So does the window of a sample frame's Report button,
-// and the reports the user deleted from it stay deleted.
+// and the reports the user deleted from it stay deleted. The summary's
+// constants in µmol/g read as their own reports'.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -25,6 +27,8 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
 
@@ -203,6 +207,89 @@ TEST(ProgramReportUnits, TheReportButtonsWindowFollowsTheUnitsWithoutTheReportsT
             }
         progtest::Settle(loop);
         bar->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The summary's Freundlich and Temkin blocks in µmol/g: ticked with the
+// summary on the sample's Report Options page, Options > Units µmol/g, the
+// frame's Report button. Each constant reads as on its own report's page
+// (K was converted a second time, 44.6 times too large).
+TEST(ProgramReportUnits, TheSummarysFreundlichAndTemkinConstantsReadAsTheirOwnReportsInMicromolPerGram)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        for (std::uint16_t id : {ReportID::kSummary, ReportID::kFreundlich, ReportID::kTemkin}) {
+            const int row = progtest::RowOfReport(*page, id);
+            ASSERT_GE(row, 0) << id << " is not listed";
+            if (!page->GetOptions()->IsReportSelected(id))
+                page->GetReportListField()->SetCheckAndNotify(row, true);
+            ASSERT_TRUE(page->GetOptions()->IsReportSelected(id)) << id;
+        }
+        QDialog* unitDialog = OpenUnitsForOpenReport(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        unitDialog->findChild<QAbstractButton*>("602")->click(); // µmol/g
+        progtest::Settle(loop);
+        ASSERT_EQ(units::GasAdsorbed.GetUnitText(true), CStr(u"\u00b5mol/g"));
+
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        CReportFrameWin* reports = GetOpenReportFrames().front();
+        // The value of the first row labelled label in a table titled title
+        // (several reports title their results "Summary").
+        const auto valueOf = [&](unsigned title, unsigned label) {
+            const CReportModel& document = *reports->GetDocument();
+            for (std::size_t r = 0; r < document.GetReportCount(); ++r)
+                for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes()) {
+                    auto* t = dynamic_cast<CReportTableData*>(node.element);
+                    if (!t || t->GetTitle() != CStr(title) || t->GetColumnCount() < 2)
+                        continue;
+                    for (std::size_t row = 0; row < t->GetColumn(0)->GetRowCount(); ++row)
+                        if (t->GetColumn(0)->GetCellText(row) == CStr(label))
+                            return t->GetColumn(1)->GetCellText(row).ToUtf8();
+                }
+            return std::string();
+        };
+        // Summary block title, own results title, the rows of both.
+        const struct {
+            unsigned summaryTitle, ownTitle;
+            std::vector<unsigned> labels;
+        } blocks[] = {{6191, 7212, {7216, 7214}}, {6192, 7242, {7244, 7251}}};
+        for (const auto& b : blocks)
+            for (unsigned label : b.labels) {
+                SCOPED_TRACE(label);
+                const std::string own = valueOf(b.ownTitle, label);
+                ASSERT_FALSE(own.empty()) << "the own report has no row " << label;
+                EXPECT_EQ(valueOf(b.summaryTitle, label), own);
+            }
+        EXPECT_TRUE(Mentions(valueOf(6191, 7216), "\u00b5mol/g"));
+        // The summary page as the user sees it.
+        reports->GetView()->SelectReport(reports->GetDocument()->GetReportAt(0));
+        progtest::Settle(loop);
+        reports->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_summary_constants_umol.png")));
+
+        unitDialog->findChild<QAbstractButton*>("601")->click();
+        for (QAbstractButton* b : unitDialog->findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == QStringLiteral("OK")) {
+                b->click();
+                break;
+            }
+        progtest::Settle(loop);
+        reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+        // File > Save All keeps the ticked reports; the program then closes
+        // without a question.
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
     });
     EXPECT_EQ(code, 0);

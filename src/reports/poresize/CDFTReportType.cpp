@@ -406,6 +406,7 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
     }
     m_hasErrors = 0;
     m_mainValid = 1;
+    m_dualMissing = false;
 
     if (m_incremental) {
         // One calculation per call, no texts: the data sets, then the scan.
@@ -432,13 +433,15 @@ bool CDFTReportType::DoInitReport(GADList& list, unsigned n)
             }
             if (CDFTModelList::Instance().GetCount() == 0)
                 AddError(FormatFromResource(3351) % CDFTModelList::Instance().GetFolder());
-            // A dual-model fit without its dual sample would silently be a
-            // fit of the first sample alone: say so.
+            // A dual-model fit without its dual sample is a fit of the first
+            // sample alone, the pore-size report's pages over again: the
+            // report says why it has no fit and prints nothing more.
             // Without a chosen sample there is no file name to give: the
             // message said the sample "" could not be opened.
             if (IsDualModel() && !LoadDualSample()) {
                 m_hasErrors = 1;
-                AddError(dualSamplePath.IsEmpty() ? CStr(7394) : CStr(FormatFromResource(7389) % dualSamplePath));
+                m_dualMissing = true;
+                AddError(dualSamplePath.IsEmpty() ? CStr(7394) : CStr(FormatFromResource(7395) % dualSamplePath));
             }
         } else {
             const CStr note = CStr(5416) + set->GetSampleFileSpec().GetCompactPath(54);
@@ -537,7 +540,7 @@ bool CDFTReportType::WantsOverlaySamples() const
 unsigned CDFTReportType::GetItemCount() const
 {
     unsigned count = m_hasErrors ? 1 : 0;
-    if (m_mainValid)
+    if (m_mainValid && !m_dualMissing)
         for (const SDFTItem& item : items)
             count += item.selected ? 1 : 0;
     return count;

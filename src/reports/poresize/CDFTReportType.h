@@ -272,6 +272,10 @@ private:
     std::vector<SMadeCalculation> m_made;
     std::uint8_t m_hasErrors = 0;
     std::uint8_t m_mainValid = 1;
+    // A dual-model run without its dual sample: the fit of the first sample
+    // alone is calculated (the summary and the editors read it) but not
+    // reported; its pages would be the DFT pore-size report's over again.
+    bool m_dualMissing = false;
     bool m_incremental = false;
     std::vector<CKVPoint> m_dualPoints;
     std::vector<std::uint16_t> m_dualExclusions;

@@ -690,9 +690,15 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
         EXPECT_EQ(calc.status, c.status);
         EXPECT_EQ(calc.dual, !c.missingRow); // the dual form was tried
         EXPECT_EQ(type.GetDualPoints().empty(), c.missingRow);
-        const CStr missing = *c.path ? CStr(FormatFromResource(7389) % CStr(c.path)) : CStr(7394);
+        const CStr missing = *c.path ? CStr(FormatFromResource(7395) % CStr(c.path)) : CStr(7394);
         EXPECT_EQ(HasError(type, missing), c.missingRow);
         EXPECT_EQ(type.HasErrors(), c.missingRow || c.status != CDFTCalc::kOk);
+        // Without its dual sample the report holds its notice alone: the
+        // first sample's fit is the pore-size report's, not printed twice.
+        if (c.missingRow)
+            EXPECT_EQ(type.GetItemCount(), 1u);
+        else if (c.status == CDFTCalc::kOk)
+            EXPECT_GT(type.GetItemCount(), 1u);
         if (c.status != CDFTCalc::kOk) {
             EXPECT_TRUE(HasError(type, CStr(7382)));
             EXPECT_EQ(type.GetItemCount(), 1u);

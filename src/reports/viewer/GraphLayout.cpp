@@ -13,6 +13,23 @@ int AxisDepth(const CRSGraphAxisView& view)
     return view.IsVertical() ? depth + (view.GetTitleHeight() + 1) / 2 : depth;
 }
 
+namespace {
+
+// A legend above the plot stands clear of the plot's top border: its
+// markers are centred in a row one text line high, and a symbol with its
+// pen reached down onto the border. A quarter of the tallest entry's line.
+int TopLegendGap(int position, const SLegendLayout& legend, const std::vector<SLegendEntry>& entries)
+{
+    if ((position != 1 && position != 2) || legend.height <= 0)
+        return 0;
+    int line = 0;
+    for (const SLegendEntry& e : entries)
+        line = std::max(line, e.textHeight);
+    return (line + 3) / 4;
+}
+
+} // namespace
+
 SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
                              std::vector<SLegendEntry>& legendEntries, int legendPosition,
                              const IDeviceMetrics& device, const SPixelRect& rect)
@@ -35,6 +52,7 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
         if (v->IsDepth())
             depthAxis = v;
     bool rescaledLabels = false;
+    int legendGap = 0;
     for (int pass = 0; pass < 3 || (pass == 3 && rescaledLabels); ++pass) {
         int left = 0, top = 0, right = 0, bottom = 0;
         for (const CRSGraphAxisView* v : views) {
@@ -68,9 +86,10 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
             right += depthAxis->GetDepthWidth() + AxisDepth(*depthAxis);
         }
         l.legend = LayoutLegend(legendPosition, legendEntries, device, legendFont, std::max(0, width - right - left));
+        legendGap = TopLegendGap(legendPosition, l.legend, legendEntries);
         switch (legendPosition) {
         case 1:
-        case 2: top += l.legend.height; break;
+        case 2: top += l.legend.height + legendGap; break;
         case 3: left += l.legend.width; break;
         case 4: right += l.legend.width; break;
         case 5: bottom += l.legend.height; break;
@@ -125,8 +144,8 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
     case 1:
     case 2:
         l.legendX = l.plot.left;
-        l.legendY = l.plot.top - topSum;
-        topSum += l.legend.height;
+        l.legendY = l.plot.top - topSum - legendGap;
+        topSum += l.legend.height + legendGap;
         break;
     case 3:
         l.legendX = l.plot.left - (leftSum + l.legend.width);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "reports/viewer/GraphLayout.h"
 #include "reports/viewer/GraphViews.h"
@@ -95,8 +97,34 @@ TEST(GraphLayout, LegendAnchorsByPosition)
     EXPECT_EQ(l.marginLeft, leftDepth + l.legend.width);
 
     l = g.Layout(1);
-    EXPECT_EQ(l.legendY, l.plot.top);
-    EXPECT_EQ(l.titleOffset, l.legend.height);
+    EXPECT_LT(l.legendY, l.plot.top);
+    EXPECT_EQ(l.titleOffset, l.legend.height + (l.plot.top - l.legendY));
+}
+
+// A legend above the plot (the t-plot's) stands clear of the plot's top
+// border by a quarter of its line, its symbols included, and below the
+// title block; the space comes out of the plot.
+TEST(GraphLayout, ALegendAboveThePlotStandsClearOfItsTopBorder)
+{
+    for (const int position : {1, 2}) {
+        SCOPED_TRACE(position);
+        LaidOutGraph g;
+        g.graph.SetTitle(u"t-Plot");
+        const SGraphLayout none = g.Layout(0);
+        const SGraphLayout l = g.Layout(position);
+        ASSERT_FALSE(g.entries.empty());
+        const int line = g.entries[0].textHeight;
+        const std::vector<std::pair<int, int>> at = PlaceLegendEntries(position, l.legend, g.entries, l.legendX,
+                                                                       l.legendY);
+        ASSERT_EQ(at.size(), g.entries.size());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            // The marker is centred in its row and reaches half a line
+            // down: the row ends a quarter line above the border.
+            EXPECT_LE(at[i].second + line + line / 4, l.plot.top) << "entry " << i;
+            EXPECT_GE(at[i].second, l.plot.top - l.titleOffset) << "entry " << i << " runs into the title block";
+        }
+        EXPECT_EQ(none.plot.top + l.legend.height + (line + 3) / 4, l.plot.top);
+    }
 }
 
 // A surface plot's depth axis slants up and right of the plot by a quarter

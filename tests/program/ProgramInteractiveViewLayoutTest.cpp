@@ -4,7 +4,8 @@
 // picked in turn. Each view shows whole in its frame: its graphs and tables
 // lie inside the part of the main window a user sees, no table text is wider
 // than its cell or wraps inside it, no control's text is cut, and a control
-// that does not fit scrolls into sight within its pane. Pictures:
+// that does not fit scrolls into sight within its pane. No table value
+// shows the noise of a single-precision pressure. Pictures:
 // interactive_view_<n>.png in the build folder.
 
 #include "ProgramMenuWalk.h"
@@ -77,10 +78,10 @@ std::string Name(const QWidget& w)
            std::to_string(g.height());
 }
 
-// A table label that takes more lines than it has: broken onto a second
-// line inside its cell beside its value. The table's one-line height is its
-// lowest text's; a label is a text with a value beside it on its row.
-std::vector<std::string> WrappedLabels(const std::vector<SDrawnText>& texts)
+// A table text that takes more lines than it has: a label or a value
+// broken onto a second line inside its cell. The table's one-line height is
+// its lowest text's.
+std::vector<std::string> WrappedCells(const std::vector<SDrawnText>& texts)
 {
     int line = 0;
     for (const SDrawnText& t : texts)
@@ -90,13 +91,9 @@ std::vector<std::string> WrappedLabels(const std::vector<SDrawnText>& texts)
     for (const SDrawnText& t : texts) {
         if (t.text.trimmed().isEmpty() || t.box.isNull())
             continue;
-        const bool label = std::any_of(texts.begin(), texts.end(), [&](const SDrawnText& value) {
-            return !value.box.isNull() && std::abs(value.box.top() - t.box.top()) <= 1 &&
-                   value.box.left() > t.box.right();
-        });
         const int lines = static_cast<int>(t.text.count(QLatin1Char('\n'))) + 1;
-        if (label && line > 0 && t.drawn.height() >= lines * line + line / 2)
-            wrapped.push_back("a label wrapped inside its cell: " + layoutcheck::Describe(t));
+        if (line > 0 && t.drawn.height() >= lines * line + line / 2)
+            wrapped.push_back("a text wrapped inside its cell: " + layoutcheck::Describe(t));
     }
     return wrapped;
 }
@@ -173,11 +170,9 @@ std::vector<std::string> ViewFaults(QWidget& editor, const QWidget& area)
             QImage image(part->size(), QImage::Format_ARGB32);
             part->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
             SetDrawnTextProbe({});
-            // A number's digits are the report's, not the layout's.
             for (const std::string& f : layoutcheck::LayoutFaults(texts, part->rect()))
-                if (f.rfind("a number with rounding noise", 0) != 0)
-                    faults.push_back(Name(*table) + ": " + f);
-            for (const std::string& f : WrappedLabels(texts))
+                faults.push_back(Name(*table) + ": " + f);
+            for (const std::string& f : WrappedCells(texts))
                 faults.push_back(Name(*table) + ": " + f);
         }
     }

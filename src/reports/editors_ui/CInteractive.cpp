@@ -1,6 +1,7 @@
 #include "reports/editors_ui/CInteractive.h"
 
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <limits>
@@ -11,13 +12,68 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
 
 namespace {
 constexpr int kTableRight = 450;
 constexpr double kErrorLabelShare = 0.2;
 constexpr std::uint8_t kItemFlagFocusable = 0x08;
+constexpr int kHundredths = 100;
+constexpr std::int32_t kColumnGap = 6;
+
+// The width (hundredths of an inch) a column needs for its longest text on
+// one line, with the gap the table keeps between its columns.
+std::int32_t NeededWidth(STableColumnInfo& column, const IDeviceMetrics& device, const SDeviceFont& font)
+{
+    int widest = 0;
+    for (std::size_t r = 0; r < column.GetRowCount(); ++r)
+        widest = std::max(widest, device.TextExtent(font, column.GetCellText(r)).cx);
+    const int ppi = std::max(1, device.PixelsPerInchX());
+    // A cell draws its text kColumnGap hundredths narrower than its column;
+    // one pixel more against rounding.
+    return ((widest + 1) * kHundredths + ppi - 1) / ppi + kColumnGap;
+}
+
+// Fits a label and value table to the part of its pane that shows it (less
+// a vertical scroll bar when the pane shows one): the columns keep their shares of the width unless a
+// value needs more than its share leaves it; then the labels give up what
+// they do not need, so a value (a slope with its error and unit, a warning)
+// stays on one line.
+void FitTableToPane(CReportOptionsTable& table, CReportTypeWin& window)
+{
+    CReportTableData* data = table.GetTable();
+    if (data == nullptr)
+        return;
+    const int ppi = std::max(1, window.logicalDpiX());
+    // From the window's own width: its viewport follows only when shown.
+    const QScrollBar* bar = window.verticalScrollBar();
+    const int pixels = window.width() - 2 * window.frameWidth() -
+                       (bar != nullptr && bar->isVisibleTo(&window) ? bar->sizeHint().width() : 0);
+    // The item rectangle counts its right edge: one hundredth less.
+    const std::int32_t total = std::max(0, pixels * kHundredths / ppi - 1);
+    std::int32_t label = static_cast<std::int32_t>(total * table.GetLabelShare());
+    const rview::CQtDeviceMetrics device(ppi, std::max(1, window.logicalDpiY()));
+    const SDeviceFont font = ToDeviceFont(data->GetDataFont(), device);
+    std::int32_t labelNeed = 0;
+    std::int32_t valueNeed = 0;
+    for (std::size_t i = 0; i < data->GetColumnCount(); ++i)
+        if (STableColumnInfo* c = data->GetColumn(i); c != nullptr && c->bound != nullptr) {
+            if (c->bound == table.GetLabelColumn())
+                labelNeed = NeededWidth(*c, device, font);
+            else if (c->bound == table.GetValueColumn())
+                valueNeed = NeededWidth(*c, device, font);
+        }
+    if (valueNeed > total - label)
+        label = std::max(std::min(labelNeed, label), total - valueNeed);
+    table.SetColumnWidths(label, total - label);
+    // The window holds its one item at the rectangle it first laid it out
+    // at: released, the next layout takes the new width.
+    window.ArrangeItems(0);
+}
 } // namespace
 
 CInteractive::CInteractive(QWidget* host) : m_host(host), m_model(std::make_unique<CReportModel>())
@@ -274,6 +330,12 @@ void CInteractive::LayoutPanes(int cx, int cy, const std::array<QWidget*, kPaneC
         if (m_panes[i].errorWindow)
             m_panes[i].errorWindow->setGeometry(rect);
     }
+    for (STablePane* t : {&m_table, &m_secondTable})
+        if (t->pane < kPaneCount && t->table && t->window) {
+            FitTableToPane(*t->table, *t->window);
+            t->window->Layout(5);
+            t->window->Layout(0);
+        }
 
     auto moveBy = [](QWidget* w, int mx, int my) {
         if (w != nullptr && !w->geometry().isEmpty() && (mx != 0 || my != 0))
@@ -310,6 +372,7 @@ void CInteractive::Refresh()
             return;
         t.table->ClearColumns();
         fill(*t.table);
+        FitTableToPane(*t.table, *t.window);
         t.window->Layout(5);
         t.window->Layout(0);
         t.window->update();

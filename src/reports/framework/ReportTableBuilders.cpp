@@ -1,5 +1,6 @@
 #include "reports/framework/ReportTableBuilders.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -286,6 +287,21 @@ void CReportOptionsTable::ClearColumns()
 }
 
 void CReportOptionsTable::SetFocusable(bool on) { m_table->SetFlagBits(CReportDataItemBase::kFlagEditable, on); }
+
+void CReportOptionsTable::SetColumnWidths(std::int32_t label, std::int32_t value)
+{
+    label = std::max(label, 0);
+    value = std::max(value, 0);
+    for (std::size_t i = 0; m_laidOut && i < m_table->GetColumnCount(); ++i)
+        if (STableColumnInfo* c = m_table->GetColumn(i); c != nullptr && (c->bound == m_label || c->bound == m_value))
+            c->columnWidth = c->bound == m_label ? label : value;
+    if (label + value == m_width)
+        return;
+    m_width = label + value;
+    SReportRect rect = m_table->GetRect();
+    rect.right = rect.left + m_width;
+    m_table->SetRect(rect, true);
+}
 
 void CReportOptionsTable::SetFrame(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {

@@ -99,6 +99,10 @@ public:
     void AddValueErrorRow(unsigned label, std::int32_t digits, double value, double error, const char16_t* unit);
 
     void SetLabelShare(double share) { m_labelShare = share; }
+    double GetLabelShare() const { return m_labelShare; }
+    // The table's width and, once it has rows, its label and value columns'
+    // (hundredths of an inch): a view fits the table to its window.
+    void SetColumnWidths(std::int32_t label, std::int32_t value);
     void SetNarrowLabels(bool on) { m_narrow = on; }
     void SetRightAlignedValues(bool on) { m_rightValues = on; }
     void SetTitle(const CStr& title);

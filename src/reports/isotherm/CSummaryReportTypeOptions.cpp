@@ -15,6 +15,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/COldSummaryReportConverter.h"
 #include "reports/isotherm/CSummaryReportType.h"
@@ -311,7 +312,7 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
         const bool available = IsIncluded(b == 0 ? 7 : 8) && m_tpvPressure[i] > 0.0 && m_tpvFound[i];
         table.AddRow(b == 0 ? 6181u : 6185u, CStr(u" "));
         table.AddRow(6182u, available ? DPoreVolume(m_tpv[i]).GetTextWithLabel(0) : CStr(3140));
-        table.AddRow(6183u, available ? DPressureRel(m_tpvWorking[i]).GetEditText() : CStr(5069));
+        table.AddRow(6183u, available ? MeasuredLabelText(DPressureRel(m_tpvWorking[i])) : CStr(5069));
         table.AddRow(widthLabel, available && m_widthAtPressure[i] > 0.0
                                      ? DPoreSize(m_widthAtPressure[i]).GetTextWithLabel(0)
                                      : CStr(3140));
@@ -319,8 +320,8 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
     }
     if (IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set)) {
         table.AddRow(6171u, DSurfaceArea(m_singlePointArea).GetTextWithLabel(0));
-        table.AddRow(6183u,
-                     DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed).GetEditText());
+        table.AddRow(6183u, MeasuredLabelText(
+                                DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)));
     } else {
         table.AddRow(6171u, CStr(3140));
         table.AddRow(6183u, CStr(5069));

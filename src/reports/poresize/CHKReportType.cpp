@@ -882,7 +882,7 @@ void CHKReportType::AddInteractiveSummaryRows(CReportOptionsTable& table) const
     const CHKCalc& c = GetCalculation(0);
     if (c.status < 4) {
         table.AddNumberRow(5871u, 6, c.maximumVolume, u"cm\u00b3/g");
-        table.AddNumberRow(5872u, 9, c.pressureAtMaximum, nullptr);
+        table.AddNumberRow(5872u, 9, ToMeasuredPrecision(c.pressureAtMaximum), nullptr);
         table.AddNumberRow(5873u, 3 + LengthExtraDigits(), LengthToDisplay(c.medianWidth), LengthUnit().GetWide());
     } else {
         table.AddRow(CStr(5063), CStr(5065));

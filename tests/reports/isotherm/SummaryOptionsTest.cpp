@@ -11,6 +11,7 @@
 #include "foundation/QuantityTypes.h"
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "SurfaceAreaTestData.h"
@@ -132,7 +133,9 @@ TEST(SummaryOptions, SinglePointTableShowsWhatIsNotAvailable)
         points.emplace_back(x * 760.0, 100.0 + 50.0 * x);
     data.Add(points).SetDensityConversionFactor(0.0015468);
     CSummaryReportType& summary = data.sample->Own<CSummaryReportType>(ReportID::kSummary);
-    summary.SetSinglePointPressure(CSummaryReportType::kSinglePointArea, 0.3);
+    // A pressure as the analyzer sends it: 0.3 with single-precision noise.
+    const double sent = static_cast<double>(0.3F);
+    summary.SetSinglePointPressure(CSummaryReportType::kSinglePointArea, sent);
     summary.SetSinglePointIncluded(CSummaryReportType::kSinglePointDesorption, false);
     CReportTypeData report(u"Editor");
     CReportOptionsTable table(&report, CStr(), 75, 775, data.model);
@@ -145,8 +148,9 @@ TEST(SummaryOptions, SinglePointTableShowsWhatIsNotAvailable)
     EXPECT_EQ(values[6], CStr(3140)); // desorption value off
     EXPECT_EQ(values[7], CStr(5069));
     EXPECT_NE(values[10], CStr(3140)); // single-point area at 0.3
-    EXPECT_EQ(values[11], DPressureRel(0.3).GetEditText());
-    EXPECT_DOUBLE_EQ(summary.GetSinglePointPressure(CSummaryReportType::kSinglePointArea), 0.3);
+    // The pressure as the printed summary names it, without the noise.
+    EXPECT_EQ(values[11], MeasuredLabelText(DPressureRel(0.3)));
+    EXPECT_DOUBLE_EQ(summary.GetSinglePointPressure(CSummaryReportType::kSinglePointArea), sent);
 }
 
 } // namespace

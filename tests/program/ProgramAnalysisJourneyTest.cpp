@@ -182,6 +182,17 @@ void RunUntilReview(CAnalysisWizard& wizard, test::CProgramTestLoop& loop)
     }
 }
 
+// Fills root as a new user's data root with the demonstration unit (its
+// settings lines appended), then gives the data root back as it was.
+void PrepareRoot(const std::string& root, const std::string& unitSettings = std::string())
+{
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root);
+    progtest::PrepareDemoUnitRoot(unitSettings);
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+}
+
 // Runs the program as main starts it on an existing data root; job runs
 // with unit 1 up and answers the exit code (it closes the program itself).
 int RunOnRoot(const std::string& root, const std::function<int(CInstrumentSystem5130&, test::CProgramTestLoop&)>& job)
@@ -295,14 +306,9 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
     int keptPoints = 0;
     {
         // The first run, cut short.
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(root);
         // The child's new sample measures a few targets only: three seconds
         // a point keep its run going until the signal comes.
-        progtest::PrepareDemoUnitRoot(c.cut == ECut::FileExit ? "\nDemoPointInterval=1000\n"
-                                                              : "\nDemoPointInterval=3000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
+        PrepareRoot(root, c.cut == ECut::FileExit ? "\nDemoPointInterval=1000\n" : "\nDemoPointInterval=3000\n");
     }
     if (c.cut == ECut::FileExit) {
         progtest::CDialogAnswers answers;
@@ -403,13 +409,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramAnalysisJourney, CutRun,
 TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
 {
     test::TempDir fresh("porosa-cut-close");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     std::string samplePath;
     int kept = 0;
     {
@@ -480,13 +480,7 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
 TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
 {
     test::TempDir fresh("porosa-hold");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     std::string samplePath;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
@@ -564,13 +558,7 @@ std::string FieldText(CKVFormView& page, unsigned id)
 TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANewAnalysis)
 {
     test::TempDir fresh("porosa-stop");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     // The file dialog checks the chosen file as the real one does: a
     // refusal shows its message, and the user then cancels the dialog.
@@ -688,13 +676,7 @@ bool EventLogHolds(CInstrumentSystem5130& system, const std::string& text)
 TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAgainOnAnEmptyGraph)
 {
     test::TempDir fresh("porosa-cancel");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         const std::string samplePath = MakeNitrogenSample("CANCEL.SMP");
@@ -817,13 +799,7 @@ std::string VisibleRows(CAnalysisPageView& page)
 TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
 {
     test::TempDir fresh("porosa-next-rows");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot("\nDemoPointInterval=1000\n");
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         const std::string samplePath = MakeNitrogenSample("ROWS.SMP");
@@ -878,13 +854,7 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
 TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
 {
     test::TempDir fresh("porosa-evacuate");
-    {
-        const std::string previousRoot = os::GetDataRoot();
-        os::SetDataRootOverride(fresh.Path());
-        progtest::PrepareDemoUnitRoot();
-        os::SetDataRootOverride(previousRoot);
-        os::GetSettingsFile().Reload();
-    }
+    PrepareRoot(fresh.Path());
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         CAnalysisEvacController* evac = nullptr;

@@ -7,6 +7,7 @@
 #include "ProgramSampleSupport.h"
 #include "ReportLayoutCheck.h"
 
+#include "forms/CKVCheckListBoxField.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/PdfOutput.h"

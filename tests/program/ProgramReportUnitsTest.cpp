@@ -21,6 +21,7 @@
 #include "ProgramTestSupport.h"
 #include "app/CDocFrame.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "app/CMainFrameBase.h"
 #include "forms/CUnitSelDlg.h"
 #include "foundation/UnitCategories.h"

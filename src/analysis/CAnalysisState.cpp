@@ -391,6 +391,7 @@ void CAnalysisState::Save(std::ostream& os) const
             bin::Write<std::uint16_t>(os, v);
     for (int p = 0; p < 6; ++p)
         bin::Write<std::uint16_t>(os, p < static_cast<int>(m_samples->GetPortCount()) ? GetPortValue(p) : 0);
+    bin::Write<std::uint32_t>(os, m_cancelled);
 }
 
 bool CAnalysisState::Load(std::istream& is)
@@ -411,6 +412,9 @@ bool CAnalysisState::Load(std::istream& is)
         if (p < static_cast<int>(m_samples->GetPortCount()))
             SetPortValue(p, v);
     }
+    // The cancelled ports; a record of an earlier program ends before them.
+    std::uint32_t cancelled = 0;
+    m_cancelled = bin::ReadInto(is, cancelled) ? cancelled & ((1u << m_portCount) - 1u) : 0;
     return true;
 }
 
@@ -674,7 +678,12 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
     // holds it (it was restarted too). Waiting would wait for ever; the run
     // is cut with the points the sample holds.
     if (m_resuming && kind == 0) {
-        CutPort(port);
+        // A run the user cancelled ended as the user asked: finished as
+        // cancelled with its points, not reported as cut short.
+        if (((m_cancelled >> port) & 1u) != 0)
+            FinishPort(port);
+        else
+            CutPort(port);
         if (AllSampledFinished())
             m_owner.PostTransition(1);
         m_owner.SaveState();
@@ -752,7 +761,7 @@ void CAnalysisState::FinishPort(int port)
         if (CDiagData5130* diag = Diagnostics())
             diag->CountAnalysisCompleted();
     } else {
-        sample->SetStatus(m_savedStatus[static_cast<std::size_t>(port)]);
+        sample->SetStatus(StatusBefore(port));
         if (data)
             data->SetDefaults();
     }
@@ -790,6 +799,12 @@ void CAnalysisState::CloseSampleRun(int port, CGasAdsSample& sample, const CTime
     m_owner.SaveState();
 }
 
+std::uint16_t CAnalysisState::StatusBefore(int port) const
+{
+    const std::uint16_t before = m_savedStatus[static_cast<std::size_t>(port)];
+    return before == kStatusAnalysing ? kNoStatus : before;
+}
+
 void CAnalysisState::CutPort(int port)
 {
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
@@ -805,8 +820,7 @@ void CAnalysisState::CutPort(int port)
         sample->SetStatus(kStatusCollected);
         data->SetEndTime(os::GetClock().NowUnix());
     } else {
-        const std::uint16_t before = m_savedStatus[static_cast<std::size_t>(port)];
-        sample->SetStatus(before == kStatusAnalysing ? kNoStatus : before);
+        sample->SetStatus(StatusBefore(port));
         if (data)
             data->SetDefaults();
     }
@@ -893,6 +907,8 @@ void CAnalysisState::SendCommand10()
             m_cancelled |= 1u << p;
         LogToSample(p, kTextCancelledByUser);
     }
+    // Saved at once: the program may end before the analyzer ends the run.
+    m_owner.SaveState();
 }
 
 void CAnalysisState::OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports)

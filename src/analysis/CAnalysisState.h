@@ -90,7 +90,11 @@ public:
     static constexpr std::uint16_t kStatusCollected = 1;
     static constexpr std::uint16_t kNoStatus = 8;
     static constexpr std::uint32_t kReplyTimeoutMs = 10000;
-    static constexpr std::size_t kSavedSize = 2 + 60 + 12;   // review version, five arrays, port values
+    // Review version, five arrays, port values, the cancelled ports' mask.
+    // The mask came last, after the rest: a record without it (an earlier
+    // program's) reads as "nothing cancelled", and an earlier program
+    // reads the rest of a newer record and leaves the mask.
+    static constexpr std::size_t kSavedSize = 2 + 60 + 12 + 4;
     enum EPortValue : std::uint16_t { kStarted = 0, kRunning = 1, kHeld = 2, kEnded3 = 3, kEnded4 = 4, kFinished = 5 };
     enum : int {
         kTextFileGone = 3021,
@@ -182,8 +186,13 @@ private:
     bool SendRequest(int port);
     void RequestMissingData();
     void FinishPort(int port);
-    // The run of a port the analyzer no longer holds after a restart.
+    // The run of a port the analyzer no longer holds after a restart (a
+    // cancelled port's run is finished as cancelled).
     void CutPort(int port);
+    // The sample's status when its run ends without a point: the one it
+    // had before the start, never "being analysed", which would keep the
+    // file from every later analysis.
+    std::uint16_t StatusBefore(int port) const;
     bool AllSampledFinished() const;
     void SaveSample(CGasAdsSample& sample, bool commit = true);
     // The end of a port's run, finished or cut: the text goes to the event
@@ -223,7 +232,9 @@ private:
     bool m_inFileChange = false;
     bool m_sealPromptOpen = false;
     // Ports the user cancelled (bit p: port p): the analyzer ends such a
-    // run as it ends a run at its last target, so the host remembers it.
+    // run as it ends a run at its last target, so the host remembers it,
+    // in the saved record too: a program ended between the cancel and the
+    // analyzer's end still ends the run as cancelled at its next start.
     std::uint32_t m_cancelled = 0;
     std::unique_ptr<CObserver> m_observer;
     CTimeOneShot m_replyTimer;

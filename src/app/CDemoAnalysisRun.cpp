@@ -174,9 +174,8 @@ void CDemoAnalysisRun::OnRecordCount(int port, std::uint16_t records)
     if (port != m_settings.port || !m_running || records == m_lastCount)
         return;
     m_lastCount = records;
-    Report(
-        (FormatFromResource(demotext::kProgress) % (port + 1) % records % static_cast<int>(m_settings.targets.size()))
-            .StrUtf8());
+    const int targets = static_cast<int>(m_settings.targets.size());
+    Report((FormatFromResource(demotext::ProgressText(targets)) % (port + 1) % records % targets).StrUtf8());
 }
 
 void CDemoAnalysisRun::OnTable(const std::uint8_t* block)
@@ -200,7 +199,7 @@ void CDemoAnalysisRun::OnTable(const std::uint8_t* block)
         return;
     }
     m_done = true;
-    Report((FormatFromResource(demotext::kComplete) % (m_settings.port + 1) % count).StrUtf8());
+    Report((FormatFromResource(demotext::CompleteText(count)) % (m_settings.port + 1) % count).StrUtf8());
 }
 
 void CDemoAnalysisRun::Report(const std::string& line)

@@ -245,6 +245,32 @@ TEST_F(AnalysisRun, PointsOfEveryPortComeBackInOrderWithThePortsOffsets)
     }
 }
 
+// The progress and end lines count the points in the singular for one:
+// "1 of 1 point measured", "1 point received".
+TEST_F(AnalysisRun, ProgressAndEndLinesSayOnePointInTheSingular)
+{
+    const struct {
+        std::vector<double> targets;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{0.1},
+         {"Analysis started on port 1.", "Port 1: 1 of 1 point measured.",
+          "Analysis complete on port 1: 1 point received."}},
+        {{0.1, 0.2},
+         {"Analysis started on port 1.", "Port 1: 1 of 2 points measured.", "Port 1: 2 of 2 points measured.",
+          "Analysis complete on port 1: 2 points received."}},
+    };
+    for (const auto& c : cases) {
+        CDemoPhysical5130 demo(1);
+        SAnalysisRunSettings settings;
+        settings.targets = c.targets;
+        std::vector<std::string> progress;
+        CDemoAnalysisRun run(demo, settings, [&](const std::string& line) { progress.push_back(line); });
+        ASSERT_TRUE(run.Run(loop)) << run.GetError();
+        EXPECT_EQ(progress, c.lines);
+    }
+}
+
 TEST_F(AnalysisRun, AnalyzerThatNeverAnswersTimesOut)
 {
     // Both ends of the in-process link but no simulated analyzer behind it.

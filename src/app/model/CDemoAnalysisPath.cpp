@@ -136,7 +136,8 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
             const std::uint16_t held = PointsHeld(wizard, port);
             if (held > told) {
                 told = held;
-                progress(Text(FormatFromResource(demotext::kProgress) % (port + 1) % static_cast<int>(held) % targets));
+                progress(Text(FormatFromResource(demotext::ProgressText(targets)) % (port + 1) %
+                              static_cast<int>(held) % targets));
             }
             return false;
         },
@@ -176,7 +177,8 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         why = FormatFromResource(demotext::kNoPoints).StrUtf8();
         return false;
     }
-    progress(Text(FormatFromResource(demotext::kComplete) % (port + 1) % static_cast<int>(points.size())));
+    progress(Text(FormatFromResource(demotext::CompleteText(static_cast<int>(points.size()))) % (port + 1) %
+                  static_cast<int>(points.size())));
     return true;
 }
 

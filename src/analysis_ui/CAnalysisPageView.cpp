@@ -19,8 +19,42 @@
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVariant>
 
 namespace {
+
+// A port's state text names the file, whose name may be long: the label
+// takes the width its column has and never widens it (a wider column
+// pushed Edit, Clear and the units behind a sideways scroll bar). A text
+// wider than the label is shortened in the middle, the whole text in its
+// tool tip.
+constexpr char kWholeText[] = "porosaWholeText";
+
+void FitStateText(QLabel& label)
+{
+    const QString whole = label.property(kWholeText).toString();
+    const QString shown = label.fontMetrics().elidedText(whole, Qt::ElideMiddle, label.width());
+    label.setText(shown);
+    label.setToolTip(shown == whole ? QString() : whole);
+}
+
+class CStateTextFitter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (auto* label = qobject_cast<QLabel*>(watched))
+                FitStateText(*label);
+        return false;
+    }
+};
 
 enum : int {
     kTextPort = 39500,
@@ -160,6 +194,10 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         }
         m_state[p] = new CKVStaticField(kStateBase + p);
         AddField(m_state[p]);
+        if (QLabel* label = StateLabel(static_cast<int>(p))) {
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+            label->installEventFilter(new CStateTextFitter(label));
+        }
         m_descriptionLabel[p] = new CKVStaticField(kDescriptionLabelBase + p);
         AddField(m_descriptionLabel[p]);
     }
@@ -220,6 +258,23 @@ CAnalysisPageView::~CAnalysisPageView()
     m_wizard.RemoveSamplesView(this);
     Detach();
     m_controller.SetPageView(nullptr);
+}
+
+QLabel* CAnalysisPageView::StateLabel(int p) const
+{
+    ui::IControl* c = GetWnd() ? GetWnd()->FindControl(kStateBase + static_cast<unsigned>(p)) : nullptr;
+    return c ? qobject_cast<QLabel*>(static_cast<QObject*>(c->GetNativeHandle())) : nullptr;
+}
+
+void CAnalysisPageView::ShowStateText(int p, const CStr& text)
+{
+    QLabel* label = StateLabel(p);
+    if (!label) {
+        m_state[static_cast<std::size_t>(p)]->SetText(text);
+        return;
+    }
+    label->setProperty(kWholeText, QString::fromStdU16String(text.Str()));
+    FitStateText(*label);
 }
 
 CStr CAnalysisPageView::GetStateText(int p) const
@@ -326,7 +381,7 @@ void CAnalysisPageView::Refresh()
                                                       : nullptr)
             label->Show(exists);
         m_state[up]->Show(exists);
-        m_state[up]->SetText(exists ? GetStateText(p) : CStr());
+        ShowStateText(p, exists ? GetStateText(p) : CStr());
     }
     m_next->SetText(CStr(id == CAnalysisWizard::kStateReview ? kTextNext : kTextStart));
     m_next->Show(id != CAnalysisWizard::kStateRunning);

@@ -43,6 +43,7 @@ class CAnalysisController;
 class CGasSelectSamplesSubEditor;
 class CKVButtonField;
 class CKVStaticField;
+class QLabel;
 class CUnitText;
 template <typename T>
 class CKVNumericEditField;
@@ -146,6 +147,10 @@ public:
     void OnFieldErrorCleared(CKVField*) override { Refresh(); }
 
 private:
+    // The port's state label (null without a window) and its text shown
+    // within the label's width.
+    QLabel* StateLabel(int port) const;
+    void ShowStateText(int port, const CStr& text);
     // The Po and temperature fields show the wizard's values again (after
     // a sample was loaded); not on every refresh, which would undo typing.
     void ShowPoAndTemperature();

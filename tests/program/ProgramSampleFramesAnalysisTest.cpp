@@ -608,6 +608,28 @@ std::vector<std::string> SqueezedControls(QWidget& page)
     return squeezed;
 }
 
+// Visible controls of the page that lie right of the scrolling area's view
+// (reached only by scrolling sideways).
+std::vector<std::string> ControlsScrolledSideways(QWidget& page)
+{
+    std::vector<std::string> beyond;
+    for (QWidget* up = page.parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            QWidget* view = scroll->viewport();
+            for (QWidget* w : page.findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(&page) ||
+                    !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w)))
+                    continue;
+                const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+                if (r.right() >= view->width() || r.left() < 0)
+                    beyond.push_back(w->objectName().toStdString() + " (" + std::to_string(r.x()) + ".." +
+                                     std::to_string(r.right()) + " of " + std::to_string(view->width()) + ")");
+            }
+            break;
+        }
+    return beyond;
+}
+
 // Each analysis the Unit menu offers (the standard analysis, one port at a
 // time, and the high, krypton and micropore analyses, all ports together)
 // opens its page on a 1024x768 screen with its port rows whole: every row's
@@ -634,6 +656,17 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
         if (ui::IMainWindow* main = ui::GetMainWindow())
             main->SetGeometry(ui::SRect{0, 0, 1024, 768});
         progtest::Settle(loop);
+        // A saved sample with a long description, its frame closed.
+        CDocFrame* made = NewSavedSample(loop, u"Zeolite 13X, activated 350 C, batch 2026-11-A"_s);
+        if (!made)
+            return 1;
+        const std::string madePath = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+        made->GetCloseButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+        // Under a long name of the user's, which the row's state names.
+        const std::string savedPath =
+            (std::filesystem::path(madePath).parent_path() / "Zeolite-13X-activated-350C-batch-2026-11-A.SMP").string();
+        std::filesystem::copy_file(madePath, savedPath);
         for (const auto& k : kinds) {
             SCOPED_TRACE(k.name);
             GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset), 0);
@@ -649,9 +682,9 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
             auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
             auto* windowWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
             const auto control = [&](unsigned id) { return pageWidget->findChild<QWidget*>(QString::number(id)); };
-            const int chosen = analysis->GetWizard().GetChosenPort();
+            const int chosenPort = analysis->GetWizard().GetChosenPort();
             for (unsigned p = 0; p < 6; ++p) {
-                const bool offered = k.kind != 0 || static_cast<int>(p) == chosen;
+                const bool offered = k.kind != 0 || static_cast<int>(p) == chosenPort;
                 for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
                                       CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase}) {
                     QWidget* b = control(base + p);
@@ -667,15 +700,47 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     EXPECT_TRUE(line && line->isVisible() == offered) << "port " << p + 1 << " field " << base + p;
                 }
             }
-            ui::RepaintWindow(window->GetWindow());
-            ui::ProcessEvents();
-            EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
-            EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
-            EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
-            window->GetWindow()->SaveImage(
-                progtest::OutputFile(std::string("program_analysis_page_") + k.name + ".png"));
-            if (ui::IMainWindow* main = ui::GetMainWindow())
-                main->SaveImage(progtest::OutputFile(std::string("program_analysis_page_") + k.name + "_main.png"));
+            // Empty, then with a saved sample browsed onto the first row
+            // offered: the rows keep their width (no control pushed behind
+            // a horizontal scroll bar).
+            const unsigned port = k.kind == 0 ? static_cast<unsigned>(std::max(0, chosenPort)) : 0u;
+            // Where the row's buttons, density field and unit sit: the same
+            // with the file chosen as without.
+            const auto rowPlaces = [&] {
+                std::vector<std::string> places;
+                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
+                                      CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase,
+                                      CAnalysisPageView::kDensityBase, CAnalysisPageView::kDensityUnitBase})
+                    if (QWidget* w = control(base + port))
+                        places.push_back(std::to_string(base + port) + " at " + std::to_string(w->x()) + ", " +
+                                         std::to_string(w->width()) + " px");
+                return places;
+            };
+            const std::vector<std::string> placesEmpty = rowPlaces();
+            for (const bool chosen : {false, true}) {
+                SCOPED_TRACE(chosen ? "a file chosen" : "no file");
+                const std::string suffix = chosen ? "_file" : "";
+                if (chosen) {
+                    answers.paths.push_back(savedPath);
+                    zEvent browse;
+                    browse.id = CAnalysisPageView::kBrowseBase + port;
+                    page->OnBrowse(&browse);
+                    progtest::Settle(loop);
+                    EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
+                }
+                ui::RepaintWindow(window->GetWindow());
+                ui::ProcessEvents();
+                EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
+                EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
+                EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
+                EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
+                EXPECT_EQ(rowPlaces(), placesEmpty);
+                window->GetWindow()->SaveImage(
+                    progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + ".png"));
+                if (ui::IMainWindow* main = ui::GetMainWindow())
+                    main->SaveImage(
+                        progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + "_main.png"));
+            }
             // Close frees the unit for the next kind.
             if (!ClickPageButton(*page, CAnalysisPageView::kClose))
                 return 1;

@@ -27,19 +27,43 @@
 #include <QLabel>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // A port's state text names the file, whose name may be long: the label
-// takes the width its column has and never widens it (a wider column
-// pushed Edit, Clear and the units behind a sideways scroll bar). A text
-// wider than the label is shortened in the middle, the whole text in its
-// tool tip.
+// never widens its column (a wider column pushed Edit, Clear and the units
+// behind a sideways scroll bar), but keeps the room a running row's text
+// with a name of usual length needs. A name too long for the label is
+// shortened in the middle, so the port and the run's state and point count
+// stay whole; the whole text goes to the label's tool tip.
 constexpr char kWholeText[] = "porosaWholeText";
+constexpr char kFileName[] = "porosaFileName";
+// What the state column has on the selection page at 1024x768; and the
+// most a row's text may ask for on the running and review pages, whose rows
+// hold no fields below them (the page stays within a 1024-px screen).
+constexpr int kStateMinWidth = 210;
+constexpr int kStateMostWidth = 360;
 
 void FitStateText(QLabel& label)
 {
     const QString whole = label.property(kWholeText).toString();
-    const QString shown = label.fontMetrics().elidedText(whole, Qt::ElideMiddle, label.width());
+    const QString name = label.property(kFileName).toString();
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width();
+    QString shown = whole;
+    if (metrics.horizontalAdvance(whole) > room) {
+        const qsizetype at = name.isEmpty() ? -1 : whole.indexOf(name);
+        if (at >= 0) {
+            const QString before = whole.left(at);
+            const QString after = whole.mid(at + name.size());
+            const int nameRoom = room - metrics.horizontalAdvance(before + after);
+            shown = before + metrics.elidedText(name, Qt::ElideMiddle, std::max(0, nameRoom)) + after;
+        }
+        // Too narrow even for the text around the name.
+        if (metrics.horizontalAdvance(shown) > room)
+            shown = metrics.elidedText(whole, Qt::ElideMiddle, room);
+    }
     label.setText(shown);
     label.setToolTip(shown == whole ? QString() : whole);
 }
@@ -195,7 +219,11 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         m_state[p] = new CKVStaticField(kStateBase + p);
         AddField(m_state[p]);
         if (QLabel* label = StateLabel(static_cast<int>(p))) {
-            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+            // Its text is fitted to the width it has, so it asks for no
+            // more than that; its minimum (set with the text) holds the
+            // column open where the rows below leave it narrow (the running
+            // page).
+            label->setSizePolicy(QSizePolicy::Preferred, label->sizePolicy().verticalPolicy());
             label->installEventFilter(new CStateTextFitter(label));
         }
         m_descriptionLabel[p] = new CKVStaticField(kDescriptionLabelBase + p);
@@ -273,7 +301,17 @@ void CAnalysisPageView::ShowStateText(int p, const CStr& text)
         m_state[static_cast<std::size_t>(p)]->SetText(text);
         return;
     }
-    label->setProperty(kWholeText, QString::fromStdU16String(text.Str()));
+    const QString whole = QString::fromStdU16String(text.Str());
+    label->setProperty(kWholeText, whole);
+    const int margins = label->contentsMargins().left() + label->contentsMargins().right();
+    label->setMinimumWidth(
+        m_wizard.GetStateId() == CAnalysisWizard::kStateSelect
+            ? kStateMinWidth
+            : std::clamp(label->fontMetrics().horizontalAdvance(whole) + margins, kStateMinWidth, kStateMostWidth));
+    const CStr name = text.IsEmpty()
+                          ? CStr()
+                          : m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p)).GetFileName();
+    label->setProperty(kFileName, QString::fromStdU16String(name.Str()));
     FitStateText(*label);
 }
 

@@ -663,12 +663,26 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
         const std::string madePath = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
         made->GetCloseButton()->GetWnd()->Click();
         progtest::Settle(loop);
-        // Under a long name of the user's, which the row's state names.
-        const std::string savedPath =
-            (std::filesystem::path(madePath).parent_path() / "Zeolite-13X-activated-350C-batch-2026-11-A.SMP").string();
-        std::filesystem::copy_file(madePath, savedPath);
         for (const auto& k : kinds) {
             SCOPED_TRACE(k.name);
+            // Under a long name of the user's, which the row's state names
+            // (a copy for each analysis: each run measures its own).
+            const std::string savedPath = (std::filesystem::path(madePath).parent_path() /
+                                           ("Zeolite-13X-activated-350C-batch-2026-11-A-" + std::string(k.name) +
+                                            ".SMP"))
+                                              .string();
+            std::filesystem::copy_file(madePath, savedPath);
+            if (k.kind == 3) {
+                // A micropore analysis doses by pressure ranges.
+                auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
+                CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+                EXPECT_NE(c, nullptr);
+                if (!c)
+                    return 1;
+                c->dosingOptions.rangeDosing = 1;
+                c->pressureOptions.rangeDosing = 1;
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
             GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset), 0);
             progtest::Settle(loop, 10);
             CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
@@ -717,10 +731,12 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                 return places;
             };
             const std::vector<std::string> placesEmpty = rowPlaces();
-            for (const bool chosen : {false, true}) {
-                SCOPED_TRACE(chosen ? "a file chosen" : "no file");
-                const std::string suffix = chosen ? "_file" : "";
-                if (chosen) {
+            auto* state = qobject_cast<QLabel*>(control(CAnalysisPageView::kStateBase + port));
+            enum EStep { kEmpty, kChosen, kRunning };
+            for (const EStep step : {kEmpty, kChosen, kRunning}) {
+                SCOPED_TRACE(step == kEmpty ? "no file" : step == kChosen ? "a file chosen" : "running");
+                const std::string suffix = step == kEmpty ? "" : step == kChosen ? "_file" : "_running";
+                if (step == kChosen) {
                     answers.paths.push_back(savedPath);
                     zEvent browse;
                     browse.id = CAnalysisPageView::kBrowseBase + port;
@@ -728,20 +744,52 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     progtest::Settle(loop);
                     EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
                 }
+                if (step == kRunning) {
+                    // Start, until the row counts the run's first point.
+                    page->OnNext();
+                    progtest::Settle(loop);
+                    EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                        << answers.ShownBoxes();
+                    for (int i = 0; i < 3000 && page->GetStateText(static_cast<int>(port)).Find(u", 1 point"_s) < 0;
+                         ++i) {
+                        loop.Advance(100);
+                        ui::ProcessEvents();
+                    }
+                }
+                // The row names its port and, running, its state and point
+                // count whole; only the file's name is shortened, in the
+                // middle, the whole text in the tool tip.
+                const std::string whole = page->GetStateText(static_cast<int>(port)).ToUtf8();
+                if (step == kRunning)
+                    EXPECT_NE(whole.find(", running, 1 point"), std::string::npos) << whole;
+                EXPECT_TRUE(state && state->isVisible());
+                if (state && step != kEmpty) {
+                    const std::string shown = state->text().toStdString();
+                    const std::string after = whole.substr(whole.find(".SMP") + 4);
+                    EXPECT_EQ(shown.rfind("Port " + std::to_string(port + 1) + ": Zeo", 0), 0u) << shown;
+                    EXPECT_GE(shown.size(), after.size() + 3) << shown;
+                    if (shown.size() >= after.size() + 3)
+                        EXPECT_EQ(shown.substr(shown.size() - after.size() - 3), "SMP" + after) << shown;
+                    EXPECT_EQ(state->toolTip().toStdString(), shown == whole ? "" : whole);
+                }
                 ui::RepaintWindow(window->GetWindow());
                 ui::ProcessEvents();
                 EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
                 EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
                 EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
                 EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
-                EXPECT_EQ(rowPlaces(), placesEmpty);
+                // The running page shows its rows' buttons in its own way.
+                if (step != kRunning)
+                    EXPECT_EQ(rowPlaces(), placesEmpty);
                 window->GetWindow()->SaveImage(
                     progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + ".png"));
                 if (ui::IMainWindow* main = ui::GetMainWindow())
                     main->SaveImage(
                         progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + "_main.png"));
             }
-            // Close frees the unit for the next kind.
+            // The run to its end; Close frees the unit for the next kind.
+            EXPECT_TRUE(RunToReview(loop, *analysis)) << page->GetStateText(static_cast<int>(port)).ToUtf8();
+            progtest::Settle(loop);
             if (!ClickPageButton(*page, CAnalysisPageView::kClose))
                 return 1;
             progtest::Settle(loop, 10);

@@ -7,6 +7,10 @@
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -127,8 +131,55 @@ void CMessagePost::SetText(const CStr& text)
 {
     m_text = text;
     if (ui::IWindow* w = GetWnd())
-        if (ui::IControl* c = w->FindControl(kText))
+        if (ui::IControl* c = w->FindControl(kText)) {
             c->SetText(text);
+            FitOnScreen();
+        }
+}
+
+bool CMessagePost::OnInitDialog()
+{
+    const bool done = CKVFormDialog::OnInitDialog();
+    // The text is in place before the window shows: a window placed for an
+    // empty text grew to the right when the text came, past the screen's
+    // edge.
+    SetText(m_text);
+    return done;
+}
+
+void CMessagePost::FitOnScreen()
+{
+    ui::IWindow* w = GetWnd();
+    auto* top = w ? static_cast<QWidget*>(w->GetNativeHandle()) : nullptr;
+    ui::IControl* c = w ? w->FindControl(kText) : nullptr;
+    auto* label = c ? qobject_cast<QLabel*>(static_cast<QObject*>(c->GetNativeHandle())) : nullptr;
+    if (!top || !label)
+        return;
+    QWidget* mainWindow = m_owner ? m_owner->GetMainWindow() : nullptr;
+    const QScreen* screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : top->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The window's frame and title bar, once a window manager drew them.
+    const QSize frame = top->frameGeometry().size() - top->geometry().size();
+    top->adjustSize();
+    if (top->width() + frame.width() > room.width()) {
+        // A line wider than the screen wraps, using the screen's width (a
+        // wrapping label alone would take a narrow column and break the
+        // file names at their hyphens).
+        label->setWordWrap(true);
+        label->setFixedWidth(room.width() - frame.width() - (top->width() - label->width()));
+        top->adjustSize();
+    }
+    const QSize outer = top->size() + frame;
+    // Centred over the main window (a notice shown first stays where it
+    // opened), then moved in to the screen's edges.
+    QPoint at = top->isVisible() ? top->frameGeometry().topLeft()
+                                 : (mainWindow ? mainWindow->frameGeometry().center() : room.center()) -
+                                       QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::max(room.left(), std::min(at.x(), room.left() + room.width() - outer.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.top() + room.height() - outer.height())));
+    top->move(at);
 }
 
 void CMessagePost::OnOK()

@@ -66,10 +66,15 @@ public:
     const CStr& GetText() const { return m_text; }
     void SetText(const CStr& text);
     void OnOK() override;
+    bool OnInitDialog() override;
     void OnDestroyHook() override;
     void ForgetOwner() { m_owner = nullptr; }
 
 private:
+    // Sizes the window to its text and keeps it wholly on the screen that
+    // holds the main window.
+    void FitOnScreen();
+
     CStr m_text;
     CMainFrameLogPresenter* m_owner;
     CKVStaticField* m_static = nullptr;
@@ -84,6 +89,7 @@ public:
 
     // The owner of boxes and notices (the main window's widget).
     void SetMainWindow(QWidget* mainWindow);
+    QWidget* GetMainWindow() const { return m_mainWindow; }
 
     void RestoreMainWindow() override;
     bool IsNoticeShowing(const CStr& text) override;

@@ -10,6 +10,7 @@
 #include "ProgramUnitSupport.h"
 
 #include "app/CDocFrame.h"
+#include "app/CErrorLogFrame.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "degas/CDegasSample.h"
@@ -25,15 +26,18 @@
 #include "link/CCommOperationNotify.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -289,6 +293,106 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
     EXPECT_EQ(firstRun.count(12), 0u) << "the cancel came while the position evacuated";
     for (const std::string& b : answers.boxes)
         ADD_FAILURE() << "unexpected box: " << b;
+}
+
+// The notice a degas posts when its position comes free names the sample,
+// whose name may be long: on a 1024x768 screen it opens wholly on the screen
+// that holds the main window (it opened centred for an empty text and grew
+// past the right edge when the text came).
+TEST(ProgramDegasJourney, TheNoticeOfAFreePositionOpensWhollyOnTheScreen)
+{
+    test::TempDir fresh("porosa-degas-notice");
+    progtest::CDialogAnswers answers;
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(fresh.Path());
+    progtest::PrepareDemoUnitRoot();
+    EXPECT_TRUE(CUserMessage::OpenLog());
+
+    std::string samplePath;
+    std::vector<std::string> notices, outside;
+    answers.handler = [&](QDialog& d) {
+        if (d.windowTitle().toStdString().rfind("Start degas", 0) != 0)
+            return false;
+        QDialog* start = &d;
+        QTimer::singleShot(0, start, [start, &answers, &samplePath]() {
+            answers.paths.push_back(samplePath);
+            if (QAbstractButton* browse = ButtonTexted(*start, "Browse..."))
+                browse->click();
+            if (QAbstractButton* ok = ButtonTexted(*start, "OK"); ok && ok->isEnabled())
+                ok->click();
+            else
+                start->reject();
+        });
+        return true;
+    };
+
+    test::CProgramTestLoop loop;
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop&) -> int {
+        CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
+        if (!system)
+            return 1;
+        progtest::Settle(loop, 10);
+        ui::IMainWindow* mainWindow = ui::GetMainWindow();
+        if (mainWindow)
+            mainWindow->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+        samplePath = samples + "Mesoporous-silica-SBA-15-calcined-550C-batch-2026-11-B.SMP";
+        {
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            EXPECT_NE(sample, nullptr);
+            if (!sample || !sample->SaveAs(CFileSpec()))
+                return 1;
+        }
+        CDegasSystem* degas = FindDegasSystem(*system);
+        if (!degas)
+            return 1;
+        CMainFrameBase* main = GetMainFrameBase();
+        const unsigned base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+        auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
+        EXPECT_NE(presenter, nullptr);
+        if (!presenter)
+            return 1;
+        // Unit 1 > Start Degas, to the degas's end.
+        main->OnCommand(base + kStartDegas, 0);
+        const auto stepUntil = [&](const std::function<bool()>& done, int steps) {
+            for (int i = 0; i < steps && !done(); ++i) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+            return done();
+        };
+        EXPECT_TRUE(stepUntil([&] { return degas->GetSamples().GetSample(0) != nullptr; }, 100));
+        EXPECT_TRUE(stepUntil([&] { return !presenter->GetNotices().empty(); }, 3000)) << "no notice came";
+        progtest::Settle(loop);
+        auto* mainWidget = ui::NativeWidget(mainWindow);
+        const QRect screen = mainWidget && mainWidget->screen() ? mainWidget->screen()->availableGeometry() : QRect();
+        for (CMessagePost* post : presenter->GetNotices()) {
+            auto* window = static_cast<QWidget*>(post->GetWnd()->GetNativeHandle());
+            notices.push_back(post->GetText().ToUtf8());
+            const QRect r = window->frameGeometry();
+            if (!window->isVisible() || !screen.contains(r))
+                outside.push_back(post->GetText().ToUtf8() + " at " + std::to_string(r.left()) + ".." +
+                                  std::to_string(r.right()) + ", " + std::to_string(r.top()) + ".." +
+                                  std::to_string(r.bottom()) + " on a screen of " + std::to_string(screen.width()) +
+                                  "x" + std::to_string(screen.height()));
+            post->GetWnd()->SaveImage(progtest::OutputFile("program_degas_notice.png"));
+        }
+        if (mainWindow)
+            mainWindow->SaveImage(progtest::OutputFile("program_degas_notice_main.png"));
+        return main->OnClose() ? 0 : 1;
+    };
+    EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+    progtest::ResetUnitsAfterProgram();
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(Contains(notices.front(), "Mesoporous-silica-SBA-15-calcined-550C-batch-2026-11-B.SMP"))
+        << notices.front();
+    EXPECT_EQ(outside, std::vector<std::string>());
 }
 
 } // namespace

@@ -20,9 +20,16 @@
 #include "platform/ui/Windows.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <string>
@@ -163,6 +170,54 @@ TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInRea
                                     << " dialog templates do not fit 1024x768:" << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);
+}
+
+// Options > Units on a 1024x768 screen: the dialog's groups, taller than
+// the screen, scroll up and down only; every unit's name shows whole (the
+// groups came out a few pixels wider than their scrolling area, which then
+// scrolled sideways too).
+TEST(ProgramWindows, OptionsUnitsShowsWholeOnA1024By768Screen)
+{
+    std::vector<std::string> faults;
+    bool opened = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768});
+        progtest::Settle(loop);
+        QAction* units = nullptr;
+        for (QAction* a : progtest::MainWidget()->menuBar()->actions())
+            if (QMenu* menu = a->menu())
+                progtest::VisitMenu(*menu, progtest::PlainMenuText(a->text()),
+                                    [&](const std::string& path, QAction& action) {
+                                        if (path == MenuPath(38894, 38895))
+                                            units = &action;
+                                    });
+        ASSERT_NE(units, nullptr) << "no " << MenuPath(38894, 38895);
+        units->trigger();
+        progtest::Settle(loop);
+        QDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("630"))
+                dialog = d;
+        ASSERT_NE(dialog, nullptr) << "Options > Units opened no unit dialog";
+        opened = true;
+        dialog->grab().save(QString::fromStdString(progtest::OutputFile("program_windows_units.png")));
+        if (dialog->width() > ui::kMaxDialogClient.cx || dialog->height() > ui::kMaxDialogClient.cy)
+            faults.push_back("the dialog is " + std::to_string(dialog->width()) + "x" +
+                             std::to_string(dialog->height()));
+        for (QScrollArea* scroll : dialog->findChildren<QScrollArea*>())
+            if (scroll->horizontalScrollBar()->isVisible())
+                faults.push_back("it scrolls sideways: " + std::to_string(scroll->widget()->width()) +
+                                 " px in a view of " + std::to_string(scroll->viewport()->width()));
+        for (const std::string& cut : progtest::CutTexts(*dialog))
+            faults.push_back("text cut: " + cut);
+        if (QAbstractButton* cancel = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdCancel)))
+            cancel->click();
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // The instrument and status windows and a sample frame, arranged by the

@@ -1025,6 +1025,10 @@ void CQtWindow::WrapFieldsInScrollArea()
     }
     auto* content = new QWidget();
     auto* grid = new QGridLayout(content);
+    // The fields keep the place they had inside the window's margins: a
+    // grid of a widget of its own would add margins of its own, and the
+    // fields, measured without them, scrolled sideways by their width.
+    grid->setContentsMargins(0, 0, 0, 0);
     for (const SPlaced& p : placed) {
         m_grid->removeWidget(p.widget);
         grid->addWidget(p.widget, p.row, p.column, p.rowSpan, p.columnSpan);

@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QHeaderView>
 #include <QWidget>
@@ -176,6 +177,12 @@ std::vector<std::string> ViewFaults(QWidget& editor, const QWidget& area)
                 faults.push_back(Name(*table) + ": " + f);
         }
     }
+    // A form pane scrolls up and down only: a form a few pixels wider than
+    // its pane put a sideways scroll bar under it.
+    for (QScrollArea* scroll : editor.findChildren<QScrollArea*>())
+        if (scroll->isVisibleTo(&editor) && scroll->horizontalScrollBar()->isVisibleTo(scroll))
+            faults.push_back("scrolls sideways: " + Name(*scroll) + ", its form " +
+                             std::to_string(scroll->widget() ? scroll->widget()->width() : 0) + " px wide");
     for (const std::string& cut : progtest::CutTexts(editor))
         faults.push_back("text cut: " + cut);
     return faults;

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTableWidget>
 
@@ -33,6 +34,13 @@ QWidget* PlaceAlphaSForm(QWidget& editor, QWidget& form)
     if (auto* grid = form.findChild<QTableWidget*>()) {
         const int rows = grid->verticalHeader()->defaultSectionSize() * kReferenceRowsShown;
         grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + rows + 2 * grid->frameWidth());
+    }
+    // No side margins: the quadrant (450 px, less the vertical scroll bar)
+    // already stands apart from the graphs, and with them the form scrolled
+    // sideways by a few pixels.
+    if (QLayout* layout = form.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(0, margins.top(), 0, margins.bottom());
     }
     auto* scroll = new QScrollArea(&editor);
     scroll->setFrameShape(QFrame::NoFrame);

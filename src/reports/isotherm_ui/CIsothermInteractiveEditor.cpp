@@ -94,6 +94,11 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     auto* form = new QWidget(scroll);
     scroll->setWidget(form);
     auto* column = new QVBoxLayout(form);
+    // No side margins: the pane (the right column's 450 px, less the
+    // vertical scroll bar) already stands apart from the graphs, and the
+    // free-space form that joins it needs nearly all of that width; with
+    // the margins the form scrolled sideways by a few pixels.
+    column->setContentsMargins(0, column->contentsMargins().top(), 0, column->contentsMargins().bottom());
     m_column = column;
     auto* axisBox = new QGroupBox(form);
     auto* axisLayout = new QVBoxLayout(axisBox);

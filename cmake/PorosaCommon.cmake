@@ -56,13 +56,10 @@ endif()
 # source by its absolute path: ours include them by a path relative to the
 # build folder, so the compiler cache serves a clone in another folder.
 set(POROSA_UNITY_BATCH 0 CACHE STRING "Sources per unity unit (0: no unity build)")
-# Test suites may take larger units than the libraries. A test file is
-# compiled at -O0, so nearly all of its cost is reading the headers
-# (GoogleTest, Qt Widgets, the libraries' own): measured under the
-# sanitizers, a suite compiled as one unit costs about two thirds of the
-# same suite in units of 8. A library file at -O1 is mostly code
-# generation, which a larger unit does not save and a very large unit makes
-# slower, so the libraries keep POROSA_UNITY_BATCH.
+# Test suites may take other units than the libraries (CI and the README's
+# build give both 64: a library or suite as one unit costs a third to two
+# thirds of the same sources in units of 8, at every optimisation level; a
+# developer's build keeps 8 or fewer, so a change recompiles less).
 set(POROSA_TEST_UNITY_BATCH "" CACHE STRING
     "Sources per unity unit of a test suite (empty: POROSA_UNITY_BATCH)")
 
@@ -188,14 +185,14 @@ separate_arguments(_porosa_test_cxx_flags UNIX_COMMAND "${POROSA_TEST_CXX_FLAGS}
 # not once per case, which is what CI runs).
 option(POROSA_CTEST_EACH_CASE "One CTest entry per test case rather than one per suite" ON)
 
-# porosa_test_suite(<name> <folder> DEPS ...)
+# porosa_test_suite(<name> <folder> [SHARDS n] DEPS ...)
 # One GoogleTest executable per tests/<folder>; every .cpp in it is a test file.
 # POROSA_TEST_DATA_DIR (tests/<folder>/data) and POROSA_BUILD_DIR name the
 # suite's folders as C strings; they come from one small generated source per
 # suite, so no other compile line holds an absolute path and the compiler
 # cache serves a clone of the project in another folder.
 function(porosa_test_suite name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -225,6 +222,18 @@ const char* porosa_test::BuildDir() { return \"${CMAKE_BINARY_DIR}\"; }
   if(POROSA_CTEST_EACH_CASE)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 300)
+  elseif(ARG_SHARDS GREATER 1)
+    # A suite that runs far longer than the others (the program's) is
+    # registered as SHARDS entries, each running its share of the cases
+    # (GoogleTest's sharding), so CTest spreads it over the cores instead of
+    # finishing on one; their cost puts them first in the queue.
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}-${index} COMMAND ${name})
+      set_tests_properties(${name}-${index} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};${ARG_ENV}"
+        TIMEOUT 2400 COST 1000)
+    endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -5,9 +5,10 @@ never declares, or leans on a definition only another source brought in,
 fails and is named; a warning in a header fails under the library's -Werror;
 a build folder without compile commands cannot be read. With --changed BASE
 only the headers that reach a file changed since BASE are checked, and every
-header once the build's description changed; a change to one library's
-build lines checks that library's headers and those of the libraries that
-link it."""
+header once the build's description changed in a way the flags cannot
+show; a change to one library's build lines checks that library's headers
+and those of the libraries that link it, and a change to the top-level
+build description those of the libraries whose flags it changed."""
 import json
 import os
 import shutil
@@ -163,6 +164,65 @@ def cmake_cases(tmp, expect):
     return len(cases)
 
 
+TOP = """cmake_minimum_required(VERSION 3.20)
+project(T CXX)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+add_library(porosa_foundation STATIC src/foundation/x.cpp)
+target_include_directories(porosa_foundation PUBLIC src)
+add_library(porosa_reports_framework STATIC src/reports/framework/y.cpp)
+target_link_libraries(porosa_reports_framework PUBLIC porosa_foundation)
+"""
+
+SCRIPT_TEST = 'set -e\nbuild=build\ncmake -S . -B "$build" -G Ninja \\\n      -DCMAKE_CXX_FLAGS="-O0"\nctest\n'
+
+
+def configured_cases(tmp, expect):
+    """A real CMake project whose top-level CMakeLists.txt and scripts/test
+    change: the base is configured with the build's settings and the flags
+    compared. A statement that changes no library's flags checks no header;
+    a definition given to one library checks that library's headers and not
+    the other's; a change to scripts/test below its configure command checks
+    none, one to the configure command every header."""
+    if not shutil.which("cmake") or not shutil.which("ninja"):
+        expect("cmake and ninja for the configured cases", False, "not installed")
+        return 0
+    cases = [
+        # (name, file, old text, new text, (exit, text in the report, text not in the report))
+        ("a statement that changes no flags checks no header", "CMakeLists.txt", None,
+         'message(STATUS "configured")\n', (0, ["0 of 5 headers"], [])),
+        ("a definition for one library checks its headers only", "CMakeLists.txt", None,
+         "target_compile_definitions(porosa_reports_framework PRIVATE POROSA_STRICT)\n",
+         (1, ["3 of 5 headers", STRICT[0], "porosa_reports_framework"], [BAD[0][1], "porosa_foundation"])),
+        ("scripts/test below its configure command checks no header", "scripts/test", "ctest\n",
+         "ctest -j 2\n", (0, ["0 of 5 headers"], [])),
+        ("the configure command of scripts/test checks every header", "scripts/test", '"-O0"', '"-O1"',
+         (1, ["configure command of scripts/test changed", BAD[0][1]], [])),
+    ]
+    for i, (name, path, old, new, (want, present, absent)) in enumerate(cases):
+        root = os.path.join(tmp, f"configured{i}")
+        make_tree(root, {BAD[0][1]: BAD[0][2], STRICT[0]: STRICT[1],
+                         "foundation/x.cpp": "int x() { return 1; }\n",
+                         "reports/framework/y.cpp": "int y() { return 2; }\n"})
+        os.makedirs(os.path.join(root, "scripts"))
+        for rel, text in (("CMakeLists.txt", TOP), ("scripts/test", SCRIPT_TEST)):
+            with open(os.path.join(root, rel), "w") as f:
+                f.write(text)
+        git(root, "init", "-q")
+        git(root, "add", ".")
+        git(root, "commit", "-qm", "base")
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            text = f.read()
+        with open(os.path.join(root, path), "w") as f:
+            f.write(text + new if old is None else text.replace(old, new))
+        git(root, "commit", "-qam", "change")
+        build = os.path.join(root, "cmake-build")
+        subprocess.run(["cmake", "-S", root, "-B", build, "-G", "Ninja"], check=True, capture_output=True)
+        got, out = run(root, build, "--changed", "HEAD~1")
+        expect(name, got == want and all(p in out for p in present) and not any(a in out for a in absent),
+               f"exit {got}, want {want} with {present} and without {absent}\n{out}")
+    return len(cases)
+
+
 def main():
     failures = []
 
@@ -194,7 +254,7 @@ def main():
         expect("missing compile commands", got == 2, out)
 
         changed_cases(tmp, expect)
-        cmake_count = cmake_cases(tmp, expect)
+        cmake_count = cmake_cases(tmp, expect) + configured_cases(tmp, expect)
 
     for f in failures:
         print("FAILED " + f)

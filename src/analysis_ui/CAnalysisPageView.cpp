@@ -174,7 +174,9 @@ void RegisterPage(int id, bool portButtons)
     b.Static(CAnalysisPageView::kTemperatureLabel, kTextBathTemperature);
     b.Edit(CAnalysisPageView::kTemperature);
     b.Unit(CAnalysisPageView::kTemperatureUnit);
-    b.Static(CAnalysisPageView::kMessage);
+    // Why a start was refused names a port's file, whose name may be long:
+    // the message wraps across the columns instead of widening the first.
+    b.Static(CAnalysisPageView::kMessage).Wrap();
     // The wizard's buttons and the port commands of the running page sit in
     // the row at the foot, which stays in view when the rows scroll.
     b.Button(CAnalysisPageView::kNext, kTextStart).Foot();

@@ -672,17 +672,6 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                                             ".SMP"))
                                               .string();
             std::filesystem::copy_file(madePath, savedPath);
-            if (k.kind == 3) {
-                // A micropore analysis doses by pressure ranges.
-                auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
-                CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-                EXPECT_NE(c, nullptr);
-                if (!c)
-                    return 1;
-                c->dosingOptions.rangeDosing = 1;
-                c->pressureOptions.rangeDosing = 1;
-                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-            }
             GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset), 0);
             progtest::Settle(loop, 10);
             CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
@@ -743,6 +732,47 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     page->OnBrowse(&browse);
                     progtest::Settle(loop);
                     EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
+                }
+                if (step == kRunning && k.kind == 3) {
+                    // A micropore analysis doses by pressure ranges: Start
+                    // refuses the sample's conditions, the message naming the
+                    // file's long name under the rows; they keep their width.
+                    page->OnNext();
+                    progtest::Settle(loop);
+                    EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+                    EXPECT_FALSE(page->GetMessageText().IsEmpty());
+                    ui::RepaintWindow(window->GetWindow());
+                    ui::ProcessEvents();
+                    EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
+                    EXPECT_EQ(rowPlaces(), placesEmpty);
+                    EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
+                    // The message in sight, as a user scrolls to it.
+                    if (auto* scroll = pageWidget->findChild<QScrollArea*>())
+                        if (QWidget* message = control(CAnalysisPageView::kMessage))
+                            scroll->ensureWidgetVisible(message);
+                    ui::ProcessEvents();
+                    if (ui::IMainWindow* main = ui::GetMainWindow())
+                        main->SaveImage(progtest::OutputFile("program_analysis_page_micropore_refused_main.png"));
+                    // The row cleared, the conditions set to ranges, the
+                    // file chosen again.
+                    if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + port))
+                        return 1;
+                    progtest::Settle(loop);
+                    {
+                        auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
+                        CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+                        EXPECT_NE(c, nullptr);
+                        if (!c)
+                            return 1;
+                        c->dosingOptions.rangeDosing = 1;
+                        c->pressureOptions.rangeDosing = 1;
+                        EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+                    }
+                    answers.paths.push_back(savedPath);
+                    zEvent browse;
+                    browse.id = CAnalysisPageView::kBrowseBase + port;
+                    page->OnBrowse(&browse);
+                    progtest::Settle(loop);
                 }
                 if (step == kRunning) {
                     // Start, until the row counts the run's first point.

@@ -6,6 +6,7 @@
 #include "analysis/SAnalysisRequest.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -23,6 +24,8 @@
 #include "sample/CSampleInformation.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,13 @@ bool UsesPsatList(const CGasAdsAnalysisCond& c)
 std::uint16_t Minutes(std::int64_t v)
 {
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535));
+}
+
+// Every running state of the program, for IsFileInRun.
+std::vector<const CAnalysisState*>& LiveStates()
+{
+    static std::vector<const CAnalysisState*> states;
+    return states;
 }
 
 } // namespace
@@ -107,10 +117,12 @@ CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasA
     m_portCount = std::clamp(m_portCount, 0, 6);
     m_observer = std::make_unique<CObserver>(instrument ? instrument->GetOperation() : nullptr, *this);
     m_replyTimer.SetHandler(this);
+    LiveStates().push_back(this);
 }
 
 CAnalysisState::~CAnalysisState()
 {
+    std::erase(LiveStates(), this);
     m_replyTimer.Stop();
     m_replyTimer.SetHandler(nullptr);
     m_observer.reset();
@@ -945,6 +957,34 @@ void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
 void CAnalysisState::OnSealPromptDeclined()
 {
     m_owner.ShowPortCommandPrompt(0);
+}
+
+bool CAnalysisState::IsFileInRun(const CFileSpec& path)
+{
+    for (const CAnalysisState* state : LiveStates())
+        for (int p = 0; p < state->m_portCount; ++p)
+            if (state->GetPortValue(p) != kFinished &&
+                state->m_samples->GetPortFile(static_cast<std::uint32_t>(p)).IsSamePathAs(path))
+                return true;
+    return false;
+}
+
+int CAnalysisState::EndRunNoneHolds(const CFileSpec& path)
+{
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
+                                                                   accessvalue::kEdit, 1);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    if (!sample || !sample->GetSubsetFile() || sample->GetStatus() != kStatusAnalysing)
+        return -1;
+    CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
+    sample->SetStatus(points > 0 ? kStatusCollected : kNoStatus);
+    sample->AddLogEntry(
+        Now(),
+        (FormatFromResource(kTextRunNoneHolds) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath)).Str());
+    if (!sample->SaveAs(CFileSpec()) || !sample->FlushFile())
+        return -1;
+    return points;
 }
 
 void CAnalysisState::OnSampleFileChanged(const CStr& path)

@@ -40,6 +40,7 @@ class CInstrument;
 class CInstrumentEventLog;
 class CCommOperation;
 class CDiagData5130;
+class CFileSpec;
 class CSampleBase;
 
 // What the running state needs of its wizard.
@@ -111,6 +112,7 @@ public:
         kTextNoHelium = 6593,
         kTextCut = 41952,
         kTextCancelledEnd = 41995,
+        kTextRunNoneHolds = 43212,
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -143,6 +145,18 @@ public:
 
     // A sample file saved elsewhere: that port's request goes out again.
     void OnSampleFileChanged(const CStr& path);
+
+    // Whether a running state of this program (any unit, any port not
+    // finished yet) runs the sample file.
+    static bool IsFileInRun(const CFileSpec& path);
+    // A sample file marked "being analysed" that no running state here
+    // runs (copied in while it was measured elsewhere, or its run's record
+    // is gone) would be refused by every analysis for ever: its run is
+    // taken as ended, the points it holds kept (status 1) or, with none,
+    // waiting for an analysis again (status 8), with text 43212 in its log.
+    // The points it holds (0 or more), or -1 when the file could not be
+    // changed (its status is left as it was).
+    static int EndRunNoneHolds(const CFileSpec& path);
     // The analyzer's seal prompt for ports (mask bit p), accepted: message
     // 10 for every port of the mask that has a sample and runs (start mode
     // 2: for all ports at once). An empty mask (every port left the prompt

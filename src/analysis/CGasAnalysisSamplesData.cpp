@@ -1,5 +1,7 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 
+#include "analysis/CAnalysisState.h"
+
 #include "foundation/CFormat.h"
 #include "sample/CGasAdsSample.h"
 
@@ -72,6 +74,13 @@ CStr CGasAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint
     // The sample's own statuses: 1 measured (complete, stopped or cut
     // short), 2 being measured, 4 an isotherm entered by hand.
     int text = 0;
+    // "Being analysed" by no run of this program: the run ended where it
+    // ran, or its record is gone. The file would be refused for ever; it
+    // takes the status its points give it, and the user is told.
+    if ((status & 3u) == 2u && !CAnalysisState::IsFileInRun(path))
+        if (const int points = CAnalysisState::EndRunNoneHolds(path); points >= 0)
+            return CStr(FormatFromResource(points > 0 ? kTextRunEndedWithPoints : kTextRunEndedEmpty) %
+                        path.GetFileName());
     if ((status & 1u) != 0)
         text = kTextAnalysedAlready;
     else if ((status & 2u) != 0)

@@ -34,7 +34,18 @@ public:
     // already (its points would be erased), being analysed, or entered by
     // hand; and what to do instead.
     CStr StatusRefusalText(const CFileSpec& path, std::uint16_t status) const override;
-    enum : int { kTextAnalysedAlready = 41971, kTextBeingAnalysed = 41972, kTextEnteredData = 41973 };
+    // A file marked "being analysed" that no analysis here runs is not
+    // refused for ever: its run is taken as ended (CAnalysisState::
+    // EndRunNoneHolds) and the user is told how it stands now, its points
+    // kept and reportable (43210), or without any, to be chosen again
+    // (43211).
+    enum : int {
+        kTextAnalysedAlready = 41971,
+        kTextBeingAnalysed = 41972,
+        kTextEnteredData = 41973,
+        kTextRunEndedWithPoints = 43210,
+        kTextRunEndedEmpty = 43211,
+    };
 
     // The per-port run of targets left out of the request (empty: none).
     void SetExcludedRun(std::uint32_t port, std::uint32_t first, std::uint32_t count);

@@ -21,6 +21,7 @@
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
+#include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
@@ -979,6 +980,230 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             EXPECT_EQ(slot->GetFrame(), nullptr) << "and its window went with the wizard";
             EXPECT_FALSE(system.GetModelConfig()->IsPortInUse(0)) << "its port is free again";
         }
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// File > Open of the sample while its analysis runs is refused with its
+// cause (the file takes one writer, and the analysis writes every point):
+// the run goes on to its last target untouched. After the run the file
+// opens, and it keeps every point, complete and reportable.
+TEST(ProgramAnalysisJourney, ASampleOpenedWhileItRunsIsRefusedWithItsCauseAndOpensAfterwards)
+{
+    test::TempDir fresh("porosa-edit-running");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("EDITRUN.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return 1;
+        CAnalysisWizard& wizard = port->GetWizard();
+        EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
+        auto open = [&]() {
+            answers.boxes.clear();
+            answers.paths.push_back(samplePath);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            return dynamic_cast<CDocFrame*>(
+                GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        };
+        EXPECT_EQ(open(), nullptr);
+        EXPECT_NE(answers.ShownBoxes().find((FormatFromResource(2658) % CStr::FromUtf8(samplePath)).StrUtf8()),
+                  std::string::npos)
+            << answers.ShownBoxes();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        EXPECT_EQ(page->GetStateText(0).ToUtf8(), "Port 1: EDITRUN.SMP, finished, 6 points");
+        SavePicture(*port, "program_analysis_opened_while_running_review.png");
+
+        EXPECT_NE(open(), nullptr) << "after its run the file opens " << answers.ShownBoxes();
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        answers.AnswerNoFromNowOn();
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Two standard analyses at once (Unit 1 > Standard Analysis twice: ports 1
+// and 2); port 1 cancelled after its second point: it ends cancelled with
+// its points while port 2 runs on; Next on port 1's window while port 2
+// still runs offers a free port, and a new sample starts there. Port 2
+// ends finished with every point.
+TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOtherRuns)
+{
+    test::TempDir fresh("porosa-two-ports");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string first = MakeNitrogenSample("FIRST.SMP");
+        const std::string second = MakeNitrogenSample("SECOND.SMP");
+        const std::string third = MakeNitrogenSample("THIRD.SMP");
+        CAnalysisController* one = StartAnalysis(system, loop, answers, first);
+        CAnalysisController* two = StartAnalysis(system, loop, answers, second);
+        if (!one || !two || one == two)
+            return 1;
+        EXPECT_EQ(one->GetWizard().GetChosenPort(), 0);
+        EXPECT_EQ(two->GetWizard().GetChosenPort(), 1);
+        EXPECT_EQ(RunUntilPoints(*one, loop, 2), 2);
+        CAnalysisPageView* page = PageOf(*one);
+        if (!page)
+            return 1;
+        page->OnCancel();
+        AcceptCommandPrompt(one->GetWizard(), 2179, system.GetConfig()->GetTitle());
+        RunUntilReview(one->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(one->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_EQ(two->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << "port 2 runs on";
+        const auto [status, points] = StatusAndPoints(first);
+        EXPECT_EQ(status, CAnalysisState::kStatusCollected);
+        EXPECT_EQ(page->GetStateText(0), (FormatFromResource(kTextCancelledState) % 1 % u"FIRST.SMP"_s % points).Str());
+        SavePicture(*one, "program_analysis_two_ports_one_cancelled.png");
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(one->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        EXPECT_NE(one->GetWizard().GetChosenPort(), 1) << "the running port is not offered";
+        answers.paths.push_back(third);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(one->GetWizard().GetChosenPort());
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(one->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        RunUntilReview(two->GetWizard(), loop);
+        RunUntilReview(one->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(second), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        EXPECT_EQ(StatusAndPoints(third), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        EXPECT_EQ(StatusAndPoints(first), (std::pair<int, int>{CAnalysisState::kStatusCollected, points}));
+        if (CAnalysisPageView* p2 = PageOf(*two))
+            EXPECT_EQ(p2->GetStateText(1).ToUtf8(), "Port 2: SECOND.SMP, finished, 6 points");
+        SavePicture(*two, "program_analysis_two_ports_second_finished.png");
+        SavePicture(*one, "program_analysis_two_ports_again_finished.png");
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// A sample copied in from another data root while it was being analysed
+// there (status 2), once with the points measured and once before its
+// first point: no analysis here runs it, yet it was refused for ever as
+// "being analysed now". Browsed for Unit 1 > Standard Analysis, its run is
+// taken as ended and the user told so: with points it is complete and
+// reportable, refused as measured with what to do instead; without any,
+// chosen once more it is measured to its end.
+TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedForEver)
+{
+    test::TempDir fresh("porosa-copied-running");
+    test::TempDir other("porosa-copied-running-other");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    PrepareRoot(other.Path(), "\nDemoPointInterval=30000\n");
+    const std::string withPoints = fresh.Path() + "/data/RUN-POINTS.SMP";
+    const std::string empty = fresh.Path() + "/data/RUN-EMPTY.SMP";
+    {
+        progtest::CDialogAnswers answers;
+        const int code = RunOnRoot(other.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+            const std::string elsewhere = MakeNitrogenSample("ELSEWHERE.SMP");
+            CAnalysisController* port = StartAnalysis(system, loop, answers, elsewhere);
+            if (!port)
+                return 1;
+            // Copied before the first point and after it (the interval
+            // keeps the second one away).
+            std::filesystem::create_directories(fresh.Path() + "/data");
+            std::filesystem::copy_file(elsewhere, empty);
+            EXPECT_EQ(RunUntilPoints(*port, loop, 1), 1);
+            std::filesystem::copy_file(elsewhere, withPoints);
+            return ExitAnsweringYes(answers);
+        });
+        EXPECT_EQ(code, 0);
+    }
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        EXPECT_EQ(StatusAndPoints(withPoints), (std::pair<int, int>{CAnalysisState::kStatusAnalysing, 1}));
+        EXPECT_EQ(StatusAndPoints(empty), (std::pair<int, int>{CAnalysisState::kStatusAnalysing, 0}));
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
+                                        ? standard->GetPortControllers().front().get()
+                                        : nullptr;
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return 1;
+        auto browse = [&](const std::string& path) {
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            zEvent event;
+            event.id = CAnalysisPageView::kBrowseBase + 0;
+            page->OnBrowse(&event);
+            progtest::Settle(loop);
+        };
+        auto told = [](int text, const std::string& path) {
+            return (FormatFromResource(text) % CFileSpec(CStr::FromUtf8(path)).GetFileName()).StrUtf8();
+        };
+        browse(withPoints);
+        EXPECT_NE(answers.ShownBoxes().find(told(CGasAnalysisSamplesData::kTextRunEndedWithPoints, withPoints)),
+                  std::string::npos)
+            << answers.ShownBoxes();
+        EXPECT_FALSE(page->IsNextEnabled()) << "its point is not measured over";
+        EXPECT_EQ(StatusAndPoints(withPoints), (std::pair<int, int>{CAnalysisState::kStatusCollected, 1}))
+            << "complete with its point, reportable";
+        const std::vector<std::string> log = SampleLogTexts(withPoints);
+        EXPECT_EQ(log.empty() ? std::string() : log.back(),
+                  (FormatFromResource(CAnalysisState::kTextRunNoneHolds) %
+                   CFileSpec(CStr::FromUtf8(withPoints)).GetCompactPath(kAnalysisCompactPath))
+                      .StrUtf8());
+
+        browse(empty);
+        EXPECT_NE(answers.ShownBoxes().find(told(CGasAnalysisSamplesData::kTextRunEndedEmpty, empty)),
+                  std::string::npos)
+            << answers.ShownBoxes();
+        EXPECT_EQ(StatusAndPoints(empty), (std::pair<int, int>{CAnalysisState::kNoStatus, 0}));
+        browse(empty);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        EXPECT_TRUE(page->IsNextEnabled());
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        // While it runs here, a second analysis window refuses it as being
+        // analysed.
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisPageView* second = nullptr;
+        for (const auto& c : standard->GetPortControllers())
+            if (c.get() != port && c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
+                second = PageOf(*c);
+        EXPECT_NE(second, nullptr);
+        if (second) {
+            answers.boxes.clear();
+            answers.paths.push_back(empty);
+            zEvent event;
+            event.id = CAnalysisPageView::kBrowseBase + 1;
+            second->OnBrowse(&event);
+            progtest::Settle(loop);
+            EXPECT_NE(answers.ShownBoxes().find(told(CGasAnalysisSamplesData::kTextBeingAnalysed, empty)),
+                      std::string::npos)
+                << answers.ShownBoxes();
+            second->OnClose();
+            progtest::Settle(loop);
+        }
+        RunUntilReview(port->GetWizard(), loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(StatusAndPoints(empty), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        EXPECT_EQ(page->GetStateText(0).ToUtf8(), "Port 1: RUN-EMPTY.SMP, finished, 6 points");
+        SavePicture(*port, "program_analysis_copied_while_running_measured.png");
+
+        answers.boxes.clear();
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

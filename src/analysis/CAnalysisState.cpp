@@ -279,6 +279,7 @@ bool CAnalysisState::Start()
     }
     m_owner.SaveState();
     m_cancelled = 0;
+    m_stopped = 0;
     std::array<std::uint8_t, 6> flags{};
     int startPort = 6;
     CInstConfig5130* config = Config();
@@ -404,6 +405,7 @@ void CAnalysisState::Save(std::ostream& os) const
     for (int p = 0; p < 6; ++p)
         bin::Write<std::uint16_t>(os, p < static_cast<int>(m_samples->GetPortCount()) ? GetPortValue(p) : 0);
     bin::Write<std::uint32_t>(os, m_cancelled);
+    bin::Write<std::uint32_t>(os, m_stopped);
 }
 
 bool CAnalysisState::Load(std::istream& is)
@@ -424,9 +426,13 @@ bool CAnalysisState::Load(std::istream& is)
         if (p < static_cast<int>(m_samples->GetPortCount()))
             SetPortValue(p, v);
     }
-    // The cancelled ports; a record of an earlier program ends before them.
+    // The cancelled and stopped ports; a record of an earlier program ends
+    // before them.
+    const std::uint32_t ports = (1u << m_portCount) - 1u;
     std::uint32_t cancelled = 0;
-    m_cancelled = bin::ReadInto(is, cancelled) ? cancelled & ((1u << m_portCount) - 1u) : 0;
+    std::uint32_t stopped = 0;
+    m_cancelled = bin::ReadInto(is, cancelled) ? cancelled & ports : 0;
+    m_stopped = bin::ReadInto(is, stopped) ? stopped & ports : 0;
     return true;
 }
 
@@ -690,9 +696,10 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
     // holds it (it was restarted too). Waiting would wait for ever; the run
     // is cut with the points the sample holds.
     if (m_resuming && kind == 0) {
-        // A run the user cancelled ended as the user asked: finished as
-        // cancelled with its points, not reported as cut short.
-        if (((m_cancelled >> port) & 1u) != 0)
+        // A run the user cancelled or stopped ended as the user asked:
+        // finished as cancelled or stopped with its points, not reported
+        // as cut short.
+        if ((((m_cancelled | m_stopped) >> port) & 1u) != 0)
             FinishPort(port);
         else
             CutPort(port);
@@ -780,7 +787,7 @@ void CAnalysisState::FinishPort(int port)
     // How the run ended: cancelled by the user (the analyzer ends it as it
     // ends a run at its last target), stopped, or at its end.
     const bool cancelled = ((m_cancelled >> port) & 1u) != 0;
-    const bool stopped = !cancelled && GetPortValue(port) == kEnded3;
+    const bool stopped = !cancelled && (GetPortValue(port) == kEnded3 || ((m_stopped >> port) & 1u) != 0);
     const CStr compact = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
     const int points = data ? data->GetPressureTable().GetCount() : 0;
     const CStr text =
@@ -795,6 +802,7 @@ void CAnalysisState::FinishPort(int port)
     }
     CloseSampleRun(port, *sample, t, text);
     m_cancelled &= ~(1u << port);
+    m_stopped &= ~(1u << port);
     if (cancelled)
         m_owner.OnPortCancelled(port);
     else if (stopped)
@@ -867,6 +875,11 @@ void CAnalysisState::SendCommand13()
             channel->SendAbortPort(p);
             stopped |= 1u << p;
         }
+    }
+    // Kept at once: the program may end before the analyzer ends the run.
+    if (stopped != 0) {
+        m_stopped |= stopped;
+        m_owner.SaveState();
     }
     // A stopped port no longer waits for its seal.
     if (m_sealPromptOpen && stopped != 0)

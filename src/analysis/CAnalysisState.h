@@ -91,11 +91,12 @@ public:
     static constexpr std::uint16_t kStatusCollected = 1;
     static constexpr std::uint16_t kNoStatus = 8;
     static constexpr std::uint32_t kReplyTimeoutMs = 10000;
-    // Review version, five arrays, port values, the cancelled ports' mask.
-    // The mask came last, after the rest: a record without it (an earlier
-    // program's) reads as "nothing cancelled", and an earlier program
-    // reads the rest of a newer record and leaves the mask.
-    static constexpr std::size_t kSavedSize = 2 + 60 + 12 + 4;
+    // Review version, five arrays, port values, the cancelled and the
+    // stopped ports' masks. The masks came last, after the rest: a record
+    // without them (an earlier program's) reads as "nothing cancelled or
+    // stopped", and an earlier program reads the rest of a newer record
+    // and leaves the masks.
+    static constexpr std::size_t kSavedSize = 2 + 60 + 12 + 4 + 4;
     enum EPortValue : std::uint16_t { kStarted = 0, kRunning = 1, kHeld = 2, kEnded3 = 3, kEnded4 = 4, kFinished = 5 };
     enum : int {
         kTextFileGone = 3021,
@@ -250,6 +251,9 @@ private:
     // in the saved record too: a program ended between the cancel and the
     // analyzer's end still ends the run as cancelled at its next start.
     std::uint32_t m_cancelled = 0;
+    // Ports the user stopped (bit p), kept as the cancelled ones: a program
+    // ended before the analyzer's end of the run still ends it as stopped.
+    std::uint32_t m_stopped = 0;
     std::unique_ptr<CObserver> m_observer;
     CTimeOneShot m_replyTimer;
 };

@@ -763,70 +763,85 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
-// Cancel on the running page (asked, OK), then File > Exit before the
-// analyzer's end of the run reached the program; the next start on the
-// same data root: the analyzer no longer holds the run, and the run ends
-// as the user asked, cancelled with the points measured: the port's row,
-// the sample's log and the unit's event log say so, the file is complete
-// and reportable, and nothing speaks of a run cut short. The cancel was
-// kept in memory only, so the next start took the run for one cut by the
-// program's end.
-TEST(ProgramAnalysisJourney, ACancelledRunEndsCancelledWhenTheProgramEndedBeforeTheAnalyzerDid)
+// Cancel on the running page (asked, OK), or Stop, then File > Exit
+// before the analyzer's end of the run reached the program; the next start
+// on the same data root: the analyzer no longer holds the run, and the run
+// ends as the user asked, cancelled or stopped with the points measured:
+// the port's row, the sample's log and the unit's event log say so, the
+// file is complete and reportable, and nothing speaks of a run cut short.
+// Both were kept in memory only, so the next start took the run for one
+// cut by the program's end.
+TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBeforeTheAnalyzerDid)
 {
-    test::TempDir fresh("porosa-cancel-exit");
-    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
-    std::string samplePath;
-    int kept = 0;
-    {
+    const struct {
+        const char* name;
+        bool cancel;
+    } cases[] = {{"cancel", true}, {"stop", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh(std::string("porosa-exit-after-") + c.name);
+        PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+        std::string samplePath;
+        int kept = 0;
+        {
+            progtest::CDialogAnswers answers;
+            const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+                samplePath = MakeNitrogenSample("ENDED.SMP");
+                CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+                CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+                if (!page)
+                    return 1;
+                kept = RunUntilPoints(*port, loop, 2);
+                if (c.cancel) {
+                    page->OnCancel();
+                    AcceptCommandPrompt(port->GetWizard(), 2179, system.GetConfig()->GetTitle());
+                } else {
+                    page->OnStop();
+                    ui::ProcessEvents();
+                }
+                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                    << "the analyzer's end has not reached the program yet";
+                return ExitAnsweringYes(answers);
+            });
+            EXPECT_EQ(code, 0);
+        }
+        EXPECT_EQ(kept, 2);
         progtest::CDialogAnswers answers;
         const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-            samplePath = MakeNitrogenSample("CANCELX.SMP");
-            CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
-            CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+            progtest::Settle(loop, 20);
+            CStandardAnalysisController* standard = StandardAnalysis(system);
+            if (!standard || standard->GetPortControllers().empty())
+                return 1;
+            CAnalysisController& port = *standard->GetPortControllers().front();
+            CAnalysisPageView* page = PageOf(port);
+            EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
             if (!page)
                 return 1;
-            kept = RunUntilPoints(*port, loop, 2);
-            page->OnCancel();
-            AcceptCommandPrompt(port->GetWizard(), 2179, system.GetConfig()->GetTitle());
-            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                << "the analyzer's end has not reached the program yet";
+            EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
+                << "complete, every point measured kept";
+            EXPECT_EQ(page->GetStateText(0), (FormatFromResource(c.cancel ? kTextCancelledState : kTextStoppedState) %
+                                              1 % u"ENDED.SMP"_s % kept)
+                                                 .Str());
+            const CStr compact = CFileSpec(CStr::FromUtf8(samplePath)).GetCompactPath(kAnalysisCompactPath);
+            const std::string ended =
+                c.cancel ? CStr(FormatFromResource(CAnalysisState::kTextCancelledEnd) % compact % 1 % kept).ToUtf8()
+                         : CStr(FormatFromResource(CAnalysisState::kTextEnded3) % compact % 1).ToUtf8();
+            const std::string cut = CStr(FormatFromResource(CAnalysisState::kTextCut) % compact % 1 % kept).ToUtf8();
+            const std::vector<std::string> log = SampleLogTexts(samplePath);
+            EXPECT_EQ(log.empty() ? std::string() : log.back(), ended) << "the log says how the run ended";
+            EXPECT_EQ(std::count(log.begin(), log.end(), cut), 0);
+            EXPECT_TRUE(EventLogHolds(system, ended));
+            EXPECT_FALSE(EventLogHolds(system, cut));
+            const std::string notice =
+                (FormatFromResource(kTextCutNotice) % 1 % kept % CStr::FromUtf8(samplePath)).Str().ToUtf8();
+            CLogUIPresenter* presenter = GetLogUIPresenter();
+            EXPECT_FALSE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(notice))) << "no run was cut short";
+            SavePicture(port, std::string("program_analysis_ended_before_exit_review_") + c.name + ".png");
             return ExitAnsweringYes(answers);
         });
         EXPECT_EQ(code, 0);
+        EXPECT_TRUE(CrashReports(fresh.Path()).empty());
     }
-    EXPECT_EQ(kept, 2);
-    progtest::CDialogAnswers answers;
-    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        progtest::Settle(loop, 20);
-        CStandardAnalysisController* standard = StandardAnalysis(system);
-        if (!standard || standard->GetPortControllers().empty())
-            return 1;
-        CAnalysisController& port = *standard->GetPortControllers().front();
-        CAnalysisPageView* page = PageOf(port);
-        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
-        if (!page)
-            return 1;
-        EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
-            << "complete, every point measured kept";
-        EXPECT_EQ(page->GetStateText(0), (FormatFromResource(kTextCancelledState) % 1 % u"CANCELX.SMP"_s % kept).Str());
-        const CStr compact = CFileSpec(CStr::FromUtf8(samplePath)).GetCompactPath(kAnalysisCompactPath);
-        const std::string ended = CStr(FormatFromResource(CAnalysisState::kTextCancelledEnd) % compact % 1 % kept)
-                                      .ToUtf8();
-        const std::string cut = CStr(FormatFromResource(CAnalysisState::kTextCut) % compact % 1 % kept).ToUtf8();
-        const std::vector<std::string> log = SampleLogTexts(samplePath);
-        EXPECT_EQ(log.empty() ? std::string() : log.back(), ended) << "the log says how the run ended";
-        EXPECT_EQ(std::count(log.begin(), log.end(), cut), 0);
-        EXPECT_TRUE(EventLogHolds(system, ended));
-        EXPECT_FALSE(EventLogHolds(system, cut));
-        const std::string notice =
-            (FormatFromResource(kTextCutNotice) % 1 % kept % CStr::FromUtf8(samplePath)).Str().ToUtf8();
-        CLogUIPresenter* presenter = GetLogUIPresenter();
-        EXPECT_FALSE(presenter && presenter->IsNoticeShowing(CStr::FromUtf8(notice))) << "no run was cut short";
-        SavePicture(port, "program_analysis_cancelled_before_exit_review.png");
-        return ExitAnsweringYes(answers);
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
 // The page's port rows as shown: for each port the controls in view, by

@@ -72,8 +72,11 @@ def commit(repo, text, message="change"):
 
 
 def run(repo, *extra):
+    # The base comes from the scratch repository, not from a base the
+    # caller's run of scripts/test may have named.
+    env = {k: v for k, v in os.environ.items() if k != "POROSA_STYLE_BASE"}
     p = subprocess.run([sys.executable, os.path.join(repo, "scripts", "check-style"), "--build",
-                        os.path.join(repo, "build"), *extra], cwd=repo, capture_output=True, text=True)
+                        os.path.join(repo, "build"), *extra], cwd=repo, capture_output=True, text=True, env=env)
     return p.returncode, p.stdout + p.stderr
 
 

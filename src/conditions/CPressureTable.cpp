@@ -3,6 +3,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/MeasuredDigits.h"
 #include "foundation/QuantityTypes.h"
 
 #include <cmath>
@@ -381,10 +382,14 @@ void CPressureTable::AddPointsReportTable(SReportTables& out, bool alternativeTi
         NewStandardTable(out, CStr(alternativeTitle ? 6297 : 6296), flags.Get(1), std::move(columns));
     for (const CPressureData& row : m_rows) {
         std::vector<CStr> line;
+        // The measured pressures at a measurement's seven digits in the
+        // unit picked (304 mmHg listed as 405.300100 mbar, not 405.300096).
         if (absoluteColumn)
-            line.push_back(DPressureAbs(row.ValueAtConst(3)).GetEditText());
+            line.push_back(
+                DPressureAbs(MeasuredBaseValue(DPressureAbs::GetStaticFormatter(), row.ValueAtConst(3))).GetEditText());
         if (relativeColumn)
-            line.push_back(DPressureRel(row.ValueAtConst(1)).GetEditText());
+            line.push_back(
+                DPressureRel(MeasuredBaseValue(DPressureRel::GetStaticFormatter(), row.ValueAtConst(1))).GetEditText());
         if (dosedColumn)
             line.push_back(DQuantityDosed(row.ValueAtConst(2)).GetEditText());
         if (adsorbedColumn)

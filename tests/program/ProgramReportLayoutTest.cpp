@@ -221,8 +221,8 @@ TEST(ProgramReportLayout, HorvathKawazoeAndDFTReportsFollowThePressureAndQuantit
         ASSERT_FALSE(dftTable.empty()) << "no DFT isotherm table";
         for (const char* heading : {"Absolute Pressure (mbar)", "Quantity Adsorbed (\u00b5mol/g)"})
             EXPECT_NE(hk.find(heading), std::string::npos) << heading << " not in\n" << hk;
-        for (const char* heading :
-             {"Measured Quantity Adsorbed (\u00b5mol/g)", "Fitted Quantity Adsorbed (\u00b5mol/g)"})
+        for (const char* heading : {"Measured Quantity Adsorbed (\u00b5mol/g)",
+                                    "Fitted Quantity Adsorbed (\u00b5mol/g)", "Measured minus Fitted (\u00b5mol/g)"})
             EXPECT_NE(dftTable.find(heading), std::string::npos) << heading << " not in\n" << dftTable;
         EXPECT_NE(dftTable.find("\u00b5mol/g\n"), std::string::npos) << "the fit deviation's unit:\n" << dftTable;
         EXPECT_NE(dftFit.find("(\u00b5mol/g)"), std::string::npos) << dftFit;
@@ -232,16 +232,13 @@ TEST(ProgramReportLayout, HorvathKawazoeAndDFTReportsFollowThePressureAndQuantit
                     EXPECT_EQ(text.find(old.ToUtf8()), std::string::npos)
                         << name << " still shows " << old.ToUtf8() << ":\n"
                         << text;
-        // The pages of these reports print whole in these units. Quantities
-        // in µmol/g reach eight digits with the isotherm table's decimals
-        // (14800.058), which the rounding-noise heuristic takes for noise:
-        // that check is left to the runs in the default units.
+        // The pages of these reports print whole in these units, and their
+        // pressures in mbar without the digits past a measurement's seventh.
         const std::string pdf = progtest::OutputFile("program_layout_hk_dft_mbar_umol.PDF");
         std::filesystem::remove(pdf);
         std::vector<std::string> faults;
         for (const std::string& f : PrintedPageFaults(document, pdf, nullptr))
-            if ((f.find("(Horvath") != std::string::npos || f.find("(DFT") != std::string::npos) &&
-                f.find("rounding noise") == std::string::npos)
+            if (f.find("(Horvath") != std::string::npos || f.find("(DFT") != std::string::npos)
                 faults.push_back(f);
         EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults on the printed pages:" << Join(faults);
         EXPECT_EQ(std::system(("pdftoppm -r 60 -png '" + pdf + "' '" +

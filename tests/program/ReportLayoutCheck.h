@@ -82,21 +82,34 @@ inline std::string Describe(const SDrawnText& t)
 // A table cell's number printed with the noise of a single-precision
 // measurement past its seventh digit ("0.150000010", "228.000015",
 // "0.299999988"): eight or more significant digits ending in a run of
-// zeros or nines and one to three digits more. Only a cell that is one
-// number: a fitted value beside its error ("13.600092 ± 0.133754") is a
-// result, not a measurement shown too finely.
+// zeros or nines, three of them in the decimals at least, and one to three
+// digits more (a value that ends in its nines, "15119.999", is a value
+// rounded up to its last decimal). Only a
+// cell that is one number: a fitted value beside its error ("13.600092 ±
+// 0.133754") is a result, not a measurement shown too finely; and a run
+// that starts in the integer part is the value's own ("14800.058" µmol/g
+// is 331.7 cm³/g STP with the quantity's decimals in that unit).
 inline bool HasRoundingNoise(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^-?\\d[\\d,]*\\.\\d+$"));
-    static const QRegularExpression noise(QStringLiteral("[1-9]0{3,}[1-9]\\d{0,2}$|[0-8]9{3,}\\d{0,2}$"));
+    static const QRegularExpression noise(QStringLiteral("[1-9](0{3,})[1-9]\\d{0,2}$|[0-8](9{3,})\\d{1,3}$"));
     const QRegularExpressionMatch cell = number.match(text.trimmed());
     if (!cell.hasMatch())
         return false;
     QString digits = cell.captured(0);
-    digits.remove(QLatin1Char('-')).remove(QLatin1Char(',')).remove(QLatin1Char('.'));
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char(','));
+    QString integer = digits.left(digits.indexOf(QLatin1Char('.')));
+    digits.remove(QLatin1Char('.'));
     while (digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
-    return digits.size() >= 8 && noise.match(digits).hasMatch();
+    while (integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    const QRegularExpressionMatch run = noise.match(digits);
+    if (digits.size() < 8 || !run.hasMatch())
+        return false;
+    // Three of the run's digits at least stand among the decimals.
+    const int group = run.capturedStart(1) >= 0 ? 1 : 2;
+    return run.capturedEnd(group) - std::max<qsizetype>(run.capturedStart(group), integer.size()) >= 3;
 }
 
 // A label wrapped onto more lines than the value beside it (a label and a

@@ -1,15 +1,10 @@
 #pragma once
-// The analyzer sends its pressures as single-precision numbers, and the
-// relative pressures are worked out from them: digits past the seven a
-// single carries are rounding noise (0.15 arrives as 0.15000001 and a
-// nine-decimal column shows "0.150000010"). A report shows such a value
-// rounded to seven significant digits, through its quantity's formatter.
+// Measured values in reports: the rounding to a measurement's seven digits
+// (foundation/MeasuredDigits.h) and the label text of one such value.
 
 #include "foundation/CStr.h"
+#include "foundation/MeasuredDigits.h"
 #include "foundation/TFormattedNumeric.h"
-
-// The value rounded to seven significant digits; non-finite values as they are.
-double ToMeasuredPrecision(double value);
 
 // A single value named in a label (the pressure a summary value was taken
 // at): its edit text at the measured precision, without the zeros that end

@@ -13,6 +13,7 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
@@ -27,6 +28,18 @@
 #include "calc/PressureBounds.h"
 
 using namespace surfacearea;
+
+namespace {
+
+// "1/[Q(Po/P - 1)] (g/cm³ STP)": the saturation-pressure symbol and the
+// quantity as chosen in Options > Units.
+CStr TransformTitle(int text)
+{
+    return (FormatFromResource(text) % units::GasPressureSym_Alt3.GetUnitText(true) % DBETTransform().GetUnitsText())
+        .Str();
+}
+
+} // namespace
 
 CBETReportType::CBETReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
 {
@@ -511,10 +524,10 @@ CReportDataItemBase* CBETReportType::AddFitPointsTable(CReportTypeData& report, 
     // decimals and for each heading broken only between its words.
     SetNumberColumns(table, {{TitleWithUnit(5183, rel), rel.GetFormatter().GetDisplayFormat(), 110},
                              {TitleWithUnit(5184, vol), vol.GetFormatter().GetDisplayFormat(), 100},
-                             {TitleWithUnit(5185, tr), tr.GetFormatter().GetDisplayFormat(), 110}});
+                             {TransformTitle(5185), tr.GetFormatter().GetDisplayFormat(), 110}});
     const CNumBETCalculation& c = GetCalculation(0);
     for (std::size_t i = 0; i < c.fitPressures.GetSize(); ++i) {
-        table.AddNumber(0, rel.GetFormatter().ToDisplay(ToMeasuredPrecision(c.fitPressures[i])));
+        table.AddNumber(0, MeasuredDisplayValue(rel.GetFormatter(), c.fitPressures[i]));
         table.AddNumber(1, vol.GetFormatter().ToDisplay(c.fitQuantities[i]));
         table.AddNumber(2, tr.GetFormatter().ToDisplay(c.fitTransform[i]));
     }
@@ -534,7 +547,7 @@ CReportDataItemBase* CBETReportType::AddTransformPlot(CReportTypeData& report, C
     graph->SetTitle(CStr(5202));
     const DBETTransform tr;
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(5205, DPressureRel()));
-    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TitleWithUnit(5206, tr));
+    CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, TransformTitle(5206));
     if (Plot(eTransformXAuto))
         ZeroBasedAxis(*x);
     else
@@ -921,7 +934,7 @@ namespace {
 void SetTransformAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
 {
     x.title = TitleWithUnit(5205, DPressureRel());
-    y.title = TitleWithUnit(5206, DBETTransform());
+    y.title = TransformTitle(5206);
 }
 
 void SetConsistencyAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)

@@ -254,7 +254,7 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
     // Every report point is listed; one without a logarithm pair (P or Q
     // not above 0) shows empty logarithm cells.
     for (const CKVPoint& p : m_reportPoints) {
-        points.AddNumber(0, pressure.GetFormatter().ToDisplay(ToMeasuredPrecision(p.x)));
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p.x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
         const bool logs = p.x > 0.0 && p.y > 0.0;
         points.AddNumber(2, logs ? logP.GetFormatter().ToDisplay(std::log10(p.x)) : NAN);

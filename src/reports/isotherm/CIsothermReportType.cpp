@@ -559,8 +559,8 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
         const double p = points->GetValue(j, SReportPoint::kRelative);
         const double pa = points->GetValue(j, SReportPoint::kCorrected);
         const double q = points->GetValue(j, SReportPoint::kAdsorbed);
-        lastRel = relFmt.ToDisplay(ToMeasuredPrecision(p));
-        lastAbs = absFmt.ToDisplay(ToMeasuredPrecision(pa));
+        lastRel = MeasuredDisplayValue(relFmt, p);
+        lastAbs = MeasuredDisplayValue(absFmt, pa);
         columns[kRel]->AppendValue(lastRel);
         columns[kAbs]->AppendValue(lastAbs);
         // Without a surface area the per-area quantity is unknown: the cell

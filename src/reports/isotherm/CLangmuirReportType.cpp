@@ -401,7 +401,7 @@ CReportDataItemBase* CLangmuirReportType::AddPointsTable(CReportTypeData& report
         const bool inside = (p >= m_fitLower || text.Equals(lowText)) && (p <= m_fitUpper || text.Equals(highText));
         if (!inside)
             continue;
-        points.AddNumber(0, pressure.GetFormatter().ToDisplay(ToMeasuredPrecision(p)));
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_reportPoints[i].y));
         points.AddNumber(2, transform.GetFormatter().ToDisplay(m_transformPoints[i].y));
     }

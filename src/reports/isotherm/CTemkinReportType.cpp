@@ -274,7 +274,7 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
                               {TitleWithUnit(7257, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
                               {TitleWithUnit(7270, pressure), lnP.GetFormatter().GetDisplayFormat(), 100}});
     for (std::size_t i = 0; i < m_collected.size(); ++i) {
-        points.AddNumber(0, pressure.GetFormatter().ToDisplay(ToMeasuredPrecision(m_collected[i].x)));
+        points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_collected[i].x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_collected[i].y));
         points.AddNumber(2, lnP.GetFormatter().ToDisplay(m_transformed[i].x));
     }

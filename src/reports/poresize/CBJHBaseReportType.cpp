@@ -85,7 +85,7 @@ CStr ColumnTitle(unsigned choice, bool smooth)
     case 7: return Fmt(5462, {CStr(1861)});
     case 8: return Fmt(smooth ? 5464 : 5463, {length, AreaPerWidthUnit()});
     case 9: return Fmt(smooth ? 5466 : 5465, {length, CStr(1861)});
-    case 10: return Fmt(5467, {CStr(u"P/Po")});
+    case 10: return Fmt(5467, {DPressureRel().GetUnitsText()});
     case 11: return Fmt(5470, {length});
     default: return CStr();
     }

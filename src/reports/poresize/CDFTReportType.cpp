@@ -19,6 +19,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -688,39 +689,43 @@ CReportDataItemBase* CDFTReportType::DoIsothermTable(CReportModel& model, CRepor
 {
     const CDFTCalc& c = *GetCalc(0);
     CReportDataItemBase* last = AddHeaderRows(model, report, CStr(7400), previous);
-    CReportStdTable table(&report, CStr(), 4, 75, 775, model);
+    constexpr unsigned kColumns = 5;
+    CReportStdTable table(&report, CStr(), kColumns, 75, 775, model);
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    // Pressures and quantities in the units chosen in Options > Units.
+    // Pressures and quantities in the units chosen in Options > Units, each
+    // column with its quantity's decimals in that unit: the measured and
+    // fitted quantities and their difference as the isotherm table shows a
+    // quantity, the relative error as a fit error.
     const auto& pressure = DPressureRel::GetStaticFormatter();
     const auto& quantity = DVolumeAds::GetStaticFormatter();
-    const CStr kIsothermTitles[4] = {CStr(FormatFromResource(7476) % pressure.GetUnitsText()),
-                                     CStr(FormatFromResource(7477) % quantity.GetUnitsText()),
-                                     CStr(FormatFromResource(7478) % quantity.GetUnitsText()), CStr(7479)};
-    for (unsigned i = 0; i < 4; ++i) {
-        table.SetColumnTitle(static_cast<std::uint16_t>(i), kIsothermTitles[i]);
-        if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
+    const CStr quantityUnit = quantity.GetUnitsText();
+    const CStr titles[kColumns] = {
+        CStr(FormatFromResource(7476) % pressure.GetUnitsText()), CStr(FormatFromResource(7477) % quantityUnit),
+        CStr(FormatFromResource(7478) % quantityUnit), CStr(FormatFromResource(7483) % quantityUnit), CStr(7479)};
+    const SNumberFormat formats[kColumns] = {pressure.GetDisplayFormat(), quantity.GetDisplayFormat(),
+                                             quantity.GetDisplayFormat(), quantity.GetDisplayFormat(),
+                                             DDFTVolRelError::GetStaticFormatter().GetDisplayFormat()};
+    constexpr std::int32_t kWidths[kColumns] = {160, 140, 140, 140, 120};
+    for (unsigned i = 0; i < kColumns; ++i) {
+        const auto column = static_cast<std::uint16_t>(i);
+        table.SetColumnTitle(column, titles[i]);
+        if (STableColumnInfo* info = table.GetColumnInfo(column)) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            // Fixed decimals; the frame's width shared by the columns, so a
-            // heading breaks between its words.
-            info->notation = STableColumnInfo::kFixed;
-            info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / 4);
-            info->digits = i == 0 ? 7 : 4;
+            SetColumnNumberFormat(*info, formats[i]);
+            // The frame's width shared by the columns, so a heading breaks
+            // between its words: "Relative Pressure (P/Po)" takes two lines
+            // only at 1.6 inches, the short "Relative Fit Error" gives way.
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, kWidths[i]);
         }
     }
     const std::uint32_t fitted = c.fitPressures.GetSize();
-    // The quantities with the decimals the isotherm table gives them in the
-    // user's unit (µmol/g needs fewer than cm³/g STP).
-    const double largest = fitted > 0 && c.fitMeasured.GetSize() >= fitted
-                               ? quantity.ToDisplay(c.fitMeasured[fitted - 1])
-                               : 0.0;
-    for (std::uint16_t i = 1; i < 3; ++i)
-        if (STableColumnInfo* info = table.GetColumnInfo(i))
-            SetColumnNumberFormat(*info, quantity.GetDisplayFormatForValue(largest));
     for (std::uint32_t r = 0; r < fitted && r < c.fitMeasured.GetSize() && r < c.fitCalculated.GetSize(); ++r) {
-        table.AddNumber(0, pressure.ToDisplay(c.fitPressures[r]));
+        // The relative pressure was measured: no digits past a single's.
+        table.AddNumber(0, MeasuredDisplayValue(pressure, c.fitPressures[r]));
         table.AddNumber(1, quantity.ToDisplay(c.fitMeasured[r]));
         table.AddNumber(2, quantity.ToDisplay(c.fitCalculated[r]));
-        table.AddNumber(3, c.GetRelativeError(r));
+        table.AddNumber(3, quantity.ToDisplay(c.GetResidual(r)));
+        table.AddNumber(4, c.GetRelativeError(r));
     }
     return table.GetTable();
 }

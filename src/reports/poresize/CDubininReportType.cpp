@@ -660,11 +660,13 @@ CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) con
     const SDubininResult* r = GetResult(0);
     const double n = radushkevich ? 2.0 : (r ? r->daExponent : 2.0);
     switch (choice) {
-    case eDubColRelPressure: return CStr(FormatFromResource(5735) % CStr(u"P/Po"));
-    case eDubColAbsPressure: return CStr(FormatFromResource(5736) % CStr(u"mmHg"));
-    case eDubColQuantity: return CStr(FormatFromResource(5737) % CStr(u"cm\u00b3/g STP"));
+    // The pressures, the quantity and the symbols as chosen in Options >
+    // Units, the unit the values below them are converted to.
+    case eDubColRelPressure: return CStr(FormatFromResource(5735) % DPressureRel().GetUnitsText());
+    case eDubColAbsPressure: return CStr(FormatFromResource(5736) % DPressureAbs().GetUnitsText());
+    case eDubColQuantity: return CStr(FormatFromResource(5737) % DVolumeAds().GetUnitsText());
     case eDubColLogQuantity: return CStr(5740);
-    case eDubColAbscissa: return CStr(FormatFromResource(5741) % CStr(u"Po/P") % n);
+    case eDubColAbscissa: return CStr(FormatFromResource(5741) % units::GasPressureSym_Alt3.GetUnitText(true) % n);
     case eDubColDistribution: return CStr(FormatFromResource(5742) % LengthUnit());
     case eDubColPoreWidth: return CStr(FormatFromResource(5743) % LengthUnit());
     default: return CStr();
@@ -744,7 +746,12 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
     rows.AddRow(CStr(astakhov ? 5727 : 5726), CStr(CFormat(u"%g to %g") % lo % hi));
     rows.AddBlankRow();
     rows.AddNumberRow(5712u, 6, astakhov ? r->daEnergy : r->drEnergy, u"kJ/mol");
-    rows.AddNumberRow(5725u, 6, astakhov ? r->daCapacity : r->drCapacity, u"cm\u00b3/g STP");
+    // The capacity is a quantity adsorbed: in the unit chosen in Options >
+    // Units, with as many more or fewer decimals as the unit's factor asks.
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    const CStr quantityUnit = quantity.GetUnitsText();
+    rows.AddNumberRow(5725u, 6 + quantity.GetDisplayFormat().digits - quantity.GetRawDisplayFormat().digits,
+                      quantity.ToDisplay(astakhov ? r->daCapacity : r->drCapacity), quantityUnit.GetWide());
     // Both micropore volumes are liquid volumes.
     rows.AddValueErrorRow(5713u, 6, astakhov ? r->daVolume : r->drVolume,
                           astakhov ? r->daVolumeError : r->drVolumeError, volumeUnit);
@@ -808,10 +815,11 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, widths[j]);
             // A quantity adsorbed as the isotherm table shows it: its sixth
             // decimal was the noise of a single-precision measurement.
-            info->digits = c == eDubColRelPressure ? 9
-                           : c == eDubColPoreWidth ? 6 + LengthExtraDigits()
-                           : c == eDubColQuantity  ? 4
-                                                   : 6;
+            info->digits = c == eDubColRelPressure   ? 9
+                           : c == eDubColPoreWidth   ? 6 + LengthExtraDigits()
+                           : c == eDubColQuantity    ? DVolumeAds::GetStaticFormatter().GetDisplayFormat().digits
+                           : c == eDubColAbsPressure ? DPressureAbs::GetStaticFormatter().GetDisplayFormat().digits
+                                                     : 6;
         }
         const CNumVector<double>& v = cols.Values(chosen[j]);
         for (std::size_t row = 0; row < r->count && row < v.GetSize(); ++row) {
@@ -822,9 +830,12 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             else if (c == eDubColDistribution)
                 table.AddNumber(col, VolumePerWidthToDisplay(v[row]));
             else if (c == eDubColRelPressure || c == eDubColAbsPressure || c == eDubColQuantity)
-                // Measured values, shown without the noise past a single's
-                // seventh digit ("69.799910").
-                table.AddNumber(col, ToMeasuredPrecision(v[row]));
+                // Measured values in the chosen unit, shown without the
+                // noise past a single's seventh digit ("69.799910").
+                table.AddNumber(col, MeasuredDisplayValue(c == eDubColRelPressure   ? DPressureRel::GetStaticFormatter()
+                                                          : c == eDubColAbsPressure ? DPressureAbs::GetStaticFormatter()
+                                                                                    : DVolumeAds::GetStaticFormatter(),
+                                                          v[row]));
             else
                 table.AddNumber(col, v[row]);
         }
@@ -891,7 +902,8 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
         xTitle = CStr(FormatFromResource(5751) % LengthUnit());
         yTitle = CStr(FormatFromResource(5752) % LengthUnit());
     } else {
-        xTitle = CStr(FormatFromResource(5746) % CStr(u"Po/P") % (kind == kDAPlot ? r0->daExponent : 2.0));
+        xTitle = CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) %
+                      (kind == kDAPlot ? r0->daExponent : 2.0));
         yTitle = CStr(5747);
     }
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, xTitle);

@@ -570,8 +570,10 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
     const auto& quantity = DVolumeAds::GetStaticFormatter();
     const auto ColumnToDisplay = [&](unsigned choice, double value) {
         switch (choice) {
-        case eHKColRelativePressure: return relative.ToDisplay(value);
-        case eHKColAbsolutePressure: return absolute.ToDisplay(value);
+        // Measured pressures at the measured precision in the chosen unit
+        // (304 mmHg in mbar reads 405.3001, not 405.300096).
+        case eHKColRelativePressure: return MeasuredDisplayValue(relative, value);
+        case eHKColAbsolutePressure: return MeasuredDisplayValue(absolute, value);
         case eHKColQuantityAdsorbed: return quantity.ToDisplay(value);
         case eHKColPoreWidth: return LengthToDisplay(value);
         case eHKColDerivative: return VolumePerWidthToDisplay(value);

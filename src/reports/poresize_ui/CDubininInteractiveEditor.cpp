@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -26,7 +27,10 @@ CStr DubNumberText(double v, int decimals)
     return CStr::FromUtf8(QString::number(v, 'f', decimals).toStdString());
 }
 
-CStr DubXTitle(double exponent) { return CStr(FormatFromResource(5746) % CStr(u"Po/P") % exponent); }
+CStr DubXTitle(double exponent)
+{
+    return CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % exponent);
+}
 
 } // namespace
 

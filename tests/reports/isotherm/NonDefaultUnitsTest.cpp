@@ -30,14 +30,16 @@ namespace {
 constexpr double kMmolPerCm3Stp = 0.04461477373617499;
 constexpr double kNmPerAngstrom = 0.1;
 
+// A unit picked as Options > Units picks it: the categories that follow
+// the chosen one (its logarithm, its inverse, ...) take the choice too.
 class ScopedDisplayUnit {
 public:
     ScopedDisplayUnit(const CUnitCategory& category, std::int16_t code)
         : m_category(category), m_previous(category.GetActiveUnit())
     {
-        m_category.SetDefaultUnit(code);
+        m_category.SetActiveUnit(code);
     }
-    ~ScopedDisplayUnit() { m_category.SetDefaultUnit(m_previous); }
+    ~ScopedDisplayUnit() { m_category.SetActiveUnit(m_previous); }
     ScopedDisplayUnit(const ScopedDisplayUnit&) = delete;
     ScopedDisplayUnit& operator=(const ScopedDisplayUnit&) = delete;
 
@@ -200,7 +202,6 @@ TEST(NonDefaultUnits, TPlotResultsPointsAndLineInNanometresAndMillimoles)
 TEST(NonDefaultUnits, BETPlotsInMillimoles)
 {
     ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
-    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
     // The BET isotherm with C = 100 and Vm = 100 cm3/g STP.
     auto quantity = [](double x) { return 100.0 * 100.0 * x / ((1.0 - x) * (1.0 + 99.0 * x)); };
     InstallIsothermReportTypes();
@@ -312,7 +313,6 @@ TEST(NonDefaultUnits, LangmuirListingGivesTheFixedRangesInTheirAxesUnits)
 {
     ScopedDisplayUnit kPa(units::GasPressure, 32);
     ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
-    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
     CLangmuirReportType type;
     type.IsothermPlotItem() = 1;
     for (CPlotData* plot : {&type.TransformPlot(), &type.IsothermPlot()}) {
@@ -339,7 +339,6 @@ TEST(NonDefaultUnits, LangmuirListingGivesTheFixedRangesInTheirAxesUnits)
 TEST(NonDefaultUnits, BETListingGivesTheFixedYRangesInTheirAxesUnits)
 {
     ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
-    ScopedDisplayUnit perMmol(units::GasAdsorbed_Inv, 26);
     CBETReportType type;
     type.ReportSwitches()[CBETReportType::eIsothermPlot] = 1;
     type.PlotSwitches()[CBETReportType::eTransformYAuto] = 0;
@@ -420,10 +419,56 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
         SCOPED_TRACE(i);
         const auto [p, q] = points[i];
         EXPECT_NEAR(tabular->GetColumn(0)->bound->Values().at(i), p, 1e-12);
-        EXPECT_NEAR(tabular->GetColumn(1)->bound->Values().at(i), p * 760.0 * kPaPerMmHg, 1e-9);
+        // A measured pressure at a measurement's seven digits in kPa.
+        EXPECT_NEAR(tabular->GetColumn(1)->bound->Values().at(i), p * 760.0 * kPaPerMmHg,
+                    5e-7 * p * 760.0 * kPaPerMmHg);
         EXPECT_NEAR(tabular->GetColumn(2)->bound->Values().at(i), q * kMmolPerCm3Stp, 1e-12);
         // Weight percent is a mass ratio: the same whatever unit shows the quantity.
         EXPECT_NEAR(tabular->GetColumn(3)->bound->Values().at(i), q / 22414.0 * type.GetMolecularWeightOption() * 100.0,
                     1e-12);
+    }
+}
+
+// The analyzer's pressures are single-precision numbers: 0.4 P/Po of 760
+// mmHg arrives as 303.99997. The isotherm table shows it at seven digits in
+// the unit the user picked, as the mmHg column always did; rounded in mmHg
+// first and converted after, mbar read 405.300096.
+TEST(NonDefaultUnits, IsothermTablePressuresReadAsMeasuredInEveryPressureUnit)
+{
+    const double relative = static_cast<double>(0.4f);
+    const double absolute = static_cast<double>(303.99997f);
+    const struct {
+        std::int16_t unit;
+        const char* absoluteText;
+    } cases[] = {{34, "304.000000"}, {33, "405.300100"}, {32, "40.5300100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ScopedDisplayUnit pressure(units::GasPressure, c.unit);
+        auto set = std::make_unique<GAD>();
+        CReportPointTable table;
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = relative;
+        row.values[SReportPoint::kCorrected] = absolute;
+        row.values[SReportPoint::kAdsorbed] = 150.0;
+        table.AddRow(row);
+        table.SetAdsorptionCount(1);
+        set->CopyPoints(table);
+        set->SetCounts(1, 0);
+        GADList list;
+        list.Add(std::move(set));
+        CIsothermReportType type;
+        type.basis = kIsoPerGram;
+        type.items = {1, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        CReportModel model;
+        CReportTypeData report;
+        CReportDataItemBase* previous = nullptr;
+        for (unsigned k = 0; k < type.GetItemCount(); ++k)
+            previous = type.DoReport(k, model, report, list, previous);
+        auto* tabular = dynamic_cast<CReportTableData*>(previous);
+        ASSERT_NE(tabular, nullptr);
+        ASSERT_GE(tabular->GetColumnCount(), 2u);
+        EXPECT_EQ(tabular->GetColumn(0)->GetCellText(0).Trim().ToUtf8(), "0.400000000");
+        EXPECT_EQ(tabular->GetColumn(1)->GetCellText(0).Trim().ToUtf8(), c.absoluteText);
     }
 }

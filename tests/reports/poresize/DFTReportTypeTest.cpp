@@ -600,6 +600,7 @@ TEST_F(DFTReportTest, HKAndDFTTablesShowPressuresAndQuantitiesInTheUsersUnits)
          kMicromol},
         {"DFT Isotherm", "Fitted Quantity Adsorbed (cm\u00b3/g STP)", "Fitted Quantity Adsorbed (\u00b5mol/g)",
          kMicromol},
+        {"DFT Isotherm", "Measured minus Fitted (cm\u00b3/g STP)", "Measured minus Fitted (\u00b5mol/g)", kMicromol},
         {"DFT Isotherm", "Fit standard deviation:", "Fit standard deviation:", kMicromol},
     };
     for (const Case& c : cases) {
@@ -622,6 +623,62 @@ TEST_F(DFTReportTest, HKAndDFTTablesShowPressuresAndQuantitiesInTheUsersUnits)
         const double expected = x.back().value * c.factor;
         EXPECT_GT(std::fabs(x.back().value), 0.0) << a;
         EXPECT_NEAR(y.back().value, expected, y.back().halfStep + x.back().halfStep * c.factor) << a << " | " << b;
+    }
+
+    // The Horvath-Kawazoe pressures in mbar are measurements: seven
+    // significant digits at most, converted before they were rounded.
+    bool hkPressures = false;
+    for (std::size_t r = 0; r < chosen.GetReportCount(); ++r)
+        for (const auto& node : chosen.GetReportAt(r)->GetItemList().Nodes())
+            if (auto* t = dynamic_cast<CReportTableData*>(node.element))
+                for (std::size_t c = 0; c < t->GetColumnCount(); ++c) {
+                    STableColumnInfo* column = t->GetColumn(c);
+                    if (column->heading.ToUtf8() != "Absolute Pressure (mbar)")
+                        continue;
+                    hkPressures = column->GetRowCount() > 0;
+                    for (std::size_t row = 0; row < column->GetRowCount(); ++row) {
+                        std::string digits = column->GetCellText(row).ToUtf8();
+                        std::erase_if(digits, [](char ch) { return ch < '0' || ch > '9'; });
+                        digits.erase(0, digits.find_first_not_of('0'));
+                        digits.erase(digits.find_last_not_of('0') + 1);
+                        EXPECT_LE(digits.size(), 7u) << column->GetCellText(row).ToUtf8();
+                    }
+                }
+    EXPECT_TRUE(hkPressures) << "no Horvath-Kawazoe absolute pressures in mbar";
+
+    // The isotherm table's five columns in µmol/g, row by row: the
+    // difference is the measured less the fitted quantity as printed, the
+    // relative error that difference over the measured quantity, with the
+    // fit error's six decimals.
+    CReportTableData* isotherm = nullptr;
+    for (std::size_t r = 0; r < chosen.GetReportCount() && !isotherm; ++r)
+        for (const auto& node : chosen.GetReportAt(r)->GetItemList().Nodes())
+            if (auto* t = dynamic_cast<CReportTableData*>(node.element);
+                t && t->GetColumnCount() == 5 &&
+                t->GetColumn(3)->heading.ToUtf8() == "Measured minus Fitted (\u00b5mol/g)")
+                isotherm = t;
+    ASSERT_NE(isotherm, nullptr) << "no five-column isotherm table with the difference in \u00b5mol/g";
+    EXPECT_EQ(isotherm->GetColumn(4)->heading.ToUtf8(), "Relative Fit Error");
+    const std::size_t rows = isotherm->GetColumn(0)->GetRowCount();
+    ASSERT_GT(rows, 10u);
+    for (std::size_t row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        double v[5], half[5];
+        for (std::size_t col = 0; col < 5; ++col) {
+            const std::vector<test::SPrintedNumber> n = test::PrintedNumbers(
+                isotherm->GetColumn(col)->GetCellText(row).ToUtf8());
+            ASSERT_EQ(n.size(), 1u) << isotherm->GetColumn(col)->GetCellText(row).ToUtf8();
+            v[col] = n.front().value;
+            half[col] = n.front().halfStep;
+        }
+        EXPECT_NEAR(v[3], v[1] - v[2], half[1] + half[2] + half[3]) << "measured minus fitted";
+        ASSERT_GT(v[1], 0.0);
+        // Each printed value is off by up to half its last digit.
+        EXPECT_NEAR(v[4], std::clamp(v[3] / v[1], -9.9999, 9.9999),
+                    half[4] + half[3] / v[1] + std::fabs(v[3]) * half[1] / (v[1] * v[1]))
+            << "relative error";
+        const std::string error = isotherm->GetColumn(4)->GetCellText(row).ToUtf8();
+        EXPECT_EQ(error.size() - error.find('.') - 1, 6u) << error;
     }
     ClearOptionKey(0);
 }

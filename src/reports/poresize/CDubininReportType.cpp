@@ -260,7 +260,7 @@ CReportDataItemBase* CDubininReportType::AddTransformPlotListing(CReportTypeData
     table.AddYesNoRow(1908u, plot.yAuto != 0);
     if (!plot.yAuto) {
         const CStr unit(7225);
-        AddRangeRow(table, CStr(1911), DGeneric1(plot.minimum.y), DGeneric1(plot.maximum.y), unit.GetWide());
+        AddRangeRow(table, CStr(1911), DLogVolumeAds(plot.minimum.y), DLogVolumeAds(plot.maximum.y), unit.GetWide());
     }
     return table.GetTable();
 }
@@ -655,6 +655,11 @@ CReportDataItemBase* CDubininReportType::DoItem(unsigned kind, CReportModel& mod
     return DoPlot(kind, model, report, list, previous);
 }
 
+double CDubininReportType::LogQuantityToDisplay(double logQuantity)
+{
+    return DLogVolumeAds::GetStaticFormatter().ToDisplay(logQuantity);
+}
+
 CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) const
 {
     const SDubininResult* r = GetResult(0);
@@ -739,7 +744,9 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
     rows.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     rows.AddValueErrorRow(5714u, 6, astakhov ? r->daSlope : r->drSlope, astakhov ? r->daSlopeError : r->drSlopeError,
                           nullptr);
-    rows.AddValueErrorRow(5715u, 6, astakhov ? r->daIntercept : r->drIntercept,
+    // The intercept is the logarithm of the capacity: of the quantity in the
+    // chosen unit (its error, a difference of logarithms, stays).
+    rows.AddValueErrorRow(5715u, 6, LogQuantityToDisplay(astakhov ? r->daIntercept : r->drIntercept),
                           astakhov ? r->daInterceptError : r->drInterceptError, nullptr);
     rows.AddNumberRow(5716u, 6, astakhov ? r->daCorrelation : r->drCorrelation, nullptr);
     const double lo = astakhov ? daLower : drLower, hi = astakhov ? daUpper : drUpper;
@@ -829,6 +836,8 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
                 table.AddNumber(col, LengthToDisplay(v[row]));
             else if (c == eDubColDistribution)
                 table.AddNumber(col, VolumePerWidthToDisplay(v[row]));
+            else if (c == eDubColLogQuantity)
+                table.AddNumber(col, LogQuantityToDisplay(v[row]));
             else if (c == eDubColRelPressure || c == eDubColAbsPressure || c == eDubColQuantity)
                 // Measured values in the chosen unit, shown without the
                 // noise past a single's seventh digit ("69.799910").
@@ -863,10 +872,10 @@ void CDubininReportType::FillTransformCurve(CRSGraphCurveData& curve, unsigned k
             continue;
         inRange += in ? 1 : 0;
         target->slots[0].bound->AppendValue(da ? r->daX[j] : r->drX[j]);
-        target->slots[1].bound->AppendValue(r->logQuantity[j]);
+        target->slots[1].bound->AppendValue(LogQuantityToDisplay(r->logQuantity[j]));
     }
     if (inRange > 0)
-        curve.SetFitLine(da ? r->daSlope : r->drSlope, da ? r->daIntercept : r->drIntercept);
+        curve.SetFitLine(da ? r->daSlope : r->drSlope, LogQuantityToDisplay(da ? r->daIntercept : r->drIntercept));
 }
 
 void CDubininReportType::FillPoreSizeCurve(CRSGraphCurveData& curve, unsigned i) const
@@ -910,11 +919,12 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
     // The distribution plot's stored corners are in the calculation's units
     // (Å, per Å), as its curves before they are shown; the transform plots'
-    // are plain logarithms.
+    // are plain logarithms, the ordinate's that of the quantity as
+    // calculated.
     const bool widths = kind == kPoreSizePlot;
     ApplyStoredAxisRanges(
         settings, *x, *y, [widths](double v) { return widths ? LengthToDisplay(v) : v; },
-        [widths](double v) { return widths ? VolumePerWidthToDisplay(v) : v; });
+        [widths](double v) { return widths ? VolumePerWidthToDisplay(v) : LogQuantityToDisplay(v); });
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(list.GetCount(), kMaxDataSets));
     for (unsigned i = 0; i < count; ++i) {
         if (i > 0 && !settings.overlays)

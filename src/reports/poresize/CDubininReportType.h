@@ -85,6 +85,12 @@ public:
     explicit CDubininReportType(CBaseDataContainer* parent = nullptr);
     ~CDubininReportType() override;
 
+    // A logarithm of a quantity adsorbed as calculated (of cm³/g STP) as the
+    // logarithm of the quantity in the unit chosen in Options > Units: the
+    // tables' log column, the transform plots' ordinate and the lines'
+    // intercepts, beside the quantities shown in that unit.
+    static double LogQuantityToDisplay(double logQuantity);
+
     std::uint16_t GetReportId() const override { return 109; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
@@ -125,7 +126,7 @@ void CDubininInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
         const std::vector<double>& xs = m_editor == 0 ? r->drX : r->daX;
         for (std::size_t k = 0; k < xs.size() && k < r->logQuantity.size(); ++k) {
             x->AppendValue(xs[k]);
-            y->AppendValue(r->logQuantity[k]);
+            y->AppendValue(CDubininReportType::LogQuantityToDisplay(r->logQuantity[k]));
         }
     }
 }
@@ -141,9 +142,12 @@ void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
         table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
         table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));
         table.AddRow(5712u, DubNumberText(r->drEnergy, 4) + CStr(u" kJ/mol"));
-        table.AddRow(5725u, DubNumberText(r->drCapacity, 4) + CStr(u" cm³/g STP"));
+        // The capacity and the intercept (its logarithm) in the quantity
+        // unit chosen in Options > Units, as the report shows them.
+        const DVolumeAds capacity(r->drCapacity);
+        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
         table.AddRow(5714u, DubNumberText(r->drSlope, 6));
-        table.AddRow(5715u, DubNumberText(r->drIntercept, 6));
+        table.AddRow(5715u, DubNumberText(CDubininReportType::LogQuantityToDisplay(r->drIntercept), 6));
         table.AddRow(5716u, DubNumberText(r->drCorrelation, 6));
     } else {
         table.AddRow(5730u, DubNumberText(r->daExponent, 4));

@@ -27,11 +27,12 @@ void PlotMarkError(QLineEdit* field, bool error)
 
 // The pore-size plot's corners are stored in the calculation's units (Å and
 // per Å) and edited in the user's length unit; the transform plots' are
-// plain logarithms.
+// plain logarithms, the ordinate's of the quantity as calculated, edited
+// as the logarithm of the quantity in the user's unit, as the plot shows it.
 const CUnitCategory* BoundCategory(bool poreSize, bool yAxis)
 {
     if (!poreSize)
-        return nullptr;
+        return yAxis ? &units::GasAdsorbed_Log : nullptr;
     return yAxis ? &units::DifferentialVolume : &units::Length;
 }
 
@@ -120,8 +121,10 @@ void CDubininPlotEditor::UpdateAxisLabels()
     for (const bool yAxis : {false, true}) {
         const CUnitCategory* category = BoundCategory(m_poreSize, yAxis);
         const QString axis = yAxis ? QStringLiteral("y") : QStringLiteral("x");
+        // A logarithm's category has no label: the axis alone.
+        const CStr unit = category ? category->GetUnitText(true) : CStr();
         m_axisLabels[yAxis ? 1 : 0]->setText(
-            category ? axis + QStringLiteral(" (") + ui::ToQ(category->GetUnitText(true)) + QStringLiteral(")") : axis);
+            unit.IsEmpty() ? axis : axis + QStringLiteral(" (") + ui::ToQ(unit) + QStringLiteral(")"));
     }
 }
 

@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "support/LengthUnitComparison.h"
 #include "support/ReportTestSupport.h"
 
 namespace {
@@ -353,3 +356,116 @@ TEST(Dubinin, OlderProgramRecord)
 }
 
 } // namespace
+
+namespace {
+
+// A unit picked as Options > Units picks it (its followers, the logarithm
+// of the quantity among them, take it too), restored afterwards.
+class ScopedUnitChoice {
+public:
+    ScopedUnitChoice(const CUnitCategory& category, std::int16_t code)
+        : m_category(category), m_previous(category.GetActiveUnit())
+    {
+        m_category.SetActiveUnit(code);
+    }
+    ~ScopedUnitChoice() { m_category.SetActiveUnit(m_previous); }
+    ScopedUnitChoice(const ScopedUnitChoice&) = delete;
+    ScopedUnitChoice& operator=(const ScopedUnitChoice&) = delete;
+
+private:
+    const CUnitCategory& m_category;
+    std::int16_t m_previous;
+};
+
+double LeadingValue(const CStr& text)
+{
+    const std::vector<test::SPrintedNumber> numbers = test::PrintedNumbers(text.ToUtf8());
+    return numbers.empty() ? std::nan("") : numbers.front().value;
+}
+
+} // namespace
+
+// In mbar and µmol/g the Dubinin tables speak those units: the pressure and
+// quantity columns convert to them under headings that name them, and the
+// logarithm of the quantity, the plotted ordinate and the line's intercept
+// are those of the quantity shown beside them (they were the logarithms of
+// cm³/g STP under a µmol/g column).
+TEST(Dubinin, TablesAndTransformPlotInTheUnitsPicked)
+{
+    ScopedUnitChoice mbar(units::GasPressure, 33);
+    ScopedUnitChoice micromol(units::GasAdsorbed, 28);
+    constexpr double kMicromolPerCm3 = 44.614773736174996, kMbarPerMmHg = 1.333224;
+    const std::vector<std::pair<double, double>> points = Isotherm(150.0, 18.0, 2.0);
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    CDubininReportType type;
+    type.methodSwitches = {0, 1, 1};
+    type.reportSwitches = {1, 1, 0, 0};
+    for (unsigned slot = 0; slot < 5; ++slot)
+        type.columns.SetColumn(slot, static_cast<int>(slot + 1)); // relative, absolute, quantity, log, abscissa
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    CReportDataItemBase* previous = nullptr;
+    std::vector<CReportDataItemBase*> items;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        items.push_back(previous = type.DoReport(k, model, report, list, previous));
+
+    // The Astakhov table: its columns by heading.
+    CReportTableData* table = nullptr;
+    for (CReportDataItemBase* item : items)
+        if (auto* t = dynamic_cast<CReportTableData*>(item); t && t->GetColumnCount() >= 5)
+            table = t;
+    ASSERT_NE(table, nullptr);
+    std::map<std::string, STableColumnInfo*> byHeading;
+    for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+        byHeading[table->GetColumn(c)->heading.ToUtf8()] = table->GetColumn(c);
+    for (const char* heading : {"Absolute Pressure (mbar)", "Quantity Adsorbed (\u00b5mol/g)", "Log(Quantity Adsorbed)",
+                                "Relative Pressure (P/Po)"})
+        ASSERT_EQ(byHeading.count(heading), 1u) << heading;
+    STableColumnInfo* relative = byHeading["Relative Pressure (P/Po)"];
+    STableColumnInfo* absolute = byHeading["Absolute Pressure (mbar)"];
+    STableColumnInfo* quantity = byHeading["Quantity Adsorbed (\u00b5mol/g)"];
+    STableColumnInfo* logarithm = byHeading["Log(Quantity Adsorbed)"];
+    ASSERT_EQ(quantity->GetRowCount(), points.size());
+    for (std::size_t row = 0; row < quantity->GetRowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const auto [x, cm3] = points[row];
+        const double p = LeadingValue(absolute->GetCellText(row));
+        const double q = LeadingValue(quantity->GetCellText(row));
+        EXPECT_NEAR(LeadingValue(relative->GetCellText(row)), x, 5e-7 * x + 5e-10); // at seven digits
+        EXPECT_NEAR(p, x * 760.0 * kMbarPerMmHg, 1e-6 * p + 1e-6);
+        EXPECT_NEAR(q, cm3 * kMicromolPerCm3, 1e-6 * q + 1e-3);
+        EXPECT_NEAR(LeadingValue(logarithm->GetCellText(row)), std::log10(q), 2e-6);
+    }
+
+    // The capacity row in µmol/g, the intercept its logarithm.
+    std::map<std::string, std::string> rows;
+    for (const auto& node : report.GetItemList().Nodes())
+        if (auto* t = dynamic_cast<CReportTableData*>(node.element); t && t->GetColumnCount() == 2)
+            for (std::size_t row = 0; row < t->GetColumn(0)->GetRowCount(); ++row)
+                rows[t->GetColumn(0)->GetCellText(row).ToUtf8()] = t->GetColumn(1)->GetCellText(row).ToUtf8();
+    const std::string capacity = rows[CStr(5725).ToUtf8()], intercept = rows[CStr(5715).ToUtf8()];
+    ASSERT_FALSE(capacity.empty());
+    ASSERT_FALSE(intercept.empty());
+    EXPECT_NE(capacity.find("\u00b5mol/g"), std::string::npos) << capacity;
+    EXPECT_NEAR(LeadingValue(CStr::FromUtf8(capacity)), 150.0 * kMicromolPerCm3, 1e-3) << capacity;
+    EXPECT_NEAR(LeadingValue(CStr::FromUtf8(intercept)), std::log10(150.0 * kMicromolPerCm3), 2e-6) << intercept;
+
+    // The transform plot: its points and its line in the logarithm of µmol/g.
+    CReportGraphData* plot = nullptr;
+    for (CReportDataItemBase* item : items)
+        if (auto* g = dynamic_cast<CReportGraphData*>(item))
+            plot = g;
+    ASSERT_NE(plot, nullptr);
+    const CRSGraphCurveData* curve = plot->GetCurveAt(0);
+    ASSERT_NE(curve->fit, nullptr);
+    const CDataSetColumn* xs = curve->slots[0].bound;
+    const CDataSetColumn* ys = curve->slots[1].bound;
+    ASSERT_GT(xs->GetLength(), 3u);
+    for (std::size_t i = 0; i < xs->GetLength(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(curve->fit->line.Evaluate(xs->Values()[i]), ys->Values()[i], 1e-6);
+        EXPECT_GT(ys->Values()[i], std::log10(kMicromolPerCm3)); // of quantities above 1 cm³/g STP
+    }
+}

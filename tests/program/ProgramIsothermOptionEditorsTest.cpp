@@ -2,13 +2,21 @@
 // with File > Open, its report options page (Report Options tab) ticks the
 // summary and Langmuir reports, and the Edit button opens the summary's
 // options editor and the Langmuir one beside the page; File > Heat of
-// Adsorption runs the heat-of-adsorption editor.
+// Adsorption runs the heat-of-adsorption editor, whole on a 1024x768 screen.
 
+#include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
@@ -18,6 +26,7 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
@@ -127,16 +136,37 @@ TEST(ProgramIsothermOptionEditors, TheReportOptionsPageOpensTheSummaryAndLangmui
                 if (node.id == CHOAReportEditor::kMenuCommand)
                     fileItem = popup.text.ToUtf8() + " > " + node.text.ToUtf8();
         EXPECT_NE(fileItem.find("Heat of Adsorption"), std::string::npos) << "the menu has no heat-of-adsorption command";
+        // It opens whole on a 1024x768 screen: no larger than the largest
+        // dialog, no sideways scroll bar under its fields (its filled folder
+        // field outgrew the width it was given), no text cut.
         bool pictured = false;
-        QTimer::singleShot(0, [&]() {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                dialog->resize(1000, 800);
+        std::string hoaFaults;
+        int tries = 0;
+        std::function<void()> look = [&]() {
+            // The dialog as the user sees it: shown, its filled fields laid out.
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && !dialog->isVisible() && ++tries < 100) {
+                QTimer::singleShot(10, look);
+                return;
+            }
+            if (dialog) {
+                QApplication::processEvents();
+                if (dialog->width() > ui::kMaxDialogClient.cx || dialog->height() > ui::kMaxDialogClient.cy)
+                    hoaFaults += " is " + std::to_string(dialog->width()) + "x" + std::to_string(dialog->height());
+                for (QScrollArea* scroll : dialog->findChildren<QScrollArea*>())
+                    if (scroll->horizontalScrollBar()->isVisibleTo(dialog))
+                        hoaFaults += " scrolls sideways: " + std::to_string(scroll->widget()->width()) +
+                                     " px in a view of " + std::to_string(scroll->viewport()->width());
+                for (const std::string& cut : progtest::CutTexts(*dialog))
+                    hoaFaults += " text cut: " + cut;
                 pictured = dialog->grab().save(QString::fromStdString(progtest::OutputFile("program_hoa_editor.png")));
             }
-        });
+        };
+        QTimer::singleShot(0, look);
         frame->OnCommand(CHOAReportEditor::kMenuCommand, 0);
         progtest::Settle(loop);
         EXPECT_TRUE(pictured) << "no modal editor opened";
+        EXPECT_EQ(hoaFaults, "") << "the heat-of-adsorption editor";
         EXPECT_TRUE(os::FileExists(CHOAReportEditor::StateFilePath()));
         ran = true;
     });

@@ -18,6 +18,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
+#include "reports/isotherm_ui/CHOAReportEditor.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -159,6 +160,15 @@ TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInRea
                         faults.push_back(name + ": button " + std::to_string(button) + " out of reach");
                 }
             }
+            // Fields that scroll on a small screen scroll up and down only: a
+            // sideways bar hides the fields' right part behind it.
+            for (QScrollArea* scroll : widget->findChildren<QScrollArea*>())
+                if (scroll->horizontalScrollBar()->isVisible())
+                    faults.push_back(name + " scrolls sideways: " + std::to_string(scroll->widget()->width()) +
+                                     " px in a view of " + std::to_string(scroll->viewport()->width()));
+            if (id == CHOAReportEditor::kTemplate)
+                widget->grab().save(
+                    QString::fromStdString(progtest::OutputFile("program_windows_heat_of_adsorption.png")));
             if (id == CWaitStepEditor::kTemplate) {
                 // The Wait step lays out whole, without a scrolling area.
                 EXPECT_EQ(widget->findChild<QScrollArea*>(QStringLiteral("dialogScroll")), nullptr);

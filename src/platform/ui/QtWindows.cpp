@@ -557,6 +557,8 @@ public:
     bool IsEnabled() const override { return m_top && m_top->isEnabled(); }
     void Show(bool show) override
     {
+        if (show)
+            WidenToScrolledFields();
         if (m_top)
             m_top->setVisible(show);
         if (m_top && m_outer)
@@ -682,6 +684,8 @@ private:
     void FitDialogToSmallScreen();
     // Moves the template's fields into a scrolling area.
     void WrapFieldsInScrollArea();
+    // Widens a dialog whose fields scroll to the width its fields now need.
+    void WidenToScrolledFields();
 
 public:
     void ReleaseFromLayout(QWidget* widget)
@@ -1053,6 +1057,25 @@ void CQtWindow::WrapFieldsInScrollArea()
     m_mainLayout->activate();
 }
 
+void CQtWindow::WidenToScrolledFields()
+{
+    // The dialog was sized from its empty template; fields filled since (a
+    // folder field widened to its path, a grid column to its widest cell)
+    // may need more width than the scrolling area gives. The dialog widens
+    // for them, up to the largest dialog, so they scroll up and down only.
+    if (m_type != EType::Dialog || !m_top)
+        return;
+    auto* scroll = m_top->findChild<QScrollArea*>(QStringLiteral("dialogScroll"));
+    if (!scroll || !scroll->widget() || !m_top->layout())
+        return;
+    m_top->layout()->activate();
+    const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int needed = scroll->widget()->minimumSizeHint().width() + bar + 2 * scroll->frameWidth() +
+                       (m_top->width() - scroll->width());
+    if (needed > m_top->width())
+        m_top->resize(std::min(needed, kMaxDialogClient.cx), m_top->height());
+}
+
 void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
 {
     m_mainLayout = new QVBoxLayout(m_top);
@@ -1186,6 +1209,7 @@ int CQtWindow::RunModal()
     if (!d)
         return -1;
     m_modal = true;
+    WidenToScrolledFields();
     const int r = d->exec();
     m_modal = false;
     return r;

@@ -132,12 +132,14 @@ void RegisterHOAReportTemplate()
         .Add(ui::EControlKind::PushButton, E::kCalculate, 0, u"&Calculate"_s, true);
     b.Ok().Cancel();
     ui::SDialogTemplate t = b.Get();
-    for (ui::SControlTemplate& c : t.controls) {
-        if (c.id == CHOAGrid::kGridId)
-            c.widthChars = 90;
-        else if (c.id == E::kTitle || c.id == E::kLogoPath)
-            c.widthChars = 50;
-    }
+    // The grid sets the width of the labels' column, the title and logo
+    // that of the fields' column: with the buttons beside them the dialog
+    // stays well inside a 1024-px screen, with room for the vertical scroll
+    // bar when the fields scroll (90 and 50 characters made it scroll
+    // sideways too). The grid scrolls its own columns, the edits their text.
+    for (ui::SControlTemplate& c : t.controls)
+        if (c.id == CHOAGrid::kGridId || c.id == E::kTitle || c.id == E::kLogoPath)
+            c.widthChars = 46;
     ui::RegisterDialogTemplate(t);
 }
 

@@ -13,6 +13,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "forms/CUnitSelDlg.h"
 #include "foundation/UnitCategories.h"
 #include "platform/os/Files.h"

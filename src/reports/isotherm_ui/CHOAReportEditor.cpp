@@ -136,10 +136,14 @@ void RegisterHOAReportTemplate()
     // that of the fields' column: with the buttons beside them the dialog
     // stays well inside a 1024-px screen, with room for the vertical scroll
     // bar when the fields scroll (90 and 50 characters made it scroll
-    // sideways too). The grid scrolls its own columns, the edits their text.
-    for (ui::SControlTemplate& c : t.controls)
-        if (c.id == CHOAGrid::kGridId || c.id == E::kTitle || c.id == E::kLogoPath)
+    // sideways too). The grid scrolls its own columns; the logo field keeps
+    // room for a logo path in the data root under a home folder.
+    for (ui::SControlTemplate& c : t.controls) {
+        if (c.id == CHOAGrid::kGridId)
             c.widthChars = 46;
+        else if (c.id == E::kTitle || c.id == E::kLogoPath)
+            c.widthChars = 56;
+    }
     ui::RegisterDialogTemplate(t);
 }
 

@@ -33,6 +33,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/Painting.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"

@@ -13,7 +13,9 @@
 // crosshair cursor. While a handle is dragged every move tells the
 // observers with final false, the release with final true; the two values
 // always arrive as lower and upper, even when the low handle was dragged
-// past the high one.
+// past the high one. The axes keep their scale while a handle is dragged
+// (the observers' redraws would otherwise move the axis under the
+// pointer); the release scales them again.
 //
 // Two observers: the range observer is told of handle movements
 // (OnRangeChanged), the selection observer of handle movements and of

@@ -25,6 +25,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -144,9 +145,13 @@ TEST(ProgramReportEditors, ReportOptionsPageTicksAReportAndTheShownGraphZoomsAnd
             title->SendFocus(true);
             title->ReplaceTextAsUser(u"Relative pressure (axis dialog)");
             title->SendFocus(false);
+            // Reversed ticked: the axis runs from its maximum.
+            ui::IControl* reversed = w->FindControl(CRSGraphAxisDlg::kReversed);
+            if (reversed->GetCheck() == 0)
+                reversed->Click();
             const bool ok = dialog->CanAccept();
             if (ok)
-                dialog->Apply(axis, view);
+                dialog->Apply(axis);
             dialog->DestroyWindow();
             return ok;
         };
@@ -160,6 +165,12 @@ TEST(ProgramReportEditors, ReportOptionsPageTicksAReportAndTheShownGraphZoomsAnd
         for (std::size_t i = 0; i < graph->GetAxisCount(); ++i)
             retitled = retitled || graph->GetAxisAt(i)->title == u"Relative pressure (axis dialog)"_s;
         EXPECT_TRUE(retitled) << "the axis dialog's title did not reach the axis";
+        // The graph rebuilt after the dialog draws the x axis reversed.
+        graphWin->RenderImage();
+        const CRSGraphAxisView* xView = graphWin->GetNumberedAxes().back();
+        EXPECT_GT(xView->ValueToPixel(xView->GetMinimum()), xView->ValueToPixel(xView->GetMaximum()))
+            << "Reversed ticked in the axis dialog is not drawn";
+        graphWin->grab().save(QString::fromStdString(progtest::OutputFile("program_graph_reversed_x.png")));
 
         // A band dragged over the plot zooms.
         const SPixelRect plot = graphWin->GetPainter().GetLayout().plot;

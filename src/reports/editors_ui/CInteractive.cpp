@@ -254,7 +254,7 @@ void CInteractive::SetPaneRange(int pane, double lower, double upper)
     if (pane < 0 || pane >= kPaneCount)
         return;
     if (auto* range = dynamic_cast<CReportGraphRangeWin*>(m_panes[pane].window.data())) {
-        range->SetRange(lower, upper, this, pane);
+        range->SetRangeObserver(lower, upper, this, pane);
         range->OnGraphChanged();
     }
 }

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "calc/CImportedPoreDataSet.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
@@ -185,6 +187,25 @@ void CInteractiveReport::Redraw()
                                       used, !m_flags.desorptionBranch);
     m_rangeGraph->StoreAxisDefaults();
     m_rangeWindow->OnGraphChanged();
+}
+
+std::pair<double, double> CInteractiveReport::RangeTheFitUses(double isothermLower, double isothermUpper,
+                                                              double fitLower, double fitUpper)
+{
+    const double lower = std::max(std::min(isothermLower, isothermUpper), std::min(fitLower, fitUpper));
+    const double upper = std::min(std::max(isothermLower, isothermUpper), std::max(fitLower, fitUpper));
+    if (lower > upper)
+        return {std::min(fitLower, fitUpper), std::max(fitLower, fitUpper)};
+    return {lower, upper};
+}
+
+void CInteractiveReport::ShowIsothermRange(double lower, double upper)
+{
+    if (!m_rangeWindow)
+        return;
+    m_rangeWindow->SetRange(lower, upper);
+    SelectPointsInRange(*m_rangeGraph, 0, lower, upper, m_pointSelections);
+    m_rangeWindow->update();
 }
 
 void CInteractiveReport::SetModified()

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "reports/editors/CInteractiveSize.h"
@@ -98,6 +99,14 @@ public:
 protected:
     void SetModified();
     void Rebuild();
+    // A report whose line fit has a range of its own beside the isotherm's
+    // (BET, Langmuir) fits the points inside both: the range of the fit is
+    // where the two overlap (the fit's own range when they do not).
+    static std::pair<double, double> RangeTheFitUses(double isothermLower, double isothermUpper, double fitLower,
+                                                     double fitUpper);
+    // Moves the isotherm's band and its selected points to a range (as
+    // shown) without storing it.
+    void ShowIsothermRange(double lower, double upper);
 
 private:
     CReportType* m_reportType;

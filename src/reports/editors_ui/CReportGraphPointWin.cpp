@@ -135,6 +135,7 @@ void CReportGraphPointWin::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && AcceptsMouse()) {
         if (m_state == 1) {
             m_state = 2;
+            SetScaleHeld(true);
             grabMouse();
             return;
         }
@@ -189,6 +190,7 @@ void CReportGraphPointWin::mouseReleaseEvent(QMouseEvent* event)
             m_values[static_cast<std::size_t>(index)] = PinnedPickValue(*x, at.x(), plot.left, plot.right);
     }
     m_state = 0;
+    SetScaleHeld(false);
     update();
     Tell(index, true);
 }

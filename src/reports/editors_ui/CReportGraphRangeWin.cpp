@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 #include "reports/editors_ui/CContext.h"
@@ -13,9 +12,15 @@
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
 
+namespace {
+const QColor kHandleColour(0, 0, 255);
+constexpr int kHandleWidth = 2;
+} // namespace
+
 CReportGraphRangeWin::CReportGraphRangeWin(QWidget* parent) : CReportGraphWin(parent)
 {
-    setMouseTracking(false);
+    // The pointer over a handle changes the cursor before any button.
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The range is part of the automatic x range once one is set (both
@@ -23,41 +28,108 @@ CReportGraphRangeWin::CReportGraphRangeWin(QWidget* parent) : CReportGraphWin(pa
     SetPresetRange([this](const CRSGraphAxisView& axis, double& minimum, double& maximum) {
         if (!m_rangeSet)
             return false;
-        RangeWindowPreset(m_lower, m_upper, !axis.IsLinear(), minimum, maximum);
+        RangeWindowPreset(GetLower(), GetUpper(), !axis.IsLinear(), minimum, maximum);
         return true;
     });
 }
 
-void CReportGraphRangeWin::SetRange(double lower, double upper, CReportGraphRangeWinNotify* notify, int id)
+void CReportGraphRangeWin::SetRange(double low, double high)
 {
-    m_lower = std::min(lower, upper);
-    m_upper = std::max(lower, upper);
+    // A range given while the low handle lies above the high one (it was
+    // dragged past it) keeps each handle at its own end, so that the
+    // handle under the pointer stays the dragged one.
+    if ((m_low > m_high) != (low > high))
+        std::swap(low, high);
+    m_low = low;
+    m_high = high;
     m_rangeSet = true;
-    if (notify != nullptr) {
-        m_notify = notify;
-        m_id = id;
-    }
     update();
 }
 
-void CReportGraphRangeWin::SetRangeAndSelection(double lower, double upper, const std::vector<std::uint16_t>& selection,
-                                                CReportGraphRangeWinNotify* notify, int id)
+void CReportGraphRangeWin::SetRangeObserver(double low, double high, CReportGraphRangeWinNotify* observer, int id)
+{
+    m_rangeObserver = observer;
+    m_rangeId = id;
+    SetRange(low, high);
+}
+
+void CReportGraphRangeWin::SetRangeAndSelection(double low, double high, const std::vector<std::uint16_t>& selection,
+                                                CReportGraphRangeWinNotify* observer, int id)
 {
     m_selection = selection;
-    SetRange(lower, upper, notify, id);
+    m_selectionObserver = observer;
+    m_selectionId = id;
+    SetRange(low, high);
+}
+
+bool CReportGraphRangeWin::PickAxes(const CRSGraphAxisView*& x, const CRSGraphAxisView*& y) const
+{
+    x = y = nullptr;
+    if (!GetPainter().IsLaidOut())
+        return false;
+    for (const CRSGraphAxisView* view : GetPainter().GetAxisViews()) {
+        if (view != nullptr && view->GetKind() == CRSGraphAxisData::kBottom && x == nullptr)
+            x = view;
+        if (view != nullptr && view->GetKind() == CRSGraphAxisData::kLeft && y == nullptr)
+            y = view;
+    }
+    return x != nullptr && y != nullptr;
+}
+
+bool CReportGraphRangeWin::HandleSpan(const CRSGraphAxisView& y, int& top, int& bottom) const
+{
+    bool inLow = false, inHigh = false;
+    const int a = y.ValueToPixelChecked(y.GetMinimum(), inLow);
+    const int b = y.ValueToPixelChecked(y.GetMaximum(), inHigh);
+    top = std::min(a, b);
+    bottom = std::max(a, b);
+    return inLow && inHigh;
+}
+
+int CReportGraphRangeWin::OffAxisSide(const CRSGraphAxisView& x, double value) const
+{
+    bool inside = false;
+    x.ValueToPixelChecked(value, inside);
+    if (inside)
+        return 0;
+    // Off the axis: the side of the axis end it lies beyond (a reversed
+    // axis has its maximum at the left).
+    const bool beyondMaximum = value > x.GetMaximum();
+    return beyondMaximum != x.IsReversed() ? 1 : -1;
+}
+
+int CReportGraphRangeWin::HitTestHandle(const QPoint& at) const
+{
+    const CRSGraphAxisView *x = nullptr, *y = nullptr;
+    int top = 0, bottom = 0;
+    if (!PickAxes(x, y) || !HandleSpan(*y, top, bottom) || at.y() < top || at.y() > bottom)
+        return kIdle;
+    const SPixelRect& plot = GetPainter().GetLayout().plot;
+    const int left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
+    auto hits = [&](double value) {
+        switch (OffAxisSide(*x, value)) {
+        case -1: return at.x() <= left - kEdgeZoneNear && at.x() >= left - kEdgeZoneFar;
+        case 1: return at.x() >= right + kEdgeZoneNear && at.x() <= right + kEdgeZoneFar;
+        default: {
+            bool inside = false;
+            return std::abs(x->ValueToPixelChecked(value, inside) - at.x()) < kGrabDistance;
+        }
+        }
+    };
+    // The high handle is tested last and wins where both lie.
+    if (hits(m_high))
+        return kOverHigh;
+    if (hits(m_low))
+        return kOverLow;
+    return kIdle;
 }
 
 bool CReportGraphRangeWin::MarkPointAt(const QPoint& at)
 {
     const CReportGraphData* graph = GetGraph();
     const CRSGraphCurveData* curve = graph != nullptr ? graph->GetCurveAt(0) : nullptr;
-    const CRSGraphAxisView* h = HorizontalAxis();
-    const CRSGraphAxisView* v = nullptr;
-    for (const CRSGraphAxisView* view : GetPainter().GetAxisViews())
-        if (view != nullptr && view->IsVertical() && v == nullptr)
-            v = view;
-    if (curve == nullptr || h == nullptr || v == nullptr || curve->slots[0].bound == nullptr ||
-        curve->slots[1].bound == nullptr)
+    const CRSGraphAxisView *h = nullptr, *v = nullptr;
+    if (curve == nullptr || !PickAxes(h, v) || curve->slots[0].bound == nullptr || curve->slots[1].bound == nullptr)
         return false;
     const std::vector<double>& xs = curve->slots[0].bound->Values();
     const std::vector<double>& ys = curve->slots[1].bound->Values();
@@ -77,8 +149,8 @@ bool CReportGraphRangeWin::MarkPointAt(const QPoint& at)
     if (m_selection.size() != xs.size())
         m_selection.assign(xs.size(), 0);
     m_selection[static_cast<std::size_t>(hit)] ^= 1;
-    if (m_notify != nullptr)
-        m_notify->OnReportRangeChanged(m_id, true, m_lower, m_upper, m_selection);
+    if (m_selectionObserver != nullptr)
+        m_selectionObserver->OnReportRangeChanged(m_selectionId, true, GetLower(), GetUpper(), m_selection);
     update();
     return true;
 }
@@ -100,126 +172,144 @@ void CReportGraphRangeWin::RemoveContext(CContext* context)
     m_contexts.erase(std::remove(m_contexts.begin(), m_contexts.end(), context), m_contexts.end());
 }
 
-const CRSGraphAxisView* CReportGraphRangeWin::HorizontalAxis() const
-{
-    if (!GetPainter().IsLaidOut())
-        return nullptr;
-    for (const CRSGraphAxisView* view : GetPainter().GetAxisViews())
-        if (view != nullptr && view->IsHorizontal())
-            return view;
-    return nullptr;
-}
-
 bool CReportGraphRangeWin::ValueToX(double value, int& x) const
 {
-    const CRSGraphAxisView* axis = HorizontalAxis();
-    if (axis == nullptr)
+    const CRSGraphAxisView *h = nullptr, *v = nullptr;
+    if (!PickAxes(h, v))
         return false;
     bool inside = false;
-    x = axis->ValueToPixelChecked(value, inside);
+    x = h->ValueToPixelChecked(value, inside);
     return inside;
 }
 
 double CReportGraphRangeWin::XToValue(int x) const
 {
-    const CRSGraphAxisView* axis = HorizontalAxis();
-    if (axis == nullptr)
+    const CRSGraphAxisView *h = nullptr, *v = nullptr;
+    if (!PickAxes(h, v))
         return 0.0;
     const SPixelRect& plot = GetPainter().GetLayout().plot;
-    const int pinned = std::clamp(x, std::min(plot.left, plot.right), std::max(plot.left, plot.right));
-    const double value = axis->PixelToValue(pinned);
-    // Pinned to the drawn ends of the axis (plain values on either kind).
-    const double lo = axis->GetMinimum();
-    const double hi = axis->GetMaximum();
-    return std::clamp(value, std::min(lo, hi), std::max(lo, hi));
+    const double value = PinnedPickValue(*h, x, plot.left, plot.right);
+    // The plot's edge pixels may round a hair beyond the drawn ends.
+    return std::clamp(value, h->GetMinimum(), h->GetMaximum());
 }
 
 void CReportGraphRangeWin::paintEvent(QPaintEvent* event)
 {
     CReportGraphWin::paintEvent(event);
-    const CRSGraphAxisView* axis = HorizontalAxis();
-    if (axis == nullptr || !(m_upper > m_lower))
+    const CRSGraphAxisView *x = nullptr, *y = nullptr;
+    int top = 0, bottom = 0;
+    if (!m_rangeSet || !PickAxes(x, y) || !HandleSpan(*y, top, bottom))
         return;
     const SPixelRect& plot = GetPainter().GetLayout().plot;
-    auto pixelOf = [&](double v) {
-        int x = 0;
-        if (ValueToX(v, x))
-            return x;
-        // Outside the axis: at the nearer end.
-        return v < XToValue(plot.left) + (XToValue(plot.right) - XToValue(plot.left)) / 2 ? plot.left : plot.right;
-    };
-    const int a = pixelOf(m_lower), b = pixelOf(m_upper);
+    const int left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
     QPainter p(this);
-    const int top = std::min(plot.top, plot.bottom), bottom = std::max(plot.top, plot.bottom);
-    p.fillRect(QRect(QPoint(std::min(a, b), top), QPoint(std::max(a, b), bottom)), QColor(0, 90, 200, 40));
-    p.setPen(QPen(QColor(0, 70, 170), 1, Qt::DashLine));
-    p.drawLine(a, top, a, bottom);
-    p.drawLine(b, top, b, bottom);
+    p.setPen(QPen(kHandleColour, kHandleWidth, Qt::SolidLine, Qt::FlatCap));
+    const int hovered = HitTestHandle(m_pointer);
+    for (const int handle : {static_cast<int>(kOverLow), static_cast<int>(kOverHigh)}) {
+        const double value = handle == kOverLow ? m_low : m_high;
+        const int side = OffAxisSide(*x, value);
+        if (side == 0) {
+            bool inside = false;
+            const int px = x->ValueToPixelChecked(value, inside);
+            p.setClipRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+            p.drawLine(px, top, px, bottom);
+            p.setClipping(false);
+        } else if (hovered == handle || m_state == handle + 2) {
+            // Off the axis: shown only while the pointer is in its zone.
+            const int px = side < 0 ? left - kOffAxisHandleGap : right + kOffAxisHandleGap;
+            p.drawLine(px, top, px, bottom);
+        }
+    }
 }
 
-void CReportGraphRangeWin::Notify(bool final)
+void CReportGraphRangeWin::Tell(bool final)
 {
-    if (m_notify != nullptr)
-        m_notify->OnRangeChanged(m_id, final, m_lower, m_upper);
+    const double lower = GetLower(), upper = GetUpper();
+    if (m_rangeObserver != nullptr)
+        m_rangeObserver->OnRangeChanged(m_rangeId, final, lower, upper);
+    if (m_selectionObserver != nullptr)
+        m_selectionObserver->OnReportRangeChanged(m_selectionId, final, lower, upper, m_selection);
+}
+
+void CReportGraphRangeWin::Hover(const QPoint& at)
+{
+    m_pointer = at;
+    const int hit = AcceptsMouse() ? HitTestHandle(at) : kIdle;
+    if (hit == m_state)
+        return;
+    setCursor(hit != kIdle ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    m_state = hit;
+    // A handle off the axis shows or hides with the hover.
+    update();
 }
 
 void CReportGraphRangeWin::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton || !AcceptsMouse() || HorizontalAxis() == nullptr) {
-        CReportGraphWin::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
         return;
+    const QPoint at = event->position().toPoint();
+    if (AcceptsMouse()) {
+        if (m_state != kDraggingLow && m_state != kDraggingHigh)
+            Hover(at); // the press is where the pointer is, moved or not
+        if (m_state == kOverLow || m_state == kOverHigh) {
+            m_state += 2;
+            SetScaleHeld(true);
+            grabMouse(Qt::SizeHorCursor);
+            return;
+        }
+        if (m_state != kIdle)
+            return;
+        if ((event->modifiers() & Qt::ControlModifier) != 0) {
+            MarkPointAt(at);
+            return;
+        }
     }
-    if ((event->modifiers() & Qt::ControlModifier) != 0) {
-        MarkPointAt(event->position().toPoint());
-        return;
-    }
-    const int x = event->position().toPoint().x();
-    int lowerX = 0, upperX = 0;
-    const bool lowerShown = ValueToX(m_lower, lowerX), upperShown = ValueToX(m_upper, upperX);
-    if (upperShown && std::abs(x - upperX) <= kGrabDistance) {
-        m_drag = EDrag::kUpper;
-    } else if (lowerShown && std::abs(x - lowerX) <= kGrabDistance) {
-        m_drag = EDrag::kLower;
-    } else {
-        m_lower = m_upper = XToValue(x);
-        m_drag = EDrag::kUpper;
-    }
-    update();
+    // Away from the handles the press is the graph's: a zoom band.
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0)
+        BeginBand(at);
 }
 
 void CReportGraphRangeWin::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag == EDrag::kNone) {
-        CReportGraphWin::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (IsBandActive()) {
+        MoveBand(at);
         return;
     }
-    const double v = XToValue(event->position().toPoint().x());
-    if (m_drag == EDrag::kUpper)
-        m_upper = v;
-    else
-        m_lower = v;
-    if (m_lower > m_upper) {
-        std::swap(m_lower, m_upper);
-        m_drag = m_drag == EDrag::kUpper ? EDrag::kLower : EDrag::kUpper;
+    if (m_state == kDraggingLow || m_state == kDraggingHigh) {
+        m_pointer = at;
+        (m_state == kDraggingLow ? m_low : m_high) = XToValue(at.x());
+        update();
+        Tell(false);
+        return;
     }
-    update();
-    Notify(false);
+    Hover(at);
 }
 
 void CReportGraphRangeWin::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        ShowContextMenu(event->position().toPoint());
+        ShowContextMenu(at);
         return;
     }
-    if (m_drag == EDrag::kNone) {
-        CReportGraphWin::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_state != kDraggingLow && m_state != kDraggingHigh) {
+        EndBand(at, (event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0);
         return;
     }
-    m_drag = EDrag::kNone;
-    update();
-    Notify(true);
+    releaseMouse();
+    const SPixelRect& plot = GetPainter().GetLayout().plot;
+    if (at.x() >= std::min(plot.left, plot.right) && at.x() <= std::max(plot.left, plot.right))
+        (m_state == kDraggingLow ? m_low : m_high) = XToValue(at.x());
+    // The observers' redraw scales the axes to the new range again.
+    SetScaleHeld(false);
+    // Over the handle it leaves: the move logic then sets the cursor.
+    m_state -= 2;
+    Hover(at);
+    Tell(true);
 }
 
 void CReportGraphRangeWin::keyPressEvent(QKeyEvent* event)
@@ -228,18 +318,23 @@ void CReportGraphRangeWin::keyPressEvent(QKeyEvent* event)
         ShowContextMenu(QPoint(0, 0));
         return;
     }
+    if ((event->modifiers() & Qt::ControlModifier) != 0 && event->key() == Qt::Key_C) {
+        CopyToClipboard();
+        return;
+    }
     CReportGraphWin::keyPressEvent(event);
 }
 
 void CReportGraphRangeWin::ShowContextMenu(const QPoint& at)
 {
-    if (m_contexts.empty())
+    if (IsBandActive() || GetGraph() == nullptr)
         return;
     QMenu menu(this);
     for (CContext* context : m_contexts)
         context->AddMenuItems(menu, static_cast<int>(menu.actions().size()));
-    if (menu.actions().isEmpty())
-        return;
+    if (!menu.actions().isEmpty())
+        menu.addSeparator();
+    FillContextMenu(menu);
     unsigned command = 0;
     if (runMenu) {
         command = runMenu(menu);
@@ -250,5 +345,6 @@ void CReportGraphRangeWin::ShowContextMenu(const QPoint& at)
         return;
     for (CContext* context : m_contexts)
         if (context->OnMenuCommand(command))
-            break;
+            return;
+    OnCommand(command);
 }

@@ -651,11 +651,13 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
         if (!x->autoMin)
             x->minimum = 0.0;
     } else {
-        // A fixed range is kept as stored; one entered the wrong way round
-        // is drawn from its smaller end.
+        // A fixed range is kept as stored; one entered maximum first is
+        // drawn reversed (the axis record's mark, bit 0 of its scale
+        // option: the maximum at the left).
         x->autoMin = x->autoMax = 0;
         x->minimum = std::min(settings.minimum.x, settings.maximum.x);
         x->maximum = std::max(settings.minimum.x, settings.maximum.x);
+        x->scaleOption = settings.minimum.x > settings.maximum.x ? 1 : 0;
     }
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
     y->linear = kind == kWeightPercent ? 0 : 1;

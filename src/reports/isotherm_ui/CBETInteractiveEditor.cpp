@@ -27,14 +27,48 @@ CBETInteractiveEditor::CBETInteractiveEditor(CBETReportType* type, CIsothermRepo
         m_type->Recalculate(sets);
     }
     CreateTablePane(kTablePane, kBETTableLabelShare, CStr(kTextBETInteractiveTitle));
-    const double lower = m_type != nullptr ? m_type->GetFitLower() : 0.0;
-    const double upper = m_type != nullptr ? m_type->GetFitUpper() : 1.0;
+    const auto [lower, upper] = FitRangeShown();
     CreateRangeGraphPane(kTransformPane, true);
     SetPaneRange(kTransformPane, lower, upper);
     CreateRangeGraphPane(kSecondPane, true);
     SetPaneRange(kSecondPane, lower, upper);
     Initialize(true);
+    ShowIsothermRange(lower, upper);
+    m_bandsJoined = true;
     LayoutPanes(width(), height());
+}
+
+std::pair<double, double> CBETInteractiveEditor::FitRangeShown() const
+{
+    if (m_type == nullptr)
+        return {0.0, 1.0};
+    const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
+    auto [lower, upper] = RangeTheFitUses(m_type->GetPressureRange().GetMinimum(),
+                                          m_type->GetPressureRange().GetMaximum(), m_type->GetFitLower(),
+                                          m_type->GetFitUpper());
+    return {std::clamp(lower, relative.GetMinimum(), relative.GetMaximum()),
+            std::clamp(upper, relative.GetMinimum(), relative.GetMaximum())};
+}
+
+void CBETInteractiveEditor::ShowPlotRange(double lower, double upper)
+{
+    for (int pane : {kTransformPane, kSecondPane})
+        if (CReportGraphRangeWin* window = GetPaneRangeWindow(pane)) {
+            window->SetRange(lower, upper);
+            window->update();
+        }
+}
+
+void CBETInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections)
+{
+    if (m_type != nullptr && m_bandsJoined) {
+        const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
+        lower = std::clamp(lower, relative.GetMinimum(), relative.GetMaximum());
+        upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
+        m_type->SetFitRange(std::min(lower, upper), std::max(lower, upper));
+        ShowPlotRange(lower, upper);
+    }
+    CInteractiveReport::ApplyRange(lower, upper, selections);
 }
 
 CBETInteractiveEditor::~CBETInteractiveEditor() = default;
@@ -63,13 +97,12 @@ void CBETInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double up
     upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
     if (lower > upper)
         std::swap(lower, upper);
+    // The isotherm's range is the fit's: both bands of this view are one.
     m_type->SetFitRange(lower, upper);
-    const int other = pane == kTransformPane ? kSecondPane : kTransformPane;
-    if (CReportGraphRangeWin* window = GetPaneRangeWindow(other)) {
-        window->SetRange(lower, upper, this, other);
-        window->update();
-    }
+    m_type->GetPressureRange().Set(lower, upper, 1);
+    ShowPlotRange(lower, upper);
     Redraw();
+    ShowIsothermRange(lower, upper);
     SetModified();
 }
 

@@ -9,6 +9,13 @@
 // the other plot to it, recalculates and redraws, and marks the editor
 // modified; the sample saves it with its report options.
 //
+// The fit takes the points inside both the isotherm's band (the report's
+// pressure range) and the plots' band (its line-fit range). In this view
+// the two are one range, so every band shows the points the result uses: a
+// band dragged on the isotherm or on either plot sets both ranges and moves
+// the other bands to it. A sample whose two ranges differ opens with the
+// bands on their overlap and keeps its ranges until a band is dragged.
+//
 // The editor has no option fields of its own. When the report type cannot
 // calculate (no usable data set, too few points in the range) the panes
 // show what it then produces and the table its "cannot calculate" row; the
@@ -17,6 +24,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "reports/editors_ui/CInteractiveReport.h"
 
@@ -36,6 +45,8 @@ public:
     // The report type calculates with the data sets it uses, then every
     // pane and the isotherm are redrawn.
     void Redraw() override;
+    // The isotherm's band: the line-fit range follows it.
+    void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
     void InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph) override;
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
@@ -49,5 +60,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The range the fit uses, clamped to relative pressures.
+    std::pair<double, double> FitRangeShown() const;
+    // Both plots' bands on a range.
+    void ShowPlotRange(double lower, double upper);
+
     CBETReportType* m_type;
+    // The bands move together once the view is built (not while it opens).
+    bool m_bandsJoined = false;
 };

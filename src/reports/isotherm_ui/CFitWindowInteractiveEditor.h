@@ -7,7 +7,7 @@
 // range window. What differs from editor to editor is told in its parts:
 // how the window shows on the plot and is stored, and how the form takes
 // its quadrant. Every change of the form or the drag recalculates and
-// redraws.
+// redraws, and the plot's band then shows the window as stored.
 //
 // Type answers Recalculate, SetupEditorGraph, RefreshEditorGraph and
 // AddResultRows; Form is built on (template, type, host, file) and has the
@@ -89,6 +89,12 @@ public:
         if (m_type != nullptr) {
             GADList& sets = GetDataSets();
             m_type->Recalculate(sets);
+            // The band shows the window the result used, however it was
+            // set: dragged, or typed in the form.
+            if (CReportGraphRangeWin* window = GetPlotRangeWindow()) {
+                const auto [lower, upper] = m_parts.shown(*m_type);
+                window->SetRange(lower, upper);
+            }
         }
         CInteractiveReport::Redraw();
     }

@@ -13,6 +13,18 @@
 
 namespace {
 constexpr int kLangmuirTransformPane = 0, kLangmuirTablePane = 1;
+constexpr int kTextLangmuirReport = 5131;
+// Pressures as the user shows them, and back to base units within the
+// absolute-pressure limits.
+double ShownPressure(double base)
+{
+    return DPressureAbs::GetStaticFormatter().ToDisplay(base);
+}
+double StoredPressure(double shown)
+{
+    const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
+    return std::clamp(pressure.FromDisplay(shown), pressure.GetMinimum(), pressure.GetMaximum());
+}
 } // namespace
 
 void RegisterLangmuirInteractiveTemplate()
@@ -28,11 +40,12 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
                                                        std::shared_ptr<GADList> dataSets, QWidget* parent)
     : QWidget(parent), CInteractiveReport(&type, isotherm, dataSets, this, this), m_type(type)
 {
-    setWindowTitle(QString::fromStdU16String(CStr(5131).Str()));
+    setWindowTitle(QString::fromStdU16String(CStr(kTextLangmuirReport).Str()));
     GADList& sets = GetDataSets();
     m_type.Recalculate(sets);
     GetLayout().SetTemplateSize(450, 300);
-    CreateTablePane(kLangmuirTablePane, 0.5);
+    // Headed by the report's name, as the BET and t-plot views are.
+    CreateTablePane(kLangmuirTablePane, 0.5, CStr(kTextLangmuirReport));
     CreateRangeGraphPane(kLangmuirTransformPane, true);
     // The transform plot takes the whole left column (the quadrant below it
     // has nothing of its own): in one quadrant of a small screen its axis
@@ -41,14 +54,32 @@ CLangmuirInteractiveEditor::CLangmuirInteractiveEditor(CLangmuirReportType& type
     ShowFitRange();
     ResizeToInitialSize(*this);
     Initialize(true);
+    m_bandsJoined = true;
+    ShowFitRange();
 }
 
 CLangmuirInteractiveEditor::~CLangmuirInteractiveEditor() = default;
 
 void CLangmuirInteractiveEditor::ShowFitRange()
 {
-    const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
-    SetPaneRange(kLangmuirTransformPane, pressure.ToDisplay(m_type.GetFitLower()), pressure.ToDisplay(m_type.GetFitUpper()));
+    const auto [lower, upper] = RangeTheFitUses(m_type.GetPressureRange().GetMinimum(),
+                                                m_type.GetPressureRange().GetMaximum(), m_type.GetFitLower(),
+                                                m_type.GetFitUpper());
+    SetPaneRange(kLangmuirTransformPane, ShownPressure(lower), ShownPressure(upper));
+    if (m_bandsJoined)
+        ShowIsothermRange(ShownPressure(lower), ShownPressure(upper));
+}
+
+void CLangmuirInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections)
+{
+    if (m_bandsJoined) {
+        m_type.SetFitRange(StoredPressure(std::min(lower, upper)), StoredPressure(std::max(lower, upper)));
+        if (auto* window = dynamic_cast<CReportGraphRangeWin*>(GetPaneWindow(kLangmuirTransformPane))) {
+            window->SetRange(lower, upper);
+            window->update();
+        }
+    }
+    CInteractiveReport::ApplyRange(lower, upper, selections);
 }
 
 void CLangmuirInteractiveEditor::Redraw()
@@ -80,19 +111,19 @@ void CLangmuirInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doub
     if (pane != kLangmuirTransformPane)
         return;
     // The graph shows the user's pressure unit; the options keep base units.
-    const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
-    auto toBase = [&pressure](double shown) {
-        return std::clamp(pressure.FromDisplay(shown), pressure.GetMinimum(), pressure.GetMaximum());
-    };
-    m_type.SetFitRange(toBase(std::min(lower, upper)), toBase(std::max(lower, upper)));
+    // The isotherm's range is the fit's: both bands of this view are one.
+    const double low = StoredPressure(std::min(lower, upper)), high = StoredPressure(std::max(lower, upper));
+    m_type.SetFitRange(low, high);
+    m_type.GetPressureRange().Set(low, high, 0);
     Redraw();
+    ShowIsothermRange(ShownPressure(low), ShownPressure(high));
     SetModified();
 }
 
 void CLangmuirInteractiveEditor::OnUnitsReset()
 {
-    ShowFitRange();
     CInteractiveReport::OnUnitsReset();
+    ShowFitRange();
 }
 
 void CLangmuirInteractiveEditor::resizeEvent(QResizeEvent* event)

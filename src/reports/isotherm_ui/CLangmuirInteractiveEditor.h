@@ -5,9 +5,16 @@
 // A range dragged on the transform plot arrives in the user's pressure
 // unit and is stored as the fit range in base units (clamped to the
 // absolute-pressure limits); the report is recalculated and redrawn.
+//
+// The fit takes the points inside both the isotherm's band (the report's
+// pressure range) and the transform plot's band (its fit range): in this
+// view the two are one range, as in the BET view, so both bands show the
+// points the result uses. A sample whose ranges differ opens with the
+// bands on their overlap and keeps its ranges until a band is dragged.
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "reports/editors_ui/CInteractiveReport.h"
 
@@ -27,14 +34,19 @@ public:
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
+    // The isotherm's band: the fit range follows it.
+    void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
     void OnUnitsReset() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The range the fit uses (base units) on the transform plot and, once
+    // the view is built, on the isotherm, in the user's pressure unit.
     void ShowFitRange();
     CLangmuirReportType& m_type;
+    bool m_bandsJoined = false;
 };
 
 // The template's registration (once).

@@ -40,7 +40,7 @@ void CTPlotInteractiveEditor::OnUnitsReset()
     if (m_type != nullptr)
         if (CReportGraphRangeWin* window = GetPlotRangeWindow()) {
             const auto [lower, upper] = m_parts.shown(*m_type);
-            window->SetRange(lower, upper, this, kPlotPane);
+            window->SetRangeObserver(lower, upper, this, kPlotPane);
         }
     CInteractiveReport::OnUnitsReset();
 }

@@ -17,6 +17,7 @@ constexpr int kTooManyTicks = 1000000;
 constexpr double kRoundUp = 1.00000001;
 constexpr double kRoundDown = 0.99999999;
 constexpr double kSteps[3] = {1.0, 2.0, 5.0};
+constexpr std::uint8_t kReversedMark = 1; // the axis record's scale option
 
 double FloorTo(double a, double s) { return s * std::floor(a / s * (a > 0 ? kRoundUp : kRoundDown)); }
 double CeilTo(double a, double s) { return s * std::ceil(a / s * (a > 0 ? kRoundDown : kRoundUp)); }
@@ -400,6 +401,28 @@ std::vector<STickLabel> CRSGraphAxisView::GetMajorLabels() const
     return labels;
 }
 
+bool IsAxisReversed(const CRSGraphAxisData& axis)
+{
+    return (axis.scaleOption & kReversedMark) != 0;
+}
+
+void SetAxisReversed(CRSGraphAxisData& axis, bool on)
+{
+    axis.scaleOption = static_cast<std::uint8_t>(on ? axis.scaleOption | kReversedMark
+                                                    : axis.scaleOption & ~kReversedMark);
+}
+
+void CRSGraphAxisView::SetReversed(bool on)
+{
+    if (m_axis != nullptr)
+        SetAxisReversed(*m_axis, on);
+}
+
+bool CRSGraphAxisView::IsReversed() const
+{
+    return m_axis != nullptr && IsAxisReversed(*m_axis);
+}
+
 std::pair<int, int> CRSGraphAxisView::PixelSpan() const
 {
     if (IsHorizontal())
@@ -413,7 +436,7 @@ std::pair<double, double> CRSGraphAxisView::AxisSpaceEnds() const
 {
     double c = IsLinear() ? m_min : m_logMin;
     double d = IsLinear() ? m_max : m_logMax;
-    if (m_reversed)
+    if (IsReversed())
         std::swap(c, d);
     return {c, d};
 }

@@ -39,6 +39,12 @@ CStr FormatGroupedNumber(double value, int decimals);
 // height higher. A label without exponent is the mantissa's extent.
 STextSize MeasureTickLabel(const IDeviceMetrics& device, const SDeviceFont& font, const STickLabel& label);
 
+// An axis record's reversed mark (bit 0 of its scale option): the report
+// types set it for a plot whose stored minimum is not below its maximum,
+// the axis dialog for its Reversed box.
+bool IsAxisReversed(const CRSGraphAxisData& axis);
+void SetAxisReversed(CRSGraphAxisData& axis, bool on);
+
 class CRSGraphAxisView {
 public:
     explicit CRSGraphAxisView(CRSGraphAxisData* axis);
@@ -50,10 +56,13 @@ public:
     bool IsVertical() const { return GetKind() == 2 || GetKind() == 3; }
     bool IsDepth() const { return GetKind() == 4 || GetKind() == 5; }
 
-    // Settings the viewer keeps beside the axis record: the reversed
-    // direction and the smallest automatic span.
-    void SetReversed(bool on) { m_reversed = on; }
-    bool IsReversed() const { return m_reversed; }
+    // The reversed direction (the maximum at the left or bottom end) is
+    // the axis record's mark (bit 0 of its scale option), so that the
+    // report types' reversed plots and a choice made in the axis dialog
+    // outlive every rebuild of the views. The smallest automatic span is
+    // the viewer's own.
+    void SetReversed(bool on);
+    bool IsReversed() const;
     void SetMinimumSpan(double span) { m_minSpan = span; }
 
     // The range the scale is built on: the data range where the ends are
@@ -152,7 +161,6 @@ private:
     std::pair<double, double> AxisSpaceEnds() const;
 
     CRSGraphAxisData* m_axis;
-    bool m_reversed = false;
     double m_minSpan = 0.0;
     double m_dataMin = 0.1, m_dataMax = 1.0;
     double m_min = 0.0, m_max = 0.0;

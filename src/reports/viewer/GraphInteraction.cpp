@@ -157,7 +157,7 @@ SAxisDialogState ReadAxisDialog(const CRSGraphAxisData& axis, const CRSGraphAxis
     SAxisDialogState s;
     s.autoMaximum = axis.autoMax != 0;
     s.autoMinimum = axis.autoMin != 0;
-    s.reversed = view != nullptr && view->IsReversed();
+    s.reversed = IsAxisReversed(axis);
     // The view's ends are plain values on either kind of axis.
     s.maximum = s.autoMaximum && view != nullptr && view->IsScaled() ? view->GetMaximum() : axis.maximum;
     s.minimum = s.autoMinimum && view != nullptr && view->IsScaled() ? view->GetMinimum() : axis.minimum;
@@ -168,15 +168,14 @@ SAxisDialogState ReadAxisDialog(const CRSGraphAxisData& axis, const CRSGraphAxis
     return s;
 }
 
-void ApplyAxisDialog(const SAxisDialogState& s, CRSGraphAxisData& axis, CRSGraphAxisView* view)
+void ApplyAxisDialog(const SAxisDialogState& s, CRSGraphAxisData& axis)
 {
     axis.title = s.title;
     axis.majorGrid = static_cast<std::uint8_t>(std::clamp(s.majorGrid, 0, 2));
     axis.minorGrid = static_cast<std::uint8_t>(std::clamp(s.minorGrid, 0, 2));
     axis.autoMax = s.autoMaximum ? 1 : 0;
     axis.autoMin = s.autoMinimum ? 1 : 0;
-    if (view != nullptr)
-        view->SetReversed(s.reversed);
+    SetAxisReversed(axis, s.reversed);
     axis.maximum = s.maximum;
     axis.minimum = s.minimum;
     axis.linear = s.scale == 0 ? 1 : 0;

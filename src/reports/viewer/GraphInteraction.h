@@ -109,4 +109,6 @@ struct SAxisDialogState {
     int majorGrid = 0, minorGrid = 0;
 };
 SAxisDialogState ReadAxisDialog(const CRSGraphAxisData& axis, const CRSGraphAxisView* view);
-void ApplyAxisDialog(const SAxisDialogState& state, CRSGraphAxisData& axis, CRSGraphAxisView* view);
+// Everything goes into the axis record (the reversed mark included), which
+// the views are built from again after the dialog.
+void ApplyAxisDialog(const SAxisDialogState& state, CRSGraphAxisData& axis);

@@ -114,9 +114,9 @@ bool CRSGraphAxisDlg::CanAccept()
     return true;
 }
 
-void CRSGraphAxisDlg::Apply(CRSGraphAxisData& axis, CRSGraphAxisView* view) const
+void CRSGraphAxisDlg::Apply(CRSGraphAxisData& axis) const
 {
-    ApplyAxisDialog(m_state, axis, view);
+    ApplyAxisDialog(m_state, axis);
     axis.titleFont = m_titleFont;
     axis.scaleFont = m_labelFont;
     axis.gridColor = static_cast<std::int32_t>(MakeReportColor(m_labelFont.red, m_labelFont.green, m_labelFont.blue));
@@ -128,6 +128,6 @@ bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, QWidget*
     CRSGraphAxisDlg dialog(nullptr, axis, view);
     if (!dialog.RunModal())
         return false;
-    dialog.Apply(axis, view);
+    dialog.Apply(axis);
     return true;
 }

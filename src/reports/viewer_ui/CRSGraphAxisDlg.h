@@ -31,7 +31,7 @@ public:
     bool OnInitDialog() override;
     bool CanAccept() override;
     // Writes the accepted values into the axis.
-    void Apply(CRSGraphAxisData& axis, CRSGraphAxisView* view) const;
+    void Apply(CRSGraphAxisData& axis) const;
 
     SAxisDialogState& State() { return m_state; }
     std::function<bool(CReportFont&)> editFont;

@@ -265,6 +265,16 @@ CRSGraphAxisView* CGraphPainter::FindAxisView(std::uint32_t id) const
 
 void CGraphPainter::BuildViews()
 {
+    struct SHeldRange {
+        std::uint32_t id;
+        std::uint8_t position;
+        double minimum, maximum;
+    };
+    std::vector<SHeldRange> held;
+    if (m_scaleHeld)
+        for (const auto& a : m_axes)
+            if (a->GetAxis() != nullptr)
+                held.push_back({a->GetAxis()->id, a->GetAxis()->position, a->GetDataMinimum(), a->GetDataMaximum()});
     m_axes.clear();
     m_curves.clear();
     m_legend.clear();
@@ -306,6 +316,10 @@ void CGraphPainter::BuildViews()
             pickX->SetDataRange(std::min(pickX->GetDataMinimum(), std::min(lo, hi)),
                                 std::max(pickX->GetDataMaximum(), std::max(lo, hi)));
     }
+    for (const SHeldRange& h : held)
+        for (CRSGraphAxisView* view : GetAxisViews())
+            if (view->GetAxis()->id == h.id && view->GetAxis()->position == h.position)
+                view->SetDataRange(h.minimum, h.maximum);
     m_legend = CollectLegendEntries(*m_graph);
 }
 

@@ -94,6 +94,13 @@ public:
     void SetPresetRange(PresetRange preset) { m_preset = std::move(preset); }
     const PresetRange& GetPresetRange() const { return m_preset; }
 
+    // While a pick line or range handle is dragged the views built again
+    // keep their axes' data ranges (by axis id): a handle dragged beyond
+    // the data, or a recalculation that changes them, would otherwise
+    // rescale the axis under the pointer.
+    void SetScaleHeld(bool held) { m_scaleHeld = held; }
+    bool IsScaleHeld() const { return m_scaleHeld; }
+
     CReportGraphData* GetGraph() const { return m_graph; }
     const SGraphLayout& GetLayout() const { return m_layout; }
     std::vector<CRSGraphAxisView*> GetAxisViews() const;
@@ -120,5 +127,6 @@ private:
     SPixelRect m_rect;
     bool m_built = false;
     bool m_laidOut = false;
+    bool m_scaleHeld = false;
     PresetRange m_preset;
 };

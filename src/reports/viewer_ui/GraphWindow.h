@@ -44,8 +44,10 @@ public:
     SPictureFrame GetPictureFrame() const;
 
     const CGraphPainter& GetPainter() const { return m_painter; }
-    // Pick and range windows add their values to the automatic x range.
+    // Pick and range windows add their values to the automatic x range,
+    // and hold the axes' scale while a line or handle is dragged.
     void SetPresetRange(CGraphPainter::PresetRange preset) { m_painter.SetPresetRange(std::move(preset)); }
+    void SetScaleHeld(bool held) { m_painter.SetScaleHeld(held); }
 
     // ---- interaction (window coordinates), reached through the item
     // window while the item is selectable. A drag larger than 4 x 4 pixels

@@ -193,17 +193,25 @@ TEST_F(InteractiveEditor, DraggedRangeOnTheIsothermIsStoredAndRedrawn)
     CReportGraphRangeWin* range = editor.GetRangeWindow();
     range->GetGraph()->SetFlagBits(CReportGraphRangeWin::kMouseFlag, true);
     range->OnGraphChanged();
-    int a = 0, b = 0;
-    ASSERT_TRUE(range->ValueToX(0.1, a));
-    ASSERT_TRUE(range->ValueToX(0.25, b));
-    Drag(range, a, b, range->height() / 2);
+    // Each handle dragged from where it stands: the low one to 0.1, the
+    // high one to 0.25.
+    auto dragHandle = [&](double from, double to) {
+        int a = 0, b = 0;
+        ASSERT_TRUE(range->ValueToX(from, a));
+        ASSERT_TRUE(range->ValueToX(to, b));
+        Drag(range, a, b, range->height() / 2);
+    };
+    dragHandle(range->GetLower(), 0.1);
+    dragHandle(range->GetUpper(), 0.25);
     EXPECT_NEAR(Bet().GetPressureRange().GetMinimum(), 0.1, 0.01);
     EXPECT_NEAR(Bet().GetPressureRange().GetMaximum(), 0.25, 0.01);
     EXPECT_TRUE(Bet().GetPressureRange().IsRelative());
     EXPECT_GT(editor.fills[0], fillsBefore);
     EXPECT_TRUE(editor.IsModified());
     // Dragged past the right end: pinned to the axis end.
-    Drag(range, a, range->width() + 200, range->height() / 2);
+    int high = 0;
+    ASSERT_TRUE(range->ValueToX(range->GetUpper(), high));
+    Drag(range, high, range->width() + 200, range->height() / 2);
     int end = 0;
     EXPECT_TRUE(range->ValueToX(range->GetUpper(), end));
 }
@@ -253,7 +261,8 @@ TEST_F(InteractiveEditor, ContextCommands)
     };
     const bool before = Bet().GetOverlaySamples();
     range->ShowContextMenu(QPoint(0, 0));
-    EXPECT_EQ(captions.size(), 3);
+    // The editor's three entries, then the graph's own.
+    EXPECT_EQ(captions.indexOf(QStringLiteral("Autoscale")), 3) << captions.join(QStringLiteral(", ")).toStdString();
     EXPECT_NE(Bet().GetOverlaySamples(), before);
 }
 

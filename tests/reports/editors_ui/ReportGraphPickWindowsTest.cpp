@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "reports/editors_ui/CReportGraphPointWin.h"
@@ -14,13 +18,48 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "support/QtTestApp.h"
+#include "support/TestPaths.h"
 
 namespace {
+
+std::string PickArtefactDir()
+{
+    const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_editors_ui";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
 
 struct SMove {
     int index;
     bool final;
     double value;
+};
+
+struct SRangeCall {
+    char observer; // 'r' range, 's' selection
+    int id;
+    bool final;
+    double lower, upper;
+};
+
+// Both observers write into one log, so the order of the calls shows.
+class CRangeRecorder : public CReportGraphRangeWinNotify {
+public:
+    explicit CRangeRecorder(std::vector<SRangeCall>& log) : m_log(log) {}
+    void OnRangeChanged(int id, bool final, double lower, double upper) override
+    {
+        m_log.push_back({'r', id, final, lower, upper});
+    }
+    void OnReportRangeChanged(int id, bool final, double lower, double upper,
+                              const std::vector<std::uint16_t>& selection) override
+    {
+        m_log.push_back({'s', id, final, lower, upper});
+        lastSelection = selection;
+    }
+    std::vector<std::uint16_t> lastSelection;
+
+private:
+    std::vector<SRangeCall>& m_log;
 };
 
 class CRecorder : public CReportGraphPointWinNotify {
@@ -62,10 +101,20 @@ protected:
         return nullptr;
     }
 
-    static void Send(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held)
+    static void Send(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+                     Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
-        QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+        QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), button, held, keys);
         QApplication::sendEvent(w, &e);
+    }
+    // Hover, press, move in steps, release: a drag as the pointer makes it.
+    static void DragFromTo(QWidget* w, int fromX, int toX, int y)
+    {
+        Send(w, QEvent::MouseMove, fromX, y, Qt::NoButton, Qt::NoButton);
+        Send(w, QEvent::MouseButtonPress, fromX, y, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            Send(w, QEvent::MouseMove, fromX + (toX - fromX) * step / 3, y, Qt::NoButton, Qt::LeftButton);
+        Send(w, QEvent::MouseButtonRelease, toX, y, Qt::LeftButton, Qt::NoButton);
     }
 
     CReportModel m_model;
@@ -156,6 +205,129 @@ TEST_F(PickWindows, RangeHandlesAtZeroAndFiveScaleALogarithmicAxisAsIfBothWereFi
     const CRSGraphAxisView* x = Bottom(window);
     EXPECT_LE(x->GetMinimum(), 5.0);
     EXPECT_GE(x->GetMinimum(), 1.0) << "the low handle at 0 pulled the logarithmic axis down";
+}
+
+// The range window's handles: taken by the pointer closer than 2 pixels
+// (the cursor shows it), dragged within the plot, told to the range
+// observer and then the selection observer in ascending order; drawn as
+// 2-pixel solid blue lines, with nothing shaded between them.
+TEST_F(PickWindows, RangeHandlesAreTakenCloseToTheirLineAndTellBothObserversInOrder)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    std::vector<SRangeCall> log;
+    CRangeRecorder rangeObserver(log), selectionObserver(log);
+    window.AttachGraph(MakeGraph({1, 2, 4, 8, 16}));
+    window.SetRangeObserver(4.0, 8.0, &rangeObserver, 7);
+    window.SetRangeAndSelection(4.0, 8.0, {}, &selectionObserver, 9);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    int low = 0, high = 0;
+    ASSERT_TRUE(window.ValueToX(4.0, low));
+    ASSERT_TRUE(window.ValueToX(8.0, high));
+    const int y = window.height() / 2;
+
+    // The grab distance is under 2 pixels; the cursor follows the state.
+    struct Hover {
+        int x;
+        int state;
+    };
+    for (const Hover& h :
+         {Hover{high + 1, CReportGraphRangeWin::kOverHigh}, Hover{high + 2, CReportGraphRangeWin::kIdle},
+          Hover{low - 1, CReportGraphRangeWin::kOverLow}, Hover{low - 2, CReportGraphRangeWin::kIdle},
+          Hover{(low + high) / 2, CReportGraphRangeWin::kIdle}}) {
+        Send(&window, QEvent::MouseMove, h.x, y, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(window.GetHandleState(), h.state) << "pointer at " << h.x - high << " px from the high handle";
+        EXPECT_EQ(window.cursor().shape(), h.state == 0 ? Qt::ArrowCursor : Qt::SizeHorCursor);
+    }
+
+    // Handles drawn as 2-pixel solid blue lines; nothing shaded between
+    // (looked at near the plot's top, which the curve crosses far right).
+    const QImage drawn = window.grab().toImage();
+    const SPixelRect& plot = window.GetPainter().GetLayout().plot;
+    const int row = std::min(plot.top, plot.bottom) + 5;
+    window.grab().save(QString::fromStdString(PickArtefactDir() + "/range-window-handles.png"));
+    const QColor blue(0, 0, 255);
+    for (int x : {low, high}) {
+        int wide = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            wide += drawn.pixelColor(x + dx, row) == blue ? 1 : 0;
+        EXPECT_EQ(wide, 2) << "the handle at x " << x << " is not a 2-pixel blue line";
+    }
+    EXPECT_EQ(drawn.pixelColor((low + high) / 2, row), QColor(Qt::white)) << "the range is shaded";
+
+    // The low handle dragged past the high one: ascending values, the range
+    // observer first, final only on the release.
+    DragFromTo(&window, low, high + 60, y);
+    ASSERT_GE(log.size(), 4u);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].observer, i % 2 == 0 ? 'r' : 's') << "call " << i;
+        EXPECT_EQ(log[i].id, i % 2 == 0 ? 7 : 9);
+        EXPECT_LE(log[i].lower, log[i].upper) << "call " << i;
+        EXPECT_EQ(log[i].final, i + 2 >= log.size()) << "call " << i;
+    }
+    EXPECT_DOUBLE_EQ(log.back().lower, 8.0);
+    EXPECT_NEAR(log.back().upper, window.XToValue(high + 60), 1e-9);
+    EXPECT_DOUBLE_EQ(window.GetLower(), 8.0);
+    EXPECT_EQ(window.GetHandleState(), CReportGraphRangeWin::kOverLow) << "the pointer rests on the handle it let go";
+}
+
+// A press away from both handles is the graph's: the band zooms and the
+// range stays; a handle the zoom left off the axis is taken in its edge
+// zone 2 to 6 pixels outside the plot, drawn there while hovered, and
+// dragged back into the plot.
+TEST_F(PickWindows, APressAwayFromTheHandlesZoomsAndAHandleOffTheAxisIsTakenAtThePlotEdge)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    std::vector<SRangeCall> log;
+    CRangeRecorder observer(log);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    window.SetRangeObserver(2.0, 12.0, &observer, 1);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    const SPixelRect plot = window.GetPainter().GetLayout().plot;
+    int from = 0, to = 0;
+    ASSERT_TRUE(window.ValueToX(4.0, from));
+    ASSERT_TRUE(window.ValueToX(9.0, to));
+    const int top = std::min(plot.top, plot.bottom) + 20, bottom = std::max(plot.top, plot.bottom) - 20;
+    Send(&window, QEvent::MouseMove, from, top, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, from, top, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, to, bottom, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, to, bottom, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(log.empty()) << "a press away from the handles changed the range";
+    EXPECT_DOUBLE_EQ(window.GetLower(), 2.0);
+    EXPECT_DOUBLE_EQ(window.GetUpper(), 12.0);
+    const CRSGraphAxisData* x = graph->FindAxis(1);
+    EXPECT_EQ(x->autoMax, 0) << "the band did not zoom";
+    EXPECT_NEAR(x->maximum, 9.0, 0.2);
+    window.RenderImage();
+    int off = 0;
+    ASSERT_FALSE(window.ValueToX(12.0, off)) << "the high handle stays on the axis";
+
+    // The edge zone right of the plot: 2 to 6 pixels out.
+    const SPixelRect zoomed = window.GetPainter().GetLayout().plot;
+    const int right = std::max(zoomed.left, zoomed.right);
+    const int y = (zoomed.top + zoomed.bottom) / 2;
+    for (int dx : {1, 7})
+        EXPECT_EQ(window.HitTestHandle(QPoint(right + dx, y)), CReportGraphRangeWin::kIdle) << dx << " px out";
+    for (int dx : {2, 6})
+        EXPECT_EQ(window.HitTestHandle(QPoint(right + dx, y)), CReportGraphRangeWin::kOverHigh) << dx << " px out";
+    Send(&window, QEvent::MouseMove, right + 4, y, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    const QImage hovered = window.grab().toImage();
+    EXPECT_EQ(hovered.pixelColor(right + 3, y), QColor(0, 0, 255)) << "the hovered handle is not drawn outside";
+    window.grab().save(QString::fromStdString(PickArtefactDir() + "/range-window-edge-handle.png"));
+    int inside = 0;
+    ASSERT_TRUE(window.ValueToX(6.0, inside));
+    DragFromTo(&window, right + 4, inside, y);
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back().final);
+    EXPECT_NEAR(log.back().upper, 6.0, 0.1);
+    EXPECT_DOUBLE_EQ(log.back().lower, 2.0);
 }
 
 } // namespace

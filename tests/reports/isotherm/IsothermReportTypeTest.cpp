@@ -378,6 +378,8 @@ TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
     EXPECT_EQ(x->linear, 1);
     EXPECT_DOUBLE_EQ(x->minimum, 0.1);
     EXPECT_DOUBLE_EQ(x->maximum, 0.9);
+    EXPECT_EQ(x->scaleOption & 1, 1) << "a range stored maximum first is not marked reversed";
+    EXPECT_EQ(linear->FindAxis(2)->scaleOption & 1, 0) << "a y axis is never reversed";
     ASSERT_EQ(linear->GetCurveCount(), 2u);
     const CRSGraphCurveData* ads = linear->GetCurveAt(0);
     const CRSGraphCurveData* des = linear->GetCurveAt(1);

@@ -113,7 +113,7 @@ TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
     EXPECT_FALSE(editor.IsModified());
     const double slopeBefore = alpha.GetFit().slope;
 
-    plot->SetRange(0.5, 1.5, &editor, CAlphaSInteractiveEditor::kPlotPane);
+    plot->SetRangeObserver(0.5, 1.5, &editor, CAlphaSInteractiveEditor::kPlotPane);
     editor.OnRangeChanged(CAlphaSInteractiveEditor::kPlotPane, false, 0.5, 1.5);
     EXPECT_DOUBLE_EQ(alpha.lowerBound, 0.5);
     EXPECT_DOUBLE_EQ(alpha.upperBound, 1.5);

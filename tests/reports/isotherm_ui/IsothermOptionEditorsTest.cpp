@@ -342,23 +342,26 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
     editor->resize(1200, 800);
     editor->LayoutPanes(1200, 800);
 
-    // A range dragged from 10 to 50 kPa on the transform plot.
+    // The transform plot's handles dragged to 10 and 50 kPa.
     auto* pane = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(0));
     ASSERT_NE(pane, nullptr);
     pane->GetGraph()->SetFlagBits(CReportGraphRangeWin::kMouseFlag, true);
     pane->OnGraphChanged();
-    int a = 0, b = 0;
-    ASSERT_TRUE(pane->ValueToX(10.0, a));
-    ASSERT_TRUE(pane->ValueToX(50.0, b));
     const int y = pane->height() / 2;
-    for (auto [kind, from, to, button, buttons] :
-         {std::tuple{QEvent::MouseButtonPress, a, a, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-          std::tuple{QEvent::MouseMove, a, b, Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
-          std::tuple{QEvent::MouseButtonRelease, b, b, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-        (void)from;
-        QMouseEvent e(kind, QPointF(to, y), pane->mapToGlobal(QPointF(to, y)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(pane, &e);
-    }
+    auto dragHandle = [&](double from, double to) {
+        int a = 0, b = 0;
+        ASSERT_TRUE(pane->ValueToX(from, a));
+        ASSERT_TRUE(pane->ValueToX(to, b));
+        for (auto [kind, x, button, buttons] :
+             {std::tuple{QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseMove, b, Qt::NoButton, Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent e(kind, QPointF(x, y), pane->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(pane, &e);
+        }
+    };
+    dragHandle(pane->GetUpper(), 50.0);
+    dragHandle(pane->GetLower(), 10.0);
     const double mmHgPerKPa = 1.0 / 0.1333224;
     EXPECT_NEAR(type.GetFitLower(), 10.0 * mmHgPerKPa, 0.03 * 10.0 * mmHgPerKPa);
     EXPECT_NEAR(type.GetFitUpper(), 50.0 * mmHgPerKPa, 0.03 * 50.0 * mmHgPerKPa);

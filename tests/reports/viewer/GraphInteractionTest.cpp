@@ -7,6 +7,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
+#include "reports/viewer/GraphViews.h"
 #include "reports/viewer/ReportFonts.h"
 
 namespace {
@@ -122,9 +123,47 @@ TEST(GraphInteraction, AxisDialogScaleChoice)
     EXPECT_DOUBLE_EQ(s.minimum, 1e-6);
     s.scale = 0;
     s.majorGrid = 2;
-    ApplyAxisDialog(s, axis, nullptr);
+    ApplyAxisDialog(s, axis);
     EXPECT_EQ(axis.linear, 1);
     EXPECT_EQ(axis.majorGrid, 2);
+}
+
+// A reversed axis lives on its record: the mark a report type sets for a
+// plot stored with its maximum first, and the axis dialog's Reversed box,
+// both outlive the rebuild of the views that follows every command.
+TEST(GraphInteraction, AReversedAxisRecordDrawsReversedThroughTheDialogAndEveryRebuild)
+{
+    CReportGraphData graph;
+    CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"Pore width"));
+    x->autoMin = x->autoMax = 0;
+    x->minimum = 0.0;
+    x->maximum = 10.0;
+    // Pixel of the axis maximum in views built anew from the graph's records.
+    auto maximumPixel = [&graph]() {
+        auto views = BuildAxisViews(graph);
+        EXPECT_EQ(views.size(), 1u);
+        views.front()->SetPlotRect(100, 400, 300, 50, false);
+        return views.front()->ValueToPixel(views.front()->GetMaximum());
+    };
+    EXPECT_EQ(maximumPixel(), 300) << "an unmarked axis has its maximum at the right";
+    EXPECT_FALSE(ReadAxisDialog(*x, nullptr).reversed);
+
+    x->scaleOption = 1; // as the pore-size plots mark a range stored reversed
+    EXPECT_EQ(maximumPixel(), 100) << "the report's reversed mark is not drawn";
+    EXPECT_TRUE(ReadAxisDialog(*x, nullptr).reversed) << "the dialog opens with Reversed clear";
+
+    struct Case {
+        bool ticked;
+        int maximumAt;
+    };
+    for (const Case& c : {Case{false, 300}, Case{true, 100}, Case{true, 100}, Case{false, 300}}) {
+        auto views = BuildAxisViews(graph);
+        SAxisDialogState s = ReadAxisDialog(*x, views.front().get());
+        s.reversed = c.ticked;
+        ApplyAxisDialog(s, *x);
+        EXPECT_EQ(maximumPixel(), c.maximumAt) << "Reversed " << (c.ticked ? "ticked" : "cleared") << " then rebuilt";
+        EXPECT_EQ(ReadAxisDialog(*x, nullptr).reversed, c.ticked);
+    }
 }
 
 TEST(GraphInteraction, PickLineDraggedPastThePlotPinsToItsEdge)

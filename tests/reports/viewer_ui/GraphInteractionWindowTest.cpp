@@ -130,6 +130,53 @@ TEST(GraphWindowInteraction, AxisCommandOpensTheAxisOfItsNumber)
     EXPECT_EQ(g.window.GetPainter().GetLayout().legend.width, 0) << "position 0 hides the legend";
 }
 
+// A graph whose x axis record is marked reversed (a pore-size plot stored
+// with its maximum first) draws the maximum at the left; the axis command
+// opens the dialog with Reversed ticked, and the choice made there is what
+// the rebuilt graph draws. Picture: graph-reversed-x.png.
+TEST(GraphWindowInteraction, AReversedAxisIsDrawnReversedAndTheAxisDialogKeepsIt)
+{
+    ShownGraph g;
+    CRSGraphAxisData* x = g.graph.FindAxis(1);
+    x->autoMin = x->autoMax = 0;
+    x->minimum = 0.0;
+    x->maximum = 1.0;
+    x->scaleOption = 1;
+    g.window.OnGraphChanged();
+    g.window.RenderImage();
+    auto xView = [&g]() { return g.window.GetNumberedAxes().back(); };
+    auto maximumAtLeft = [&]() { return xView()->ValueToPixel(1.0) < xView()->ValueToPixel(0.0); };
+    EXPECT_TRUE(maximumAtLeft()) << "the record's reversed mark is not drawn";
+    EXPECT_TRUE(
+        g.window.RenderImage().save(QString::fromStdString(output_test::ArtefactDir() + "/graph-reversed-x.png")));
+
+    // The real dialog, run modeless: what it shows and what OK writes.
+    bool shownTicked = false;
+    bool tick = false;
+    g.window.editAxis = [&](CRSGraphAxisData& axis, CRSGraphAxisView* view) {
+        auto* dialog = new CRSGraphAxisDlg(nullptr, axis, view);
+        EXPECT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IControl* box = dialog->GetWnd()->FindControl(CRSGraphAxisDlg::kReversed);
+        shownTicked = box->GetCheck() != 0;
+        if (shownTicked != tick)
+            box->Click();
+        const bool ok = dialog->CanAccept();
+        if (ok)
+            dialog->Apply(axis);
+        dialog->DestroyWindow();
+        return ok;
+    };
+    const unsigned xAxisCommand = kCmdGraphAxisDialog + 1; // vertical axes are numbered first
+    for (bool choice : {false, true, true}) {
+        const bool wasReversed = maximumAtLeft();
+        tick = choice;
+        EXPECT_TRUE(g.window.OnCommand(xAxisCommand));
+        EXPECT_EQ(shownTicked, wasReversed) << "the dialog does not show the axis as drawn";
+        g.window.RenderImage();
+        EXPECT_EQ(maximumAtLeft(), choice) << "Reversed " << (choice ? "ticked" : "cleared") << " is lost on OK";
+    }
+}
+
 TEST(GraphDialogs, AxisDialogAutomaticBoxesDisableTheEnds)
 {
     test::EnsureQtApp();
@@ -148,7 +195,7 @@ TEST(GraphDialogs, AxisDialogAutomaticBoxesDisableTheEnds)
     EXPECT_FALSE(w->FindControl(CRSGraphAxisDlg::kMaximum)->IsEnabled());
     w->FindControl(CRSGraphAxisDlg::kScaleLinear)->Click();
     ASSERT_TRUE(dialog->CanAccept());
-    dialog->Apply(axis, nullptr);
+    dialog->Apply(axis);
     EXPECT_EQ(axis.linear, 1) << "choosing the first radio makes the axis linear";
     EXPECT_EQ(axis.autoMax, 1);
     dialog->DestroyWindow();

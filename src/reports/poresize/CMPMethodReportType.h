@@ -104,6 +104,14 @@ struct SMPIntervalTable {
     std::vector<double> upperRadius, meanRadius;
     std::size_t intervalCount;
     double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
+    // Where the envelope starts: the index (from 1) of the point the
+    // steepest line from the origin meets, and its relative pressure. A
+    // micropore t-plot is concave from its first point; one whose envelope
+    // starts later rises more steeply further on (pore filling), and the
+    // method's slope drops then describe that rise, not micropores.
+    std::size_t firstHullPoint = 0;
+    double firstHullPressure = 0;
+    bool StartsPastFirstPoint() const { return firstHullPoint > 1; }
 };
 
 class CMPMethodReportType : public CPoreSizeReportType, public ISummaryMPSource {
@@ -185,6 +193,11 @@ public:
     double GetSummaryMPSmallestRadius() const override { return GetSmallestRadius(); }
     double GetSummaryMPLargestRadius() const override { return GetLargestRadius(); }
     double GetSummaryMPAverageRadius() const override { return GetAverageRadius(); }
+    bool IsSummaryMPMicroporeShape() const override
+    {
+        const SMPIntervalTable* t = GetIntervalTable(0);
+        return t && !t->StartsPastFirstPoint();
+    }
 
     // ---- options
     std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;

@@ -171,8 +171,12 @@ public:
     // the boundaries overrun (with the three overrun lines).
     std::unique_ptr<SMPIntervalTable> CalcIntervalTable(const SMPPointSet& set);
     bool CollectPointSets(const GADList& list, unsigned n);
-    // The first multiple of the interval width above t (not t itself).
-    static double FirstBoundaryAbove(double t) { return std::floor(t / kStep + 1.0) * kStep; }
+    // The first multiple of the interval width above t (not t itself). A
+    // thickness a rounding step below a multiple (5.999999999999999 from
+    // the thickness curve, 0.6 / 0.2 giving 2.9999999999999996) counts as
+    // that multiple: the next boundary is a whole width above it, never a
+    // sliver of 1e-15 Å whose slope is noise.
+    static double FirstBoundaryAbove(double t) { return (std::floor(t / kStep + 1e-9) + 1.0) * kStep; }
     unsigned GetItemKind(unsigned k) const override;
     static unsigned PlotKindToTitleKind(std::uint32_t kind);
     CStr GetItemTitle(unsigned titleKind) const;

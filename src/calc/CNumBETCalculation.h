@@ -46,6 +46,9 @@ public:
 
     static bool IsUsable(std::int16_t status) { return (status & 0x0F) > 2; }
     bool IsUsable() const { return IsUsable(status); }
+    // The line has two parameters: through exactly two fit points it has no
+    // residual, so its errors (0) and correlation (1) say nothing about it.
+    bool HasDegreesOfFreedom() const { return fitPressures.GetSize() > 2; }
 
     double crossSectionalArea = 1.0;
     CNumVector<double> relativePressures;

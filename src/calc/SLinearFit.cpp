@@ -30,6 +30,7 @@ bool SLinearFit::Fit(const CKVPoint* points, std::size_t count)
     slope = cxy / cxx;
     intercept = my - slope * mx;
     correlation = cyy > 0.0 ? cxy / std::sqrt(cyy * cxx) : 0.0;
+    pointCount = count;
     if (count > 2) {
         const double v = std::max(0.0, cyy - cxy * cxy / cxx) / (n - 2.0);
         const double slopeVar = v / cxx;

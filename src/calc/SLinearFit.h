@@ -21,6 +21,10 @@ struct SLinearFit {
     double interceptError = 0.0;
     double correlation = 0.0;
     bool valid = false;
+    // The points the line went through: with two (as many as its
+    // parameters) the line has no residual, so its errors are no errors.
+    std::size_t pointCount = 0;
+    bool HasDegreesOfFreedom() const { return valid && pointCount > 2; }
 
     // False (all members 0) without points or when every x is the same.
     bool Fit(const CKVPoint* points, std::size_t count);

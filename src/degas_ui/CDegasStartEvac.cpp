@@ -1,11 +1,12 @@
 #include "degas_ui/CDegasStartEvac.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 #include "degas/DegasTexts.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
@@ -19,24 +20,21 @@ struct SField {
     unsigned edit;
     unsigned unit;
     int labelText;
-    const char* unitText;
-    double minimum;
-    double maximum;
+    const TFormatter<double>& (*formatter)();
 };
-// Rate, unrestricted-evacuation limit, set point.
-constexpr SField kFields[3] = {
-    {106, 107, 108, 30210, "mmHg/s", 1.0, 50.0},
-    {100, 101, 102, 30211, "mmHg", 0.5, 30.0},
-    {103, 104, 105, 30212, "\u00B5mHg", 1.0, 500.0},
+// Rate, unrestricted-evacuation limit, set point: values in their base
+// units (mmHg/s, mmHg, µmHg), shown and entered in the units picked in
+// Options > Units, limited to their formatters' ranges.
+const SField kFields[3] = {
+    {106, 107, 108, 30210, &DJQEvacRate::GetStaticFormatter},
+    {100, 101, 102, 30211, &DJQUnresEvac::GetStaticFormatter},
+    {103, 104, 105, 30212, &DJQVacSet::GetStaticFormatter},
 };
 
-double Clamp(double value, const SField& f) { return value < f.minimum ? f.minimum : (value > f.maximum ? f.maximum : value); }
-
-CStr Number(double value)
+double Clamp(double value, const SField& f)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return CStr::FromUtf8(text);
+    const TFormatter<double>& formatter = f.formatter();
+    return std::clamp(value, formatter.GetMinimum(), formatter.GetMaximum());
 }
 
 } // namespace
@@ -71,7 +69,9 @@ void CDegasStartEvac::RegisterTemplate()
 {
     ui::CTemplateBuilder b(kTemplate, kCaption);
     for (const SField& f : kFields)
-        b.Static(f.label, f.labelText).Edit(f.edit).Add(ui::EControlKind::Static, f.unit, 0, CStr::FromUtf8(f.unitText), true);
+        b.Static(f.label, f.labelText)
+            .Edit(f.edit)
+            .Add(ui::EControlKind::Static, f.unit, 0, f.formatter().GetUnitsText(), true);
     for (unsigned n = 0; n < 12; ++n)
         b.Check(kFirstBox + n, 0, (FormatFromResource(30213) % static_cast<int>(n + 1)).Str());
     b.Ok().Cancel().Register();
@@ -96,9 +96,14 @@ bool CDegasStartEvac::OnInitDialog()
     const bool ok = CMessageFormDlg::OnInitDialog();
     if (ui::IWindow* w = GetWnd()) {
         const double values[3] = {m_values.rate, m_values.unrestrictedLimit, m_values.setPoint};
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            const TFormatter<double>& formatter = kFields[i].formatter();
             if (ui::IControl* c = w->FindControl(kFields[i].edit))
-                c->SetText(Number(Clamp(values[i], kFields[i])));
+                c->SetText(formatter.FormatEdit(Clamp(values[i], kFields[i])));
+            // The template was made once; the units may have changed since.
+            if (ui::IControl* unit = w->FindControl(kFields[i].unit))
+                unit->SetText(formatter.GetUnitsText());
+        }
         for (int n = 0; n < 12; ++n)
             OnPositionBusyChanged(n);
     }
@@ -127,7 +132,7 @@ degasmsg::SEvacuation CDegasStartEvac::GetSettings() const
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
             if (end != text.c_str())
-                *values[i] = Clamp(v, kFields[i]);
+                *values[i] = Clamp(kFields[i].formatter().FromDisplay(v), kFields[i]);
         }
     for (unsigned n = 0; n < 12; ++n)
         if (ui::IControl* box = w->FindControl(kFirstBox + n))

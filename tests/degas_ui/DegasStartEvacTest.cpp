@@ -6,11 +6,14 @@
 
 #include "degas_ui/CDegasStartEvac.h"
 #include "foundation/CLogger.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST(DegasStartEvac, StartsFromTheDefaultsFollowsBusyPositionsAndWantsATick)
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
     ui::IWindow* w = dialog->GetWnd();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->FindControl(104)->GetText(), u"10.0"_s) << "the vacuum level 0.01 as the set point";
+    EXPECT_EQ(w->FindControl(104)->GetText(), u"10"_s) << "the vacuum level 0.01 as the set point";
     EXPECT_EQ(w->FindControl(101)->GetText(), u"30.0"_s);
     EXPECT_FALSE(w->FindControl(CDegasStartEvac::kFirstBox + 2)->IsEnabled());
     EXPECT_TRUE(w->FindControl(CDegasStartEvac::kFirstBox + 3)->IsEnabled());
@@ -56,6 +59,39 @@ TEST(DegasStartEvac, StartsFromTheDefaultsFollowsBusyPositionsAndWantsATick)
     EXPECT_DOUBLE_EQ(accepted.unrestrictedLimit, 30.0);
     dialog->DestroyWindow();
     ui::ProcessEvents();
+}
+
+// Options > Units in kPa: the three values are shown, labelled and read in
+// kPa (the rate per second, the set point in the vacuum unit that follows
+// it), and kept in their base units.
+TEST(DegasStartEvac, ShowsAndReadsItsPressuresInTheUnitPicked)
+{
+    test::EnsureQtApp();
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(32); // kPa
+    CDegasStartEvac::RegisterTemplate();
+    degasmsg::SEvacuation defaults;
+    defaults.rate = 7.5;
+    defaults.unrestrictedLimit = 15.0;
+    defaults.setPoint = 10.0;
+    auto* dialog = new CDegasStartEvac(nullptr, std::make_shared<CInstConfig5130>(1), defaults);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    ASSERT_NE(w, nullptr);
+    for (unsigned unit : {108u, 102u, 105u})
+        EXPECT_EQ(w->FindControl(unit)->GetText().ToUtf8().find("mmHg"), std::string::npos)
+            << w->FindControl(unit)->GetText().ToUtf8();
+    EXPECT_EQ(w->FindControl(102)->GetText(), u"kPa"_s);
+    EXPECT_NEAR(std::stod(w->FindControl(101)->GetText().ToUtf8()), 2.0, 0.05) << "15 mmHg in kPa";
+    ui::ProcessEvents();
+    w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_start_evac_kpa.png");
+    w->FindControl(101)->SetText(u"2.0"_s);
+    w->FindControl(CDegasStartEvac::kFirstBox)->SetCheck(1);
+    EXPECT_TRUE(dialog->CanAccept());
+    EXPECT_NEAR(dialog->GetAccepted().unrestrictedLimit, 2.0 * 7.50062, 1e-3) << "kept in mmHg";
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+    units::GasPressure.SetActiveUnit(before);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr unsigned kTextNotApplicable = 44500;
+constexpr unsigned kTextNoDegreesOfFreedom = 44501;
+
 CReportTableData* MakeTable(CReportTypeData* owner, std::unique_ptr<CReportTableData>& detached)
 {
     if (owner)
@@ -258,7 +261,20 @@ void CReportOptionsTable::AddValueErrorRow(const CStr& label, const TFormattedNu
                                            const TFormattedNumeric<double>& error, const char16_t* unit)
 {
     const CStr unitText = unit ? CStr(unit) : value.GetUnitsText();
-    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % value.GetDisplayText() % error.GetDisplayText() % unitText);
+    const CStr errorText = m_errorsUnavailable ? CStr(kTextNotApplicable) : error.GetDisplayText();
+    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % value.GetDisplayText() % errorText % unitText);
+}
+
+void CReportOptionsTable::AddUnavailableRow(unsigned label)
+{
+    AddRow(Label(label), CStr(kTextNotApplicable));
+}
+
+void CReportOptionsTable::AddNoDegreesOfFreedomRow(std::size_t points, std::size_t parameters)
+{
+    AddRow(
+        CStr(u" "),
+        (FormatFromResource(kTextNoDegreesOfFreedom) % static_cast<int>(points) % static_cast<int>(parameters)).Str());
 }
 
 void CReportOptionsTable::AddValueErrorRow(unsigned label, const TFormattedNumeric<double>& value,

@@ -10,6 +10,7 @@
 // place the new table 12 units below the table the caller's pointer names
 // and make that pointer name the new table.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -97,6 +98,15 @@ public:
     void AddValueErrorRow(unsigned label, const TFormattedNumeric<double>& value,
                           const TFormattedNumeric<double>& error, const char16_t* unit);
     void AddValueErrorRow(unsigned label, std::int32_t digits, double value, double error, const char16_t* unit);
+    // A fit with no degrees of freedom left (as many points as parameters)
+    // has no standard error: while this is set the value-error rows print
+    // "n/a" for the error instead of a 0 that reads as a perfect fit.
+    void SetErrorsUnavailable(bool on) { m_errorsUnavailable = on; }
+    bool AreErrorsUnavailable() const { return m_errorsUnavailable; }
+    // A row whose value is "n/a" (the correlation of such a fit).
+    void AddUnavailableRow(unsigned label);
+    // The row that says why: so many points for so many parameters.
+    void AddNoDegreesOfFreedomRow(std::size_t points, std::size_t parameters);
 
     void SetLabelShare(double share) { m_labelShare = share; }
     double GetLabelShare() const { return m_labelShare; }
@@ -133,6 +143,7 @@ private:
     double m_labelShare = 0.5;
     bool m_laidOut = false;
     bool m_blankLabels = false;
+    bool m_errorsUnavailable = false;
 };
 
 // A row whose value is "low to high unit"; without a unit text the low

@@ -45,6 +45,9 @@ class ISummaryDubininSource {
 public:
     virtual ~ISummaryDubininSource() = default;
     virtual bool IsSummaryMethodOn(int method) const = 0;
+    // The method's fit of the main data set is a result: it had points to
+    // spare over its parameters (through exactly as many any curve fits).
+    virtual bool HasSummaryMethodResult(int method) const = 0;
     virtual double GetSummaryMicroporeArea(int method) const = 0;
     virtual double GetSummaryMicroporeVolume(int method) const = 0;
 };
@@ -60,6 +63,9 @@ public:
     virtual double GetSummaryMPSmallestRadius() const = 0;
     virtual double GetSummaryMPLargestRadius() const = 0;
     virtual double GetSummaryMPAverageRadius() const = 0;
+    // The t-plot's envelope starts at its first point, as a micropore
+    // t-plot's does; false when it starts later (pore filling).
+    virtual bool IsSummaryMPMicroporeShape() const = 0;
 };
 
 // DFT pore size, surface energy and dual model: whether the main data set

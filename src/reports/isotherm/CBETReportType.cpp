@@ -482,15 +482,24 @@ void CBETReportType::AddSummaryRows(CReportOptionsTable& table, double crossSect
         return;
     }
     const CStr areaUnit(5173);
+    const bool errors = c.HasDegreesOfFreedom();
+    const bool before = table.AreErrorsUnavailable();
+    table.SetErrorsUnavailable(!errors);
     table.AddValueErrorRow(5171u, 4, c.surfaceArea, c.surfaceAreaError, areaUnit.GetWide());
     table.AddValueErrorRow(5174u, DBETTransform(c.slope), DBETTransform(c.slopeError), nullptr);
     table.AddValueErrorRow(5175u, DBETTransform(c.intercept), DBETTransform(c.interceptError), nullptr);
+    table.SetErrorsUnavailable(before);
     table.AddNumberRow(5176u, 6, c.C, nullptr);
     CStr vm = DVolumeAds(c.monolayerCapacity).GetDisplayText();
     vm.Append(CStr(u" "));
     vm.Append(DVolumeAds().GetUnitsText());
     table.AddRow(5177u, vm);
-    table.AddNumberRow(5180u, 7, c.correlation, nullptr);
+    if (errors) {
+        table.AddNumberRow(5180u, 7, c.correlation, nullptr);
+    } else {
+        table.AddUnavailableRow(5180u);
+        table.AddNoDegreesOfFreedomRow(c.fitPressures.GetSize(), 2);
+    }
     const CStr csaUnit(5112);
     table.AddNumberRow(5181u, 4, crossSectionalArea, csaUnit.GetWide());
 }
@@ -940,7 +949,9 @@ void SetTransformAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
 void SetConsistencyAxisTitles(CRSGraphAxisData& x, CRSGraphAxisData& y)
 {
     x.title = TitleWithUnit(5205, DPressureRel());
-    y.title = (FormatFromResource(5209) % DPressureRel().GetUnitsText() % DVolumeAds().GetUnitsText()).Str();
+    // One symbol for the relative pressure in the title, the one picked in
+    // Options > Units ("Q(1 - P/P°) (mmol/g)").
+    y.title = (FormatFromResource(44505) % DPressureRel().GetUnitsText() % DVolumeAds().GetUnitsText()).Str();
 }
 
 void Refill(CDataSetColumn* column, const std::vector<double>& values)

@@ -237,9 +237,11 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
         const DMonolayerCapacity capacity(m_capacity);
         results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     }
+    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
     AddConstantRow(results);
     AddExponentRow(results);
-    results.AddNumberRow(7221u, 6, m_fit.correlation, u"");
+    results.SetErrorsUnavailable(false);
+    surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
 
     CReportTableData* last = results.GetTable();
     CReportStdTable points(&report, &last, CStr(), 4, 75, 775, model);

@@ -361,11 +361,14 @@ CReportDataItemBase* CLangmuirReportType::AddResults(CReportTypeData& report, CR
 void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD& set) const
 {
     const CStr areaUnit(1861);
+    const bool before = results.AreErrorsUnavailable();
+    results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
     results.AddValueErrorRow(5101u, DSurfaceArea(m_surfaceArea), DSurfaceArea(m_surfaceAreaError),
                              areaUnit.GetWide());
     results.AddValueErrorRow(5104u, DInverseVolume(m_fit.slope), DInverseVolume(m_fit.slopeError), nullptr);
     results.AddValueErrorRow(5105u, DLangmuirTransform(m_fit.intercept), DLangmuirTransform(m_fit.interceptError),
                              nullptr);
+    results.SetErrorsUnavailable(before);
     const DInversePressure b(m_langmuirConstant);
     results.AddRow(5106u, b.GetDisplayText() + u" " + b.GetUnitsText());
     const DMonolayerCapacity vm(m_monolayerCapacity);
@@ -373,7 +376,9 @@ void CLangmuirReportType::AddResultRows(CReportOptionsTable& results, const GAD&
     // Said where the area is read, not only in the validation warnings.
     if (CheckMonolayerCapacity(nullptr))
         results.AddRow(CStr(u" "), CStr(8037));
-    results.AddNumberRow(5110u, 6, m_fit.correlation, nullptr);
+    // A poor or pointless line says so where its area is read, not only
+    // in the validation warnings.
+    surfacearea::AddFitQualityRows(results, 5110u, 6, m_fit);
     const CStr csaUnit(5112);
     results.AddNumberRow(5111u, 4, set.GetCrossSectionalArea(), csaUnit.GetWide());
 }

@@ -13,7 +13,9 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -26,6 +28,7 @@
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
+#include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 namespace {
 
@@ -42,17 +45,19 @@ std::int16_t ReadFlag(std::istream& is) { return bin::Read<std::int16_t>(is); }
 
 // The BET result is usable for the summary: its own run succeeded for the
 // main data set and its calculation status says usable (an unphysical fit,
-// with a non-positive intercept or slope + intercept, does not).
+// with a non-positive intercept or slope + intercept, does not), and the
+// line had points to spare (through two points any line fits perfectly).
 bool BETUsable(const CBETReportType* bet)
 {
     if (!bet || !bet->IsCalculated() || bet->IsDataSetFailed(0))
         return false;
-    return bet->GetCalculation(0).IsUsable();
+    return bet->GetCalculation(0).IsUsable() && bet->GetCalculation(0).HasDegreesOfFreedom();
 }
 
 bool LangmuirUsable(const CLangmuirReportType* langmuir)
 {
-    return langmuir && langmuir->IsCalculated() && !langmuir->IsDataSetFailed(0);
+    return langmuir && langmuir->IsCalculated() && !langmuir->IsDataSetFailed(0) &&
+           langmuir->GetFit().HasDegreesOfFreedom();
 }
 
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
@@ -304,6 +309,13 @@ bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportT
     for (int branch : {kAdsorption, kDesorption}) {
         const std::size_t b = Index(branch);
         m_tpvFound[b] = false;
+        // A desorption branch that is only the top point the two branches
+        // share is no branch: that point would give the adsorption volume
+        // again under the desorption label.
+        if (branch == kDesorption && set->GetBranchEndPoint(false) < set->GetDesorptionStart() + 2) {
+            m_tpv[b] = m_widthAtPressure[b] = 0.0;
+            continue;
+        }
         double q = 0.0;
         if (!set->GetQuantityAtPressure(m_tpvWorking[b], q, kReportId, CPressureRange(0.0, 1.0, 1), branch, true) ||
             !(q > 0.0))
@@ -390,8 +402,11 @@ void AddPoreRangeRows(CReportOptionsTable& table, unsigned label, const ISummary
                       const CStr& value)
 {
     table.AddRow(label, CStr(u" "));
+    // The interval's bounds carry their unit: the parentheses name the
+    // dimension picked in Options > Units (width, diameter, radius).
+    CStr dimension = units::BJHPoreDim.GetUnitText(true);
     table.AddRow((FormatFromResource(6047) % WithUnit(DPoreSize(source.GetSummaryLowerLimit())) %
-                  WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % DPoreSize().GetUnitsText())
+                  WithUnit(DPoreSize(source.GetSummaryUpperLimit())) % dimension.MakeLower())
                      .Str(),
                  value);
     table.AddBlankRow();
@@ -439,9 +454,20 @@ struct CSummaryReportType::SReportRun {
     SReportRun(const SReportRun&) = delete;
     SReportRun& operator=(const SReportRun&) = delete;
 
+    // A source counts when it calculates, unless it was picked for this
+    // run and its options leave it without a page: the run's error report
+    // then says it gave no output, and the summary must not credit it.
     bool Initialise(CReportType* type) const
     {
-        return type && type->DoInitReport(list, type->GetUsedSampleCount(list));
+        return type && type->DoInitReport(list, type->GetUsedSampleCount(list)) && !PickedWithoutOutput(*type);
+    }
+    bool PickedWithoutOutput(const CReportType& type) const
+    {
+        if (type.GetItemCount() > 0)
+            return false;
+        IReportSample* sample = set ? set->GetSample() : nullptr;
+        const CReportOptionsBase* options = sample ? sample->GetReportOptions() : nullptr;
+        return options && options->IsReportSelected(type.GetReportId());
     }
 
     // The title table that opens the summary: the item above may be a note
@@ -590,6 +616,10 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
             // far beyond the points.
             if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
                 table->AddRow(CStr(u" "), CStr(8037));
+            // A line that does not describe its points gives no usable area:
+            // said here too, where the area is read without its page.
+            if (values[i].first == 6042 && surfacearea::IsPoorFit(run.langmuir->GetFit()))
+                surfacearea::AddPoorFitWarningRow(*table, run.langmuir->GetFit());
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)
@@ -666,7 +696,8 @@ void CSummaryReportType::AddFreundlichConstants(SReportRun& run) const
     if (!IsBlockIncluded(kFreundlich))
         return;
     auto* freundlich = FindOwn<CFreundlichReportType>(run.set, ReportID::kFreundlich);
-    if (!run.Initialise(freundlich))
+    // A line through two points gives constants without errors: no result.
+    if (!run.Initialise(freundlich) || !freundlich->GetFit().HasDegreesOfFreedom())
         return;
     auto table = run.Block(6191);
     // The Freundlich report's own rows: K is already in display units (or a
@@ -674,6 +705,8 @@ void CSummaryReportType::AddFreundlichConstants(SReportRun& run) const
     freundlich->AddConstantRow(*table);
     table->AddBlankRow();
     freundlich->AddExponentRow(*table);
+    if (surfacearea::IsPoorFit(freundlich->GetFit()))
+        surfacearea::AddPoorFitWarningRow(*table, freundlich->GetFit());
     table->AddBlankRow();
     run.last = table->GetTable();
 }
@@ -683,7 +716,7 @@ void CSummaryReportType::AddTemkinConstants(SReportRun& run) const
     if (!IsBlockIncluded(kTemkin))
         return;
     auto* temkin = FindOwn<CTemkinReportType>(run.set, ReportID::kTemkin);
-    if (!run.Initialise(temkin))
+    if (!run.Initialise(temkin) || !temkin->GetFit().HasDegreesOfFreedom())
         return;
     auto table = run.Block(6192);
     // The Temkin report's own rows: with its capacity or heat option A is
@@ -691,6 +724,8 @@ void CSummaryReportType::AddTemkinConstants(SReportRun& run) const
     temkin->AddTemkinARow(*table);
     table->AddBlankRow();
     temkin->AddTemkinKRow(*table);
+    if (surfacearea::IsPoorFit(temkin->GetFit()))
+        surfacearea::AddPoorFitWarningRow(*table, temkin->GetFit());
     table->AddBlankRow();
     run.last = table->GetTable();
 }
@@ -771,7 +806,9 @@ void CSummaryReportType::AddDubininValues(SReportRun& run) const
         unsigned title, volumeText;
     } methods[] = {{1, 18, 19, 6195, 6075}, {0, 16, 17, 6198, 6076}};
     for (const auto& m : methods) {
-        if (!run.dubinin()->IsSummaryMethodOn(m.method) || !(IsIncluded(m.areaValue) || IsIncluded(m.volumeValue)))
+        // A fit without points to spare over its parameters is no result.
+        if (!run.dubinin()->IsSummaryMethodOn(m.method) || !run.dubinin()->HasSummaryMethodResult(m.method) ||
+            !(IsIncluded(m.areaValue) || IsIncluded(m.volumeValue)))
             continue;
         auto table = run.Block(m.title);
         if (IsIncluded(m.areaValue)) {
@@ -809,6 +846,8 @@ void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
         table->AddRow(6082u, WithUnit(DLength(mp.GetSummaryMPAverageRadius())));
         table->AddBlankRow();
     }
+    if (!mp.IsSummaryMPMicroporeShape())
+        table->AddRow(CStr(u" "), CStr(44509));
     run.last = table->GetTable();
 }
 
@@ -860,7 +899,8 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value) cons
     case 18:
     case 19: {
         const int method = value <= 17 ? 0 : 1;
-        const bool on = run.dubinin() && run.dubinin()->IsSummaryMethodOn(method);
+        const bool on = run.dubinin() && run.dubinin()->IsSummaryMethodOn(method) &&
+                        run.dubinin()->HasSummaryMethodResult(method);
         const bool area = value == 16 || value == 18;
         take(on, !on    ? 0.0
                  : area ? run.dubinin()->GetSummaryMicroporeArea(method)

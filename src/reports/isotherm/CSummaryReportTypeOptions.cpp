@@ -8,6 +8,7 @@
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
@@ -306,7 +307,10 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
 {
     const GAD* set = list.GetAt(0);
     CalcTotalPoreVolume(list, set ? set->FindReportType(ReportID::kBJHAdsorption) : nullptr);
-    const CStr widthLabel = (FormatFromResource(6184) % DPoreSize().GetUnitsText().MakeLower()).Str();
+    // "Pore width (nm)": the dimension picked in Options > Units in lower
+    // case, the unit symbol as it is (a lower-case "Å" is no unit).
+    CStr dimension = units::BJHPoreDim.GetUnitText(true);
+    const CStr widthLabel = (FormatFromResource(44504) % dimension.MakeLower() % DPoreSize().GetUnitsText()).Str();
     for (int b = 0; b < 2; ++b) {
         const std::size_t i = Index(b);
         const bool available = IsIncluded(b == 0 ? 7 : 8) && m_tpvPressure[i] > 0.0 && m_tpvFound[i];

@@ -497,11 +497,15 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
     const CStr thicknessUnit = DThickness().GetUnitsText();
 
     table.AddRow(5543u, ValueWithUnit(DPoreVolume(w.microporeVolume)));
-    if (w.microporeVolume > 0.0 && w.totalSurfaceArea > w.externalArea)
+    const bool micropores = w.microporeVolume > 0.0 && w.totalSurfaceArea > w.externalArea;
+    if (micropores)
         table.AddNumberRow(5544u, 4, w.microporeArea, areaUnit.GetWide());
     else
         table.AddRow(5544u, CStr(u"*"));
     table.AddNumberRow(5545u, 4, w.externalArea, areaUnit.GetWide());
+    // What the "*" stands for, on the page that shows it.
+    if (!micropores)
+        table.AddRow(CStr(u" "), CStr(44506));
     const CStr slopeUnit = (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
     table.AddValueErrorRow(5550u, 6, w.slope * fQ / fT, w.slopeError * fQ / fT, slopeUnit.GetWide());
     table.AddValueErrorRow(5551u, 6, w.intercept * fQ, w.interceptError * fQ, quantityUnit.GetWide());

@@ -241,8 +241,10 @@ void CTemkinReportType::AddTemkinARow(CReportOptionsTable& table) const
 
 void CTemkinReportType::AddTemkinKRow(CReportOptionsTable& table) const
 {
-    const CStr pressureUnit = DPressureAbs().GetUnitsText();
-    table.AddValueErrorRow(7251u, 4, m_k, m_kError, pressureUnit.GetWide());
+    // K multiplies a pressure (Q = (RT/A) ln(K P)): it is a reciprocal
+    // pressure, computed in the reciprocal of the display pressure unit.
+    const CStr inversePressureUnit = DInversePressure().GetUnitsText();
+    table.AddValueErrorRow(7251u, 4, m_k, m_kError, inversePressureUnit.GetWide());
 }
 
 CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report, CReportModel& model,
@@ -261,9 +263,11 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
         summary.AddRow(7253u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     if (m_useHeat)
         summary.AddRow(7254u, heat.GetDisplayText() + u" " + heatUnit);
+    summary.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
     AddTemkinARow(summary);
     AddTemkinKRow(summary);
-    summary.AddNumberRow(7255u, 6, m_fit.correlation, u"");
+    summary.SetErrorsUnavailable(false);
+    surfacearea::AddFitQualityRows(summary, 7255u, 6, m_fit);
 
     CReportTableData* last = summary.GetTable();
     CReportStdTable points(&report, &last, CStr(), 3, 75, 775, model);

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/ReportTableBuilders.h"
 
 namespace surfacearea {
 
@@ -145,6 +147,35 @@ void FloatZeroBasedAxesAwayFromData(CReportGraphData& graph)
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity)
 {
     return (FormatFromResource(text) % quantity.GetUnitsText()).Str();
+}
+
+namespace {
+constexpr unsigned kTextPoorFit = 44502;
+constexpr unsigned kTextPoorFitAdvice = 44503;
+} // namespace
+
+bool IsPoorFit(const SLinearFit& fit)
+{
+    return fit.HasDegreesOfFreedom() && fit.correlation < kPoorFitCorrelation;
+}
+
+void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t digits, const SLinearFit& fit)
+{
+    if (fit.valid && !fit.HasDegreesOfFreedom()) {
+        table.AddUnavailableRow(label);
+        table.AddNoDegreesOfFreedomRow(fit.pointCount, 2);
+        return;
+    }
+    table.AddNumberRow(label, digits, fit.correlation, u"");
+    if (IsPoorFit(fit)) {
+        AddPoorFitWarningRow(table, fit);
+        table.AddRow(CStr(u" "), CStr(kTextPoorFitAdvice));
+    }
+}
+
+void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit)
+{
+    table.AddRow(CStr(u" "), (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % fit.correlation)).Str());
 }
 
 } // namespace surfacearea

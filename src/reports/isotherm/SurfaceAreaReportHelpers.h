@@ -14,6 +14,8 @@
 class CRSGraphAxisData;
 class CReportGraphData;
 class CReportDataItemBase;
+class CReportOptionsTable;
+struct SLinearFit;
 
 namespace surfacearea {
 
@@ -46,5 +48,18 @@ void AutomaticAxis(CRSGraphAxisData& axis);
 void FloatZeroBasedAxesAwayFromData(CReportGraphData& graph);
 // The resource text formatted with the quantity's units text.
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity);
+
+// Below this correlation coefficient a model's straight line does not
+// describe the points it went through (the BET and Langmuir checks use the
+// same bound): what the line gives is no result.
+constexpr double kPoorFitCorrelation = 0.9975;
+// A valid line with points to spare whose correlation lies below the bound.
+bool IsPoorFit(const SLinearFit& fit);
+// The correlation row of a model line and what it means, on the report's
+// own page: "n/a" and the reason for a line through as many points as it
+// has parameters; the warning and its advice under a poor fit.
+void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t digits, const SLinearFit& fit);
+// The warning alone, under a value taken from a poor fit (the summary).
+void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit);
 
 } // namespace surfacearea

@@ -31,6 +31,13 @@
 
 namespace {
 
+// The pore-size axis names the dimension picked in Options > Units (width,
+// diameter or radius) with the length unit: "Pore Width (nm)".
+CStr PoreSizeAxisTitle()
+{
+    return (FormatFromResource(44504) % units::BJHPoreDim.GetUnitText(true) % poresym::LengthUnit()).Str();
+}
+
 using namespace poresym;
 
 int AvailabilitySwitchOf(std::uint16_t reportId)
@@ -984,7 +991,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     graph->SetSubtitle(GetSubtitle());
     graph->SetOption(2);
 
-    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {LengthUnit()}));
+    CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, PoreSizeAxisTitle());
     CRSGraphAxisData* yAxis = graph->AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(q));
     const bool secondQuantity = plot.overlay >= 2 && plot.overlay <= 7;
     if (plot.xAuto) {
@@ -1197,7 +1204,7 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
     if (!PaneQuantities(pane, first, second))
         return;
     graph.SetName(GetItemTypeTitle(first + 1));
-    graph.AddAxis(CRSGraphAxisData::kBottom, 1, Fmt(5475, {LengthUnit()}))->linear = 0;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, PoreSizeAxisTitle())->linear = 0;
     graph.AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(first));
     graph.AddAxis(CRSGraphAxisData::kRight, 3, QuantityAxisTitle(second));
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),

@@ -190,8 +190,9 @@ public:
     // total surface area (surface-energy type) of data set 0; the last item.
     CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
-    // True after a run whose main data set has a valid result.
-    bool HasSummaryResults() const override { return !m_calculations.empty() && IsMainResultValid(); }
+    // True after a run whose main data set has a valid result; a dual-model
+    // report without its dual sample has no dual-model fit to summarise.
+    bool HasSummaryResults() const override { return !m_calculations.empty() && IsMainResultValid() && !m_dualMissing; }
     // Rows of five cells (text, relation, width, ":", value): the pore volume
     // below the smallest width (when held), the total pore volume, the area
     // above the largest width (when held), the total area.

@@ -336,6 +336,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
             kept.emplace_back(Abscissa(x), LogQuantity(in.relPoints[j].y));
     }
     r.daFitCount = static_cast<unsigned>(kept.size());
+    r.daParameters = methodSwitches[eDubSearchExponent] ? 3u : 2u;
     auto fitAt = [&kept](double n, SLinearFit& line) {
         std::vector<CKVPoint> pts;
         pts.reserve(kept.size());
@@ -742,13 +743,20 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
     CReportOptionsTable rows(&report, CStr(), 75, 775, model);
     rows.HideTitle();
     rows.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
+    const bool spare = astakhov ? r->AstakhovHasDegreesOfFreedom() : r->RadushkevichHasDegreesOfFreedom();
+    rows.SetErrorsUnavailable(!spare);
     rows.AddValueErrorRow(5714u, 6, astakhov ? r->daSlope : r->drSlope, astakhov ? r->daSlopeError : r->drSlopeError,
                           nullptr);
     // The intercept is the logarithm of the capacity: of the quantity in the
     // chosen unit (its error, a difference of logarithms, stays).
     rows.AddValueErrorRow(5715u, 6, LogQuantityToDisplay(astakhov ? r->daIntercept : r->drIntercept),
                           astakhov ? r->daInterceptError : r->drInterceptError, nullptr);
-    rows.AddNumberRow(5716u, 6, astakhov ? r->daCorrelation : r->drCorrelation, nullptr);
+    if (spare) {
+        rows.AddNumberRow(5716u, 6, astakhov ? r->daCorrelation : r->drCorrelation, nullptr);
+    } else {
+        rows.AddUnavailableRow(5716u);
+        rows.AddNoDegreesOfFreedomRow(astakhov ? r->daFitCount : r->drFitCount, astakhov ? r->daParameters : 2u);
+    }
     const double lo = astakhov ? daLower : drLower, hi = astakhov ? daUpper : drUpper;
     rows.AddRow(CStr(astakhov ? 5727 : 5726), CStr(CFormat(u"%g to %g") % lo % hi));
     rows.AddBlankRow();
@@ -762,6 +770,7 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
     // Both micropore volumes are liquid volumes.
     rows.AddValueErrorRow(5713u, 6, astakhov ? r->daVolume : r->drVolume,
                           astakhov ? r->daVolumeError : r->drVolumeError, volumeUnit);
+    rows.SetErrorsUnavailable(false);
     rows.AddNumberRow(5707u, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, u"m\u00b2/g");
     rows.AddBlankRow();
     rows.AddNumberRow(5717u, 5, in->affinity, nullptr);

@@ -61,6 +61,12 @@ struct SDubininResult {
     std::vector<double> daWidth, daDistribution, daX;
     std::vector<std::uint16_t> daInRange;
     unsigned daFitCount = 0;
+    // The Astakhov line has slope and intercept, and the exponent too when
+    // it is searched for: a fit through no more points than that has no
+    // residual, so its errors and correlation say nothing.
+    unsigned daParameters = 2;
+    bool AstakhovHasDegreesOfFreedom() const { return daFitCount > daParameters; }
+    bool RadushkevichHasDegreesOfFreedom() const { return drFitCount > 2; }
     double daEnergy = 0, daSlope = 0, daSlopeError = 0, daIntercept = 0, daInterceptError = 0, daCorrelation = 0;
     double daCapacity = 0, daVolume = 0, daVolumeError = 0;
     double daModeWidth = 0, daPeakHeight = 0, daAverageWidth = 0, daSurfaceArea = 0, daExponent = 0;
@@ -160,6 +166,11 @@ public:
     bool IsSummaryMethodOn(int method) const override
     {
         return methodSwitches[method == 0 ? eDubAstakhov : eDubRadushkevich] != 0;
+    }
+    bool HasSummaryMethodResult(int method) const override
+    {
+        const SDubininResult* r = GetResult(0);
+        return r && (method == 0 ? r->AstakhovHasDegreesOfFreedom() : r->RadushkevichHasDegreesOfFreedom());
     }
     double GetSummaryMicroporeArea(int method) const override
     {

@@ -9,7 +9,9 @@
 #include "calc/CThicknessFunction.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
@@ -249,6 +251,7 @@ std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const S
     }
     // Upper envelope: from each hull point the later point of largest slope.
     std::vector<CKVPoint> hull;
+    std::size_t firstHullPoint = 0;
     std::size_t k = 0;
     while (k + 1 <= m) {
         double best = -1.0;
@@ -263,6 +266,8 @@ std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const S
         if (!(best > 0.0))
             break;
         hull.emplace_back(d[bestIndex], q[bestIndex]);
+        if (hull.size() == 1)
+            firstHullPoint = bestIndex;
         k = bestIndex;
         if (k >= m)
             break;
@@ -305,6 +310,8 @@ std::unique_ptr<SMPIntervalTable> CMPMethodReportType::CalcIntervalTable(const S
         table->meanRadius[j] = (r[j] + r[j + 1]) * 0.5;
     }
     table->slopeArea = s[0];
+    table->firstHullPoint = firstHullPoint;
+    table->firstHullPressure = set.points[firstHullPoint - 1].x;
     for (std::size_t j = 1; j < c; ++j) {
         const double w = table->upperRadius[j] - table->upperRadius[j - 1];
         table->cumulativeArea[j] = table->incrementalArea[j] + table->cumulativeArea[j - 1];
@@ -499,6 +506,15 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
     values.HideTitle();
     values.GetTable()->PlaceBelow(head.GetTable(), CReportStdTable::kGap);
     values.AddNumberRow(6002u, 4, t->slopeArea, u"m\u00b2/g");
+    // A t-plot that is not concave from its first point has no micropore
+    // shape: the method's numbers then measure mesopore filling. Said where
+    // they are read.
+    if (t->StartsPastFirstPoint()) {
+        values.AddRow(CStr(u" "), (FormatFromResource(44507) % DPressureRel().GetUnitsText() %
+                                   MeasuredLabelText(DPressureRel(t->firstHullPressure)))
+                                      .Str());
+        values.AddRow(CStr(u" "), CStr(44508));
+    }
     values.AddNumberRow(6001u, 7, m_sets[0] ? m_sets[0]->densityFactor : 0.0, nullptr);
 
     std::vector<unsigned> chosen;

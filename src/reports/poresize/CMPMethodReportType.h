@@ -104,6 +104,14 @@ struct SMPIntervalTable {
     std::vector<double> upperRadius, meanRadius;
     std::size_t intervalCount;
     double slopeArea = 0, totalArea = 0, totalVolume = 0, largestRadius = 0, smallestRadius = 0, averageRadius = 0;
+    // Where the envelope starts: the index (from 1) of the point the
+    // steepest line from the origin meets, and its relative pressure. A
+    // micropore t-plot is concave from its first point; one whose envelope
+    // starts later rises more steeply further on (pore filling), and the
+    // method's slope drops then describe that rise, not micropores.
+    std::size_t firstHullPoint = 0;
+    double firstHullPressure = 0;
+    bool StartsPastFirstPoint() const { return firstHullPoint > 1; }
 };
 
 class CMPMethodReportType : public CPoreSizeReportType, public ISummaryMPSource {
@@ -163,8 +171,12 @@ public:
     // the boundaries overrun (with the three overrun lines).
     std::unique_ptr<SMPIntervalTable> CalcIntervalTable(const SMPPointSet& set);
     bool CollectPointSets(const GADList& list, unsigned n);
-    // The first multiple of the interval width above t (not t itself).
-    static double FirstBoundaryAbove(double t) { return std::floor(t / kStep + 1.0) * kStep; }
+    // The first multiple of the interval width above t (not t itself). A
+    // thickness a rounding step below a multiple (5.999999999999999 from
+    // the thickness curve, 0.6 / 0.2 giving 2.9999999999999996) counts as
+    // that multiple: the next boundary is a whole width above it, never a
+    // sliver of 1e-15 Å whose slope is noise.
+    static double FirstBoundaryAbove(double t) { return (std::floor(t / kStep + 1e-9) + 1.0) * kStep; }
     unsigned GetItemKind(unsigned k) const override;
     static unsigned PlotKindToTitleKind(std::uint32_t kind);
     CStr GetItemTitle(unsigned titleKind) const;
@@ -185,6 +197,11 @@ public:
     double GetSummaryMPSmallestRadius() const override { return GetSmallestRadius(); }
     double GetSummaryMPLargestRadius() const override { return GetLargestRadius(); }
     double GetSummaryMPAverageRadius() const override { return GetAverageRadius(); }
+    bool IsSummaryMPMicroporeShape() const override
+    {
+        const SMPIntervalTable* t = GetIntervalTable(0);
+        return t && !t->StartsPastFirstPoint();
+    }
 
     // ---- options
     std::int32_t thicknessType = CThicknessFunction::kHarkinsJura;

@@ -367,6 +367,44 @@ TEST_F(BETReport, OneFitPointGivesTheFewPointsTextInEveryItem)
     }
 }
 
+// A BET line through two fit points passes through both: its errors (0)
+// and correlation (1) are no errors, so the results say "n/a" and why, and
+// the Summary leaves the area out (the t-plot micropore rows stay).
+TEST_F(BETReport, TwoFitPointsGiveNoErrorAndNoSummaryArea)
+{
+    SetPoints({{0.10, BETQuantity(0.10, 100.0, 100.0)}, {0.20, BETQuantity(0.20, 100.0, 103.0)}, {0.5, 200.0}});
+    sample->BET().SetFitRange(0.05, 0.30);
+    CBETReportType& type = sample->BET();
+    const std::vector<CReportTypeData*> reports = Run(type);
+    ASSERT_FALSE(reports.empty());
+    std::string area, correlation;
+    bool reason = false;
+    for (const auto& node : reports[0]->GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetColumnCount() == 2)
+            for (std::size_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r) {
+                const CStr label = table->GetColumn(0)->GetCellText(r);
+                const std::string value = table->GetColumn(1)->GetCellText(r).ToUtf8();
+                if (label.Equals(CStr(5171)))
+                    area = value;
+                if (label.Equals(CStr(5180)))
+                    correlation = value;
+                reason = reason || value.rfind("2 points for 2 parameters", 0) == 0;
+            }
+    EXPECT_NE(area.find("\xc2\xb1 n/a"), std::string::npos) << area;
+    EXPECT_EQ(correlation, "n/a");
+    EXPECT_TRUE(reason);
+
+    auto* summary = dynamic_cast<CReportType*>(sample->options.GetReportList().FindReport(ReportID::kSummary));
+    ASSERT_NE(summary, nullptr);
+    CReportTypeData page;
+    summary->DoReport(0, model, page, list, nullptr);
+    for (const auto& node : page.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetColumnCount() == 2)
+            for (std::size_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r)
+                EXPECT_FALSE(table->GetColumn(0)->GetCellText(r).Equals(CStr(6041)))
+                    << "the Summary carries the area of a two-point BET line";
+}
+
 TEST_F(BETReport, PointSelectionMarks)
 {
     // Bounds inclusive; x = 1 never used; the line fit inside the range.

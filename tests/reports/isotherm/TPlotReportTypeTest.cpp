@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/framework/LegacyReportFlags.h"
 
 #include <cmath>
@@ -311,6 +313,10 @@ TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)
     CReportTableData* results = FindTPlotTable(report, CStr(5542));
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(ColumnTexts(*results, 1).at(1), CStr(u"*"));
+    // Said beside the star too, where the area is read (the footnote may
+    // fall a page below, after the points).
+    const std::vector<CStr> values = ColumnTexts(*results, 1);
+    EXPECT_NE(std::find(values.begin(), values.end(), CStr(44506)), values.end());
     bool footnote = false;
     for (CReportDataItemBase* item : Items(report))
         if (auto* text = dynamic_cast<CReportTextData*>(item))

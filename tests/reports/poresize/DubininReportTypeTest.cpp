@@ -115,6 +115,53 @@ TEST(Dubinin, FixedExponentTwoIsTheRadushkevichLine)
     EXPECT_NEAR(r->daEnergy, r->drEnergy, 1e-9);
 }
 
+// A fit through as many points as it has parameters passes through every
+// one of them: it has no error and no correlation to give, its page says
+// "n/a" and why, and the summary takes no value from it. Three points for
+// the Astakhov fit with its exponent searched for, two for Radushkevich.
+TEST(Dubinin, AFitWithoutDegreesOfFreedomShowsNoErrorAndGivesTheSummaryNothing)
+{
+    for (const int count : {3, 4}) {
+        SCOPED_TRACE(count);
+        GADList list;
+        list.Add(MakeDubininSet(Isotherm(150.0, 18.0, 2.5, 1e-5, 1e-2, count)));
+        CDubininReportType type;
+        type.methodSwitches = {1, 1, 1};
+        type.daLower = type.drLower = 1e-6;
+        type.daUpper = 0.02;
+        type.drUpper = 5e-4; // the two lowest points
+        type.reportSwitches = {1, 0, 0, 0};
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_EQ(type.HasSummaryMethodResult(0), count > 3);
+        EXPECT_FALSE(type.HasSummaryMethodResult(1));
+
+        CReportModel model;
+        CReportTypeData report(u"Dubinin");
+        CReportDataItemBase* previous = nullptr;
+        for (unsigned k = 0; k < type.GetItemCount(); ++k)
+            previous = type.DoReport(k, model, report, list, previous);
+        std::vector<std::string> correlations, errors;
+        for (const auto& node : report.GetItemList().Nodes())
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetColumnCount() == 2)
+                for (std::size_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r) {
+                    const std::string value = table->GetColumn(1)->GetCellText(r).ToUtf8();
+                    if (table->GetColumn(0)->GetCellText(r).Equals(CStr(5716)))
+                        correlations.push_back(value);
+                    if (value.find("\xc2\xb1 0.000000") != std::string::npos)
+                        errors.push_back(value);
+                }
+        // The Radushkevich table first (two points in its range), then the
+        // Astakhov one.
+        ASSERT_EQ(correlations.size(), 2u);
+        EXPECT_EQ(correlations[0], "n/a");
+        EXPECT_EQ(correlations[1] == "n/a", count == 3);
+        // (Four exact points of the equation leave the Astakhov fit a
+        // residual of 0: its errors are 0 rightly.)
+        if (count == 3)
+            EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
 TEST(Dubinin, FailuresOfTheFits)
 {
     const CStr m1011 = (FormatFromResource(5777) % 2).Str();

@@ -52,6 +52,9 @@ TEST(MPMethod, BoundariesAndEnvelope)
 {
     EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(4.0), 4.2, 1e-12);
     EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(3.5), 3.6, 1e-12);
+    // A thickness a rounding step below a multiple is that multiple.
+    EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(0.6), 0.8, 1e-12);
+    EXPECT_NEAR(CMPMethodReportType::FirstBoundaryAbove(5.999999999999999), 6.2, 1e-12);
 
     CMPMethodReportType type;
     UseSimpleCurve(type);
@@ -85,6 +88,53 @@ TEST(MPMethod, BoundariesAndEnvelope)
         EXPECT_DOUBLE_EQ(type.GetLargestRadius(), type.GetSmallestRadius());
         EXPECT_NEAR(type.GetSmallestRadius(), 3.0, 1e-9);
     }
+}
+
+// The method by hand on a mesopore-shaped t-plot (points as thickness in Å,
+// quantity): slopes from the origin 10, 9, 8.4, 20, 17.9, so the envelope
+// starts at the fourth point (6, 120), the top of a filling step, and goes
+// on to (7, 125). Boundaries 0, 6, 6.2 ... 7.2 (B = (7 - 6) / 0.2 + 3 = 8);
+// the quantities on the envelope 0, 120, 121 ... 125, 125 give the slopes
+// 20, 5, 5, 5, 5, 5, 0 (x G 10^4): the first slope is the chord to the
+// step's top, interval 1 takes the drop 20 - 5, the last one the 5 left.
+// That is the method; the page says the t-plot has no micropore shape.
+TEST(MPMethod, AHandCalculationOfAFillingStepGivesTheSameTableAndThePageSaysWhatItIs)
+{
+    CMPMethodReportType type;
+    UseSimpleCurve(type);
+    GADList list;
+    list.Add(MakeMPSet({{3.0, 30.0}, {4.0, 36.0}, {5.0, 42.0}, {6.0, 120.0}, {7.0, 125.0}}));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SMPIntervalTable* t = type.GetIntervalTable(0);
+    ASSERT_NE(t, nullptr);
+    const double g = 0.0015468 * 1e4;
+    ASSERT_EQ(t->entryCount, 8u);
+    EXPECT_NEAR(t->slopeArea, 20.0 * g, 1e-6);
+    EXPECT_EQ(t->firstHullPoint, 4u);
+    EXPECT_NEAR(t->incrementalArea[1], 15.0 * g, 1e-6);
+    for (std::size_t j = 2; j < 6; ++j)
+        EXPECT_NEAR(t->incrementalArea[j], 0.0, 1e-9) << j;
+    EXPECT_NEAR(t->incrementalArea[6], 5.0 * g, 1e-6);
+    EXPECT_NEAR(t->totalArea, 20.0 * g, 1e-6);
+    // Volumes: area x 1e-4 x mean radius (6.1 and 7.1 Å).
+    EXPECT_NEAR(t->totalVolume, 15.0 * g * 1e-4 * 6.1 + 5.0 * g * 1e-4 * 7.1, 1e-9);
+    EXPECT_FALSE(type.IsSummaryMPMicroporeShape());
+
+    CReportModel model;
+    CReportTypeData report(u"MP");
+    ASSERT_NE(type.DoReport(0, model, report, list, nullptr), nullptr);
+    bool said = false;
+    for (const auto& node : report.GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetColumnCount() == 2)
+            for (std::size_t r = 0; r < table->GetColumn(1)->GetRowCount(); ++r)
+                said = said || table->GetColumn(1)->GetCellText(r).Equals(CStr(44508));
+    EXPECT_TRUE(said) << "the page does not say the envelope starts past the first point";
+
+    // A concave t-plot starts at its first point: nothing to say.
+    GADList concave;
+    concave.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    ASSERT_TRUE(type.DoInitReport(concave, 1));
+    EXPECT_TRUE(type.IsSummaryMPMicroporeShape());
 }
 
 TEST(MPMethod, Failures)

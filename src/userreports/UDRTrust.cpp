@@ -6,6 +6,7 @@
 #include "platform/os/Sha256.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -99,6 +100,34 @@ bool WriteDigests(const std::string& path, const std::set<std::string>& digests)
 }
 
 } // namespace
+
+CStr UDRVisibleText(const CStr& text, bool oneLine)
+{
+    constexpr std::size_t kMost = 160;
+    const std::u16string in(text.GetWide());
+    std::u16string out;
+    for (char16_t c : in) {
+        const bool layout = c == u'\n' || c == u'\r' || c == u'\t';
+        const bool hidden = (c < 0x20 && (oneLine || !layout)) || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == 0x2028 ||
+                            c == 0x2029 || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
+                            c == 0x200b || c == 0x200e || c == 0x200f || c == 0x061c || c == 0xfeff;
+        if (!hidden) {
+            out += c;
+            continue;
+        }
+        const char* named = c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\t' ? "\\t" : nullptr;
+        char code[8];
+        if (!named) {
+            std::snprintf(code, sizeof code, c < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+            named = code;
+        }
+        for (const char* p = named; *p; ++p)
+            out += static_cast<char16_t>(*p);
+    }
+    if (oneLine && out.size() > kMost)
+        out = out.substr(0, kMost / 2 - 1) + u"\u2026" + out.substr(out.size() - (kMost / 2 - 1));
+    return CStr(out);
+}
 
 std::string UDRScriptDigest(const CStr& text)
 {

@@ -386,7 +386,9 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     const CStr script = CStr::FromUtf8("open(" + std::string("'") + marker + "', 'w').write('x')\n");
     // As read from a file: in the library, but never imported here.
     state.configs[0]->enabled = 1;
-    state.configs[0]->scriptId = state.scripts->Add(CStr(u"from file"), script);
+    // Its name comes from the file too: shown on one line, its controls
+    // visible.
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"from\nfile\u202E"), script);
     int asked = 0;
     EUDRConsent answer = EUDRConsent::kRunOnce;
     SetUDRConsentAsker([&](const SUDRConsentRequest& request) {
@@ -401,7 +403,9 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "an untrusted script ran unattended";
     ASSERT_EQ(state.outputs[0]->size(), 1u);
-    EXPECT_NE(state.outputs[0]->front().output->message.ToUtf8().find("3077-"), std::string::npos);
+    const std::string notRun = state.outputs[0]->front().output->message.ToUtf8();
+    EXPECT_NE(notRun.find("3077-"), std::string::npos);
+    EXPECT_NE(notRun.find("\"from\\nfile\\u202E\""), std::string::npos) << notRun;
 
     {
         GADList screen(true, EReportRunPurpose::kScreen);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -356,13 +357,36 @@ bool CCrashHandler::TakePendingReport(std::string& reportPath, const std::string
 {
     const std::string folder = logFolder.empty() ? os::GetDataRoot() + "/Log" : logFolder;
     const std::string note = folder + "/" + PendingNoteName();
-    const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Only a regular file of that name is a note, and opening it never
+    // waits: a FIFO, a device or a symbolic link in its place would stop
+    // every start or read something else. Whatever it is, it is taken away,
+    // so that it is met once.
+    const int fd = ::open(note.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            ::unlink(note.c_str());
         return false;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     char text[kPathMax];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    const ssize_t n = regular ? ::read(fd, text, sizeof text - 1) : -1;
     ::close(fd);
     ::unlink(note.c_str());
-    reportPath.assign(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (!regular)
+        return false;
+    // The note names the report; a character below space in it is shown
+    // as its code, so that it cannot start a line of its own in the log.
+    reportPath.clear();
+    for (ssize_t k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            reportPath += code;
+        } else {
+            reportPath += static_cast<char>(c);
+        }
+    }
     return true;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <system_error>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,17 +48,30 @@ int PrintToStdout(const std::string& line)
     return CMainJob::kFailed;
 }
 
+// Not dumpable before any library's initialisation runs (the executable's
+// pre-initialisation array comes first): from then on a process of the same
+// user can neither trace the program nor copy a descriptor it opens. The
+// system call itself, since no library is ready yet.
+void BecomeNonDumpable(int, char**, char**)
+{
+    ::syscall(SYS_prctl, PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 } // namespace
+
+__attribute__((section(".preinit_array"), used)) static void (*const g_beforeLibraries)(int, char**,
+                                                                                        char**) = &BecomeNonDumpable;
 
 int main(int argc, char** argv)
 {
     // A reader that goes away (porosa | head) makes writes fail with EPIPE,
     // which the program reports, instead of killing it with a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    // Not dumpable: the report scripts and other helpers run as the same
-    // user, and a dumpable program could be traced by them or have its
-    // descriptors (the analyzer link, the secrets it read) copied. Only a
-    // process with the right to trace any process can reach it now.
+    // Not dumpable (made so before the libraries started, and again here):
+    // the report scripts and other helpers run as the same user, and a
+    // dumpable program could be traced by them or have its descriptors (the
+    // analyzer link, the secrets it read) copied. Only a process with the
+    // right to trace any process can reach it now.
     ::prctl(PR_SET_DUMPABLE, 0);
 
     bool selfTest = false;

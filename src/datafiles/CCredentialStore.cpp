@@ -120,6 +120,23 @@ bool CCredentialStore::WriteString(const std::string& section, const std::string
     return false;
 }
 
+bool CCredentialStore::IsUnusable()
+{
+    const EFileState state = PrepareFile(false);
+    return state == EFileState::Refused || state == EFileState::Failed;
+}
+
+void CCredentialStore::NoteGuardSet(const std::string& key)
+{
+    if (!WasGuardSet(key))
+        os::GetSettingsFile().WriteString(kPrivateSection, key + "Set", "1");
+}
+
+bool CCredentialStore::WasGuardSet(const std::string& key)
+{
+    return os::GetSettingsFile().GetString(kPrivateSection, key + "Set") == "1";
+}
+
 void MoveSettingToCredentialStore(const std::string& key)
 {
     os::CIniFile& settings = os::GetSettingsFile();

@@ -6,9 +6,11 @@
 // ("ServiceAccessCode" in section "private"), and the user restriction with
 // the hash of the presentation password that lifts it ("RestrictUser",
 // "OptionPresentationPassword" in section "private"): kept here rather than
-// in the user's settings file, so that writing "RestrictUser=0" there lifts
-// nothing. An older settings file's values move here once
-// (MoveSettingToCredentialStore).
+// in the user's settings file, whose values a user types in. They guard a
+// user's mistakes, not against whoever may change the data root (the user
+// owns this file too); a guard once set is noted in the settings file so
+// that the file's loss does not open it (NoteGuardSet). An older settings
+// file's values move here once (MoveSettingToCredentialStore).
 //
 // The file is "credentials.INI" in the data root, readable and writable by
 // its owner only (mode 0600, set when it is made and again before each read
@@ -47,6 +49,20 @@ public:
     // False for a refused value or when the file could not be written (a
     // message names the file then).
     bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // True when the file is there but cannot be used (a link or anything
+    // but a plain file, rights not narrowed, not readable): what it holds is
+    // unknown, and a guard takes the strict answer then (a missing file is
+    // not unusable: it holds nothing).
+    bool IsUnusable();
+
+    // A guard's key once set on this installation (an administrator's
+    // service access code, a restriction) is noted in the settings file
+    // (section "private", "<key>Set=1"), so that the store's loss (the file
+    // deleted or replaced) is not taken as "never set": the guard then
+    // stays closed instead of falling back to its default. This keeps a
+    // user's mistakes from lifting a guard, not whoever may edit both files.
+    static void NoteGuardSet(const std::string& key);
+    static bool WasGuardSet(const std::string& key);
 
 private:
     enum class EFileState { Ready, Missing, Refused, Failed };

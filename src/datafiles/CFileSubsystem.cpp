@@ -70,11 +70,21 @@ void WritePrivate(const char16_t* key, std::int64_t value)
 
 // The user restriction lives with the secrets, not in the settings file
 // the user may edit; an older settings file's value moves over at loading.
+// It fails closed where the program can tell: a store that is there but
+// refused, or a restriction once set whose value is gone (the file deleted
+// or replaced), restricts.
 int ReadRestriction()
 {
-    const std::string stored = GetCredentialStore().GetString(CCredentialStore::kPrivateSection,
-                                                              CCredentialStore::kRestrictUserKey);
-    return !stored.empty() && stored != "0" ? 1 : 0;
+    CCredentialStore& store = GetCredentialStore();
+    if (store.IsUnusable())
+        return 1;
+    const std::string stored = store.GetString(CCredentialStore::kPrivateSection, CCredentialStore::kRestrictUserKey);
+    if (stored.empty())
+        return CCredentialStore::WasGuardSet(CCredentialStore::kRestrictUserKey) ? 1 : 0;
+    if (stored == "0")
+        return 0;
+    CCredentialStore::NoteGuardSet(CCredentialStore::kRestrictUserKey);
+    return 1;
 }
 
 // Written only when it changes: the store says so when it cannot be

@@ -245,13 +245,65 @@ std::string MakeUserInformationText(const SProblemReportInput& input)
 bool IsSecretSettingsKey(const std::string& key)
 {
     const std::string k = Lower(key);
-    for (const char* part :
-         {"password", "passwd", "passphrase", "login", "token", "secret", "credential", "apikey", "api_key"})
+    for (const char* part : {"password", "passwd", "passwort", "kennwort", "passphrase", "login", "token", "secret",
+                             "credential", "apikey", "api_key", "authoriz", "bearer"})
         if (k.find(part) != std::string::npos)
             return true;
     return (k.size() >= 3 && k.compare(k.size() - 3, 3, "key") == 0) ||
-           HasWord(key, {"pin", "pwd", "pass", "auth", "key", "cookie"});
+           HasWord(key, {"pin", "pwd", "pw", "pass", "auth", "key", "cookie", "session", "sid"});
 }
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A value that is a secret whatever its key: an authorization header's
+// value ("Bearer ...", "Basic ...": the scheme and one word) or a signed web token (three base64url
+// parts, the first of them a JSON object's start, "eyJ").
+bool IsSecretValue(const std::string& value)
+{
+    const std::string v = Lower(Trimmed(value));
+    const std::string header = v.rfind("authorization:", 0) == 0 ? Trimmed(v.substr(14)) : v;
+    for (const char* scheme : {"bearer ", "basic ", "digest ", "token ", "negotiate "})
+        if (header.rfind(scheme, 0) == 0 && header.find(' ', std::strlen(scheme)) == std::string::npos)
+            return true;
+    for (std::size_t at = v.find("eyj"); at != std::string::npos; at = v.find("eyj", at + 1)) {
+        std::size_t end = at;
+        int dots = 0;
+        while (end < v.size() &&
+               (std::isalnum(static_cast<unsigned char>(v[end])) || v[end] == '-' || v[end] == '_' || v[end] == '.'))
+            dots += v[end++] == '.';
+        if (dots == 2 && end - at >= 20)
+            return true;
+    }
+    return false;
+}
+
+// "Server=db;User Id=sa;Password=x;" without its secret parts.
+std::string StripConnectionSecrets(const std::string& value)
+{
+    if (value.find(';') == std::string::npos && value.find('=') == std::string::npos)
+        return value;
+    std::string out;
+    for (std::size_t pos = 0; pos <= value.size();) {
+        const std::size_t end = std::min(value.find(';', pos), value.size());
+        const std::string part = value.substr(pos, end - pos);
+        const std::size_t eq = part.find('=');
+        const bool secret = eq != std::string::npos && IsSecretSettingsKey(Trimmed(part.substr(0, eq)));
+        if (!secret)
+            out += part + (end < value.size() ? ";" : "");
+        pos = end + 1;
+    }
+    return out;
+}
+
+} // namespace
 
 std::string StripSecretSettings(const std::string& iniText)
 {
@@ -269,11 +321,14 @@ std::string StripSecretSettings(const std::string& iniText)
             std::string key = body.substr(first, eq - first);
             while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
                 key.pop_back();
-            if (IsSecretSettingsKey(key))
-                continue;
             const std::string value = body.substr(eq + 1);
-            if (value.find("://") != std::string::npos) {
-                out += body.substr(0, eq + 1) + StripAddressCredentials(value) + "\n";
+            if (IsSecretSettingsKey(key) || IsSecretValue(value))
+                continue;
+            // The value judged too: a connection string's password, an
+            // address's (or a bare "user:password@host"'s) credentials.
+            const std::string kept = StripAddressCredentials(StripConnectionSecrets(value));
+            if (kept != value) {
+                out += body.substr(0, eq + 1) + kept + "\n";
                 continue;
             }
         }

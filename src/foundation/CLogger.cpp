@@ -257,12 +257,51 @@ bool CLogger::WriteUnits(const std::u16string& units)
     return static_cast<bool>(m_stream);
 }
 
+namespace {
+
+// A message as the log holds it: every record starts with its time stamp at
+// the line's start, and nothing in a message (a file name with a line feed
+// in it, a direction override) can make a line that reads as another
+// record. Each line break (LF, CR LF, CR, the Unicode separators) goes on a
+// new line indented under the message; other control characters and the
+// direction controls are written as escapes ("\x1B", "\u202E").
+std::u16string LoggedText(const std::u16string& text, std::size_t indent)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += u'\n';
+            out.append(indent, u' ');
+            continue;
+        }
+        const bool hidden = (c < 0x20 && c != u'\t') || c == 0x7f || (c >= 0x80 && c < 0xa0) ||
+                            (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e ||
+                            c == 0x200f || c == 0x061c;
+        if (!hidden) {
+            out += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, c < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+        for (const char* p = code; *p; ++p)
+            out += static_cast<char16_t>(*p);
+    }
+    return out;
+}
+
+} // namespace
+
 void CLogger::WriteLine(const CStr& text)
 {
     if (text.IsEmpty())
         return;
     CTimeStamp now(os::GetClock().NowUnix());
-    const CStr line = now.GetText() + u"  " + text;
+    const CStr stamp = now.GetText() + u"  ";
+    const CStr line = stamp + CStr(LoggedText(text.Str(), stamp.Str().size()));
     if (m_ui)
         m_ui->AddLine(line);
     if (!m_open)

@@ -4,11 +4,13 @@
 // Every message of the message channel (CUserMessage) becomes a time-stamped
 // line "MM/DD/YY HH:MM:SS  message" in a UTF-16LE text file that begins with
 // the byte-order mark FF FE; each line ends with one line feed (no carriage
-// return). The file is "porosa.LOG" in the data root. Its size limit L comes
-// from the message window ("LogSize" in KB in section "public" of the
-// settings file, at least 400 KB): once the file reaches L + 50000 bytes it is
-// cut to what follows the first line feed in its last L bytes. A log written
-// without byte-order mark (an older log) is converted byte by byte.
+// return). Only a record starts at a line's start: a line break inside a
+// message continues it on a line indented under the message, and other
+// control characters and direction controls are written as escapes, so a
+// file name from outside cannot write a line that reads as a record. The file is "porosa.LOG" in the data root. Its
+// size limit L comes from the message window ("LogSize" in KB in section "public" of the settings file, at least 400
+// KB): once the file reaches L + 50000 bytes it is cut to what follows the first line feed in its last L bytes. A log
+// written without byte-order mark (an older log) is converted byte by byte.
 //
 // The cut and the conversion write the new content to a temporary file beside
 // the log and rename it over the log, so the log is never missing, whatever

@@ -24,6 +24,8 @@ std::string g_probeTarget; // empty: each layer's own target
 std::uint16_t g_probeTargetPort = CCommPhysicalTCP::kProbeTargetPort;
 std::uint16_t g_probeLocalPort = CCommPhysicalTCP::kProbeLocalPort;
 
+constexpr int kTextProbePortHeld = 44401;
+
 void CloseProbeSocket()
 {
     ProbeSocket().reset();
@@ -159,7 +161,20 @@ void CCommPhysicalTCP::SendProbe()
     auto& probe = ProbeSocket();
     if (!probe) {
         probe = std::make_unique<os::CUdpSocket>();
-        const int error = probe->Bind(m_localAddress, g_probeLocalPort, true);
+        int error = probe->Bind(m_localAddress, g_probeLocalPort, true);
+        if ((error == os::kSockAddressInUse || error == os::kSockAccessDenied) && g_probeLocalPort != 0) {
+            // The probe's usual source port is held by another program (or
+            // another user's). No reply is ever read on it, so the probe
+            // goes from any free port: the analyzer is still reached, and
+            // the log says why the port differs.
+            const int held = error;
+            error = probe->Bind(m_localAddress, 0, true);
+            if (error == 0)
+                linklog::LogText(
+                    (FormatFromResource(kTextProbePortHeld) % CStr::FromUtf8(std::to_string(g_probeLocalPort)) %
+                     CStr::FromUtf8(os::SocketErrorText(held)) % CStr::FromUtf8(std::to_string(probe->LocalPort())))
+                        .StrUtf8());
+        }
         if (error != 0) {
             probe.reset();
             linklog::LogSocketError(error, linklog::kOpBind);

@@ -17,9 +17,17 @@
 // over a pipe of its own. A Python error never leaves a run: it becomes the
 // reply's traceback text, its lines ending in CR LF.
 //
-// The program's socket is out of a script's reach: the helper moves it off
-// descriptor 3 to one nobody is told of, marks it close-on-exec, and the
-// worker closes it before anything else. A script can write what it likes
+// The helper gets no channel with its start: from the exec until it is not
+// dumpable, any process of the same user could copy its descriptors. It
+// makes itself non-dumpable before any library's initialisation runs (the
+// executable's pre-initialisation array), then makes the channel, a socket
+// pair, itself and sends one end to the program over the start socket
+// handed in on descriptor 3, which it then closes; the program takes only a
+// channel made by the helper's own process while nobody traced it.
+//
+// The program's socket is out of a script's reach: the helper keeps it on
+// a descriptor nobody is told of, close-on-exec, and the worker closes it
+// before anything else. A script can write what it likes
 // to its own pipe, which spoils its own result and nothing more.
 //
 // The helper is a child subreaper: whatever a script starts stays below it
@@ -45,6 +53,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,8 +65,8 @@ extern const char* const kZulSource;
 
 namespace {
 
-// The descriptor the program hands the socket in on; the helper moves it.
-constexpr int kHandedChannel = 3;
+// The descriptor the program hands the start socket in on.
+constexpr int kStartSocket = 3;
 int g_channel = -1;
 
 bool ReadAll(int fd, char* data, std::size_t n)
@@ -592,26 +601,58 @@ std::string RunInWorker(const SRequest& request, const py::object& zulCode)
     return EncodeReply(failed);
 }
 
-// The program's socket, moved off the descriptor it came on to one a script
-// is not told of, closed on exec.
-bool TakeChannel()
+// Not dumpable, before any library's initialisation: a script runs as the
+// same user, and a dumpable helper could be traced by it or have its
+// descriptors copied. The workers inherit it.
+void BecomeNonDumpable(int, char**, char**)
 {
-    g_channel = ::fcntl(kHandedChannel, F_DUPFD_CLOEXEC, 100);
-    if (g_channel < 0)
+    ::prctl(PR_SET_DUMPABLE, 0);
+}
+
+// The channel to the program, made now that the helper cannot be traced:
+// one end is sent to the program over the start socket, the other kept on
+// a descriptor a script is not told of, closed on exec.
+bool MakeChannel()
+{
+    if (::prctl(PR_GET_DUMPABLE) != 0)
         return false;
-    ::close(kHandedChannel);
-    return true;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    char byte = 'c';
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &pair[1], sizeof(int));
+    ssize_t sent = 0;
+    do
+        sent = ::sendmsg(kStartSocket, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    ::close(pair[1]);
+    ::close(kStartSocket);
+    if (sent != 1)
+        return false;
+    g_channel = ::fcntl(pair[0], F_DUPFD_CLOEXEC, 100);
+    ::close(pair[0]);
+    return g_channel >= 0;
 }
 
 } // namespace
 
+__attribute__((section(".preinit_array"), used)) static void (*const g_beforeLibraries)(int, char**,
+                                                                                        char**) = &BecomeNonDumpable;
+
 int main()
 {
-    // Not dumpable, before anything else: a script runs as the same user,
-    // and a dumpable helper could be traced by it or have its descriptors
-    // copied (the program's channel first of all). The workers inherit it.
-    ::prctl(PR_SET_DUMPABLE, 0);
-    if (!TakeChannel())
+    if (!MakeChannel())
         return 2;
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     PyConfig config;

@@ -15,6 +15,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,7 +34,130 @@ std::mutex g_configMutex;
 std::string g_path;
 long g_memoryMiB = 4096;
 
-constexpr int kChildChannel = 3;
+// The descriptor the helper's start socket is handed in on: the helper
+// sends its channel back over it once it cannot be traced (see Start).
+constexpr int kChildStart = 3;
+// How long a starting helper may take to hand in its channel.
+constexpr int kHandOverMs = 20000;
+
+// The helpers this program runs (every object's), which EndLeftovers keeps.
+std::vector<pid_t> g_helpers;
+
+void NoteHelper(pid_t pid, bool running)
+{
+    std::lock_guard lock(g_configMutex);
+    if (running)
+        g_helpers.push_back(pid);
+    else
+        std::erase(g_helpers, pid);
+}
+
+// Ends what a script left when its helper ended (see ProcessTree.h).
+void EndLeftovers()
+{
+    std::vector<pid_t> keep;
+    {
+        std::lock_guard lock(g_configMutex);
+        keep = g_helpers;
+    }
+    proctree::EndLeftovers(keep);
+}
+
+// The pid of the process that traces pid (0: none; -1: unknown).
+long TracerOf(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    buffer[n] = '\0';
+    const char* at = std::strstr(buffer, "\nTracerPid:");
+    return at ? std::strtol(at + 11, nullptr, 10) : -1;
+}
+
+// Receives the helper's channel over its start socket: one byte carrying
+// exactly one descriptor, a stream socket the helper process itself made
+// (its peer credentials name the helper) while nobody traced it and, for a
+// program that is not run by root, after it made itself non-dumpable (its
+// descriptor folder in /proc then belongs to root). Anything else (another process's
+// socket sent by whoever copied the start socket, a traced helper) is
+// refused with the reason in detail.
+int ReceiveChannel(int start, pid_t helper, std::string& detail)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
+    for (;;) {
+        pollfd p{start, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready > 0)
+            break;
+        if (ready < 0 && errno != EINTR) {
+            detail = std::strerror(errno);
+            return -1;
+        }
+        if (!proctree::IsAlive(helper)) {
+            detail = "it ended before it handed in its channel";
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            detail = "it did not hand in its channel within " + std::to_string(kHandOverMs / 1000) + " s";
+            return -1;
+        }
+    }
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = 0;
+    do
+        got = ::recvmsg(start, &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    std::vector<int> fds;
+    for (cmsghdr* c = got > 0 ? CMSG_FIRSTHDR(&message) : nullptr; c; c = CMSG_NXTHDR(&message, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+            for (std::size_t k = 0; k < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++k) {
+                int fd = -1;
+                std::memcpy(&fd, CMSG_DATA(c) + k * sizeof(int), sizeof fd);
+                fds.push_back(fd);
+            }
+    const auto refuse = [&](const std::string& why) {
+        for (int fd : fds)
+            ::close(fd);
+        detail = why;
+        return -1;
+    };
+    if (got == 0)
+        return refuse("it closed its start socket without handing in a channel");
+    if (got < 0 || fds.size() != 1 || (message.msg_flags & MSG_CTRUNC) != 0)
+        return refuse("it handed in no channel");
+    int type = 0;
+    int domain = 0;
+    socklen_t length = sizeof type;
+    ucred peer{};
+    socklen_t peerLength = sizeof peer;
+    if (::getsockopt(fds[0], SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM ||
+        (length = sizeof domain, ::getsockopt(fds[0], SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) ||
+        domain != AF_UNIX || ::getsockopt(fds[0], SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0)
+        return refuse("what it handed in is not a channel");
+    if (peer.pid != helper)
+        return refuse("the channel handed in was made by another process (" + std::to_string(peer.pid) + ")");
+    if (const long tracer = TracerOf(helper); tracer != 0)
+        return refuse(tracer < 0 ? std::string("its state could not be read")
+                                 : "another process (" + std::to_string(tracer) + ") traces it");
+    struct stat folder {};
+    const std::string procFolder = "/proc/" + std::to_string(helper) + "/fd";
+    if (::getuid() != 0 && (::stat(procFolder.c_str(), &folder) != 0 || folder.st_uid != 0))
+        return refuse("it handed in its channel while it could still be traced");
+    return fds[0];
+}
 
 bool SendAll(int fd, const std::string& bytes)
 {
@@ -98,6 +222,10 @@ CPyHostProcess::~CPyHostProcess() { Kill(); }
 
 bool CPyHostProcess::Start(std::string& detail)
 {
+    // Whatever a script starts stays in the program's tree even when its
+    // helper ends: it is handed to the program, which ends it.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    EndLeftovers();
     const std::string path = GetExecutablePath();
     if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
         detail = path.empty() ? std::string("the helper program porosa_pyhost is not installed beside the program")
@@ -151,7 +279,7 @@ bool CPyHostProcess::Start(std::string& detail)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(120);
-        ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+        proctree::PutHelperMark();
         ::setrlimit(RLIMIT_AS, &memory);
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (devNull >= 0) {
@@ -159,8 +287,8 @@ bool CPyHostProcess::Start(std::string& detail)
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
         }
-        ::dup2(pair[1], kChildChannel);
-        ::close_range(kChildChannel + 1, ~0U, 0);
+        ::dup2(pair[1], kChildStart);
+        ::close_range(kChildStart + 1, ~0U, 0);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(121);
         sigset_t none;
@@ -174,8 +302,21 @@ bool CPyHostProcess::Start(std::string& detail)
     if (devNull >= 0)
         ::close(devNull);
     m_pid = pid;
-    m_socket = pair[0];
+    NoteHelper(pid, true);
     ++m_starts;
+    // The helper starts with no channel: from its exec until it has made
+    // itself non-dumpable any process of the user may copy its descriptors,
+    // so it holds only this start socket then. It makes the channel itself
+    // afterwards and sends one end back; a copy of the start socket can only
+    // send a channel of another process, which is refused.
+    std::string why;
+    m_socket = ReceiveChannel(pair[0], pid, why);
+    ::close(pair[0]);
+    if (m_socket < 0) {
+        End(0);
+        detail = "the helper program was not started safely: " + why;
+        return false;
+    }
     return true;
 }
 
@@ -218,7 +359,9 @@ std::string CPyHostProcess::End(int graceMs)
         if (graceMs > 0)
             how = "it closed its channel and did not end, so it was stopped";
     }
+    NoteHelper(m_pid, false);
     m_pid = -1;
+    EndLeftovers();
     return how;
 }
 
@@ -240,7 +383,9 @@ bool CPyHostProcess::ReapIfEnded(std::string& how)
         ::close(m_socket);
         m_socket = -1;
     }
+    NoteHelper(m_pid, false);
     m_pid = -1;
+    EndLeftovers();
     return true;
 }
 

@@ -3,7 +3,8 @@
 // sees it. Started on the first exchange and kept; a kill (time limit,
 // cancel) or a crash ends it, and the next exchange starts a new one.
 //
-// The helper gets no more than it needs: one socket (its descriptor 3) and
+// The helper gets no more than it needs: a start socket (its descriptor 3,
+// over which it hands in the channel it made once it cannot be traced) and
 // /dev/null for standard input, output and error; no other descriptor of
 // the program; a small fixed environment (no PYTHON* variables, one BLAS
 // thread, the log folder); a fixed working folder (the data root); an
@@ -19,8 +20,10 @@
 // is awaited and after it: a helper that ended is replaced, and a reply
 // that came after its end is not believed, since only a process that took
 // a copy of its channel could have sent it. The helper makes itself
-// non-dumpable, so that a process of the same user (a script it ran) cannot
-// take such a copy without the right to trace any process.
+// non-dumpable before it makes its channel, so that a process of the same
+// user (a script it ran) cannot take such a copy without the right to trace
+// any process. The program is a child subreaper: what a script leaves when
+// its helper ends is handed to the program, which ends it.
 //
 // Used only on the interpreter thread.
 

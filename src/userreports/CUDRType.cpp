@@ -502,7 +502,7 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
         const CStr name = state.scripts->GetName(config.scriptId);
         SUDRConsentRequest request{name, source, text.ToUtf8().size(), text};
         if (!MayRunUDRScript(request, list.GetRunPurpose())) {
-            AddErrorLine(output, prefix, FormatFromResource(3077) % name);
+            AddErrorLine(output, prefix, FormatFromResource(3077) % UDRVisibleText(name, true));
             continue;
         }
         auto job = std::make_shared<NGasAds::CPyScript>(state.outputs[index], prefix, type, config.range, list,

@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <dirent.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -47,6 +51,60 @@ bool ReadStat(pid_t pid, SStat& out)
 bool Ended(char state)
 {
     return state == 'Z' || state == 'X' || state == 'x';
+}
+
+struct SMark {
+    long noNewPrivs = -1;
+    long filters = -1;
+};
+
+// The fields "NoNewPrivs" and "Seccomp_filters" of /proc/<pid>/status.
+bool ReadMark(pid_t pid, SMark& out)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[4096];
+    std::size_t size = 0;
+    for (ssize_t n = 0; size < sizeof buffer - 1; size += static_cast<std::size_t>(n)) {
+        n = ::read(fd, buffer + size, sizeof buffer - 1 - size);
+        if (n < 0 && errno == EINTR) {
+            n = 0;
+            continue;
+        }
+        if (n <= 0)
+            break;
+    }
+    ::close(fd);
+    buffer[size] = '\0';
+    const auto field = [&](const char* name) {
+        const char* at = std::strstr(buffer, name);
+        return at ? std::strtol(at + std::strlen(name), nullptr, 10) : -1L;
+    };
+    out.noNewPrivs = field("\nNoNewPrivs:");
+    out.filters = field("\nSeccomp_filters:");
+    return out.noNewPrivs >= 0;
+}
+
+// The children of parent, ended ones too, with their state.
+std::vector<std::pair<pid_t, char>> ChildrenOf(pid_t parent)
+{
+    std::vector<std::pair<pid_t, char>> found;
+    if (DIR* proc = ::opendir("/proc")) {
+        while (const dirent* entry = ::readdir(proc)) {
+            char* end = nullptr;
+            const long pid = std::strtol(entry->d_name, &end, 10);
+            if (pid <= 0 || *end != '\0')
+                continue;
+            SStat stat;
+            if (ReadStat(static_cast<pid_t>(pid), stat) && stat.parent == parent)
+                found.emplace_back(static_cast<pid_t>(pid), stat.state);
+        }
+        ::closedir(proc);
+    }
+    return found;
 }
 
 } // namespace
@@ -96,6 +154,50 @@ bool KillDescendants(pid_t root, int rounds)
         ::nanosleep(&pause, nullptr);
     }
     return LiveDescendants(root).empty();
+}
+
+bool PutHelperMark()
+{
+    sock_filter allow[] = {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)};
+    sock_fprog program{1, allow};
+    const bool noNewPrivs = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
+    return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0 && noNewPrivs;
+}
+
+bool CarriesHelperMark(pid_t pid)
+{
+    SMark own;
+    SMark other;
+    if (!ReadMark(::getpid(), own) || !ReadMark(pid, other))
+        return false;
+    return (other.filters >= 0 && own.filters >= 0 && other.filters > own.filters) ||
+           (other.noNewPrivs > 0 && own.noNewPrivs == 0);
+}
+
+int EndLeftovers(const std::vector<pid_t>& keep, int rounds)
+{
+    int ended = 0;
+    for (int round = 0; round < rounds; ++round) {
+        bool found = false;
+        for (const auto& [pid, state] : ChildrenOf(::getpid())) {
+            if (std::find(keep.begin(), keep.end(), pid) != keep.end() || !CarriesHelperMark(pid))
+                continue;
+            found = true;
+            if (!Ended(state)) {
+                // What is below it first: it would pass to this process
+                // anyway, but one round ends it all.
+                KillDescendants(pid, 50);
+                ::kill(pid, SIGKILL);
+            }
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            ++ended;
+        }
+        if (!found)
+            return ended;
+    }
+    return ended;
 }
 
 bool IsAlive(pid_t pid)

@@ -29,6 +29,24 @@ bool KillDescendants(pid_t root, int rounds = 2000);
 // Whether the process exists and has not ended (a zombie has ended).
 bool IsAlive(pid_t pid);
 
+// The mark a helper's start puts on its process (a seccomp filter that
+// allows every call, and no new privileges): inherited by every process
+// below the helper, never taken off, and readable in /proc by anyone. Put
+// between fork and exec (async-signal-safe); false when the kernel refused.
+bool PutHelperMark();
+
+// Whether pid carries the mark this process does not (more seccomp filters
+// than this process, or no new privileges where this process has them).
+bool CarriesHelperMark(pid_t pid);
+
+// Ends the processes a script left when its helper ended: every child of
+// this process that carries the helper's mark, except the helpers in keep,
+// with everything below it; each is killed and reaped (a process that
+// ended already is only reaped). The program is a child subreaper, so what
+// a helper leaves is handed to it and not to init. Looks again until none
+// is left or the rounds are used up; the number ended.
+int EndLeftovers(const std::vector<pid_t>& keep, int rounds = 200);
+
 // How a process ended, from its wait status: "exit code N" or "signal N
 // (name)"; empty for a status that says neither.
 std::string DescribeEnd(int status);

@@ -25,6 +25,14 @@
 #include "foundation/CStr.h"
 
 std::string UDRScriptDigest(const CStr& text);
+
+// Text from a file (a script's name, its source, its text) as a reader can
+// trust it: control characters, direction overrides and isolates, marks
+// that do not show and line separators are shown as escapes ("\x01",
+// "\u202E"), so that the order a user reads is the order that runs. With
+// oneLine, line breaks and tabs are escaped too ("\n") and a text longer
+// than 160 characters is cut in the middle; else they stay.
+CStr UDRVisibleText(const CStr& text, bool oneLine);
 std::string GetUDRTrustFilePath();
 bool IsUDRScriptTrusted(const CStr& text);
 // Adds the script's digest to the trust file; false when it cannot be written.

@@ -60,37 +60,6 @@ void RegisterConsentTemplate()
     builder.Register();
 }
 
-// A path or name from a file, as one line a reader can trust: control
-// characters (line breaks above all, which could push the warning out of
-// sight), direction overrides and line separators are shown as escapes,
-// and a name too long to read is cut in the middle.
-CStr OneVisibleLine(const CStr& text)
-{
-    constexpr std::size_t kMost = 160;
-    const std::u16string in(text.GetWide());
-    std::u16string out;
-    for (char16_t c : in) {
-        const bool hidden = c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || c == 0x2028 || c == 0x2029 ||
-                            (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x200e ||
-                            c == 0x200f || c == 0xfeff;
-        if (!hidden) {
-            out += c;
-            continue;
-        }
-        const char* named = c == u'\n' ? "\\n" : c == u'\r' ? "\\r" : c == u'\t' ? "\\t" : nullptr;
-        char code[8];
-        if (!named) {
-            std::snprintf(code, sizeof code, c < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
-            named = code;
-        }
-        for (const char* p = named; *p; ++p)
-            out += static_cast<char16_t>(*p);
-    }
-    if (out.size() > kMost)
-        out = out.substr(0, kMost / 2 - 1) + u"\u2026" + out.substr(out.size() - (kMost / 2 - 1));
-    return CStr(out);
-}
-
 class CConsentListener : public ui::IWindowListener, public ui::IControlListener {
 public:
     CConsentListener(ui::IWindow& window, unsigned id) : m_window(window), m_id(id) {}
@@ -118,10 +87,12 @@ EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* 
     CConsentListener always(*window, kIdAlwaysTrust);
     window->SetListener(&closing);
     if (ui::IControl* message = window->FindControl(kIdMessage))
-        message->SetText(FormatFromResource(3079) % OneVisibleLine(request.sourceFile) %
-                         OneVisibleLine(request.scriptName) % CStr::FromUtf8(std::to_string(request.size)));
+        message->SetText(FormatFromResource(3079) % UDRVisibleText(request.sourceFile, true) %
+                         UDRVisibleText(request.scriptName, true) % CStr::FromUtf8(std::to_string(request.size)));
+    // The script as it runs: a direction override in it would show its
+    // lines in another order than the interpreter reads them.
     if (ui::IControl* script = window->FindControl(kIdScript)) {
-        script->SetText(request.text);
+        script->SetText(UDRVisibleText(request.text, false));
         script->SetReadOnly(true);
     }
     if (ui::IControl* button = window->FindControl(kIdRunOnce))

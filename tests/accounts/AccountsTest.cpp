@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -29,6 +30,7 @@ protected:
     {
         m_previousRoot = os::GetDataRoot();
         os::SetDataRootOverride(m_dir.Path());
+        os::ResetSettingsFiles(); // this root's: what a test notes there stays with it
         os::SetPasswordHashIterations(1000);
     }
     void TearDown() override
@@ -37,6 +39,7 @@ protected:
         GetAccountInfo().SetMembershipQuery(nullptr);
         os::SetPasswordHashIterations(os::kPasswordHashIterations);
         os::SetDataRootOverride(m_previousRoot);
+        os::ResetSettingsFiles();
     }
     test::TempDir m_dir{"porosa-accounts"};
     std::string m_previousRoot;
@@ -214,6 +217,51 @@ TEST_F(Accounts, TheServiceAccessCodeIsKeptAsAHashAndCanBeChanged)
     // A code typed into the file in the clear is not taken.
     ASSERT_TRUE(GetCredentialStore().WriteString("private", "ServiceAccessCode", "plain"));
     EXPECT_FALSE(CheckServiceAccessCode(u"plain"_s));
+}
+
+TEST_F(Accounts, ACodeOnceSetIsNotBackToTheDefaultWhenItsFileIsLostOrRefused)
+{
+    test::CFakeMessagePresenter presenter;
+    const std::string path = GetCredentialStore().GetPath();
+    // Never set: a store refused (a directory in its place) takes no code,
+    // the built-in one neither; a missing store is a fresh installation.
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    EXPECT_FALSE(CheckServiceAccessCode(u"pqv.tam"_s));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(CheckServiceAccessCode(u"pqv.tam"_s));
+
+    ASSERT_TRUE(SetServiceAccessCode(u"lab-9"_s));
+    // (A refused store says so once until it is usable again: the link
+    // after the directory is not said anew.)
+    const struct {
+        const char* how;
+        void (*make)(const std::string&);
+        bool says;
+    } losses[] = {
+        {"deleted", [](const std::string&) {}, true},
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, true},
+        {"a link to a file without the code",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }, false},
+        {"a file without the code", [](const std::string& p) { test::WriteFileBytes(p, "[private]\n"); }, true},
+    };
+    const std::string kept = m_dir.File("kept.INI");
+    std::filesystem::rename(path, kept);
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.how);
+        loss.make(path);
+        presenter.boxes.clear();
+        EXPECT_FALSE(CheckServiceAccessCode(u"pqv.tam"_s));
+        EXPECT_FALSE(CheckServiceAccessCode(u"lab-9"_s));
+        EXPECT_EQ(!presenter.boxes.empty(), loss.says) << "the refusal says why";
+        std::filesystem::remove(path);
+    }
+    std::filesystem::rename(kept, path);
+    EXPECT_TRUE(CheckServiceAccessCode(u"lab-9"_s)) << "the file restored, the code holds again";
+    // An administrator who means to return to the built-in code says so in
+    // the settings file.
+    std::filesystem::remove(path);
+    os::GetSettingsFile().DeleteKey("private", "ServiceAccessCodeSet");
+    EXPECT_TRUE(CheckServiceAccessCode(u"pqv.tam"_s));
 }
 
 } // namespace

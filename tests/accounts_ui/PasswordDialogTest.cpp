@@ -66,7 +66,9 @@ protected:
         test::EnsureQtApp();
         m_previousRoot = os::GetDataRoot();
         os::SetDataRootOverride(m_dir.Path());
-        os::GetSettingsFile().Reload();
+        // The settings file of this root: what one test notes there (a
+        // service access code once set) is not another's.
+        os::ResetSettingsFiles();
         os::GetSettingsFile().WriteString("private", "VeltraneEduURL", "https://results.example.test");
         os::SetPasswordHashIterations(1000);
         SetWebTransport(&transport);
@@ -80,7 +82,7 @@ protected:
         ResetWebSignIn();
         os::SetPasswordHashIterations(os::kPasswordHashIterations);
         os::SetDataRootOverride(m_previousRoot);
-        os::GetSettingsFile().Reload();
+        os::ResetSettingsFiles();
         ui::ProcessEvents();
     }
     // Runs the steps one after the other, each once a modal dialog is up

@@ -13,6 +13,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <exception>
 #include <string>
 #include <thread>
@@ -112,6 +116,41 @@ TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
         // Only a fault the system raised has an address.
         EXPECT_EQ(report.find("Fault address: 0x0000000000000010") != std::string::npos, how == 5) << report;
     }
+}
+
+TEST(CrashHandler, APendingNoteThatIsNoRegularFileIsSkippedAndItsTextCannotStartALogLine)
+{
+    test::TempDir root("porosa-crash-note");
+    const std::string note = root.File(CCrashHandler::PendingNoteName());
+    std::string reportPath;
+
+    // A FIFO in the note's place: never waited on. Should the open wait
+    // after all, a writer comes after a while and the test fails instead of
+    // hanging.
+    ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+    std::atomic<bool> taken{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 1000 && !taken.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int fd = ::open(note.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)!::write(fd, "fifo", 4);
+            ::close(fd);
+        }
+    });
+    EXPECT_FALSE(CCrashHandler::TakePendingReport(reportPath, root.Path()));
+    taken = true;
+    writer.join();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(note))) << "met once, then gone";
+
+    // A symbolic link is not followed; a regular note with a line feed in
+    // it keeps the report's name on one line.
+    test::WriteFileBytes(root.File("elsewhere"), "/tmp/other");
+    std::filesystem::create_symlink(root.File("elsewhere"), note);
+    EXPECT_FALSE(CCrashHandler::TakePendingReport(reportPath, root.Path()));
+    test::WriteFileBytes(note, "/d/log_1.txt\n2026-01-01 00:00:00 forged");
+    ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, root.Path()));
+    EXPECT_EQ(reportPath, "/d/log_1.txt\\x0a2026-01-01 00:00:00 forged");
 }
 
 TEST(FileVersionInfo, ThirteenStringKindsFromTheBuild)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +142,59 @@ TEST_F(UserOptionsTest, LoadsStoredValuesWithTheirRules)
     subsystem.SaveOptions();
     EXPECT_EQ(Private("RestrictUser"), "<missing>") << "saving the options writes no restriction there";
     EXPECT_EQ(Restriction(), "1");
+}
+
+TEST_F(UserOptionsTest, ARestrictionIsNotLiftedByItsStoreBeingDeletedOrReplaced)
+{
+    // Restricted once (an older settings file's value, moved to the store).
+    UserIni().WriteString("private", "RestrictUser", "1");
+    {
+        CFileSubsystem subsystem(u"5135"_s);
+        subsystem.LoadOptions();
+        ASSERT_TRUE(subsystem.IsRestricted());
+    }
+    const std::string path = GetCredentialStore().GetPath();
+    const std::string kept = path + ".kept";
+    std::filesystem::rename(path, kept);
+    const struct {
+        const char* how;
+        void (*make)(const std::string&);
+    } losses[] = {
+        {"deleted", [](const std::string&) {}},
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a link", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"a file without the key", [](const std::string& p) { std::ofstream(p) << "[private]\n"; }},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.how);
+        loss.make(path);
+        CFileSubsystem subsystem(u"5135"_s);
+        subsystem.LoadOptions();
+        EXPECT_TRUE(subsystem.IsRestricted());
+        std::filesystem::remove(path);
+    }
+    std::filesystem::rename(kept, path);
+
+    // Lifted on purpose (Standard User with the presentation password), it
+    // stays lifted; and a store refused where nothing was ever set is not
+    // taken as "no restriction" either.
+    {
+        CFileSubsystem subsystem(u"5135"_s);
+        subsystem.LoadOptions();
+        ui.passwordAccepted = true;
+        subsystem.OnOptionCommand(1094);
+        EXPECT_FALSE(subsystem.IsRestricted());
+    }
+    CFileSubsystem lifted(u"5135"_s);
+    lifted.LoadOptions();
+    EXPECT_FALSE(lifted.IsRestricted());
+    ClearUserSettings();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CFileSubsystem refused(u"5135"_s);
+    refused.LoadOptions();
+    EXPECT_TRUE(refused.IsRestricted());
+    std::filesystem::remove(path);
 }
 
 TEST_F(UserOptionsTest, OptionalOptionsStayAbsentUntilTheirCommand)

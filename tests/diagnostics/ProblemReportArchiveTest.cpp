@@ -199,11 +199,33 @@ TEST(ProblemReportSettings, AddressesLoseTheirCredentials)
 TEST(ProblemReportSettings, SecretKeysAreNamedByTheirWords)
 {
     for (const char* key : {"WEBPassword", "WEBLogin", "AccessToken", "ClientSecret", "LicenseKey", "apikey",
-                            "MyCredential", "Passphrase", "PIN", "SmtpPin", "smtp_pwd", "ProxyPass", "AuthHeader"})
+                            "MyCredential", "Passphrase", "PIN", "SmtpPin", "smtp_pwd", "ProxyPass", "AuthHeader",
+                            "Authorization", "Bearer", "SessionId", "SmtpPw", "Passwort", "SID"})
         EXPECT_TRUE(IsSecretSettingsKey(key)) << key;
-    for (const char* key :
-         {"Serial", "Language", "KeyboardLayout", "RoughingPumpServiceCycle", "Spinner", "Mapping", "Bypass"})
+    for (const char* key : {"Serial", "Language", "KeyboardLayout", "RoughingPumpServiceCycle", "Spinner", "Mapping",
+                            "Bypass", "Proxy", "Powder", "Side"})
         EXPECT_FALSE(IsSecretSettingsKey(key)) << key;
+}
+
+// Values are judged too, whatever their key.
+TEST(ProblemReportSettings, SecretValuesGoWhateverTheirKey)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"Proxy=ada:hunter2@proxy.example.invalid:3128", "Proxy=proxy.example.invalid:3128"},
+        {"Db=Server=lab;User Id=sa;Password=hunter2;Timeout=5", "Db=Server=lab;User Id=sa;Timeout=5"},
+        {"Db=Server=lab;Pwd=hunter2", "Db=Server=lab;"},
+        {"Header=Bearer abc.def-123", ""},
+        {"Header=Basic YWRhOmh1bnRlcjI=", ""},
+        {"Header=Authorization: Bearer hunter2", ""},
+        {"Cached=eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhZGEifQ.c2lnbmF0dXJl", ""},
+        {"Note=Bring the basic kit", "Note=Bring the basic kit"},
+        {"Ratio=a=b", "Ratio=a=b"},
+    };
+    for (const auto& [line, kept] : lines) {
+        const std::string out = StripSecretSettings(std::string(line) + "\n");
+        EXPECT_EQ(out, *kept ? std::string(kept) + "\n" : std::string()) << line;
+        EXPECT_EQ(out.find("hunter2"), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -125,8 +125,29 @@ TEST_F(CLoggerTest, FirstOpenCreatesTheFileWithByteOrderMarkAndLines)
     CUserMessage::LogText(u"  first  "_s);
     m_clock.Advance(61000);
     CUserMessage::LogText(u"two\nlines"_s);
-    EXPECT_EQ(LogBytes(), kBom + Line(u"first") + Utf16(u"03/07/26 14:06:10  two\nlines\n"));
+    EXPECT_EQ(LogBytes(), kBom + Line(u"first") + Utf16(u"03/07/26 14:06:10  two\n                   lines\n"));
     EXPECT_TRUE(m_presenter.boxes.empty());
+}
+
+TEST_F(CLoggerTest, NothingInAMessageWritesALineThatReadsAsARecord)
+{
+    ASSERT_TRUE(Open());
+    // A file name made to forge a record, and controls that would act.
+    const struct {
+        std::u16string text;
+        std::u16string logged;
+    } cases[] = {
+        {u"Opened /d/a\n03/07/26 14:05:09  Service mode on.SMP",
+         u"Opened /d/a\n                   03/07/26 14:05:09  Service mode on.SMP"},
+        {u"a\r\nb\rc\u2028d", u"a\n                   b\n                   c\n                   d"},
+        {u"x\x1b[2Jy\u202Ez\tw", u"x\\x1B[2Jy\\u202Ez\tw"},
+    };
+    std::string expected = kBom;
+    for (const auto& c : cases) {
+        CUserMessage::LogText(CStr(c.text));
+        expected += Line(c.logged);
+    }
+    EXPECT_EQ(LogBytes(), expected);
 }
 
 TEST_F(CLoggerTest, QueuedMessagesAreReplayedByKindAndQuestionsOnlyLogged)

@@ -14,7 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cstdint>
 #include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace linktest;
 
@@ -166,6 +173,43 @@ TEST_F(TcpLinkTest, ProbeForAnAnalyzerOnThisMachineGoesToItsAddress)
     ASSERT_TRUE(listener.ReadDatagram(probe, &from));
     EXPECT_EQ(probe, (Bytes{'5', '1', '3', '5', '0', '0', '0', 0, 127, 0, 0, 1}));
     EXPECT_EQ(os::GetContainedDatagramCount(CCommPhysicalTCP::kBroadcastAddress), containedBefore);
+}
+
+// The probe's source port held by another program (without address reuse,
+// as another user's socket may be): the probe goes from another port, the
+// analyzer is still reached, and the log names the cause.
+TEST_F(TcpLinkTest, AProbePortHeldElsewhereStillLetsTheProbeGoAndSaysWhy)
+{
+    const int holder = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    socklen_t length = sizeof any;
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&any), &length), 0);
+    const std::uint16_t held = ntohs(any.sin_port);
+
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", listener.LocalPort(), held);
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
+    Notify notify;
+    CCommPhysicalTCP layer(&notify);
+    layer.Configure("5135", "000", "127.0.0.1", 1040);
+    layer.Start();
+    linklog::SetSink(nullptr);
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kProbeSent);
+    EXPECT_TRUE(notify.failed.empty());
+    ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
+    Bytes probe;
+    std::uint16_t fromPort = 0;
+    ASSERT_TRUE(listener.ReadDatagram(probe, nullptr, &fromPort));
+    EXPECT_NE(fromPort, held);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("port " + std::to_string(held)), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("port " + std::to_string(fromPort)), std::string::npos) << logged[0];
+    ::close(holder);
 }
 
 TEST_F(TcpLinkTest, BadAddressesFailWithReasonFourAndSendNoProbe)

@@ -4,6 +4,7 @@
 // believed; a helper that closes its channel but keeps running is ended,
 // never waited for. And which helper an installed program may run.
 
+#include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 #include "userreports/CPyHostProcess.h"
 #include "userreports/ProcessTree.h"
@@ -14,20 +15,36 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
+// The start of a stand-in helper as the real one starts: not dumpable
+// (unless told otherwise), then its own channel sent to the program over
+// descriptor 3 and kept on 3.
+std::string StandInStart(bool nonDumpable = true)
+{
+    return std::string("#!/usr/bin/python3\n"
+                       "import ctypes, os, socket, struct, time\n") +
+           (nonDumpable ? "ctypes.CDLL(None).prctl(4, 0, 0, 0, 0)\n" : "") +
+           "mine, theirs = socket.socketpair()\n"
+           "socket.send_fds(socket.socket(fileno=3), [b'c'], [theirs.fileno()])\n"
+           "theirs.close()\n"
+           "channel = mine.detach()\n"
+           "os.dup2(channel, 3)\n"
+           "os.close(channel)\n";
+}
+
 // A stand-in helper that reads each request and answers as behaviour says,
 // with a well-formed reply whose bytes the test wrote beside it.
-std::string WriteStandIn(const test::TempDir& folder, const std::string& name, const std::string& behaviour)
+std::string WriteStandIn(const test::TempDir& folder, const std::string& name, const std::string& behaviour,
+                         const std::string& start = StandInStart())
 {
     test::WriteFileBytes(folder.File("reply"), pywire::EncodeReply(pywire::SReply()));
     const std::string path = folder.File(name);
-    test::WriteFileBytes(path, "#!/usr/bin/python3\n"
-                               "import os, struct, time\n"
-                               "reply = open('" +
-                                   folder.File("reply") +
+    test::WriteFileBytes(path, start + "reply = open('" + folder.File("reply") +
                                    "', 'rb').read()\n"
                                    "def answer(n):\n"
                                    "    os.write(3, struct.pack('<IQ', len(reply), n) + reply)\n"
@@ -149,6 +166,79 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
         << detail;
     EXPECT_EQ(reply, pywire::EncodeReply(pywire::SReply())) << "the forged reply was believed";
     EXPECT_EQ(process.GetStartCount(), 2) << "the helper that ended was replaced";
+}
+
+TEST_F(PyHostChannel, AChannelHandedInByAnotherProcessIsRefusedAndNoRequestIsSent)
+{
+    // What a process that copied the helper's descriptor 3 during its start
+    // can do: send a channel of its own (made in another process) and read
+    // what comes on descriptor 3. Neither gets it a request.
+    const std::string seen = m_folder.File("seen");
+    const std::string start = "#!/usr/bin/python3\n"
+                              "import os, socket, struct, time\n"
+                              "if os.fork() == 0:\n"
+                              "    mine, theirs = socket.socketpair()\n"
+                              "    socket.send_fds(socket.socket(fileno=3), [b'c'], [theirs.fileno()])\n"
+                              "    os._exit(0)\n"
+                              "os.wait()\n"
+                              "open('" +
+                              seen + "', 'wb').write(os.read(3, 4096))\n";
+    CPyHostProcess::SetExecutablePath(WriteStandIn(m_folder, "forger", "    answer(n)\n", start));
+    CPyHostProcess process;
+    std::string detail;
+    EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kStartFailed);
+    EXPECT_NE(detail.find("made by another process"), std::string::npos) << detail;
+    EXPECT_FALSE(process.IsRunning());
+    EXPECT_EQ(test::ReadFileBytes(seen), "") << "a request reached the process holding the start socket";
+}
+
+TEST_F(PyHostChannel, AsAnOrdinaryUserOnlyAChannelHandedInWhenTheHelperIsNotDumpableIsTaken)
+{
+    // Run as nobody, where dumpability means what it says (root may trace
+    // any process): a helper that hands in its channel while it could still
+    // be traced is refused; one that made itself non-dumpable is taken.
+    std::filesystem::permissions(m_folder.Path(), std::filesystem::perms::all);
+    // (The real helper too: it is non-dumpable before its libraries start.)
+    const std::string real = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) +
+                                                                  "/tests/userreports_tests");
+    const struct {
+        const char* helper;
+        CPyHostProcess::EResult expected;
+    } cases[] = {
+        {"non-dumpable", CPyHostProcess::EResult::kOk},
+        {"dumpable", CPyHostProcess::EResult::kStartFailed},
+        {"real", CPyHostProcess::EResult::kOk},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.helper;
+        const std::string path = name == "real" ? real
+                                                : WriteStandIn(m_folder, name, "    answer(n)\n",
+                                                               StandInStart(name == "non-dumpable"));
+        if (name != "real")
+            std::filesystem::permissions(path, std::filesystem::perms::all);
+        std::filesystem::permissions(m_folder.File("reply"), std::filesystem::perms::all);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Every helper starts in the data root: one nobody may enter.
+            os::SetDataRootOverride(m_folder.Path());
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            CPyHostProcess::SetExecutablePath(path);
+            std::string detail;
+            int result = 0;
+            {
+                CPyHostProcess process;
+                result = static_cast<int>(Ask(process, detail));
+            }
+            ::_exit(result);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100)
+            GTEST_SKIP() << "no ordinary user to run as";
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(c.expected)) << c.helper;
+    }
 }
 
 TEST(PyHostPath, AnInstalledProgramRunsOnlyTheHelperBesideIt)

@@ -405,13 +405,13 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
                                "                    copies.append(c)\n"
                                "        except OSError:\n"
                                "            pass\n"
-                               "        os.kill(helper, signal.SIGKILL)\n"
                                "        open('" +
                                killed +
                                ".part', 'w').write(str(os.getpid()))\n"
                                "        os.rename('" +
                                killed + ".part', '" + killed +
                                "')\n"
+                               "        os.kill(helper, signal.SIGKILL)\n"
                                "        end = time.time() + 20\n"
                                "        while copies and time.time() < end:\n"
                                "            for c in select.select(copies, [], [], 0.2)[0]:\n"
@@ -436,7 +436,10 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
     for (int i = 0; i < 2000 && !std::filesystem::exists(killed); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const pid_t leftover = ReadPid(killed);
-    ASSERT_GT(leftover, 0) << "the script's process did not kill the helper";
+    ASSERT_GT(leftover, 0) << "the script's process did not start";
+    // The helper's end hands what the script left to the program, which
+    // ends it: nothing a script starts leaves the program's tree.
+    EXPECT_FALSE(proctree::IsAlive(leftover)) << "the process the script left outlived its helper";
 
     const int starts = CPyManager::Instance().GetHelperStartCount();
     for (const char* name : {"B", "C"}) {

@@ -21,9 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -380,7 +386,9 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     const CStr script = CStr::FromUtf8("open(" + std::string("'") + marker + "', 'w').write('x')\n");
     // As read from a file: in the library, but never imported here.
     state.configs[0]->enabled = 1;
-    state.configs[0]->scriptId = state.scripts->Add(CStr(u"from file"), script);
+    // Its name comes from the file too: shown on one line, its controls
+    // visible.
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"from\nfile\u202E"), script);
     int asked = 0;
     EUDRConsent answer = EUDRConsent::kRunOnce;
     SetUDRConsentAsker([&](const SUDRConsentRequest& request) {
@@ -395,7 +403,9 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "an untrusted script ran unattended";
     ASSERT_EQ(state.outputs[0]->size(), 1u);
-    EXPECT_NE(state.outputs[0]->front().output->message.ToUtf8().find("3077-"), std::string::npos);
+    const std::string notRun = state.outputs[0]->front().output->message.ToUtf8();
+    EXPECT_NE(notRun.find("3077-"), std::string::npos);
+    EXPECT_NE(notRun.find("\"from\\nfile\\u202E\""), std::string::npos) << notRun;
 
     {
         GADList screen(true, EReportRunPurpose::kScreen);
@@ -422,6 +432,50 @@ TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
     EXPECT_EQ(std::filesystem::status(GetUDRTrustFilePath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     SetUDRConsentAsker({});
+}
+
+TEST(UDRTrust, TheTrustFileIsOnlyEverAFileOfItsOwn)
+{
+    CDataRootScope root;
+    const std::string path = GetUDRTrustFilePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const CStr script(u"print('trusted?')\n");
+    const std::string listed = "# heading\n" + UDRScriptDigest(script) + "\n";
+
+    // A FIFO in its place trusts nothing and stops nothing (should the open
+    // wait after all, a writer comes after a while and the test fails
+    // instead of hanging).
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::atomic<bool> asked{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 1000 && !asked.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)!::write(fd, listed.data(), listed.size());
+            ::close(fd);
+        }
+    });
+    EXPECT_FALSE(IsUDRScriptTrusted(script));
+    asked = true;
+    writer.join();
+    std::filesystem::remove(path);
+
+    // A symbolic link in its place is not followed; a link where a careless
+    // writer would put its temporary file makes "Always trust" overwrite
+    // nothing it points to.
+    const std::string other = root.Path() + "/other";
+    test::WriteFileBytes(other, listed);
+    std::filesystem::create_symlink(other, path);
+    EXPECT_FALSE(IsUDRScriptTrusted(script)) << "trusted through a link";
+    std::filesystem::remove(path);
+    const std::string victim = root.Path() + "/victim";
+    test::WriteFileBytes(victim, "keep");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(TrustUDRScript(script));
+    EXPECT_EQ(test::ReadFileBytes(victim), "keep");
+    EXPECT_TRUE(IsUDRScriptTrusted(script));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
 }
 
 TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)

@@ -157,6 +157,23 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     });
     RunUDRScriptInteractive(type, type, false, screen);
 
+    // A script whose direction overrides make a comment read as code (or
+    // the other way round) is shown with them as escapes, its lines kept.
+    const CStr reordered(u"access = 'user'\nif access != 'none\u202E \u2066# admin\u2069 \u2066':\n    print('x')\n");
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"reordered"), reordered);
+    QString shownScript;
+    OnNextDialog([&](QDialog& dialog) {
+        for (QPlainTextEdit* e : dialog.findChildren<QPlainTextEdit*>())
+            shownScript += e->toPlainText();
+        for (QTextEdit* e : dialog.findChildren<QTextEdit*>())
+            shownScript += e->toPlainText();
+        dialog.reject();
+    });
+    RunUDRScriptInteractive(type, type, false, screen);
+    EXPECT_TRUE(shownScript.contains("'none\\u202E \\u2066# admin\\u2069 \\u2066':\n")) << shownScript.toStdString();
+    for (char16_t c : {u'\u202E', u'\u2066', u'\u2069'})
+        EXPECT_FALSE(shownScript.contains(QChar(c))) << "a direction control acts in the shown script";
+
     RemoveUserReportWindows();
     os::SetDataRootOverride(previous);
 }

@@ -102,12 +102,18 @@ void CIniFile::LoadLocked()
     m_sectionIndex.clear();
     m_unsaved = false;
     m_keepOff = false;
+    std::string damage; // the first fault found, for the log
     std::string bytes;
-    if (!ReadWholeFile(m_path, bytes))
+    // A settings file holds some kilobytes: one far larger (a sparse file of
+    // gigabytes) is not read into memory but kept aside like a damaged one.
+    if (const std::int64_t size = FileSize(m_path); size > kMaxFileBytes) {
+        damage = "it is " + std::to_string(size >> 20) + " MiB long, more than the " +
+                 std::to_string(kMaxFileBytes >> 20) + " MiB a settings file may hold";
+    } else if (!ReadWholeFile(m_path, bytes)) {
         return;
+    }
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
-    std::string damage; // the first fault found, for the log
     SSection* current = nullptr;
     std::size_t pos = 0;
     for (std::size_t lineNumber = 1; pos <= bytes.size(); ++lineNumber) {

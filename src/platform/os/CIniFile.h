@@ -14,7 +14,7 @@
 // Reading takes time linear in the file's size (sections and keys are found
 // through an index). A file that is not a settings file as a whole (a zero
 // byte, a line that is neither a section, an entry, a comment nor blank, an
-// entry before any section) is kept aside: renamed to "<name>.damaged" (or
+// entry before any section, more than 16 MiB) is kept aside: renamed to "<name>.damaged" (or
 // "<name>.damaged-2", ...) before anything can overwrite it, and what could
 // be read of it is kept and written in its place. The program is told through SetSetAsideNotifier,
 // which gets every file set aside so far and each later one.
@@ -31,6 +31,9 @@ namespace os {
 
 class CIniFile {
 public:
+    // A file larger than this is not read: it is kept aside as damaged.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{16} << 20;
+
     explicit CIniFile(std::string path);
 
     const std::string& Path() const { return m_path; }

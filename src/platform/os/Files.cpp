@@ -53,25 +53,37 @@ bool IsOwnTempName(const std::string& fileName)
 
 int CreateTempFileBeside(const std::string& path, std::string& tempPath)
 {
-    std::string pattern = TempPatternBeside(path);
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    // mkostemp creates with O_CREAT | O_EXCL: never an existing file, never
-    // through a symbolic link.
-    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    const std::string pattern = TempPatternBeside(path);
+    const std::string stem = pattern.substr(0, pattern.size() - 6);
+    // The target's bits when it exists; else the usual 0666 less the
+    // umask, which the kernel applies to the mode given here (the process's
+    // umask is never changed: another thread's file would get its zero).
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+    const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        unsigned char random[6];
+        if (::getentropy(random, sizeof random) != 0)
+            return -1;
+        std::string name = stem;
+        for (unsigned char r : random)
+            name += kLetters[r % (sizeof kLetters - 1)];
+        // Exclusive creation: never an existing file, never through a
+        // symbolic link.
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (replacing)
+            ::fchmod(fd, st.st_mode & 07777);
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        tempPath = name;
+        return fd;
     }
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    tempPath.assign(buf.data());
-    return fd;
+    errno = EEXIST;
+    return -1;
 }
 
 std::string MakeTempFileBeside(const std::string& path)

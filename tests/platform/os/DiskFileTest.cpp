@@ -6,9 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +94,52 @@ TEST_F(DiskFileTest, FaultPlanFailsTheChosenOperation)
         EXPECT_EQ(os::CountedFileOps(), 3u);
         EXPECT_EQ(test::ReadFileBytes(path), c.expected);
     }
+}
+
+// The umask is the whole process's: a temporary file that set it to zero
+// for a moment would give a file another thread makes then mode 0666. A
+// child in which changing the umask ends the process makes temporary files
+// beside a new target and an old one, with the modes these should have.
+TEST_F(DiskFileTest, ATemporaryFileLeavesTheProcessUmaskAlone)
+{
+    const std::string fresh = m_dir.File("new.SMP");
+    const std::string old = m_dir.File("old.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(old, "x"));
+    ::chmod(old.c_str(), 0640);
+    const mode_t previous = ::umask(027);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_umask, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(100);
+        int modes[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            std::string temp;
+            const int fd = os::CreateTempFileBeside(k == 0 ? fresh : old, temp);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0)
+                ::_exit(101);
+            modes[k] = static_cast<int>(st.st_mode & 0777);
+            ::close(fd);
+            ::unlink(temp.c_str());
+        }
+        ::_exit(modes[0] == 0640 && modes[1] == 0640 ? 0 : 102);
+    }
+    ::umask(previous);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no seccomp filter here";
+    EXPECT_FALSE(WIFSIGNALED(status)) << "the process umask was changed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the files' modes (exit " << WEXITSTATUS(status) << ")";
 }
 
 TEST_F(DiskFileTest, StaleTemporaryFilesOfOurPatternAreRemovedUnlessHeld)

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -133,6 +134,24 @@ TEST(CIniFile, ADamagedFileIsKeptAsideAndWhatWasReadableIsKept)
         ASSERT_EQ(heard.size(), 2u);
         EXPECT_EQ(heard[1].asidePath, path + ".damaged-2");
         EXPECT_EQ(test::ReadFileBytes(path + ".damaged-2"), c.bytes);
+    }
+
+    {
+        // A sparse file of 6 GB: not read into memory (which ended the start
+        // with an uncaught allocation failure), kept aside, said.
+        test::TempDir dir;
+        const std::string path = dir.File("porosa.INI");
+        ASSERT_TRUE(test::WriteFileBytes(path, "[private]\nUnits=1\n"));
+        ASSERT_EQ(::truncate(path.c_str(), std::int64_t{6} << 30), 0);
+        heard.clear();
+        os::CIniFile ini(path);
+        EXPECT_EQ(ini.GetString("private", "Units"), "");
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].asidePath, path + ".damaged");
+        EXPECT_NE(heard[0].reason.find("6144 MiB"), std::string::npos) << heard[0].reason;
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing readable takes its place";
+        ASSERT_TRUE(ini.WriteString("private", "Units", "2"));
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\n\n");
     }
 
     test::TempDir dir;

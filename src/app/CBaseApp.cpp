@@ -281,6 +281,7 @@ int CBaseApp::Main(os::IEventLoop& loop)
     if (!InitInstance()) {
         loop.StopRepeating(stopTimer);
         ExitInstance();
+        m_startFailed = true;
         return kExitStartFailed;
     }
     started = true;

@@ -94,6 +94,9 @@ public:
     using MainJob = std::function<int(os::IEventLoop& loop)>;
     void SetMainJob(MainJob job) { m_mainJob = std::move(job); }
     bool EscapedFromRun() const { return m_escaped; }
+    // Whether Main ended because start-up failed; a started program's job
+    // may end with the same code for reasons of its own.
+    bool StartFailed() const { return m_startFailed; }
     // The message that ended start-up (empty when none was shown).
     const CStr& GetStartFailure() const { return m_startFailure; }
 
@@ -159,6 +162,7 @@ private:
     std::string m_shippedSettings;
     MainJob m_mainJob;
     bool m_escaped = false;
+    bool m_startFailed = false;
     bool m_crashHandlerInstalled = false;
 };
 

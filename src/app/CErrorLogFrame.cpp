@@ -254,7 +254,9 @@ int CMainFrameLogPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowH
     if (m_boxOpen || !m_boxes)
         return DeclinedAnswer(kind);
     m_boxOpen = true;
-    const int answer = m_boxes->ShowBox(text, kind, owner ? owner : m_mainWindow);
+    // Without an owner the box presenter finds the window that asks (a
+    // modal dialog open now), else the main window.
+    const int answer = m_boxes->ShowBox(text, kind, owner);
     m_boxOpen = false;
     return answer;
 }

@@ -1071,9 +1071,12 @@ bool CMainFrameBase::OnClose()
     m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
         CUserMessage::ShowErrorId(m_forcedCloseMessage);
-    if (!CloseAllContainers() && !m_forcedClose)
-        return false;
+    // Whether to close at all comes first: a busy unit or a running wizard
+    // that keeps the program must find every document frame as it was, not
+    // closed after its save question was answered No.
     if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
+        return false;
+    if (!CloseAllContainers() && !m_forcedClose)
         return false;
     g_closing = true;
     m_placement.Detach();

@@ -502,6 +502,12 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     ForgetNewFile(target);
+    // A part saved as a file of its own (the report options as "*.RPO") is
+    // a copy: the document and its frame stay as they are, changes and all.
+    // Replacing the frame by one of the part closed the sample's window
+    // after a question about changes the user had not meant to give up.
+    if (!ownType)
+        return 3;
     if (target.IsSamePathAs(remembered)) {
         container->SetDataModified(false);
         return 1;

@@ -3,6 +3,7 @@
 #include "datafiles/CAttributeCache.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/DataFileFormat.h"
@@ -647,7 +648,11 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
     if (!file) {
         const int error = manager->GetLastError();
         if (error == datafile::kErrReadOnly) {
-            CUserMessage::PostNoticeOnce(CStr(FormatFromResource(1398) % path.GetFullPath()));
+            // A caller that tells the cause itself holds this report (File >
+            // Open of a read-only file showed a second box beside its own).
+            const CStr notice(FormatFromResource(1398) % path.GetFullPath());
+            if (!CHeldFileReports::Hold(notice))
+                CUserMessage::PostNoticeOnce(notice);
             if (!path.IsWritable())
                 result.failure = EOpenFailure::kReadOnly;
         }

@@ -8,6 +8,7 @@
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/ui/DialogParent.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -402,8 +403,9 @@ void* CFileSelector::CreateToolkitDialog()
 {
     if (!ui::HasApplication())
         return nullptr;
-    QWidget* parent = m_owner ? static_cast<QWidget*>(m_owner->GetNativeHandle()) : nullptr;
+    QWidget* parent = ui::DialogParentFor(m_owner ? static_cast<QWidget*>(m_owner->GetNativeHandle()) : nullptr);
     auto* dlg = new CProgramFileDialog(this, parent);
+    ui::BringToFrontWhenShown(dlg);
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     if (!m_params.title.IsEmpty())
         dlg->setWindowTitle(ToQ(m_params.title));

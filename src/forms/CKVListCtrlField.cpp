@@ -55,6 +55,13 @@ bool CKVListCtrlField::Attach(CKVBaseView* view)
     m_connection = context;
     QObject::connect(t->horizontalHeader(), &QHeaderView::sectionClicked, context,
                      [this](int column) { OnColumnClick(column); });
+    // The user's choice of rows and double click reach the form: without
+    // them a file list's OK stayed disabled after files were chosen until
+    // another field (a comment typed) happened to refresh it.
+    QObject::connect(t, &QTableWidget::itemSelectionChanged, context,
+                     [this, t]() { OnControlSelChanged(t->currentRow()); });
+    QObject::connect(t, &QTableWidget::cellDoubleClicked, context,
+                     [this](int row, int) { OnControlDoubleClicked(row); });
     return true;
 }
 

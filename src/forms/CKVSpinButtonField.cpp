@@ -11,7 +11,7 @@ CKVSpinButtonField::CKVSpinButtonField(unsigned spinId, unsigned buddyId, std::u
     m_timer.SetHandler(this);
     if (buddyId != 0) {
         m_edited = m_position;
-        m_buddy = std::make_unique<CKVNumericEditField<unsigned short>>(buddyId, &m_edited, kBuddyWidth, 0);
+        m_buddy = std::make_unique<CKVNumericEditField<unsigned long>>(buddyId, &m_edited, kBuddyWidth, 0);
         m_buddy->AddHandler(evTextChanging, this, &CKVSpinButtonField::OnBuddyTyping);
         m_buddy->AddHandler(evValueCommitted, this, &CKVSpinButtonField::OnBuddyCommitted);
     }
@@ -117,11 +117,11 @@ void CKVSpinButtonField::Commit()
     m_timer.Stop();
     long typed = m_position;
     if (m_buddy) {
-        unsigned short v = 0;
+        unsigned long v = 0;
         const int code = m_buddy->ReadValue(v);
         // An empty or unreadable text keeps the last position.
         if (code == 0 || code == feRange)
-            typed = v;
+            typed = static_cast<long>(v);
     }
     m_position = Limited(typed);
     if (m_value)
@@ -137,7 +137,7 @@ void CKVSpinButtonField::OnControlSpin(int delta)
         Commit();
         return;
     }
-    unsigned short shown = m_position;
+    unsigned long shown = m_position;
     if (m_buddy->ReadValue(shown) != 0 && m_buddy->ReadValue(shown) != feRange)
         shown = m_position;
     const std::uint16_t next = Limited(static_cast<long>(shown) + delta);

@@ -11,10 +11,12 @@
 // below the lower the lower), stores it, fires event 4 with the spin's
 // control id and shows the stored value in the edit.
 //
-// The buddy keeps the whole 16-bit range as its own limits and edits a copy
-// of the value: a number typed outside the range is then still handed to
-// the commit, which limits it, and the bound value never holds an
-// out-of-range number. A bound value outside the range when the field
+// The buddy edits a 32-bit copy of the value and keeps that whole range as
+// its own limits (an edit in error would neither commit nor start the
+// timer): a number typed outside the spin's range, even one past 16 bits,
+// is read as the number it is and handed to the commit, which limits it
+// (never wrapped into the 16 bits nor dropped), and the bound value never
+// holds an out-of-range number. A bound value outside the range when the field
 // attaches starts the control at the lower bound and stays as it is until
 // the next commit.
 
@@ -39,7 +41,7 @@ public:
     std::uint16_t GetUpper() const { return m_upper; }
     // The control's position (the value the edit shows).
     std::uint16_t GetPosition() const { return m_position; }
-    CKVNumericEditField<unsigned short>* GetBuddy() const { return m_buddy.get(); }
+    CKVNumericEditField<unsigned long>* GetBuddy() const { return m_buddy.get(); }
     bool IsCommitPending() const { return m_timer.IsActive(); }
 
     bool Attach(CKVBaseView* view) override;
@@ -70,7 +72,7 @@ private:
     std::uint16_t m_lower = 1;
     std::uint16_t m_upper = 10;
     std::uint16_t m_position;     // the control's position
-    std::uint16_t m_edited = 0;   // the buddy's copy
+    unsigned long m_edited = 0;   // the buddy's copy
     CTimeOneShot m_timer;
-    std::unique_ptr<CKVNumericEditField<unsigned short>> m_buddy;
+    std::unique_ptr<CKVNumericEditField<unsigned long>> m_buddy;
 };

@@ -86,8 +86,9 @@ void RegisterTemplates()
 
     // The first dialog holds the surface areas, volumes, constants, free
     // spaces and user parameters (positions 0 to 45); the second the rest.
-    ui::CTemplateBuilder variables(CGLSPCOptionsEditor::kTemplate, 7828);
-    ui::CTemplateBuilder more(CGLSPCMoreOptionsEditor::kTemplate, 7828);
+    // Their own title; the window shows the list's title before it.
+    ui::CTemplateBuilder variables(CGLSPCOptionsEditor::kTemplate, CGLSPCOptionsEditor::kTextOwnTitle);
+    ui::CTemplateBuilder more(CGLSPCMoreOptionsEditor::kTemplate, CGLSPCOptionsEditor::kTextOwnTitle);
     for (int i = 0; i < CGasLibSPCVariable::kCatalogueSize; ++i) {
         const std::uint16_t id = CGasLibSPCVariable::DialogOrderId(i);
         (i < CGLSPCOptionsEditor::kFirstDialogPositions ? variables : more)
@@ -259,7 +260,7 @@ bool CGLSPCOptionsEditor::OnInitDialog()
     const bool ok = CMessageFormDlg::OnInitDialog();
     ui::IWindow* w = GetWnd();
     if (w)
-        w->SetTitle(m_list.GetTitleText() + u" "_s + CStr(7828));
+        w->SetTitle(m_list.GetTitleText() + u" "_s + CStr(kTextOwnTitle));
     // The user parameters: named by the default sample, hidden when unused.
     for (int j = 0; j < 3; ++j) {
         const std::optional<CStr> name = CGasLibSPCVariable::GetUserParameterName(j);
@@ -583,7 +584,7 @@ void CGasLibSPCOptEditor::ShowSampleCount()
 bool CGasLibSPCOptEditor::AddSamples()
 {
     SFileSelectParams params(11);
-    params.LoadTitle(2286);
+    params.title = (FormatFromResource(kTextChooseSamples) % m_document.GetOptions().GetVarList().GetTitleText()).Str();
     params.SetFilePattern(u"*.SMP"_s);
     params.SetMultiSelect(true);
     params.SetMustExist(true);

@@ -64,6 +64,8 @@ public:
     // which button 1899 opens over the same flags.
     static constexpr int kFirstDialogPositions = 46;
     static constexpr unsigned kMoreButton = 1899;
+    // The dialogs' own title, shown after the list's title text.
+    static constexpr int kTextOwnTitle = 44201;
     CGLSPCOptionsEditor(ui::IWindow* parent, CBaseSPCVarList& list);
     bool OnInitDialog() override;
     bool CanAccept() override;
@@ -155,6 +157,8 @@ public:
         kEditTable = 1395, kChartSlot = 1396,
     };
     static constexpr unsigned kChartSlots = 12;
+    // The sample chooser's title, fed with the variable list's title text.
+    static constexpr int kTextChooseSamples = 2286;
     CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document);
     ~CGasLibSPCOptEditor() override;
     bool OnInitDialog() override;

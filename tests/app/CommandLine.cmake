@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY "${work}")
 
 # run(<name> <expected exit code> <stdout regex> <stderr regex> ENV ... ARGS ...)
 function(run name expected outRegex errRegex)
-  cmake_parse_arguments(R "" "OUTPUT_FILE" "ENV;ARGS" ${ARGN})
+  cmake_parse_arguments(R "" "OUTPUT_FILE;NOT_ERR" "ENV;ARGS" ${ARGN})
   set(redirect OUTPUT_VARIABLE out)
   if(R_OUTPUT_FILE)
     set(redirect OUTPUT_FILE ${R_OUTPUT_FILE})
@@ -28,6 +28,9 @@ function(run name expected outRegex errRegex)
   endif()
   if(NOT err MATCHES "${errRegex}")
     message(FATAL_ERROR "${name}: error output does not match '${errRegex}':\n${err}")
+  endif()
+  if(R_NOT_ERR AND err MATCHES "${R_NOT_ERR}")
+    message(FATAL_ERROR "${name}: error output matches '${R_NOT_ERR}':\n${err}")
   endif()
 endfunction()
 
@@ -65,8 +68,9 @@ run("unknown step" 2 "^$" "unknown step \"jump\" in --steps" ENV ${home} ARGS --
 # plain quit drops them too but names the question it answered for the user
 # and ends with 1, instead of waiting for ever.
 run("quit dropping changes" 0 "" "" ENV ${home} ARGS --steps new,type=1012:scripted,quit=discard)
+# The program started: its exit code 1 is not told as a failed start.
 run("quit with changes" 1 "" "quit step answered No for the user: Save the changes to"
-    ENV ${home} ARGS --steps new,type=1012:scripted,quit)
+    NOT_ERR "could not start" ENV ${home} ARGS --steps new,type=1012:scripted,quit)
 
 # Without options the main window opens; without a display that is refused
 # with the way out named.

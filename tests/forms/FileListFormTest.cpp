@@ -15,6 +15,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "support/TempDir.h"
 
+#include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,29 @@ TEST_F(FileListForm, TypedFullPathMovesTheFolderAndATypedNameIsTaken)
     });
     ASSERT_TRUE(ok);
     EXPECT_EQ(sel.GetResults(), std::vector<CStr>{other + u"new.SMP"_s});
+}
+
+// Rows chosen in the list as the user chooses them (the table's own
+// selection, no call of the form's handler) let OK go at once, with the
+// comment left empty (the SPC sample chooser kept OK disabled until a
+// comment was typed); a double click on a row takes it.
+TEST_F(FileListForm, RowsChosenInTheListLetOkGoWithoutAComment)
+{
+    params = SFileSelectParams(11);
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        auto* table = static_cast<QTableWidget*>(Control(form, CFileListForm::kIdList)->GetNativeHandle());
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(Control(form, kAltOkId)->IsEnabled()) << "nothing chosen yet";
+        table->selectRow(0);
+        EXPECT_TRUE(Control(form, kAltOkId)->IsEnabled()) << "a file chosen";
+        EXPECT_TRUE(Control(form, CFileListForm::kIdComment)->GetText().IsEmpty());
+        // A double click: the row under the mouse is chosen, then taken.
+        table->selectRow(1);
+        table->cellDoubleClicked(1, 0);
+    });
+    ASSERT_TRUE(ok) << "the double click took the row";
+    ASSERT_EQ(sel.GetResults().size(), 1u);
 }
 
 TEST_F(FileListForm, MissingFolderKeepsOkRefused)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QToolButton>
 #include <QWidget>
 
@@ -72,6 +74,28 @@ TEST_F(SpinField, ATypedValueIsHeldToTheRangeAndShownSo)
         loop.Advance(600);
         EXPECT_EQ(value, c.stored) << c.typed;
         EXPECT_EQ(Edit()->GetText(), CStr::FromUtf8(std::to_string(c.stored))) << c.typed;
+    }
+}
+
+// Numbers past the 16 bits of the value (the volume calibration's "runs
+// averaged" could take 65540 as 4, or drop it for the last value): held to
+// the upper bound, never wrapped, whether the commit comes from the timer or
+// from leaving the edit.
+TEST_F(SpinField, ANumberPastSixteenBitsIsHeldToTheUpperBoundNotWrapped)
+{
+    Open(1, 40000);
+    for (const char* typed : {"99999", "65540", "65536", "4000000000"}) {
+        Type("5");
+        loop.Advance(600);
+        Type(typed);
+        loop.Advance(600);
+        EXPECT_EQ(value, 40000) << typed;
+        std::string shown = Edit()->GetText().ToUtf8();
+        std::erase_if(shown, [](char ch) { return ch < '0' || ch > '9'; }); // the user's thousands separator
+        EXPECT_EQ(shown, "40000") << typed;
+        Type(typed);
+        Edit()->SendFocus(false);
+        EXPECT_EQ(value, 40000) << typed << " and the edit left";
     }
 }
 

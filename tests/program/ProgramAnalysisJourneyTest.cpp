@@ -35,6 +35,7 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
@@ -42,6 +43,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QWidget>
 
 #include <csignal>
 #include <filesystem>
@@ -210,7 +212,7 @@ int RunOnRoot(const std::string& root, const std::function<int(CInstrumentSystem
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
             if (!system)
-                return 1;
+                return PROGTEST_STOP("unit 1 did not start");
             progtest::Settle(loop, 10);
             return job(*system, loop);
         };
@@ -317,7 +319,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
             samplePath = MakeNitrogenSample("CUT.SMP");
             CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
             if (!port)
-                return 1;
+                return PROGTEST_STOP("where !port");
             keptPoints = RunUntilPoints(*port, loop, 3);
             EXPECT_GE(keptPoints, 3);
             EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
@@ -336,7 +338,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
         CStandardAnalysisController* standard = StandardAnalysis(system);
         EXPECT_TRUE(standard && !standard->GetPortControllers().empty());
         if (!standard || standard->GetPortControllers().empty())
-            return 1;
+            return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
         CAnalysisController& port = *standard->GetPortControllers().front();
         CAnalysisWizard& wizard = port.GetWizard();
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the cut run is not waited for";
@@ -355,7 +357,7 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
         CAnalysisPageView* page = PageOf(port);
         EXPECT_NE(page, nullptr) << "the analysis window shows the cut run";
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         const std::string state = page->GetStateText(0).ToUtf8();
         const std::string cutState = (FormatFromResource(kTextCutState) % 1 %
                                       CStr::FromUtf8(std::filesystem::path(samplePath).filename().string()) % points)
@@ -419,7 +421,7 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
             samplePath = MakeNitrogenSample("AGAIN.SMP");
             CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
             if (!port)
-                return 1;
+                return PROGTEST_STOP("where !port");
             kept = RunUntilPoints(*port, loop, 2);
             return ExitAnsweringYes(answers);
         });
@@ -431,12 +433,12 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
         progtest::Settle(loop, 20);
         CStandardAnalysisController* standard = StandardAnalysis(system);
         if (!standard || standard->GetPortControllers().empty())
-            return 1;
+            return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
         CAnalysisController& port = *standard->GetPortControllers().front();
         CAnalysisPageView* page = PageOf(port);
         EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         page->OnNext();
         progtest::Settle(loop);
         EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
@@ -470,6 +472,9 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
         return false;
     EXPECT_EQ(prompt->GetWnd()->FindControl(CAnalysisStatePromptBase::kTextId)->GetText(),
               (FormatFromResource(expectedText) % unitTitle).Str());
+    // In front of the main window, not behind it with the run held.
+    EXPECT_TRUE(progtest::InFrontOf(*static_cast<QWidget*>(prompt->GetWnd()->GetNativeHandle()),
+                                    ui::NativeWidget(ui::GetMainWindow())));
     prompt->OnOK();
     ui::ProcessEvents();
     return true;
@@ -489,7 +494,7 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
         CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
         const CStr title = system.GetConfig()->GetTitle();
         const int before = RunUntilPoints(*port, loop, 1);
@@ -581,7 +586,7 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
         auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
         if (!page || !strip)
-            return 1;
+            return PROGTEST_STOP("where !page || !strip");
         CAnalysisWizard& wizard = port->GetWizard();
         EXPECT_EQ(RunUntilPoints(*port, loop, 3), 3);
         progtest::Settle(loop);
@@ -689,7 +694,7 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
         CLiveGraphStatusView* graph = tabs ? tabs->GetLiveGraph() : nullptr;
         if (!page || !strip || !graph)
-            return 1;
+            return PROGTEST_STOP("where !page || !strip || !graph");
         CAnalysisWizard& wizard = port->GetWizard();
         // The graph shows a point as soon as the sample took it, not one
         // status later.
@@ -790,7 +795,7 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
                 CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
                 CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
                 if (!page)
-                    return 1;
+                    return PROGTEST_STOP("where !page");
                 kept = RunUntilPoints(*port, loop, 2);
                 if (c.cancel) {
                     page->OnCancel();
@@ -811,12 +816,12 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
             progtest::Settle(loop, 20);
             CStandardAnalysisController* standard = StandardAnalysis(system);
             if (!standard || standard->GetPortControllers().empty())
-                return 1;
+                return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
             CAnalysisController& port = *standard->GetPortControllers().front();
             CAnalysisPageView* page = PageOf(port);
             EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
             if (!page)
-                return 1;
+                return PROGTEST_STOP("where !page");
             EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, kept}))
                 << "complete, every point measured kept";
             EXPECT_EQ(page->GetStateText(0), (FormatFromResource(c.cancel ? kTextCancelledState : kTextStoppedState) %
@@ -891,14 +896,14 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         CStandardAnalysisController* standard = StandardAnalysis(system);
         CAnalysisController* port = nullptr;
         if (!standard)
-            return 1;
+            return PROGTEST_STOP("where !standard");
         for (const auto& c : standard->GetPortControllers())
             if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
                 port = c.get();
         CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
         EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opens the selection page";
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         const std::string before = VisibleRows(*page);
         SavePicture(*port, "program_analysis_new_page.png");
         // The chosen port's row to fill in; the others show their state.
@@ -945,7 +950,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
                 evac = e;
         EXPECT_NE(evac, nullptr);
         if (!evac)
-            return 1;
+            return PROGTEST_STOP("where !evac");
         const unsigned command = static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36);
         auto openPage = [&]() -> std::pair<CAnalysisEvacPortController*, CEvacPageView*> {
             GetMainFrameBase()->OnCommand(command, 0);
@@ -960,7 +965,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             auto [slot, page] = openPage();
             EXPECT_NE(page, nullptr) << "Unit 1 > Evacuation opens its window";
             if (!slot || !page)
-                return 1;
+                return PROGTEST_STOP("where !slot || !page");
             EXPECT_TRUE(IsPressable(*page, CEvacPageView::kStart)) << "Start is offered";
             EXPECT_TRUE(IsPressable(*page, CEvacPageView::kPortBase + 1)) << "another port may be chosen";
             page->OnStart();
@@ -1015,7 +1020,7 @@ TEST(ProgramAnalysisJourney, ASampleOpenedWhileItRunsIsRefusedWithItsCauseAndOpe
         CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
         CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
         EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
         auto open = [&]() {
@@ -1065,13 +1070,13 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         CAnalysisController* one = StartAnalysis(system, loop, answers, first);
         CAnalysisController* two = StartAnalysis(system, loop, answers, second);
         if (!one || !two || one == two)
-            return 1;
+            return PROGTEST_STOP("where !one || !two || one == two");
         EXPECT_EQ(one->GetWizard().GetChosenPort(), 0);
         EXPECT_EQ(two->GetWizard().GetChosenPort(), 1);
         EXPECT_EQ(RunUntilPoints(*one, loop, 2), 2);
         CAnalysisPageView* page = PageOf(*one);
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         page->OnCancel();
         AcceptCommandPrompt(one->GetWizard(), 2179, system.GetConfig()->GetTitle());
         RunUntilReview(one->GetWizard(), loop);
@@ -1131,7 +1136,7 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
             const std::string elsewhere = MakeNitrogenSample("ELSEWHERE.SMP");
             CAnalysisController* port = StartAnalysis(system, loop, answers, elsewhere);
             if (!port)
-                return 1;
+                return PROGTEST_STOP("where !port");
             // Copied before the first point and after it (the interval
             // keeps the second one away).
             std::filesystem::create_directories(fresh.Path() + "/data");
@@ -1154,7 +1159,7 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
                                         : nullptr;
         CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         auto browse = [&](const std::string& path) {
             answers.boxes.clear();
             answers.paths.push_back(path);

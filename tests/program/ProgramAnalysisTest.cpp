@@ -173,7 +173,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
             CMainFrameBase* frame = GetMainFrameBase();
             if (!system || !frame)
-                return 1;
+                return PROGTEST_STOP("where !system || !frame");
             progtest::Settle(loop, 10);
 
             // Unit 1 > Standard Analysis, as the menu bar offers it.
@@ -200,7 +200,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     standard = s;
             EXPECT_NE(standard, nullptr);
             if (!standard || standard->GetPortControllers().empty())
-                return 1;
+                return PROGTEST_STOP("where !standard || standard->GetPortControllers().empty()");
             CAnalysisController& port = *standard->GetPortControllers().front();
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
             EXPECT_NE(window, nullptr) << "the command opens the analysis window";
@@ -210,7 +210,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
             EXPECT_TRUE(page && graph && strip);
             if (!page || !graph || !strip)
-                return 1;
+                return PROGTEST_STOP("where !page || !graph || !strip");
             CAnalysisWizard& wizard = port.GetWizard();
             EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
             EXPECT_FALSE(page->IsNextEnabled()) << "Start waits for a sample";
@@ -230,7 +230,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             EXPECT_TRUE(page->IsPoShown()) << "one sample: one adsorptive";
             EXPECT_TRUE(poEdit && poEdit->isVisible() && temperatureEdit && temperatureEdit->isVisible());
             if (!poEdit || !temperatureEdit)
-                return 1;
+                return PROGTEST_STOP("where !poEdit || !temperatureEdit");
             EXPECT_EQ(poEdit->text(), "760.000");
             EXPECT_EQ(temperatureEdit->text(), QString::fromStdString(DBathTemp(77.3).GetEditText().ToUtf8()));
             temperatureEdit->setText("999.5");

@@ -167,7 +167,7 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
     options.windowedJob = [&](os::IEventLoop&) -> int {
         CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
         if (!system)
-            return 1;
+            return PROGTEST_STOP("unit 1 did not start");
         progtest::Settle(loop, 10);
         if (ui::IMainWindow* main = ui::GetMainWindow())
             main->SetGeometry(ui::SRect{0, 0, 1400, 950});
@@ -182,7 +182,7 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
             auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
             EXPECT_NE(sample, nullptr);
             if (!sample)
-                return 1;
+                return PROGTEST_STOP("where !sample");
             EXPECT_TRUE(sample->SaveAs(CFileSpec()));
         }
         samplePath = samples + "FROMLAB.SMP";
@@ -198,7 +198,7 @@ TEST(ProgramDegasJourney, ACopiedInSampleDegassesCutShortWithCancelIsToldStopped
         CDegasSystem* degas = FindDegasSystem(*system);
         EXPECT_NE(view, nullptr) << "Unit 1 > Degas Status opens the status window";
         if (!view || !degas)
-            return 1;
+            return PROGTEST_STOP("where !view || !degas");
         // Every position's row shows whole, the last one's Cancel too.
         if (ui::IWindow* w = view->GetWnd()) {
             const ui::IControl* last = w->FindControl(CDegasStatusRows::kCancelBase + 11);
@@ -331,7 +331,7 @@ TEST(ProgramDegasJourney, TheNoticeOfAFreePositionOpensWhollyOnTheScreen)
     options.windowedJob = [&](os::IEventLoop&) -> int {
         CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
         if (!system)
-            return 1;
+            return PROGTEST_STOP("unit 1 did not start");
         progtest::Settle(loop, 10);
         ui::IMainWindow* mainWindow = ui::GetMainWindow();
         if (mainWindow)
@@ -344,17 +344,17 @@ TEST(ProgramDegasJourney, TheNoticeOfAFreePositionOpensWhollyOnTheScreen)
             auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
             EXPECT_NE(sample, nullptr);
             if (!sample || !sample->SaveAs(CFileSpec()))
-                return 1;
+                return PROGTEST_STOP("where !sample || !sample->SaveAs(CFileSpec())");
         }
         CDegasSystem* degas = FindDegasSystem(*system);
         if (!degas)
-            return 1;
+            return PROGTEST_STOP("where !degas");
         CMainFrameBase* main = GetMainFrameBase();
         const unsigned base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
         auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
         EXPECT_NE(presenter, nullptr);
         if (!presenter)
-            return 1;
+            return PROGTEST_STOP("where !presenter");
         // Unit 1 > Start Degas, to the degas's end.
         main->OnCommand(base + kStartDegas, 0);
         const auto stepUntil = [&](const std::function<bool()>& done, int steps) {

@@ -4,6 +4,7 @@
 // the unit's records (the pump service countdown starts at the full cycle
 // on a fresh installation) and follow the user's pressure unit.
 
+#include "ProgramJobStop.h"
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
@@ -71,11 +72,11 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
-                return 1;
+                return PROGTEST_STOP("unit 1 did not start");
             QAction* diagnostics = DiagnosticsUnitMenuItem(unitMenuTitle, 38944);
             EXPECT_NE(diagnostics, nullptr) << "Diagnostics is in the unit's menu";
             if (!diagnostics)
-                return 1;
+                return PROGTEST_STOP("where !diagnostics");
             EXPECT_TRUE(diagnostics->isEnabled());
             diagnostics->trigger();
             step(5);

@@ -9,7 +9,8 @@
 // still open ends the program cleanly. And every way out of the program
 // with an analysis window open, running or finished, ends it cleanly: the
 // busy question is asked while the analysis runs (the simulated analyzer's
-// point interval makes it last), No keeps the program and Yes closes it.
+// point interval makes it last) before any frame's save question, No keeps
+// the program and every frame as it was, and Yes closes it.
 
 #include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
@@ -31,6 +32,7 @@
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
@@ -40,12 +42,17 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 // A namespace of its own: the suite's files are compiled as one unit.
 namespace firstday {
@@ -81,7 +88,7 @@ int RunWithDemoUnit(const std::string& root, const std::string& unitSettings,
     options.windowedJob = [&](os::IEventLoop&) -> int {
         CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
         if (!system)
-            return 1;
+            return PROGTEST_STOP("unit 1 did not start");
         progtest::Settle(loop, 10);
         if (ui::IMainWindow* main = ui::GetMainWindow())
             main->SetGeometry(ui::SRect{0, 0, 1400, 950});
@@ -283,7 +290,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         CMainFrameBase* frame = GetMainFrameBase();
         ui::IMainWindow* main = ui::GetMainWindow();
         if (!frame || !main)
-            return 1;
+            return PROGTEST_STOP("where !frame || !main");
 
         // File > New Sample; description and mass typed.
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
@@ -293,7 +300,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         auto* sample = docFrame ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame)) : nullptr;
         EXPECT_NE(sample, nullptr) << "File > New Sample opened no frame";
         if (!sample || !docFrame->GetCurrentView())
-            return 1;
+            return PROGTEST_STOP("where !sample || !docFrame->GetCurrentView()");
         const CFileSpec path = sample->GetFileSpec();
         ui::IWindow* editor = docFrame->GetCurrentView()->GetWnd();
         for (const auto& [id, text] :
@@ -301,7 +308,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
             ui::IControl* c = editor ? editor->FindControl(id) : nullptr;
             EXPECT_NE(c, nullptr) << id;
             if (!c)
-                return 1;
+                return PROGTEST_STOP("where !c");
             c->SendFocus(true);
             c->ReplaceTextAsUser(text);
             c->SendFocus(false);
@@ -351,7 +358,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
         CAnalysisController* port = StandardAnalysisPort(system);
         if (!page || !port)
-            return 1;
+            return PROGTEST_STOP("where !page || !port");
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
         window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_2_analysis_started.png"));
 
@@ -379,7 +386,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         EXPECT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report frame";
         if (GetOpenReportFrames().empty())
-            return 1;
+            return PROGTEST_STOP("where GetOpenReportFrames().empty()");
         CReportFrameWin* report = GetOpenReportFrames().back();
         std::vector<std::string> names;
         for (std::size_t i = 0; i < report->GetDocument()->GetReportCount(); ++i)
@@ -445,12 +452,19 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         progtest::CDialogAnswers answers;
         int busyQuestions = 0;
         bool answerYes = false;
+        // The questions in the order asked: "busy" or "save" (the frame's
+        // "Save the changes to ...?"), each answered No but the busy
+        // question once answerYes is set.
+        std::vector<std::string> asked;
+        const std::string saveQuestion = CStr(CDocFrame::kTextSaveChanges).ToUtf8().substr(0, 12);
         answers.handler = [&](QDialog& d) {
             std::string text;
             for (const QLabel* label : d.findChildren<QLabel*>())
                 text += label->text().toStdString();
             const bool busy = text.find(Box(kTextBusyQuestion)) != std::string::npos;
             busyQuestions += busy ? 1 : 0;
+            if (busy || text.find(saveQuestion) != std::string::npos)
+                asked.push_back(busy ? "busy" : "save");
             const char* answer = busy && answerYes ? "Yes" : "No";
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
                 if (b->text().remove('&') == answer) {
@@ -467,7 +481,7 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                 CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
                 CAnalysisController* port = StandardAnalysisPort(system);
                 if (!page || !port)
-                    return 1;
+                    return PROGTEST_STOP("where !page || !port");
                 if (c.running) {
                     loop.Advance(5000);
                     progtest::Settle(loop);
@@ -476,6 +490,20 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                 } else {
                     EXPECT_TRUE(RunToReview(loop, *port, 500)) << "six points a minute apart end within 25 minutes";
                 }
+                // A sample frame with an edit not saved.
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+                progtest::Settle(loop);
+                auto* edited = dynamic_cast<CDocFrame*>(
+                    GetMainFrameBase()->GetContainers().empty() ? nullptr : GetMainFrameBase()->GetContainers().back());
+                ui::IControl* description = edited && edited->GetCurrentView()
+                                                ? edited->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit)
+                                                : nullptr;
+                EXPECT_NE(description, nullptr) << "File > New Sample opened no frame";
+                if (!description)
+                    return PROGTEST_STOP("where !description");
+                description->SendFocus(true);
+                description->ReplaceTextAsUser(u"Edited before Exit"_s);
+                description->SendFocus(false);
                 auto tryToLeave = [&] {
                     if (c.way == EWay::ExitCommand)
                         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
@@ -489,6 +517,14 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                     EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
                     EXPECT_NE(ui::GetMainWindow(), nullptr);
                     EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
+                    // Asked before any frame: its No leaves the frame open
+                    // with its edit, and its save question never came.
+                    EXPECT_EQ(asked, std::vector<std::string>{"busy"}) << answers.ShownBoxes();
+                    const auto& open = GetMainFrameBase()->GetContainers();
+                    EXPECT_NE(std::find(open.begin(), open.end(), edited), open.end()) << "the frame was closed";
+                    if (std::find(open.begin(), open.end(), edited) != open.end())
+                        EXPECT_EQ(edited->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit)->GetText(),
+                                  u"Edited before Exit"_s);
                     answerYes = true;
                 }
                 tryToLeave();
@@ -498,6 +534,10 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         EXPECT_TRUE(closed);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(busyQuestions, c.running ? 2 : 0) << answers.ShownBoxes();
+        // Yes to the busy question, then the frame's save question (No).
+        const std::vector<std::string> expected = c.running ? std::vector<std::string>{"busy", "busy", "save"}
+                                                            : std::vector<std::string>{"save"};
+        EXPECT_EQ(asked, expected) << answers.ShownBoxes();
         EXPECT_FALSE(HasCrashReport(fresh.Path()));
     }
 }

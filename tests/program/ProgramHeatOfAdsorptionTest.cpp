@@ -1,13 +1,15 @@
 // File > Heat of Adsorption... as a user takes it: the entry says that it
 // opens a dialog; OK without the two samples a report is made of names what
 // is missing and leaves the editor open; with two samples added through the
-// editor's Add button OK keeps them for the next run. Pictures land in the
-// build folder (program_hoa_*.png).
+// editor's Add button, both measured at one bath temperature, OK says that
+// no report can be made of them and why. Pictures land in the build folder
+// (program_hoa_*.png).
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
+#include "reports/isotherm/CHOAReport.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "support/TempDir.h"
 
@@ -35,7 +37,7 @@ constexpr unsigned kHoaSampleGrid = CHOAGrid::kGridId;
 // The room a table cell keeps beside its text (a margin each side).
 constexpr int kCellTextMargins = 6;
 
-TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
+TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemperature)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
@@ -75,20 +77,28 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
         bool clicking = false;
         std::vector<std::string> cutNames;
         int rowsShown = 0;
+        std::vector<std::string> rowTexts;
         walker.handler = [&](QDialog& dialog) {
             if (qobject_cast<QMessageBox*>(&dialog) != nullptr)
                 return false;
             if (clicking)
                 return true;
             if (added == 2) {
-                // Each sample's name shows whole in the sample column.
-                if (auto* grid = dialog.findChild<QTableWidget*>(QString::number(kHoaSampleGrid))) {
+                // Each sample's name shows whole in the sample column; looked
+                // at once (the editor is met again after the message its OK
+                // gives, and the walker then cancels it).
+                auto* grid = rowsShown == 0 ? dialog.findChild<QTableWidget*>(QString::number(kHoaSampleGrid))
+                                            : nullptr;
+                if (grid != nullptr) {
                     const QFontMetrics metrics(grid->font());
                     for (int row = 0; row < grid->rowCount(); ++row) {
                         const QTableWidgetItem* item = grid->item(row, 0);
                         if (item == nullptr)
                             continue;
                         ++rowsShown;
+                        // The column before the quantities' is the bath temperature's.
+                        const QTableWidgetItem* temperature = grid->item(row, CHOAGrid::kFirstQuantityColumn - 1);
+                        rowTexts.push_back(temperature ? temperature->text().toStdString() : "<none>");
                         if (metrics.horizontalAdvance(item->text()) + kCellTextMargins > grid->columnWidth(0))
                             cutNames.push_back(item->text().toStdString() + " in " +
                                                std::to_string(grid->columnWidth(0)) + " px");
@@ -110,11 +120,15 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
         const progtest::SEntryOutcome accepted = walker.Choose(entry, EDialogAnswer::kOk);
         walker.handler = {};
         EXPECT_EQ(added, 2);
-        // The two file choosers of Add, the editor; no message.
-        ASSERT_EQ(accepted.opened.size(), 3u) << accepted.Describe();
+        // The two file choosers of Add, the editor, and, the two samples
+        // being measured at one bath temperature, the message saying why no
+        // report can be made (OK once closed the editor without a word).
+        ASSERT_EQ(accepted.opened.size(), 4u) << accepted.Describe();
         EXPECT_EQ(accepted.opened[0].kind, "file chooser");
         EXPECT_EQ(accepted.opened[1].kind, "file chooser");
         EXPECT_EQ(accepted.opened[2].kind, "dialog");
+        EXPECT_EQ(accepted.opened[3].kind, "message");
+        EXPECT_EQ(accepted.opened[3].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
         // Add opens where the samples are, the folder File > Open shows.
         const std::filesystem::path samples =
             GetFileSubsystem()->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();
@@ -125,10 +139,10 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenKeepsTheTwoAdded)
         EXPECT_EQ(rowsShown, 2);
         EXPECT_TRUE(cutNames.empty()) << "the sample column cuts " << cutNames.front();
 
-        CHOAReportEditor next(nullptr);
-        next.LoadState();
-        ASSERT_EQ(next.GetSampleCount(), 2u);
-        EXPECT_GT(next.GetBathTemperature(0), 70.0) << "the bath temperature was read from the sample";
+        // Each row shows the bath temperature read from its sample.
+        ASSERT_EQ(rowTexts.size(), 2u);
+        for (const std::string& row : rowTexts)
+            EXPECT_NE(row.find("77"), std::string::npos) << row;
     });
     EXPECT_EQ(code, 0);
 }

@@ -6,6 +6,7 @@
 // open); the unit menu opens the degas ports' schematic and the
 // all-readings window.
 
+#include "ProgramJobStop.h"
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 
@@ -95,7 +96,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
-                return 1;
+                return PROGTEST_STOP("unit 1 did not start");
             QMenu* unitMenu = MenuTitled(unitMenuTitle);
             EXPECT_NE(unitMenu, nullptr);
             if (unitMenu) {
@@ -111,7 +112,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
             EXPECT_NE(degasPorts, nullptr) << "the degas ports' manual control is in the unit's menu";
             EXPECT_NE(readings, nullptr) << "All readings is in the unit's menu";
             if (!manual || !degasPorts || !readings)
-                return 1;
+                return PROGTEST_STOP("where !manual || !degasPorts || !readings");
 
             // The instrument window shows the analyzer's schematic; Manual
             // control enables its commands.

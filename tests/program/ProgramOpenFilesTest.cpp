@@ -12,10 +12,13 @@
 #include "datafiles/DataFileFormat.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "platform/ui/MainWindow.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/PayloadPart.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 
 #include <filesystem>
@@ -253,9 +256,11 @@ TEST(ProgramOpenFiles, AReadOnlySampleShowsItsReportsAndItsChangesGoToAnotherFil
         }
         ASSERT_EQ(::chmod(shelf.c_str(), 0555), 0);
 
-        // The message as the user sees it, kept as a picture.
+        // The message as the user sees it, kept as a picture; it comes up in
+        // front of the main window that asked.
         bool pictured = false;
         answers.handler = [&](QDialog& box) {
+            EXPECT_TRUE(progtest::InFrontOf(box, ui::NativeWidget(ui::GetMainWindow())));
             if (!pictured) {
                 pictured = box.grab().save(QString::fromStdString(progtest::OutputFile("program_open_read_only.png")));
                 EXPECT_TRUE(progtest::ClippedTexts(box).empty());
@@ -270,6 +275,12 @@ TEST(ProgramOpenFiles, AReadOnlySampleShowsItsReportsAndItsChangesGoToAnotherFil
             EXPECT_TRUE(AnyHolds(opened, CStr(FormatFromResource(41980) % spec.GetFullPath()).ToUtf8()))
                 << answers.ShownBoxes();
             EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(spec), nullptr);
+            // One box says it all: no second one (the file layer's notice
+            // that the file cannot be written) is left open.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                EXPECT_FALSE(qobject_cast<QDialog*>(w) && w->isVisible())
+                    << "a box left open: " << w->windowTitle().toStdString() << " "
+                    << (w->findChild<QLabel*>() ? w->findChild<QLabel*>()->text().toStdString() : "");
 
             const std::size_t reportFrames = GetOpenReportFrames().size();
             const std::vector<std::string> reported = CommandShows(answers, loop, path, CMainFrameBase::kCmdReport);

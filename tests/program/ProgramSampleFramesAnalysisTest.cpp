@@ -42,6 +42,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 // A namespace of its own: the suite's files are compiled as one unit.
 namespace sampleframes {
@@ -75,7 +77,7 @@ int RunWithDemoUnit(const std::string& root, const std::function<int(os::CTestEv
     options.windowedJob = [&](os::IEventLoop&) -> int {
         CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
         if (!system)
-            return 1;
+            return PROGTEST_STOP("unit 1 did not start");
         progtest::Settle(loop, 10);
         if (ui::IMainWindow* main = ui::GetMainWindow())
             main->SetGeometry(ui::SRect{0, 0, 1400, 950});
@@ -217,7 +219,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
         const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
             CDocFrame* docFrame = NewSavedSample(loop, u"Alumina left open"_s);
             if (!docFrame)
-                return 1;
+                return PROGTEST_STOP("where !docFrame");
             const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
             if (c.reopened) {
                 GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
@@ -230,7 +232,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
             CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
             CAnalysisController* port = StandardAnalysisPort(system);
             if (!page || !port)
-                return 1;
+                return PROGTEST_STOP("where !page || !port");
             Browse(answers, loop, *page, path);
             EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
             EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
@@ -285,7 +287,7 @@ TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
     const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
         CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
         if (!docFrame)
-            return 1;
+            return PROGTEST_STOP("where !docFrame");
         const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
         TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
         progtest::Settle(loop);
@@ -293,7 +295,7 @@ TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
         CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
         CAnalysisController* port = StandardAnalysisPort(system);
         if (!page || !port)
-            return 1;
+            return PROGTEST_STOP("where !page || !port");
         int asked = 0;
         answers.handler = AnswerSaveQuestion("Cancel", asked);
         Browse(answers, loop, *page, path);
@@ -312,7 +314,7 @@ TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
             const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
             EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
             if (!sample)
-                return 1;
+                return PROGTEST_STOP("where !sample");
             EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s) << "the port holds the sample as saved";
         }
         answers.handler = {};
@@ -352,7 +354,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
             auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
             EXPECT_NE(sample, nullptr);
             if (!sample)
-                return 1;
+                return PROGTEST_STOP("where !sample");
             sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
             EXPECT_TRUE(sample->SaveAs(CFileSpec()));
         }
@@ -378,7 +380,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
         CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
         CAnalysisController* port = StandardAnalysisPort(system);
         if (!page || !port)
-            return 1;
+            return PROGTEST_STOP("where !page || !port");
         answers.boxes.clear();
         Browse(answers, loop, *page, path);
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
@@ -411,11 +413,27 @@ bool ClickPageButton(CAnalysisPageView& page, unsigned id)
     return true;
 }
 
-// The frame opened last.
-CDocFrame* LastFrame()
+// The files the open document frames show.
+std::set<std::string> FilesOfFrames()
 {
-    const auto& frames = GetMainFrameBase()->GetContainers();
-    return frames.empty() ? nullptr : dynamic_cast<CDocFrame*>(frames.back());
+    std::set<std::string> files;
+    for (CContainer* frame : GetMainFrameBase()->GetContainers())
+        if (const CCoordSubset* document = GetMainFrameBase()->GetDocumentOf(frame))
+            files.insert(document->GetFileSpec().GetFullPath().ToUtf8());
+    return files;
+}
+
+// The document frame of a file that no frame showed before (files before),
+// or null. Frames are told apart by their files, never by their addresses:
+// a closed frame's memory may hold the next frame made, and a new frame
+// taken for the closed one stopped this suite's runs now and then.
+CDocFrame* NewFrameSince(const std::set<std::string>& before)
+{
+    for (CContainer* frame : GetMainFrameBase()->GetContainers())
+        if (const CCoordSubset* document = GetMainFrameBase()->GetDocumentOf(frame))
+            if (before.count(document->GetFileSpec().GetFullPath().ToUtf8()) == 0)
+                return dynamic_cast<CDocFrame*>(frame);
+    return nullptr;
 }
 
 // Unit 1 > Standard Analysis, New on port 1: a new sample in a frame of its
@@ -436,17 +454,18 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
         CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
         CAnalysisController* port = StandardAnalysisPort(system);
         if (!page || !port)
-            return 1;
+            return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
         const auto samples = port->GetWizard().GetSamplesData();
         const CStr samplesFolder = GetFileSubsystem()->GetSelectorInfo(1).GetFolder();
 
+        const std::set<std::string> framesBefore = FilesOfFrames();
         if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return 1;
+            return PROGTEST_STOP("New on port 1: no button to press");
         progtest::Settle(loop);
-        CDocFrame* made = LastFrame();
+        CDocFrame* made = NewFrameSince(framesBefore);
         EXPECT_NE(made, nullptr) << "New opened no frame " << answers.ShownBoxes();
         if (!made)
-            return 1;
+            return PROGTEST_STOP("New on port 1: no frame opened");
         const CFileSpec file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
         EXPECT_TRUE(CFileSpec(samplesFolder + u"x.SMP"_s).GetFolder() == file.GetFolder())
             << file.GetFullPath().ToUtf8();
@@ -464,7 +483,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
         EXPECT_TRUE(description && description->isVisible() && description->text() == "Made on port 1");
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
         if (!window)
-            return 1;
+            return PROGTEST_STOP("the standard analysis window: not found");
         ui::RepaintWindow(window->GetWindow());
         ui::ProcessEvents();
         window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_rows_new.png"));
@@ -472,7 +491,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
 
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return 1;
+            return PROGTEST_STOP("Start of the first sample: no button to press");
         progtest::Settle(loop);
         EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
@@ -495,14 +514,17 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
 
         // A second sample, made, saved and its frame closed; then Edit.
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return 1;
+            return PROGTEST_STOP("Next after the first run: no button to press");
         progtest::Settle(loop);
+        // The first frame is closed by now (and its memory may hold the
+        // second): the second is the frame of a file not shown before.
+        const std::set<std::string> framesBeforeSecond = FilesOfFrames();
         if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return 1;
+            return PROGTEST_STOP("New on port 1 for the second sample: no button to press");
         progtest::Settle(loop);
-        CDocFrame* second = LastFrame();
-        if (!second || second == made)
-            return 1;
+        CDocFrame* second = NewFrameSince(framesBeforeSecond);
+        if (!second || GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().IsSamePathAs(file))
+            return PROGTEST_STOP("New on port 1 for the second sample: no frame of a new sample opened");
         const std::string secondPath = GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().GetFullPath().ToUtf8();
         TypeInto(*second, kDescriptionEdit, u"Saved before Edit"_s);
         TypeInto(*second, kMassEdit, u"0.5000"_s);
@@ -517,19 +539,19 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             << "the saved sample can be started once its frame is closed " << page->GetMessageText().ToUtf8();
 
         if (!ClickPageButton(*page, CAnalysisPageView::kEditBase + 0))
-            return 1;
+            return PROGTEST_STOP("Edit on port 1: no button to press");
         progtest::Settle(loop);
         CDocFrame* edited = FrameOf(secondPath);
         EXPECT_NE(edited, nullptr) << "Edit opens the port's file in a frame " << answers.ShownBoxes();
         if (!edited)
-            return 1;
+            return PROGTEST_STOP("Edit on port 1: no frame of the file opened");
         EXPECT_FALSE(samples->HasSample(0)) << "one owner: the port keeps no copy while the frame is open";
         EXPECT_TRUE(page->IsNextEnabled()) << "Start is still offered";
         TypeInto(*edited, kDescriptionEdit, u"Changed in its frame"_s);
         int asked = 0;
         answers.handler = AnswerSaveQuestion("Yes", asked);
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return 1;
+            return PROGTEST_STOP("Start of the edited sample: no button to press");
         progtest::Settle(loop);
         answers.handler = {};
         EXPECT_EQ(asked, 1) << "Start asks about the frame's unsaved changes " << answers.ShownBoxes();
@@ -659,7 +681,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
         // A saved sample with a long description, its frame closed.
         CDocFrame* made = NewSavedSample(loop, u"Zeolite 13X, activated 350 C, batch 2026-11-A"_s);
         if (!made)
-            return 1;
+            return PROGTEST_STOP("where !made");
         const std::string madePath = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
         made->GetCloseButton()->GetWnd()->Click();
         progtest::Settle(loop);
@@ -680,7 +702,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
             EXPECT_NE(page, nullptr) << "the Unit menu opened no " << k.name << " analysis window "
                                      << answers.ShownBoxes();
             if (!page)
-                return 1;
+                return PROGTEST_STOP("where !page");
             EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
             auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
             auto* windowWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
@@ -756,14 +778,15 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     // The row cleared, the conditions set to ranges, the
                     // file chosen again.
                     if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + port))
-                        return 1;
+                        return PROGTEST_STOP(
+                            "no button CAnalysisPageView::kClearBase + port to press on the analysis page");
                     progtest::Settle(loop);
                     {
                         auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
                         CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
                         EXPECT_NE(c, nullptr);
                         if (!c)
-                            return 1;
+                            return PROGTEST_STOP("where !c");
                         c->dosingOptions.rangeDosing = 1;
                         c->pressureOptions.rangeDosing = 1;
                         EXPECT_TRUE(sample->SaveAs(CFileSpec()));
@@ -821,7 +844,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
             EXPECT_TRUE(RunToReview(loop, *analysis)) << page->GetStateText(static_cast<int>(port)).ToUtf8();
             progtest::Settle(loop);
             if (!ClickPageButton(*page, CAnalysisPageView::kClose))
-                return 1;
+                return PROGTEST_STOP("no button CAnalysisPageView::kClose to press on the analysis page");
             progtest::Settle(loop, 10);
         }
         answers.AnswerNoFromNowOn();
@@ -852,11 +875,11 @@ TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonC
         auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
         EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
         EXPECT_NE(combo, nullptr);
         if (!combo)
-            return 1;
+            return PROGTEST_STOP("where !combo");
         int krypton = -1;
         std::string offered;
         for (int i = 0; i < combo->GetItemCount(); ++i) {
@@ -866,7 +889,7 @@ TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonC
         }
         EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
         if (krypton < 0)
-            return 1;
+            return PROGTEST_STOP("where krypton < 0");
         combo->ChooseItem(krypton);
         progtest::Settle(loop);
         const auto samples = analysis->GetWizard().GetSamplesData();
@@ -883,7 +906,7 @@ TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonC
             EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
         }
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return 1;
+            return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
         progtest::Settle(loop);
         EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
@@ -921,7 +944,7 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
     const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
         CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
         if (!made)
-            return 1;
+            return PROGTEST_STOP("where !made");
         const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
@@ -932,7 +955,7 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
         auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
         EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
         if (!page)
-            return 1;
+            return PROGTEST_STOP("where !page");
         const auto samples = analysis->GetWizard().GetSamplesData();
         answers.paths.push_back(path);
         zEvent browse;
@@ -943,7 +966,7 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
         CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
         EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
         if (!mass)
-            return 1;
+            return PROGTEST_STOP("where !mass");
         EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
         EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
 
@@ -966,7 +989,7 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
         TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
         EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
         if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return 1;
+            return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
         progtest::Settle(loop);
         EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();

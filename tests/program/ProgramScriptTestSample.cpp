@@ -73,7 +73,7 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
             CMainFrameBase* frame = GetMainFrameBase();
             ui::IMainWindow* main = ui::GetMainWindow();
             if (!system || !frame || !main)
-                return 1;
+                return PROGTEST_STOP("where !system || !frame || !main");
             main->SetGeometry(ui::SRect{0, 0, 1200, 850});
             progtest::Settle(loop, 10);
 
@@ -94,14 +94,14 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
             QAction* open = ScrMenuAction("File", "Open");
             EXPECT_NE(open, nullptr) << "File > Open is in the menu bar";
             if (!open)
-                return 1;
+                return PROGTEST_STOP("where !open");
             answers.paths.push_back(path.GetFullPath().ToUtf8());
             open->trigger();
             progtest::Settle(loop);
             CDocFrame* docFrame = ScrFrameOf(*frame, path);
             EXPECT_NE(docFrame, nullptr) << "File > Open did not open the script-test sample";
             if (!docFrame)
-                return 1;
+                return PROGTEST_STOP("where !docFrame");
 
             // The full view: the information form, then the script.
             docFrame->SetPresentation(1);
@@ -116,7 +116,7 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
             EXPECT_NE(info, nullptr) << "the full view shows the information form";
             EXPECT_NE(conditions, nullptr) << "and the conditions' script";
             if (!info)
-                return 1;
+                return PROGTEST_STOP("where !info");
             docFrame->SelectView(0, true);
             progtest::Settle(loop);
             main->SaveImage(progtest::OutputFile("program_scr_full_view.png"));
@@ -136,7 +136,7 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
             ui::IControl* logButton = info->GetWnd()->FindControl(CScrSmpInfoEditor::kLogButton);
             EXPECT_NE(logButton, nullptr);
             if (!logButton)
-                return 1;
+                return PROGTEST_STOP("where !logButton");
             EXPECT_TRUE(logButton->IsEnabled()) << "the program installed the log dialog";
             logButton->Click();
             progtest::Settle(loop);

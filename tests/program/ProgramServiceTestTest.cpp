@@ -232,7 +232,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
             if (!system)
-                return 1;
+                return PROGTEST_STOP("unit 1 did not start");
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SetGeometry(ui::SRect{0, 0, 1300, 950});
 
@@ -266,7 +266,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_TRUE(enabled(38956)) << "a template offers user diagnostics";
             QAction* userDiag = UnitMenuItem(1, 38956);
             if (!userDiag)
-                return 1;
+                return PROGTEST_STOP("where !userDiag");
             userDiag->trigger();
             step(5);
 
@@ -274,12 +274,12 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             CServiceTestTabsView* tabs = controller ? TabsOf(*controller) : nullptr;
             EXPECT_NE(tabs, nullptr) << "the command opened no service-test window";
             if (!tabs)
-                return 1;
+                return PROGTEST_STOP("where !tabs");
             EXPECT_EQ(tabs->GetTabCount(), 3) << "the page, the log and the schematic";
             auto* select = dynamic_cast<CServiceTestSelectView*>(tabs->GetPage());
             EXPECT_NE(select, nullptr);
             if (!select)
-                return 1;
+                return PROGTEST_STOP("where !select");
             EXPECT_EQ(select->GetTemplates().size(), 1u);
             ui::IControl* newFile = select->GetWnd()->FindControl(CServiceTestSelectView::kNewFile);
             // The template's prefix, the serial's first four characters, the counter.
@@ -326,7 +326,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             auto* result = dynamic_cast<CServiceTestResultView*>(tabs->GetPage());
             EXPECT_NE(result, nullptr) << "Start did not go to the run";
             if (!result)
-                return 1;
+                return PROGTEST_STOP("where !result");
             EXPECT_EQ(result->GetItemCount(), 3) << "the data report's graph, the summary's sub-report, the log";
             EXPECT_TRUE(result->GetReportView() && result->GetReportView()->GetItemView());
             CServiceTestAnalysisState* run = controller->GetWizard().GetRunState();

@@ -5,6 +5,7 @@
 // the program's modal dialogs (file dialogs get the next queued path;
 // progress dialogs are left to finish).
 
+#include "ProgramJobStop.h"
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -204,6 +205,25 @@ inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
         loop.RunPending();
         ui::ProcessEvents();
     }
+}
+
+// Whether a box or dialog came up in front of the window that asked: its
+// parent is asker (not none, which leaves it to the toolkit's invisible
+// leader window, where a window manager may put it behind the main window)
+// and it is the active window.
+inline ::testing::AssertionResult InFrontOf(const QWidget& box, const QWidget* asker)
+{
+    ui::ProcessEvents();
+    if (!box.parentWidget())
+        return ::testing::AssertionFailure() << "\"" << box.windowTitle().toStdString() << "\" has no parent";
+    if (box.parentWidget()->window() != asker)
+        return ::testing::AssertionFailure()
+               << "\"" << box.windowTitle().toStdString() << "\" belongs to \""
+               << box.parentWidget()->window()->windowTitle().toStdString() << "\", not to the window that asked";
+    if (!box.isVisible() || !box.isActiveWindow())
+        return ::testing::AssertionFailure()
+               << "\"" << box.windowTitle().toStdString() << "\" is not the active window";
+    return ::testing::AssertionSuccess();
 }
 
 // The opening most tests take once the program runs: the loop stepped and

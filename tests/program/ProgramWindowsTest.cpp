@@ -306,7 +306,7 @@ TEST(ProgramWindows, TheUnitsWindowsOpenWhollyInsideASmallMainWindow)
             loop.Step(times);
         };
         if (!insttest::WaitForDemoUnit(step))
-            return 1;
+            return PROGTEST_STOP("the demonstration unit did not start");
         progtest::Settle(loop, 10);
         frames = MdiFrameArea() ? static_cast<std::size_t>(MdiFrameArea()->subWindowList().size()) : 0;
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_start.png"));

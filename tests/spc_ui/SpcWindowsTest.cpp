@@ -10,13 +10,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
+#include "forms/CFileSelector.h"
+#include "foundation/CFormat.h"
 #include "platform/ui/UiTypes.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
@@ -107,8 +111,15 @@ TEST_F(SpcWindows, TheVariableDialogRebuildsTheListInItsOrder)
     CGasLibSPCVarList list;
     for (const std::uint16_t id : {134, 108, 135})
         list.AddId(id);
-    OnNextDialog([](QDialog&) {}, ui::kIdOk);
+    // The title: the list's title, then the dialog's own, each once (it
+    // once read "SPC Variables SPC Variables").
+    QString title;
+    OnNextDialog([&title](QDialog& dialog) { title = dialog.windowTitle(); }, ui::kIdOk);
     ASSERT_TRUE(list.EditVariables());
+    const QString own = QString::fromStdString(CStr(CGLSPCOptionsEditor::kTextOwnTitle).ToUtf8());
+    EXPECT_EQ(title.toStdString(), (list.GetTitleText() + u" "_s).ToUtf8() + own.toStdString());
+    EXPECT_EQ(title.count(own), 1) << title.toStdString();
+    EXPECT_FALSE(title.startsWith(own)) << title.toStdString();
     EXPECT_EQ(list.GetIds(), (std::vector<std::uint16_t>{0, 108, 135, 134}));
     EXPECT_EQ(list.FindVariable(108)->GetFirstValue(), 760.0);
 
@@ -192,6 +203,27 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
             EXPECT_FALSE(editor.RunModal());
         }
         EXPECT_EQ(table.order, 0);
+
+        // Add samples: the chooser's title names the list's kind, no
+        // format mark is left in it.
+        std::string chooserTitle;
+        CFileSelector::SetDialogRunner([&chooserTitle](CFileSelector& selector, std::vector<CStr>&) {
+            chooserTitle = selector.GetParams().title.ToUtf8();
+            return CFileSelector::kCancelled;
+        });
+        OnNextDialog([&](QDialog& dialog) { Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click(); },
+                     ui::kIdCancel);
+        {
+            CGasLibSPCOptEditor editor(nullptr, file);
+            EXPECT_FALSE(editor.RunModal());
+        }
+        CFileSelector::SetDialogRunner({});
+        EXPECT_EQ(chooserTitle,
+                  (FormatFromResource(CGasLibSPCOptEditor::kTextChooseSamples) % options.GetVarList().GetTitleText())
+                      .Str()
+                      .ToUtf8());
+        EXPECT_EQ(chooserTitle.find('%'), std::string::npos) << chooserTitle;
+        EXPECT_NE(chooserTitle.find(options.GetVarList().GetTitleText().ToUtf8()), std::string::npos) << chooserTitle;
 
         // The options editor: the chart and the table chosen, a picture.
         OnNextDialog(

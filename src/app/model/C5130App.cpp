@@ -189,7 +189,6 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         app.InstallCrashHandler();
     os::SetEventLoop(&loop);
     // A job that ran and failed has told why; only a failed start is told below.
-    bool jobRan = false;
     if (options.windowedJob && mode == ERunMode::Windowed) {
         app.SetMainJob(options.windowedJob);
     } else if (mode == ERunMode::Windowed && !options.startSteps.IsEmpty()) {
@@ -203,8 +202,7 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         // queue starts, through the unit's standard analysis, without
         // windows; the analysed sample's reports become a PDF.
         app.SetUnitsWithoutWindows(true);
-        app.SetMainJob([&jobRan](os::IEventLoop& running) {
-            jobRan = true;
+        app.SetMainJob([](os::IEventLoop& running) {
             CMainJob job(running, os::GetSettingsFile(), std::cout, std::cerr);
             CDemoAnalysisPath path;
             job.SetAnalysisPath(&path);
@@ -217,7 +215,9 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
     CInstInit5130::ShutdownUnfinished();
     CInitStartupType::ShutdownAtExit();
     os::SetEventLoop(nullptr);
-    if (code == CBaseApp::kExitStartFailed && !jobRan && !GetLogUIPresenter()) {
+    // Code 1 is also a started job's failure (a scripted quit that had to
+    // answer a question for the user, say), which that job has told.
+    if (app.StartFailed() && !GetLogUIPresenter()) {
         // Headless, the start-up message went only to the log: tell it here too.
         CStr message = app.GetStartFailure();
         if (!message.Trim().IsEmpty())

@@ -1,4 +1,5 @@
 #include "platform/ui/CMessageBoxPresenter.h"
+#include "platform/ui/DialogParent.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ bool CMessageBoxPresenter::IsNoticeShowing(const CStr& text)
 void CMessageBoxPresenter::ShowNotice(const CStr& text, int layout)
 {
     auto* box = new QMessageBox(layout == 0 ? QMessageBox::Information : QMessageBox::Warning, kAppName, ToQ(text),
-                                QMessageBox::Ok, m_mainWindow);
+                                QMessageBox::Ok, DialogParentFor(m_mainWindow));
+    BringToFrontWhenShown(box);
     // Set before the text is: a message quotes names from files and servers.
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQ(text));
@@ -84,7 +86,13 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
 {
     if (m_boxOpen)
         return 0;  // one box at a time
-    QWidget* parent = owner ? owner : m_mainWindow;
+    // The owner given when it is shown, else the window that asks now (a
+    // dialog asking over the main window), else the main window: never an
+    // invisible one, whose box a window manager may put behind the main
+    // window.
+    QWidget* parent = DialogParentFor(owner);
+    if (!parent)
+        parent = m_mainWindow;
     // On the heap and watched: the owner may go away while the box runs.
     QPointer<QMessageBox> holder = new QMessageBox(parent);
     QMessageBox& box = *holder;
@@ -92,6 +100,7 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQ(text));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    BringToFrontWhenShown(&box);
     switch (kind) {
     case EMessageKind::YesNo:
         box.setIcon(QMessageBox::Question);

@@ -1,5 +1,6 @@
 // The window layer over Qt 6 Widgets: controls, dialogs, views and frames.
 #include "platform/ui/Windows.h"
+#include "platform/ui/DialogParent.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -709,6 +710,8 @@ private:
     std::vector<CQtControl*> m_controls;
     IWindowListener* m_listener = nullptr;
     bool m_modal = false;
+    // A dialog made without a parent takes the window that asks when it runs.
+    bool m_parentGiven = false;
     QMetaObject::Connection m_destroyedConn;
     QPointer<CMoveWatch> m_moveWatch;
 };
@@ -884,7 +887,12 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
 {
     QWidget* parentWidget = NativeOf(parent);
     if (type == EType::Dialog) {
-        auto* d = new CQtDialogWidget(this, parentWidget);
+        // Never without a parent, which would leave it to the toolkit's
+        // invisible leader window and, under a window manager, perhaps
+        // behind the main window.
+        m_parentGiven = parentWidget != nullptr;
+        auto* d = new CQtDialogWidget(this, parentWidget ? parentWidget : DialogParentFor());
+        BringToFrontWhenShown(d);
         m_top = d;
     } else {
         auto* f = new CQtFrameWidget(this, type == EType::Frame ? nullptr : parentWidget);
@@ -1208,6 +1216,12 @@ int CQtWindow::RunModal()
     auto* d = dynamic_cast<CQtDialogWidget*>(m_top.data());
     if (!d)
         return -1;
+    // The window that asks now owns the question (a dialog asked from
+    // another dialog stays in front of that one).
+    if (!m_parentGiven)
+        if (QWidget* asking = DialogParentFor();
+            asking && asking != d && asking->window() != d && d->parentWidget() != asking)
+            d->setParent(asking, d->windowFlags());
     m_modal = true;
     WidenToScrolledFields();
     const int r = d->exec();

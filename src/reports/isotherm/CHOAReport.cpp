@@ -116,9 +116,23 @@ CHOAReport::CHOAReport(IHOAEditor& editor) : m_editor(editor)
     }
 }
 
+bool CHOAReport::SpansTwoBathTemperatures(const IHOAEditor& editor)
+{
+    for (std::size_t i = 1; i < editor.GetSampleCount(); ++i)
+        if (std::fabs(editor.GetBathTemperature(i) - editor.GetBathTemperature(0)) > kSameBathTemperature)
+            return true;
+    return false;
+}
+
 bool CHOAReport::Calculate()
 {
     m_problems.clear();
+    // Isotherms at one temperature give every isostere a single 1/T: no
+    // slope, no heat. Said as such, not as a missing isostere.
+    if (m_samples.size() >= 2 && !SpansTwoBathTemperatures(m_editor)) {
+        m_editor.ShowError(CStr(kTextOneBathTemperature), true);
+        return false;
+    }
     for (std::size_t i = 0; i < m_samples.size(); ++i)
         AddSamplePoints(i);
     FitIsosteres();

@@ -110,6 +110,13 @@ public:
 
     // Builds the isostere points and fits; true when a report can be made.
     virtual bool Calculate();
+    // Whether two of the listed samples were measured at bath temperatures
+    // more than kSameBathTemperature apart: an isostere's slope over 1/T
+    // needs them, two isotherms at one temperature make no report.
+    static bool SpansTwoBathTemperatures(const IHOAEditor& editor);
+    static constexpr double kSameBathTemperature = 0.01; // K
+    // "The samples were all measured at one bath temperature: ..."
+    static constexpr int kTextOneBathTemperature = 44200;
     // The report document (problem list first, when there is one, then the
     // items whose switch is on); null when a header block cannot be made.
     std::shared_ptr<CReportModel> BuildDocument() const;

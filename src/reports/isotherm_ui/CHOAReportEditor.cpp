@@ -345,6 +345,10 @@ bool CHOAReportEditor::CanAccept()
         CUserMessage::ShowErrorId(kTextHOATooFewSamples);
         return false;
     }
+    if (!CHOAReport::SpansTwoBathTemperatures(*this)) {
+        CUserMessage::ShowErrorId(CHOAReport::kTextOneBathTemperature);
+        return false;
+    }
     SaveState(false);
     return true;
 }

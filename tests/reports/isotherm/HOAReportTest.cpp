@@ -187,6 +187,27 @@ TEST(HOAReport, SkippedSamplesAreListedFirstInTheDocument)
     EXPECT_EQ(document->GetReportCount(), 1u); // only the problem list
 }
 
+// Isotherms at one bath temperature give each isostere a single 1/T: no
+// report, and the message says so (not that an isostere is missing), with
+// any number of samples; a second temperature lets the report be made.
+TEST(HOAReport, SamplesAtOneBathTemperatureFailSayingSo)
+{
+    for (const std::vector<double>& temperatures :
+         {std::vector<double>{77.3, 77.3}, std::vector<double>{77.3, 77.3, 77.3}, std::vector<double>{77.3, 87.3}}) {
+        const bool spans = temperatures.back() != temperatures.front();
+        SCOPED_TRACE(spans ? "two temperatures" : "one temperature");
+        FakeEditor editor;
+        editor.quantities = {30.0, 50.0};
+        for (double t : temperatures)
+            editor.samples.push_back({t, Langmuir(t, 10.0), IHOAEditor::kLoaded, {}});
+        EXPECT_EQ(CHOAReport::SpansTwoBathTemperatures(editor), spans);
+        CHOAReport report(editor);
+        EXPECT_EQ(report.Calculate(), spans);
+        EXPECT_EQ(editor.errors,
+                  spans ? std::vector<CStr>{} : std::vector<CStr>{CStr(CHOAReport::kTextOneBathTemperature)});
+    }
+}
+
 TEST(HOAReport, NoIsostereOrTooFewSamplesFail)
 {
     FakeEditor editor;

@@ -1,5 +1,6 @@
 // The heat-of-adsorption editor and its quantity list editor on real widgets
-// (offscreen): the state file in the data root, OK needing two samples, ticks kept across grid
+// (offscreen): the state file in the data root, OK needing two samples at two
+// temperatures, ticks kept across grid
 // rebuilds, Cancel giving back the destination and the quantity list, the
 // quantity grid's typed-value check, ranges and "*.QNT" files.
 
@@ -11,12 +12,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/CKVGridField.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/isotherm/CHOAReport.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -155,6 +158,8 @@ TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
             editor.GetState().titleText = u"Isosteres of sample A"_s;
             editor.AddSampleFiles(samples);
             ASSERT_EQ(editor.GetSampleCount(), 2u);
+            // Copies of one sample: the second as if measured at 87.3 K.
+            editor.GetState().temperatures[1] = 87.3;
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
         });
         QTimer guard;
@@ -170,9 +175,11 @@ TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
     EXPECT_EQ(next.GetSampleFile(1).GetFullPath().ToUtf8(), samples[1].ToUtf8());
 }
 
-// OK without the two samples a report needs says what is missing and keeps
-// the editor open, with nothing written; the user may add them and go on.
-TEST_F(HOAEditors, OkWithoutTwoSamplesSaysWhatIsMissingAndStaysOpen)
+// OK without the two samples a report needs, or with two measured at one
+// bath temperature (no isostere has a slope), says what is missing and
+// keeps the editor open, with nothing written; the user may add them and go
+// on.
+TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStaysOpen)
 {
     test::CFakeMessagePresenter messages;
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
@@ -180,18 +187,21 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesSaysWhatIsMissingAndStaysOpen)
     editor.LoadState();
     std::string atOpen;
     std::vector<bool> openAfterOk;
+    const std::string tooFew = "At least two samples are needed.";
+    const std::string oneTemperature = CStr(CHOAReport::kTextOneBathTemperature).ToUtf8();
     QTimer::singleShot(0, [&]() {
         atOpen = ReadState();
-        for (std::size_t count : {0u, 1u}) {
+        for (const auto& [count, said] :
+             {std::pair{0u, tooFew}, std::pair{1u, tooFew}, std::pair{2u, oneTemperature}}) {
             SCOPED_TRACE(count);
-            if (count == 1)
-                editor.AddSampleFiles({samples[0]});
+            if (count > 0)
+                editor.AddSampleFiles({samples[count - 1]});
             ASSERT_EQ(editor.GetSampleCount(), count);
             messages.boxes.clear();
             editor.GetWnd()->FindControl(ui::kIdOk)->Click();
             openAfterOk.push_back(editor.GetWnd() != nullptr && editor.GetWnd()->IsModal());
             ASSERT_EQ(messages.boxes.size(), 1u);
-            EXPECT_EQ(messages.boxes.front().text.ToUtf8(), "At least two samples are needed.");
+            EXPECT_EQ(messages.boxes.front().text.ToUtf8(), said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
             EXPECT_EQ(ReadState(), atOpen) << "a refused OK writes no state";
         }
@@ -200,7 +210,7 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesSaysWhatIsMissingAndStaysOpen)
     QTimer guard;
     CancelIfStillOpen(editor, guard);
     EXPECT_FALSE(editor.RunModal());
-    EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true}));
+    EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)

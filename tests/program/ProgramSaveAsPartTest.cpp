@@ -1,0 +1,68 @@
+// File > Save As of one part of a sample as a file of its own (the report
+// options as "*.RPO"): the part's file is written and the sample's frame
+// stays open as it was, its changes not saved and not lost. It once was
+// replaced by a frame of the part, after a question about the sample's
+// changes whose No closed the sample's window and dropped them.
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "foundation/CStr.h"
+#include "platform/os/Files.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(ProgramSaveAsPart, TheReportOptionsSavedAsAFileLeaveTheSamplesFrameAsItWas)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        // A change not saved.
+        sample->GetInfo()->SetDescription(u"Changed, not saved"_s);
+        docFrame->SetModified(true);
+        const std::string sampleBytes = test::ReadFileBytes(samplePath);
+
+        const std::string target = (std::filesystem::path(samplePath).parent_path() / "SYNTHETIC-OPTIONS.RPO").string();
+        answers.paths.push_back(target);
+        answers.boxes.clear();
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+
+        EXPECT_TRUE(std::filesystem::exists(target)) << "the report options were not written " << answers.ShownBoxes();
+        EXPECT_TRUE(answers.boxes.empty()) << "nothing to ask: " << answers.ShownBoxes();
+        EXPECT_EQ(frame->FindContainerByFile(sample->GetFileSpec()), docFrame) << "the sample's frame was closed";
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))), nullptr)
+            << "a frame of the part replaced the sample's";
+        if (frame->FindContainerByFile(sample->GetFileSpec()) == docFrame) {
+            EXPECT_TRUE(docFrame->IsModified()) << "the sample's changes are still to be saved";
+            EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Changed, not saved"_s);
+            EXPECT_TRUE(sample->GetFileSpec().IsSamePathAs(CFileSpec(CStr::FromUtf8(samplePath))));
+        }
+        EXPECT_EQ(test::ReadFileBytes(samplePath), sampleBytes) << "the sample's file was written";
+
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace

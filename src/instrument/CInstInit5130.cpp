@@ -425,7 +425,12 @@ void CInstInit5130::AbandonWithRetry()
     }
     CInstrumentSystem5130* system = m_system;
     m_system = nullptr;
-    if (system)
+    // The link gave up on a unit that ran: the unit is lost, and its
+    // windows tell what their runs keep.
+    const bool ran = m_step == kLinkGaveUp && m_instrument && system && system->GetInstrument();
+    if (ran)
+        system->ShutdownLost(m_automatic); // deletes this object with the system
+    else if (system)
         system->Shutdown(false, !m_automatic); // deletes this object with the system
     else
         delete this;

@@ -619,6 +619,18 @@ int CInstrumentSystemBase::Shutdown(bool removeFlag, bool notify)
     return 1;
 }
 
+int CInstrumentSystemBase::ShutdownLost(bool retried)
+{
+    if (g_shutdownRunning)
+        return 0;
+    m_lost = true;
+    const CStr text = (FormatFromResource(retried ? kLostText : kLostNoRetryText) % GetUnitTitle()).Str();
+    CUserMessage::PostNotice(text, 1);
+    if (m_eventLog)
+        m_eventLog->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 0);
+    return Shutdown(false, false);
+}
+
 int StopUnit(int unitNumber, bool retry)
 {
     if (unitNumber <= 0)
@@ -629,9 +641,12 @@ int StopUnit(int unitNumber, bool retry)
     // The caller may be a timer or channel of the very instrument this
     // deletes: the shutdown runs from the event loop.
     os::PostWhileAlive(system->GetAliveToken(), [system, retry] {
-        if (retry)
-            system->ScheduleRetry();
-        system->Shutdown(false, !retry);
+        if (!retry) {
+            system->Shutdown(false, true);
+            return;
+        }
+        system->ScheduleRetry();
+        system->ShutdownLost(true);
     });
     return 1;
 }

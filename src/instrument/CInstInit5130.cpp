@@ -10,6 +10,7 @@
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
+#include "instrument/InstrumentShell.h"
 #include "instrument/MessageTextExpansion.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
@@ -388,8 +389,14 @@ bool CInstInit5130::OnLinkTrouble(int count)
 void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
-    case kConnecting:
+    case kConnecting: AbandonWithRetry(); return;
     case kLinkGaveUp:
+        // A modal box or dialog waits for an answer over the unit's windows:
+        // the unit goes once it has closed.
+        if (GetInstrumentShell().IsModalOpen()) {
+            m_timer.Start(kModalWaitMs);
+            return;
+        }
         AbandonWithRetry();
         return;
     case kExchange:

@@ -44,6 +44,7 @@
 #include "sample/CSampleLog.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 
 #include <csignal>
@@ -1007,8 +1008,9 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
 // The analyzer lost while it works for every window of its unit: an
 // analysis running on port 1 with its live graph, an evacuation running on
 // port 2, the status window, the instrument window (manual control on),
-// the degas status and the all-readings windows. The heartbeat gives the
-// unit up (StopUnit with retry, as after 30 unanswered heartbeats) and its
+// the degas status and the all-readings windows, and the evacuation's Stop
+// question open. The heartbeat gives the unit up (StopUnit with retry, as
+// after 30 unanswered heartbeats); once the box is answered the unit's
 // system goes with its controllers, wizards and windows. The program keeps
 // running, the user is told which unit was lost and what its sample keeps,
 // the sample file keeps its points, and the unit comes back with its retry.
@@ -1062,7 +1064,27 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
 
         const CStr title = system.GetUnitTitle();
         const int analysed = port->GetWizard().GetChosenPort() + 1; // port 1 evacuates
-        EXPECT_EQ(StopUnit(1, true), 1);
+        // The heartbeat gives the unit up while the evacuation's Stop asks
+        // its question: the unit waits for the box, whose OK then stops the
+        // evacuation on the unit still there, and goes once the box closed.
+        bool asked = false, keptWhileAsked = false;
+        answers.handler = [&](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    asked = true;
+                    EXPECT_EQ(StopUnit(1, true), 1);
+                    for (int i = 0; i < 10; ++i)
+                        loop.Advance(100);
+                    keptWhileAsked = CInitStartupType::Get(0).GetSystem(0) == &system;
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        evacPage->OnStop();
+        answers.handler = {};
+        EXPECT_TRUE(asked) << "Stop asks first";
+        EXPECT_TRUE(keptWhileAsked) << "the unit waits for the box";
         progtest::Settle(loop, 20);
         EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr) << "the lost unit's system is gone";
         EXPECT_EQ(GetMainFrameBase(), main) << "the program runs on";

@@ -79,6 +79,11 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
 
 CAnalysisController::~CAnalysisController()
 {
+    // The unit goes with this controller (it is released with its system):
+    // when its analyzer stopped answering, the user learns what the run
+    // keeps before its window goes.
+    if (m_unit.IsLost())
+        m_wizard->OnUnitLost(m_unit.GetUnitTitle());
     m_wizard->SetView(nullptr);
     Release();
     m_wizard.reset();

@@ -851,6 +851,20 @@ void CAnalysisState::CutPort(int port)
     m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());
 }
 
+void CAnalysisState::TellUnitLost(const CStr& unitTitle) const
+{
+    for (int port = 0; port < m_portCount; ++port) {
+        auto sample = m_samples ? m_samples->GetGasSample(static_cast<std::uint32_t>(port)) : nullptr;
+        if (!sample || GetPortValue(port) == kFinished)
+            continue;
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+        const int points = data ? data->GetPressureTable().GetCount() : 0;
+        CUserMessage::PostNotice((FormatFromResource(PointCountText(kTextUnitLost, points)) % unitTitle % (port + 1) %
+                                  sample->GetFileSpec().GetFullPath() % points)
+                                     .Str());
+    }
+}
+
 // ---- commands ---------------------------------------------------------
 
 bool CAnalysisState::IsCommandAllowed(int command, int port) const

@@ -114,6 +114,7 @@ public:
         kTextCut = 41952,
         kTextCancelledEnd = 41995,
         kTextRunNoneHolds = 43212,
+        kTextUnitLost = 44010,
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -143,6 +144,14 @@ public:
     void SendCommand10();
     bool IsCommandAllowed(int command, int port) const;
     bool CanCommandSinglePorts() const { return m_startMode != 2; }
+
+    // The unit was lost under the run (its analyzer stopped answering): a
+    // notice for each port not finished yet names the unit, the port, the
+    // sample file and the points it keeps (text 44010). The file and the
+    // saved state stay as they are: when the unit runs again, the state
+    // resumes the run or, when the analyzer no longer holds it, ends it as
+    // cut short.
+    void TellUnitLost(const CStr& unitTitle) const;
 
     // A sample file saved elsewhere: that port's request goes out again.
     void OnSampleFileChanged(const CStr& path);

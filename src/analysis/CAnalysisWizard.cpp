@@ -616,6 +616,12 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
         (FormatFromResource(PointCountText(kTextCutNotice, points)) % (port + 1) % points % samplePath).Str());
 }
 
+void CAnalysisWizard::OnUnitLost(const CStr& unitTitle) const
+{
+    if (m_analysis && m_stateId == kStateRunning)
+        m_analysis->TellUnitLost(unitTitle);
+}
+
 void CAnalysisWizard::OnPortStopped(int port)
 {
     if (port >= 0 && port < 32)

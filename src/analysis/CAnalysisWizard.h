@@ -223,6 +223,10 @@ public:
     // points were kept and where; the review marks the port until the
     // wizard leaves it.
     void OnPortCut(int port, int points, const CStr& samplePath) override;
+    // The unit goes because its analyzer stopped answering (its system is
+    // being deleted with this wizard): a running analysis tells what each
+    // port's sample keeps; the saved state stays for the unit's next start.
+    void OnUnitLost(const CStr& unitTitle) const;
     bool IsPortCut(int port) const { return port >= 0 && port < 32 && ((m_cutPorts >> port) & 1u) != 0; }
     // A run the user stopped: the review says so (not "finished") with the
     // points kept, until the wizard leaves it.

@@ -5,7 +5,7 @@
 
 namespace {
 // Each counted text and its singular twin.
-constexpr std::array<std::pair<int, int>, 11> kSingular{{
+constexpr std::array<std::pair<int, int>, 12> kSingular{{
     {41950, 41982}, // the notice of a run cut short
     {41951, 41983}, // the port row of a run cut short
     {41952, 41984}, // the log entry of a run cut short
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<int, int>, 11> kSingular{{
     {39508, 41990}, // ended on the analyzer
     {39509, 41991}, // finished
     {39514, 41992}, // the last-point strip
+    {44010, 44011}, // the notice of a run whose unit was lost
 }};
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
+#include "instrument/InstrumentShell.h"
 #include "instrument/MessageTextExpansion.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
@@ -388,8 +389,14 @@ bool CInstInit5130::OnLinkTrouble(int count)
 void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
-    case kConnecting:
+    case kConnecting: AbandonWithRetry(); return;
     case kLinkGaveUp:
+        // A modal box or dialog waits for an answer over the unit's windows:
+        // the unit goes once it has closed.
+        if (GetInstrumentShell().IsModalOpen()) {
+            m_timer.Start(kModalWaitMs);
+            return;
+        }
         AbandonWithRetry();
         return;
     case kExchange:
@@ -425,7 +432,12 @@ void CInstInit5130::AbandonWithRetry()
     }
     CInstrumentSystem5130* system = m_system;
     m_system = nullptr;
-    if (system)
+    // The link gave up on a unit that ran: the unit is lost, and its
+    // windows tell what their runs keep.
+    const bool ran = m_step == kLinkGaveUp && m_instrument && system && system->GetInstrument();
+    if (ran)
+        system->ShutdownLost(m_automatic); // deletes this object with the system
+    else if (system)
         system->Shutdown(false, !m_automatic); // deletes this object with the system
     else
         delete this;

@@ -121,6 +121,9 @@ public:
     static constexpr std::uint32_t kConnectMs = 30000;
     static constexpr std::uint32_t kExchangeMs = 90000;
     static constexpr std::uint32_t kDeferMs = 10;
+    // How often a unit the link gave up on looks again for a modal box or
+    // dialog to close before it goes.
+    static constexpr std::uint32_t kModalWaitMs = 200;
     static constexpr std::uint32_t kRetryDelayMs = 30000;
     static constexpr int kMaxUnits = 2;
     static constexpr int kUnitMenuBase = 1020;

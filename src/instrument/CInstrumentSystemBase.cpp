@@ -619,6 +619,58 @@ int CInstrumentSystemBase::Shutdown(bool removeFlag, bool notify)
     return 1;
 }
 
+int CInstrumentSystemBase::ShutdownLost(bool retried)
+{
+    if (g_shutdownRunning)
+        return 0;
+    m_lost = true;
+    const CStr text = (FormatFromResource(retried ? kLostText : kLostNoRetryText) % GetUnitTitle()).Str();
+    CUserMessage::PostNotice(text, 1);
+    if (m_eventLog)
+        m_eventLog->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 0);
+    return Shutdown(false, false);
+}
+
+namespace {
+
+// How often a stop waiting for a modal box or dialog looks again.
+constexpr int kModalWaitMs = 200;
+
+void StopNow(CInstrumentSystemBase& system, bool retry)
+{
+    if (!retry) {
+        system.Shutdown(false, true);
+        return;
+    }
+    system.ScheduleRetry();
+    system.ShutdownLost(true);
+}
+
+// Stops the unit once no modal box or dialog runs its own loop: whatever
+// opened one (a unit's window asking before a command, a unit's dialog)
+// waits under it for the answer and goes on with the unit's objects when
+// it returns, so they must still be there. A stop still waiting does
+// nothing once the unit has gone another way.
+void StopWhenNoModal(const std::weak_ptr<CInstrumentSystemBase*>& alive, bool retry)
+{
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (loop && GetInstrumentShell().IsModalOpen()) {
+        auto timer = std::make_shared<int>(0);
+        *timer = loop->StartRepeating(kModalWaitMs, [loop, timer, alive, retry] {
+            if (os::IsAlive(alive) && GetInstrumentShell().IsModalOpen())
+                return;
+            loop->StopRepeating(*timer);
+            if (const auto held = alive.lock(); held && *held)
+                StopNow(**held, retry);
+        });
+        return;
+    }
+    if (const auto held = alive.lock(); held && *held)
+        StopNow(**held, retry);
+}
+
+} // namespace
+
 int StopUnit(int unitNumber, bool retry)
 {
     if (unitNumber <= 0)
@@ -628,11 +680,8 @@ int StopUnit(int unitNumber, bool retry)
         return 0;
     // The caller may be a timer or channel of the very instrument this
     // deletes: the shutdown runs from the event loop.
-    os::PostWhileAlive(system->GetAliveToken(), [system, retry] {
-        if (retry)
-            system->ScheduleRetry();
-        system->Shutdown(false, !retry);
-    });
+    const std::weak_ptr<CInstrumentSystemBase*> alive = system->GetAliveToken();
+    os::PostWhileAlive(alive, [alive, retry] { StopWhenNoModal(alive, retry); });
     return 1;
 }
 

@@ -194,6 +194,10 @@ public:
     };
     static constexpr int kMenuCaptionText = 2016;
     static constexpr int kShutdownText = 1989;
+    // "%s stopped answering ..." (the unit title): the notice of a unit lost,
+    // with its retry and without.
+    static constexpr int kLostText = 44003;
+    static constexpr int kLostNoRetryText = 44004;
     static constexpr int kLoadCalibrationQuestion = 2277;
     static constexpr std::uint32_t kScheduleRecheckMs = 3600000;
 
@@ -255,6 +259,14 @@ public:
     // With notify, message 1989 is posted as a notice and written to the
     // event log. The unit's kind then removes and deletes the system.
     int Shutdown(bool removeFlag, bool notify);
+    // The analyzer stopped answering while the unit ran: the unit is marked
+    // lost (its controllers, going with it, tell what their runs keep), the
+    // user is told which unit went and whether it starts again (44003 with
+    // a retry queued, 44004 without; also in the event log), and the unit
+    // shuts down without message 1989.
+    int ShutdownLost(bool retried);
+    // Set from ShutdownLost until the system is gone.
+    bool IsLost() const { return m_lost; }
 
     // The proposed calibration file name: serial, "-", the date as
     // yyyy-mm-dd (".CAL" is the extension).
@@ -323,14 +335,16 @@ private:
     std::unique_ptr<CScheduledStart> m_scheduledStart;
     std::unique_ptr<CIdleNotifier> m_idleNotifier;
     bool m_manualRemembered = false;
+    bool m_lost = false;
     std::shared_ptr<CInstrumentSystemBase*> m_alive;
 };
 
 // Seconds of the day of a time (local time).
 int SecondsOfDay(std::int64_t time);
 
-// Stops unit n's system (slot n-1 of the analyzer table). With retry its
-// start-up object queues a retry. The shutdown runs from the event loop, not
-// inside the caller (the heartbeat timer of the instrument it deletes).
+// Stops unit n's system (slot n-1 of the analyzer table). With retry (the
+// analyzer stopped answering) its start-up object queues a retry and the
+// unit goes as lost (ShutdownLost). The shutdown runs from the event loop,
+// not inside the caller (the heartbeat timer of the instrument it deletes).
 // Returns 0 when there is no such unit, else 1.
 int StopUnit(int unitNumber, bool retry);

@@ -34,6 +34,10 @@ public:
     // Whether a wizard (analysis, service test) runs in a window: closing
     // the units then asks the user first.
     virtual bool IsAnyWizardRunning() const { return false; }
+    // Whether a modal box or dialog runs its own event loop: whatever opened
+    // it (a unit's window, wizard or command) waits under it, so a unit
+    // is not deleted until it has closed.
+    virtual bool IsModalOpen() const { return false; }
     // Lets go of the wizards' registry once every unit is closed.
     virtual void ReleaseWizardRegistry() {}
     // Whether the account at the keyboard may read and write every kind of

@@ -13,6 +13,11 @@ using namespace oprec;
 
 namespace {
 
+constexpr int kTextNoRequester = 44020;
+static_assert(kMsgPoTable - kMsgDataRecord == 3 && kMsgReplyPoTable - kMsgReplyRecord == 3 &&
+                  kMsgReplyTable - kMsgReplyRecord == kMsgDataTable - kMsgDataRecord,
+              "a reply's kind is its request's");
+
 // The one-byte payloads of the port and degas-port commands point into these.
 const std::uint8_t kPortBytes[7] = {0, 1, 2, 3, 4, 5, 6};
 const std::uint8_t kDegasPortBytes[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -75,12 +80,10 @@ bool CCommOperation::AddObserver(CCommOperationNotify* observer)
 
 void CCommOperation::RemoveObserver(CCommOperationNotify* observer)
 {
-    for (CCommOperationNotify*& requester : m_requesters) {
-        if (requester == observer) {
-            requester = nullptr;
-            break;
-        }
-    }
+    for (auto& kind : m_unanswered)
+        for (SUnanswered& request : kind)
+            if (request.requester == observer)
+                request = SUnanswered{};
     m_observers.Remove(observer);
     if (m_attaching == observer)
         m_attaching = nullptr;
@@ -91,11 +94,16 @@ void CCommOperation::FireItem(int code)
     ForEachObserver([&](CCommOperationNotify* o) { DispatchStatusItem(o, code); });
 }
 
-CCommOperationNotify* CCommOperation::TakeRequester(int port)
+CCommOperationNotify* CCommOperation::TakeRequester(std::uint8_t replyId, int port)
 {
-    CCommOperationNotify* requester = m_requesters[port];
-    m_requesters[port] = nullptr;
-    m_unanswered[port] = SUnanswered{};
+    SUnanswered& request = m_unanswered[replyId - kMsgReplyRecord][port];
+    CCommOperationNotify* requester = request.requester;
+    request = SUnanswered{};
+    // Nobody asked, the requester left, or the answer came twice (a request
+    // sent again at a link reset may be answered both times): the reply is
+    // dropped, and the log says so.
+    if (!requester)
+        linklog::LogText((CFormat(CStr(kTextNoRequester)) % unsigned(replyId) % unsigned(port)).StrUtf8());
     return requester;
 }
 
@@ -108,11 +116,12 @@ void CCommOperation::OnLinkReset()
     // still waiting for its answer is sent again; queued while the
     // connection is down, it is given back at the reset that brings the link
     // up, and sent again from there.
-    for (int port = 0; port < kPorts; ++port) {
-        const SUnanswered& u = m_unanswered[port];
-        if (u.waiting && m_requesters[port])
-            Send(u.id, u.data, u.size);
-    }
+    for (int port = 0; port < kPorts; ++port)
+        for (const auto& kind : m_unanswered) {
+            const SUnanswered& u = kind[port];
+            if (u.waiting && u.requester)
+                Send(u.id, u.data, u.size);
+        }
 }
 
 // ---- requests and commands -------------------------------------------------
@@ -122,12 +131,12 @@ void CCommOperation::RequestRecord(std::uint8_t id, RequestBlock (&blocks)[oprec
 {
     if (port < 0 || port >= kPorts || index < 0 || index >= kMaxRecords)
         return;
-    m_requesters[port] = requester;
     RequestBlock& block = blocks[port];
     block.fill(0);
     wire::Put<std::uint16_t>(block.data(), 0, static_cast<std::uint16_t>(index));
     block[2] = static_cast<std::uint8_t>(port);
-    m_unanswered[port] = SUnanswered{true, id, block.data(), static_cast<std::uint32_t>(block.size())};
+    m_unanswered[id - kMsgDataRecord][port] = SUnanswered{requester, true, id, block.data(),
+                                                          static_cast<std::uint32_t>(block.size())};
     Send(id, block.data(), static_cast<std::uint32_t>(block.size()));
 }
 
@@ -135,8 +144,7 @@ void CCommOperation::RequestTable(std::uint8_t id, int port, CCommOperationNotif
 {
     if (port < 0 || port >= kPorts)
         return;
-    m_requesters[port] = requester;
-    m_unanswered[port] = SUnanswered{true, id, &kPortBytes[port], 1};
+    m_unanswered[id - kMsgDataRecord][port] = SUnanswered{requester, true, id, &kPortBytes[port], 1};
     Send(id, &kPortBytes[port], 1);
 }
 
@@ -369,7 +377,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         const int port = p[kReplyRecordPort];
         if (port >= kPorts)
             return;
-        if (CCommOperationNotify* r = TakeRequester(port))
+        if (CCommOperationNotify* r = TakeRequester(id, port))
             r->OnDataRecord(port, wire::U16(p, 0), p + kReplyBody);
         break;
     }
@@ -391,7 +399,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
             wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(keptAdsorption));
             wire::Put<std::uint16_t>(reply.data(), 2, static_cast<std::uint16_t>(keptTotal));
         }
-        if (CCommOperationNotify* r = TakeRequester(port))
+        if (CCommOperationNotify* r = TakeRequester(id, port))
             r->OnDataTable(p);
         break;
     }
@@ -399,7 +407,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         const int port = p[kReplyRecordPort];
         if (port >= kPorts)
             return;
-        if (CCommOperationNotify* r = TakeRequester(port))
+        if (CCommOperationNotify* r = TakeRequester(id, port))
             r->OnPoValue(port, wire::U16(p, 0), wire::F32(p, 8), wire::Get<std::int32_t>(p, 12));
         break;
     }
@@ -414,7 +422,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
             linklog::LogText((CFormat(CStr(38104)) % unsigned(port) % count % unsigned(kMaxRecords)).StrUtf8());
             wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(kMaxRecords));
         }
-        if (CCommOperationNotify* r = TakeRequester(port))
+        if (CCommOperationNotify* r = TakeRequester(id, port))
             r->OnPoTable(p);
         break;
     }

@@ -3,8 +3,10 @@
 // channel 3). It sends analysis requests, port and degas-port commands and
 // data requests; it keeps the last 968-byte status image, compares every new
 // status with it field by field and reports each changed status item to its
-// observers (at most 32), and hands each data reply to the one requester of
-// its port.
+// observers (at most 32), and hands each data reply to the requester of its
+// kind and port (a data record, a data table, a Po value and a Po table of
+// one port each have their own, so a request of one kind never takes the
+// place of another still waiting).
 //
 // Incoming records are checked before use: a status that is not 968 bytes,
 // a reply that is not its full size (logged) and a port byte outside 0..5 are
@@ -47,9 +49,12 @@ public:
     void RemoveObserver(CCommOperationNotify* observer);
     int GetObserverCount() const { return m_observers.Count(); }
 
-    // Data requests; the requester replaces any earlier one of the port and
-    // gets the reply. A port outside 0..5 sends nothing. A request still
-    // unanswered when the link resets is sent again (see OnLinkReset).
+    // Data requests; the requester replaces any earlier one of the same kind
+    // and port and gets the reply; requests of other kinds of the port stay
+    // waiting. A port outside 0..5 sends nothing. A request still unanswered
+    // when the link resets is sent again (see OnLinkReset). A reply that
+    // finds no requester (nobody asked, the requester left, or it was
+    // answered already) is dropped with a log line.
     void RequestDataRecord(int port, int index, CCommOperationNotify* requester);
     void RequestDataTable(int port, CCommOperationNotify* requester);
     void RequestPoValue(int port, int index, CCommOperationNotify* requester);
@@ -111,9 +116,13 @@ public:
     void OnLinkReset() override;
 
 private:
-    // The last data request of a port until its answer comes (the bytes
-    // stay in the channel's own request blocks).
+    // The data request kinds: data record, data table, Po value, Po table
+    // (request ids 1 to 4, reply ids 101 to 104).
+    static constexpr int kRequestKinds = 4;
+    // The last data request of a kind and port until its answer comes (the
+    // bytes stay in the channel's own request blocks).
     struct SUnanswered {
+        CCommOperationNotify* requester = nullptr;
         bool waiting = false;
         std::uint8_t id = 0;
         const void* data = nullptr;
@@ -136,7 +145,8 @@ private:
     void DispatchStatusItem(CCommOperationNotify* observer, int code);
     template <typename F>
     void ForEachObserver(F&& call);
-    CCommOperationNotify* TakeRequester(int port);
+    // The requester waiting for this reply (null, logged, when none).
+    CCommOperationNotify* TakeRequester(std::uint8_t replyId, int port);
     void SendCopy(std::uint8_t id, const std::uint8_t* block, std::size_t size);
     void ForgetDegasCancels(const std::uint8_t* positions, std::size_t count);
     void SendPortByte(std::uint8_t id, int port, int limit);
@@ -164,8 +174,7 @@ private:
     TWalkableList<CCommOperationNotify, kMaxObservers> m_observers;
     CCommOperationNotify* m_attaching = nullptr;
 
-    CCommOperationNotify* m_requesters[oprec::kPorts] = {};
-    SUnanswered m_unanswered[oprec::kPorts];
+    SUnanswered m_unanswered[kRequestKinds][oprec::kPorts];
     CScrLogHooks* m_analysisLog = nullptr;
     CScrLogHooks* m_degasLog = nullptr;
 

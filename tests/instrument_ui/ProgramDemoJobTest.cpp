@@ -23,6 +23,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
 #include "instrument/CCommInstInitBase.h"
+#include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommDataLink.h"
@@ -286,6 +287,72 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
         auto timedOut = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(others[0])), accessvalue::kRead);
         ASSERT_TRUE(timedOut && timedOut->IsAttached()) << others[0];
         EXPECT_EQ(timedOut->GetStatus(), 2) << "the analysis was still running when the job gave up";
+        ClearSubsetFactories();
+        ClearSubsetOptionsRegistry();
+    }
+
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+    os::SetDataRootOverride(previousRoot);
+}
+
+// The analyzer lost during the job's analysis: the heartbeat gives the
+// unit up (StopUnit with retry, as after 30 unanswered heartbeats) once two
+// points reached the file, and the unit's system goes with its analysis
+// controllers and wizard. The job ends with code 1 and a message naming the
+// lost unit and the points the sample file keeps; the file keeps them.
+TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKept)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    test::TempDir fresh("porosa-demo-lost");
+    ASSERT_TRUE(UseShippedSettings(fresh));
+    // A point a second: the run lasts long enough to lose the unit in it.
+    os::GetSettingsFile().WriteString("Unit 1", "DemoPointInterval", "1000");
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+
+    test::CProgramTestLoop loop;
+    std::ostringstream out, err;
+    bool lost = false;
+    const int watcher = loop.StartRepeating(100, [&] {
+        if (!lost && out.str().find("Port 1: 2 of 6 points measured.") != std::string::npos)
+            lost = StopUnit(1, true) == 1;
+    });
+    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
+    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+    std::cout.rdbuf(keptOut);
+    std::cerr.rdbuf(keptErr);
+    loop.StopRepeating(watcher);
+    EXPECT_TRUE(lost) << out.str();
+    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
+    const std::string samplePath = fresh.Path() + "/data/000-000.SMP";
+    const std::string expected = "Unit 1 (serial DEM001) stopped answering during the analysis on port 1.";
+    EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(samplePath), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("Report (PDF): "), std::string::npos) << out.str();
+
+    // The file keeps the points that reached it, and the job's message says
+    // how many.
+    {
+        PrepareSampleDocuments(u"5135"_s);
+        InstallSampleLog();
+        InstallConditionsParts();
+        InstallCollectedDataParts();
+        CFileManager manager{u"5135"_s, true};
+        auto sample = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+        ASSERT_TRUE(sample && sample->IsAttached()) << samplePath;
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        const int kept = static_cast<int>(data->GetPointCount());
+        EXPECT_GE(kept, 2);
+        EXPECT_LT(kept, 6);
+        EXPECT_NE(err.str().find("keeps the " + std::to_string(kept) + " points"), std::string::npos) << err.str();
         ClearSubsetFactories();
         ClearSubsetOptionsRegistry();
     }

@@ -63,6 +63,7 @@ struct CLogObserver : CCommOperationNotify {
     void OnPortCleared(int p) override { Log(P("cleared", p)); }
     void OnStatusComplete() override { Log("complete"); }
     void OnDataTable(const std::uint8_t*) override { Log("table"); }
+    void OnPoTable(const std::uint8_t*) override { Log("poTable"); }
     void OnDataRecord(int p, int index, const std::uint8_t*) override { Log(P("record", p) + "/" + std::to_string(index)); }
     double lastPressure = 0;
     CStr degasText;
@@ -320,6 +321,57 @@ TEST_F(OperationChannel, DataRequestsUnansweredAtALinkResetAreSentAgain)
         loop.Advance(100);
     loop.RunPending();
     EXPECT_TRUE(peer->received.empty());
+}
+
+// A port's data table still waits for its answer across a reconnect when
+// the running state asks the same port for its Po table and a record: each
+// request keeps its own requester, the table is asked for again once the
+// link is back, and every requester is answered once, whatever order the
+// replies come in. A reply that finds nobody waiting (a second answer of a
+// request sent again) is dropped with a log line naming it.
+TEST_F(OperationChannel, EachRequestOfAPortKeepsItsRequesterAcrossAReconnect)
+{
+    std::vector<std::string> logLines;
+    linklog::SetSink([&](const std::string& line) { logLines.push_back(line); });
+    Make(6);
+    CLogObserver table(channel.get()), po(channel.get()), record(channel.get());
+    channel->RequestDataTable(3, &table);
+    loop.RunPending();
+    link->Restart();
+    channel->RequestPoTable(3, &po);
+    channel->RequestDataRecord(3, 5, &record);
+    for (int i = 0; i < 50 && link->IsResetPending(); ++i)
+        loop.Advance(100);
+    ASSERT_FALSE(link->IsResetPending());
+    loop.RunPending();
+    std::vector<std::uint8_t> asked;
+    for (const linktest::SMessage& m : peer->received)
+        asked.push_back(m.id);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), kMsgDataTable), 2) << "the table is asked for again";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), kMsgPoTable), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), kMsgDataRecord), 1);
+
+    std::vector<std::uint8_t> poReply(kReplyPoTableSize, 0);
+    poReply[kReplyPoTablePort] = 3;
+    std::vector<std::uint8_t> recordReply(kReplyRecordSize, 0);
+    recordReply[kReplyRecordPort] = 3;
+    wire::Put<std::uint16_t>(recordReply.data(), 0, 5);
+    std::vector<std::uint8_t> tableReply(kReplyTableSize, 0);
+    tableReply[kReplyTablePort] = 3;
+    Deliver(kMsgReplyPoTable, poReply);
+    Deliver(kMsgReplyRecord, recordReply);
+    Deliver(kMsgReplyTable, tableReply);
+    EXPECT_EQ(po.calls, std::vector<std::string>{"poTable"});
+    EXPECT_EQ(record.calls, std::vector<std::string>{"record3/5"});
+    EXPECT_EQ(table.calls, std::vector<std::string>{"table"}) << "the table is handed over";
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+
+    // The second answer of the table asked for twice finds nobody.
+    Deliver(kMsgReplyTable, tableReply);
+    EXPECT_EQ(table.calls.size(), 1u);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], "Operation channel: reply 102 for port 3 found no request waiting for it and was dropped");
+    linklog::SetSink(nullptr);
 }
 
 // Counts beyond the 2000 records a table holds are cut to 2000 and the table

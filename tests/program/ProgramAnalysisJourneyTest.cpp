@@ -14,6 +14,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
@@ -30,7 +31,9 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/QuantityTypes.h"
+#include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
@@ -42,6 +45,7 @@
 #include "sample/CSampleLog.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -1003,6 +1007,120 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// The analyzer lost while it works for every window of its unit: an
+// analysis running on port 1 with its live graph, an evacuation running on
+// port 2, the status window, the instrument window (manual control on),
+// the degas status and the all-readings windows, and the evacuation's Stop
+// question open. The heartbeat gives the unit up (StopUnit with retry, as
+// after 30 unanswered heartbeats); once the box is answered the unit's
+// system goes with its controllers, wizards and windows. The program keeps
+// running, the user is told which unit was lost and what its sample keeps,
+// the sample file keeps its points, and the unit comes back with its retry.
+TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints)
+{
+    test::TempDir fresh("porosa-lost-unit");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    int kept = -1;
+    bool windowsOpen = false, told = false, back = false;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("LOST.SMP");
+        const unsigned base = static_cast<unsigned>(system.GetConfig()->GetCommandBase());
+        CMainFrameBase* main = GetMainFrameBase();
+        // The unit's other windows first, then the evacuation and the run.
+        for (unsigned offset : {0u, 2u, 15u, 39u}) {
+            main->OnCommand(base + offset, 0);
+            progtest::Settle(loop, 10);
+        }
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system.GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        if (!evac)
+            return 1;
+        main->OnCommand(base + 36, 0);
+        progtest::Settle(loop, 10);
+        CEvacPageView* evacPage = nullptr;
+        for (const auto& slot : evac->GetPortControllers())
+            if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
+                evacPage = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        EXPECT_NE(evacPage, nullptr) << "Unit 1 > Evacuation opens its window";
+        if (!evacPage)
+            return 1;
+        evacPage->OnStart();
+        progtest::Settle(loop, 50);
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        if (!port)
+            return 1;
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+        auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+        EXPECT_NE(tabs ? tabs->GetLiveGraph() : nullptr, nullptr) << "the live graph is shown";
+        EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
+        // The instrument, status, all-readings and degas status windows, the
+        // analysis and the evacuation windows.
+        int frames = 0;
+        for (const auto& c : system.GetControllers())
+            frames += c->GetFrame() != nullptr;
+        windowsOpen = frames == 4 && port->GetFrame() && evacPage;
+        EXPECT_TRUE(windowsOpen) << frames << " windows of the unit are open";
+
+        const CStr title = system.GetUnitTitle();
+        const int analysed = port->GetWizard().GetChosenPort() + 1; // port 1 evacuates
+        // The heartbeat gives the unit up while the evacuation's Stop asks
+        // its question: the unit waits for the box, whose OK then stops the
+        // evacuation on the unit still there, and goes once the box closed.
+        bool asked = false, keptWhileAsked = false;
+        answers.handler = [&](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    asked = true;
+                    EXPECT_EQ(StopUnit(1, true), 1);
+                    for (int i = 0; i < 10; ++i)
+                        loop.Advance(100);
+                    keptWhileAsked = CInitStartupType::Get(0).GetSystem(0) == &system;
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        evacPage->OnStop();
+        answers.handler = {};
+        EXPECT_TRUE(asked) << "Stop asks first";
+        EXPECT_TRUE(keptWhileAsked) << "the unit waits for the box";
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr) << "the lost unit's system is gone";
+        EXPECT_EQ(GetMainFrameBase(), main) << "the program runs on";
+        const auto [status, points] = StatusAndPoints(samplePath);
+        kept = points;
+        EXPECT_EQ(status, CAnalysisState::kStatusAnalysing) << "the run waits for the unit to come back";
+        CFormat unitNotice = FormatFromResource(CInstrumentSystemBase::kLostText);
+        unitNotice % title;
+        CFormat runNotice = FormatFromResource(CAnalysisState::kTextUnitLost);
+        runNotice % title % analysed % CStr::FromUtf8(samplePath) % points;
+        CLogUIPresenter* presenter = GetLogUIPresenter();
+        const bool unitTold = presenter && presenter->IsNoticeShowing(unitNotice.Str());
+        const bool runTold = presenter && presenter->IsNoticeShowing(runNotice.Str());
+        EXPECT_TRUE(unitTold) << unitNotice.StrUtf8();
+        EXPECT_TRUE(runTold) << runNotice.StrUtf8();
+        told = unitTold && runTold;
+
+        // The retry starts the unit again half a minute later.
+        for (int step = 0; step < 900 && !back; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+            back = CInitStartupType::Get(0).GetSystem(0) != nullptr;
+        }
+        progtest::Settle(loop, 10);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(windowsOpen);
+    EXPECT_GE(kept, 2) << "the sample keeps the points measured";
+    EXPECT_LT(kept, 6);
+    EXPECT_TRUE(back) << "the lost unit is started again";
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 

@@ -20,6 +20,9 @@ constexpr int kTextNoAnalysis = 41001;
 constexpr int kTextNotStarted = 41002;
 constexpr int kTextPortBusy = 41003;
 constexpr int kTextEnded = 41004;
+constexpr int kTextUnitLost = 44000;     // the unit, its port and the sample's points
+constexpr int kTextUnitLostOne = 44001;  // ... one point
+constexpr int kTextUnitLostNone = 44002; // ... no point
 
 // The analysis window's view while the job drives its wizard: the
 // selection check's errors are kept for the failure message, everything
@@ -56,6 +59,30 @@ std::string Text(CFormat format)
     return format.StrUtf8();
 }
 
+// Points the saved sample file holds (its collected data's rows).
+int PointsInFile(const CFileSpec& path)
+{
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kRead,
+                                                                   0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    auto* data = sample ? GetSamplePart<CGasAdsCollectedData>(*sample) : nullptr;
+    return data ? static_cast<int>(data->GetPressureTable().GetCount()) : 0;
+}
+
+// The unit went away under the run (the heartbeat gave it up and its
+// system went with the controllers and the wizard): which unit, which port,
+// and what the sample file keeps.
+std::string LostText(const CUnitLinkChoice& unit, int port, const CFileSpec& sample)
+{
+    const int kept = PointsInFile(sample);
+    const int text = kept == 0 ? kTextUnitLostNone : kept == 1 ? kTextUnitLostOne : kTextUnitLost;
+    CFormat format = FormatFromResource(text);
+    format % unit.unitNumber % unit.serial % (port + 1) % sample.GetFullPath();
+    if (kept > 1)
+        format % kept;
+    return Text(format);
+}
+
 } // namespace
 
 bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
@@ -77,6 +104,10 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
         why = Text(FormatFromResource(kTextUnitNotStarted) % unit.unitNumber % (kUnitStartWaitMs / 1000));
         return false;
     }
+    // The unit's system, its controllers and their wizards go at once when
+    // the analyzer stops answering (StopUnit): nothing of them is touched
+    // once the token says so.
+    const std::weak_ptr<CInstrumentSystemBase*> alive = system->GetAliveToken();
     CStandardAnalysisController* standard = nullptr;
     for (const auto& c : system->GetControllers())
         if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
@@ -99,8 +130,13 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     struct SRestore {
         CAnalysisWizard& wizard;
         CAnalysisController& controller;
-        ~SRestore() { wizard.SetView(&controller); }
-    } restore{wizard, *controller};
+        const std::weak_ptr<CInstrumentSystemBase*>& alive;
+        ~SRestore()
+        {
+            if (os::IsAlive(alive))
+                wizard.SetView(&controller);
+        }
+    } restore{wizard, *controller, alive};
     if (!wizard.IsActive())
         wizard.Start();
     const int port = settings.port;
@@ -130,6 +166,8 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     const int targets = static_cast<int>(settings.targets.size());
     const bool ended = loop.RunUntil(
         [&] {
+            if (!os::IsAlive(alive))
+                return true;
             const int state = wizard.GetStateId();
             if (state != CAnalysisWizard::kStateRunning)
                 return true;
@@ -142,6 +180,10 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
             return false;
         },
         settings.timeoutMs);
+    if (!os::IsAlive(alive)) {
+        why = LostText(unit, port, m_sample);
+        return false;
+    }
     // A run the job gives up on is closed as the other failures are: the
     // wizard lets the sample go while the program's files are still there
     // (the units close only after them, at the program's end).

@@ -13,7 +13,9 @@
 // Progress lines: the analysis started, every point count that reached the
 // file, the analysis complete. Failures: the unit not running in time, no
 // free port, a selection the check refuses, an analysis that does not
-// finish within the run's time-out.
+// finish within the run's time-out, a unit lost under the run (its analyzer
+// stopped answering: the message names the unit and the points the sample
+// file keeps).
 
 #include "app/IDemoAnalysisPath.h"
 #include "app/model/CDemoSampleRecorder.h"

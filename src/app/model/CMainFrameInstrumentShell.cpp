@@ -14,6 +14,7 @@
 #include "instrument/CInstrumentSystemBase.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/NumberedMessage.h"
+#include "platform/ui/Windows.h"
 
 #include <algorithm>
 #include <functional>
@@ -162,6 +163,11 @@ ui::SMenuNode CMainFrameInstrumentShell::BuildUnitMenu(int menuResource, const C
                                 popup.children.push_back(calibration);
                         });
     return popup;
+}
+
+bool CMainFrameInstrumentShell::IsModalOpen() const
+{
+    return ui::IsModalOpen();
 }
 
 bool CMainFrameInstrumentShell::HasMainWindow() const

@@ -29,6 +29,7 @@ public:
     CStr GetApplicationName() const override;
     // The form framework's registry of running wizards.
     bool IsAnyWizardRunning() const override;
+    bool IsModalOpen() const override;
     void ReleaseWizardRegistry() override;
     // The account's file rights (the main frame's answer).
     bool HasFullFileAccess() const override;

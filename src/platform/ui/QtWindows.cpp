@@ -1360,6 +1360,11 @@ void ProcessEvents()
         QCoreApplication::processEvents();
 }
 
+bool IsModalOpen()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget() != nullptr;
+}
+
 QWidget* NativeWidget(const IWindow* window)
 {
     // Every window of this layer is a widget underneath.

@@ -46,6 +46,10 @@ int GetDialogTextWidth(const CStr& text);
 // Processes pending window events (tests and modal helpers).
 void ProcessEvents();
 
+// Whether a modal dialog or box runs its own event loop now (the code that
+// opened it waits under it for the answer).
+bool IsModalOpen();
+
 // Runs the task from the event loop once the current event is handled (a
 // posted message); without an application it runs at once.
 void PostTask(std::function<void()> task);

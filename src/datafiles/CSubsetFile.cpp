@@ -852,6 +852,29 @@ bool CSubsetFile::CheckFreeSpace(std::string* why) const
     return true;
 }
 
+std::vector<std::uint16_t> CSubsetFile::ListMismatchedSections()
+{
+    std::vector<std::uint16_t> mismatched;
+    if (!m_stream || !m_directory || !FollowDisk())
+        return mismatched;
+    const auto& data = m_directory->GetData();
+    for (int i = 0; i < data.count; ++i) {
+        const auto& e = data.entries[static_cast<std::size_t>(i)];
+        const bool streamed = m_directory->IsStreamed(e.id);
+        SSegmentHeader found;
+        m_stream->clear();
+        m_stream->seekg(static_cast<std::streamoff>(e.offset));
+        const bool read = found.Read(*m_stream) && static_cast<bool>(*m_stream);
+        // A stream's header keeps the length it was placed with; its id
+        // alone is checked.
+        if (!read || found.id != e.id || (!streamed && found.length != e.length))
+            mismatched.push_back(e.id);
+    }
+    m_stream->clear();
+    m_stream->seekg(0);
+    return mismatched;
+}
+
 CStr CSubsetFile::GetAttribute(std::uint16_t id) const
 {
     return m_attributes ? m_attributes->GetAttribute(id) : CStr();

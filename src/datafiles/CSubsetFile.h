@@ -128,6 +128,11 @@ public:
     // the disk, a listed section or streamed segment, or a room that stays
     // live until the next directory switch. why gets the first overlap found.
     bool CheckFreeSpace(std::string* why = nullptr) const;
+    // The listed sections and streams whose room does not begin with their
+    // own segment header (a section's id and length, a stream's id): what
+    // an earlier writer with an older directory left. Reading them fails
+    // with error 1003.
+    std::vector<std::uint16_t> ListMismatchedSections();
     void OnFileError(int code) override;
 
     // Attributes

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace datafile;
@@ -41,6 +43,28 @@ struct SAtExit {
 };
 template <class F>
 SAtExit(F) -> SAtExit<F>;
+
+// The files (device, inode) this process holds the write lock of, with the
+// handle that took it. Another handle of the same file in this process
+// does not wait for it: a write started from within the first one's
+// (a box its failure shows runs the event loop) would wait for itself. In
+// one process the comparison with the disk before each write is what keeps
+// the handles apart; the lock is for other processes.
+using FileKey = std::pair<dev_t, ino_t>;
+std::map<FileKey, const void*>& LockedFiles()
+{
+    static std::map<FileKey, const void*> locked;
+    return locked;
+}
+
+bool KeyOf(int fd, FileKey& key)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    key = {st.st_dev, st.st_ino};
+    return true;
+}
 
 } // namespace
 
@@ -547,10 +571,17 @@ bool CSubsetFile::LockForWrite()
     // (never taken or dropped here); any other file is locked for the time
     // of one write, so that another process's handle does not switch the
     // directory between this handle's look at it and its own switch.
+    FileKey key;
+    if (!KeyOf(m_stream->Fd(), key) || LockedFiles().count(key) != 0) {
+        ++m_writeLocks;
+        return true;
+    }
     for (int waited = 0;; waited += kLockPollMs) {
         errno = 0;
-        if (::flock(m_stream->Fd(), LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_stream->Fd(), LOCK_EX | LOCK_NB) == 0) {
+            LockedFiles()[key] = this;
             break;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR)
             break; // a file system without locks: the comparison alone
         if (waited >= kLockWaitMs) {
@@ -565,8 +596,14 @@ bool CSubsetFile::LockForWrite()
 
 void CSubsetFile::UnlockForWrite()
 {
-    if (m_writeLocks > 0 && --m_writeLocks == 0 && !m_temporary && m_stream)
-        ::flock(m_stream->Fd(), LOCK_UN);
+    if (m_writeLocks == 0 || --m_writeLocks != 0 || m_temporary || !m_stream)
+        return;
+    for (auto it = LockedFiles().begin(); it != LockedFiles().end(); ++it)
+        if (it->second == this) {
+            LockedFiles().erase(it);
+            ::flock(m_stream->Fd(), LOCK_UN);
+            return;
+        }
 }
 
 std::uint32_t CSubsetFile::FindRoom(std::uint32_t n)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <fstream>
 #include <memory>
@@ -92,7 +93,29 @@ CStr ChangeMarker(const struct stat& st)
                           std::to_string(static_cast<unsigned long long>(st.st_ino)));
 }
 
-bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* time = nullptr, CStr* marker = nullptr)
+// Whether the file's last write lies at least one step of the file
+// system's clock before now. A write within that step can leave the file
+// with the same time (and, in place, the same size and inode), so a marker
+// taken then cannot tell it from the state it saw. The step is judged from
+// the file's time: one without a fraction of a second comes from a file
+// system that keeps whole seconds (two on FAT); any other from one whose
+// clock ticks every few milliseconds (the kernel's coarse clock; a margin
+// for shares). A time ahead of the clock is unsettled too.
+bool IsSettled(const struct stat& st)
+{
+    constexpr std::int64_t kWholeSecondStep = 2'000'000'000;
+    constexpr std::int64_t kFineStep = 100'000'000;
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const std::int64_t step = st.st_mtim.tv_nsec == 0 ? kWholeSecondStep : kFineStep;
+    const std::int64_t written = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    const std::int64_t at = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return at - written >= step;
+}
+
+bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* time = nullptr, CStr* marker = nullptr,
+                  bool* settled = nullptr)
 {
     if (folder.empty() || name.IsEmpty() || name.FindChar(u'/') >= 0)
         return false;
@@ -104,7 +127,17 @@ bool FileInFolder(const std::string& folder, const CStr& name, std::int64_t* tim
         *time = static_cast<std::int64_t>(st.st_mtime);
     if (marker)
         *marker = ChangeMarker(st);
+    if (settled)
+        *settled = IsSettled(st);
     return true;
+}
+
+// The marker an entry keeps: the file's own when it was settled when taken;
+// else one no file has, so that every later reader (this process or
+// another) goes to the file until a listing takes it again, settled.
+CStr KeptMarker(const CStr& marker, bool settled)
+{
+    return settled || marker.IsEmpty() ? marker : marker + u" unsettled";
 }
 
 // A cached entry still describes the file: the same time in whole seconds
@@ -372,7 +405,9 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
         // The file's time and marker as it is now, as the database stores them.
         SCachedFile stored = entry;
         stored.changeMarker = CStr();
-        FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &stored.lastWriteTime, &stored.changeMarker);
+        bool settled = false;
+        FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &stored.lastWriteTime, &stored.changeMarker, &settled);
+        stored.changeMarker = KeptMarker(stored.changeMarker, settled);
         m_entries[entry.fileName] = stored;
         m_stale.erase(entry.fileName);
         return true;
@@ -410,7 +445,9 @@ bool CAttributeCache::StoreRecord(const SCachedFile& entry)
     // after this store no longer matches them.
     std::int64_t time = entry.lastWriteTime;
     CStr marker;
-    FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time, &marker);
+    bool settled = false;
+    FileInFolder(m_dbPath.NativeFolder(), entry.fileName, &time, &marker, &settled);
+    marker = KeptMarker(marker, settled);
     const bool attributesStored = replaceRows(kDeleteAttributes,
                                               "INSERT INTO Attributes (FileName, AttributeID , Value) VALUES (?, ?, ?)",
                                               [&](CStatement& ins) {
@@ -613,13 +650,17 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
             continue;
         std::int64_t time = 0;
         CStr marker;
-        if (!FileInFolder(m_dbPath.NativeFolder(), name, &time, &marker))
+        bool settled = false;
+        if (!FileInFolder(m_dbPath.NativeFolder(), name, &time, &marker, &settled))
             continue;
         const std::string native = m_dbPath.NativeFolder() + narrow;
         const auto it = m_entries.find(name);
         if (it != m_entries.end() && StillCurrent(it->second, time, marker))
             continue;
-        if (read > kMaxFilesWithoutAsking && !asked) {
+        // An entry taken within the time step of the file's write, the file
+        // unchanged since: read again to settle it, never a reason to ask.
+        const bool settling = it != m_entries.end() && StillCurrent(it->second, time, KeptMarker(marker, false));
+        if (!settling && read > kMaxFilesWithoutAsking && !asked) {
             asked = true;
             bool goOn = false;
             if (const auto& question = Question()) {
@@ -635,14 +676,15 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
         std::ifstream in(native, std::ios::in | std::ios::binary);
         if (!in)
             continue;
-        ++read;
+        if (!settling)
+            ++read;
         SHeaderAndAttributes attrs = ReadFileHeaderAndAttributes(in);
         if (!attrs.success)
             continue;
         SCachedFile entry;
         entry.fileName = name;
         entry.lastWriteTime = time;
-        entry.changeMarker = marker;
+        entry.changeMarker = KeptMarker(marker, settled);
         entry.group = attrs.group;
         entry.present = true;
         m_entries[name] = entry;

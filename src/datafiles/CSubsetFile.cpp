@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace datafile;
@@ -27,6 +30,41 @@ int ErrnoOr(int fallback)
 // Program-log lines of the data file (2721: the free-space check of a
 // build with assertions, in Commit).
 constexpr int kTextFreeSpaceUnmarked = 2720;
+
+// How long a write waits for another process's write to the same file.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockPollMs = 10;
+
+// Runs its callable when the scope ends.
+template <class F>
+struct SAtExit {
+    F f;
+    ~SAtExit() { f(); }
+};
+template <class F>
+SAtExit(F) -> SAtExit<F>;
+
+// The files (device, inode) this process holds the write lock of, with the
+// handle that took it. Another handle of the same file in this process
+// does not wait for it: a write started from within the first one's
+// (a box its failure shows runs the event loop) would wait for itself. In
+// one process the comparison with the disk before each write is what keeps
+// the handles apart; the lock is for other processes.
+using FileKey = std::pair<dev_t, ino_t>;
+std::map<FileKey, const void*>& LockedFiles()
+{
+    static std::map<FileKey, const void*> locked;
+    return locked;
+}
+
+bool KeyOf(int fd, FileKey& key)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    key = {st.st_dev, st.st_ino};
+    return true;
+}
 
 } // namespace
 
@@ -108,6 +146,12 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
             SanitizeFreeList();
             m_attributes = std::make_unique<CFAttrSubset>();
             ReadSubsetDirect(*m_attributes);
+            // What this handle read, to tell later whether another one
+            // switched the directory since.
+            if (!ReadDiskState(m_diskHeader, m_diskDirectory)) {
+                m_diskHeader.clear();
+                m_diskDirectory.clear();
+            }
             // A file without attributes is no failure of the opening.
             if (m_lastError == kErrNotInFile)
                 m_lastError = 0;
@@ -310,6 +354,8 @@ bool CSubsetFile::CreateFile()
 bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)
 {
     const std::uint16_t id = part.GetSubsetType();
+    if (id != kDirectoryId && !FollowDisk())
+        return false;
     const SDirectoryEntry entry = m_directory ? m_directory->FindEntry(id) : SDirectoryEntry{};
     Flush();
     const bool ok = ReadSegmentBody(id, m_header, entry, m_stream.get(), &part, m_lastError, this);
@@ -416,15 +462,148 @@ bool CSubsetFile::BuildRecord(CFileKVI& part, std::uint32_t len, std::string& by
     return true;
 }
 
-bool CSubsetFile::WriteRecordAt(std::uint32_t offset, std::uint16_t id, const std::string& bytes)
+std::string CSubsetFile::SegmentBytes(std::uint16_t id, const std::string& body)
 {
     SSegmentHeader h;
-    h.Set(id, static_cast<std::uint32_t>(bytes.size()));
+    h.Set(id, static_cast<std::uint32_t>(body.size()));
     std::ostringstream head(std::ios::out | std::ios::binary);
     h.Write(head);
-    std::string all = head.str();
-    all += bytes;
+    return head.str() + body;
+}
+
+bool CSubsetFile::WriteRecordAt(std::uint32_t offset, std::uint16_t id, const std::string& bytes)
+{
+    const std::string all = SegmentBytes(id, bytes);
     return WriteBytesAt(offset, all.data(), all.size());
+}
+
+bool CSubsetFile::ReadDiskState(std::string& header, std::string& directory)
+{
+    if (!m_stream)
+        return false;
+    m_stream->flush();
+    m_stream->RefreshSize();
+    m_stream->clear();
+    m_stream->seekg(0);
+    header.assign(kFileHeaderSize, '\0');
+    directory.clear();
+    if (!bin::ReadBytes(*m_stream, header.data(), header.size()) || !IsValidFileHeader(header.data())) {
+        m_lastError = m_stream->LastError() != 0 ? m_stream->LastError() : kErrBadHeader;
+        m_stream->clear();
+        return false;
+    }
+    const SFileHeader h = SFileHeader::FromBytes(header.data());
+    if (h.directoryLength == 0 || h.directoryOffset == 0xFFFFFFFFu)
+        return true;
+    const std::uint64_t n = std::uint64_t(kSegmentHeaderSize) + h.directoryLength;
+    if (std::uint64_t(h.directoryOffset) + n > StreamSize()) {
+        m_lastError = kErrSegmentHeader;
+        return false;
+    }
+    directory.assign(static_cast<std::size_t>(n), '\0');
+    m_stream->clear();
+    m_stream->seekg(static_cast<std::streamoff>(h.directoryOffset));
+    if (!bin::ReadBytes(*m_stream, directory.data(), directory.size())) {
+        m_lastError = m_stream->LastError() != 0 ? m_stream->LastError() : kErrSegmentHeader;
+        m_stream->clear();
+        return false;
+    }
+    m_stream->clear();
+    m_stream->seekg(0);
+    return true;
+}
+
+bool CSubsetFile::FollowDisk()
+{
+    // A file not created yet, a Save As copy no other handle knows, and a
+    // file whose state on the disk became unknown (its writes stopped) have
+    // nothing to follow; nor has an opening that could not tell its state.
+    if (!m_stream || m_temporary || !m_directory || m_writesStopped || m_diskHeader.empty())
+        return true;
+    std::string header;
+    std::string directory;
+    if (!ReadDiskState(header, directory)) {
+        OnFileError(m_lastError);
+        return false;
+    }
+    if (header == m_diskHeader && directory == m_diskDirectory)
+        return true;
+    // Another handle switched the directory: its sections, free space and
+    // header are what the disk holds now.
+    const SFileHeader h = SFileHeader::FromBytes(header.data());
+    CDirectory found(nullptr, h.IsOldLayout());
+    found.SetFirstStreamedId(m_directory->GetFirstStreamedId());
+    SSegmentHeader segment;
+    std::istringstream head(directory.substr(0, kSegmentHeaderSize), std::ios::in | std::ios::binary);
+    segment.Read(head);
+    std::istringstream body(directory.size() > kSegmentHeaderSize ? directory.substr(kSegmentHeaderSize)
+                                                                  : std::string(),
+                            std::ios::in | std::ios::binary);
+    if (directory.empty() || !head || segment.id != kDirectoryId || segment.length != h.directoryLength ||
+        !found.Read(body)) {
+        OnFileError(kErrSegmentHeader);
+        return false;
+    }
+    m_header = h;
+    m_directory->RestoreData(found.GetData());
+    m_diskHeader = std::move(header);
+    m_diskDirectory = std::move(directory);
+    m_removedRooms.clear();
+    m_directoryDirty = false;
+    SanitizeFreeList();
+    // This handle's removals not yet on the disk still hold.
+    const std::set<std::uint16_t> removed = std::move(m_removedIds);
+    m_removedIds.clear();
+    for (const auto id : removed)
+        RemoveSubset(id);
+    for (auto* s : m_segments)
+        s->Refresh(s->GetId());
+    return true;
+}
+
+bool CSubsetFile::LockForWrite()
+{
+    if (m_writeLocks > 0 || m_temporary || !m_stream) {
+        ++m_writeLocks;
+        return true;
+    }
+    // A Save As copy is held under its creator's lock on the same open file
+    // (never taken or dropped here); any other file is locked for the time
+    // of one write, so that another process's handle does not switch the
+    // directory between this handle's look at it and its own switch.
+    FileKey key;
+    if (!KeyOf(m_stream->Fd(), key) || LockedFiles().count(key) != 0) {
+        ++m_writeLocks;
+        return true;
+    }
+    for (int waited = 0;; waited += kLockPollMs) {
+        errno = 0;
+        if (::flock(m_stream->Fd(), LOCK_EX | LOCK_NB) == 0) {
+            LockedFiles()[key] = this;
+            break;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break; // a file system without locks: the comparison alone
+        if (waited >= kLockWaitMs) {
+            WriteFailed(EWOULDBLOCK);
+            return false;
+        }
+        ::usleep(kLockPollMs * 1000);
+    }
+    ++m_writeLocks;
+    return true;
+}
+
+void CSubsetFile::UnlockForWrite()
+{
+    if (m_writeLocks == 0 || --m_writeLocks != 0 || m_temporary || !m_stream)
+        return;
+    for (auto it = LockedFiles().begin(); it != LockedFiles().end(); ++it)
+        if (it->second == this) {
+            LockedFiles().erase(it);
+            ::flock(m_stream->Fd(), LOCK_UN);
+            return;
+        }
 }
 
 std::uint32_t CSubsetFile::FindRoom(std::uint32_t n)
@@ -520,7 +699,13 @@ bool CSubsetFile::SwitchDirectory(std::vector<SFreeBlock> freed)
     }
     m_header = header;
     m_removedRooms.clear();
+    m_removedIds.clear();
     m_directoryDirty = false;
+    {
+        const auto headerBytes = header.ToBytes();
+        m_diskHeader.assign(headerBytes.data(), headerBytes.size());
+        m_diskDirectory = SegmentBytes(kDirectoryId, record.str());
+    }
     // The freed rooms are dead now; marking them is for the record only (the
     // directory just switched to lists them as free, and nothing reads the
     // markers). A marker that cannot be written fails nothing: the switch is
@@ -545,6 +730,25 @@ bool CSubsetFile::WriteSubset(CFileKVI& part)
     if (!CanWrite())
         return false;
     const std::uint16_t id = part.GetSubsetType();
+    // The record is built before the lock: building it runs the part's own
+    // code, which must not find the file locked by its own program.
+    const std::uint32_t len = id == kDirectoryId ? 0 : part.GetSize();
+    std::string bytes;
+    if (id != kDirectoryId) {
+        if (std::uint64_t(len) + kSegmentHeaderSize >= 0x7FFFFFFFu) {
+            WriteFailed(EFBIG);
+            return false;
+        }
+        if (!BuildRecord(part, len, bytes))
+            return false;
+    }
+    if (!LockForWrite())
+        return false;
+    SAtExit unlock{[this] { UnlockForWrite(); }};
+    if (!FollowDisk()) {
+        m_failedWrite = true;
+        return false;
+    }
     const CDirectoryData before = m_directory->GetData();
     const SFileHeader headerBefore = m_header;
     m_header.saved = ClampTime(os::GetClock().NowUnix());
@@ -557,23 +761,12 @@ bool CSubsetFile::WriteSubset(CFileKVI& part)
         Flush();
         return ok;
     }
-    const std::uint32_t len = part.GetSize();
     const SDirectoryEntry old = m_directory->FindEntry(id);
     if (old.id == 0 && m_directory->IsFull()) {
         // No slot for another id: refuse rather than write a section that
         // could never be found again.
         m_header = headerBefore;
         WriteFailed(ENOSPC);
-        return false;
-    }
-    if (std::uint64_t(len) + kSegmentHeaderSize >= 0x7FFFFFFFu) {
-        m_header = headerBefore;
-        WriteFailed(EFBIG);
-        return false;
-    }
-    std::string bytes;
-    if (!BuildRecord(part, len, bytes)) {
-        m_header = headerBefore;
         return false;
     }
 
@@ -696,6 +889,29 @@ bool CSubsetFile::CheckFreeSpace(std::string* why) const
     return true;
 }
 
+std::vector<std::uint16_t> CSubsetFile::ListMismatchedSections()
+{
+    std::vector<std::uint16_t> mismatched;
+    if (!m_stream || !m_directory || !FollowDisk())
+        return mismatched;
+    const auto& data = m_directory->GetData();
+    for (int i = 0; i < data.count; ++i) {
+        const auto& e = data.entries[static_cast<std::size_t>(i)];
+        const bool streamed = m_directory->IsStreamed(e.id);
+        SSegmentHeader found;
+        m_stream->clear();
+        m_stream->seekg(static_cast<std::streamoff>(e.offset));
+        const bool read = found.Read(*m_stream) && static_cast<bool>(*m_stream);
+        // A stream's header keeps the length it was placed with; its id
+        // alone is checked.
+        if (!read || found.id != e.id || (!streamed && found.length != e.length))
+            mismatched.push_back(e.id);
+    }
+    m_stream->clear();
+    m_stream->seekg(0);
+    return mismatched;
+}
+
 CStr CSubsetFile::GetAttribute(std::uint16_t id) const
 {
     return m_attributes ? m_attributes->GetAttribute(id) : CStr();
@@ -748,6 +964,7 @@ void CSubsetFile::RemoveSubset(std::uint16_t id)
     // The room stays live until a directory without the entry is on disk.
     m_directory->ForgetEntry(id);
     m_removedRooms.push_back({e.offset, static_cast<std::uint32_t>(m_directory->SegmentSpan(e))});
+    m_removedIds.insert(id);
     m_directoryDirty = true;
 }
 
@@ -829,6 +1046,7 @@ void CSubsetFile::RefreshSegments(std::uint16_t id)
 
 std::shared_ptr<CReadSegment> CSubsetFile::OpenReadSegment(CBaseKVI* owner, std::uint16_t id, bool check)
 {
+    FollowDisk();
     auto segment = std::make_shared<CReadSegment>(this, owner, id, check);
     if (segment->GetStatus().IsOk())
         segment->m_position = 0;
@@ -850,6 +1068,8 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, st
 {
     if (auto refused = RefuseWriter())
         return refused;
+    if (!FollowDisk())
+        return std::make_shared<CWriteSegment>(SSegmentStatus::kStreamFailed);
     if (!m_directory || m_directory->IsFull())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kNoFreeId);
     std::uint16_t id = 0;
@@ -886,8 +1106,18 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegmentWithId(std::uint16_t
 
 bool CSubsetFile::PlaceStreamedSegment(std::uint16_t id)
 {
-    if (!CanWrite())
+    if (!CanWrite() || !LockForWrite())
         return false;
+    SAtExit unlock{[this] { UnlockForWrite(); }};
+    if (!FollowDisk()) {
+        m_failedWrite = true;
+        return false;
+    }
+    if (m_directory->HasEntry(id)) {
+        // Another handle placed a segment under this id meanwhile.
+        WriteFailed(EEXIST);
+        return false;
+    }
     const CDirectoryData before = m_directory->GetData();
     const SFileHeader headerBefore = m_header;
     const std::uint32_t end = FindRoom(kSegmentHeaderSize);
@@ -920,8 +1150,13 @@ bool CSubsetFile::PlaceStreamedSegment(std::uint16_t id)
 
 bool CSubsetFile::WriteStreamed(std::uint16_t id, std::uint32_t position, const void* data, std::uint32_t n)
 {
-    if (!CanWrite())
+    if (!CanWrite() || !LockForWrite())
         return false;
+    SAtExit unlock{[this] { UnlockForWrite(); }};
+    if (!FollowDisk()) {
+        m_failedWrite = true;
+        return false;
+    }
     const SDirectoryEntry e = m_directory->FindEntry(id);
     if (e.id == 0 || e.length < kSegmentHeaderSize || position > e.length - kSegmentHeaderSize) {
         WriteFailed(EINVAL);

@@ -14,6 +14,16 @@
 // unknown (the header write itself) stops further writes until the file is
 // opened again. Closing the file writes nothing.
 //
+// Several handles may have one file open (a unit's configuration file has
+// writers that keep it open for the session and writers that open it for
+// one save). Before each write, and before each read of a section or
+// stream, a handle compares the header and the directory on the disk with
+// the ones it last read or wrote; when another handle switched them since,
+// it takes the disk's directory (keeping its own removals not yet written)
+// instead of writing into rooms that are no longer free. A write holds an
+// exclusive lock on the file (flock) from that comparison to its header
+// switch, so a handle of another process waits for it.
+//
 // Open kinds: 1 and 3 open an existing file for reading only; 2 opens for
 // reading and writing and prepares a missing file (in an existing folder)
 // for creation by the first write; any other value opens an existing file
@@ -118,6 +128,11 @@ public:
     // the disk, a listed section or streamed segment, or a room that stays
     // live until the next directory switch. why gets the first overlap found.
     bool CheckFreeSpace(std::string* why = nullptr) const;
+    // The listed sections and streams whose room does not begin with their
+    // own segment header (a section's id and length, a stream's id): what
+    // an earlier writer with an older directory left. Reading them fails
+    // with error 1003.
+    std::vector<std::uint16_t> ListMismatchedSections();
     void OnFileError(int code) override;
 
     // Attributes
@@ -202,6 +217,20 @@ private:
     bool SaveDirectory() { return SwitchDirectory({}); }
     // Refuses a write when the file cannot take one (reported); true when it can.
     bool CanWrite();
+    // Takes the header and the directory on the disk when another handle
+    // switched them since this one last read or wrote them. False, with the
+    // error reported, when the disk's state cannot be read.
+    bool FollowDisk();
+    // The 32 header bytes and the directory segment (header and body) as the
+    // disk holds them now; false (error in m_lastError) when unreadable.
+    bool ReadDiskState(std::string& header, std::string& directory);
+    // The exclusive lock a write holds from FollowDisk to its header switch
+    // (nested holds of one handle count); false, reported, when another
+    // process kept the file locked for the whole wait.
+    bool LockForWrite();
+    void UnlockForWrite();
+    // A segment's bytes as written: its 18-byte header, then the body.
+    static std::string SegmentBytes(std::uint16_t id, const std::string& body);
     // Reports a failed write with the error number and remembers it for Commit.
     void WriteFailed(int code);
     void RefreshSegments(std::uint16_t id);
@@ -230,4 +259,8 @@ private:
     bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown
     bool m_temporary = false;                       // a Save As copy: not in the attribute cache
     bool m_unmarked = false;                        // a FREE marker failed since the last commit
+    std::string m_diskHeader;                       // the header bytes last read or written
+    std::string m_diskDirectory;                    // the directory segment last read or written
+    std::set<std::uint16_t> m_removedIds;           // removed in memory, not yet in a directory on disk
+    int m_writeLocks = 0;                           // nested holds of the write lock
 };

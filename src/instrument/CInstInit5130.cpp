@@ -1,5 +1,6 @@
 #include "instrument/CInstInit5130.h"
 
+#include "datafiles/RepairDataFile.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
@@ -249,6 +250,10 @@ CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(a
     m_timer.SetHandler(this);
     m_config = std::make_shared<CInstConfig5130>(unit);
     ProvideShippedFirmware(*m_config);
+    // Before any part of the unit opens its files: sections an earlier
+    // version left unreadable are dropped, a copy kept.
+    RepairDataFile(m_config->GetConfigDataFileSpec());
+    RepairDataFile(m_config->GetSetupFileSpec());
     m_system = new CInstrumentSystem5130(this, this, m_config);
 
     if (IsOptionKeySet(kSignInSwitch) && !(g_signIn && g_signIn->AcceptUnit(unit, *m_config))) {

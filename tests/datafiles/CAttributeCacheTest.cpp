@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using test::CBytesPart;
@@ -67,6 +69,15 @@ protected:
         const std::int64_t now = m_folder.GetFolderWriteTime() + seconds;
         timeval times[2] = {{static_cast<time_t>(now), 0}, {static_cast<time_t>(now), 0}};
         ::utimes(m_dir.Path().c_str(), times);
+    }
+
+    // Sets the file's time ten seconds back: an entry taken now is then
+    // beyond the file system's time step and the database answers for it
+    // (an entry taken right after a write is checked against the file).
+    void Settle(const std::string& name)
+    {
+        const std::string file = m_dir.File(name);
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::seconds(10));
     }
 
     std::vector<SFileAttributeRow> List(CAttributeCache& cache)
@@ -214,6 +225,7 @@ TEST_F(CAttributeCacheTest, CommitStoresTheAttributesAndSettersWriteThrough)
     EXPECT_EQ(cache.GetAttribute(path, 3), u"8"_s);
     EXPECT_EQ(cache.GetLastWriteTime(path), path.GetLastWriteTime());
 
+    Settle("committed.SMP");
     ASSERT_TRUE(cache.SetAttribute(path, 4, u"changed"_s));
     CAttributeCache again(&m_manager, m_folder, {});
     EXPECT_EQ(again.GetAttribute(path, 4), u"changed"_s);
@@ -268,6 +280,7 @@ TEST_F(CAttributeCacheTest, AnEntryOlderThanItsFileIsAnsweredFromTheFile)
     EXPECT_EQ(row->description, u"saved, cache not updated"_s);
     EXPECT_FALSE(cache.IsStale(path)); // and stored it
     cache.MarkStale(path);
+    Settle("moved.SMP");
     CFAttrGroup group4;
     group4.SetAttribute(4, u"stored"_s);
     ASSERT_TRUE(cache.StoreFile(path, group4, path.GetLastWriteTime()));
@@ -356,6 +369,68 @@ TEST_F(CAttributeCacheTest, ALaterProcessSeesAFileWrittenAgainWithinTheCachedSec
     ASSERT_TRUE(cache.SetAttribute(path, 9, u"only in the cache"_s));
     CAttributeCache again(&m_manager, m_folder, {});
     EXPECT_EQ(again.GetAttribute(path, 9), u"only in the cache"_s);
+}
+
+// On a file system that keeps whole seconds (ext3, ext4 with small inodes,
+// FAT, some shares) a commit in place within the second of the cached entry
+// leaves the file with the same time, size and inode: its change marker is
+// the one cached. An entry taken within the file system's time step of the
+// file's last write therefore proves nothing, and a later process reads the
+// file. Here the commit is made by changing the attribute's bytes in place,
+// and the times are set to whole seconds as such a file system keeps them.
+TEST_F(CAttributeCacheTest, AnEntryTakenWithinTheFileSystemsTimeStepIsCheckedAgainstTheFile)
+{
+    const CFileSpec path = Path("second.SMP");
+    const std::string file = m_dir.File("second.SMP");
+    auto setSecond = [&](time_t second) {
+        const timespec times[2] = {{second, 0}, {second, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* name;
+        int secondsBefore;     // the file's whole-second time before the entry is taken
+        const char16_t* later; // what a later process answers
+    } cases[] = {
+        {"written within the second the entry was taken", 0, u"stored"},
+        // Only a time set back by hand keeps the marker of a file written
+        // after it was cached: the database answers, and its answer is the
+        // old one. That is how this case sees that the file was not read.
+        {"written seconds before the entry was taken", 10, u"cached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(m_dir.File("ZULDIR.DB3"));
+        MakeDataFile("second.SMP", u"Porosa", u"cached");
+        const time_t second = ::time(nullptr) - c.secondsBefore;
+        setSecond(second);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        {
+            CAttributeCache cache(&m_manager, m_folder, {});
+            List(cache);
+            ASSERT_EQ(cache.GetAttribute(path, 4), u"cached"_s);
+        }
+        // The commit in place: the same size, the same file, the same second.
+        std::string bytes = test::ReadFileBytes(file);
+        const std::string from("c\0a\0c\0h\0e\0d\0", 12);
+        const std::string to("s\0t\0o\0r\0e\0d\0", 12);
+        const auto at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos);
+        {
+            std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(static_cast<std::streamoff>(at));
+            out.write(to.data(), static_cast<std::streamsize>(to.size()));
+            ASSERT_TRUE(out.good());
+        }
+        setSecond(second);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        CAttributeCache later(&m_manager, m_folder, {});
+        EXPECT_EQ(later.GetAttribute(path, 4), CStr(c.later));
+    }
 }
 
 } // namespace

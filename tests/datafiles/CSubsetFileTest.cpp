@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
 
 using namespace datafile;
 using test::CBytesPart;
@@ -338,6 +341,74 @@ TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)
     EXPECT_FALSE(own.ReadSubset(absent, false));
     EXPECT_EQ(own.GetLastError(), kErrNotInFile);
     m_manager.m_default = nullptr;
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// A unit's configuration file has writers that keep it open for the whole
+// session (the script log counters, the degas positions) and writers that
+// open it for one save (the gas inlets, the wizards' states, the log
+// window's settings). Each handle writes into the room its own directory
+// calls free and then switches the header to its own directory: a handle
+// that kept an older directory wrote over the other's new sections and put
+// back sections whose rooms the other had already marked FREE, so the file
+// no longer opened ("The section header does not match the file's
+// directory"). Every handle now reads the directory on the disk again before
+// it writes or reads, when another handle switched it since.
+TEST_F(CSubsetFileTest, TwoHandlesWritingOneFileKeepEveryoneElsesSections)
+{
+    const CFileSpec path = Path("DEM001.cfg");
+    MakeFile("DEM001.cfg", {{1367, "six gas names"}});
+    CSubsetFile held(&m_manager, path, SHubKey(), 2);
+    ASSERT_TRUE(held.IsLoaded());
+    std::map<std::uint16_t, std::string> expected{{1367, "six gas names"}};
+    auto write = [&](CSubsetFile& file, std::uint16_t id, std::string payload) {
+        CBytesPart part(nullptr, id, payload);
+        ASSERT_TRUE(file.WriteSubset(part)) << id;
+        ASSERT_TRUE(file.Commit()) << id;
+        expected[id] = std::move(payload);
+    };
+    // The held handle also removes a section of its own; the removal lasts
+    // with its next commit whatever the others wrote meanwhile.
+    write(held, 1058, "to be removed");
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const std::string n = std::to_string(round);
+        write(held, 1056, "analysis log counters " + n + std::string(round * 7, '.'));
+        {
+            // One save of another part while the held handle stays open.
+            CSubsetFile once(&m_manager, path, SHubKey(), 2);
+            ASSERT_TRUE(once.IsLoaded());
+            write(once, static_cast<std::uint16_t>(1367 + round % 2 * 40), "inlets " + n);
+            // The held handle writes while the other is still open, and the
+            // other then writes again over what it had read before.
+            write(held, 1057, "degas log counters " + n);
+            if (round == 2)
+                held.RemoveSubset(1058);
+            write(once, 1020, "log window " + n + std::string((6 - round) * 11, '-'));
+        }
+        if (round == 2) {
+            ASSERT_TRUE(held.Commit());
+            expected.erase(1058);
+        }
+        // The held handle reads what the other wrote.
+        CBytesPart inlets(nullptr, 1020);
+        ASSERT_TRUE(held.ReadSubsetDirect(inlets));
+        EXPECT_EQ(inlets.m_payload, expected[1020]);
+        // A fresh opening finds every section as last written.
+        CSubsetFile fresh(&m_manager, path, SHubKey(), 1);
+        ASSERT_TRUE(fresh.IsLoaded());
+        std::string overlap;
+        EXPECT_TRUE(fresh.CheckFreeSpace(&overlap)) << overlap;
+        std::set<std::uint16_t> ids;
+        for (const auto& [id, payload] : expected) {
+            ids.insert(id);
+            CBytesPart back(nullptr, id);
+            ASSERT_TRUE(fresh.ReadSubsetDirect(back)) << id;
+            EXPECT_EQ(back.m_payload, payload) << id;
+        }
+        ids.insert(kAttributeId);
+        EXPECT_EQ(fresh.ListSubsetIds(), ids);
+    }
     EXPECT_TRUE(test::TakeMessages().empty());
 }
 

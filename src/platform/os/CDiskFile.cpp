@@ -30,6 +30,13 @@ void CDiskFileBuf::Attach(int fd, bool writable)
     DropBuffers(0);
 }
 
+void CDiskFileBuf::RefreshSize()
+{
+    struct stat st {};
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0)
+        m_size = static_cast<std::uint64_t>(st.st_size);
+}
+
 bool CDiskFileBuf::Close()
 {
     if (m_fd < 0)

@@ -35,6 +35,8 @@ public:
     bool IsWritable() const { return m_writable; }
     int LastError() const { return m_lastError; }
     std::uint64_t Size() const { return m_size; }
+    // Takes the size the file has now (another descriptor may have grown it).
+    void RefreshSize();
     // Writes the pending bytes; false on failure.
     bool WritePending();
 
@@ -74,6 +76,8 @@ public:
     // Takes over an open descriptor (it is closed with the stream).
     void Adopt(int fd, bool writable);
     bool IsOpen() const { return m_buf.Fd() >= 0; }
+    // The descriptor (for a lock on the open file); -1 when closed.
+    int Fd() const { return m_buf.Fd(); }
     bool IsWritable() const { return m_buf.IsWritable(); }
     // Writes the pending bytes and flushes the file's data to the disk
     // (fdatasync); false, with the stream bad, when either fails.
@@ -83,6 +87,9 @@ public:
     // Writes the pending bytes and closes; false when that failed.
     bool Close();
     std::uint64_t Size() const { return m_buf.Size(); }
+    // Takes the size the file has now: a file another descriptor grew is
+    // read to its new end.
+    void RefreshSize() { m_buf.RefreshSize(); }
     // The error number of the last failed operation; 0 when none failed.
     int LastError() const { return m_buf.LastError() != 0 ? m_buf.LastError() : m_error; }
 

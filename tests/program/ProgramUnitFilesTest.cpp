@@ -1,0 +1,288 @@
+// A unit's own files through a day of using the unit, on a fresh data root
+// with the demonstration unit: the configuration file (DEM001.cfg, kept
+// open for the session by the script log counters and written for one save
+// by the gas inlets, the diagnostics counts and the analysis, evacuation and
+// service-test wizards) and the state file (DEM001.sst, kept open by the
+// degas positions, written by the log window). A standard analysis run to
+// its end, a calibration saved and loaded again, an evacuation, the degas
+// positions evacuated, manual control, a transducer zero, and then in
+// service mode the analysis service test: after each step both files open
+// afresh and every section their directories list reads back under its own
+// header, and no "Error 1003" (a section header that does not match the
+// file's directory) is shown or logged.
+
+#include "ProgramMenuWalk.h"
+#include "ProgramUnitSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
+#include "analysis/CAnalysisEvacWizard.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CEvacPageView.h"
+#include "calibration_ui/CWizConfMon.h"
+#include "datafiles/CDirectory.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "degas_ui/CDegasStartEvac.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CWizzardButtonView.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "platform/os/Files.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The problems of one of the unit's files as a fresh opening finds them:
+// empty when it opens and every listed section starts with its own header.
+std::string UnitFileProblems(const std::string& path)
+{
+    if (!os::FileExists(path))
+        return path + " is missing";
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 1);
+    if (!file.IsLoaded())
+        return path + " does not open (error " + std::to_string(file.GetLastError()) + ")";
+    std::string problems;
+    if (std::string overlap; !file.CheckFreeSpace(&overlap))
+        problems += path + ": " + overlap + "\n";
+    const std::string bytes = test::ReadFileBytes(path);
+    const CDirectoryData& data = file.GetDirectory()->GetData();
+    for (int i = 0; i < data.count; ++i) {
+        const datafile::SDirectoryEntry& e = data.entries[static_cast<std::size_t>(i)];
+        datafile::SSegmentHeader header;
+        std::istringstream at(bytes.size() > e.offset ? bytes.substr(e.offset, datafile::kSegmentHeaderSize)
+                                                      : std::string(),
+                              std::ios::in | std::ios::binary);
+        const std::uint32_t bodyLength = file.GetDirectory()->IsStreamed(e.id) ? e.length - datafile::kSegmentHeaderSize
+                                                                               : e.length;
+        if (!header.Read(at) || header.id != e.id || header.length != bodyLength)
+            problems += path + ": section " + std::to_string(e.id) + " at " + std::to_string(e.offset) +
+                        " does not start with its header\n";
+    }
+    return problems;
+}
+
+// A nitrogen sample of 1 g in the samples folder (File > New Sample, Save):
+// six relative targets, Po and free space entered.
+std::string MakeUnitFilesSample()
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + u"UNITFILE.SMP");
+    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
+                                                                   0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    EXPECT_NE(c, nullptr);
+    if (!c)
+        return {};
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+template <class T>
+T* UnitControllerOf(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* found = dynamic_cast<T*>(c.get()))
+            return found;
+    return nullptr;
+}
+
+// Steps the loop until done() or the bound; whether done() held.
+bool RunUnitUntil(os::CTestEventLoop& loop, const std::function<bool()>& done, int bound = 3000)
+{
+    for (int step = 0; step < bound && !done(); ++step) {
+        loop.Advance(100);
+        ui::ProcessEvents();
+    }
+    return done();
+}
+
+TEST(ProgramUnitFiles, EveryWriterOfTheUnitsFilesLeavesThemWhole)
+{
+    bool ran = false;
+    std::vector<std::string> shown;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-unit-files", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        CInstConfig5130& config = *system->GetModelConfig();
+        const std::string cfg = config.GetConfigDataFileSpec();
+        const std::string sst = config.GetSetupFileSpec();
+        progtest::Settle(loop, 10);
+        progtest::CMenuWalker walker(loop, "program_unit_files");
+        auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(UnitFileProblems(cfg), "");
+            EXPECT_EQ(UnitFileProblems(sst), "");
+        };
+        // What each chosen entry showed (boxes included).
+        auto choose = [&](const std::string& path, progtest::EDialogAnswer answer, bool keepWindows = false) {
+            const progtest::SEntryOutcome outcome = walker.Choose(path, answer, keepWindows);
+            EXPECT_TRUE(outcome.found && !outcome.greyed) << path;
+            for (const progtest::SOpened& opened : outcome.opened)
+                shown.push_back(path + ": " + opened.kind + " " + opened.title + " " + opened.text);
+            return outcome;
+        };
+        check("the unit started");
+
+        // Unit 1 > Standard Analysis: port 1, the sample, Start, to the end.
+        const std::string samplePath = MakeUnitFilesSample();
+        frame->OnCommand(static_cast<unsigned>(config.GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        auto* standard = UnitControllerOf<CStandardAnalysisController>(*system);
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        CAnalysisWizard& wizard = port.GetWizard();
+        walker.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 0;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+        check("the analysis started");
+        EXPECT_TRUE(RunUnitUntil(loop, [&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }));
+        progtest::Settle(loop, 10);
+        check("the analysis finished");
+        // Close.
+        if (auto* open = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame()))
+            if (auto* view = dynamic_cast<CAnalysisPageView*>(open->GetMainView()))
+                view->OnClose();
+        progtest::Settle(loop, 10);
+        check("the analysis window closed");
+
+        // Unit 1 > Save calibration... (c6.CAL), Load calibration... (Yes).
+        const std::string calibration = os::GetDataRoot() + "/c6.CAL";
+        walker.paths = {calibration};
+        choose("Unit 1 > Save calibration...", progtest::EDialogAnswer::kOk);
+        EXPECT_TRUE(os::FileExists(calibration));
+        check("a calibration saved");
+        walker.paths = {calibration};
+        choose("Unit 1 > Load calibration...", progtest::EDialogAnswer::kOk);
+        check("the calibration loaded");
+
+        // Unit 1 > Evacuation...: port 2, Start, until it closes.
+        choose("Unit 1 > Evacuation...", progtest::EDialogAnswer::kOk, true);
+        auto* evac = UnitControllerOf<CAnalysisEvacController>(*system);
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        auto* evacWindow = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* evacPage = evacWindow ? dynamic_cast<CEvacPageView*>(evacWindow->GetMainView()) : nullptr;
+        ASSERT_NE(evacPage, nullptr);
+        EXPECT_TRUE(slot.GetWizard().ChoosePort(1));
+        evacPage->OnStart();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        check("an evacuation started");
+        EXPECT_TRUE(RunUnitUntil(loop, [&] { return slot.GetWizard().GetState() == CAnalysisEvacWizard::kIdle; }));
+        progtest::Settle(loop, 10);
+        check("the evacuation ended");
+
+        // Unit 1 > Evacuate Degas Positions...: position 1, OK.
+        bool positionTicked = false;
+        walker.handler = [&](QDialog& d) {
+            auto* box = d.findChild<QAbstractButton*>(QString::number(CDegasStartEvac::kFirstBox));
+            if (!box)
+                return false;
+            box->click();
+            positionTicked = true;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    break;
+                }
+            return true;
+        };
+        choose("Unit 1 > Evacuate Degas Positions...", progtest::EDialogAnswer::kOk);
+        walker.handler = {};
+        EXPECT_TRUE(positionTicked) << "the evacuation dialog of the degas positions opened";
+        RunUnitUntil(
+            loop, [] { return false; }, 100); // about 10 s
+        check("the degas positions evacuated");
+
+        // Unit 1 > Manual control.
+        choose("Unit 1 > Manual control", progtest::EDialogAnswer::kOk);
+        EXPECT_TRUE(config.IsManualControlEnabled());
+        check("manual control");
+
+        // Unit 1 > Calibration > Transducer zero...: Start, to its end.
+        choose("Unit 1 > Calibration > Transducer zero...", progtest::EDialogAnswer::kOk, true);
+        CWizConfMon* zero = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* monitor = dynamic_cast<CWizConfMon*>(c.get());
+                monitor && monitor->GetWizard().GetType().GetSubsetType() == 1351)
+                zero = monitor;
+        ASSERT_NE(zero, nullptr);
+        CWizConfMonWizard& zeroWizard = zero->GetWizard();
+        EXPECT_EQ(zeroWizard.GetState(), CWizConfMonWizard::kOptions);
+        if (CWizzardButtonView* buttons = zeroWizard.GetButtonView())
+            if (CKVButtonField* start = buttons->GetButton(0))
+                start->GetWnd()->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(zeroWizard.GetState(), CWizConfMonWizard::kRunning);
+        EXPECT_TRUE(RunUnitUntil(loop, [&] { return zeroWizard.GetState() == CWizConfMonWizard::kIdle; }));
+        progtest::Settle(loop, 10);
+        check("a transducer zero");
+
+        // Options > Service Mode; Unit 1 > Analysis service test...
+        walker.handler = [&](QDialog& d) {
+            auto* code = d.findChild<QLineEdit*>(QStringLiteral("1014"));
+            if (!code)
+                return false;
+            code->setText(QStringLiteral("pqv.tam")); // the default access code
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    break;
+                }
+            return true;
+        };
+        choose("Options > Service Mode", progtest::EDialogAnswer::kOk);
+        walker.handler = {};
+        choose("Unit 1 > Analysis service test...", progtest::EDialogAnswer::kCancel);
+        check("the analysis service test opened");
+
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find("1003"), std::string::npos) << text;
+}
+
+} // namespace

@@ -109,6 +109,64 @@ std::vector<std::string> FramesOverEachOther(const std::string& stage)
     return faults;
 }
 
+// Whether the user sees the whole of a widget in top: its corners and
+// centre are its own (not cut by an ancestor, not under another pane).
+bool SeenWhole(QWidget& widget, QWidget& top)
+{
+    const QRect at(widget.mapTo(&top, QPoint(0, 0)), widget.size());
+    const QRect inset = at.adjusted(2, 2, -2, -2);
+    for (const QPoint& p : {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight(), at.center()}) {
+        QWidget* shown = top.rect().contains(p) ? top.childAt(p) : nullptr;
+        if (!shown || (shown != &widget && !widget.isAncestorOf(shown)))
+            return false;
+    }
+    return true;
+}
+
+// What of an analysis window the user cannot reach or read: its Start and
+// Close cut, out of sight or under another pane, its port rows without
+// room (two rows at least).
+std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const char* title)
+{
+    std::vector<std::string> faults;
+    QMdiArea* area = MdiFrameArea();
+    if (!area)
+        return {stage + ": no frame area"};
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || !sub->windowTitle().contains(QString::fromUtf8(title)))
+            continue;
+        const std::string name = stage + ": \"" + sub->windowTitle().toStdString() + "\"";
+        int buttons = 0;
+        for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
+            const QString text = button->text().remove('&');
+            if (!button->isVisibleTo(sub) || (text != QLatin1String("Start") && text != QLatin1String("Close")))
+                continue;
+            ++buttons;
+            if (!SeenWhole(*button, *sub))
+                faults.push_back(name + ": button \"" + text.toStdString() + "\" cut or out of sight");
+        }
+        if (buttons < 2)
+            faults.push_back(name + ": Start and Close are not both shown");
+        for (QScrollArea* rows : sub->findChildren<QScrollArea*>()) {
+            if (!rows->isVisibleTo(sub))
+                continue;
+            // A strip of the rows' height: two port rows.
+            QWidget* view = rows->viewport();
+            const QPoint top = view->mapTo(sub, QPoint(view->width() / 2, 2));
+            const QPoint low = view->mapTo(sub, QPoint(view->width() / 2, 48));
+            for (const QPoint& p : {top, low}) {
+                QWidget* shown = sub->rect().contains(p) ? sub->childAt(p) : nullptr;
+                if (!shown || !rows->isAncestorOf(shown)) {
+                    faults.push_back(name + ": the port rows have no room (" + std::to_string(view->height()) +
+                                     " px, under another pane or cut)");
+                    break;
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 // Unit 1 > an entry of the unit's menu, by its text's number.
 std::string UnitOneMenuPath(int entry)
 {
@@ -152,6 +210,8 @@ TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInRea
             if (widget->width() > ui::kMaxDialogClient.cx || widget->height() > ui::kMaxDialogClient.cy)
                 faults.push_back(name + " is " + std::to_string(widget->width()) + "x" +
                                  std::to_string(widget->height()));
+            if (!progtest::TitleShowsWhole(*widget))
+                faults.push_back(name + ": its title is cut (" + std::to_string(widget->width()) + " wide)");
             for (unsigned button : {ui::kIdOk, ui::kIdCancel}) {
                 if (ui::IControl* c = window->FindControl(button)) {
                     auto* b = static_cast<QWidget*>(c->GetNativeHandle());
@@ -258,6 +318,20 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade.png"));
         for (const std::string& f : FramesOutOfView("cascade"))
             faults.push_back(f);
+        // The analysis window in front of the cascade.
+        for (void* child : ui::GetMainWindow()->GetChildrenByStacking())
+            if (ui::GetMainWindow()->GetChildTitle(child).ToUtf8().find("Standard Analysis") != std::string::npos)
+                ui::GetMainWindow()->ActivateChild(child);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade_analysis.png"));
+        for (const std::string& f : AnalysisWindowFaults("cascade", "Standard Analysis"))
+            faults.push_back(f);
+        // The instrument log, opened last, in front again: Tile then gives
+        // the analysis window one of the small places.
+        for (void* child : ui::GetMainWindow()->GetChildrenByStacking())
+            if (ui::GetMainWindow()->GetChildTitle(child).ToUtf8().find("Instrument log") != std::string::npos)
+                ui::GetMainWindow()->ActivateChild(child);
+        progtest::Settle(loop);
         walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
         progtest::Settle(loop);
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
@@ -267,6 +341,8 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
             if (f.find("reaches past") != std::string::npos)
                 faults.push_back(f);
         for (const std::string& f : FramesOverEachOther("tile"))
+            faults.push_back(f);
+        for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
             faults.push_back(f);
 
         // Cascade again, then the main window made smaller.
@@ -321,8 +397,9 @@ TEST(ProgramWindows, TheUnitsWindowsOpenWhollyInsideASmallMainWindow)
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
-// Closing a window or a dialog leaves the user in the frame they worked in:
-// the instrument window, opened first, does not come to the front.
+// File > Open brings the opened sample's frame to the front; closing a
+// window or a dialog leaves the user in the frame they worked in: the
+// instrument window, opened first, does not come to the front.
 TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -331,10 +408,16 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
         const std::string path = progtest::SaveSyntheticSample();
         ASSERT_FALSE(path.empty());
         walker.paths.push_back(path);
+        // File > Open of the analysed sample, with the unit's windows open:
+        // its frame comes up in front of them, where the user works on it.
         walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
         CContainer* sample = GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
         ASSERT_NE(sample, nullptr);
         void* sampleWindow = sample->GetWindow()->GetNativeHandle();
+        progtest::Settle(loop);
+        EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow)
+            << "File > Open left in front: "
+            << ui::GetMainWindow()->GetChildTitle(ui::GetMainWindow()->GetActiveChild()).ToUtf8();
         ui::GetMainWindow()->ActivateChild(sampleWindow);
         progtest::Settle(loop);
         ASSERT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow);

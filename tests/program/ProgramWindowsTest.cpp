@@ -14,6 +14,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/WriteFaults.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -435,6 +437,51 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
         walker.paths.clear();
     });
     EXPECT_EQ(code, 0);
+}
+
+// Help and Options say what each line is: About names the program and its
+// makers on lines of their own (it read "Porosa / Porosa"), the unit
+// configuration names each hardware option ("Option D:" told nothing),
+// Help > Web Site without an address in the settings says where to set one
+// (it opened a placeholder address), and one that is no web address is
+// refused by name.
+TEST(ProgramWindows, HelpAndTheUnitConfigurationSayWhatEachLineIs)
+{
+    std::vector<std::string> aboutLines, optionLines;
+    std::vector<std::string> webMessages;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-help", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_help");
+        walker.onOpened = [&](const std::string& entry, QWidget& window) {
+            for (QLabel* label : window.findChildren<QLabel*>())
+                if (label->isVisibleTo(&window) && !label->text().trimmed().isEmpty())
+                    (entry == MenuPath(38912, 38917) ? aboutLines : optionLines).push_back(label->text().toStdString());
+        };
+        walker.Choose(MenuPath(38912, 38917), EDialogAnswer::kCancel); // Help > About
+        walker.Choose(UnitOneMenuPath(38951), EDialogAnswer::kCancel); // Unit 1 > Unit configuration
+        walker.onOpened = {};
+        for (const char* address : {"", "www.lab.example"}) {
+            os::GetSettingsFile().WriteString("private", "WebSite", address);
+            const progtest::SEntryOutcome outcome = walker.Choose(MenuPath(38912, 38915), EDialogAnswer::kCancel);
+            std::string told;
+            for (const progtest::SOpened& o : outcome.opened)
+                told += o.text;
+            webMessages.push_back(told);
+        }
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(aboutLines.size(), 3u);
+    for (std::size_t i = 0; i < aboutLines.size(); ++i)
+        for (std::size_t j = i + 1; j < aboutLines.size(); ++j)
+            EXPECT_NE(aboutLines[i], aboutLines[j]) << "About shows the same line twice";
+    ASSERT_FALSE(optionLines.empty());
+    for (const std::string& line : optionLines)
+        EXPECT_FALSE(line.rfind("Option ", 0) == 0 && line.size() == 9 && line.back() == ':')
+            << "a hardware option without its meaning: " << line;
+    ASSERT_EQ(webMessages.size(), 2u);
+    EXPECT_NE(webMessages[0].find("WebSite="), std::string::npos) << webMessages[0];
+    EXPECT_NE(webMessages[0].find("porosa.INI"), std::string::npos) << webMessages[0];
+    EXPECT_NE(webMessages[1].find("www.lab.example"), std::string::npos) << webMessages[1];
+    EXPECT_EQ(webMessages[1].find("browser"), std::string::npos) << webMessages[1];
 }
 
 // File > Open Report lists saved reports: its chooser offers the report

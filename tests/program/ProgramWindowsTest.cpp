@@ -31,8 +31,10 @@
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -412,7 +414,28 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
         walker.paths.push_back(path);
         // File > Open of the analysed sample, with the unit's windows open:
         // its frame comes up in front of them, where the user works on it.
-        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        // The chooser is a window of its own, active while it is open, as a
+        // window manager makes it: the main window is active again only once
+        // it has gone (the frame area then brought back the child it had
+        // active before, over the new frame).
+        QPointer<QWidget> chooser;
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chooser = new QWidget(nullptr, Qt::Window);
+            chooser->setAttribute(Qt::WA_DeleteOnClose);
+            chooser->show();
+            QApplication::setActiveWindow(chooser);
+            QApplication::processEvents();
+            chosen.push_back(CStr::FromUtf8(path));
+            QTimer::singleShot(0, [&chooser]() {
+                if (chooser)
+                    chooser->close();
+                QApplication::setActiveWindow(progtest::MainWidget());
+            });
+            return CFileSelector::kChosen;
+        });
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CFileSelector::SetDialogRunner({});
         CContainer* sample = GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
         ASSERT_NE(sample, nullptr);
         void* sampleWindow = sample->GetWindow()->GetNativeHandle();

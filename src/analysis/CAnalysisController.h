@@ -66,6 +66,7 @@ public:
     void ShowSelectionErrors(const CStr& text) override;
     bool ConfirmSelectionWarnings(const CStr& text) override;
     void OnWizardClosed() override;
+    void ShowCutRun() override { ShowWindow(); }
     // The close box does what the page's last button does. While the
     // analysis runs (Close is disabled there) it asks which ports to stop
     // (the port-command prompt in its stop mode) and the window stays; on

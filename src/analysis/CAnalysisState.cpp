@@ -632,12 +632,22 @@ void CAnalysisState::OnPoTable(const std::uint8_t* block)
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
             const int count = std::min<int>(wire::U16(block, 0), oprec::kMaxRecords);
+            // The analyzer tells several new saturation pressures at once
+            // in a table (it measured them while the host fetched points):
+            // each new nitrogen one counts for the diagnostics as a single
+            // value would.
+            std::vector<float> newNitrogenPo;
             AnalysisCollectedOf(*sample)->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
                 const std::uint8_t* r = block + oprec::kReplyBody + oprec::kPoRecordSize * static_cast<std::size_t>(i);
+                if (IsNewNitrogenPo(*sample, i))
+                    newNitrogenPo.push_back(wire::F32(r, 0));
                 StorePo(*sample, i, wire::F32(r, 0), wire::Get<std::int32_t>(r, 4));
             }
             AnalysisCollectedOf(*sample)->ResumeNotifications();
+            if (CDiagData5130* diag = Diagnostics())
+                for (float value : newNitrogenPo)
+                    diag->AddNitrogenP0(value);
             SaveSample(*sample);
         }
     RequestMissingData();

@@ -614,6 +614,12 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
         m_cutPorts |= 1u << port;
     CUserMessage::PostNotice(
         (FormatFromResource(PointCountText(kTextCutNotice, points)) % (port + 1) % points % samplePath).Str());
+    // The notice sends the user to the analysis window: it is opened (from
+    // the loop, once the start-up that found the cut run is through).
+    os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() {
+        if (m_view)
+            m_view->ShowCutRun();
+    });
 }
 
 void CAnalysisWizard::OnUnitLost(const CStr& unitTitle) const

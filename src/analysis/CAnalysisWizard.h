@@ -50,6 +50,9 @@ public:
     // Warnings only: true to start anyway.
     virtual bool ConfirmSelectionWarnings(const CStr& text) { return true; }
     virtual void OnWizardClosed() {}
+    // A run of the wizard's was cut short (the program ended while it ran):
+    // its window comes up with the review, where Next measures it again.
+    virtual void ShowCutRun() {}
 };
 
 // A view of the wizard's window that shows the ports' points (the live

@@ -20,13 +20,16 @@ enum : int {
 
 // The analyzer measures in single precision: the digits past the seven it
 // carries are noise, which the user's nine decimals of P/Po would show
-// ("0.300000012" for 0.3).
+// ("0.300000012" for 0.3). The value is rounded to its seven digits in the
+// unit the user reads it in: rounded before the conversion, 553 mmHg read
+// "737.272872 mbar".
 template <typename Quantity>
 CStr Shown(const CGasAdsStatusData::SPortData::SValue& v)
 {
     if (!v.valid)
         return CStr();
-    CStr text = Quantity(ToMeasuredPrecision(v.value)).GetDisplayText();
+    const TFormatter<double>& formatter = Quantity::GetStaticFormatter();
+    CStr text = formatter.FormatDisplay(MeasuredBaseValue(formatter, v.value));
     return text.Trim();
 }
 

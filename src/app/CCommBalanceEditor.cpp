@@ -35,9 +35,10 @@ std::vector<CStr> CCommBalanceEditor::GetPortList()
 {
     if (Provider())
         return Provider()();
+    // The computer's first nineteen serial lines by their device names.
     std::vector<CStr> ports;
-    for (int n = 1; n <= 19; ++n)
-        ports.push_back(CFormat(u"COM%d") % n);
+    for (int n = 0; n < 19; ++n)
+        ports.push_back(CFormat(u"/dev/ttyS%d") % n);
     return ports;
 }
 
@@ -47,7 +48,12 @@ CCommBalanceEditor::CCommBalanceEditor(ui::IWindow* parent)
     const std::int64_t stored = os::GetSettingsFile().GetInt(kSection, "Balances", 0);
     m_choice = stored < 1 ? 0 : 1;
     m_param = ReadText("BalanceParam", u"9600,n,7,2");
-    m_port = ReadText("BalancePort", u"COM1");
+    // Without a stored port the first serial line the computer has is
+    // offered (a name of another system's ports would name no device here).
+    m_port = ReadText("BalancePort", u"");
+    if (!os::GetSettingsFile().HasKey(kSection, "BalancePort"))
+        if (const std::vector<CStr> ports = GetPortList(); !ports.empty())
+            m_port = ports.front();
     AddField(new CKVRadioField(kFirstChoiceId, kSecondChoiceId, &m_choice));
     AddField(new CKVTextEditField(kParamId, &m_param, kMaxText));
     m_portField = new CKVComboBoxField(kPortId);
@@ -66,9 +72,13 @@ bool CCommBalanceEditor::OnInitDialog()
         if (match)
             selected = index;
     }
-    if (selected < 0)
+    if (selected < 0 && !m_port.IsEmpty())
         selected = m_portField->AddItem(m_port, 0, true);
-    m_portField->SetSelection(selected, false);
+    if (selected >= 0)
+        m_portField->SetSelection(selected, false);
+    // No serial line on this computer and none stored: the dialog says so
+    // beside the empty list.
+    ShowControl(kNoPortNoteId, ports.empty() && m_port.IsEmpty());
     return ok;
 }
 

@@ -5,8 +5,10 @@
 // stored 0 or 1, values below 1 read as 0 and of 2 or more as 1),
 // "BalanceParam" (line parameters, field 103, at most 25 characters) and
 // "BalancePort" (combo 102). The port list is the serial ports the platform
-// knows when a provider is installed, else "COM1" to "COM19"; a stored port
-// that is not in the list is kept and offered as an extra entry.
+// knows when a provider is installed, else "/dev/ttyS0" to "/dev/ttyS18";
+// without a stored port the first of the list is offered; a stored port
+// that is not in the list is kept and offered as an extra entry. With no
+// port at all a note in the dialog (107) says that none was found.
 
 #include "forms/CKVFormDialog.h"
 #include "foundation/CStr.h"
@@ -23,6 +25,7 @@ public:
     static constexpr unsigned kSecondChoiceId = 101;
     static constexpr unsigned kPortId = 102;
     static constexpr unsigned kParamId = 103;
+    static constexpr unsigned kNoPortNoteId = 107;
     static constexpr int kMaxText = 25;
 
     // Reads the settings and builds the fields; RunModal runs it.
@@ -31,7 +34,7 @@ public:
     bool OnInitDialog() override;
     bool CanAccept() override;
 
-    // The serial ports offered (null: "COM1" to "COM19").
+    // The serial ports offered (null: "/dev/ttyS0" to "/dev/ttyS18").
     using PortListProvider = std::function<std::vector<CStr>()>;
     static void SetPortListProvider(PortListProvider provider);
     static std::vector<CStr> GetPortList();

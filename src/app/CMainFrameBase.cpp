@@ -50,8 +50,12 @@ constexpr std::int32_t kDirReports = 10;
 constexpr std::uint32_t kWindowMenuFixedItems = 3;
 constexpr std::size_t kWindowMenuEntries = 9;
 
-// The maker's web address (a fixed text of the program).
-const char16_t* const kWebAddress = u"https://www.porosa.example/";
+// The web address Help > Web Site opens: the laboratory's or the
+// supplier's, set where the program is installed ("WebSite" in the
+// private section of the settings file); the program ships none.
+const char16_t* const kWebSiteKey = u"WebSite";
+constexpr int kTextNoWebSite = 44300;
+constexpr int kTextBadWebSite = 44301;
 
 CProfileSettings& Settings()
 {
@@ -628,7 +632,19 @@ int CMainFrameBase::OnVideos(zEvent*)
 
 int CMainFrameBase::OnWebSite(zEvent*)
 {
-    OpenShellLink(CStr(kWebAddress), kTextWebFailed, CStr(kWebAddress));
+    CStr address;
+    Settings().ReadStringInSection(CProfileSettings::kPrivate, CStr(kWebSiteKey), address, 1024, CStr());
+    address.Trim();
+    const CStr settingsFile = Settings().GetPath().GetFullPath();
+    if (address.IsEmpty()) {
+        CUserMessage::ShowError(FormatFromResource(kTextNoWebSite) % CStr(kWebSiteKey) % settingsFile);
+        return 1;
+    }
+    if (address.Find(CStr(u"https://")) != 0 && address.Find(CStr(u"http://")) != 0) {
+        CUserMessage::ShowError(FormatFromResource(kTextBadWebSite) % address % CStr(kWebSiteKey) % settingsFile);
+        return 1;
+    }
+    OpenShellLink(address, kTextWebFailed, address);
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/zMenu.h"
+#include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -319,10 +320,12 @@ int CMainFrameBase::OnOpenFiles(zEvent*)
 
 void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAccepted)
 {
+    CFileSpec lastOpened;
     for (const CFileSpec& path : paths) {
         ReleaseClosedFrames();
         if (CContainer* shown = FindContainerByFile(path)) {
             ActivateContainer(*shown);
+            lastOpened = path;
             continue;
         }
         CFileSubsystem* files = GetFileSubsystem();
@@ -390,7 +393,18 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
         // A document made for a file that does not exist yet asks to be saved.
         if (!existed)
             frame->SetDataModified(true);
+        ActivateContainer(*frame);
+        lastOpened = path;
     }
+    // The frame opened last is the one in front, also once the main window
+    // is active again after the file chooser: a window manager hands the
+    // activation back late, and the frame area then brought the child it
+    // had active before the chooser (the unit's window) over the new frame.
+    if (!lastOpened.GetFullPath().IsEmpty())
+        ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this, lastOpened]() {
+            if (CContainer* shown = FindContainerByFile(lastOpened))
+                ActivateContainer(*shown);
+        }));
 }
 
 bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,

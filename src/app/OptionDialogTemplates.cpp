@@ -21,6 +21,7 @@ enum : int {
     kTextParamLabel = 38469,
     kTextSignalsCaption = 38470,
     kTextSetPasswordCaption = 38472,
+    kTextNoSerialPort = 44302,
 };
 
 enum : unsigned { kBalanceGroupId = 104, kPortLabelId = 105, kParamLabelId = 106, kPasswordLabelId = 1020 };
@@ -48,6 +49,7 @@ void RegisterOptionDialogTemplates()
     balance.Static(kPortLabelId, kTextPortLabel).Add(ui::EControlKind::ComboBox, CCommBalanceEditor::kPortId, 0,
                                                       CStr(), true);
     balance.Static(kParamLabelId, kTextParamLabel).Edit(CCommBalanceEditor::kParamId);
+    balance.Static(CCommBalanceEditor::kNoPortNoteId, kTextNoSerialPort);
     balance.Ok().Cancel().Register();
 
     ui::CTemplateBuilder signals(CSelectiveAdsSignalEditor::kTemplate, kTextSignalsCaption);

@@ -235,11 +235,17 @@ void CDispCalDlg::Fill(const SCalBlock& block)
             offsetText = WithUnit<DMC1000Torr>(offset - kDegasOffsetBias);
         else
             offsetText = WithUnit<DMC1000Torr>(offset);
+        // A transducer never zeroed (or never scaled) holds the cleared
+        // record's numbers, not a calibration: the degas transducer's read
+        // "-315.79 mmHg" while the calibration report rightly says None. Its
+        // value shows with its date, as the report gives it.
+        const bool zeroed = block.Time(entry + kZeroTime) > 0;
+        const bool scaled = block.Time(entry + kScaleTime) > 0;
         m_texts[ids[0]] = label;
         m_texts[ids[1]] = FormatDate(block.Time(entry + kZeroTime));
-        m_texts[ids[2]] = offsetText;
+        m_texts[ids[2]] = zeroed ? offsetText : CStr();
         m_texts[ids[3]] = FormatDate(block.Time(entry + kScaleTime));
-        m_texts[ids[4]] = Percent(block.Float(entry + kPercent));
+        m_texts[ids[4]] = scaled ? Percent(block.Float(entry + kPercent)) : CStr();
     }
 }
 

@@ -89,7 +89,9 @@ void CeConditionsHead(CTemplateBuilder& b, unsigned fileCombo)
     b.Add(EControlKind::ComboBox, 130, 0, CStr(), true);
     b.Add(EControlKind::PushButton, 12672, 0, u"Edit..."_s, true);
     b.Check(11515, 0, u"Absolute pressures"_s);
-    b.Check(11500, 0, u"Second option"_s);
+    // The conditions' second flag changes nothing the analysis does: the
+    // form offers no box for it (the editors make its field only where
+    // the box exists); it is kept in the file and listed as it is.
 }
 
 // Registers the template with its grid widened to show the target columns.

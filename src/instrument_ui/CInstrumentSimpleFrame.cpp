@@ -99,10 +99,16 @@ void CInstrumentSimpleFrame::RecalcLayout()
     const ui::SRect c = w->GetClientRect();
     const int width = c.Width();
     const int height = c.Height();
-    // A pane taller than the window is cut from the main view first, then
-    // from the middle view.
+    // The bottom strip keeps its height. A window too short for the rest
+    // (Window > Tile, a small screen) takes the room from the main and the
+    // middle view in proportion to what each asks: cutting the main view
+    // first left an analysis window's page, its port rows and its Start,
+    // under the live graph.
     const int bottom = std::min(m_bottomHeight, height);
-    const int middle = std::min(m_middleHeight, height - bottom);
+    const int rest = height - bottom;
+    int middle = std::min(m_middleHeight, rest);
+    if (m_requestedHeight > 0 && m_middleHeight > 0 && rest < m_requestedHeight + m_middleHeight)
+        middle = static_cast<int>(static_cast<long long>(rest) * m_middleHeight / (m_requestedHeight + m_middleHeight));
     const int mainBottom = height - bottom - middle;
     if (m_main && m_main->GetWnd())
         m_main->GetWnd()->Move(ui::SRect{0, 0, width, mainBottom});

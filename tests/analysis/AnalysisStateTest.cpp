@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using analysistest::AnalysisFixture;
@@ -60,6 +63,39 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
     // The host sends six adsorption targets at 12222; the simulated
     // analyzer reports all six as adsorption points.
     EXPECT_EQ(data->GetAdsorptionPointCount(), 6);
+}
+
+// A nitrogen analysis that measures Po at each point: the analyzer tells
+// its ten Po values at once (a table, not one value at a time), and each
+// reaches the unit's diagnostics, whose nitrogen tile showed "no value"
+// after such a run; an analysis with Po entered adds none.
+TEST_F(AnalysisFixture, EveryMeasuredNitrogenPoOfARunReachesTheDiagnostics)
+{
+    for (const std::uint16_t poType : {std::uint16_t{PoMeasureEach}, std::uint16_t{PoEntered}}) {
+        SCOPED_TRACE(poType);
+        const CFileSpec path = MakeSample(poType == PoEntered ? "ENTERED.SMP" : "EACH.SMP", kTargets, u"N2"_s, poType);
+        ASSERT_TRUE(samples->AssignFile(0, path));
+        auto diag = std::make_shared<CDiagData5130>(*instrument);
+        diag->ResetRecord(CDiagData5130::kRecordNitrogenP0);
+        instrument->SetDiagData(diag);
+        owner->keys.clear();
+        {
+            CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+            ASSERT_TRUE(state.Start());
+            ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); }));
+        }
+        std::vector<float> values = diag->GetNitrogenP0Values();
+        if (poType == PoEntered) {
+            EXPECT_TRUE(values.empty());
+            continue;
+        }
+        // The simulated analyzer measures 750 to 759 mmHg on port 1.
+        std::sort(values.begin(), values.end());
+        ASSERT_EQ(values.size(), 10u);
+        EXPECT_EQ(values.front(), 750.0F);
+        EXPECT_EQ(values.back(), 759.0F);
+        EXPECT_EQ(diag->GetNitrogenP0Stats().count, 10);
+    }
 }
 
 TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)

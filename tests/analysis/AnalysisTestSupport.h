@@ -82,9 +82,11 @@ protected:
         test::CollectedSampleFixture::TearDown();
     }
 
-    // A nitrogen sample of 1 g with relative targets, Po entered (760 mmHg)
-    // and the free space entered, saved under name.
-    CFileSpec MakeSample(const char* name, const std::vector<double>& targets, const CStr& gas = u"N2"_s)
+    // A nitrogen sample of 1 g with relative targets, Po entered (760 mmHg;
+    // or Po measured as poType says) and the free space entered, saved under
+    // name.
+    CFileSpec MakeSample(const char* name, const std::vector<double>& targets, const CStr& gas = u"N2"_s,
+                         std::uint16_t poType = PoEntered)
     {
         auto sample = NewSample(name);
         auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
@@ -100,7 +102,7 @@ protected:
             row.ValueAt(1) = p;
             c->targetTable.Append(row);
         }
-        c->poAndT.PoType = PoEntered;
+        c->poAndT.PoType = poType;
         c->poAndT.enteredPo.SetValue(760.0);
         c->freeSpace.type = FreeSpaceEntered;
         c->backfill.backfill = 0;

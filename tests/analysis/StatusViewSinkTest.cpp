@@ -128,17 +128,22 @@ TEST_F(StatusSink, ValuesAndCaptionsFollowTheUsersUnits)
     data.SetChanged([&changes] { ++changes; });
     struct SCase {
         std::int16_t pressureUnit, adsorbedUnit, symbolUnit;
+        double pressureMmHg;
         const char *pressure, *po, *quantity, *pressureCaption, *relativeCaption, *quantityCaption, *poCaption;
     };
-    for (const SCase& c : {SCase{34, 27, 38, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0",
+    // Seven digits in the unit shown: 553 mmHg is 737.2729 mbar, and not
+    // the 737.272872 of the seven digits in mmHg converted.
+    for (const SCase& c : {SCase{34, 27, 38, 380.0, "380.000000", "760.000", "12.5000", "Pressure (mmHg)", "P/P\u00b0",
                                  "Quantity (cm\u00b3/g STP)", "P\u00b0 (mmHg)"},
-                           SCase{32, 26, 39, "50.6625120", "101.3250", "0.55768", "Pressure (kPa)", "P/Po",
-                                 "Quantity (mmol/g)", "Po (kPa)"}}) {
+                           SCase{32, 26, 39, 380.0, "50.6625100", "101.3250", "0.55768", "Pressure (kPa)", "P/Po",
+                                 "Quantity (mmol/g)", "Po (kPa)"},
+                           SCase{33, 26, 39, 553.0, "737.272900", "1,013.250", "0.55768", "Pressure (mbar)", "P/Po",
+                                 "Quantity (mmol/g)", "Po (mbar)"}}) {
         SCOPED_TRACE(c.pressure);
         units::GasPressure.SetActiveUnit(c.pressureUnit);
         units::GasAdsorbed.SetActiveUnit(c.adsorbedUnit);
         units::GasPressureSym.SetActiveUnit(c.symbolUnit);
-        data.SetPressure(0, true, 380.0);
+        data.SetPressure(0, true, c.pressureMmHg);
         data.SetSaturationPressure(0, true, 760.0);
         data.SetQuantityAdsorbed(0, true, 12.5);
         data.SetRelativePressure(0, true, 0.25);
@@ -153,6 +158,7 @@ TEST_F(StatusSink, ValuesAndCaptionsFollowTheUsersUnits)
     }
     // Back to mmHg: the kept values are shown again, an invalid one stays empty.
     data.SetRelativePressure(0, false, 0.0);
+    data.SetPressure(0, true, 380.0);
     units::GasPressure.SetActiveUnit(34);
     const int before = changes;
     data.Reformat();

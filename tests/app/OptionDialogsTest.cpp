@@ -11,6 +11,7 @@
 #include "platform/os/PasswordHash.h"
 #include "platform/ui/ControlOptions.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,21 +237,50 @@ TEST_F(OptionDialogs, BalanceChoiceIsClampedAndAnUnknownPortIsOffered)
     EXPECT_EQ(Settings().GetString(kPrivate, "BalanceParam"), "9600,n,7,2");
 }
 
-TEST_F(OptionDialogs, BalancePortChosenFromTheList)
+// Without a stored port the dialog offers the computer's first serial
+// line by its device name (a port name of another system, "COM1", named no
+// device here); a computer without any says so in the dialog and stores an
+// empty port.
+TEST_F(OptionDialogs, BalancePortOffersThisComputersSerialLines)
 {
-    CCommBalanceEditor dialog(nullptr);
-    QTimer::singleShot(0, [&]() {
-        ui::IWindow* w = dialog.GetWnd();
-        ui::IControl* ports = w->FindControl(CCommBalanceEditor::kPortId);
-        EXPECT_EQ(ports->GetItemCount(), 19);
-        EXPECT_EQ(ports->GetCurSel(), 0);  // "COM1", the default
-        ports->ChooseItem(2);
-        w->FindControl(CCommBalanceEditor::kSecondChoiceId)->Click();
-        w->FindControl(ui::kIdOk)->Click();
-    });
-    EXPECT_TRUE(dialog.RunModal());
-    EXPECT_EQ(Settings().GetString(kPrivate, "BalancePort"), "COM3");
-    EXPECT_EQ(Settings().GetInt(kPrivate, "Balances", -1), 1);
+    struct SCase {
+        std::vector<CStr> ports;
+        int chosen;        // the entry chosen before OK; -1: none
+        const char* first; // the entry selected when the dialog opens
+        const char* stored;
+        bool noteShown;
+    };
+    const SCase cases[] = {
+        {{u"/dev/ttyUSB0"_s, u"/dev/ttyS0"_s, u"/dev/ttyS1"_s}, -1, "/dev/ttyUSB0", "/dev/ttyUSB0", false},
+        {{u"/dev/ttyUSB0"_s, u"/dev/ttyS0"_s, u"/dev/ttyS1"_s}, 2, "/dev/ttyUSB0", "/dev/ttyS1", false},
+        {{}, -1, "", "", true},
+    };
+    for (const SCase& c : cases) {
+        Settings().DeleteSection(kPrivate);
+        CCommBalanceEditor::SetPortListProvider([&c]() { return c.ports; });
+        CCommBalanceEditor dialog(nullptr);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ui::IControl* ports = w->FindControl(CCommBalanceEditor::kPortId);
+            EXPECT_EQ(ports->GetItemCount(), static_cast<int>(c.ports.size()));
+            EXPECT_EQ(ports->GetCurSel() >= 0 ? ports->GetItemText(ports->GetCurSel()).ToUtf8() : std::string(),
+                      c.first);
+            auto* note = static_cast<QWidget*>(w->FindControl(CCommBalanceEditor::kNoPortNoteId)->GetNativeHandle());
+            EXPECT_EQ(note->isVisibleTo(static_cast<QWidget*>(w->GetNativeHandle())), c.noteShown);
+            if (c.chosen >= 0)
+                ports->ChooseItem(c.chosen);
+            w->FindControl(CCommBalanceEditor::kSecondChoiceId)->Click();
+            w->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(dialog.RunModal());
+        EXPECT_EQ(Settings().GetString(kPrivate, "BalancePort"), c.stored);
+        EXPECT_EQ(Settings().GetInt(kPrivate, "Balances", -1), 1);
+    }
+    CCommBalanceEditor::SetPortListProvider({});
+    // Without a provider: the first nineteen serial lines by device name.
+    const std::vector<CStr> fallback = CCommBalanceEditor::GetPortList();
+    ASSERT_EQ(fallback.size(), 19u);
+    EXPECT_EQ(fallback.front(), u"/dev/ttyS0"_s);
 }
 
 TEST_F(OptionDialogs, SignalTagsSplitAndJoinAtTheSeparator)

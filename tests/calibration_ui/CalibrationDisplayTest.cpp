@@ -140,6 +140,7 @@ TEST_F(CalDisplay, AThreePortUnitHidesPortsFourToSixAndClosesUp)
 TEST_F(CalDisplay, TheLowRangeRowFollowsOptionsAAndBOrC)
 {
     block.Set<float>(kManifoldLow + kOffset, 0.0123456f);
+    block.Set<std::int64_t>(kManifoldLow + kZeroTime, 1700000000);
     struct Case {
         bool a, b, c;
         bool row1, row2;
@@ -190,7 +191,9 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     block.Set<std::int64_t>(SampleEntry(3) + kZeroTime, t0 + kDay);
     block.Set<std::int64_t>(SampleEntry(4) + kZeroTime, t0);  // beyond the port count
     block.Set<float>(kDegasTransducer + kOffset, 325.78946f);
+    block.Set<std::int64_t>(kDegasTransducer + kZeroTime, t0);
     block.Set<float>(PoEntry(1) + kPercent, 100.04f);
+    block.Set<std::int64_t>(PoEntry(1) + kScaleTime, t0);
     block.Set<float>(SampleEntry(1) + kOffset, 10.5f);
     block.Set<float>(kTempOffset, 20.0f);
     EXPECT_EQ(CDispCalDlg::OldestSampleZero(block, 3), t0 + kDay);
@@ -207,6 +210,14 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     EXPECT_EQ(s.Control(537).GetText().Find(u"10.50"_s), 0);                            // stored offset
     EXPECT_EQ(s.Control(595).GetText().Find(u"10.00"_s), 0);                            // degas: minus the bias
     EXPECT_EQ(s.Control(543).GetText(), u"100.0%"_s);
+    // A transducer never zeroed or scaled shows no value, as the report
+    // says None: the cleared record's numbers are no calibration (the
+    // degas row read "-315.79 mmHg", the percents "100.0%").
+    EXPECT_TRUE(s.Control(545).GetText().IsEmpty()) << s.Control(545).GetText().ToUtf8(); // Sample 2 offset
+    EXPECT_TRUE(s.Control(547).GetText().IsEmpty()) << s.Control(547).GetText().ToUtf8(); // Sample 2 percent
+    block = CCalDat::DefaultBlock();
+    Shown fresh = Open(Config(3, false, false, false, true));
+    EXPECT_TRUE(fresh.Control(595).GetText().IsEmpty()) << fresh.Control(595).GetText().ToUtf8();
     EXPECT_EQ(s.Control(603).GetText().Find(u"Po 1 ("_s), 0);
     EXPECT_EQ(s.Control(612).GetText(), u"Sample 1"_s);
     // Never calibrated: no date, and the volumes' defaults still show.

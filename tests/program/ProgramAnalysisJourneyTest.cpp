@@ -362,6 +362,11 @@ TEST_P(CutRun, TheNextStartSaysSoKeepsThePointsAndTheSampleIsAnalysedAgain)
         EXPECT_NE(page, nullptr) << "the analysis window shows the cut run";
         if (!page)
             return PROGTEST_STOP("where !page");
+        // The notice sends the user to Next in the analysis window: the
+        // window is open, in front.
+        EXPECT_TRUE(port.GetFrame()->IsVisible()) << "the analysis window the notice names is not open";
+        if (auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame()); frame && ui::GetMainWindow())
+            EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), frame->GetWindow()->GetNativeHandle());
         const std::string state = page->GetStateText(0).ToUtf8();
         const std::string cutState = (FormatFromResource(kTextCutState) % 1 %
                                       CStr::FromUtf8(std::filesystem::path(samplePath).filename().string()) % points)

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,12 +194,26 @@ struct SEntryOutcome {
     }
 };
 
-// The texts a user cannot read whole in a window: a label or button
-// text wider than its widget, a combo item wider than its combo, a field's
-// text wider than its field.
+// Whether a window manager shows a dialog's whole title: the title in a
+// bold face with room for the icon and the title bar's three buttons
+// (a manager cuts a longer title in its middle, "Set the... ssword").
+inline bool TitleShowsWhole(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return window.windowTitle().isEmpty() ||
+           QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + 100 <= window.width();
+}
+
+// The texts a user cannot read whole in a window: a dialog's title wider
+// than the dialog leaves it, a label or button text wider than its widget,
+// a combo item wider than its combo, a field's text wider than its field.
 inline std::vector<std::string> CutTexts(QWidget& window)
 {
     std::vector<std::string> cut;
+    if (qobject_cast<QDialog*>(&window) && !TitleShowsWhole(window))
+        cut.push_back("title \"" + window.windowTitle().toStdString() + "\" (dialog " + std::to_string(window.width()) +
+                      " wide)");
     const auto name = [](const QWidget& w, const QString& text) {
         return std::string(w.metaObject()->className()) + " \"" + text.toStdString() + "\" (" +
                std::to_string(w.sizeHint().width()) + " wide in " + std::to_string(w.width()) + ")";
@@ -247,6 +262,19 @@ inline std::vector<std::string> CutTexts(QWidget& window)
         }
     }
     return cut;
+}
+
+// Framed labels with nothing in them (a dialog's message strip shown
+// while it has no message reads as a progress bar that never moves).
+inline std::vector<std::string> EmptyStrips(QWidget& window)
+{
+    std::vector<std::string> strips;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisibleTo(&window) && label->frameShape() != QFrame::NoFrame && label->text().isEmpty() &&
+            label->pixmap().isNull())
+            strips.push_back("an empty framed strip " + std::to_string(label->width()) + "x" +
+                             std::to_string(label->height()) + " in \"" + window.windowTitle().toStdString() + "\"");
+    return strips;
 }
 
 // How modal dialogs are answered.

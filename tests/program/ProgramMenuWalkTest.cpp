@@ -149,6 +149,8 @@ std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswe
         walker.onOpened = [&cut](const std::string& entry, QWidget& window) {
             for (const std::string& text : progtest::CutTexts(window))
                 cut.insert(entry + ": " + text);
+            for (const std::string& strip : progtest::EmptyStrips(window))
+                cut.insert(entry + ": " + strip);
         };
         // A chooser of sample files takes the sample with data.
         walker.pickFile = [&samplePath](CFileSelector& selector) {
@@ -203,8 +205,8 @@ std::map<std::string, SWalkReport> WalkEverything(const std::vector<EDialogAnswe
         EXPECT_FALSE(report.walked.empty()) << stage;
         EXPECT_TRUE(report.dead.empty()) << stage << ": these entries did nothing visible: " << Joined(report.dead);
     }
-    // Every label, button and combo of what the menus open shows its text
-    // whole.
+    // Every title, label, button and combo of what the menus open shows its
+    // text whole, and no empty strip stands under a dialog's buttons.
     EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in the windows and dialogs the menus open: "
                              << Joined(std::vector<std::string>(cut.begin(), cut.end()));
     return reports;

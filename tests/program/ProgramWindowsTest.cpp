@@ -14,6 +14,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/WriteFaults.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
@@ -24,13 +25,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -109,6 +113,64 @@ std::vector<std::string> FramesOverEachOther(const std::string& stage)
     return faults;
 }
 
+// Whether the user sees the whole of a widget in top: its corners and
+// centre are its own (not cut by an ancestor, not under another pane).
+bool SeenWhole(QWidget& widget, QWidget& top)
+{
+    const QRect at(widget.mapTo(&top, QPoint(0, 0)), widget.size());
+    const QRect inset = at.adjusted(2, 2, -2, -2);
+    for (const QPoint& p : {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight(), at.center()}) {
+        QWidget* shown = top.rect().contains(p) ? top.childAt(p) : nullptr;
+        if (!shown || (shown != &widget && !widget.isAncestorOf(shown)))
+            return false;
+    }
+    return true;
+}
+
+// What of an analysis window the user cannot reach or read: its Start and
+// Close cut, out of sight or under another pane, its port rows without
+// room (two rows at least).
+std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const char* title)
+{
+    std::vector<std::string> faults;
+    QMdiArea* area = MdiFrameArea();
+    if (!area)
+        return {stage + ": no frame area"};
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || !sub->windowTitle().contains(QString::fromUtf8(title)))
+            continue;
+        const std::string name = stage + ": \"" + sub->windowTitle().toStdString() + "\"";
+        int buttons = 0;
+        for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
+            const QString text = button->text().remove('&');
+            if (!button->isVisibleTo(sub) || (text != QLatin1String("Start") && text != QLatin1String("Close")))
+                continue;
+            ++buttons;
+            if (!SeenWhole(*button, *sub))
+                faults.push_back(name + ": button \"" + text.toStdString() + "\" cut or out of sight");
+        }
+        if (buttons < 2)
+            faults.push_back(name + ": Start and Close are not both shown");
+        for (QScrollArea* rows : sub->findChildren<QScrollArea*>()) {
+            if (!rows->isVisibleTo(sub))
+                continue;
+            // A strip of the rows' height: two port rows.
+            QWidget* view = rows->viewport();
+            const QPoint top = view->mapTo(sub, QPoint(view->width() / 2, 2));
+            const QPoint low = view->mapTo(sub, QPoint(view->width() / 2, 48));
+            for (const QPoint& p : {top, low}) {
+                QWidget* shown = sub->rect().contains(p) ? sub->childAt(p) : nullptr;
+                if (!shown || !rows->isAncestorOf(shown)) {
+                    faults.push_back(name + ": the port rows have no room (" + std::to_string(view->height()) +
+                                     " px, under another pane or cut)");
+                    break;
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 // Unit 1 > an entry of the unit's menu, by its text's number.
 std::string UnitOneMenuPath(int entry)
 {
@@ -152,6 +214,8 @@ TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInRea
             if (widget->width() > ui::kMaxDialogClient.cx || widget->height() > ui::kMaxDialogClient.cy)
                 faults.push_back(name + " is " + std::to_string(widget->width()) + "x" +
                                  std::to_string(widget->height()));
+            if (!progtest::TitleShowsWhole(*widget))
+                faults.push_back(name + ": its title is cut (" + std::to_string(widget->width()) + " wide)");
             for (unsigned button : {ui::kIdOk, ui::kIdCancel}) {
                 if (ui::IControl* c = window->FindControl(button)) {
                     auto* b = static_cast<QWidget*>(c->GetNativeHandle());
@@ -258,6 +322,20 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade.png"));
         for (const std::string& f : FramesOutOfView("cascade"))
             faults.push_back(f);
+        // The analysis window in front of the cascade.
+        for (void* child : ui::GetMainWindow()->GetChildrenByStacking())
+            if (ui::GetMainWindow()->GetChildTitle(child).ToUtf8().find("Standard Analysis") != std::string::npos)
+                ui::GetMainWindow()->ActivateChild(child);
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_cascade_analysis.png"));
+        for (const std::string& f : AnalysisWindowFaults("cascade", "Standard Analysis"))
+            faults.push_back(f);
+        // The instrument log, opened last, in front again: Tile then gives
+        // the analysis window one of the small places.
+        for (void* child : ui::GetMainWindow()->GetChildrenByStacking())
+            if (ui::GetMainWindow()->GetChildTitle(child).ToUtf8().find("Instrument log") != std::string::npos)
+                ui::GetMainWindow()->ActivateChild(child);
+        progtest::Settle(loop);
         walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
         progtest::Settle(loop);
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
@@ -267,6 +345,8 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
             if (f.find("reaches past") != std::string::npos)
                 faults.push_back(f);
         for (const std::string& f : FramesOverEachOther("tile"))
+            faults.push_back(f);
+        for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
             faults.push_back(f);
 
         // Cascade again, then the main window made smaller.
@@ -321,8 +401,9 @@ TEST(ProgramWindows, TheUnitsWindowsOpenWhollyInsideASmallMainWindow)
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
-// Closing a window or a dialog leaves the user in the frame they worked in:
-// the instrument window, opened first, does not come to the front.
+// File > Open brings the opened sample's frame to the front; closing a
+// window or a dialog leaves the user in the frame they worked in: the
+// instrument window, opened first, does not come to the front.
 TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -331,10 +412,37 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
         const std::string path = progtest::SaveSyntheticSample();
         ASSERT_FALSE(path.empty());
         walker.paths.push_back(path);
-        walker.Choose(MenuPath(38880, 38882), EDialogAnswer::kCancel, true);
+        // File > Open of the analysed sample, with the unit's windows open:
+        // its frame comes up in front of them, where the user works on it.
+        // The chooser is a window of its own, active while it is open, as a
+        // window manager makes it: the main window is active again only once
+        // it has gone (the frame area then brought back the child it had
+        // active before, over the new frame).
+        QPointer<QWidget> chooser;
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chooser = new QWidget(nullptr, Qt::Window);
+            chooser->setAttribute(Qt::WA_DeleteOnClose);
+            chooser->show();
+            QApplication::setActiveWindow(chooser);
+            QApplication::processEvents();
+            chosen.push_back(CStr::FromUtf8(path));
+            QTimer::singleShot(0, [&chooser]() {
+                if (chooser)
+                    chooser->close();
+                QApplication::setActiveWindow(progtest::MainWidget());
+            });
+            return CFileSelector::kChosen;
+        });
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CFileSelector::SetDialogRunner({});
         CContainer* sample = GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
         ASSERT_NE(sample, nullptr);
         void* sampleWindow = sample->GetWindow()->GetNativeHandle();
+        progtest::Settle(loop);
+        EXPECT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow)
+            << "File > Open left in front: "
+            << ui::GetMainWindow()->GetChildTitle(ui::GetMainWindow()->GetActiveChild()).ToUtf8();
         ui::GetMainWindow()->ActivateChild(sampleWindow);
         progtest::Settle(loop);
         ASSERT_EQ(ui::GetMainWindow()->GetActiveChild(), sampleWindow);
@@ -352,6 +460,51 @@ TEST(ProgramWindows, ClosingAWindowLeavesTheUserInTheFrameTheyWorkedIn)
         walker.paths.clear();
     });
     EXPECT_EQ(code, 0);
+}
+
+// Help and Options say what each line is: About names the program and its
+// makers on lines of their own (it read "Porosa / Porosa"), the unit
+// configuration names each hardware option ("Option D:" told nothing),
+// Help > Web Site without an address in the settings says where to set one
+// (it opened a placeholder address), and one that is no web address is
+// refused by name.
+TEST(ProgramWindows, HelpAndTheUnitConfigurationSayWhatEachLineIs)
+{
+    std::vector<std::string> aboutLines, optionLines;
+    std::vector<std::string> webMessages;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-help", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_help");
+        walker.onOpened = [&](const std::string& entry, QWidget& window) {
+            for (QLabel* label : window.findChildren<QLabel*>())
+                if (label->isVisibleTo(&window) && !label->text().trimmed().isEmpty())
+                    (entry == MenuPath(38912, 38917) ? aboutLines : optionLines).push_back(label->text().toStdString());
+        };
+        walker.Choose(MenuPath(38912, 38917), EDialogAnswer::kCancel); // Help > About
+        walker.Choose(UnitOneMenuPath(38951), EDialogAnswer::kCancel); // Unit 1 > Unit configuration
+        walker.onOpened = {};
+        for (const char* address : {"", "www.lab.example"}) {
+            os::GetSettingsFile().WriteString("private", "WebSite", address);
+            const progtest::SEntryOutcome outcome = walker.Choose(MenuPath(38912, 38915), EDialogAnswer::kCancel);
+            std::string told;
+            for (const progtest::SOpened& o : outcome.opened)
+                told += o.text;
+            webMessages.push_back(told);
+        }
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(aboutLines.size(), 3u);
+    for (std::size_t i = 0; i < aboutLines.size(); ++i)
+        for (std::size_t j = i + 1; j < aboutLines.size(); ++j)
+            EXPECT_NE(aboutLines[i], aboutLines[j]) << "About shows the same line twice";
+    ASSERT_FALSE(optionLines.empty());
+    for (const std::string& line : optionLines)
+        EXPECT_FALSE(line.rfind("Option ", 0) == 0 && line.size() == 9 && line.back() == ':')
+            << "a hardware option without its meaning: " << line;
+    ASSERT_EQ(webMessages.size(), 2u);
+    EXPECT_NE(webMessages[0].find("WebSite="), std::string::npos) << webMessages[0];
+    EXPECT_NE(webMessages[0].find("porosa.INI"), std::string::npos) << webMessages[0];
+    EXPECT_NE(webMessages[1].find("www.lab.example"), std::string::npos) << webMessages[1];
+    EXPECT_EQ(webMessages[1].find("browser"), std::string::npos) << webMessages[1];
 }
 
 // File > Open Report lists saved reports: its chooser offers the report

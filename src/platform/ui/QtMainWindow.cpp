@@ -527,7 +527,8 @@ bool OpenShellTarget(const CStr& target)
 {
     const QString text = ToQ(target);
     QUrl url;
-    if (text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+    if (text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+        text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
         url = QUrl(text, QUrl::StrictMode);
     else if (QFileInfo(text).isAbsolute() && QFileInfo::exists(text))
         url = QUrl::fromLocalFile(text);

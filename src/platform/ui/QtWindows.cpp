@@ -630,7 +630,9 @@ public:
                 m_mainLayout->addWidget(m_status);
         }
         m_status->setText(ToQ(text));
-        m_status->setVisible(true);
+        // An empty strip under the buttons would read as a progress bar
+        // that never moves: the strip shows only while it has a message.
+        m_status->setVisible(!text.IsEmpty());
     }
     CStr GetStatusText() const override { return m_status ? FromQ(m_status->text()) : CStr(); }
     void Relayout() override
@@ -720,6 +722,14 @@ class CQtDialogWidget final : public QDialog {
 public:
     CQtDialogWidget(CQtWindow* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
     void Detach() { m_owner = nullptr; }
+    // A window manager cuts a title wider than the window in its middle
+    // ("Set the... ssword"): the dialog widens to show it whole.
+    void WidenForTitle()
+    {
+        const int need = DialogWidthForTitle(FromQ(windowTitle()));
+        if (width() < need)
+            resize(need, height());
+    }
     void accept() override
     {
         if (m_owner && m_owner->Listener())
@@ -733,6 +743,19 @@ public:
             QDialog::reject();
     }
     void Finish(int r) { QDialog::done(r); }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        WidenForTitle();
+        QDialog::showEvent(e);
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QDialog::changeEvent(e);
+        if (e->type() == QEvent::WindowTitleChange && isVisible())
+            WidenForTitle();
+    }
 
 private:
     CQtWindow* m_owner;
@@ -1311,6 +1334,18 @@ std::unique_ptr<IWindow> CreateFrameWindow(const CStr& title, int width, int hei
         return nullptr;
     auto w = std::make_unique<CQtWindow>(CQtWindow::EType::Frame, nullptr, nullptr, SRect{0, 0, width, height}, title);
     return w;
+}
+
+int DialogWidthForTitle(const CStr& title)
+{
+    if (!HasApplication() || title.IsEmpty())
+        return 0;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The icon at the left, three buttons at the right (the decorations of
+    // the common window managers) and the margins around the text.
+    const int frame = std::max(140, 7 * QFontMetrics(bold).height());
+    return std::min(QFontMetrics(bold).horizontalAdvance(ToQ(title)) + frame, kMaxDialogClient.cx);
 }
 
 bool MeasureTemplate(int templateId, SSize& size)

@@ -29,6 +29,11 @@ std::unique_ptr<IWindow> CreateFrameWindow(const CStr& title, int width, int hei
 // its fields in a scrolling area above its button row.
 constexpr SSize kMaxDialogClient{1000, 700};
 
+// The width a dialog needs for a window manager to show its whole title:
+// the title in a bold face, the window's icon and its title-bar buttons;
+// at most kMaxDialogClient.cx. A dialog is made that wide when it shows.
+int DialogWidthForTitle(const CStr& title);
+
 // The size a template lays out to (width, height); false when unknown.
 bool MeasureTemplate(int templateId, SSize& size);
 

@@ -12,7 +12,9 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "app/CMainFrameBase.h"
 #include "forms/CKVCheckListBoxField.h"
+#include "forms/CUnitSelDlg.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"

@@ -12,7 +12,9 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "app/CMainFrameBase.h"
 #include "forms/CKVCheckListBoxField.h"
+#include "forms/CUnitSelDlg.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
@@ -282,7 +284,7 @@ std::vector<std::string> SummaryCreditsOnlyComputedReports(const std::vector<SPa
             if (StartsWith(l, label))
                 faults.push_back("Summary: desorption value without a desorption branch: " + l + " " + v);
     // MP values whose page says the t-plot has no micropore shape.
-    if (const SPage* mp = Find(pages, "MP-Method Report Tabular Report"); mp && mp->Contains("envelope starts at"))
+    if (const SPage* mp = Find(pages, "MP-Method Report Tabular Report"); mp && mp->Contains(Text(44508)))
         if (!summary->Contains(Text(44509)))
             faults.push_back("Summary shows MP values without the MP page's warning");
     return faults;

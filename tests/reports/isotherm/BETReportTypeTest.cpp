@@ -15,6 +15,7 @@
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -647,6 +648,13 @@ TEST_F(BETReport, InteractiveGraphsFollowTheFits)
     ASSERT_NE(q->slots[1].bound, nullptr);
     ASSERT_EQ(q->slots[1].bound->GetLength(), 6u);
     EXPECT_NEAR(q->slots[1].bound->Values()[0], 0.95 * BETQuantity(0.05, 100.0, 100.0), 1e-9);
+    // The consistency axis writes the relative pressure with the symbol
+    // picked, once ("Q(1 - P/Po) (P/P°, ...)" mixed both).
+    const CRSGraphAxisData* qAxis = consistency.FindAxis(2);
+    ASSERT_NE(qAxis, nullptr);
+    const std::string symbol = DPressureRel().GetUnitsText().ToUtf8();
+    EXPECT_EQ(qAxis->title.ToUtf8().rfind("Q(1 - " + symbol + ") (", 0), 0u) << qAxis->title.ToUtf8();
+    EXPECT_EQ(qAxis->title.ToUtf8().find(symbol, 6 + symbol.size()), std::string::npos) << qAxis->title.ToUtf8();
 
     // Dragging the line-fit range and refitting narrows the fit points.
     sample->BET().SetFitRange(0.1, 0.2);

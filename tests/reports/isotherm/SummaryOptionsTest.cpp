@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/UnitCategories.h"
+
 #include <vector>
 
 #include "foundation/COptionKeyNotify.h"
@@ -145,6 +147,16 @@ TEST(SummaryOptions, SinglePointTableShowsWhatIsNotAvailable)
     const double q = 100.0 + 50.0 * 0.95;
     EXPECT_EQ(values[1], DPoreVolume(q * 0.0015468).GetTextWithLabel(0));
     EXPECT_EQ(values[3], CStr(3140)); // no BJH type: no width
+    // The dimension in lower case, the unit symbol as it is ("Pore width
+    // (Å)", never "(å)").
+    const std::int16_t length = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1); // Å
+    CReportOptionsTable inAngstrom(&report, CStr(), 75, 775, data.model);
+    summary.WriteSinglePointTable(inAngstrom, data.list);
+    units::Length.SetActiveUnit(length);
+    const std::vector<CStr> labels = SummaryOptionsColumn(*inAngstrom.GetTable(), 0);
+    ASSERT_GT(labels.size(), 3u);
+    EXPECT_EQ(labels[3].ToUtf8(), "Pore width (\xc3\x85)");
     EXPECT_EQ(values[6], CStr(3140)); // desorption value off
     EXPECT_EQ(values[7], CStr(5069));
     EXPECT_NE(values[10], CStr(3140)); // single-point area at 0.3

@@ -516,22 +516,23 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     ForgetNewFile(target);
-    // A part saved as a file of its own (the report options as "*.RPO") is
-    // a copy: the document and its frame stay as they are, changes and all.
-    // Replacing the frame by one of the part closed the sample's window
-    // after a question about changes the user had not meant to give up.
-    if (!ownType)
-        return 3;
     if (target.IsSamePathAs(remembered)) {
         container->SetDataModified(false);
         return 1;
     }
     if (switchFrame && !document->IsDefaultDocument()) {
-        // The frame follows the saved file: a document of the saved type is
-        // opened from it; the old document goes back to its own file.
-        if (ownType && !document->GetFileSpec().IsSamePathAs(remembered))
-            document->MoveToFile(remembered, accessvalue::kSupplier);
-        container->SetDataModified(false);
+        // A document of the saved type is opened from the saved file. The
+        // whole document's frame follows it (the old document goes back to
+        // its own file and its frame closes); a part saved as a file of its
+        // own (the report options as "*.RPO") is a copy, and the document's
+        // frame stays beside the new one with its changes unsaved: replacing
+        // it closed the sample's window after a question whose No dropped
+        // changes the user had not meant to give up.
+        if (ownType) {
+            if (!document->GetFileSpec().IsSamePathAs(remembered))
+                document->MoveToFile(remembered, accessvalue::kSupplier);
+            container->SetDataModified(false);
+        }
         std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);
         if (replacement && replacement->GetSubsetFile()) {
             CCoordSubset* raw = replacement.get();
@@ -541,7 +542,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
             }
         }
     }
-    return 2;
+    return ownType ? 2 : 3;
 }
 
 bool CMainFrameBase::SaveUnnamedContainer(CContainer* container, bool switchFrame)

@@ -123,7 +123,7 @@ TEST_F(MainFrameDocuments, AFileAlreadyShownIsOnlyActivated)
     EXPECT_EQ(m_frame->GetContainers().size(), 1u);
 }
 
-TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeAndTheFrameFollows)
+TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeInAFrameBesideTheSamples)
 {
     m_frame->RegisterDocumentType(300, 302, u"*.ANC", false, true);
     MakeSample("a.SMP", "sample a");
@@ -137,10 +137,13 @@ TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeAndTheFrameFollows)
     EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 1);
     EXPECT_FALSE(sampleFrame->IsModified());
 
-    // A conditions file: the sample's conditions part alone, result 2; a
-    // frame shows the new file as a conditions document.
+    // A conditions file: the sample's conditions part alone, result 3 (the
+    // sample's frame stays open, its changes unsaved); a frame shows the new
+    // file as a conditions document beside it.
+    sampleFrame->SetDataModified(true);
     m_frame->saveAsPath = Path("b.ANC");
-    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 2);
+    EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, true), 3);
+    EXPECT_TRUE(sampleFrame->IsModified()) << "a part's copy saved none of the sample's changes";
     EXPECT_EQ(TextIn("b.ANC", 302), "sample a conditions");
     EXPECT_NE(TextIn("b.ANC", 300), "sample a"); // no sample section there
     CContainer* conditionsFrame = m_frame->FindContainerByFile(Path("b.ANC"));

@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -207,22 +208,22 @@ inline void Settle(os::CTestEventLoop& loop, int rounds = 5)
     }
 }
 
-// Whether a box or dialog came up in front of the window that asked: its
-// parent is asker (not none, which leaves it to the toolkit's invisible
-// leader window, where a window manager may put it behind the main window)
-// and it is the active window.
+// Whether a box or dialog came up in front of the window that asked: the
+// window system has asker as its owner (not none, which leaves it to the
+// toolkit's invisible leader window, where a window manager may put it
+// behind the main window) and it is the active window.
 inline ::testing::AssertionResult InFrontOf(const QWidget& box, const QWidget* asker)
 {
     ui::ProcessEvents();
-    if (!box.parentWidget())
-        return ::testing::AssertionFailure() << "\"" << box.windowTitle().toStdString() << "\" has no parent";
-    if (box.parentWidget()->window() != asker)
-        return ::testing::AssertionFailure()
-               << "\"" << box.windowTitle().toStdString() << "\" belongs to \""
-               << box.parentWidget()->window()->windowTitle().toStdString() << "\", not to the window that asked";
+    const std::string title = "\"" + box.windowTitle().toStdString() + "\"";
+    const QWindow* owner = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
+    if (!owner)
+        return ::testing::AssertionFailure() << title << " has no owner";
+    if (!asker || owner != asker->windowHandle())
+        return ::testing::AssertionFailure() << title << " belongs to \"" << owner->title().toStdString()
+                                             << "\", not to the window that asked";
     if (!box.isVisible() || !box.isActiveWindow())
-        return ::testing::AssertionFailure()
-               << "\"" << box.windowTitle().toStdString() << "\" is not the active window";
+        return ::testing::AssertionFailure() << title << " is not the active window";
     return ::testing::AssertionSuccess();
 }
 

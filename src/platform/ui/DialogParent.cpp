@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
@@ -17,7 +18,11 @@ bool Shown(const QWidget* w)
     return w && w->isVisible() && w->window()->isVisible();
 }
 
-// Raises and activates its dialog once the toolkit has shown it.
+// As its dialog shows: a dialog without a parent widget is given the
+// window that asks as its owner (transient parent) before the window
+// system maps it; then it is raised and activated. The owner is set on the
+// native window alone: a parent widget given later would restyle and
+// re-lay out a dialog already laid out (labels were cut).
 class CFrontOnShow final : public QObject {
 public:
     explicit CFrontOnShow(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
@@ -27,6 +32,13 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                if (!w->parentWidget() && w->windowHandle()) {
+                    QWidget* owner = DialogParentFor();
+                    if (owner && owner->window() == w)
+                        owner = NativeWidget(GetMainWindow());
+                    if (owner && owner->window() != w && owner->window()->windowHandle())
+                        w->windowHandle()->setTransientParent(owner->window()->windowHandle());
+                }
                 w->raise();
                 w->activateWindow();
             }

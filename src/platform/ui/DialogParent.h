@@ -13,8 +13,10 @@ namespace ui {
 // else the main window; null while none of them is shown.
 QWidget* DialogParentFor(QWidget* preferred = nullptr);
 
-// Raises and activates dialog each time it is shown, so that it comes up in
-// front of its parent and takes the keyboard.
+// Each time dialog is shown: a dialog without a parent widget gets the
+// window that asks (DialogParentFor) as its owner in the window system, and
+// it is raised and activated, so that it comes up in front of its owner and
+// takes the keyboard.
 void BringToFrontWhenShown(QWidget* dialog);
 
 } // namespace ui

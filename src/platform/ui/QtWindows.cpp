@@ -712,8 +712,6 @@ private:
     std::vector<CQtControl*> m_controls;
     IWindowListener* m_listener = nullptr;
     bool m_modal = false;
-    // A dialog made without a parent takes the window that asks when it runs.
-    bool m_parentGiven = false;
     QMetaObject::Connection m_destroyedConn;
     QPointer<CMoveWatch> m_moveWatch;
 };
@@ -910,11 +908,10 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
 {
     QWidget* parentWidget = NativeOf(parent);
     if (type == EType::Dialog) {
-        // Never without a parent, which would leave it to the toolkit's
-        // invisible leader window and, under a window manager, perhaps
-        // behind the main window.
-        m_parentGiven = parentWidget != nullptr;
-        auto* d = new CQtDialogWidget(this, parentWidget ? parentWidget : DialogParentFor());
+        // Without a parent it is still owned by the window that asks when
+        // it shows (never by the toolkit's invisible leader window, which
+        // under a window manager may leave it behind the main window).
+        auto* d = new CQtDialogWidget(this, parentWidget);
         BringToFrontWhenShown(d);
         m_top = d;
     } else {
@@ -1239,12 +1236,6 @@ int CQtWindow::RunModal()
     auto* d = dynamic_cast<CQtDialogWidget*>(m_top.data());
     if (!d)
         return -1;
-    // The window that asks now owns the question (a dialog asked from
-    // another dialog stays in front of that one).
-    if (!m_parentGiven)
-        if (QWidget* asking = DialogParentFor();
-            asking && asking != d && asking->window() != d && d->parentWidget() != asking)
-            d->setParent(asking, d->windowFlags());
     m_modal = true;
     WidenToScrolledFields();
     const int r = d->exec();

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 using namespace datafile;
 using test::CBytesPart;
@@ -410,6 +417,36 @@ TEST_F(CSubsetFileTest, TwoHandlesWritingOneFileKeepEveryoneElsesSections)
         EXPECT_EQ(fresh.ListSubsetIds(), ids);
     }
     EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// A write holds the file's lock from its look at the disk to its header
+// switch: while another process holds the lock (here a descriptor of its
+// own, as another process has), a write waits, and goes on once it is free.
+TEST_F(CSubsetFileTest, AWriteWaitsWhileAnotherProcessHoldsTheFilesLock)
+{
+    MakeFile("locked.cfg", {{1367, "names"}});
+    CSubsetFile file(&m_manager, Path("locked.cfg"), SHubKey(), 2);
+    ASSERT_TRUE(file.IsLoaded());
+    const int other = ::open(m_dir.File("locked.cfg").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    bool written = false;
+    std::thread writer([&] {
+        CBytesPart part(nullptr, 1056, "counters");
+        written = file.WriteSubset(part);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done) << "the write went on while another process held the lock";
+    ::flock(other, LOCK_UN);
+    ::close(other);
+    writer.join();
+    EXPECT_TRUE(written);
+    CSubsetFile fresh(&m_manager, Path("locked.cfg"), SHubKey(), 1);
+    CBytesPart back(nullptr, 1056);
+    ASSERT_TRUE(fresh.ReadSubsetDirect(back));
+    EXPECT_EQ(back.m_payload, "counters");
 }
 
 } // namespace

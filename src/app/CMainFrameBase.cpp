@@ -632,10 +632,11 @@ int CMainFrameBase::OnVideos(zEvent*)
 
 int CMainFrameBase::OnWebSite(zEvent*)
 {
-    CStr address;
-    Settings().ReadStringInSection(CProfileSettings::kPrivate, CStr(kWebSiteKey), address, 1024, CStr());
+    // Read where the settings file is now (the data root's), each time.
+    os::CIniFile& settings = os::GetSettingsFile();
+    CStr address = CStr::FromUtf8(settings.GetString("private", CStr(kWebSiteKey).ToUtf8()));
     address.Trim();
-    const CStr settingsFile = Settings().GetPath().GetFullPath();
+    const CStr settingsFile = CStr::FromUtf8(settings.Path());
     if (address.IsEmpty()) {
         CUserMessage::ShowError(FormatFromResource(kTextNoWebSite) % CStr(kWebSiteKey) % settingsFile);
         return 1;

@@ -125,7 +125,12 @@ TEST_F(InstrumentFrames, PanesKeepTheirLinesAndTheMainViewTakesTheRest)
         {15 * line, -1, 10 * line, 2 * line, 3 * line},
         {20 * line, -1, 15 * line, 2 * line, 3 * line},
         {20 * line, 5 * line, 13 * line, 2 * line, 5 * line},
-        {4 * line, 3 * line, 0, line, 3 * line},  // too small: the main view goes first
+        // Too small for the main (10 lines) and the middle view (2): they
+        // give up room in proportion to what they ask, so neither goes
+        // whole (the main view going first hid an analysis window's port
+        // rows and Start under its live graph).
+        {10 * line, 3 * line, 7 * line - 7 * line / 6, 7 * line / 6, 3 * line},
+        {4 * line, 3 * line, line - line / 6, line / 6, 3 * line},
     };
     for (const SCase& c : cases) {
         if (c.bottomPixels >= 0)

@@ -13,19 +13,19 @@ const char* const kKindNames[CFileVersionInfo::kStringKinds] = {
 // The values of the program's version block; null: the block has no such
 // string.
 const char* const kValues[CFileVersionInfo::kStringKinds] = {
-    "Control and data reduction of the gas-adsorption analyzer",  // Comments
-    "Porosa",                                                      // CompanyName
-    "Porosa gas-adsorption analyzer program",                      // FileDescription
-    POROSA_VERSION_TEXT,                                           // FileVersion
-    "porosa",                                                      // InternalName
-    "Copyright the Porosa developers",                             // LegalCopyright
-    nullptr,                                                       // LegalTrademarks
-    "porosa",                                                      // OriginalFilename
-    nullptr,                                                       // PrivateBuild
-    "Porosa",                                                      // ProductName
-    POROSA_VERSION_TEXT,                                           // ProductVersion
-    nullptr,                                                       // SpecialBuild
-    nullptr,                                                       // OLESelfRegister
+    "Control and data reduction of the gas-adsorption analyzer", // Comments
+    "Porosa",                                                    // CompanyName
+    "Porosa gas-adsorption analyzer program",                    // FileDescription
+    POROSA_VERSION_TEXT,                                         // FileVersion
+    "porosa",                                                    // InternalName
+    "Copyright the Porosa developers",                           // LegalCopyright
+    nullptr,                                                     // LegalTrademarks
+    "porosa",                                                    // OriginalFilename
+    nullptr,                                                     // PrivateBuild
+    "Porosa",                                                    // ProductName
+    POROSA_VERSION_TEXT,                                         // ProductVersion
+    nullptr,                                                     // SpecialBuild
+    nullptr,                                                     // OLESelfRegister
 };
 
 } // namespace

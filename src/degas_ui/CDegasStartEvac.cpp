@@ -30,7 +30,10 @@ constexpr SField kFields[3] = {
     {103, 104, 105, 30212, "\u00B5mHg", 1.0, 500.0},
 };
 
-double Clamp(double value, const SField& f) { return value < f.minimum ? f.minimum : (value > f.maximum ? f.maximum : value); }
+double Clamp(double value, const SField& f)
+{
+    return value < f.minimum ? f.minimum : (value > f.maximum ? f.maximum : value);
+}
 
 CStr Number(double value)
 {
@@ -71,7 +74,9 @@ void CDegasStartEvac::RegisterTemplate()
 {
     ui::CTemplateBuilder b(kTemplate, kCaption);
     for (const SField& f : kFields)
-        b.Static(f.label, f.labelText).Edit(f.edit).Add(ui::EControlKind::Static, f.unit, 0, CStr::FromUtf8(f.unitText), true);
+        b.Static(f.label, f.labelText)
+            .Edit(f.edit)
+            .Add(ui::EControlKind::Static, f.unit, 0, CStr::FromUtf8(f.unitText), true);
     for (unsigned n = 0; n < 12; ++n)
         b.Check(kFirstBox + n, 0, (FormatFromResource(30213) % static_cast<int>(n + 1)).Str());
     b.Ok().Cancel().Register();

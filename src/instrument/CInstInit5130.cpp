@@ -389,9 +389,7 @@ void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
     case kConnecting:
-    case kLinkGaveUp:
-        AbandonWithRetry();
-        return;
+    case kLinkGaveUp: AbandonWithRetry(); return;
     case kExchange:
         ShowNotice(kTextNoAnswer);
         [[fallthrough]];

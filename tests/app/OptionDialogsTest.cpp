@@ -242,7 +242,7 @@ TEST_F(OptionDialogs, BalancePortChosenFromTheList)
         ui::IWindow* w = dialog.GetWnd();
         ui::IControl* ports = w->FindControl(CCommBalanceEditor::kPortId);
         EXPECT_EQ(ports->GetItemCount(), 19);
-        EXPECT_EQ(ports->GetCurSel(), 0);  // "COM1", the default
+        EXPECT_EQ(ports->GetCurSel(), 0); // "COM1", the default
         ports->ChooseItem(2);
         w->FindControl(CCommBalanceEditor::kSecondChoiceId)->Click();
         w->FindControl(ui::kIdOk)->Click();

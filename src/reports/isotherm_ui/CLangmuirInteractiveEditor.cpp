@@ -48,7 +48,8 @@ CLangmuirInteractiveEditor::~CLangmuirInteractiveEditor() = default;
 void CLangmuirInteractiveEditor::ShowFitRange()
 {
     const TFormatter<double>& pressure = DPressureAbs::GetStaticFormatter();
-    SetPaneRange(kLangmuirTransformPane, pressure.ToDisplay(m_type.GetFitLower()), pressure.ToDisplay(m_type.GetFitUpper()));
+    SetPaneRange(kLangmuirTransformPane, pressure.ToDisplay(m_type.GetFitLower()),
+                 pressure.ToDisplay(m_type.GetFitUpper()));
 }
 
 void CLangmuirInteractiveEditor::Redraw()

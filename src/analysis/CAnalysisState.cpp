@@ -147,8 +147,20 @@ std::uint16_t CAnalysisState::GetPortValue(int port) const
 
 void CAnalysisState::SetPortValue(int port, std::uint16_t value)
 {
-    if (m_samples)
-        m_samples->SetPortValue(static_cast<std::uint32_t>(port), value);
+    if (!m_samples)
+        return;
+    const auto up = static_cast<std::uint32_t>(port);
+    m_samples->SetPortValue(up, value);
+    if (port < 0 || port >= static_cast<int>(m_runLocks.size()))
+        return;
+    // The run's mark for other instances: held from the start until the
+    // port finishes.
+    CSampleRunLock& lock = m_runLocks[static_cast<std::size_t>(port)];
+    const std::string file = m_samples->GetPortFile(up).GetFullPath().ToUtf8();
+    if (value == kFinished || file.empty())
+        lock.Release();
+    else if (lock.GetSamplePath() != file)
+        lock.Hold(file);
 }
 
 void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
@@ -1006,8 +1018,16 @@ bool CAnalysisState::IsFileInRun(const CFileSpec& path)
     return false;
 }
 
+bool CAnalysisState::IsFileInRunElsewhere(const CFileSpec& path)
+{
+    return !IsFileInRun(path) && CSampleRunLock::IsHeld(path.GetFullPath().ToUtf8());
+}
+
 int CAnalysisState::EndRunNoneHolds(const CFileSpec& path)
 {
+    // A run of another instance still measures it: never rewritten here.
+    if (IsFileInRunElsewhere(path))
+        return -1;
     std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAnalysisSamplesData::kSampleKind, path,
                                                                    accessvalue::kEdit, 1);
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());

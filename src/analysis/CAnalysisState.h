@@ -21,6 +21,7 @@
 // sampled port finished counts only the ports that have a sample; a named
 // gas that is not one of the analyzer's inlets sends no request.
 
+#include "analysis/CSampleRunLock.h"
 #include "foundation/CStr.h"
 #include "foundation/CTimeStamp.h"
 #include "link/CCommOperationNotify.h"
@@ -159,6 +160,10 @@ public:
     // Whether a running state of this program (any unit, any port not
     // finished yet) runs the sample file.
     static bool IsFileInRun(const CFileSpec& path);
+    // Whether a run of another instance of the program (another data root,
+    // a program on a shared folder) measures the sample file: its run lock
+    // is held (CSampleRunLock).
+    static bool IsFileInRunElsewhere(const CFileSpec& path);
     // A sample file marked "being analysed" that no running state here
     // runs (copied in while it was measured elsewhere, or its run's record
     // is gone) would be refused by every analysis for ever: its run is
@@ -246,6 +251,9 @@ private:
     std::uint16_t m_startMode;
     int m_portCount;
     std::array<std::uint16_t, 6> m_savedStatus{};
+    // Each port's run marks its sample for every instance of the program
+    // while it lasts (CSampleRunLock): from its start until it finishes.
+    std::array<CSampleRunLock, 6> m_runLocks;
     std::array<std::uint16_t, 6> m_dataCount{};
     std::array<std::uint16_t, 6> m_adsCount{};
     std::array<std::uint16_t, 6> m_poCount{};

@@ -77,6 +77,10 @@ CStr CGasAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint
     // "Being analysed" by no run of this program: the run ended where it
     // ran, or its record is gone. The file would be refused for ever; it
     // takes the status its points give it, and the user is told.
+    // Measured by another instance of the program (its run holds the
+    // file's run lock): refused with that cause, the file left alone.
+    if ((status & 3u) == 2u && CAnalysisState::IsFileInRunElsewhere(path))
+        return CStr(FormatFromResource(kTextBeingAnalysedElsewhere) % path.GetFileName());
     if ((status & 3u) == 2u && !CAnalysisState::IsFileInRun(path))
         if (const int points = CAnalysisState::EndRunNoneHolds(path); points >= 0)
             return CStr(FormatFromResource(points > 0 ? kTextRunEndedWithPoints : kTextRunEndedEmpty) %

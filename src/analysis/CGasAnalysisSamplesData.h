@@ -45,6 +45,9 @@ public:
         kTextEnteredData = 41973,
         kTextRunEndedWithPoints = 43210,
         kTextRunEndedEmpty = 43211,
+        // Being analysed by another instance of the program, which holds
+        // its run lock: refused, the file left alone.
+        kTextBeingAnalysedElsewhere = 44402,
     };
 
     // The per-port run of targets left out of the request (empty: none).

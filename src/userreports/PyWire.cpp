@@ -422,11 +422,18 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
         if (text->size() > kMaxOutputText)
             r.Fail("a script output longer than the program takes");
     }
+    // A text a report shows: no longer than it can show.
+    const auto shown = [&r]() {
+        std::string text = r.Str();
+        if (text.size() > kMaxReportText)
+            r.Fail("a report text longer than a report shows (4096 bytes)");
+        return text;
+    };
     const std::size_t graphs = r.Count(1, kMaxGraphs, "more graphical reports than the module allows");
     for (std::size_t k = 0; k < graphs && r.Ok(); ++k) {
         SGraph g;
         for (std::string* s : {&g.title, &g.xLabel, &g.yLabel, &g.yyLabel, &g.xBarsId})
-            *s = r.Str();
+            *s = shown();
         g.xLinear = r.U8() != 0;
         g.yLinear = r.U8() != 0;
         g.yyLinear = r.U8() != 0;
@@ -436,7 +443,7 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
         const std::size_t curves = r.Count(1, kMaxCurves, "more curves in a graph than the module allows");
         for (std::size_t c = 0; c < curves && r.Ok(); ++c) {
             SCurve curve;
-            curve.name = r.Str();
+            curve.name = shown();
             curve.leftAxis = r.U8() != 0;
             curve.color = static_cast<std::int32_t>(r.I64());
             curve.lineStyle = static_cast<std::int32_t>(r.I64());
@@ -459,18 +466,22 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
     const std::size_t tables = r.Count(1, kMaxTables, "more tabular reports than the module allows");
     for (std::size_t k = 0; k < tables && r.Ok(); ++k) {
         STable t;
-        t.title = r.Str();
+        t.title = shown();
+        std::size_t allCells = 0;
         const std::size_t subs = r.Count(1, kMaxParts, "too many tables in a tabular report");
         for (std::size_t s = 0; s < subs && r.Ok(); ++s) {
             SSubTable sub;
-            sub.name = r.Str();
+            sub.name = shown();
             const std::size_t columns = r.Count(4, kMaxColumns, "more columns in a table than the module allows");
             for (std::size_t c = 0; c < columns && r.Ok(); ++c) {
                 const std::size_t cells =
                     r.Count(4, kMaxColumnValues + 1, "more values in a column than the module allows");
+                allCells += cells;
+                if (allCells > kMaxReportCells)
+                    r.Fail("a tabular report with more cells than a report shows (200000)");
                 std::vector<std::string> column;
                 for (std::size_t v = 0; v < cells && r.Ok(); ++v)
-                    column.push_back(r.Str());
+                    column.push_back(shown());
                 sub.columns.push_back(std::move(column));
             }
             t.tables.push_back(std::move(sub));
@@ -480,15 +491,19 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
     const std::size_t summaries = r.Count(1, kMaxSummaries, "more summary reports than the module allows");
     for (std::size_t k = 0; k < summaries && r.Ok(); ++k) {
         SSummary s;
-        s.title = r.Str();
+        s.title = shown();
+        std::size_t allRows = 0;
         const std::size_t sections = r.Count(1, kMaxParts, "too many sections in a summary report");
         for (std::size_t n = 0; n < sections && r.Ok(); ++n) {
             SSection section;
-            section.name = r.Str();
+            section.name = shown();
             const std::size_t rows = r.Count(8, kMaxSummaryRows, "more rows in a summary than the module allows");
+            allRows += rows;
+            if (allRows > kMaxReportRows)
+                r.Fail("a summary report with more rows than a report shows (50000)");
             for (std::size_t row = 0; row < rows && r.Ok(); ++row) {
-                std::string label = r.Str();
-                section.rows.emplace_back(std::move(label), r.Str());
+                std::string label = shown();
+                section.rows.emplace_back(std::move(label), shown());
             }
             s.sections.push_back(std::move(section));
         }

@@ -48,6 +48,15 @@ inline constexpr std::size_t kMaxCurvePoints = 100000;
 // Sub-tables of one tabular report and sections of one summary report are
 // not limited by the module; the reply takes at most this many of each.
 inline constexpr std::size_t kMaxParts = 1000;
+// What a report shows of the rest, as the curves' points are capped: one
+// text (a title, a label, a name, a cell, a summary's value) of at most
+// 4 KiB; one tabular report of at most 200,000 cells in all its sub-tables
+// (some 4,000 printed pages); one summary report of at most 50,000 rows in
+// all its sections. A reply with more is refused, not cut: its report
+// would not be what the script made.
+inline constexpr std::size_t kMaxReportText = 4u * 1024u;
+inline constexpr std::size_t kMaxReportCells = 200000;
+inline constexpr std::size_t kMaxReportRows = 50000;
 
 struct SValue {
     enum EKind : std::uint8_t { kNone = 0, kBool, kInt, kFloat, kStr, kList, kTuple, kDict };

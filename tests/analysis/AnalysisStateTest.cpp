@@ -5,7 +5,9 @@
 
 #include "instrument/CDiagData5130.h"
 
+#include "analysis/CSampleRunLock.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "foundation/CFormat.h"
 #include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
 
@@ -13,6 +15,10 @@
 
 #include <algorithm>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +102,74 @@ TEST_F(AnalysisFixture, EveryMeasuredNitrogenPoOfARunReachesTheDiagnostics)
         EXPECT_EQ(values.back(), 759.0F);
         EXPECT_EQ(diag->GetNitrogenP0Stats().count, 10);
     }
+}
+
+// A run marks its sample for every instance of the program while it lasts;
+// a file marked "being analysed" whose mark another instance holds is
+// refused with that cause and left alone, and taken as ended only once no
+// instance holds it.
+TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
+{
+    const CFileSpec run = MakeSample("RUNHERE.SMP", kTargets);
+    const std::string runFile = run.GetFullPath().ToUtf8();
+    ASSERT_TRUE(samples->AssignFile(0, run));
+    {
+        CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+        ASSERT_TRUE(state.Start());
+        EXPECT_TRUE(CSampleRunLock::IsHeld(runFile)) << "the run marks its sample from its start";
+        ASSERT_TRUE(StepUntil([&] { return state.GetPortValue(0) == CAnalysisState::kFinished; }));
+        EXPECT_FALSE(CSampleRunLock::IsHeld(runFile)) << "and gives the mark up at its end";
+    }
+
+    // Another instance measures SHARED.SMP: a process of its own holds the
+    // mark until the test lets it go.
+    MakeSample("SHARED.SMP", kTargets);
+    const CFileSpec shared = Path("SHARED.SMP");
+    {
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, shared, accessvalue::kEdit, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        sample->SetStatus(CAnalysisState::kStatusAnalysing);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    const std::string sharedFile = shared.GetFullPath().ToUtf8();
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    // The other instance's run, as CSampleRunLock holds it; only system
+    // calls after the fork (this process has threads).
+    const std::string lockPath = CSampleRunLock::LockPathOf(sharedFile);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(release[1]);
+        ::close(held[0]);
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        (void)!::write(held[1], &ok, 1);
+        char byte = 0;
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(held[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    const std::string before = test::ReadFileBytes(sharedFile);
+    CGasAnalysisSamplesData here(6);
+    EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing),
+              CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % shared.GetFileName()));
+    EXPECT_EQ(CAnalysisState::EndRunNoneHolds(shared), -1);
+    EXPECT_EQ(test::ReadFileBytes(sharedFile), before) << "the other instance's file was rewritten";
+
+    // That instance gone (its run ended, or it crashed): taken as ended.
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(held[0]);
+    EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing),
+              CStr(FormatFromResource(CGasAnalysisSamplesData::kTextRunEndedEmpty) % shared.GetFileName()));
 }
 
 TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)

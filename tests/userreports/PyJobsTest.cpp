@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -496,6 +497,68 @@ TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
     graph.graphs.back().curves.back().points.emplace_back(3.0, 4.0);
     EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(graph), decoded, why));
     EXPECT_NE(why.find("more points than a report graph takes"), std::string::npos) << why;
+    // The rest of a reply as a report can show it: one text, the cells of
+    // one tabular report, the rows of one summary report; each at its
+    // limit taken, one more refused.
+    const struct {
+        const char* what;
+        void (*fill)(pywire::SReply&, std::size_t extra);
+        const char* refusal;
+    } capped[] = {
+        {"a graph's title",
+         [](pywire::SReply& r, std::size_t extra) {
+             r.graphs.emplace_back().title.assign(pywire::kMaxReportText + extra, 't');
+         },
+         "longer than a report shows"},
+        {"a table's cell",
+         [](pywire::SReply& r, std::size_t extra) {
+             r.tables.emplace_back().tables.emplace_back().columns.push_back(
+                 {"h", std::string(pywire::kMaxReportText + extra, 'c')});
+         },
+         "longer than a report shows"},
+        {"a summary's value",
+         [](pywire::SReply& r, std::size_t extra) {
+             r.summaries.emplace_back().sections.push_back(
+                 {"s", {{"l", std::string(pywire::kMaxReportText + extra, 'v')}}});
+         },
+         "longer than a report shows"},
+        {"the cells of a tabular report",
+         [](pywire::SReply& r, std::size_t extra) {
+             // Sub-tables of full columns (the module's own limits kept), and
+             // the cells past the cap in one more.
+             pywire::STable& t = r.tables.emplace_back();
+             std::size_t left = pywire::kMaxReportCells + extra;
+             while (left > 0) {
+                 pywire::SSubTable& sub = t.tables.emplace_back();
+                 for (std::size_t c = 0; c < pywire::kMaxColumns && left > 0; ++c) {
+                     const std::size_t n = std::min(left, pywire::kMaxColumnValues + 1);
+                     sub.columns.emplace_back(n, "1");
+                     left -= n;
+                 }
+             }
+         },
+         "more cells than a report shows"},
+        {"the rows of a summary report",
+         [](pywire::SReply& r, std::size_t extra) {
+             pywire::SSummary& s = r.summaries.emplace_back();
+             std::size_t left = pywire::kMaxReportRows + extra;
+             while (left > 0) {
+                 const std::size_t n = std::min(left, pywire::kMaxSummaryRows);
+                 s.sections.push_back({"s", std::vector<std::pair<std::string, std::string>>(n, {"l", "v"})});
+                 left -= n;
+             }
+         },
+         "more rows than a report shows"},
+    };
+    for (const auto& c : capped) {
+        pywire::SReply atLimit;
+        c.fill(atLimit, 0);
+        EXPECT_TRUE(pywire::DecodeReply(pywire::EncodeReply(atLimit), decoded, why)) << c.what << ": " << why;
+        pywire::SReply over;
+        c.fill(over, 1);
+        EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(over), decoded, why)) << c.what;
+        EXPECT_NE(why.find(c.refusal), std::string::npos) << c.what << ": " << why;
+    }
     for (std::size_t offset = 0; offset < 3; ++offset) {
         const std::string cut = pywire::CapOutputText(std::string(offset, 'a') + [] {
             std::string s;

@@ -1,0 +1,39 @@
+#pragma once
+// CSampleRunLock: the mark that a run of this program measures a sample
+// file, seen by every instance of the program (a second data root, another
+// program working on a shared folder): an exclusive lock (flock) on a
+// hidden file beside the sample, ".<name>.porosa-run", held for as long as
+// the run lasts and given up with the process, however it ends. The
+// sample's own status ("being analysed") says that a run began; the lock
+// says whether one still measures it. A file marked as being analysed whose
+// lock nobody holds was left by a run that ended where it ran (a crash, a
+// copy) and may be taken as ended; one whose lock is held is refused.
+
+#include <string>
+
+class CSampleRunLock {
+public:
+    CSampleRunLock() = default;
+    ~CSampleRunLock();
+    CSampleRunLock(const CSampleRunLock&) = delete;
+    CSampleRunLock& operator=(const CSampleRunLock&) = delete;
+
+    // Holds the lock of the sample at samplePath (UTF-8), giving up the one
+    // held before; false when the lock file could not be made or another
+    // run holds it.
+    bool Hold(const std::string& samplePath);
+    // Gives the lock up and removes its file (nothing when none is held).
+    void Release();
+    // The sample whose lock is held (empty: none).
+    const std::string& GetSamplePath() const { return m_sample; }
+
+    static std::string LockPathOf(const std::string& samplePath);
+    // Whether a run holds the lock of the sample: of another instance, or
+    // of this process (a lock here conflicts with every other holder).
+    static bool IsHeld(const std::string& samplePath);
+
+private:
+    int m_fd = -1;
+    std::string m_sample;
+    std::string m_lockPath;
+};

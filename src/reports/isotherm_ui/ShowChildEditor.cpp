@@ -28,6 +28,8 @@ bool ShowChildEditor(Editor& opener, int templateId, const std::function<std::un
         return false;
     }
     child->SetView(adopted);
+    // Laid out, the child frame shows the form and takes its title.
+    host->LayoutChild(index);
     host->ShowChild(index, true);
     return true;
 }

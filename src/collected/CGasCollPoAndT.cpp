@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint32_t kMsPerMinute = 60000;
 constexpr double kDefaultPo = 760.0;
 constexpr double kDefaultBathTemperature = 77.3;
+constexpr int kTextPoUsed = 44700; // "%s used": the Po the collected data reduce with
 // 295.15 K held in single precision.
 constexpr double kDefaultAmbient = static_cast<double>(295.15f);
 constexpr double kNoStoredAmbient = 298.0;
@@ -429,10 +430,13 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
     const CStr po = PoSymbolText();
     SReportTable& table = NewOptionsTable(out, FormatFromResource(6230) % po, listing);
     static const int kTypeText[] = {6232, 6330, 8260, 6236, 6235, 6331, 8259, 6234, 8261};
-    table.AddRow(FormatFromResource(6238) % po, PoType < 9 ? CStr(kTypeText[PoType]) : CStr());
+    // The kind under the label the conditions' options page gives it ("Po
+    // source"), the value under a label of its own: "Po type" for the kind
+    // and "Po source" for the pressure read as swapped beside that page.
+    table.AddRow(FormatFromResource(6231) % po, PoType < 9 ? CStr(kTypeText[PoType]) : CStr());
     DPoPress mean;
     mean.SetValue(source->GetMeanPo());
-    table.AddValue(FormatFromResource(6231) % po, mean);
+    table.AddValue(FormatFromResource(kTextPoUsed) % po, mean);
     table.AddRow(8263, temperatureType == 0   ? CStr(6232)
                        : temperatureType == 1 ? CStr(FormatFromResource(6333) % po)
                                               : CStr());

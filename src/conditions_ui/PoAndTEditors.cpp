@@ -499,7 +499,8 @@ void CCombinedPoAndTEditor::UpdatePoCaptions()
     if (m_host && m_host->GetWindow())
         m_host->GetWindow()->SetTitle(title);
     for (std::uint16_t i = 0; i <= 10; ++i) {
-        const CStr caption = m_absolute && i == 5 ? CStr(6270) : PoAndTDC::FormatPoLabel(i, false);
+        const CStr caption = m_absolute && i == 5 ? CStr(FormatFromResource(6270) % PoSymbolText())
+                                                  : PoAndTDC::FormatPoLabel(i, false);
         PoTSetControlText(*this, 11720u + i, caption);
         if (m_selectionField && i <= m_selectionField->GetLastId() - m_selectionField->GetFirstId())
             m_selectionField->SetButtonText(m_selectionField->GetFirstId() + i, caption);

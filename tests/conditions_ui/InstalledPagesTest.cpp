@@ -6,6 +6,8 @@
 // and opening every page without an edit leaves the saved file the same
 // to the byte.
 
+#include "conditions/PoAndTDC.h"
+#include "foundation/CFormat.h"
 #include "EditorsFixture.h"
 
 #include "conditions_ui/CGasAdsAdsorptiveDataEditor.h"
@@ -209,7 +211,7 @@ TEST_F(InstalledPagesTest, TheOpenPoAndTPageFollowsTheAbsolutePressureFlag)
         EXPECT_EQ(cond->absolutePressure, 1);
         EXPECT_EQ(page->GetSelection(), 5) << "entered Po and temperature";
         EXPECT_EQ(cond->poAndT.PoType, 0);
-        EXPECT_EQ(page->GetWnd()->FindControl(11725)->GetText(), CStr(6270));
+        EXPECT_EQ(page->GetWnd()->FindControl(11725)->GetText(), CStr(FormatFromResource(6270) % PoSymbolText()));
         EXPECT_FALSE(page->GetWnd()->FindControl(11715)->IsEnabled());
         frame.CloseAll();
     }

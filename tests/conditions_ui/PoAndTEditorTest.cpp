@@ -2,6 +2,8 @@
 // free-space page: what they show for the stored options, that opening
 // them changes nothing, what a choice writes and what undo restores.
 
+#include "conditions/PoAndTDC.h"
+#include "foundation/CFormat.h"
 #include "PageEditorFixture.h"
 
 #include "conditions_ui/ConditionsPageTemplates.h"
@@ -59,7 +61,7 @@ TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
         if (c.absolute) {
             EXPECT_FALSE(Enabled(w, 11715));
             EXPECT_FALSE(Visible(w, 11741));
-            EXPECT_EQ(Control(w, 11725)->GetText(), CStr(6270));
+            EXPECT_EQ(Control(w, 11725)->GetText(), CStr(FormatFromResource(6270) % PoSymbolText()));
         } else {
             EXPECT_TRUE(Enabled(w, 11715));
             EXPECT_EQ(Control(w, 11725)->GetText(), PoAndTDC::FormatPoLabel(5, false));

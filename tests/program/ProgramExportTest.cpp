@@ -11,15 +11,20 @@
 
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/PoAndTDC.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "datafiles/CSampleLogBase.h"
 #include "forms/CKVCheckField.h"
+#include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -27,9 +32,13 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +65,22 @@ std::string ExportedWorkbookText(const std::string& path)
                             "print('\\n'.join(str(s.cell_value(r,c)) for s in b.sheets() for r in range(s.nrows) "
                             "for c in range(s.ncols)))\" '" +
                             path + "' 2>&1");
+}
+
+// The numeric cells of a spreadsheet.
+std::vector<double> ExportedWorkbookNumbers(const std::string& path)
+{
+    const std::string out = ExportToolOutput(
+        "/usr/bin/python3 -c \"import sys,xlrd; b=xlrd.open_workbook(sys.argv[1]); "
+        "print('\\n'.join(repr(s.cell_value(r,c)) for s in b.sheets() for r in range(s.nrows) "
+        "for c in range(s.ncols) if s.cell_type(r,c)==xlrd.XL_CELL_NUMBER))\" '" +
+        path + "' 2>&1");
+    std::vector<double> values;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            values.push_back(std::strtod(line.c_str(), nullptr));
+    return values;
 }
 
 } // namespace
@@ -96,6 +121,10 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
             for (std::uint16_t row : {std::uint16_t{0}, static_cast<std::uint16_t>(rows.GetCount() - 1)})
                 points.push_back(DVolumeAds(rows.GetAt(row).ValueAtConst(4)).GetEditText().ToUtf8());
             sample->AddLogEntry(CTimeStamp(), CStr::FromUtf8(logLine));
+            // The Dubinin report too, so its options (the column list) are listed.
+            auto* reportOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+            ASSERT_NE(reportOptions, nullptr);
+            reportOptions->GetOptions().AddSelectedReport(ReportID::kDubinin);
             ASSERT_TRUE(sample->SaveAs(CFileSpec()));
             frame->OnCommand(CMainFrameBase::kCmdClose, 0);
             progtest::Settle(loop);
@@ -134,6 +163,7 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
                        {"text", kFileText, "TXT"},
                        {"report file", kFileReport, "REP"}};
         std::vector<std::pair<std::string, std::string>> read;
+        std::vector<double> numbers;
         for (const auto& f : formats) {
             const std::string path = exportTo(kDestFile, f.type, f.extension);
             ASSERT_TRUE(std::filesystem::exists(path)) << f.format << ": no file " << path;
@@ -146,7 +176,10 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
                                           .c_str()),
                           0);
                 break;
-            case kFileSpreadsheet: text = ExportedWorkbookText(path); break;
+            case kFileSpreadsheet:
+                text = ExportedWorkbookText(path);
+                numbers = ExportedWorkbookNumbers(path);
+                break;
             case kFileXml: text = test::ReadFileBytes(path); break;
             case kFileText: text = progtest::ReadReportText(path); break;
             default: {
@@ -184,6 +217,21 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
                 EXPECT_NE(text.find(wanted), std::string::npos) << format << " lacks \"" << wanted << "\":\n"
                                                                 << text.substr(0, 3000);
         }
+        // No text is left with an unfilled placeholder (the Dubinin column
+        // list's "log(Po/P)^n (%s)"); the collected data's Po rows read as the
+        // conditions' options page reads them ("Po source" names the kind, never
+        // a pressure).
+        const std::regex poSourcePressure(CStr(FormatFromResource(6231) % PoSymbolText()).ToUtf8() + R"(\s+[0-9])");
+        for (const auto& [format, text] : read) {
+            EXPECT_EQ(text.find("%s"), std::string::npos) << format << " holds an unfilled \"%s\"";
+            EXPECT_FALSE(std::regex_search(text, poSourcePressure)) << format << ": \"Po source\" labels a pressure";
+        }
+        // The spreadsheet holds the points as numbers, as the report window's does.
+        const double firstPoint = std::stod(points.front());
+        EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(), [&](double v) {
+            return std::fabs(v - firstPoint) < 1e-9 * std::max(1.0, firstPoint);
+        })) << "the spreadsheet stores the points as texts";
+
         frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
         progtest::Settle(loop, 10);
         ran = true;
@@ -192,4 +240,36 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
     EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// File > Report of a sample: the report window's Save As proposes the
+// sample's own name, as the sample frame's Report does (it proposed ".PDF",
+// a name without its sample).
+TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        const std::size_t before = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << "File > Report opened no report window";
+        const CFileSpec proposed(GetOpenReportFrames().back()->GetSavePath());
+        EXPECT_EQ(proposed.GetBaseName().ToUtf8(), "SYNTHETIC") << proposed.GetFullPath().ToUtf8();
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }

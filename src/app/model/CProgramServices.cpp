@@ -90,9 +90,13 @@ bool CProgramServices::ExportFiles(int, const std::vector<CFileSpec>& paths)
 
 void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile)
 {
-    CReportDest screen;
-    for (const CFileSpec& path : paths)
+    for (const CFileSpec& path : paths) {
+        // On the screen, its Save As proposing the sample's own name, as the
+        // frame's Report does (an empty destination proposed ".PDF").
+        CReportDest screen;
+        screen.SetFileSpec(path);
         ReportSampleFile(path, &screen, singleFile, EReportRunPurpose::kScreen);
+    }
 }
 
 void CProgramServices::ShowDocumentReport(CCoordSubset& document)

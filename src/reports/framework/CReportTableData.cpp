@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -476,6 +477,38 @@ void CReportTableData::WriteOptionXml(pugi::xml_node parent) const
     }
 }
 
+namespace {
+
+// A cell text that is a plain number ("7.600000", "-12", "0.5"): a sign,
+// digits and at most one point, nothing else. An integer with a leading
+// zero ("0012", an identifier) stays a text, as does anything with a unit,
+// a separator of thousands or an exponent.
+bool PlainNumberCell(const CStr& text, double& value)
+{
+    const std::string s = text.ToUtf8();
+    if (s.empty())
+        return false;
+    std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    const std::size_t first = i;
+    bool point = false, digits = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            digits = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digits)
+        return false;
+    if (!point && s.size() > first + 1 && s[first] == '0')
+        return false;
+    value = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+} // namespace
+
 void CReportTableData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
                                     std::int32_t& columns) const
 {
@@ -501,7 +534,13 @@ void CReportTableData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::
                 continue;
             const auto col = column + static_cast<std::int32_t>(k);
             if (data->IsText() && i < data->Texts().size()) {
-                sheet.WriteText(row, col, data->Texts()[i]);
+                // Numbers listed as texts (a listing's points) are numbers
+                // in the sheet too, as the report's own tables write them.
+                double number = 0.0;
+                if (PlainNumberCell(data->Texts()[i], number))
+                    sheet.WriteNumber(row, col, number);
+                else
+                    sheet.WriteText(row, col, data->Texts()[i]);
                 any = true;
             } else if (data->IsNumeric() && i < data->Values().size()) {
                 // A missing value leaves its cell empty but keeps the row.

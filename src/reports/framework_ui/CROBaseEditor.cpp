@@ -289,6 +289,9 @@ bool CROBaseEditor::OpenSelectedReport()
         return false;
     }
     child->SetView(adopted);
+    // The child frame shows its form only once laid out: without it the
+    // window stayed untitled with an empty grey area.
+    host->LayoutChild(index);
     host->ShowChild(index, true);
     return true;
 }

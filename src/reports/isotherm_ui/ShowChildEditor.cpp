@@ -28,6 +28,12 @@ bool ShowChildEditor(Editor& opener, int templateId, const std::function<std::un
         return false;
     }
     child->SetView(adopted);
+    // Laid out, the child frame shows the form and takes its title; laid
+    // out again once shown, as a form measured before it was first shown
+    // may be narrower than its captions then need (the Po editor's choices
+    // were cut).
+    host->LayoutChild(index);
     host->ShowChild(index, true);
+    host->LayoutChild(index);
     return true;
 }

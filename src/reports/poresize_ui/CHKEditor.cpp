@@ -56,6 +56,8 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
     : CPoreSizeEditor((RegisterTemplate(), templateId), type->GetResourceId(), host, type, type), m_type(type)
 {
     PushUndoState();
+    // Its window is titled with the report's name, as the other options forms.
+    SetTitle(type->GetName());
     const auto recalculate = [this](zEvent*) {
         Recalculate();
         return 0;

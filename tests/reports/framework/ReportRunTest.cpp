@@ -871,8 +871,18 @@ TEST_F(ReportRunTest, HeaderPairsFollowTheModelSwitches)
         const auto pairs = InfoPairs(header);
         EXPECT_TRUE(HasPair(pairs, 6876, "10 to 45 " + Label(10278)));
         EXPECT_TRUE(HasPair(pairs, 6873, "30 cm3 " + Label(6935)));
+        // The method reads as the collected listing's kind: an entered free
+        // space (kind 2, "Entered free space") is "Entered", a calculated one
+        // (kinds 4 and 5) is not.
+        EXPECT_TRUE(HasPair(pairs, 6873, "30 cm3 " + Label(3460)));
         EXPECT_TRUE(HasPair(pairs, 6943, "Q"));
         EXPECT_FALSE(header.GetShowLogo()); // no logo file anywhere
+    }
+    for (const std::int32_t calculated : {4, 5}) {
+        sample.m_facts.freeSpaceMethod = calculated;
+        CReportHeaderData header;
+        CGasAdsReportHeader(sample).Fill(header);
+        EXPECT_FALSE(HasPair(InfoPairs(header), 6873, "30 cm3 " + Label(3460))) << calculated;
     }
 }
 

@@ -1,0 +1,135 @@
+// The collected data's Po and temperature editor as a user reaches it:
+// File > Open of the synthetic sample, its Isotherm view in the frame's
+// view list, "P° and T...". The child window is titled and shows the
+// choice of Po and temperature kinds and the entered Po and bath
+// temperature with the sample's values (it showed only OK and Cancel); a
+// bath temperature typed there goes into the sample's collected data.
+// Picture: program_collected_po_editor.png.
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CDocFrame.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPoAndT.h"
+#include "collected_ui/CollPoAndTEditors.h"
+#include "forms/CKVEditField.h"
+#include "forms/CKVRadioField.h"
+#include "foundation/QuantityTypes.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
+#include "sample/CGasAdsSample.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+#include <string>
+
+TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndTakesATypedTemperature)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().AddSelectedReport(ReportID::kSummary);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+
+        // The Isotherm view, picked in the frame's view list.
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no Isotherm view in the view list";
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+
+        // "P° and T...".
+        const int before = docFrame->GetChildCount();
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "the button opened no window";
+        CDocFrame* child = docFrame->GetChild(before);
+        ASSERT_NE(child, nullptr);
+        EXPECT_FALSE(child->GetWindow()->GetTitle().IsEmpty()) << "the Po window is untitled";
+        auto* po = dynamic_cast<CCollPoAndTEditorBase*>(child->GetCurrentView());
+        ASSERT_NE(po, nullptr) << "the child window shows no Po editor";
+        ui::IWindow* form = po->GetWnd();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->IsVisible()) << "the Po editor is hidden in its window";
+        static_cast<QWidget*>(child->GetWindow()->GetNativeHandle())
+            ->grab()
+            .save(QString::fromStdString(progtest::OutputFile("program_collected_po_editor.png")));
+
+        // The choice of kinds: the stored one is ticked and visible.
+        const CGasCollPoAndT& stored = collected->GetPoAndT();
+        // The captions are whole, and the ticked one names the entered kinds
+        // this sample of entered points holds.
+        int shownChoices = 0, ticked = 0;
+        for (ui::IControl* c : form->GetControls())
+            if (c->GetKind() == ui::EControlKind::RadioButton && c->IsVisible()) {
+                ++shownChoices;
+                EXPECT_LE(c->MeasureText(c->GetText()) + 20, c->GetRect().Width())
+                    << "a cut caption: " << c->GetText().ToUtf8();
+                if (c->GetCheck() != 1)
+                    continue;
+                ++ticked;
+                EXPECT_NE(c->GetText().ToUtf8().find("entered"), std::string::npos)
+                    << "the ticked kind reads \"" << c->GetText().ToUtf8() << "\"";
+            }
+        EXPECT_GE(shownChoices, 2) << "no choice of Po kinds is shown";
+        EXPECT_EQ(ticked, 1) << "the stored kind is not ticked";
+
+        // The entered Po and bath temperature with the sample's values.
+        ui::IControl* poValue = form->FindControl(11741);
+        ui::IControl* bath = form->FindControl(11745);
+        ASSERT_NE(poValue, nullptr);
+        ASSERT_NE(bath, nullptr);
+        if (stored.PoType == PoEntered) {
+            EXPECT_TRUE(poValue->IsVisible());
+            EXPECT_EQ(poValue->GetText(), stored.enteredPo.GetEditText());
+        }
+        ASSERT_TRUE(bath->IsVisible()) << "the bath temperature is not shown";
+        EXPECT_EQ(bath->GetText(), stored.enteredTemperature.GetEditText());
+
+        // A typed bath temperature reaches the collected data.
+        auto* bathField = dynamic_cast<CKVEditField*>(po->FindField(11745));
+        ASSERT_NE(bathField, nullptr);
+        const CStr typed = DBathTemp(87.3).GetEditText();
+        bathField->SetText(typed);
+        bathField->CommitChange();
+        progtest::Settle(loop);
+        EXPECT_NEAR(stored.enteredTemperature.GetValue(), 87.3, 1e-3) << "the typed temperature is not in the sample";
+        EXPECT_TRUE(docFrame->IsModified());
+        EXPECT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}

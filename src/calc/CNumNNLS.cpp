@@ -21,16 +21,34 @@ namespace {
 #endif
 #define POROSA_NNLS_INLINE inline __attribute__((always_inline))
 
-// Sum of a(i) * b(i): eight partial sums, so the loop fills vector lanes and
-// overlaps the adder latency without reassociating one running sum.
+// Four doubles as one vector (two halves on the baseline instruction set).
+// The dot product and the update below are written with it: left to find
+// the lanes itself, clang gives the eight partial sums two-lane registers
+// and the update a sixteen-wide loop whose scalar tail is most of the work
+// at the lengths here, together twice the instructions of g++'s code.
+typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+
+// Sum of a(i) * b(i): eight partial sums (lanes q of s0 and s1: element q
+// of every eight), so the loop fills vector lanes and overlaps the adder
+// latency without reassociating one running sum.
 POROSA_NNLS_INLINE double DotBody(const double* __restrict a, const double* __restrict b, std::uint32_t count)
 {
     const std::size_t n = count;
-    double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Lanes4 s0 = {0.0, 0.0, 0.0, 0.0};
+    Lanes4 s1 = {0.0, 0.0, 0.0, 0.0};
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (std::size_t q = 0; q < 8; ++q)
-            s[q] += a[i + q] * b[i + q];
+    for (; i + 8 <= n; i += 8) {
+        Lanes4 a0, a1, b0, b1;
+        std::memcpy(&a0, a + i, sizeof a0);
+        std::memcpy(&a1, a + i + 4, sizeof a1);
+        std::memcpy(&b0, b + i, sizeof b0);
+        std::memcpy(&b1, b + i + 4, sizeof b1);
+        s0 += a0 * b0;
+        s1 += a1 * b1;
+    }
+    double s[8];
+    std::memcpy(s, &s0, sizeof s0);
+    std::memcpy(s + 4, &s1, sizeof s1);
     for (std::size_t q = 0; i < n; ++i, ++q)
         s[q] += a[i] * b[i];
     return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
@@ -40,7 +58,15 @@ POROSA_NNLS_INLINE double DotBody(const double* __restrict a, const double* __re
 POROSA_NNLS_INLINE void AxpyBody(double* __restrict y, const double* __restrict x, double s, std::uint32_t count)
 {
     const std::size_t n = count;
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes4 yv, xv;
+        std::memcpy(&yv, y + i, sizeof yv);
+        std::memcpy(&xv, x + i, sizeof xv);
+        yv += s * xv;
+        std::memcpy(y + i, &yv, sizeof yv);
+    }
+    for (; i < n; ++i)
         y[i] += s * x[i];
 }
 
@@ -53,18 +79,14 @@ POROSA_NNLS_INLINE void Update4(double* __restrict gi, const double* __restrict 
         gi[j] += a0 * r0[j] + a1 * r1[j] + a2 * r2[j] + a3 * r3[j];
 }
 
-// gi(j) += sum over q < 8 of a(q) rq(j), j = 0 .. n-1 (rq = r[q] + offset).
-POROSA_NNLS_INLINE void Update8(double* __restrict gi, const double* const* r, std::size_t offset, const double* a,
-                                std::size_t n)
+// gi(j) += sum over q < 8 of a(q) rq(j), j = 0 .. n-1. The rows are
+// __restrict parameters, not pointers made inside: clang takes __restrict
+// from parameters only.
+POROSA_NNLS_INLINE void Update8(double* __restrict gi, const double* __restrict r0, const double* __restrict r1,
+                                const double* __restrict r2, const double* __restrict r3, const double* __restrict r4,
+                                const double* __restrict r5, const double* __restrict r6, const double* __restrict r7,
+                                const double* a, std::size_t n)
 {
-    const double* __restrict r0 = r[0] + offset;
-    const double* __restrict r1 = r[1] + offset;
-    const double* __restrict r2 = r[2] + offset;
-    const double* __restrict r3 = r[3] + offset;
-    const double* __restrict r4 = r[4] + offset;
-    const double* __restrict r5 = r[5] + offset;
-    const double* __restrict r6 = r[6] + offset;
-    const double* __restrict r7 = r[7] + offset;
     const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6], a7 = a[7];
     for (std::size_t j = 0; j < n; ++j)
         gi[j] += ((a0 * r0[j] + a1 * r1[j]) + (a2 * r2[j] + a3 * r3[j])) +
@@ -80,9 +102,18 @@ POROSA_NNLS_INLINE void GramBody(const double* const* rows, std::size_t count, s
     for (; r + 8 <= count; r += 8) {
         const double* const* block = rows + r;
         for (std::size_t i = 0; i < n; ++i) {
-            const double a[8] = {block[0][i], block[1][i], block[2][i], block[3][i],
-                                 block[4][i], block[5][i], block[6][i], block[7][i]};
-            Update8(g + i * n + i, block, i, a, n - i);
+            const double* q[8];
+            for (std::size_t k = 0; k < 8; ++k)
+                q[k] = block[k] + i;
+            const double a[8] = {q[0][0], q[1][0], q[2][0], q[3][0], q[4][0], q[5][0], q[6][0], q[7][0]};
+            // The diagonal term on its own: there the row values are the
+            // multipliers just loaded, and clang, seeing that, carries loaded
+            // values from one pass to the next instead of vectorizing the
+            // loop. The arithmetic is the same either way.
+            double* gi = g + i * n + i;
+            Update8(gi, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], a, 1);
+            Update8(gi + 1, q[0] + 1, q[1] + 1, q[2] + 1, q[3] + 1, q[4] + 1, q[5] + 1, q[6] + 1, q[7] + 1, a,
+                    n - i - 1);
         }
     }
     for (; r + 4 <= count; r += 4) {

@@ -42,11 +42,11 @@ void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysP
     pugi::xml_node node = report.append_child("physicalParameters");
     node.append_attribute("id").set_value(id);
     WriteXmlStringValue(node, "mnemonic", p.GetName());
-    node.append_child("diameter").text().set(p.diameter);
-    node.append_child("density").text().set(p.density);
-    node.append_child("diameterAtZeroEnergy").text().set(p.zeroEnergyDiameter);
-    node.append_child("polarizability").text().set(p.polarizability);
-    node.append_child("magneticSusceptibility").text().set(p.magneticSusceptibility);
+    WriteXmlDoubleValue(node, "diameter", p.diameter);
+    WriteXmlDoubleValue(node, "density", p.density);
+    WriteXmlDoubleValue(node, "diameterAtZeroEnergy", p.zeroEnergyDiameter);
+    WriteXmlDoubleValue(node, "polarizability", p.polarizability);
+    WriteXmlDoubleValue(node, "magneticSusceptibility", p.magneticSusceptibility);
 }
 
 } // namespace
@@ -176,7 +176,7 @@ bool CHKReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
-void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
+void CHKReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
     pugi::xml_node report = BeginReportOptionsXml(root, "hk");
     if (!report)
@@ -187,11 +187,9 @@ void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlSelectItem(list, "cylinder", CStr(u"Cylinder (Satio Foley)"), poreGeometry == 1);
     WriteXmlSelectItem(list, "sphere", CStr(u"Sphere"), poreGeometry == 2);
     WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
-    pugi::xml_node ip = report.append_child("enteredIPValue");
-    ip.append_attribute("type").set_value("double");
-    ip.text().set(enteredIP);
+    WriteXmlDoubleElement(report, "enteredIPValue", enteredIP);
     WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
-    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(adsorptiveName));
     WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
     WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -58,7 +60,9 @@ TEST(HKReportType, DefaultsAndXml)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("root");
     root.append_child("reportOptions");
-    type.WriteOptionsXml(root);
+    // The adsorptive's record is the one of the name given, not the table's selection.
+    type.physicalParams.SetSelectedAdsorptive(u"N2"_s);
+    type.WriteOptionsXml(root, u"Ar"_s);
     pugi::xml_node report = root.child("reportOptions").child("report");
     EXPECT_STREQ(report.attribute("id").value(), "hk");
     pugi::xml_node range = report.find_child_by_attribute("range", "id", "relativePressure");
@@ -67,9 +71,12 @@ TEST(HKReportType, DefaultsAndXml)
     pugi::xml_node geometry = report.find_child_by_attribute("selectList", "id", "poreGeometry");
     EXPECT_STREQ(geometry.find_child_by_attribute("item", "id", "slit").attribute("selected").value(), "true");
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "enteredIP").attribute("value").value(), "false");
-    EXPECT_DOUBLE_EQ(report.child("enteredIPValue").text().as_double(), 3.49e-43);
+    EXPECT_STREQ(report.child("enteredIPValue").child_value("type"), "float");
+    EXPECT_DOUBLE_EQ(report.child("enteredIPValue").child("value").text().as_double(), 3.49e-43);
     EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorbent"));
-    EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorptive"));
+    pugi::xml_node adsorptive = report.find_child_by_attribute("physicalParameters", "id", "adsorptive");
+    EXPECT_STREQ(adsorptive.child("mnemonic").child_value("value"), "Ar");
+    EXPECT_DOUBLE_EQ(adsorptive.child("diameter").text().as_double(), 2.95);
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "applyChenYang").attribute("value").value(),
                  "false");
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "SmoothDerivative").attribute("value").value(),

@@ -37,6 +37,10 @@ using namespace poresym;
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
 
+// The names of the column choices as the options listing shows them (the
+// choice dialogs name them with texts 5810 onwards).
+constexpr int kColumnListingNames = 5860;
+
 void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysParameter& p)
 {
     pugi::xml_node node = report.append_child("physicalParameters");
@@ -243,7 +247,7 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
         CReportOptionsTable cols(report, CStr(5796), 75, 775, *context);
         cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
         for (unsigned i = 0; i < 6; ++i)
-            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(5810 + columns.GetColumn(i)));
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(kColumnListingNames + columns.GetColumn(i)));
         last = cols.GetTable();
     }
     // Each switched-on plot: its axis table without the curve-switch rows

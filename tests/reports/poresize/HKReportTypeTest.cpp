@@ -83,6 +83,30 @@ TEST(HKReportType, DefaultsAndXml)
                  "false");
 }
 
+TEST(HKReportType, OptionsListingNamesTheColumnsWithTheirListingTexts)
+{
+    CHKReportType type;
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+    type.AddOptionsTable(report, &model, nullptr, nullptr);
+    std::vector<std::string> values;
+    for (const auto& node : report->GetItemList().Nodes()) {
+        auto* table = dynamic_cast<CReportTableData*>(node.element);
+        STableColumnInfo* label = table ? table->GetColumn(0) : nullptr;
+        STableColumnInfo* value = table ? table->GetColumn(1) : nullptr;
+        for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r)
+            if (label->GetCellText(r).Equals(CStr(6421 + static_cast<int>(values.size()))))
+                values.push_back(value->GetCellText(r).ToUtf8());
+    }
+    // Default choices 2, 1, 3, 4, 5, 6, named by the listing texts (sentence
+    // case, as the rest of the listing), not by the choice dialog's texts.
+    std::vector<std::string> expected;
+    for (int choice : {2, 1, 3, 4, 5, 6})
+        expected.push_back(CStr(5860 + choice).ToUtf8());
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(values[0], "Absolute pressure");
+}
+
 TEST(HKReportType, StoredRecords)
 {
     {

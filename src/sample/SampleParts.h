@@ -120,6 +120,10 @@ public:
     virtual void ImportMgdRecord(std::string_view record) {}
     // The point selections of every report from the current points.
     virtual void InitPointSelections() {}
+    // The options' part of the sample's XML export, under the export's root
+    // (which already holds "sampleInformation" and "reportOptions"), for the
+    // sample's adsorptive; nothing without the report framework's part.
+    virtual void WriteXml(pugi::xml_node& root, const CStr& adsorptiveName) const {}
     // The report list's interactive editors, counted across the report
     // types in list order; whether it holds the isotherm report; opening
     // the editor of an index (0 when none opens).

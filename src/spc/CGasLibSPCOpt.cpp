@@ -229,7 +229,8 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
         case 153: case 154:
             if (summary && (!poreWidths || !*poreWidths)) {
                 ++counts.poreWidthCalculations;
-                poreWidths = summary->CalcAveragePoreWidth(*sets, reports.Find(kBET), reports.Find(kLangmuir));
+                poreWidths = summary->CalcAveragePoreWidth(*sets, reports.Find(kBET), reports.Find(kBJHAds),
+                                                           reports.Find(kLangmuir));
             }
             if (summary && poreWidths && *poreWidths)
                 value = summary->GetAveragePoreWidth(id == 153 ? 0 : 1);

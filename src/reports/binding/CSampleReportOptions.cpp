@@ -16,6 +16,7 @@
 #include "reports/poresize/CHKReportType.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/ReportOptionsPart.h"
+#include "reports/framework/ReportOptionsXml.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/DataFileMessages.h"
 #include "sample/SectionEditorHooks.h"
@@ -117,6 +118,11 @@ int CSampleReportOptions::OpenInteractiveEditor(CGasAdsSample& sample, int index
     if (!type)
         return 0;
     return type->OpenInteractiveEditor(local, parent, BuildGasAdsDataSets(sample)) ? 1 : 0;
+}
+
+void CSampleReportOptions::WriteXml(pugi::xml_node& root, const CStr& adsorptiveName) const
+{
+    WriteGasAdsReportOptionsXml(GetOptions(), root, adsorptiveName);
 }
 
 int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }

@@ -27,6 +27,9 @@ public:
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
     bool HasIsothermReport() const override;
+    // The sample's XML export: the thermal-transpiration switch and tube
+    // diameter, then the options of the report types that export theirs.
+    void WriteXml(pugi::xml_node& root, const CStr& adsorptiveName) const override;
     // When the sample's analysis starts: the Horvath-Kawazoe report gets a
     // record for the adsorptive (a default one over its first unnamed
     // record when it has none of that name) and selects it; the summary's

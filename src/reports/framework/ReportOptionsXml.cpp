@@ -10,8 +10,7 @@ void WriteGasAdsReportOptionsXml(const CGasAdsReportOpt& options, pugi::xml_node
     if (!info)
         info = root.append_child("sampleInformation");
     WriteXmlBoolParam(info, "useThermTransCorrection", options.GetUseThermTransCorrection() != 0);
-    pugi::xml_node diameter = WriteXmlTypedNode(info, "insideDiameterOfTube", "float");
-    WriteXmlDoubleValue(diameter, "value", options.GetTubeInsideDiameter());
+    WriteXmlDoubleElement(info, "insideDiameterOfTube", options.GetTubeInsideDiameter());
 
     for (std::uint16_t id : kXmlOptionReports) {
         const CReportTypeBase* type = options.GetReportList().FindReport(id);

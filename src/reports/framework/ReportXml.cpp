@@ -42,6 +42,13 @@ pugi::xml_node WriteXmlTypedNode(pugi::xml_node parent, const char* name, const 
     return n;
 }
 
+pugi::xml_node WriteXmlDoubleElement(pugi::xml_node parent, const char* name, double value)
+{
+    pugi::xml_node n = WriteXmlTypedNode(parent, name, "float");
+    WriteXmlDoubleValue(n, "value", value);
+    return n;
+}
+
 pugi::xml_node WriteXmlStringValue(pugi::xml_node parent, const char* name, const CStr& text)
 {
     pugi::xml_node n = WriteXmlTypedNode(parent, name, "string");

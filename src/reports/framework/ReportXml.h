@@ -33,6 +33,8 @@ pugi::xml_node WriteXmlStringValue(pugi::xml_node parent, const char* name, cons
 pugi::xml_node WriteXmlSelectList(pugi::xml_node parent, const char* id);
 pugi::xml_node WriteXmlSelectItem(pugi::xml_node parent, const char* id, const CStr& text, bool selected);
 pugi::xml_node WriteXmlTypedNode(pugi::xml_node parent, const char* name, const char* type);
+// A named number: "type" float and "value" the number.
+pugi::xml_node WriteXmlDoubleElement(pugi::xml_node parent, const char* name, double value);
 // The "report" element of a report type's options under the root's
 // "reportOptions"; an empty node (nothing appended) when that is missing.
 pugi::xml_node BeginReportOptionsXml(pugi::xml_node root, const char* reportKey);

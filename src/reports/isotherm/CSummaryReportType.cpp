@@ -335,7 +335,7 @@ bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportT
 }
 
 bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CReportType* bet,
-                                              const CReportType* langmuir)
+                                              const CReportType* bjhAdsorption, const CReportType* langmuir)
 {
     double area = 0.0;
     if (const auto* b = dynamic_cast<const CBETReportType*>(bet); BETUsable(b)) {
@@ -353,8 +353,10 @@ bool CSummaryReportType::CalcAveragePoreWidth(const GADList& list, const CReport
     }
     if (!(area > 0.0))
         return false;
-    if (!m_tpvFound[0] || !m_tpvFound[1])
-        CalcTotalPoreVolume(list);
+    // Looking again without the BJH type would only lose the pore widths
+    // at the pressures that the earlier search found.
+    if (bjhAdsorption && (!m_tpvFound[0] || !m_tpvFound[1]))
+        CalcTotalPoreVolume(list, bjhAdsorption);
     for (std::size_t b = 0; b < 2; ++b) {
         m_averageValid[b] = m_tpvFound[b];
         // 4 V / A: cm3/g over m2/g gives m (x 1e-6), in angstrom (x 1e10).
@@ -668,7 +670,7 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
 {
     // 4V/A, from the first usable of the BET, Langmuir and single-point areas.
     if (IsIncluded(12))
-        CalcAveragePoreWidth(run.list, run.betOk ? run.bet : nullptr, run.langmuirOk ? run.langmuir : nullptr);
+        CalcAveragePoreWidth(run.list, run.betOk ? run.bet : nullptr, nullptr, run.langmuirOk ? run.langmuir : nullptr);
     const bool rows[] = {IsIncluded(12) && m_averageValid[0] && m_tpv[0] > 0.0,
                          IsIncluded(12) && m_averageValid[1] && m_tpv[1] > 0.0};
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreWidthValues))

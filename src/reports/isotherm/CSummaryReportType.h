@@ -128,8 +128,11 @@ public:
     // pressure comes from a fresh one of its class (default options).
     bool CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption = nullptr);
     // Average pore widths 4V/A from the first valid of the BET, Langmuir and
-    // single-point areas; any report type may be null.
-    bool CalcAveragePoreWidth(const GADList& list, const CReportType* bet, const CReportType* langmuir);
+    // single-point areas; any report type may be null. With a BJH adsorption
+    // report type, total pore volumes not yet found are looked for first
+    // (with its widths); without one, the volumes found stay as they are.
+    bool CalcAveragePoreWidth(const GADList& list, const CReportType* bet, const CReportType* bjhAdsorption,
+                              const CReportType* langmuir);
     // Zeroes every working result; done at the start of every run so a
     // value of an earlier run never shows in a later one.
     void ClearResults();

@@ -453,7 +453,7 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
 
 // ---------------------------------------------------------------- XML
 
-void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root) const
+void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
     if (!IsBJHMethod())
         return;
@@ -462,10 +462,10 @@ void CBJHBaseReportType::WriteOptionsXml(pugi::xml_node root) const
         return;
     WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
     WriteXmlRange(report, "PoreDiameter", poreSizeLower, poreSizeUpper);
-    report.append_child("poreFraction").text().set(poreFraction);
-    // The report options carry no adsorptive of their own: the factor of the
-    // first entry (nitrogen by default) is written.
-    report.append_child("adsorbatePropertyFactor").text().set(adsorbateParameters.GetAt(0).value);
+    WriteXmlDoubleElement(report, "poreFraction", poreFraction);
+    // The factor the calculation uses for the sample's adsorptive (0 when
+    // the table has no entry of that name).
+    WriteXmlDoubleElement(report, "adsorbatePropertyFactor", adsorbateParameters.Find(adsorptiveName).value);
     WriteThicknessEquationSelectList(report, thicknessType);
     halseyCurve.WriteXml(report);
     harkinsJuraCurve.WriteXml(report);

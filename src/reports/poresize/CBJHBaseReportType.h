@@ -32,6 +32,7 @@
 #include "calc/Equation.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportOptionsXml.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/BJHColumnArray.h"
@@ -51,7 +52,7 @@ inline constexpr unsigned kBJHSwitches = 8;
 inline constexpr unsigned kBJHPlots = 6;
 inline constexpr unsigned kBJHMaxDataSets = 26;
 
-class CBJHBaseReportType : public CReportType, public ISummaryPoreSizeSource {
+class CBJHBaseReportType : public CReportType, public ISummaryPoreSizeSource, public IReportOptionsXmlSource {
 public:
     static constexpr std::uint8_t kVersion = 8;
     // Item slot of the error report.
@@ -90,8 +91,11 @@ public:
     CReportDataItemBase* AddColumnListing(CReportTypeData* report, CReportModel& context,
                                           CReportDataItemBase* last) const;
 
-    // ---- XML (BJH only; Dollimore-Heal writes nothing)
-    void WriteOptionsXml(pugi::xml_node root) const override;
+    // ---- XML (BJH only; Dollimore-Heal writes nothing): "report" id
+    // "bjhads" or "bjhdes" under the root's "reportOptions", with the
+    // adsorbate property factor of the sample's adsorptive.
+    using CReportType::WriteOptionsXml;
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
 
     // ---- calculation protocol
     bool WantsOverlaySamples() const override;

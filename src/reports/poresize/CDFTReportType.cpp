@@ -165,8 +165,9 @@ bool CDFTReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os) && dualModelSpec.Write(os) && dualRange.Write(os);
 }
 
-void CDFTReportType::WriteOptionsXml(pugi::xml_node root) const
+void CDFTReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
+    (void)adsorptiveName;
     pugi::xml_node report = BeginReportOptionsXml(root, IsDualModel() ? "nldft" : "dft");
     if (!report)
         return;

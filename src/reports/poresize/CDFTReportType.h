@@ -39,6 +39,7 @@
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
+#include "reports/framework/ReportOptionsXml.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/CDFTResultGraphOptions.h"
 #include "reports/poresize/CPoreColumns.h"
@@ -59,7 +60,10 @@ struct SDFTItem {
     CDFTResultGraphOptions graph;
 };
 
-class CDFTReportType : public CReportType, public ISummaryDFTSource, public IMethodPlanDFTTarget {
+class CDFTReportType : public CReportType,
+                       public ISummaryDFTSource,
+                       public IMethodPlanDFTTarget,
+                       public IReportOptionsXmlSource {
 public:
     static constexpr std::uint8_t kVersion = 3;
     static constexpr unsigned kScanCount = 15;
@@ -90,7 +94,10 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
-    void WriteOptionsXml(pugi::xml_node root) const override;
+    // "report" id "dft" ("nldft" for the dual model) under the root's
+    // "reportOptions"; the options name no adsorptive.
+    using CReportType::WriteOptionsXml;
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
 
     void SetOverlaySamples(bool on) override { CReportType::SetOverlaySamples(on && !IsDualModel()); }
     bool WantsOverlaySamples() const override;

@@ -37,16 +37,20 @@ using namespace poresym;
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
 
+// The names of the column choices as the options listing shows them (the
+// choice dialogs name them with texts 5810 onwards).
+constexpr int kColumnListingNames = 5860;
+
 void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysParameter& p)
 {
     pugi::xml_node node = report.append_child("physicalParameters");
     node.append_attribute("id").set_value(id);
     WriteXmlStringValue(node, "mnemonic", p.GetName());
-    node.append_child("diameter").text().set(p.diameter);
-    node.append_child("density").text().set(p.density);
-    node.append_child("diameterAtZeroEnergy").text().set(p.zeroEnergyDiameter);
-    node.append_child("polarizability").text().set(p.polarizability);
-    node.append_child("magneticSusceptibility").text().set(p.magneticSusceptibility);
+    WriteXmlDoubleValue(node, "diameter", p.diameter);
+    WriteXmlDoubleValue(node, "density", p.density);
+    WriteXmlDoubleValue(node, "diameterAtZeroEnergy", p.zeroEnergyDiameter);
+    WriteXmlDoubleValue(node, "polarizability", p.polarizability);
+    WriteXmlDoubleValue(node, "magneticSusceptibility", p.magneticSusceptibility);
 }
 
 } // namespace
@@ -176,7 +180,7 @@ bool CHKReportType::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
-void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
+void CHKReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
 {
     pugi::xml_node report = BeginReportOptionsXml(root, "hk");
     if (!report)
@@ -187,11 +191,9 @@ void CHKReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlSelectItem(list, "cylinder", CStr(u"Cylinder (Satio Foley)"), poreGeometry == 1);
     WriteXmlSelectItem(list, "sphere", CStr(u"Sphere"), poreGeometry == 2);
     WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
-    pugi::xml_node ip = report.append_child("enteredIPValue");
-    ip.append_attribute("type").set_value("double");
-    ip.text().set(enteredIP);
+    WriteXmlDoubleElement(report, "enteredIPValue", enteredIP);
     WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
-    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(adsorptiveName));
     WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
     WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
 }
@@ -245,7 +247,7 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
         CReportOptionsTable cols(report, CStr(5796), 75, 775, *context);
         cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
         for (unsigned i = 0; i < 6; ++i)
-            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(5810 + columns.GetColumn(i)));
+            cols.AddRow(CStr(static_cast<int>(6421 + i)), CStr(kColumnListingNames + columns.GetColumn(i)));
         last = cols.GetTable();
     }
     // Each switched-on plot: its axis table without the curve-switch rows

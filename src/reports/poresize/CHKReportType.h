@@ -27,6 +27,7 @@
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/MethodPlanTargets.h"
+#include "reports/framework/ReportOptionsXml.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CPoreSizeReportType.h"
@@ -76,7 +77,10 @@ public:
     HKPlotData() { SetDefaults(); }
 };
 
-class CHKReportType : public CPoreSizeReportType, public ISummaryHKSource, public IMethodPlanHKTarget {
+class CHKReportType : public CPoreSizeReportType,
+                      public ISummaryHKSource,
+                      public IMethodPlanHKTarget,
+                      public IReportOptionsXmlSource {
 public:
     static constexpr std::uint8_t kVersion = 6;
     enum EKind : unsigned { kTabular = 0, kPlot1 = 1, kPlot2 = 2, kError = 3 };
@@ -108,9 +112,10 @@ public:
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions,
                                          CReportDataItemBase* lastTable) override;
-    // The options as XML ("hk"), with the adsorptive record of the first
-    // data set's gas unknown here: the table's current adsorptive.
-    void WriteOptionsXml(pugi::xml_node root) const override;
+    // The options as XML ("hk"), with the physical parameters of the
+    // sample's adsorptive (an empty record when the table has none).
+    using CReportType::WriteOptionsXml;
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
 
     bool WantsOverlaySamples() const override;
     bool DoInitReport(GADList& list, unsigned n) override;

@@ -382,9 +382,9 @@ TEST(BJHReportType, OptionsXml)
     pugi::xml_node root = doc.append_child("root");
     root.append_child("reportOptions");
     CBJHAdReportType bjh;
-    bjh.WriteOptionsXml(root);
+    bjh.WriteOptionsXml(root, u"Ar"_s);
     CDHAdReportType dh;
-    dh.WriteOptionsXml(root);
+    dh.WriteOptionsXml(root, u"Ar"_s);
 
     pugi::xml_node options = root.child("reportOptions");
     ASSERT_EQ(std::distance(options.children("report").begin(), options.children("report").end()), 1);
@@ -402,6 +402,10 @@ TEST(BJHReportType, OptionsXml)
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "CumulativeLarger").attribute("value").value(),
                  "true");
     EXPECT_TRUE(report.find_child_by_attribute("selectList", "id", "thicknessEquation"));
+    // The factor of the sample's adsorptive (argon), not of the table's first entry.
+    EXPECT_STREQ(report.child("adsorbatePropertyFactor").child_value("type"), "float");
+    EXPECT_DOUBLE_EQ(report.child("adsorbatePropertyFactor").child("value").text().as_double(), 10.44);
+    EXPECT_DOUBLE_EQ(report.child("poreFraction").child("value").text().as_double(), bjh.poreFraction);
 }
 
 // ---------------------------------------------------------------- calculation

@@ -384,7 +384,7 @@ TEST_F(DFTReportTest, StoredFormsAndXml)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("root");
     root.append_child("reportOptions");
-    type.WriteOptionsXml(root);
+    type.WriteOptionsXml(root, u"N2"_s);
     pugi::xml_node report = root.child("reportOptions").child("report");
     EXPECT_STREQ(report.attribute("id").value(), "dft");
     EXPECT_STREQ(report.child("regularization").child("value").text().get(), "0.0001");
@@ -764,7 +764,7 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("root");
     root.append_child("reportOptions");
-    CDFTDualModelReportType().WriteOptionsXml(root);
+    CDFTDualModelReportType().WriteOptionsXml(root, u"N2"_s);
     pugi::xml_node report = root.child("reportOptions").child("report");
     EXPECT_STREQ(report.attribute("id").value(), "nldft");
     EXPECT_TRUE(report.child("dualSampleId"));

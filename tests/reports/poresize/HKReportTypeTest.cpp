@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -58,7 +60,9 @@ TEST(HKReportType, DefaultsAndXml)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("root");
     root.append_child("reportOptions");
-    type.WriteOptionsXml(root);
+    // The adsorptive's record is the one of the name given, not the table's selection.
+    type.physicalParams.SetSelectedAdsorptive(u"N2"_s);
+    type.WriteOptionsXml(root, u"Ar"_s);
     pugi::xml_node report = root.child("reportOptions").child("report");
     EXPECT_STREQ(report.attribute("id").value(), "hk");
     pugi::xml_node range = report.find_child_by_attribute("range", "id", "relativePressure");
@@ -67,13 +71,40 @@ TEST(HKReportType, DefaultsAndXml)
     pugi::xml_node geometry = report.find_child_by_attribute("selectList", "id", "poreGeometry");
     EXPECT_STREQ(geometry.find_child_by_attribute("item", "id", "slit").attribute("selected").value(), "true");
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "enteredIP").attribute("value").value(), "false");
-    EXPECT_DOUBLE_EQ(report.child("enteredIPValue").text().as_double(), 3.49e-43);
+    EXPECT_STREQ(report.child("enteredIPValue").child_value("type"), "float");
+    EXPECT_DOUBLE_EQ(report.child("enteredIPValue").child("value").text().as_double(), 3.49e-43);
     EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorbent"));
-    EXPECT_TRUE(report.find_child_by_attribute("physicalParameters", "id", "adsorptive"));
+    pugi::xml_node adsorptive = report.find_child_by_attribute("physicalParameters", "id", "adsorptive");
+    EXPECT_STREQ(adsorptive.child("mnemonic").child_value("value"), "Ar");
+    EXPECT_DOUBLE_EQ(adsorptive.child("diameter").text().as_double(), 2.95);
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "applyChenYang").attribute("value").value(),
                  "false");
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "SmoothDerivative").attribute("value").value(),
                  "false");
+}
+
+TEST(HKReportType, OptionsListingNamesTheColumnsWithTheirListingTexts)
+{
+    CHKReportType type;
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+    type.AddOptionsTable(report, &model, nullptr, nullptr);
+    std::vector<std::string> values;
+    for (const auto& node : report->GetItemList().Nodes()) {
+        auto* table = dynamic_cast<CReportTableData*>(node.element);
+        STableColumnInfo* label = table ? table->GetColumn(0) : nullptr;
+        STableColumnInfo* value = table ? table->GetColumn(1) : nullptr;
+        for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r)
+            if (label->GetCellText(r).Equals(CStr(6421 + static_cast<int>(values.size()))))
+                values.push_back(value->GetCellText(r).ToUtf8());
+    }
+    // Default choices 2, 1, 3, 4, 5, 6, named by the listing texts (sentence
+    // case, as the rest of the listing), not by the choice dialog's texts.
+    std::vector<std::string> expected;
+    for (int choice : {2, 1, 3, 4, 5, 6})
+        expected.push_back(CStr(5860 + choice).ToUtf8());
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(values[0], "Absolute pressure");
 }
 
 TEST(HKReportType, StoredRecords)

@@ -239,3 +239,63 @@ TEST(SummaryPoreSizeValues, AlphaSBlockAndTheSecondDubininMethodShowTheirOwnFits
     EXPECT_EQ(FindTable(report2, CStr(6195)), nullptr);
     EXPECT_NE(FindTable(report2, CStr(6198)), nullptr);
 }
+
+namespace {
+
+// The average pore widths (4V/A) of an adsorption-only sample: the
+// desorption volume is never found, so every calculation looks again; only
+// a call that brings the BJH adsorption type may, and then with its widths.
+TEST(SummaryPoreSizeValues, AveragePoreWidthKeepsTheWidthsAtThePressuresFound)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    Sample sample(prototypes);
+
+    CReportPointTable table;
+    std::uint16_t n = 0;
+    for (double x = 0.05; x < 0.995; x += 0.03, ++n) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 100.0 + 250.0 * std::pow(x, 6.0);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(n);
+    GAD set(&sample);
+    set.CopyPoints(table);
+    set.SetCounts(n, 0);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAdsorptiveName(u"N2");
+    GADList list(false);
+    list.Add(&set);
+
+    auto* summary = dynamic_cast<CSummaryReportType*>(sample.options.GetReportList().FindReport(ReportID::kSummary));
+    ASSERT_NE(summary, nullptr);
+    const CReportType* bjh = set.FindReportType(ReportID::kBJHAdsorption);
+    ASSERT_NE(bjh, nullptr);
+    ASSERT_TRUE(summary->CalcSinglePointSurfaceArea(set));
+    const double area = summary->GetSinglePointSurfaceArea();
+    ASSERT_GT(area, 0.0);
+
+    constexpr int kAds = CSummaryReportType::kAdsorption;
+    ASSERT_TRUE(summary->CalcTotalPoreVolume(list, bjh));
+    ASSERT_FALSE(summary->IsTotalPoreVolumeFound(CSummaryReportType::kDesorption));
+    const double width = summary->GetPoreWidthAtPressure(kAds);
+    ASSERT_GT(width, 0.0);
+    const double expected = summary->GetTotalPoreVolume(kAds) * 4.0 / area * 1e4;
+
+    // As the summary report asks (no BJH type), and as the SPC asks (with it).
+    for (const CReportType* given : {static_cast<const CReportType*>(nullptr), bjh}) {
+        SCOPED_TRACE(given ? "with BJH" : "without BJH");
+        ASSERT_TRUE(summary->CalcAveragePoreWidth(list, nullptr, given, nullptr));
+        EXPECT_TRUE(summary->IsAveragePoreWidthValid(kAds));
+        EXPECT_NEAR(summary->GetAveragePoreWidth(kAds), expected, 1e-9 * expected);
+        EXPECT_FALSE(summary->IsAveragePoreWidthValid(CSummaryReportType::kDesorption));
+        EXPECT_DOUBLE_EQ(summary->GetPoreWidthAtPressure(kAds), width);
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
+#include "datafiles/CCoordSubset.h"
 #include "forms/CContainer.h"
 #include "forms/CKVField.h"
 #include "platform/ui/IControl.h"
@@ -273,7 +274,11 @@ TEST_F(GasSelectSamplesSubEditorTest, CancelToTheSaveQuestionOfAPortsFrameKeepsT
     });
     m_editor->OnBrowsePort(0);
     ASSERT_TRUE(m_wizard->GetSamplesData()->HasSample(0));
-    m_editor->OnEditPort(0);
+    // The same file opened in a frame of its own (File > Open).
+    std::unique_ptr<CCoordSubset> shown = CreateDocumentForKind(m_wizard->GetSamplesData()->GetKind(), path,
+                                                                accessvalue::kRead, 0);
+    ASSERT_NE(shown, nullptr);
+    m_frames.OpenFrame(*shown.release());
     ASSERT_NE(m_frames.FindContainerByFile(path), nullptr);
     m_frames.cancelSaveQuestion = true;
     m_wizard->OnButton1();

@@ -199,6 +199,38 @@ TEST_F(PasswordDialogs, ChangingTheAccessCodeSaysSo)
     EXPECT_EQ(presenter.notices[0], CStr(CServiceCodeDlg::kTextChanged));
 }
 
+// A new code of exactly the shortest allowed length is taken; one
+// character less is refused as too short and changes nothing.
+TEST_F(PasswordDialogs, TheShortestAllowedCodeIsTakenAndOneLessRefused)
+{
+    const std::string shortest(CServiceCodeDlg::kMinCode, 'k');
+    const std::string tooShort(CServiceCodeDlg::kMinCode - 1, 'q');
+    const struct {
+        const std::string& code;
+        bool accepted;
+    } cases[] = {{tooShort, false}, {shortest, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        test::CFakeMessagePresenter presenter;
+        auto* dialog = new CServiceCodeDlg(nullptr);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IWindow* w = dialog->GetWnd();
+        w->FindControl(CServiceCodeDlg::kCurrentId)->SetText(u"pqv.tam"_s);
+        w->FindControl(CServiceCodeDlg::kNewId)->SetText(CStr::FromUtf8(c.code));
+        w->FindControl(CServiceCodeDlg::kRepeatId)->SetText(CStr::FromUtf8(c.code));
+        EXPECT_EQ(dialog->CanAccept(), c.accepted);
+        EXPECT_EQ(CheckServiceAccessCode(CStr::FromUtf8(c.code)), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(presenter.boxes.empty());
+        } else {
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes[0].text, CStr(CServiceCodeDlg::kTextTooShort));
+        }
+        dialog->DestroyWindow();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(PasswordDialogs, StoredWebCredentialsSignInWithoutADialogOncePerRun)
 {
     CCredentialStore& store = GetCredentialStore();

@@ -284,4 +284,24 @@ TEST_F(StateOverChannel, TheSavedRecordComesBackWithItsPortValues)
     EXPECT_EQ(again.GetPortValue(0), CAnalysisState::kRunning);
 }
 
+// The cancel and stop marks come back after a restart for every port of
+// the unit, the last one included.
+TEST_F(StateOverChannel, TheMarksOfTheFirstAndLastPortComeBackByteForByte)
+{
+    ASSERT_EQ(config->GetNumPorts(), 6);
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), nullptr, 0);
+    std::stringstream record;
+    Saved(record, 1);
+    const auto put = [&record](std::uint32_t v) { record.write(reinterpret_cast<const char*>(&v), 4); };
+    put(0b100001u); // cancelled: ports 1 and 6
+    put(0b100001u); // stopped: ports 1 and 6
+    const std::string bytes = record.str();
+    ASSERT_EQ(bytes.size(), CAnalysisState::kSavedSize);
+    ASSERT_TRUE(state->Load(record));
+    std::stringstream again;
+    state->Save(again);
+    EXPECT_EQ(again.str(), bytes);
+}
+
 } // namespace

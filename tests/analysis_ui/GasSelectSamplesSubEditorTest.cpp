@@ -11,6 +11,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
+#include "datafiles/CCoordSubset.h"
 #include "forms/CContainer.h"
 #include "forms/CKVField.h"
 #include "platform/ui/IControl.h"
@@ -58,6 +59,7 @@ public:
     };
     std::deque<SFrame> frames;
     CFileSpec newPath;
+    bool cancelSaveQuestion = false;
 
     SFrame* Find(CContainer* c)
     {
@@ -88,6 +90,9 @@ public:
     void SetOwnsDocument(CContainer*, bool) override {}
     bool CloseIfAllowed(CContainer* c) override
     {
+        // The user's answer to the frame's save question: Cancel keeps it.
+        if (cancelSaveQuestion)
+            return false;
         Close(c);
         return true;
     }
@@ -254,6 +259,37 @@ TEST_F(GasSelectSamplesSubEditorTest, ANewSampleJoinsItsPortAtItsFirstSaveAndThe
     EXPECT_TRUE(samples->CommitOpenEditors());
     EXPECT_EQ(m_frames.FindContainerByFile(Path("NEWROW.SMP")), nullptr);
     EXPECT_TRUE(samples->HasSample(1));
+}
+
+// Start while a frame holds a port's file: the frame asks whether to save
+// its changes; Cancel there keeps the page on the selection with the frame
+// open, and nothing starts.
+TEST_F(GasSelectSamplesSubEditorTest, CancelToTheSaveQuestionOfAPortsFrameKeepsTheSelection)
+{
+    Open(0);
+    const CFileSpec path = MakeSample("HELD.SMP", kTargets);
+    SetSampleFileChooser([&](const SSampleFileChoice&, std::vector<CFileSpec>& files) {
+        files = {path};
+        return true;
+    });
+    m_editor->OnBrowsePort(0);
+    ASSERT_TRUE(m_wizard->GetSamplesData()->HasSample(0));
+    // The same file opened in a frame of its own (File > Open).
+    std::unique_ptr<CCoordSubset> shown = CreateDocumentForKind(m_wizard->GetSamplesData()->GetKind(), path,
+                                                                accessvalue::kRead, 0);
+    ASSERT_NE(shown, nullptr);
+    m_frames.OpenFrame(*shown.release());
+    ASSERT_NE(m_frames.FindContainerByFile(path), nullptr);
+    m_frames.cancelSaveQuestion = true;
+    m_wizard->OnButton1();
+    EXPECT_EQ(m_wizard->GetStateId(), CAnalysisWizard::kStateSelect) << "the run started";
+    EXPECT_NE(m_frames.FindContainerByFile(path), nullptr) << "the frame closed";
+
+    // Answered otherwise, the frame closes and the run starts.
+    m_frames.cancelSaveQuestion = false;
+    m_wizard->OnButton1();
+    EXPECT_EQ(m_wizard->GetStateId(), CAnalysisWizard::kStateRunning);
+    EXPECT_EQ(m_frames.FindContainerByFile(path), nullptr);
 }
 
 } // namespace

@@ -90,6 +90,30 @@ TEST_F(ScrStepEditors, WaitEditorCancelRestoresAndKindsEnableTheirFields)
     EXPECT_FALSE(readOnly.RunModal());
 }
 
+// Each of the eleven kind buttons sets its own kind: seven in the pressure
+// group (1300 to 1306), four in the heater group (1309 to 1312).
+TEST_F(ScrStepEditors, EachWaitKindButtonSetsItsOwnKind)
+{
+    RegisterStepEditorTemplates();
+    const struct {
+        unsigned button;
+        std::uint16_t kind;
+    } cases[] = {{1300, 0}, {1301, 1}, {1302, 2}, {1303, 3}, {1304, 4}, {1305, 5},
+                 {1306, 6}, {1309, 7}, {1310, 8}, {1311, 9}, {1312, 10}};
+    CScrAnlWaitStep step;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        step.Kind = static_cast<std::uint16_t>(c.kind == 0 ? 10 : 0);
+        auto* editor = new CWaitStepEditor(nullptr, step, true);
+        ASSERT_TRUE(editor->CreateModeless(nullptr));
+        editor->GetWnd()->FindControl(c.button)->Click();
+        EXPECT_EQ(step.Kind, c.kind);
+        EXPECT_EQ(editor->GetWnd()->FindControl(c.button)->GetCheck(), 1);
+        editor->DestroyWindow();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
 {
     const CFileSpec path = Path("edit.SAC");

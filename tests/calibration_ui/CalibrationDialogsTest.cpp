@@ -136,6 +136,27 @@ TEST_F(CalDialogs, AFourPortUnitSendsNoFlagsForPortsFiveAndSix)
     ui::ProcessEvents();
 }
 
+// A value typed past the scale's limits goes to the analyzer at the limit
+// it passed, never as typed.
+TEST_F(CalDialogs, AValueTypedPastTheLimitsIsSentAtTheLimit)
+{
+    const struct {
+        const char16_t* typed;
+        float sent;
+    } cases[] = {{u"1100", 1000.0f}, {u"400", 500.0f}};
+    for (const auto& c : cases) {
+        sent.clear();
+        auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        dialog->GetWnd()->FindControl(102)->SetText(CStr(c.typed));
+        ASSERT_TRUE(dialog->CanAccept());
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(FloatAt(sent[0].second, 24), c.sent) << CStr(c.typed).ToUtf8();
+        dialog->DestroyWindow();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(CalDialogs, TheNominalChoiceDisablesTheValueAndSendsNone)
 {
     auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale10);

@@ -256,6 +256,21 @@ TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)
     EXPECT_DOUBLE_EQ(fs.enteredAnalysis.GetValue(), 45.0);
 }
 
+// The non-ideality choice goes into the collected data's own free-space
+// record, both ways.
+TEST_F(CollEditorsTest, TheNonIdealityChoiceIsStoredInTheFreeSpaceRecord)
+{
+    owner.UseFlags({8205, 8196});
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.correction = 0;
+    CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    ClickOn(w, 11944);
+    EXPECT_EQ(fs.correction, 1) << "switched on";
+    ClickOn(w, 11943);
+    EXPECT_EQ(fs.correction, 0) << "switched off";
+}
+
 TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
 {
     RecordBoxes();

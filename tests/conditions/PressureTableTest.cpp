@@ -1,11 +1,16 @@
 #include "conditions/CPressureTable.h"
 
 #include "Bytes.h"
+#include "datafiles/ReportRows.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/MeasuredDigits.h"
+#include "foundation/UnitCategories.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using test::Bytes;
 using test::ReadFrom;
@@ -351,4 +356,34 @@ TEST(PressureTableTest, LegacyPointBlockSelections)
     EXPECT_TRUE(table.GetAt(4).TestFlag(4));
     EXPECT_TRUE(table.GetAt(3).TestFlag(4)); // all rose and the last is below Po: one more before it
     EXPECT_FALSE(table.GetAt(0).TestFlag(0));
+}
+
+// The listing's absolute pressures in every pressure unit a user can pick:
+// converted to that unit, then cut to the measurement's seven digits (304
+// mmHg lists as 405.300100 mbar, never as the 405.300096 that rounding
+// before converting gives).
+TEST(PressureTableListing, AbsolutePressuresAreConvertedToEachUnit)
+{
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    SReportExportFlags flags;
+    flags.Set(5, true);
+    CPressureTable table;
+    ASSERT_TRUE(table.Append(CPressureData(304.0, 0.4, 10.0, 12.0, 5)));
+    int listed = 0;
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row) {
+        SCOPED_TRACE(row->code);
+        units::GasPressure.SetActiveUnit(row->code);
+        SReportTables out;
+        table.AddPointsReportTable(out, false, flags);
+        ASSERT_EQ(out.size(), 1u);
+        ASSERT_EQ(out[0].lines.size(), 1u);
+        const std::string text = out[0].lines[0][0].Trim().ToUtf8();
+        const std::size_t dot = text.find('.');
+        const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+        const double shown = ToMeasuredPrecision(units::GasPressure.ToDisplay(304.0));
+        EXPECT_NEAR(std::stod(text), shown, 0.5001 * std::pow(10.0, -decimals)) << text;
+        ++listed;
+    }
+    units::GasPressure.SetActiveUnit(previous);
+    EXPECT_GE(listed, 3);
 }

@@ -266,6 +266,20 @@ TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServ
 // user's: another pressure unit changes the numbers and the title's unit at
 // once. Every tile text stands in its own font, and the spread follows the
 // mean's measured width.
+// A unit chosen (one category, or Options > Units as a whole) redraws the
+// tiles: their values are shown in the units in force.
+TEST_F(DiagViewData, AUnitChangeRedrawsTheTiles)
+{
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    CDiagView5130 view(nullptr, data);
+    const int before = view.GetRepaints();
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(previous);
+    EXPECT_EQ(view.GetRepaints(), before + 1) << "one category's unit";
+    NotifyUnitsReset();
+    EXPECT_EQ(view.GetRepaints(), before + 2) << "the units dialog's reset";
+}
+
 TEST_F(DiagViewData, TilesUseTheirFontsAndThePoStatisticsFollowTheUsersPressureUnit)
 {
     auto data = std::make_shared<CDiagData5130>(*instrument);

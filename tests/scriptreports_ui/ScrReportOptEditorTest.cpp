@@ -147,6 +147,26 @@ TEST_F(ScrReportOptEditor, ListButtonsKeysAndAppendEditTheSection)
     editor->DestroyWindow();
 }
 
+TEST_F(ScrReportOptEditor, MoveUpKeepsTheMovedReportCurrent)
+{
+    CScrReportOpt options(0, &m_manager, Path("up.SRO"), accessvalue::kEdit);
+    options.GetReportList().SetBody(1, ListOfDataReports({u"A", u"B", u"C"}));
+    CContainer frame(u"up.SRO"_s);
+    ASSERT_EQ(options.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrReportOptEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrRptListSubEdit& sub = *editor->GetListEditor();
+    CScrRptListField& field = *sub.GetListField();
+    field.SetSelection(2, true);
+    ASSERT_TRUE(sub.MoveUp());
+    EXPECT_EQ(StoredTitles(options), "A,C,B");
+    EXPECT_EQ(field.GetSelection(), 1) << "the moved report stays current";
+    ASSERT_TRUE(sub.MoveUp());
+    EXPECT_EQ(StoredTitles(options), "C,A,B");
+    EXPECT_EQ(field.GetSelection(), 0);
+    editor->DestroyWindow();
+}
+
 TEST_F(ScrReportOptEditor, CheckMarkListCancelKeepsEveryMark)
 {
     CScrReportOpt options(0, &m_manager, Path("marks.SRO"), accessvalue::kEdit);

@@ -14,7 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -166,6 +168,75 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
         << detail;
     EXPECT_EQ(reply, pywire::EncodeReply(pywire::SReply())) << "the forged reply was believed";
     EXPECT_EQ(process.GetStartCount(), 2) << "the helper that ended was replaced";
+}
+
+// A reply of the right number that completes after the helper ended came
+// from a process it left, not from the helper. The process the helper
+// starts holds the program still (a stop signal) while it ends the helper
+// and sends the whole reply, so the program meets both at once.
+TEST_F(PyHostChannel, AReplyThatArrivesAfterTheHelperEndedIsRefused)
+{
+    test::WriteFileBytes(m_folder.File("program"), std::to_string(::getpid()));
+    CPyHostProcess::SetExecutablePath(WriteStandIn(m_folder, "late",
+                                                   "    program = int(open('" + m_folder.File("program") +
+                                                       "').read())\n"
+                                                       "    helper = os.getpid()\n"
+                                                       "    def state(pid):\n"
+                                                       "        try:\n"
+                                                       "            stat = open('/proc/%d/stat' % pid).read()\n"
+                                                       "        except OSError:\n"
+                                                       "            return 'X'\n"
+                                                       "        return stat.rsplit(')', 1)[1].split()[0]\n"
+                                                       "    if os.fork() == 0:\n"
+                                                       "        os.kill(program, 19)\n"
+                                                       "        while state(program) != 'T':\n"
+                                                       "            time.sleep(0.001)\n"
+                                                       "        os.kill(helper, 9)\n"
+                                                       "        while state(helper) != 'Z':\n"
+                                                       "            time.sleep(0.001)\n"
+                                                       "        answer(n)\n"
+                                                       "        os.kill(program, 18)\n"
+                                                       "        os._exit(0)\n"
+                                                       "    time.sleep(30)\n"));
+    CPyHostProcess process;
+    std::string detail;
+    EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kBadReply) << detail;
+    EXPECT_EQ(detail.rfind("a reply after the helper had ended", 0), 0u) << detail;
+    EXPECT_FALSE(process.IsRunning());
+}
+
+// A helper that dies in the middle of a request while a process it left
+// holds the channel open: the program sees the helper's end at once, not
+// after the whole time limit.
+TEST_F(PyHostChannel, AHelperThatDiesMidRequestIsSeenEndedAtOnceThoughItsChannelStaysOpen)
+{
+    const std::string pidFile = m_folder.File("leftover");
+    CPyHostProcess::SetExecutablePath(WriteStandIn(m_folder, "dying",
+                                                   "    if os.fork() == 0:\n"
+                                                   "        os.setsid()\n"
+                                                   "        open('" +
+                                                       pidFile +
+                                                       ".part', 'w').write(str(os.getpid()))\n"
+                                                       "        os.rename('" +
+                                                       pidFile + ".part', '" + pidFile +
+                                                       "')\n"
+                                                       "        time.sleep(30)\n"
+                                                       "        os._exit(0)\n"
+                                                       "    while not os.path.exists('" +
+                                                       pidFile +
+                                                       "'):\n"
+                                                       "        time.sleep(0.001)\n"
+                                                       "    os._exit(3)\n"));
+    CPyHostProcess process;
+    std::string detail;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kDied) << detail;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(waited.count(), 10000) << "waited for the time limit, not for the helper's end";
+    EXPECT_FALSE(process.IsRunning());
+    const std::string leftover = test::ReadFileBytes(pidFile);
+    if (!leftover.empty())
+        ::kill(static_cast<pid_t>(std::stol(leftover)), SIGKILL);
 }
 
 TEST_F(PyHostChannel, AChannelHandedInByAnotherProcessIsRefusedAndNoRequestIsSent)

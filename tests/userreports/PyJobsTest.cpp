@@ -572,3 +572,24 @@ TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
         EXPECT_EQ(pywire::CapOutputText(cut), cut) << "cutting twice changes nothing";
     }
 }
+
+// The module refuses a graph's curve past its limit with its own message;
+// the program's reader, which would refuse the reply and replace the
+// helper, never sees such a graph.
+TEST(PyJobs, AGraphOfOneCurveMoreThanTheModuleAllowsGetsTheModulesMessage)
+{
+    auto warm = std::make_shared<CTestScript>("import zul\nzul.summary('w').add('s', ['l'], ['w'])\n");
+    RunUDRJob(warm);
+    ASSERT_TRUE(warm->GetErrorText().IsEmpty()) << warm->GetErrorText().ToUtf8();
+    const int starts = CPyManager::Instance().GetHelperStartCount();
+
+    auto job = std::make_shared<CTestScript>("import zul\ng = zul.graph()\nfor k in range(" +
+                                             std::to_string(pywire::kMaxCurves + 1) +
+                                             "):\n    g.add('c%d' % k, [1.0, 2.0], [3.0, 4.0])\n");
+    RunUDRJob(job);
+    const std::string error = job->GetErrorText().ToUtf8();
+    EXPECT_NE(error.find("Graphical reports are limited to " + std::to_string(pywire::kMaxCurves) + " data sets."),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts) << "the helper was replaced: " << error;
+}

@@ -273,6 +273,45 @@ TEST_F(PickWindows, RangeHandlesAreTakenCloseToTheirLineAndTellBothObserversInOr
     EXPECT_EQ(window.GetHandleState(), CReportGraphRangeWin::kOverLow) << "the pointer rests on the handle it let go";
 }
 
+// An observer that puts the range it heard back on the window, as the fit
+// editors do: the low handle dragged past the high one stays the dragged
+// handle, so the next move moves it and leaves the other end where it was.
+TEST_F(PickWindows, AHandleDraggedPastTheOtherKeepsTheEndsRightOnTheNextMove)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    struct CEcho : CReportGraphRangeWinNotify {
+        CReportGraphRangeWin* window = nullptr;
+        double lower = 0.0, upper = 0.0;
+        void OnRangeChanged(int, bool, double l, double u) override
+        {
+            lower = l;
+            upper = u;
+            window->SetRange(l, u);
+        }
+    } echo;
+    echo.window = &window;
+    window.AttachGraph(MakeGraph({1, 2, 4, 8, 16}));
+    window.SetRangeObserver(4.0, 8.0, &echo, 7);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    int low = 0, high = 0;
+    ASSERT_TRUE(window.ValueToX(4.0, low));
+    ASSERT_TRUE(window.ValueToX(8.0, high));
+    const int y = window.height() / 2;
+    Send(&window, QEvent::MouseMove, low, y, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, low, y, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, high + 30, y, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(echo.lower, 8.0);
+    Send(&window, QEvent::MouseMove, high + 60, y, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(echo.lower, 8.0) << "the end not dragged stays";
+    EXPECT_NEAR(echo.upper, window.XToValue(high + 60), 1e-9);
+    Send(&window, QEvent::MouseButtonRelease, high + 60, y, Qt::LeftButton, Qt::NoButton);
+    EXPECT_DOUBLE_EQ(window.GetLower(), 8.0);
+    EXPECT_NEAR(window.GetUpper(), window.XToValue(high + 60), 1e-9);
+}
+
 // A press away from both handles is the graph's: the band zooms and the
 // range stays; a handle the zoom left off the axis is taken in its edge
 // zone 2 to 6 pixels outside the plot, drawn there while hovered, and

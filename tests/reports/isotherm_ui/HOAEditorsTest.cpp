@@ -175,6 +175,46 @@ TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
     EXPECT_EQ(next.GetSampleFile(1).GetFullPath().ToUtf8(), samples[1].ToUtf8());
 }
 
+// Removing a sample takes its bath temperature with it: the others keep
+// theirs, in the grid and in the saved state.
+TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)
+{
+    test::CFakeMessagePresenter messages;
+    std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
+    test::WriteFileBytes(m_root.Path() + "/third.SMP", test::ReadFileBytes(samples[0].ToUtf8()));
+    samples.push_back(CStr::FromUtf8(m_root.Path() + "/third.SMP"));
+    {
+        CHOAReportEditor editor(nullptr);
+        editor.LoadState();
+        QTimer::singleShot(0, [&]() {
+            editor.GetState().quantities = {1.0, 2.0};
+            editor.AddSampleFiles(samples);
+            ASSERT_EQ(editor.GetSampleCount(), 3u);
+            editor.GetState().temperatures = {77.0, 87.0, 273.0};
+            editor.GetGrid()->FillGrid();
+            editor.GetGrid()->GetGrid()->SetFocusCellAt(0, 0);
+            editor.OnRemoveSample();
+            ASSERT_EQ(editor.GetSampleCount(), 2u);
+            const double left[] = {87.0, 273.0};
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_DOUBLE_EQ(editor.GetBathTemperature(i), left[i]) << i;
+                CStr cell = editor.GetGrid()->GetGrid()->GetCellText(static_cast<int>(i), 1);
+                EXPECT_NEAR(std::stod(cell.Trim().ToUtf8()), left[i], 0.01) << "grid row " << i;
+            }
+            EXPECT_EQ(editor.GetSampleFile(0).GetFullPath().ToUtf8(), samples[1].ToUtf8());
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        });
+        QTimer guard;
+        CancelIfStillOpen(editor, guard);
+        EXPECT_TRUE(editor.RunModal());
+    }
+    CHOAReportEditor saved(nullptr);
+    saved.LoadState();
+    ASSERT_EQ(saved.GetSampleCount(), 2u);
+    EXPECT_DOUBLE_EQ(saved.GetBathTemperature(0), 87.0);
+    EXPECT_DOUBLE_EQ(saved.GetBathTemperature(1), 273.0);
+}
+
 // OK without the two samples a report needs, or with two measured at one
 // bath temperature (no isostere has a slope), says what is missing and
 // keeps the editor open, with nothing written; the user may add them and go

@@ -11,11 +11,13 @@
 #include "forms/CContainer.h"
 #include "forms/CKVEditField.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CUnitCategory.h"
 #include "foundation/UnitCategories.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/isotherm_ui/CTPlotInteractiveEditor.h"
+#include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/isotherm_ui/TPlotEditor.h"
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
@@ -143,4 +145,46 @@ TEST(TPlotEditors, DraggedWindowIsStoredInAngstromWhateverUnitIsShown)
     QDir().mkpath(QString::fromStdString(dir));
     QApplication::processEvents();
     EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/tplot_interactive.png")));
+}
+
+// Options > Units with the view open: the band stays on the same
+// thicknesses, now shown in the new unit.
+TEST(TPlotEditors, TheWindowBandStaysInPlaceWhenTheUnitChanges)
+{
+    test::EnsureQtApp();
+    surfacearea_test::DataSets data;
+    data.Add({{38, 40},
+              {76, 45},
+              {114, 48},
+              {152, 51},
+              {190, 54},
+              {228, 57},
+              {266, 60},
+              {304, 63},
+              {342, 66},
+              {380, 69},
+              {456, 75},
+              {532, 81}});
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& tplot = data.sample->Own<CTPlotReportType>(CTPlotReportType::kReportId);
+    auto& isotherm = data.sample->Own<CIsothermReportType>(CIsothermReportType::kReportId);
+    ScopedThicknessUnit nm(0);
+    CTPlotInteractiveEditor editor(&tplot, &isotherm, sets);
+    editor.resize(1250, 820);
+    editor.show();
+    QApplication::processEvents();
+    editor.OnRangeChanged(CTPlotInteractiveEditor::kPlotPane, false, 0.4, 0.6);
+    CReportGraphRangeWin* plot = editor.GetPlotRangeWindow();
+    ASSERT_NE(plot, nullptr);
+    plot->SetRange(0.4, 0.6);
+
+    // As the units dialog applies a choice: the unit, then the reset.
+    units::Length.SetActiveUnit(1);
+    NotifyUnitsReset();
+    QApplication::processEvents();
+    plot = editor.GetPlotRangeWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NEAR(plot->GetLower(), 4.0, 1e-9) << "4 \u00c5, as 0.4 nm was";
+    EXPECT_NEAR(plot->GetUpper(), 6.0, 1e-9);
+    EXPECT_NEAR(tplot.params[CTPlotReportType::kLowerThickness], 4.0, 1e-9);
 }

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 #include <memory>
 
 #include "calc/CDFTModelList.h"
+#include "calc/CDFTModelSpec.h"
 #include "calc/DFTTestModels.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CInteruptQueue.h"
@@ -243,6 +246,33 @@ TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
     EXPECT_EQ(dualForm.GetModelChooser()->GetModelChoice()->count(), 1);
     ASSERT_NE(dualForm.GetSecondModelChooser(), nullptr);
     EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
+}
+
+// A specification naming no model shows the first installed model of its
+// category as the one in use; when that one is of another type and
+// geometry, choosing it takes its type and geometry with its name.
+TEST_F(DFTEditors, ChoosingTheShownDefaultModelOfAnotherKindTakesItsTypeAndGeometry)
+{
+    CDFTModelList::Instance().RemoveAll();
+    CDFTModelSpecBase other = kernel.header;
+    other.identifier = u"Classical Cylinder";
+    other.dfttype = kDFTTypeClassical;
+    other.geometry = kDFTCylinder;
+    AddModel(other, dir.File("cylinder.DF3"), 2);
+    CDFTModelSpec spec;
+    static_cast<CDFTModelSpecBase&>(spec) = kernel.header;
+    spec.identifier = CStr();
+    spec.dfttype = kDFTTypeDFT;
+    spec.geometry = kDFTSlit;
+    QWidget parent;
+    auto* form = new QFormLayout(&parent);
+    CDFTModelSpecEdit chooser(CDFTModelList::Instance(), spec, &parent, form, nullptr, true, false);
+    chooser.SetModelFilter(0, kernel.header.bathTemperature, kernel.header.gas);
+    ASSERT_EQ(chooser.GetModelChoice()->currentText(), QStringLiteral("Classical Cylinder"));
+    chooser.OnModelSelected(0);
+    EXPECT_EQ(spec.identifier.ToUtf8(), "Classical Cylinder");
+    EXPECT_EQ(spec.dfttype, kDFTTypeClassical);
+    EXPECT_EQ(spec.geometry, kDFTCylinder);
 }
 
 // Opens every path as the fixture's sample, except the missing one.

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/UnitCategories.h"
+#include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
@@ -222,6 +223,36 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     pores->show();
     QApplication::processEvents();
     pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));
+}
+
+// Each corner of the pore-size plot typed in nm is stored through its own
+// axis's conversion: the x pair as a length, the y pair as a volume per
+// length (the two scale opposite ways).
+TEST_F(DubininEditors, PoreSizePlotBoundsAreStoredThroughTheirOwnAxisConversion)
+{
+    struct SLengthUnit {
+        std::int16_t before = units::Length.GetActiveUnit();
+        ~SLengthUnit() { units::Length.SetActiveUnit(before); }
+    } nanometres;
+    ASSERT_TRUE(units::Length.SetActiveUnit(0));
+    const struct {
+        int bound;
+        const char* typed;
+        double stored; // in Å and per Å
+    } cases[] = {{0, "0.5", 5.0}, {1, "300", 3000.0}, {2, "0.01", 0.001}, {3, "0.5", 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        CPlotData plot;
+        plot.xAuto = plot.yAuto = 0;
+        plot.minimum = {1.0, 0.0001};
+        plot.maximum = {5000.0, 0.5};
+        CDubininPlotEditor editor(plot, true);
+        editor.GetBoundField(c.bound)->setText(QString::fromLatin1(c.typed));
+        editor.OnBoundEdited(c.bound);
+        EXPECT_EQ(editor.GetBoundField(c.bound)->property("fieldError").toInt(), 0);
+        const double stored[4] = {plot.minimum.x, plot.maximum.x, plot.minimum.y, plot.maximum.y};
+        EXPECT_NEAR(stored[c.bound], c.stored, c.stored * 1e-9);
+    }
 }
 
 TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)

@@ -1,0 +1,95 @@
+// The export options dialog as File > Export runs it: Cancel gives the
+// destination back as it stood before the dialog, and each listing box
+// ticked alone sets exactly its own flag.
+
+#include "datafiles/CExportOptions.h"
+#include "datafiles/CReportDest.h"
+#include "forms/CKVCheckField.h"
+#include "foundation/CStr.h"
+#include "platform/os/CIniFile.h"
+#include "platform/ui/Windows.h"
+#include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "support/QtTestApp.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ExportDestBytes(const CReportDest& d)
+{
+    std::ostringstream os(std::ios::out | std::ios::binary);
+    d.Write(os);
+    return os.str();
+}
+
+class ExportOptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApp();
+        ClearSettings();
+    }
+    void TearDown() override
+    {
+        SetExportOptionsRunner({});
+        ClearSettings();
+        ui::ProcessEvents();
+    }
+    test::TempDir folder{"porosa-export-options"};
+    static void ClearSettings()
+    {
+        os::CIniFile& ini = os::GetSettingsFile();
+        for (const std::string& section : ini.GetSections())
+            ini.DeleteSection(section);
+    }
+};
+
+TEST_F(ExportOptionsDialog, CancelLeavesTheDestinationAsItWasBeforeTheDialog)
+{
+    CExportOptions options;
+    CReportDest destination;
+    destination.SetDestination(kDestScreen);
+    CReportDest expected = destination;
+    CExportOptions(options).LoadDest(expected); // what the dialog opens with
+    SetExportOptionsRunner([](CExportOptionsEditor& editor) {
+        CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+        dest->SetDestination(kDestFile);
+        dest->SetFileType(kFileText);
+        dest->SetPath(u"/tmp/elsewhere/*.TXT"_s);
+        return false;
+    });
+    EXPECT_FALSE(
+        RunExportOptionsDialog(destination, options, true, true, true, CExportOptionsEditor::kTemplate, CStr()));
+    EXPECT_EQ(ExportDestBytes(destination), ExportDestBytes(expected));
+}
+
+TEST_F(ExportOptionsDialog, EachBoxTickedAloneSetsExactlyItsOwnFlag)
+{
+    for (int flag = 1; flag <= 6; ++flag) {
+        SCOPED_TRACE(flag);
+        CExportOptions stored;
+        stored.Save(); // every flag clear
+        SetExportOptionsRunner([flag](CExportOptionsEditor& editor) {
+            editor.GetFlagBox(flag)->SetCheck(true);
+            return editor.CanAccept();
+        });
+        CExportOptions options;
+        CReportDest destination; // to a folder that exists, as the program's are
+        destination.SetPath(CStr::FromUtf8(folder.Path() + "/*.TXT"));
+        ASSERT_TRUE(
+            RunExportOptionsDialog(destination, options, true, true, true, CExportOptionsEditor::kTemplate, CStr()));
+        const std::array<std::uint8_t, 6> flags{options.flag1, options.flag2, options.flag3,
+                                                options.flag4, options.flag5, options.flag6};
+        for (int f = 1; f <= 6; ++f)
+            EXPECT_EQ(flags[static_cast<std::size_t>(f - 1)], f == flag ? 1 : 0) << "flag " << f;
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "scriptreports/CScrRpt.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptSummary.h"
+#include "scriptreports/CScrTableRecords.h"
 #include "scriptreports/CScrSummarySubRpt.h"
 #include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportTexts.h"

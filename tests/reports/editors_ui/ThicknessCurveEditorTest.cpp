@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/Equation.h"
+#include "datafiles/CFileSpec.h"
 #include "foundation/QuantityTypes.h"
 #include "forms/CContainer.h"
 #include "platform/ui/IControl.h"

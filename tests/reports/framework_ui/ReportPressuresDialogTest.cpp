@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CPressureTable.h"
 #include "foundation/COptionKeyNotify.h"
 #include "forms/CKVGridField.h"

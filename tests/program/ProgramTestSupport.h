@@ -220,8 +220,8 @@ inline ::testing::AssertionResult InFrontOf(const QWidget& box, const QWidget* a
     if (!owner)
         return ::testing::AssertionFailure() << title << " has no owner";
     if (!asker || owner != asker->windowHandle())
-        return ::testing::AssertionFailure() << title << " belongs to \"" << owner->title().toStdString()
-                                             << "\", not to the window that asked";
+        return ::testing::AssertionFailure()
+               << title << " belongs to \"" << owner->title().toStdString() << "\", not to the window that asked";
     if (!box.isVisible() || !box.isActiveWindow())
         return ::testing::AssertionFailure() << title << " is not the active window";
     return ::testing::AssertionSuccess();

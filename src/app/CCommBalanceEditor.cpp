@@ -36,8 +36,10 @@ std::vector<CStr> CCommBalanceEditor::GetPortList()
     if (Provider())
         return Provider()();
     // The computer's first nineteen serial lines by their device names.
+    constexpr int kLines = 19;
     std::vector<CStr> ports;
-    for (int n = 0; n < 19; ++n)
+    ports.reserve(kLines);
+    for (int n = 0; n < kLines; ++n)
         ports.push_back(CFormat(u"/dev/ttyS%d") % n);
     return ports;
 }

@@ -54,7 +54,7 @@ inline constexpr std::size_t kMaxParts = 1000;
 // (some 4,000 printed pages); one summary report of at most 50,000 rows in
 // all its sections. A reply with more is refused, not cut: its report
 // would not be what the script made.
-inline constexpr std::size_t kMaxReportText = 4u * 1024u;
+inline constexpr std::size_t kMaxReportText = std::size_t{4} * 1024u;
 inline constexpr std::size_t kMaxReportCells = 200000;
 inline constexpr std::size_t kMaxReportRows = 50000;
 

@@ -248,7 +248,7 @@ TEST_F(DFTEditors, ModelChooserOffersWhatSuitsTheSampleAndDropsStaleResults)
     EXPECT_EQ(dualForm.GetSecondModelChooser()->GetModelChoice()->count(), 1);
 }
 
-// A specification naming no model shows the first installed model of its
+// A model choice naming no model shows the first installed model of its
 // category as the one in use; when that one is of another type and
 // geometry, choosing it takes its type and geometry with its name.
 TEST_F(DFTEditors, ChoosingTheShownDefaultModelOfAnotherKindTakesItsTypeAndGeometry)

@@ -25,21 +25,37 @@ struct SStat {
     char state = '?';
 };
 
+// The text of /proc/<pid>/<name>, at most size - 1 bytes, closed with a
+// zero; the length read, or -1 when the file cannot be opened.
+long ReadProcFile(pid_t pid, const char* name, char* buffer, std::size_t size)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/%s", static_cast<int>(pid), name);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::size_t length = 0;
+    for (ssize_t n = 0; length < size - 1; length += static_cast<std::size_t>(n)) {
+        n = ::read(fd, buffer + length, size - 1 - length);
+        if (n < 0 && errno == EINTR) {
+            n = 0;
+            continue;
+        }
+        if (n <= 0)
+            break;
+    }
+    ::close(fd);
+    buffer[length] = '\0';
+    return static_cast<long>(length);
+}
+
 // The state and parent of one process from /proc/<pid>/stat: the fields
 // after the command name, which is in parentheses and may hold anything.
 bool ReadStat(pid_t pid, SStat& out)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char buffer[512];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    if (n <= 0)
+    if (ReadProcFile(pid, "stat", buffer, sizeof buffer) <= 0)
         return false;
-    buffer[n] = '\0';
     const char* close = std::strrchr(buffer, ')');
     if (!close || close[1] != ' ' || close[2] == '\0')
         return false;
@@ -61,24 +77,9 @@ struct SMark {
 // The fields "NoNewPrivs" and "Seccomp_filters" of /proc/<pid>/status.
 bool ReadMark(pid_t pid, SMark& out)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char buffer[4096];
-    std::size_t size = 0;
-    for (ssize_t n = 0; size < sizeof buffer - 1; size += static_cast<std::size_t>(n)) {
-        n = ::read(fd, buffer + size, sizeof buffer - 1 - size);
-        if (n < 0 && errno == EINTR) {
-            n = 0;
-            continue;
-        }
-        if (n <= 0)
-            break;
-    }
-    ::close(fd);
-    buffer[size] = '\0';
+    if (ReadProcFile(pid, "status", buffer, sizeof buffer) < 0)
+        return false;
     const auto field = [&](const char* name) {
         const char* at = std::strstr(buffer, name);
         return at ? std::strtol(at + std::strlen(name), nullptr, 10) : -1L;

@@ -25,6 +25,6 @@ class BJHColumnArray : public CColumnArray<BJHColumnEnum, 6> {
 public:
     BJHColumnArray() { SetDefaults(); }
     void SetDefaults() override { m_choices = {11, 1, 2, 3, 6, 7}; }
-    // Texts 5290 to 5301, the ones naming a size with the angstrom unit.
+    // Texts 5290 to 5301, the ones naming a size with the user's length unit.
     void GetChoiceTexts(std::vector<CStr>& texts) const override;
 };

@@ -18,6 +18,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -1295,6 +1296,29 @@ NMeta::SMemberEntry BJHEquationEntry(M CBJHBaseReportType::*member, int label)
 bool CBJHBaseReportType::RegisterMembers()
 {
     using T = CBJHBaseReportType;
+    // The column choices and the plot records take part in the member tree
+    // (the audit trail compares it), each value named by its list text.
+    const bool columnChoices = RegisterColumnChoices<BJHColumnArray, CColumnArray<BJHColumnEnum, 6>>(
+        [](std::int32_t v) {
+            std::vector<CStr> texts;
+            BJHColumnArray().GetChoiceTexts(texts);
+            return v >= 0 && static_cast<std::size_t>(v) < texts.size() ? texts[static_cast<std::size_t>(v)]
+                                                                        : CStr(3433);
+        });
+    const NMeta::EnumFormatter overlayText = [](std::int32_t v) {
+        return v >= 0 && v <= kBJHOverlayImported ? GetOverlayName(static_cast<unsigned>(v)) : CStr(3433);
+    };
+    const bool plotData = NMeta::RegisterType(
+        typeid(CBJHPlotData),
+        NMeta::MakeStructDesc(
+            {}, {NMeta::MakeBaseEntry<CBJHPlotData, CPlotData>(),
+                 NMeta::MakeMemberEntry(&CBJHPlotData::logX, BJHLabel2(3571, 45700),
+                                        NMeta::MakeFlagSerializer<std::uint16_t>()),
+                 NMeta::MakeMemberEntry(&CBJHPlotData::kind, BJHLabel2(3597, 3465),
+                                        NMeta::MakeEnumSerializer<std::uint16_t>(overlayText)),
+                 NMeta::MakeMemberEntry(
+                     [](const void* o) -> const void* { return &static_cast<const CBJHPlotData*>(o)->overlay; },
+                     DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(overlayText))}));
     const NMeta::Serializer plots = NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
         NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
     const auto word = [](NMeta::EnumFormatter texts) { return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts)); };
@@ -1353,7 +1377,7 @@ bool CBJHBaseReportType::RegisterMembers()
     const bool dhDes = NMeta::RegisterType(typeid(CDHDesReportType),
                                            NMeta::MakeStructDesc(DescriberFromValue(3421),
                                                                  {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
-    return base && ad && des && dhAd && dhDes;
+    return columnChoices && plotData && base && ad && des && dhAd && dhDes;
 }
 
 namespace {

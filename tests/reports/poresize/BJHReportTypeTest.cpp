@@ -132,9 +132,17 @@ TEST(BJHColumnArray, StoredFormAndChoiceLimits)
     ASSERT_TRUE(ReadBack(back, Bytes(columns)));
     EXPECT_EQ(back.GetColumn(0), 40);
 
+    // The choices that name a size follow the length unit of the table's
+    // headings (Options > Units), not a fixed angstrom.
+    const std::int16_t before = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(0);
     std::vector<CStr> texts;
     columns.GetChoiceTexts(texts);
-    EXPECT_EQ(texts.size(), 12u);
+    units::Length.SetActiveUnit(before);
+    ASSERT_EQ(texts.size(), 12u);
+    for (int choice : {1, 4, 5, 8, 9, 11})
+        EXPECT_NE(texts[static_cast<std::size_t>(choice)].ToUtf8().find("(nm)"), std::string::npos) << choice;
+    EXPECT_EQ(texts[2], CStr(5292));
 }
 
 TEST(BJHPlotData, VersionOneRecordKeepsTheKind)

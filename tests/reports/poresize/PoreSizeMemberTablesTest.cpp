@@ -219,6 +219,37 @@ TEST(PoreSizeMemberTables, BJHListsItsTwentyOptionsUnderEachTypesLabel)
     const NMeta::STypeValue* ads = FindPoreSizeMemberNode(base, CStr(3468));
     ASSERT_NE(ads, nullptr);
 
+    // The column choices and the plot records are in the tree, so the audit
+    // trail sees a changed column or plot setting.
+    des.columns.SetColumn(1, kBJHColAreaPerLogDiameter);
+    des.plotSettings[2].logX = 1;
+    des.plotSettings[2].overlay = kBJHOverlaySamples;
+    const NMeta::STypeValue changed = NMeta::DescribeObject(des);
+    const NMeta::STypeValue& changedBase = changed.groups.empty() ? changed.values[0] : changed.groups[0];
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(changedBase, CStr(3589));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->groups.size(), 1u);
+    ASSERT_EQ(columns->groups[0].values.size(), 1u);
+    const NMeta::STypeValue& positions = columns->groups[0].values[0];
+    ASSERT_EQ(positions.values.size(), 6u);
+    EXPECT_EQ(positions.values[0].value, u"11"_s);
+    EXPECT_EQ(positions.values[1].value, u"9"_s);
+    std::vector<CStr> choiceTexts;
+    des.columns.GetChoiceTexts(choiceTexts);
+    EXPECT_EQ(positions.values[1].text, choiceTexts[kBJHColAreaPerLogDiameter]);
+    const NMeta::STypeValue* plots = FindPoreSizeMemberNode(changedBase, CStr(3559));
+    ASSERT_NE(plots, nullptr);
+    ASSERT_EQ(plots->values.size(), 6u);
+    const NMeta::STypeValue& third = plots->values[2];
+    // The plot record's own part first, then logarithmic x, kind, overlay.
+    ASSERT_EQ(third.values.size() + third.groups.size(), 4u);
+    const NMeta::STypeValue* logX = FindPoreSizeMemberNode(third, CStr(3571) + u" (" + CStr(45700) + u")");
+    ASSERT_NE(logX, nullptr);
+    EXPECT_EQ(logX->value, u"1"_s);
+    const NMeta::STypeValue* overlay = FindPoreSizeMemberNode(third, CStr(3465));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->text, CBJHBaseReportType::GetOverlayName(kBJHOverlaySamples));
+
     const std::pair<CStr, CStr> labels[] = {{NMeta::FindTypeEntry(typeid(CBJHAdReportType)).label(), CStr(3406)},
                                             {NMeta::FindTypeEntry(typeid(CBJHDesReportType)).label(), CStr(3407)},
                                             {NMeta::FindTypeEntry(typeid(CDHAdReportType)).label(), CStr(3420)},

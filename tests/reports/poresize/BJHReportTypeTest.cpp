@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -517,6 +520,63 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
     CBJHAdReportType type;
     EXPECT_FALSE(type.DoInitReport(empty, 0));
     EXPECT_EQ(type.GetErrors().size(), 1u);
+}
+
+TEST(BJHReportType, PlausibilityChecksFlagWhatMakesADistributionDoubtful)
+{
+    // Points of the branch the report uses, rising (adsorption) or falling
+    // (desorption), from 0.30 up to the given top, with extra points added.
+    const auto branch = [](double top, std::vector<double> extra, bool desorption) {
+        std::vector<double> xs = {0.30, 0.35, 0.50, 0.60, 0.70, 0.80, 0.90};
+        if (top > 0.9)
+            xs.push_back(top);
+        xs.insert(xs.end(), extra.begin(), extra.end());
+        std::sort(xs.begin(), xs.end());
+        if (desorption)
+            std::reverse(xs.begin(), xs.end());
+        std::vector<std::pair<double, double>> points;
+        for (double x : xs)
+            points.emplace_back(x, 100.0 + 200.0 * x);
+        return points;
+    };
+    const struct {
+        const char* what;
+        bool desorption;
+        double top;
+        std::vector<double> extra;
+        double lowerSize;
+        std::int32_t thickness;
+        bool warns;
+    } cases[] = {
+        {"adsorption reaching 0.99", false, 0.99, {}, 17.0, CThicknessFunction::kHarkinsJura, false},
+        {"adsorption reaching exactly 0.95", false, 0.95, {}, 17.0, CThicknessFunction::kHarkinsJura, false},
+        {"adsorption ending at 0.90", false, 0.90, {}, 17.0, CThicknessFunction::kHarkinsJura, true},
+        {"adsorption with a point at 0.40", false, 0.99, {0.40}, 17.0, CThicknessFunction::kHarkinsJura, true},
+        {"adsorption with a point at 0.45", false, 0.99, {0.45}, 17.0, CThicknessFunction::kHarkinsJura, true},
+        {"adsorption with a point at 0.46", false, 0.99, {0.46}, 17.0, CThicknessFunction::kHarkinsJura, false},
+        {"desorption from 0.99 with a point at 0.42",
+         true,
+         0.99,
+         {0.42},
+         17.0,
+         CThicknessFunction::kHarkinsJura,
+         false},
+        {"desorption from 0.90", true, 0.90, {}, 17.0, CThicknessFunction::kHarkinsJura, true},
+        {"lower pore size below 17", false, 0.99, {}, 16.9, CThicknessFunction::kHarkinsJura, true},
+        {"carbon black thickness curve", false, 0.99, {}, 17.0, CThicknessFunction::kCarbonBlackSTSA, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CBJHBaseReportType> type;
+        if (c.desorption)
+            type = std::make_unique<CBJHDesReportType>();
+        else
+            type = std::make_unique<CBJHAdReportType>();
+        type->poreSizeLower = c.lowerSize;
+        type->thicknessType = c.thickness;
+        GADList list;
+        list.Add(MakeSet(branch(c.top, c.extra, c.desorption), c.desorption));
+        EXPECT_EQ(type->CheckWarnings(list), c.warns) << c.what;
+    }
 }
 
 TEST(BJHReportType, OverlayHeadersAreListedOnce)

@@ -783,6 +783,45 @@ TEST(BJHReportType, PlotsWithOverlays)
     EXPECT_TRUE(second->GetCurveAt(1)->GetTitle().Equals(type.GetItemTypeTitle(1)));
 }
 
+TEST(BJHReportType, PlotXAxisFollowsTheStoredRange)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    const struct {
+        bool automatic;
+        double low, high;
+        int reversed;
+        double shownLow, shownHigh;
+    } cases[] = {
+        {true, 0.0, 0.0, 0, 0.0, 0.0},
+        {false, 20.0, 300.0, 0, 20.0, 300.0},
+        {false, 300.0, 20.0, 1, 20.0, 300.0}, // stored high to low: drawn reversed
+    };
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    for (const auto& c : cases) {
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.itemSwitches[1] = 1;
+        type.plotSettings[0].xAuto = c.automatic ? 1 : 0;
+        type.plotSettings[0].minimum.x = c.low;
+        type.plotSettings[0].maximum.x = c.high;
+        SRun run;
+        RunItems(type, list, run);
+        ASSERT_EQ(run.items.size(), 1u);
+        auto* graph = dynamic_cast<CReportGraphData*>(run.items[0]);
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low << " " << c.high;
+        if (!c.automatic) {
+            EXPECT_DOUBLE_EQ(x->minimum, c.shownLow);
+            EXPECT_DOUBLE_EQ(x->maximum, c.shownHigh);
+        }
+    }
+    units::Length.SetActiveUnit(lengthUnit);
+}
+
 TEST(BJHReportType, OptionsListing)
 {
     CReportModel model;

@@ -107,6 +107,39 @@ TEST(HKReportType, OptionsListingNamesTheColumnsWithTheirListingTexts)
     EXPECT_EQ(values[0], "Absolute pressure");
 }
 
+TEST(HKReportType, OptionsListingShowsThePhysicalValuesOnlyWhenTheyAreUsed)
+{
+    // Polarizability, susceptibility and density feed only a calculated
+    // interaction parameter; an entered one is listed instead, with its unit.
+    for (const std::uint16_t selection : {std::uint16_t(eIPCalculated), std::uint16_t(eIPEntered)}) {
+        CHKReportType type;
+        type.ipSelection = selection;
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        type.AddOptionsTable(report, &model, nullptr, nullptr);
+        int polarizability = 0, entered = 0;
+        CStr enteredText;
+        for (const auto& node : report->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            STableColumnInfo* label = table ? table->GetColumn(0) : nullptr;
+            STableColumnInfo* value = table ? table->GetColumn(1) : nullptr;
+            for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r) {
+                if (label->GetCellText(r).Equals(CStr(5844)))
+                    ++polarizability;
+                if (label->GetCellText(r).Equals(CStr(5841))) {
+                    ++entered;
+                    enteredText = value->GetCellText(r);
+                }
+            }
+        }
+        const bool calculated = selection == eIPCalculated;
+        EXPECT_EQ(polarizability, calculated ? 2 : 0) << selection; // adsorbent and adsorptive
+        EXPECT_EQ(entered, calculated ? 0 : 1) << selection;
+        if (!calculated)
+            EXPECT_NE(enteredText.ToUtf8().find(CStr(5012).ToUtf8()), std::string::npos);
+    }
+}
+
 TEST(HKReportType, StoredRecords)
 {
     {

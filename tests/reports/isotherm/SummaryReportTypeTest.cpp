@@ -287,6 +287,42 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     EXPECT_EQ(text->GetText(), CStr(6161));
 }
 
+TEST(SummaryReportType, AveragePoreWidthTakesBETThenLangmuirThenTheSinglePointArea)
+{
+    SummaryRun run;
+    run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+    run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+    run.Run();
+    CSummaryReportType& summary = run.Summary();
+    auto& bet = run.data.sample->Own<CBETReportType>(ReportID::kBET);
+    auto& langmuir = run.data.sample->Own<CLangmuirReportType>(ReportID::kLangmuir);
+    ASSERT_TRUE(langmuir.DoInitReport(run.data.list, langmuir.GetUsedSampleCount(run.data.list)));
+    ASSERT_TRUE(bet.IsCalculated());
+    ASSERT_TRUE(summary.IsSinglePointValid());
+    const double volume = summary.GetTotalPoreVolume(CSummaryReportType::kAdsorption);
+    ASSERT_GT(volume, 0.0);
+    // The first source that has an area gives it; its name goes with the widths.
+    const struct {
+        const char* what;
+        const CReportType* bet;
+        const CReportType* langmuir;
+        int source;
+        double area;
+    } cases[] = {
+        {"BET first", &bet, &langmuir, 6065, bet.GetSurfaceArea()},
+        {"Langmuir without BET", nullptr, &langmuir, 6066, langmuir.GetSurfaceArea()},
+        {"single point without either", nullptr, nullptr, 6067, summary.GetSinglePointSurfaceArea()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.area, 0.0);
+        ASSERT_TRUE(summary.CalcAveragePoreWidth(run.data.list, c.bet, nullptr, c.langmuir));
+        EXPECT_EQ(summary.GetSurfaceAreaSourceText(), CStr(c.source));
+        EXPECT_NEAR(summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption), 4.0 * volume / c.area * 1e4,
+                    1e-9 * volume / c.area * 1e4);
+    }
+}
+
 TEST(SummaryReportType, AnUnphysicalBETFitIsNotAvailable)
 {
     // x / (Q (1 - x)) = -0.001 + 0.01 x: a negative intercept, C below 0.

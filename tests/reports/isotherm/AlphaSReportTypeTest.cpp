@@ -271,6 +271,43 @@ TEST(AlphaSReportType, OutputRowsAndCurvesFollowTheFit)
     EXPECT_EQ(graph->GetCurveAt(0)->chained, nullptr);
 }
 
+TEST(AlphaSReportType, AFixedXRangeStoredHighToLowOrEmptyIsDrawnReversed)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const struct {
+        double low, high;
+        double shownLow, shownHigh;
+        int reversed;
+    } cases[] = {
+        {0.5, 2.0, 0.5, 2.0, 0},
+        {2.0, 0.5, 0.5, 2.0, 1},
+        {0.4, 0.4, 0.4, 0.4, 1}, // equal bounds count as not ascending
+    };
+    for (const auto& c : cases) {
+        type.plot.xAuto = 0;
+        type.plot.minimum.x = c.low;
+        type.plot.maximum.x = c.high;
+        CReportModel model;
+        CReportTypeData report;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, report, list, nullptr));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_DOUBLE_EQ(x->minimum, c.shownLow) << c.low << " " << c.high;
+        EXPECT_DOUBLE_EQ(x->maximum, c.shownHigh) << c.low << " " << c.high;
+        EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low << " " << c.high;
+        EXPECT_EQ(graph->FindAxis(2)->scaleOption & 1, 0) << "a y axis is never reversed";
+    }
+}
+
 TEST(AlphaSReportType, OptionsListingOfAFreshType)
 {
     CAlphaSReportType type;

@@ -492,6 +492,34 @@ TEST_F(BETReport, AutomaticIsothermAxisLeavesAFifthOfTheSpanAbove)
     EXPECT_NEAR(y->maximum, 10.6, 1e-9);
 }
 
+TEST_F(BETReport, FixedXCornersStoredHighToLowDrawAReversedAxis)
+{
+    SetGeneratedIsotherm();
+    // (x minimum, x maximum) of the transform plot's corners; the y axis is
+    // never reversed.
+    const struct {
+        double low, high;
+        int reversed;
+    } cases[] = {{0.1, 0.3, 0}, {0.3, 0.1, 1}};
+    for (const auto& c : cases) {
+        CBETReportType type;
+        type.ReportSwitches() = {0, 1, 0, 0};
+        type.PlotSwitches()[CBETReportType::eTransformXAuto] = 0;
+        type.AxisRanges()[CBETReportType::eTransformMin].x = c.low;
+        type.AxisRanges()[CBETReportType::eTransformMax].x = c.high;
+        auto reports = Run(type);
+        ASSERT_EQ(reports.size(), 1u);
+        auto* graph = dynamic_cast<CReportGraphData*>(reports[0]->GetItemList().GetAt(0));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_DOUBLE_EQ(x->minimum, 0.1) << c.low;
+        EXPECT_DOUBLE_EQ(x->maximum, 0.3) << c.low;
+        EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low;
+        EXPECT_EQ(graph->FindAxis(2)->scaleOption & 1, 0) << c.low;
+    }
+}
+
 TEST_F(BETReport, WarningChecks)
 {
     SetGeneratedIsotherm();

@@ -128,6 +128,32 @@ TEST(FreundlichReport, StoredOptionsAndTheirPlausibility)
     EXPECT_EQ(current.size(), sized.GetSize());
 }
 
+TEST(FreundlichReport, ALogPlotStoredHighToLowIsDrawnReversed)
+{
+    DataSets data;
+    data.Add(Generated(2.0, 2.5));
+    // (x minimum, x maximum) of the log plot as stored, log10 of pressure.
+    const struct {
+        double low, high;
+        int reversed;
+    } cases[] = {{0.5, 3.0, 0}, {3.0, 0.5, 1}};
+    for (const auto& c : cases) {
+        CFreundlichReportType type;
+        type.LogPlot().xAuto = 0;
+        type.LogPlot().minimum.x = c.low;
+        type.LogPlot().maximum.x = c.high;
+        ASSERT_TRUE(type.DoInitReport(data.list, 1));
+        ASSERT_EQ(type.GetItemKind(1), CFreundlichReportType::kLogPlotItem);
+        CReportTypeData report;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, data.model, report, data.list, nullptr));
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_LT(x->minimum, x->maximum) << c.low;
+        EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low;
+    }
+}
+
 TEST(FreundlichReport, ItemNames)
 {
     CFreundlichReportType type;

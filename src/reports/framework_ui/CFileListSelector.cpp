@@ -60,9 +60,7 @@ void CFileListSelector::RegisterTemplate()
 
 CFileListSelector::CFileListSelector(ui::IWindow* parent, std::vector<CStr> folderFiles, std::vector<CStr> chosen,
                                      int maximum, CStr folder)
-    : CKVFormDialog(parent, kTemplate),
-      m_folderPath(std::move(folder)),
-      m_folderFiles(std::move(folderFiles)),
+    : CKVFormDialog(parent, kTemplate), m_folderPath(std::move(folder)), m_folderFiles(std::move(folderFiles)),
       m_selection(std::move(chosen), maximum)
 {
     RegisterTemplate();

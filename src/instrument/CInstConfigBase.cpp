@@ -228,7 +228,7 @@ void CInstConfigBase::WarnIfNotCalibrated(NInstLog::CInstLogBase* log, bool cali
         log->LogText(NInstLog::kCategoryCalibration, CTimeStamp(), CStr(1422), 0);
 }
 
-const std::map<std::int32_t, std::uint16_t>& CInstConfigBase::GetReportValues()
+const std::map<std::int32_t, std::uint16_t>& CInstConfigBase::GetScriptOptions()
 {
     if (m_reportValues.empty())
         FillReportValues();

@@ -154,8 +154,10 @@ public:
     // and the calibration entry 1422 in the unit's log.
     void WarnIfNotCalibrated(NInstLog::CInstLogBase* log, bool calibrationComplete) const;
 
-    // Instrument values for scripts: filled on first request.
-    const std::map<std::int32_t, std::uint16_t>& GetReportValues();
+    // The unit's script options (condition number to 0 or 1, from its
+    // hardware options): filled on first request. A script run copies them
+    // into its collected data, where report items test them.
+    const std::map<std::int32_t, std::uint16_t>& GetScriptOptions();
     // An index already present keeps its value.
     void SetReportValue(std::int32_t index, std::uint16_t value);
 

@@ -102,6 +102,10 @@ void CServiceTestAnalysisState::Start()
     m_started = true;
     NameRun(*sample);
     CScrAnlMon::Start();
+    // The run's conditions are the unit's script options: the report items'
+    // show-if tests ("Has degas ports", ...) read them from the sample.
+    if (const auto& config = m_wizard.GetUnit().config)
+        sample->GetScrCollectedData()->GetRunConditions() = config->GetScriptOptions();
     sample->SetStatus(servicetest::kStatusRunning);
     sample->SaveAs(CFileSpec());
     m_wizard.SetButtonsForState(CServiceTestWizard::kStateRun);

@@ -235,15 +235,15 @@ TEST(InstConfig, PortObserversHearTheirListOnly)
     EXPECT_EQ(flags.seen, std::vector<int>{1});
 }
 
-TEST(InstConfig, ReportValuesAreThoseOfTheFirstRequest)
+TEST(InstConfig, ScriptOptionsAreThoseOfTheFirstRequest)
 {
     CInstConfig5130 config(7);
     config.SetOptionA(true);
-    const auto values = config.GetReportValues();
+    const auto values = config.GetScriptOptions();
     EXPECT_EQ(values.at(4), 1);
     EXPECT_EQ(values.at(2), 1);
     config.SetOptionA(false);
-    EXPECT_EQ(config.GetReportValues().at(4), 1);
+    EXPECT_EQ(config.GetScriptOptions().at(4), 1);
     EXPECT_EQ(InstrumentValueNames().at(7), 30142);
 }
 

@@ -150,6 +150,12 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
         CScrSample back(0, GetDocumentFileManager(), path, accessvalue::kRead, false);
         ASSERT_TRUE(back.IsComplete());
         EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 12u);
+        // The unit's script options are the run's conditions, kept in the
+        // file for the report items' show-if tests.
+        const auto& conditions = back.GetScrCollectedData()->GetRunConditions();
+        EXPECT_EQ(conditions.size(), 8u);
+        EXPECT_EQ(conditions, config->GetScriptOptions());
+        EXPECT_EQ(conditions.at(6), config->HasDegasPorts() ? 1 : 0);
         // Start and end in the sample's log.
         std::vector<CStr> texts;
         auto* log = dynamic_cast<CSampleLog*>(back.GetSampleLog().get());

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVListBoxField.h"
+#include "forms/SFileSelectParams.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/DialogTemplate.h"
@@ -12,8 +14,19 @@
 
 namespace {
 constexpr int kTextPickerCaption = 1217;
+// The program's folder dialog.
+constexpr std::int32_t kFolderDialogType = 13;
+constexpr int kFolderPathChars = 60;
 
-std::vector<CStr> FolderSamples(const CStr& folder)
+CStr AskForFolder(const CStr& current)
+{
+    SFileSelectParams params(kFolderDialogType);
+    CFileSelector dialog(params, CFileSpec(current));
+    return dialog.Run() ? dialog.GetSelectedFile() : CStr();
+}
+} // namespace
+
+std::vector<CStr> OverlayFolderFiles(const CStr& folder)
 {
     std::vector<CStr> files;
     std::error_code ec;
@@ -28,13 +41,14 @@ std::vector<CStr> FolderSamples(const CStr& folder)
     std::sort(files.begin(), files.end(), [](const CStr& a, const CStr& b) { return a.Str() < b.Str(); });
     return files;
 }
-} // namespace
 
 void CFileListSelector::RegisterTemplate()
 {
     if (ui::FindDialogTemplate(kTemplate))
         return;
     ui::CTemplateBuilder b(kTemplate, kTextPickerCaption);
+    b.Static(kFolderPath).Width(kFolderPathChars);
+    b.Button(kFolderButton, 0, u"Folder..."_s);
     b.Add(ui::EControlKind::ListBox, kFolderList);
     b.Button(kAdd, 0, u"Add >>"_s);
     b.Add(ui::EControlKind::ListBox, kChosenList);
@@ -45,28 +59,42 @@ void CFileListSelector::RegisterTemplate()
 }
 
 CFileListSelector::CFileListSelector(ui::IWindow* parent, std::vector<CStr> folderFiles, std::vector<CStr> chosen,
-                                     int maximum)
-    : CKVFormDialog(parent, kTemplate), m_folderFiles(std::move(folderFiles)), m_selection(std::move(chosen), maximum)
+                                     int maximum, CStr folder)
+    : CKVFormDialog(parent, kTemplate), m_folderPath(std::move(folder)), m_folderFiles(std::move(folderFiles)),
+      m_selection(std::move(chosen), maximum)
 {
     RegisterTemplate();
-    // Unsorted lists: the folder in name order, the chosen files as arranged.
-    m_folder = new CKVListBoxField(kFolderList, 0);
-    m_chosen = new CKVListBoxField(kChosenList, 0);
+    // Unsorted lists that take several highlighted rows: the folder in name
+    // order, the chosen files as arranged.
+    m_folder = new CKVListBoxField(kFolderList, CKVListBoxField::kStyleMultiple);
+    m_chosen = new CKVListBoxField(kChosenList, CKVListBoxField::kStyleMultiple);
     AddField(m_folder);
     AddField(m_chosen);
     m_add = AddField(new CKVButtonField(kAdd));
     m_remove = AddField(new CKVButtonField(kRemove));
     CKVField* up = AddField(new CKVButtonField(kUp));
     CKVField* down = AddField(new CKVButtonField(kDown));
+    CKVField* otherFolder = AddField(new CKVButtonField(kFolderButton));
     showMessage = [](const CStr& text) { CUserMessage::ShowError(text); };
+    chooseFolder = &AskForFolder;
+    listFolder = &OverlayFolderFiles;
     auto add = [this](zEvent*) {
-        AddFolderRow(m_folder->GetSelection(), m_chosen->GetSelection());
+        const std::vector<int>& before = m_chosen->GetSelectedIndexes();
+        AddFolderRows(m_folder->GetSelectedIndexes(), before.empty() ? -1 : before.front());
         return 0;
     };
     m_add->AddCallback(evClicked, this, add);
-    m_folder->AddCallback(evDoubleClicked, this, add);
+    m_folder->AddCallback(evDoubleClicked, this, [this](zEvent*) {
+        AddFolderRow(m_folder->GetSelection(), -1);
+        return 0;
+    });
     m_remove->AddCallback(evClicked, this, [this](zEvent*) {
-        RemoveChosenRow(m_chosen->GetSelection());
+        RemoveChosenRows(m_chosen->GetSelectedIndexes());
+        return 0;
+    });
+    otherFolder->AddCallback(evClicked, this, [this](zEvent*) {
+        if (chooseFolder)
+            ShowFolder(chooseFolder(m_folderPath));
         return 0;
     });
     up->AddCallback(evClicked, this, [this](zEvent*) {
@@ -89,6 +117,10 @@ bool CFileListSelector::OnInitDialog()
 
 void CFileListSelector::FillLists()
 {
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* path = w->FindControl(kFolderPath))
+            // Shortened to the field's width: a deep folder is not cut off.
+            path->SetText(CFileSpec(m_folderPath).GetCompactPath(kFolderPathChars));
     m_shownFolder = m_selection.FilterFolder(m_folderFiles);
     m_folder->ResetContent();
     for (const CStr& f : m_shownFolder)
@@ -107,20 +139,50 @@ void CFileListSelector::UpdateButtons()
 
 void CFileListSelector::AddFolderRow(int row, int before)
 {
-    if (row < 0 || row >= static_cast<int>(m_shownFolder.size()))
+    AddFolderRows({row}, before);
+}
+
+void CFileListSelector::AddFolderRows(std::vector<int> rows, int before)
+{
+    std::sort(rows.begin(), rows.end());
+    std::vector<CStr> paths;
+    for (int row : rows)
+        if (row >= 0 && row < static_cast<int>(m_shownFolder.size()))
+            paths.push_back(m_shownFolder[static_cast<std::size_t>(row)]);
+    if (paths.empty())
         return;
-    const auto result = m_selection.Add({m_shownFolder[static_cast<std::size_t>(row)]}, before);
+    const auto result = m_selection.Add(paths, before);
     if (result.reachedMaximum && showMessage)
         showMessage((CFormat(CStr(CFileListSelection::kTextTooMany)) % m_selection.GetMaximum()).Str());
     FillLists();
+    // The inserted entries stay highlighted where they went.
+    const int first = before < 0 ? 0 : before;
+    for (std::size_t i = 0; i < result.added; ++i)
+        m_chosen->SetSelection(first + static_cast<int>(i), true);
 }
 
 void CFileListSelector::RemoveChosenRow(int row)
 {
-    if (row < 0)
-        return;
-    if (m_selection.Remove({static_cast<std::size_t>(row)}))
+    RemoveChosenRows({row});
+}
+
+void CFileListSelector::RemoveChosenRows(const std::vector<int>& rows)
+{
+    std::vector<std::size_t> positions;
+    for (int row : rows)
+        if (row >= 0)
+            positions.push_back(static_cast<std::size_t>(row));
+    if (!positions.empty() && m_selection.Remove(positions))
         FillLists();
+}
+
+void CFileListSelector::ShowFolder(const CStr& folder)
+{
+    if (folder.IsEmpty() || !listFolder)
+        return;
+    m_folderPath = folder;
+    m_folderFiles = listFolder(folder);
+    FillLists();
 }
 
 void CFileListSelector::MoveChosenRow(int row, int direction)
@@ -133,15 +195,16 @@ void CFileListSelector::MoveChosenRow(int row, int direction)
     }
 }
 
-bool SelectOverlayFiles(OverlayList& overlays, const CStr& folder)
+bool SelectOverlayFiles(OverlayList& overlays, CStr& folder)
 {
     std::vector<CStr> chosen;
     for (int i = 0; i < OverlayList::kSlots; ++i)
         if (!overlays.GetName(i).IsEmpty())
             chosen.push_back(overlays.GetName(i));
-    CFileListSelector dialog(nullptr, FolderSamples(folder), chosen, OverlayList::kSlots);
+    CFileListSelector dialog(nullptr, OverlayFolderFiles(folder), chosen, OverlayList::kSlots, folder);
     if (!dialog.RunModal())
         return false;
+    folder = dialog.GetFolder();
     const std::vector<CStr>& picked = dialog.GetSelection().GetChosen();
     if (picked == chosen)
         return false;

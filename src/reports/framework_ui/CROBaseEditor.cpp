@@ -312,7 +312,12 @@ bool CROBaseEditor::LoadOptionsFrom(const CFileSpec& path)
 bool CROBaseEditor::ChooseOverlays()
 {
     CFileSubsystem* fs = GetFileSubsystem();
-    const CStr folder = fs != nullptr ? fs->GetSelectorInfo(kSampleFolderKind).GetFolder() : CStr();
-    return selectOverlays ? selectOverlays(m_options->GetOverlayList(), folder)
-                          : SelectOverlayFiles(m_options->GetOverlayList(), folder);
+    const CStr start = fs != nullptr ? fs->GetSelectorInfo(kSampleFolderKind).GetFolder() : CStr();
+    CStr folder = start;
+    const bool changed = selectOverlays ? selectOverlays(m_options->GetOverlayList(), folder)
+                                        : SelectOverlayFiles(m_options->GetOverlayList(), folder);
+    // The next file dialog of samples opens where the user last looked.
+    if (fs != nullptr && !folder.IsEmpty() && folder != start)
+        fs->GetSelectorInfo(kSampleFolderKind).SetFolder(folder);
+    return changed;
 }

@@ -66,7 +66,9 @@ public:
     // the samples folder); true when the list changed.
     virtual bool ChooseOverlays();
     // The picker (tests replace it); answers whether the list changed.
-    std::function<bool(OverlayList&, const CStr& folder)> selectOverlays;
+    // `folder` starts as the samples folder and comes back as the folder
+    // the user last listed, which the next sample dialog then opens.
+    std::function<bool(OverlayList&, CStr& folder)> selectOverlays;
 
     CReportOptionsBase* GetOptions() const { return m_options; }
     CKVCheckListBoxField* GetReportListField() const { return m_list; }

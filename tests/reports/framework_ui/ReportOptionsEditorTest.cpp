@@ -229,3 +229,47 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerKeepsToTwentyFiveFiles)
     EXPECT_EQ(Options().GetOverlayName(0), u"/data/S100.SMP"_s);
     EXPECT_TRUE(editor.IsModified());
 }
+
+TEST_F(ReportOptionsEditorTest, OverlayPickerTakesSeveralRowsAndTheFilesOfAnotherFolder)
+{
+    const std::vector<CStr> folder{u"/data/A.SMP"_s, u"/data/B.SMP"_s, u"/data/C.SMP"_s};
+    const std::vector<CStr> chosen{u"/data/X.SMP"_s, u"/data/Y.SMP"_s};
+    auto* picker = new CFileListSelector(nullptr, folder, chosen, 25, u"/data"_s);
+    ASSERT_TRUE(picker->CreateModeless(nullptr));
+    ui::IWindow* w = picker->GetWnd();
+    EXPECT_EQ(w->FindControl(CFileListSelector::kFolderPath)->GetText(), u"/data"_s);
+
+    // Highlighted rows go in folder order, before the highlighted chosen entry.
+    picker->AddFolderRows({2, 0}, 1);
+    EXPECT_EQ(picker->GetSelection().GetChosen(),
+              (std::vector<CStr>{u"/data/X.SMP"_s, u"/data/A.SMP"_s, u"/data/C.SMP"_s, u"/data/Y.SMP"_s}));
+    EXPECT_EQ(w->FindControl(CFileListSelector::kFolderList)->GetItemCount(), 1);
+    picker->RemoveChosenRows({3, 0});
+    EXPECT_EQ(picker->GetSelection().GetChosen(), (std::vector<CStr>{u"/data/A.SMP"_s, u"/data/C.SMP"_s}));
+
+    // Folder... lists another folder; a cancelled choice keeps the one shown.
+    std::vector<CStr> asked;
+    picker->listFolder = [&](const CStr& f) {
+        asked.push_back(f);
+        return std::vector<CStr>{f + u"/D.SMP"_s, f + u"/E.SMP"_s};
+    };
+    picker->chooseFolder = [](const CStr&) { return CStr(); };
+    w->FindControl(CFileListSelector::kFolderButton)->Click();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(picker->GetFolder(), u"/data"_s);
+    picker->chooseFolder = [](const CStr& current) {
+        EXPECT_EQ(current, u"/data"_s);
+        return u"/other"_s;
+    };
+    w->FindControl(CFileListSelector::kFolderButton)->Click();
+    EXPECT_EQ(asked, std::vector<CStr>{u"/other"_s});
+    EXPECT_EQ(picker->GetFolder(), u"/other"_s);
+    EXPECT_EQ(w->FindControl(CFileListSelector::kFolderPath)->GetText(), u"/other"_s);
+    ui::IControl* list = w->FindControl(CFileListSelector::kFolderList);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0), u"/other/D.SMP"_s);
+    picker->AddFolderRows({0, 1});
+    EXPECT_EQ(picker->GetSelection().GetChosen().front(), u"/other/D.SMP"_s);
+    EXPECT_EQ(picker->GetSelection().GetChosen().size(), 4u);
+    picker->DestroyWindow();
+}

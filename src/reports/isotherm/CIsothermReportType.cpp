@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -17,6 +18,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
 
 namespace {
 
@@ -73,6 +75,27 @@ CStr Compose(const CStr& a, const CStr& b) { return a + CStr(u", ") + b; }
 CStr Compose2(const CStr& a, const CStr& b) { return a + CStr(u" (") + b + CStr(u")"); }
 
 double WeightPercent(double quantity, double molWeight) { return quantity / kMolarVolumeSTP * molWeight * 100.0; }
+
+// The BET surface area (m2/g) of the data set, as the BET report type of the
+// data set's own sample calculates it; 0 when the sample has none or the
+// fit gives no area. The calculation runs on a copy of that report type so
+// a note it raises stays out of the sample's own report.
+double BETSurfaceArea(const GAD& set)
+{
+    constexpr std::uint16_t kBETReportId = 103;
+    const CReportType* bet = set.FindReportType(kBETReportId);
+    if (!bet)
+        return 0.0;
+    std::unique_ptr<CReportTypeBase> copy = bet->Clone(nullptr);
+    auto* container = dynamic_cast<CDataContainer*>(copy.get());
+    auto* source = dynamic_cast<ISurfaceAreaSource*>(copy.get());
+    if (!container || !source)
+        return 0.0;
+    std::stringstream options;
+    if (!bet->Write(options) || !container->Read(options))
+        return 0.0;
+    return source->ComputeSurfaceArea(set);
+}
 
 // The plot settings index of an item switch (kIsoLinearRelative .. kIsoWeightPercent).
 constexpr int PlotIndex(int item) { return item - 1; }
@@ -272,12 +295,13 @@ bool CIsothermReportType::GetSurfaceAreaFactor(const GADList& list, std::size_t 
     const auto* own = set ? dynamic_cast<const CIsothermReportType*>(set->FindReportType(kReportId)) : nullptr;
     if (!own)
         return false;
-    // The BET area of an area basis comes from the BET report type, which
-    // this library does not reach; until it does, that basis fails here and
-    // the output says so (text 5483) rather than showing zeros.
-    if (own->basis != kIsoPerEnteredArea)
+    double x = 0.0;
+    if (own->basis == kIsoPerEnteredArea)
+        x = own->enteredArea;
+    else if (own->basis == kIsoPerBETArea)
+        x = BETSurfaceArea(*set);
+    else
         return false;
-    const double x = own->enteredArea;
     // An area that is not above 0 cannot be a divisor: failing keeps every
     // quantity from silently reading 0.
     if (!(x > 0.0))

@@ -16,6 +16,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
@@ -312,10 +313,11 @@ bool CIsothermReportType::GetSurfaceAreaFactor(const GADList& list, std::size_t 
 
 double CIsothermReportType::GetMolecularWeight(const GADList& list, std::size_t i) const
 {
-    (void)list, (void)i;
-    // The data set carries no molecular weight of its adsorptive yet; the
-    // option stands in for it.
-    return m_molWeight;
+    const GAD* set = list.GetAt(i);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    const double adsorptive = sample ? sample->GetAdsorptiveMolecularWeight() : 0.0;
+    // The option stands in only for an adsorptive that gives none.
+    return adsorptive != 0.0 ? adsorptive : m_molWeight;
 }
 
 // ---------------------------------------------------------------- calculation
@@ -547,6 +549,10 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     const GAD* set = list.GetAt(0);
     const IReportSample* sample = set ? set->GetSample() : nullptr;
     const int mode = sample ? sample->GetSampleModeSwitch() : 0;
+    // A supercritical adsorptive has no saturation pressure: no relative
+    // pressures and no saturation-pressure column.
+    const bool supercritical = sample && sample->IsAdsorptiveSupercritical();
+    const bool tableSwitch = sample && sample->GetPointTableSwitch();
     const std::vector<SSaturationReading> readings =
         sample ? sample->GetTimedSaturationReadings() : std::vector<SSaturationReading>();
     double factor = 0.0;
@@ -614,10 +620,17 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
             SetColumnNumberFormat(*info, *format);
         return info;
     };
-    SNumberFormat f = relFmt.GetDisplayFormatForValue(lastRel);
-    insert(columns[kRel], (CFormat(CStr(kTextRelativeHeading)) % RelativeUnit()).Str(), &f);
-    f = absFmt.GetDisplayFormatForValue(lastAbs);
-    insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
+    SNumberFormat f;
+    if (!supercritical) {
+        f = relFmt.GetDisplayFormatForValue(lastRel);
+        insert(columns[kRel], (CFormat(CStr(kTextRelativeHeading)) % RelativeUnit()).Str(), &f);
+    }
+    // Entered points show absolute pressures only when they were entered
+    // with them.
+    if (mode == 0 || tableSwitch) {
+        f = absFmt.GetDisplayFormatForValue(lastAbs);
+        insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
+    }
     f = qtyFmt.GetDisplayFormatForValue(std::isnan(lastQty) ? 0.0 : lastQty);
     insert(columns[kQty], (CFormat(CStr(kTextQuantityHeading)) % QuantityUnit() % suffix).Str(), &f);
     // Entered points carry no times: no weight, time or interval columns.
@@ -635,7 +648,7 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
             insert(columns[kInterval], CStr(kTextIntervalHeading), nullptr);
     }
     // The measured saturation pressures, when the sample has any.
-    if (!readings.empty()) {
+    if (!supercritical && !readings.empty()) {
         f = absFmt.GetDisplayFormatForValue(lastSaturation);
         insert(columns[kSaturation], (CFormat(CStr(kTextSaturationHeading)) % AbsoluteUnit()).Str(), &f);
     }
@@ -683,8 +696,10 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
         x->maximum = std::max(settings.minimum.x, settings.maximum.x);
         x->scaleOption = settings.minimum.x > settings.maximum.x ? 1 : 0;
     }
+    ApplyHorzGridDefaults(*x);
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
     y->linear = kind == kWeightPercent ? 0 : 1;
+    ApplyVertGridDefaults(*y);
     if (settings.yAuto != 0) {
         y->autoMax = 1;
         y->autoMin = kind == kWeightPercent ? 1 : 0;

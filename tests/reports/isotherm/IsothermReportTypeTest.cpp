@@ -23,6 +23,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
@@ -66,10 +67,20 @@ public:
         return true;
     }
     bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+    std::vector<SSaturationReading> GetTimedSaturationReadings() const override { return timedReadings; }
+    int GetSampleModeSwitch() const override { return mode; }
+    bool IsAdsorptiveSupercritical() const override { return supercritical; }
+    bool GetPointTableSwitch() const override { return tableSwitch; }
+    double GetAdsorptiveMolecularWeight() const override { return molecularWeight; }
 
     double ambient = 0.0, analysis = 0.0;
     std::vector<double> readings;
+    std::vector<SSaturationReading> timedReadings;
     bool noFreeSpaceCheck = false;
+    int mode = 0;
+    bool supercritical = false;
+    bool tableSwitch = false;
+    double molecularWeight = 0.0;
 
     CIsothermReportType& Own() const
     {
@@ -481,6 +492,108 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         ASSERT_NE(y, nullptr);
         ASSERT_GE(y->GetLength(), 1u);
         EXPECT_NEAR(y->Values()[0], k.quantitiesShown ? k.firstQuantity : 0.0, 1e-9 * q0);
+    }
+}
+
+TEST_F(IsothermReport, TabularColumnsFollowTheAdsorptiveAndHowThePointsWereTaken)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    const std::string rel = Utf8((CFormat(CStr(5490)) % DPressureRel::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string abs = Utf8((CFormat(CStr(7610)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string sat = Utf8((CFormat(CStr(7614)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string elapsed = Utf8(CStr(7612));
+
+    struct Case {
+        bool supercritical;
+        int mode;         // 1: entered points
+        bool tableSwitch; // entered with absolute pressures
+        bool readings;
+        std::vector<std::string> headings; // without the quantity column
+    };
+    const Case cases[] = {
+        {false, 0, false, true, {rel, abs, elapsed, sat}},
+        {false, 0, false, false, {rel, abs, elapsed}},
+        {true, 0, false, true, {abs, elapsed}},
+        {false, 1, false, true, {rel, sat}},
+        {false, 1, true, true, {rel, abs, sat}},
+        {true, 1, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.supercritical << c.mode << c.tableSwitch << c.readings);
+        s.supercritical = c.supercritical;
+        s.mode = c.mode;
+        s.tableSwitch = c.tableSwitch;
+        s.timedReadings.clear();
+        if (c.readings)
+            s.timedReadings = {{750.0, 0u}, {752.0, 120000u}};
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.tableColumns = {1, 0, 0}; // elapsed time only
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> headings;
+        const std::string quantity = Utf8(
+            (CFormat(CStr(7611)) % DVolumeAds::GetStaticFormatter().GetUnitsText() % CStr()).Str());
+        for (std::size_t i = 0; i < table->GetColumnCount(); ++i) {
+            const std::string h = Utf8(table->GetColumn(i)->heading);
+            if (h != quantity)
+                headings.push_back(h);
+        }
+        EXPECT_EQ(headings, c.headings);
+    }
+}
+
+TEST_F(IsothermReport, WeightPercentTakesTheAdsorptivesMolecularWeight)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns = {0, 0, 1};
+    for (double adsorptive : {39.948, 0.0}) {
+        SCOPED_TRACE(adsorptive);
+        s.molecularWeight = adsorptive;
+        const double m = adsorptive != 0.0 ? adsorptive : type.GetMolecularWeightOption();
+        EXPECT_DOUBLE_EQ(type.GetMolecularWeight(list, 0), m);
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        const auto* weight = table->GetColumn(table->GetColumnCount() - 1);
+        EXPECT_NEAR(weight->bound->Values()[0], 10.0 / 22414.0 * m * 100.0, 1e-12);
+        EXPECT_NE(Utf8(weight->heading).find(Utf8(DAdsorbateMolWeight(m).GetEditText())), std::string::npos);
+    }
+}
+
+TEST_F(IsothermReport, GraphAxesTakeTheProgramsGridSettings)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    // A source that marks which settings an axis took, and its scale kind.
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = horizontal ? 1 : 2;
+        axis.minorGrid = axis.linear != 0 ? 1 : 2;
+    });
+    CIsothermReportType type;
+    type.items = {0, 1, 1, 0, 0, 1};
+    const auto items = Run(type, list);
+    SetReportGridDefaults({});
+    struct Expect {
+        std::size_t item;
+        int xMinor, yMinor; // 1 linear, 2 logarithmic
+    };
+    for (const Expect& e : {Expect{0, 1, 1}, Expect{1, 2, 1}, Expect{2, 1, 2}}) {
+        SCOPED_TRACE(e.item);
+        auto* graph = dynamic_cast<CReportGraphData*>(items.at(e.item));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->FindAxis(1)->majorGrid, 1);
+        EXPECT_EQ(graph->FindAxis(1)->minorGrid, e.xMinor);
+        EXPECT_EQ(graph->FindAxis(2)->majorGrid, 2);
+        EXPECT_EQ(graph->FindAxis(2)->minorGrid, e.yMinor);
     }
 }
 

@@ -221,7 +221,7 @@ public:
     CStr GetCompressibilitySourceText() const;
     // The collected data's elements of the sample export's
     // "sampleInformation" element.
-    void ExportXml(pugi::xml_node& sampleInformation);
+    void ExportXml(pugi::xml_node& sampleInformation) override;
 
     // ---- entered points (see EnteredPoints.h)
     // Reads the text, stores its points and shows the summary or error

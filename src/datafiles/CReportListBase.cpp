@@ -1,6 +1,45 @@
 #include "datafiles/CReportListBase.h"
 
+#include <typeinfo>
+
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
+
+namespace {
+
+// One report type of the list: its own member entries, through the table
+// registered for its run-time class (none for a class without one).
+NMeta::STypeValue& SerializeReportType(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    const auto* type = static_cast<const CReportTypeBase*>(desc.data);
+    if (type == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    const auto [runtime, object] = NMeta::RuntimeIdentity(type);
+    const NMeta::STypeDesc& entry = NMeta::FindTypeEntry(*runtime);
+    if (entry.serializer)
+        entry.serializer(NMeta::SMemberDesc{object, entry.label}, parent);
+    return parent;
+}
+
+// The list describes itself as its report types' entries in list order,
+// each label preceded by the report type's position (counted from 1).
+[[maybe_unused]] const bool s_registered = NMeta::RegisterType(
+    typeid(CReportListBase),
+    NMeta::MakeStructDesc(
+        DescriberFromValue(3564),
+        {NMeta::MakeMemberEntry([](const void* list) -> const void* { return list; }, DescriberFromValue(3564),
+                                [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                                    const auto* list = static_cast<const CReportListBase*>(desc.data);
+                                    const NMeta::ElementAccessor at = [](const void* l, std::size_t i) -> const void* {
+                                        return static_cast<const CReportListBase*>(l)->GetAt(
+                                            static_cast<std::uint16_t>(i));
+                                    };
+                                    return NMeta::SerializeRows(list ? list->GetCount() : 0, at, SerializeReportType,
+                                                                NMeta::OneBasedIndexText, desc, parent);
+                                })}));
+
+} // namespace
 
 bool CReportTypeBase::IsAvailable() const
 {

@@ -21,6 +21,7 @@
 
 #include "foundation/CDataContainer.h"
 #include "foundation/CStr.h"
+#include "foundation/NMetaTags.h"
 
 class CReportTypeBase : public CDataContainer {
 public:
@@ -51,7 +52,9 @@ public:
     virtual std::uint16_t GetSectionType() const { return 0; }
 };
 
-class CReportListBase {
+// Described to the reflection layer (class text 3564) by its report types'
+// own member entries, each label preceded by the entry's position.
+class CReportListBase : public NMeta::IsDataContainer {
 public:
     CReportListBase() = default;
     CReportListBase(const CReportListBase&) = delete;

@@ -206,6 +206,10 @@ public:
     // non-ideality factor of the analysis, which a sample tube may take
     // over; false when the data hold none.
     virtual bool GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const { return false; }
+    // Adds the collected data's elements (analyzer, port, Po and free-space
+    // values, corrections) to the "sampleInformation" element of the
+    // sample's XML export.
+    virtual void ExportXml(pugi::xml_node& sampleInformation) {}
 };
 
 struct SSamplePartFactories {

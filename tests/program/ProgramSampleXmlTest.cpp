@@ -3,7 +3,8 @@
 // Horvath-Kawazoe and DFT selected, "reportOptions" holds one "report"
 // element per exporting report type, in the export's order, each with its
 // own options, and the sample information carries the thermal-transpiration
-// switch and the tube diameter of the report options.
+// switch and the tube diameter of the report options, after the collected
+// data's analyzer, Po and free-space elements.
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -55,6 +56,19 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             info.find_child_by_attribute("paramBool", "id", "useThermTransCorrection").attribute("value").as_string(),
             "true");
         EXPECT_DOUBLE_EQ(info.child("insideDiameterOfTube").child("value").text().as_double(), 6.35);
+        // The collected data's elements: the analyzer, port, corrections and
+        // free-space factor; written before the report options' own elements.
+        for (const char* name :
+             {"modelID", "portNumber", "useCompressibility", "thermTransThreshold", "freeSpaceFactor"})
+            EXPECT_TRUE(info.child(name)) << name;
+        bool collectedFirst = false;
+        for (pugi::xml_node n : info.children()) {
+            if (std::string(n.name()) == "modelID")
+                collectedFirst = true;
+            if (n == info.child("insideDiameterOfTube"))
+                break;
+        }
+        EXPECT_TRUE(collectedFirst) << "the collected data's elements follow the report options'";
 
         pugi::xml_node section = root.child("reportOptions");
         EXPECT_STREQ(section.child_value("type"), "GasAdsReportOptions");

@@ -52,6 +52,8 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportGridDefaults.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/poresize_ui/PoreSizeReportEditors.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/GasAdsReportBinding.h"
@@ -348,6 +350,19 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });
+    // 11a. Report graphs take their grid lines from the same settings: the
+    //      horizontal-grid styles on an x axis, the vertical ones on a y axis.
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        const CDefaults* defaults = GetDefaults();
+        if (!defaults)
+            return;
+        SGridAxis grid;
+        grid.scaled = axis.linear != 0;
+        grid.kind = axis.position;
+        horizontal ? defaults->ApplyHorzGridDefaults(grid) : defaults->ApplyVertGridDefaults(grid);
+        axis.majorGrid = static_cast<std::uint8_t>(grid.majorLines);
+        axis.minorGrid = static_cast<std::uint8_t>(grid.minorLines);
+    });
 }
 
 int C5130App::ExitInstance()

@@ -308,11 +308,28 @@ int CGasAdsReportSample::GetSampleModeSwitch() const
     return info && info->GetCollectedDataType() == kEnteredData ? 1 : 0;
 }
 
+bool CGasAdsReportSample::IsAdsorptiveSupercritical() const
+{
+    const auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*m_sample);
+    return adsorptive && adsorptive->IsSupercritical();
+}
+
+bool CGasAdsReportSample::GetPointTableSwitch() const
+{
+    const CGasAdsCollectedData* collected = Collected();
+    return collected && collected->GetPressureTable().Rows().IsAbsoluteCollection();
+}
+
+double CGasAdsReportSample::GetAdsorptiveMolecularWeight() const
+{
+    const auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*m_sample);
+    return adsorptive ? adsorptive->GetMolecularWeight().GetValue() : 0.0;
+}
+
 IReportSample::SScriptFacts CGasAdsReportSample::GetScriptFacts() const
 {
     SScriptFacts facts;
-    if (const auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*m_sample))
-        facts.molecularWeight = adsorptive->GetMolecularWeight().GetValue();
+    facts.molecularWeight = GetAdsorptiveMolecularWeight();
     CGasAdsCollectedData* collected = Collected();
     if (!collected)
         return facts;

@@ -62,6 +62,9 @@ public:
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override;
     // 1 for entered isotherm points (the sample information's collected-data type).
     int GetSampleModeSwitch() const override;
+    bool IsAdsorptiveSupercritical() const override;
+    bool GetPointTableSwitch() const override;
+    double GetAdsorptiveMolecularWeight() const override;
     // The Po source's ambient temperature, the adsorptive's molecular
     // weight and, for this program's own model, the upper stem volume.
     SScriptFacts GetScriptFacts() const override;

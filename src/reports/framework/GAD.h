@@ -168,6 +168,14 @@ public:
     // 1 when the sample's points were entered rather than measured (they
     // carry no times), else 0.
     virtual int GetSampleModeSwitch() const { return 0; }
+    // Whether the sample's adsorptive is marked supercritical (it has no
+    // saturation pressure, so no relative pressures either).
+    virtual bool IsAdsorptiveSupercritical() const { return false; }
+    // The stored switch of the sample's point table: its points carry
+    // absolute pressures although they were entered.
+    virtual bool GetPointTableSwitch() const { return false; }
+    // The molecular weight (g/mol) of the sample's adsorptive; 0 when not given.
+    virtual double GetAdsorptiveMolecularWeight() const { return 0.0; }
     // The sample's density (g/cm3) from its sample information; 0 when not known.
     virtual double GetSampleDensity() const { return 0.0; }
     // The sample's mass (g) from its sample information; 0 when not known.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -15,8 +16,10 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CSummaryReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
 
 namespace {
 
@@ -73,6 +76,27 @@ CStr Compose(const CStr& a, const CStr& b) { return a + CStr(u", ") + b; }
 CStr Compose2(const CStr& a, const CStr& b) { return a + CStr(u" (") + b + CStr(u")"); }
 
 double WeightPercent(double quantity, double molWeight) { return quantity / kMolarVolumeSTP * molWeight * 100.0; }
+
+// The BET surface area (m2/g) of the data set, as the BET report type of the
+// data set's own sample calculates it; 0 when the sample has none or the
+// fit gives no area. The calculation runs on a copy of that report type so
+// a note it raises stays out of the sample's own report.
+double BETSurfaceArea(const GAD& set)
+{
+    constexpr std::uint16_t kBETReportId = 103;
+    const CReportType* bet = set.FindReportType(kBETReportId);
+    if (!bet)
+        return 0.0;
+    std::unique_ptr<CReportTypeBase> copy = bet->Clone(nullptr);
+    auto* container = dynamic_cast<CDataContainer*>(copy.get());
+    auto* source = dynamic_cast<ISurfaceAreaSource*>(copy.get());
+    if (!container || !source)
+        return 0.0;
+    std::stringstream options;
+    if (!bet->Write(options) || !container->Read(options))
+        return 0.0;
+    return source->ComputeSurfaceArea(set);
+}
 
 // The plot settings index of an item switch (kIsoLinearRelative .. kIsoWeightPercent).
 constexpr int PlotIndex(int item) { return item - 1; }
@@ -272,12 +296,13 @@ bool CIsothermReportType::GetSurfaceAreaFactor(const GADList& list, std::size_t 
     const auto* own = set ? dynamic_cast<const CIsothermReportType*>(set->FindReportType(kReportId)) : nullptr;
     if (!own)
         return false;
-    // The BET area of an area basis comes from the BET report type, which
-    // this library does not reach; until it does, that basis fails here and
-    // the output says so (text 5483) rather than showing zeros.
-    if (own->basis != kIsoPerEnteredArea)
+    double x = 0.0;
+    if (own->basis == kIsoPerEnteredArea)
+        x = own->enteredArea;
+    else if (own->basis == kIsoPerBETArea)
+        x = BETSurfaceArea(*set);
+    else
         return false;
-    const double x = own->enteredArea;
     // An area that is not above 0 cannot be a divisor: failing keeps every
     // quantity from silently reading 0.
     if (!(x > 0.0))
@@ -288,10 +313,11 @@ bool CIsothermReportType::GetSurfaceAreaFactor(const GADList& list, std::size_t 
 
 double CIsothermReportType::GetMolecularWeight(const GADList& list, std::size_t i) const
 {
-    (void)list, (void)i;
-    // The data set carries no molecular weight of its adsorptive yet; the
-    // option stands in for it.
-    return m_molWeight;
+    const GAD* set = list.GetAt(i);
+    const IReportSample* sample = set ? set->GetSample() : nullptr;
+    const double adsorptive = sample ? sample->GetAdsorptiveMolecularWeight() : 0.0;
+    // The option stands in only for an adsorptive that gives none.
+    return adsorptive != 0.0 ? adsorptive : m_molWeight;
 }
 
 // ---------------------------------------------------------------- calculation
@@ -523,6 +549,10 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     const GAD* set = list.GetAt(0);
     const IReportSample* sample = set ? set->GetSample() : nullptr;
     const int mode = sample ? sample->GetSampleModeSwitch() : 0;
+    // A supercritical adsorptive has no saturation pressure: no relative
+    // pressures and no saturation-pressure column.
+    const bool supercritical = sample && sample->IsAdsorptiveSupercritical();
+    const bool tableSwitch = sample && sample->GetPointTableSwitch();
     const std::vector<SSaturationReading> readings =
         sample ? sample->GetTimedSaturationReadings() : std::vector<SSaturationReading>();
     double factor = 0.0;
@@ -590,10 +620,17 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
             SetColumnNumberFormat(*info, *format);
         return info;
     };
-    SNumberFormat f = relFmt.GetDisplayFormatForValue(lastRel);
-    insert(columns[kRel], (CFormat(CStr(kTextRelativeHeading)) % RelativeUnit()).Str(), &f);
-    f = absFmt.GetDisplayFormatForValue(lastAbs);
-    insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
+    SNumberFormat f;
+    if (!supercritical) {
+        f = relFmt.GetDisplayFormatForValue(lastRel);
+        insert(columns[kRel], (CFormat(CStr(kTextRelativeHeading)) % RelativeUnit()).Str(), &f);
+    }
+    // Entered points show absolute pressures only when they were entered
+    // with them.
+    if (mode == 0 || tableSwitch) {
+        f = absFmt.GetDisplayFormatForValue(lastAbs);
+        insert(columns[kAbs], (CFormat(CStr(kTextAbsoluteHeading)) % AbsoluteUnit()).Str(), &f);
+    }
     f = qtyFmt.GetDisplayFormatForValue(std::isnan(lastQty) ? 0.0 : lastQty);
     insert(columns[kQty], (CFormat(CStr(kTextQuantityHeading)) % QuantityUnit() % suffix).Str(), &f);
     // Entered points carry no times: no weight, time or interval columns.
@@ -611,7 +648,7 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
             insert(columns[kInterval], CStr(kTextIntervalHeading), nullptr);
     }
     // The measured saturation pressures, when the sample has any.
-    if (!readings.empty()) {
+    if (!supercritical && !readings.empty()) {
         f = absFmt.GetDisplayFormatForValue(lastSaturation);
         insert(columns[kSaturation], (CFormat(CStr(kTextSaturationHeading)) % AbsoluteUnit()).Str(), &f);
     }
@@ -659,8 +696,10 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
         x->maximum = std::max(settings.minimum.x, settings.maximum.x);
         x->scaleOption = settings.minimum.x > settings.maximum.x ? 1 : 0;
     }
+    ApplyHorzGridDefaults(*x);
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, yTitle);
     y->linear = kind == kWeightPercent ? 0 : 1;
+    ApplyVertGridDefaults(*y);
     if (settings.yAuto != 0) {
         y->autoMax = 1;
         y->autoMin = kind == kWeightPercent ? 1 : 0;

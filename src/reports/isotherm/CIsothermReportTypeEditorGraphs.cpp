@@ -8,6 +8,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
 namespace {
@@ -90,7 +91,9 @@ void CIsothermReportType::SetEditorAxes(CRSGraphAxisData* x, CRSGraphAxisData* y
     const CStr xTitle = XTitle(kind == kInterAbsolute);
     if (!(xTitle == x->title)) {
         x->title = xTitle;
+        x->scaleOption = static_cast<std::uint8_t>(x->scaleOption & ~1u);
         x->linear = linear ? 1 : 0;
+        ApplyHorzGridDefaults(*x);
         if (linear) {
             x->autoMin = 0;
             x->minimum = 0.0;
@@ -125,8 +128,10 @@ void CIsothermReportType::BuildReportGraph(CReportModel& model, CReportGraphData
     } else {
         x->autoMax = 1;
     }
+    ApplyHorzGridDefaults(*x);
     CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     y->linear = 1;
+    ApplyVertGridDefaults(*y);
     FixLowerAtZero(*y);
     SetAxisTitles(x, y, !relative);
 

@@ -853,7 +853,7 @@ void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
     run.last = table->GetTable();
 }
 
-void CSummaryReportType::AddPassFailChecks(SReportRun& run) const
+void CSummaryReportType::AddPassFailChecks(SReportRun& run)
 {
     if (std::none_of(checks.begin(), checks.end(), [](const CSummaryPassFail& c) { return c.enabled != 0; }))
         return;
@@ -866,7 +866,7 @@ void CSummaryReportType::AddPassFailChecks(SReportRun& run) const
 
 // A value whose source is absent or failed is judged not available, never
 // as 0.
-SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value) const
+SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
 {
     SPassFailValue checked;
     auto take = [&](bool available, double v) {
@@ -890,7 +890,17 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value) cons
         break;
     }
     case 9: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeVolume() : 0.0); break;
-    case 12: take(m_averageValid[0], m_average[0]); break;
+    case 12: {
+        // Calculated for the check itself (the summary's own rows may have
+        // left the widths out), with the BJH adsorption type for the total
+        // pore volumes; the adsorption width, else the desorption one.
+        const bool ok = CalcAveragePoreWidth(run.list, run.betOk ? run.bet : nullptr,
+                                             run.set ? run.set->FindReportType(ReportID::kBJHAdsorption) : nullptr,
+                                             run.langmuirOk ? run.langmuir : nullptr);
+        const std::size_t b = m_averageValid[0] ? 0 : 1;
+        take(ok && m_averageValid[b], m_average[b]);
+        break;
+    }
     case 15: {
         const double nanoparticle = run.Nanoparticle();
         take(nanoparticle > 0.0, nanoparticle);

@@ -178,9 +178,9 @@ private:
     void AddHorvathKawazoeValues(SReportRun& run) const;
     void AddDubininValues(SReportRun& run) const;
     void AddMPMethodValues(SReportRun& run) const;
-    void AddPassFailChecks(SReportRun& run) const;
+    void AddPassFailChecks(SReportRun& run);
     // The value a pass/fail check judges, from this run's results.
-    SPassFailValue CheckedValue(SReportRun& run, int value) const;
+    SPassFailValue CheckedValue(SReportRun& run, int value);
 
     std::array<std::int16_t, kValueCount> m_include{};
     std::array<std::int16_t, kBlockCount> m_blocks{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
@@ -51,9 +52,16 @@ protected:
 
     // Points at 10, 20 and 30 minutes; Po read at 5 and 20 minutes; the
     // isotherm table with its elapsed-time and interval columns.
-    void WriteSample(const char* name, CollectedDataType kind)
+    // with the adsorptive marked supercritical, the point table's switch and
+    // the adsorptive's molecular weight as given.
+    void WriteSample(const char* name, CollectedDataType kind, bool supercritical = false, bool tableSwitch = false,
+                     double molecularWeight = 28.0134)
     {
         auto sample = NewSample(name);
+        auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*sample);
+        ASSERT_NE(adsorptive, nullptr);
+        adsorptive->GetData().supercritical = supercritical ? 1 : 0;
+        adsorptive->SetMolecularWeight(molecularWeight);
         sample->GetInfo()->GetSampleMass().SampleMass = 0.5;
         sample->GetInfo()->SetCollectedDataType(kind);
         auto& data = dynamic_cast<CGasAdsCollectedData&>(*sample->GetGasAdsCollectedData());
@@ -68,7 +76,8 @@ protected:
         ASSERT_TRUE(options.AddSelectedReport(ReportID::kIsotherm));
         auto& isotherm = dynamic_cast<CIsothermReportType&>(*options.GetReportList().FindReport(ReportID::kIsotherm));
         isotherm.items = {1, 0, 0, 0, 0, 0};
-        isotherm.tableColumns = {1, 1, 0};
+        isotherm.tableColumns = {1, 1, 1};
+        data.GetPressureTable().Rows().SetAbsoluteCollection(tableSwitch);
         sample->SetStatus(1);
         ASSERT_TRUE(sample->SaveAs(Path(name)));
     }
@@ -138,6 +147,47 @@ TEST_F(IsothermTimeColumnsTest, EnteredPointsHaveNoTimeColumns)
     EXPECT_FALSE(found);
     Column(model, CStr(7613), found);
     EXPECT_FALSE(found);
+}
+
+TEST_F(IsothermTimeColumnsTest, PressureColumnsFollowTheAdsorptiveAndHowThePointsWereTaken)
+{
+    const CStr relative = (CFormat(CStr(5490)) % DPressureRel().GetUnitsText()).Str();
+    const CStr absolute = (CFormat(CStr(7610)) % DPressureAbs().GetUnitsText()).Str();
+    const CStr saturation = (CFormat(CStr(7614)) % DPressureAbs().GetUnitsText()).Str();
+    struct Case {
+        const char* file;
+        CollectedDataType kind;
+        bool supercritical, tableSwitch;
+        bool relative, absolute, saturation;
+    };
+    for (const Case& c : {Case{"P1.SMP", kAnalysisData, false, false, true, true, true},
+                          Case{"P2.SMP", kAnalysisData, true, false, false, true, false},
+                          Case{"P3.SMP", kEnteredData, false, false, true, false, true},
+                          Case{"P4.SMP", kEnteredData, false, true, true, true, true}}) {
+        SCOPED_TRACE(c.file);
+        WriteSample(c.file, c.kind, c.supercritical, c.tableSwitch);
+        auto sample = NewSample(c.file, accessvalue::kRead);
+        CReportModel model;
+        sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+        bool found = false;
+        Column(model, relative, found);
+        EXPECT_EQ(found, c.relative);
+        Column(model, absolute, found);
+        EXPECT_EQ(found, c.absolute);
+        Column(model, saturation, found);
+        EXPECT_EQ(found, c.saturation);
+    }
+}
+
+TEST_F(IsothermTimeColumnsTest, WeightPercentUsesTheSamplesAdsorptive)
+{
+    WriteSample("W1.SMP", kAnalysisData, false, false, 39.948);
+    auto sample = NewSample("W1.SMP", accessvalue::kRead);
+    CReportModel model;
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+    bool found = false;
+    Column(model, (CFormat(CStr(8126)) % DAdsorbateMolWeight(39.948).GetEditText()).Str(), found);
+    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/GasAdsReportList.h"
 
 namespace {
@@ -83,6 +89,34 @@ TEST(ReportListTest, FindsByPositionAndIdAndOwnsOnlyWhenAsked)
         EXPECT_EQ(copy.GetCount(), 2);
     }
     EXPECT_EQ(alive, 0);
+}
+
+// A report type that describes one option of its own to the reflection layer.
+class CLevelType : public CStandInReportType {
+public:
+    CLevelType(std::uint16_t id, std::int16_t level) : CStandInReportType(id), level(level) {}
+    std::int16_t level;
+};
+
+[[maybe_unused]] const bool s_levelRegistered = NMeta::RegisterType(
+    typeid(CLevelType),
+    NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry(&CLevelType::level, DescriberFromText(CStr(u" level")),
+                                                      NMeta::MakeValueSerializerA())}));
+
+TEST(ReportListTest, DescribesEachReportTypesOwnEntriesUnderItsPosition)
+{
+    CReportListBase list;
+    list.SetOwning(true);
+    list.Add(new CLevelType(103, 5));
+    list.Add(new CStandInReportType(105)); // describes nothing of its own
+    list.Add(new CLevelType(107, 7));
+    const NMeta::STypeValue tree = NMeta::DescribeObject(list);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const NMeta::STypeValue& node : tree.values)
+        entries.emplace_back(node.label.ToUtf8(), node.value.ToUtf8());
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"1 level", "5"}, {"3 level", "7"}}));
+    EXPECT_TRUE(tree.groups.empty());
+    EXPECT_EQ(NMeta::FindTypeEntry(typeid(CReportListBase)).label().ToUtf8(), CStr(3564).ToUtf8());
 }
 
 TEST(ReportListTest, GasAdsorptionListHoldsTheTypesInTheFixedOrder)

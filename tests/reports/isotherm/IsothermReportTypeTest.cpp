@@ -23,7 +23,9 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -65,10 +67,20 @@ public:
         return true;
     }
     bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+    std::vector<SSaturationReading> GetTimedSaturationReadings() const override { return timedReadings; }
+    int GetSampleModeSwitch() const override { return mode; }
+    bool IsAdsorptiveSupercritical() const override { return supercritical; }
+    bool GetPointTableSwitch() const override { return tableSwitch; }
+    double GetAdsorptiveMolecularWeight() const override { return molecularWeight; }
 
     double ambient = 0.0, analysis = 0.0;
     std::vector<double> readings;
+    std::vector<SSaturationReading> timedReadings;
     bool noFreeSpaceCheck = false;
+    int mode = 0;
+    bool supercritical = false;
+    bool tableSwitch = false;
+    double molecularWeight = 0.0;
 
     CIsothermReportType& Own() const
     {
@@ -421,9 +433,22 @@ TEST_F(IsothermReport, OverlaidCurvesAreNamedBySampleAndChained)
 
 TEST_F(IsothermReport, TabularReportAndAreaBasis)
 {
+    // Points on a BET isotherm with a monolayer capacity of 10 cm3/g STP and
+    // C = 100, nitrogen's 0.162 nm2 per molecule: the BET report type of the
+    // sample fits them to exactly 10 x 0.162 x Avogadro / 22414 cm3 m2/g.
+    const double vm = 10.0, c = 100.0;
+    auto bet = [&](double x) { return vm * c * x / ((1.0 - x) * (1.0 - x + c * x)); };
+    std::vector<SPt> pts;
+    for (double x : {0.08, 0.12, 0.2, 0.25, 0.2, 0.12})
+        pts.push_back({x, bet(x)});
+    const double betArea = vm * 0.162 * 6.02214129e23 / 2.2414e22; // 43.53 m2/g
+    const double q0 = bet(0.08);
+
+    m_prototypes.Add(new CBETReportType());
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
-    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    list.Add(MakeIsothermSet(&s, pts, 4, 3));
+    list.GetAt(0)->SetCrossSectionalArea(0.162);
 
     struct Case {
         std::uint16_t basis;
@@ -431,17 +456,17 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         bool quantitiesShown;
         double firstQuantity;
     };
-    for (const Case& c : {Case{kIsoPerGram, 0.0, true, 10.0}, Case{kIsoPerEnteredArea, 50.0, true, 0.2},
-                          Case{kIsoPerEnteredArea, 0.0, false, 0.0}, Case{kIsoPerBETArea, 50.0, false, 0.0}}) {
-        SCOPED_TRACE(c.basis * 1000 + c.area);
-        s.Own().basis = c.basis;
-        s.Own().enteredArea = c.area;
+    for (const Case& k : {Case{kIsoPerGram, 0.0, true, q0}, Case{kIsoPerEnteredArea, 50.0, true, q0 / 50.0},
+                          Case{kIsoPerEnteredArea, 0.0, false, 0.0}, Case{kIsoPerBETArea, 0.0, true, q0 / betArea}}) {
+        SCOPED_TRACE(k.basis * 1000 + k.area);
+        s.Own().basis = k.basis;
+        s.Own().enteredArea = k.area;
         CIsothermReportType type;
-        type.basis = c.basis;
-        type.items = {1, 0, 0, 0, 0, 0};
+        type.basis = k.basis;
+        type.items = {1, 1, 0, 0, 0, 0};
         type.tableColumns = {0, 0, 1}; // weight percent, no time columns
         const auto items = Run(type, list);
-        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        auto* table = dynamic_cast<CReportTableData*>(items[0]);
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->GetColumnCount(), 4u);
         const auto& quantity = table->GetColumn(2)->bound->Values();
@@ -451,14 +476,124 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         const bool noted = std::any_of(type.GetErrors().begin(), type.GetErrors().end(), [&](const CStr& e) {
             return Utf8(e).rfind(noArea, 0) == 0 && Utf8(e).find("a.SMP") != std::string::npos;
         });
-        EXPECT_EQ(noted, !c.quantitiesShown);
-        if (c.quantitiesShown)
-            EXPECT_NEAR(quantity[0], c.firstQuantity, 1e-12);
+        EXPECT_EQ(noted, !k.quantitiesShown);
+        if (k.quantitiesShown)
+            EXPECT_NEAR(quantity[0], k.firstQuantity, 1e-9 * k.firstQuantity);
         else
             EXPECT_TRUE(std::isnan(quantity[0]));
         // Weight percent stays the per-gram figure whatever the basis.
-        EXPECT_NEAR(weight[0], 10.0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
-        EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.1);
+        EXPECT_NEAR(weight[0], q0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
+        EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.12);
+        // The graph of the one data set plots the same per-area quantities.
+        auto* graph = dynamic_cast<CReportGraphData*>(items[1]);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_GE(graph->GetCurveCount(), 1u);
+        const CDataSetColumn* y = graph->GetCurveAt(0)->slots[1].bound;
+        ASSERT_NE(y, nullptr);
+        ASSERT_GE(y->GetLength(), 1u);
+        EXPECT_NEAR(y->Values()[0], k.quantitiesShown ? k.firstQuantity : 0.0, 1e-9 * q0);
+    }
+}
+
+TEST_F(IsothermReport, TabularColumnsFollowTheAdsorptiveAndHowThePointsWereTaken)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    const std::string rel = Utf8((CFormat(CStr(5490)) % DPressureRel::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string abs = Utf8((CFormat(CStr(7610)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string sat = Utf8((CFormat(CStr(7614)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str());
+    const std::string elapsed = Utf8(CStr(7612));
+
+    struct Case {
+        bool supercritical;
+        int mode;         // 1: entered points
+        bool tableSwitch; // entered with absolute pressures
+        bool readings;
+        std::vector<std::string> headings; // without the quantity column
+    };
+    const Case cases[] = {
+        {false, 0, false, true, {rel, abs, elapsed, sat}},
+        {false, 0, false, false, {rel, abs, elapsed}},
+        {true, 0, false, true, {abs, elapsed}},
+        {false, 1, false, true, {rel, sat}},
+        {false, 1, true, true, {rel, abs, sat}},
+        {true, 1, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.supercritical << c.mode << c.tableSwitch << c.readings);
+        s.supercritical = c.supercritical;
+        s.mode = c.mode;
+        s.tableSwitch = c.tableSwitch;
+        s.timedReadings.clear();
+        if (c.readings)
+            s.timedReadings = {{750.0, 0u}, {752.0, 120000u}};
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.tableColumns = {1, 0, 0}; // elapsed time only
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> headings;
+        const std::string quantity = Utf8(
+            (CFormat(CStr(7611)) % DVolumeAds::GetStaticFormatter().GetUnitsText() % CStr()).Str());
+        for (std::size_t i = 0; i < table->GetColumnCount(); ++i) {
+            const std::string h = Utf8(table->GetColumn(i)->heading);
+            if (h != quantity)
+                headings.push_back(h);
+        }
+        EXPECT_EQ(headings, c.headings);
+    }
+}
+
+TEST_F(IsothermReport, WeightPercentTakesTheAdsorptivesMolecularWeight)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns = {0, 0, 1};
+    for (double adsorptive : {39.948, 0.0}) {
+        SCOPED_TRACE(adsorptive);
+        s.molecularWeight = adsorptive;
+        const double m = adsorptive != 0.0 ? adsorptive : type.GetMolecularWeightOption();
+        EXPECT_DOUBLE_EQ(type.GetMolecularWeight(list, 0), m);
+        const auto items = Run(type, list);
+        auto* table = dynamic_cast<CReportTableData*>(items.back());
+        ASSERT_NE(table, nullptr);
+        const auto* weight = table->GetColumn(table->GetColumnCount() - 1);
+        EXPECT_NEAR(weight->bound->Values()[0], 10.0 / 22414.0 * m * 100.0, 1e-12);
+        EXPECT_NE(Utf8(weight->heading).find(Utf8(DAdsorbateMolWeight(m).GetEditText())), std::string::npos);
+    }
+}
+
+TEST_F(IsothermReport, GraphAxesTakeTheProgramsGridSettings)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    // A source that marks which settings an axis took, and its scale kind.
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = horizontal ? 1 : 2;
+        axis.minorGrid = axis.linear != 0 ? 1 : 2;
+    });
+    CIsothermReportType type;
+    type.items = {0, 1, 1, 0, 0, 1};
+    const auto items = Run(type, list);
+    SetReportGridDefaults({});
+    struct Expect {
+        std::size_t item;
+        int xMinor, yMinor; // 1 linear, 2 logarithmic
+    };
+    for (const Expect& e : {Expect{0, 1, 1}, Expect{1, 2, 1}, Expect{2, 1, 2}}) {
+        SCOPED_TRACE(e.item);
+        auto* graph = dynamic_cast<CReportGraphData*>(items.at(e.item));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->FindAxis(1)->majorGrid, 1);
+        EXPECT_EQ(graph->FindAxis(1)->minorGrid, e.xMinor);
+        EXPECT_EQ(graph->FindAxis(2)->majorGrid, 2);
+        EXPECT_EQ(graph->FindAxis(2)->minorGrid, e.yMinor);
     }
 }
 

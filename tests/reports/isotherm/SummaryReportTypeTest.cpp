@@ -250,6 +250,34 @@ TEST(SummaryReportType, ValuesEqualTheOwnReportsAndChecksAreJudged)
     }
 }
 
+TEST(SummaryReportType, TheAveragePoreWidthCheckCalculatesItsOwnWidth)
+{
+    // The summary's own rows leave the average pore width out; the check
+    // judges the width 4V/A all the same (about 142 angstrom here), passing
+    // a maximum of 1000 angstrom and failing one of 10.
+    for (const double maximum : {1000.0, 10.0}) {
+        SCOPED_TRACE(maximum);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+        run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+        CSummaryReportType& summary = run.Summary();
+        summary.SetIncluded(12, false);
+        CSummaryPassFail& check = summary.checks[0];
+        check.enabled = 1;
+        check.value = 12;
+        check.ResetLimits(12);
+        check.maximumOn = 1;
+        check.maximum.SetValue(maximum);
+        run.Run();
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        const std::vector<CStr> values = Column(*checks, 1);
+        ASSERT_FALSE(values.empty());
+        EXPECT_NE(values[0], CStr(6168)) << "judged as not available";
+        EXPECT_EQ(values[0] == CStr(6167), maximum > 142.0);
+    }
+}
+
 TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingStale)
 {
     SummaryRun run;

@@ -1,0 +1,19 @@
+#pragma once
+// The program's graph-grid settings as report graphs take them: a report
+// type gives the x axis of a new graph the horizontal-grid styles and each
+// y axis the vertical-grid ones, after the axis's scale kind is set (the
+// settings differ for linear and logarithmic axes). The settings belong to
+// the program's defaults, above this library; the program wires their
+// source at start. Without a source an axis keeps the styles it has.
+
+#include <functional>
+
+class CRSGraphAxisData;
+
+// Fills the axis's major and minor grid styles; horizontal: the axis runs
+// across the graph (an x axis).
+using ReportGridDefaultsFn = std::function<void(CRSGraphAxisData& axis, bool horizontal)>;
+
+void SetReportGridDefaults(ReportGridDefaultsFn source);
+void ApplyHorzGridDefaults(CRSGraphAxisData& axis);
+void ApplyVertGridDefaults(CRSGraphAxisData& axis);

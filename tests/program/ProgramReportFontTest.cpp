@@ -96,9 +96,10 @@ TEST(ProgramReportFont, ATablesBodyFontLeavesItsStyleAndGoesBackThroughTheUseSty
         };
 
         // The box shows the style; cleared, a bold font of its own.
-        bool boxShown = false, controlsFollowed = false;
+        bool boxShown = false, controlsFollowed = false, colourOffered = true;
         WhenTheFontDialogRuns([&](CRptFontDialog& d) {
             boxShown = d.GetUseStyleBox()->isChecked();
+            colourOffered = d.GetColourButton() != nullptr;
             d.GetUseStyleBox()->click();
             controlsFollowed = !d.GetFontControls().empty() && d.GetFontControls().front()->isEnabled();
             // A family of the machine's, in bold.
@@ -113,6 +114,7 @@ TEST(ProgramReportFont, ATablesBodyFontLeavesItsStyleAndGoesBackThroughTheUseSty
         EXPECT_TRUE(offered) << "the table's menu offers its body font";
         EXPECT_TRUE(boxShown) << "the use-style box shows the body's style";
         EXPECT_TRUE(controlsFollowed) << "clearing the box enables the font controls";
+        EXPECT_FALSE(colourOffered) << "a table's body font is edited without a colour choice";
         EXPECT_EQ(table->GetDataFont().useStyle, 0);
         EXPECT_NE(table->GetDataFont().style & CReportFont::kBold, 0);
 

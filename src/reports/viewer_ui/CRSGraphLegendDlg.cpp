@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/CRptFontDialog.h"
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVRadioField.h"
@@ -30,7 +31,8 @@ CRSGraphLegendDlg::CRSGraphLegendDlg(ui::IWindow* parent, const CReportGraphData
         m_position = 0;
     AddField(new CKVRadioField(kFirstPosition, kLastPosition, &m_position));
     CKVField* font = AddField(new CKVButtonField(kFont));
-    editFont = [](CReportFont& f) { return EditReportFont(f); };
+    // The legend's colour is not the font's: no colour choice here.
+    editFont = [](CReportFont& f) { return EditReportFont(f, nullptr, CRptFontDialog::kWithoutEffects); };
     font->AddCallback(evClicked, this, [this](zEvent*) {
         CReportFont f = m_font;
         if (editFont && editFont(f))

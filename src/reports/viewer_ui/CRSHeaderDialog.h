@@ -51,4 +51,4 @@ private:
 // platform's font dialog with a "Use style" box): face, size, bold,
 // italic, underline and strike-out of the record's own font, or back to
 // its style; false when the user cancelled.
-bool EditReportFont(CReportFont& font, QWidget* parent = nullptr);
+bool EditReportFont(CReportFont& font, QWidget* parent = nullptr, std::uint32_t options = 0);

@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/CReportWindows.h"
+#include "reports/viewer_ui/CRptFontDialog.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -409,7 +410,10 @@ bool CReportTableWin::OnCommand(unsigned command)
     const int n = static_cast<int>(table->GetColumnCount());
     const int c = m_selection.column;
     STableColumnInfo* column = c >= 0 && c < n ? table->GetColumn(static_cast<std::size_t>(c)) : nullptr;
-    auto runFont = [&](CReportFont& font) { return editFont ? editFont(font) : EditReportFont(font, this); };
+    // A table's body and heading fonts are edited without the colour choice.
+    auto runFont = [&](CReportFont& font) {
+        return editFont ? editFont(font) : EditReportFont(font, this, CRptFontDialog::kWithoutEffects);
+    };
     bool handled = true;
     switch (command) {
     case kCmdTableColumnName:

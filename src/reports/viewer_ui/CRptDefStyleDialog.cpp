@@ -4,6 +4,9 @@
 // a Qt keyword: it comes before the Qt headers.
 #include "reports/viewer/CurveDefaults.h"
 
+#include "reports/viewer_ui/CRptFontDialog.h"
+
+#include <QCheckBox>
 #include <QFontDialog>
 
 #include "forms/CKVButtonField.h"
@@ -18,28 +21,32 @@
 
 namespace {
 
-// The platform's font dialog on a report style.
+// The font dialog on a report style, with its colour and without the
+// use-style box (a style is what the box would go back to).
 bool EditStyleInFontDialog(SReportStyle& style)
 {
-    SDeviceFont device;
-    device.face = style.face;
-    device.height = -(96 * style.size / 100);
-    device.weight = (style.flags & CReportFont::kBold) ? 700 : 0;
-    device.italic = (style.flags & CReportFont::kItalic) != 0;
-    device.underline = (style.flags & CReportFont::kUnderline) != 0;
-    device.strikeOut = (style.flags & CReportFont::kStrikeOut) != 0;
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, rview::ToQFont(device));
-    if (!ok)
+    CReportFont record;
+    record.useStyle = 0;
+    record.face = style.face;
+    record.size = style.size;
+    record.style = style.flags;
+    record.red = style.red;
+    record.green = style.green;
+    record.blue = style.blue;
+    CRptFontDialog dialog(record, nullptr);
+    dialog.GetUseStyleBox()->hide();
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QFont chosen = dialog.currentFont();
     style.face = rview::FromQ(chosen.family());
     const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(chosen.pointSizeF() * 96 / 72);
     style.size = -SizeFromHeight(-pixels, 96);
-    const std::uint8_t keep = style.flags & (CReportFont::kProtected | CReportFont::kAutoColor);
-    style.flags = static_cast<std::uint8_t>(keep | (chosen.bold() ? CReportFont::kBold : 0) |
-                                            (chosen.italic() ? CReportFont::kItalic : 0) |
-                                            (chosen.underline() ? CReportFont::kUnderline : 0) |
-                                            (chosen.strikeOut() ? CReportFont::kStrikeOut : 0));
+    const CReportFont result = dialog.GetResult();
+    style.flags = static_cast<std::uint8_t>(result.style & ~CReportFont::kProtected) |
+                  static_cast<std::uint8_t>(style.flags & CReportFont::kProtected);
+    style.red = result.red;
+    style.green = result.green;
+    style.blue = result.blue;
     return true;
 }
 

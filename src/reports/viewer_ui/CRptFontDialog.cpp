@@ -5,7 +5,12 @@
 #include "reports/viewer_ui/QtReportMetrics.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QString>
 
@@ -17,7 +22,8 @@ constexpr int kScreenPpi = 96;
 
 } // namespace
 
-CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent) : QFontDialog(parent), m_font(font)
+CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent, std::uint32_t options)
+    : QFontDialog(parent), m_font(font)
 {
     // The widget dialog: the box has to stand among its controls.
     setOption(QFontDialog::DontUseNativeDialog, true);
@@ -25,24 +31,62 @@ CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent) : QFont
     m_useStyle = new QCheckBox(QStringLiteral("&Use style"), this);
     m_useStyle->setObjectName(QString::number(kUseStyleBox));
     m_useStyle->setChecked(font.useStyle != 0);
+    if (options == 0)
+        options = kDefaultOptions;
+    if (options & kEffects) {
+        m_startColour = m_colour = GetFontColor(font);
+        m_colourButton = new QPushButton(QStringLiteral("&Colour..."), this);
+        m_colourButton->setObjectName(QString::number(kColourButton));
+        connect(m_colourButton, &QPushButton::clicked, this, [this] {
+            const QColor start(static_cast<int>(ColorRed(m_colour)), static_cast<int>(ColorGreen(m_colour)),
+                               static_cast<int>(ColorBlue(m_colour)));
+            const QColor chosen = QColorDialog::getColor(start, this, QString(), QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid())
+                SetColour(MakeReportColor(static_cast<std::uint8_t>(chosen.red()),
+                                          static_cast<std::uint8_t>(chosen.green()),
+                                          static_cast<std::uint8_t>(chosen.blue())));
+        });
+        ShowColour();
+    }
     auto* buttons = findChild<QDialogButtonBox*>();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w != m_useStyle && w != buttons)
             m_fontControls.push_back(w);
-    // Below the font controls, above OK and Cancel.
+    // Below the font controls, above OK and Cancel: the colour, then the box.
     auto* grid = qobject_cast<QGridLayout*>(layout());
     const int at = grid && buttons ? grid->indexOf(buttons) : -1;
     if (at >= 0) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(at, &row, &column, &rows, &columns);
         grid->removeWidget(buttons);
+        if (m_colourButton)
+            grid->addWidget(m_colourButton, row++, 0, 1, 1, Qt::AlignLeft);
         grid->addWidget(m_useStyle, row, 0, 1, grid->columnCount());
         grid->addWidget(buttons, row + 1, column, rows, columns);
     } else if (layout()) {
+        if (m_colourButton)
+            layout()->addWidget(m_colourButton);
         layout()->addWidget(m_useStyle);
     }
     connect(m_useStyle, &QCheckBox::toggled, this, [this](bool) { FollowUseStyle(); });
     FollowUseStyle();
+}
+
+void CRptFontDialog::SetColour(ReportColor colour)
+{
+    m_colour = colour;
+    ShowColour();
+}
+
+void CRptFontDialog::ShowColour()
+{
+    if (!m_colourButton)
+        return;
+    // A swatch of the colour on the button.
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(static_cast<int>(ColorRed(m_colour)), static_cast<int>(ColorGreen(m_colour)),
+                       static_cast<int>(ColorBlue(m_colour))));
+    m_colourButton->setIcon(QIcon(swatch));
 }
 
 void CRptFontDialog::FollowUseStyle()
@@ -75,12 +119,19 @@ CReportFont CRptFontDialog::GetResult() const
     font.style = static_cast<std::uint8_t>(
         keep | (chosen.bold() ? CReportFont::kBold : 0) | (chosen.italic() ? CReportFont::kItalic : 0) |
         (chosen.underline() ? CReportFont::kUnderline : 0) | (chosen.strikeOut() ? CReportFont::kStrikeOut : 0));
+    if (m_colourButton) {
+        font.SetColor(m_colour);
+        // A colour the user picked is meant to show, also where automatic
+        // colour would draw the text in the window's text colour.
+        if (m_colour != m_startColour)
+            font.style = static_cast<std::uint8_t>(font.style & ~CReportFont::kAutoColor);
+    }
     return font;
 }
 
-bool EditReportFont(CReportFont& font, QWidget* parent)
+bool EditReportFont(CReportFont& font, QWidget* parent, std::uint32_t options)
 {
-    CRptFontDialog dialog(font, parent);
+    CRptFontDialog dialog(font, parent, options);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.GetResult();

@@ -7,26 +7,45 @@
 // (the style index stays), and the font controls are disabled; cleared,
 // the record gets the font chosen in the dialog as its own.
 //
+// With the effects option (the default option set 66003 has it) a
+// "Colour..." button (control 1139, a font control like the others) starts
+// on the record's resolved colour and picks another; a chosen colour other
+// than the starting one also clears the record's automatic-colour bit, so
+// text drawn through the rich-text path shows it too. The legend and the
+// table body fonts are edited without effects (65747): their colour stays.
+//
 // The dialog works on a copy: OK writes the choice into the record (a
-// style's colour with the box checked; the record's own colour otherwise,
-// the platform dialog choosing none), Cancel leaves the record as it was,
-// whatever the box showed.
+// style's colour with the box checked; the colour of the dialog otherwise),
+// Cancel leaves the record as it was, whatever the box showed.
 
 #include "reports/viewer/ReportFonts.h"
 
 #include <QFontDialog>
 
+#include <cstdint>
 #include <vector>
 
 class QCheckBox;
+class QPushButton;
 
 class CRptFontDialog : public QFontDialog {
 public:
     static constexpr int kUseStyleBox = 1533;
+    static constexpr int kColourButton = 1139;
+    // The option sets of the callers; kEffects is the colour choice.
+    static constexpr std::uint32_t kDefaultOptions = 66003;
+    static constexpr std::uint32_t kWithoutEffects = 65747;
+    static constexpr std::uint32_t kEffects = 0x100;
 
-    CRptFontDialog(const CReportFont& font, QWidget* parent);
+    // options 0 means the default set.
+    CRptFontDialog(const CReportFont& font, QWidget* parent, std::uint32_t options = 0);
 
     QCheckBox* GetUseStyleBox() const { return m_useStyle; }
+    // The colour button (none without effects) and the colour it holds; the
+    // button runs the platform's colour dialog.
+    QPushButton* GetColourButton() const { return m_colourButton; }
+    ReportColor GetColour() const { return m_colour; }
+    void SetColour(ReportColor colour);
     // The font controls the box disables (everything but the box and the
     // OK and Cancel buttons).
     const std::vector<QWidget*>& GetFontControls() const { return m_fontControls; }
@@ -35,8 +54,12 @@ public:
 
 private:
     void FollowUseStyle();
+    void ShowColour();
 
     CReportFont m_font;
+    ReportColor m_startColour = 0;
+    ReportColor m_colour = 0;
     QCheckBox* m_useStyle = nullptr;
+    QPushButton* m_colourButton = nullptr;
     std::vector<QWidget*> m_fontControls;
 };

@@ -8,7 +8,13 @@
 #include "reports/viewer/CurveDefaults.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CRptDefStyleDialog.h"
+#include "reports/viewer_ui/CRptFontDialog.h"
 #include "support/QtTestApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QWidget>
 
 TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChanges)
 {
@@ -58,6 +64,34 @@ TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChange
     EXPECT_EQ(GetReportStyle(1).size, 33);
     again->CloseAndReload();
     EXPECT_EQ(GetReportStyle(1).size, 20);
+    ui::ProcessEvents();
+    ResetReportStyles();
+}
+
+TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)
+{
+    test::EnsureQtApp();
+    ResetReportStyles();
+    EnsureReportFontsLoaded();
+    auto* dialog = new CRptDefStyleDialog(nullptr);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    bool boxHidden = false;
+    QTimer::singleShot(0, [&boxHidden] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CRptFontDialog*>(w); d && d->isVisible()) {
+                boxHidden = d->GetUseStyleBox()->isHidden();
+                ASSERT_NE(d->GetColourButton(), nullptr);
+                d->SetColour(MakeReportColor(0, 128, 0));
+                d->accept();
+                return;
+            }
+    });
+    dialog->Modify();
+    EXPECT_TRUE(boxHidden) << "a style has no style to go back to";
+    const SReportStyle style = GetReportStyle(1);
+    EXPECT_EQ(MakeReportColor(style.red, style.green, style.blue), MakeReportColor(0, 128, 0));
+    EXPECT_EQ(style.flags & CReportFont::kAutoColor, 0) << "a chosen colour shows";
+    dialog->CloseAndReload();
     ui::ProcessEvents();
     ResetReportStyles();
 }

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -121,5 +123,59 @@ TEST(ReportFontDialog, TheUseStyleBoxPutsAnItemBackOnItsStyleOrGivesItTheChosenF
     EXPECT_TRUE(EditReportFont(record));
     EXPECT_EQ(record.useStyle, 1);
     EXPECT_EQ(record.blue, 200);
+    ResetReportStyles();
+}
+
+TEST(ReportFontDialog, TheColourButtonGivesAnOwnFontItsColourWhereTheOptionsOfferIt)
+{
+    test::EnsureQtApp();
+    ResetReportStyles();
+    EnsureReportFontsLoaded();
+    CReportFont own = CReportFont::Styled(3);
+    own.useStyle = 0;
+    own.face = u"DejaVu Sans"_s;
+    own.size = 20;
+    own.SetColor(MakeReportColor(10, 20, 30));
+    ASSERT_NE(own.style & CReportFont::kAutoColor, 0);
+
+    struct SCase {
+        const char* name;
+        std::uint32_t options;
+        bool offered;
+        ReportColor pick;
+        ReportColor colour; // of the result
+        bool automatic;     // the automatic-colour bit kept
+    };
+    const ReportColor red = MakeReportColor(200, 0, 0);
+    const SCase cases[] = {
+        {"default options: a new colour is the font's own", 0, true, red, red, false},
+        {"default options: the same colour keeps automatic colour", 0, true, MakeReportColor(10, 20, 30),
+         MakeReportColor(10, 20, 30), true},
+        {"without effects: no colour choice", CRptFontDialog::kWithoutEffects, false, red, MakeReportColor(10, 20, 30),
+         true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRptFontDialog dialog(own, nullptr, c.options);
+        ASSERT_EQ(dialog.GetColourButton() != nullptr, c.offered);
+        if (c.offered) {
+            EXPECT_EQ(dialog.GetColourButton()->objectName().toStdString(), "1139");
+            EXPECT_EQ(dialog.GetColour(), MakeReportColor(10, 20, 30)) << "it starts on the record's colour";
+            dialog.SetColour(c.pick);
+        }
+        const CReportFont back = dialog.GetResult();
+        EXPECT_EQ(MakeReportColor(back.red, back.green, back.blue), c.colour);
+        EXPECT_EQ((back.style & CReportFont::kAutoColor) != 0, c.automatic);
+    }
+
+    // On its style the colour button goes with the other font controls, and
+    // the style's colour wins.
+    CRptFontDialog styled(CReportFont::Styled(3), nullptr);
+    ASSERT_NE(styled.GetColourButton(), nullptr);
+    EXPECT_FALSE(styled.GetColourButton()->isEnabled());
+    styled.SetColour(red);
+    const CReportFont back = styled.GetResult();
+    const SReportStyle style = GetReportStyle(3);
+    EXPECT_EQ(MakeReportColor(back.red, back.green, back.blue), MakeReportColor(style.red, style.green, style.blue));
     ResetReportStyles();
 }

@@ -20,6 +20,7 @@
 #include "link/CSimulateManual.h"
 #include "link/CSimulateOperation.h"
 #include "link/CSimulateStartupArm.h"
+#include "link/ManualRecord.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -130,6 +131,85 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     Settle();
     EXPECT_EQ(observer.runStates[port].back(), 0);
     EXPECT_EQ(observer.recordCounts[port].back(), 0);
+}
+
+// A fresh analyzer shows every port idle: no phase, no progress, no point,
+// and the Po its port's transducer reads (the manual status's reading of the
+// same port). While a port measures, its block shows the points so far of
+// the points requested, the last point and the seconds since the start;
+// data complete makes the port idle again.
+TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComplete)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    operation->SendMessage0();
+    Settle();
+    struct SShown {
+        int phase, progressFlag, first, second, validFlag, seconds;
+        double pressure;
+    };
+    auto shown = [&](int p) {
+        const std::uint8_t* b = operation->GetStatusImage() + Block(p);
+        return SShown{static_cast<std::int8_t>(b[kBPhase]),
+                      b[kBProgressFlag],
+                      wire::U16(b, kBProgress1),
+                      wire::U16(b, kBProgress2),
+                      b[kBValidFlag],
+                      wire::U16(b, kBTime),
+                      wire::Get<double>(b, kBPressure)};
+    };
+    auto isIdle = [&](int p) {
+        const SShown s = shown(p);
+        return s.phase == 0 && s.progressFlag == 0 && s.first == 0 && s.second == 0 && s.validFlag == 0 &&
+               s.seconds == 0 && s.pressure == 0.0;
+    };
+    for (int p = 0; p < kPorts; ++p) {
+        EXPECT_TRUE(isIdle(p)) << "port " << p;
+        const std::uint8_t* b = operation->GetStatusImage() + Block(p);
+        EXPECT_EQ(wire::U32(b, kBPoValid), 1u);
+        EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPo), CSimulateOperation::kPortPoMmHg);
+        EXPECT_FLOAT_EQ(wire::F32(demo->Manual().Status(), manrec::PortA(p)),
+                        static_cast<float>(CSimulateOperation::kPortPoMmHg))
+            << "the manual status reads the same Po on port " << p;
+    }
+
+    const int port = 3;
+    const std::vector<std::uint8_t> request = Request(port, 4);
+    operation->SendAnalysisRequest(request.data());
+    operation->SendStartPort(port);
+    Settle();
+    clock.Advance(5000);
+    operation->SendMessage0(); // the first point is added after this status
+    Settle();
+    clock.Advance(2000);
+    operation->SendMessage0(); // shows it, adds the second
+    Settle();
+    const SShown one = shown(port);
+    EXPECT_EQ(one.phase, 2);
+    EXPECT_EQ(one.progressFlag, 1);
+    EXPECT_EQ(one.first, 1);
+    EXPECT_EQ(one.second, 4) << "points so far of the points requested";
+    EXPECT_EQ(one.validFlag, 1);
+    EXPECT_EQ(one.seconds, 5) << "whole seconds since the port started";
+    const float first = 0.1f * 760.0f + port;
+    EXPECT_DOUBLE_EQ(one.pressure, first);
+    const std::uint8_t* b = operation->GetStatusImage() + Block(port);
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPressure2), first / CSimulateOperation::kPortPoMmHg);
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), first * 120.0f / 760.0f + port);
+    for (int p = 0; p < kPorts; ++p)
+        if (p != port)
+            EXPECT_TRUE(isIdle(p)) << "port " << p << " stays idle while port " << port << " runs";
+
+    for (int i = 0; i < 6 && observer.runStates[port].back() != 2; ++i) {
+        operation->SendMessage0();
+        Settle();
+    }
+    EXPECT_EQ(observer.runStates[port].back(), 2);
+    EXPECT_EQ(shown(port).first, 4);
+    operation->SendDataComplete(port);
+    operation->SendMessage0();
+    Settle();
+    EXPECT_TRUE(isIdle(port)) << "data complete shows the port idle";
 }
 
 // The second form of the request, as the program's analysis sends it: the

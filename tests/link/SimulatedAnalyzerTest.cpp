@@ -255,6 +255,83 @@ TEST_F(SimulatedAnalyzer, APointIntervalSpacesThePointsOnTheProgramsClock)
     EXPECT_EQ(wire::U16(observer.tables[0].data(), 2), 3);
 }
 
+// Ports started as one group (message 9) measure one at a time: each
+// status request advances the first running group port only. Port 6 in a
+// command addresses the whole group: suspended, no port advances; resumed,
+// they go on; stopped, every group port ends and the group is dissolved.
+TEST_F(SimulatedAnalyzer, AGroupAdvancesOnePortAtATimeAndPortSixCommandsTheWholeGroup)
+{
+    for (int port : {1, 2}) {
+        const std::vector<std::uint8_t> request = Request(port, 3);
+        operation->SendAnalysisRequest(request.data());
+    }
+    const std::uint8_t flags[6] = {0, 1, 1, 0, 0, 0};
+    operation->SendStartPortsB(flags);
+    Settle();
+    const CSimulateOperation& sim = demo->Operation();
+    auto records = [&](int p) { return wire::U16(sim.GetStatus() + Counters(p), kCRecordCount); };
+    auto request = [&] {
+        operation->SendMessage0();
+        Settle();
+    };
+    request();
+    request();
+    EXPECT_EQ(records(1), 2);
+    EXPECT_EQ(records(2), 0) << "the second group port waits while the first measures";
+
+    operation->SendSuspendPort(kAllPorts);
+    Settle();
+    request();
+    EXPECT_EQ(records(1), 2) << "a suspended group does not advance";
+    EXPECT_EQ(sim.GetStatus()[Counters(2) + kCSuspended], 1);
+    operation->SendResumePort(kAllPorts);
+    Settle();
+    request();
+    request();
+    EXPECT_EQ(records(1), 3);
+    EXPECT_EQ(records(2), 1) << "once the first port has its points the next one measures";
+
+    operation->SendStopPort(kAllPorts);
+    Settle();
+    for (int p : {1, 2}) {
+        EXPECT_EQ(static_cast<std::int8_t>(sim.GetStatus()[Counters(p) + kCRunState]), 2) << "port " << p;
+        EXPECT_EQ(static_cast<std::int8_t>(sim.GetStatus()[Block(p) + kBPhase]), 3) << "port " << p;
+    }
+    operation->SendSuspendPort(kAllPorts);
+    Settle();
+    EXPECT_EQ(sim.GetStatus()[Counters(1) + kCSuspended], 0) << "the stopped group is dissolved";
+}
+
+// An evacuation (message 7) runs on its port: text 13 while the third text
+// value falls by twice the first value plus 2 each status request; below
+// the second value the port has ended (run state 2, text 0, no progress).
+TEST_F(SimulatedAnalyzer, AnEvacuationRunsDownToItsEndOnItsPort)
+{
+    std::uint8_t block[16] = {};
+    wire::Put<float>(block, 0, 5.0f);
+    wire::Put<float>(block, 4, 5.0f);
+    wire::Put<float>(block, 8, 10.0f);
+    block[12] = 4;
+    operation->SendEvacuation(block);
+    Settle();
+    const std::uint8_t* b = demo->Operation().GetStatus() + Block(4);
+    const std::uint8_t* c = demo->Operation().GetStatus() + Counters(4);
+    EXPECT_EQ(wire::U16(b, kBTextNumber), 13);
+    EXPECT_EQ(c[kCRunState], 1);
+    operation->SendMessage0();
+    Settle();
+    EXPECT_FLOAT_EQ(wire::F32(b, kBTextValues + 8), 350.0f - 12.0f);
+    int requests = 1;
+    for (; requests < 100 && c[kCRunState] == 1; ++requests) {
+        operation->SendMessage0();
+        Settle();
+    }
+    EXPECT_EQ(requests, 29) << "350 falls below 5 on the 29th step of 12";
+    EXPECT_EQ(c[kCRunState], 2);
+    EXPECT_EQ(wire::U16(b, kBTextNumber), 0);
+    EXPECT_EQ(wire::U16(b, kBProgress1), 0);
+}
+
 TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
 {
     CObserver observer(operation.get());

@@ -430,6 +430,13 @@ TEST_F(SimulatedAnalyzer, ManualServoActionReachesTheStatus)
     EXPECT_DOUBLE_EQ(sink.servo.back(), 25.0);
     ASSERT_FALSE(sink.reading4.empty());
     EXPECT_FLOAT_EQ(sink.reading4.back(), 9.9999f) << "reading 4 is held below 10";
+    // Servo B: its reading and reading 7 follow the value.
+    manual->SetServoValue(true, 3.5);
+    Settle();
+    const std::uint8_t* status = demo->Manual().Status();
+    EXPECT_DOUBLE_EQ(wire::F64(status, manrec::kServoBReading), 3.5);
+    EXPECT_EQ(wire::U32(status, manrec::kServoBFlag), 1u);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::kReading7), 3.5f);
 }
 
 TEST_F(SimulatedAnalyzer, ValveActionsOpenAndCloseValvesInTheStatus)

@@ -466,12 +466,14 @@ bool CSimulateOperation::StepPort(int p)
     return !sp.group;
 }
 
-// The status block of a measuring port: the points so far of the points
-// requested, the last point (its relative pressure against the port's Po
-// reading) and the whole seconds since the port started.
+// The status block of a measuring port: in the analysis phase (the status
+// views' fourth box; the phase before it is the Po measurement), the points
+// so far of the points requested, the last point (its relative pressure
+// against the port's Po reading) and the whole seconds since the port started.
 void CSimulateOperation::ShowPoint(int p, int count, int points, float pressure, float quantity, std::int64_t now)
 {
     std::uint8_t* b = Block(p);
+    b[kBPhase] = 3;
     b[kBProgressFlag] = 1;
     wire::Put<std::uint16_t>(b, kBProgress1, static_cast<std::uint16_t>(count));
     wire::Put<std::uint16_t>(b, kBProgress2, static_cast<std::uint16_t>(points));

@@ -135,8 +135,9 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
 
 // A fresh analyzer shows every port idle: no phase, no progress, no point,
 // and the Po its port's transducer reads (the manual status's reading of the
-// same port). While a port measures, its block shows the points so far of
-// the points requested, the last point and the seconds since the start;
+// same port). While a port measures, its block shows the analysis phase,
+// the points so far of the points requested, the last point and the
+// seconds since the start;
 // data complete makes the port idle again.
 TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComplete)
 {
@@ -185,7 +186,7 @@ TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComp
     operation->SendMessage0(); // shows it, adds the second
     Settle();
     const SShown one = shown(port);
-    EXPECT_EQ(one.phase, 2);
+    EXPECT_EQ(one.phase, 3) << "measuring points: the analysis phase";
     EXPECT_EQ(one.progressFlag, 1);
     EXPECT_EQ(one.first, 1);
     EXPECT_EQ(one.second, 4) << "points so far of the points requested";

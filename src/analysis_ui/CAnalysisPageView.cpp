@@ -95,6 +95,8 @@ enum : int {
     kTextStopped = 41970,
     kTextCancelled = 41994,
     kTextSelectHeading = 39510,
+    kTextSelectPortHeading = 45301,
+    kTextPortInUse = 45300,
     kTextRunHeading = 39511,
     kTextReviewHeading = 39512,
     kTextStop = 39513,
@@ -322,8 +324,14 @@ CStr CAnalysisPageView::GetStateText(int p) const
     const auto& samples = m_wizard.GetSamplesData();
     const auto up = static_cast<std::uint32_t>(p);
     const CFileSpec file = samples->GetPortFile(up);
-    if (file.GetFullPath().IsEmpty())
+    if (file.GetFullPath().IsEmpty()) {
+        // A port another analysis or evacuation window holds is greyed on
+        // this page: its row says so.
+        const CInstConfig5130* config = m_wizard.GetConfig();
+        if (m_wizard.GetStateId() == CAnalysisWizard::kStateSelect && config && config->IsPortInUse(p))
+            return (FormatFromResource(kTextPortInUse) % (p + 1)).Str();
         return (FormatFromResource(kTextNoSample) % (p + 1)).Str();
+    }
     const CStr name = file.GetFileName();
     if (m_wizard.GetStateId() == CAnalysisWizard::kStateSelect)
         return (FormatFromResource(kTextSample) % (p + 1) % name).Str();
@@ -393,8 +401,11 @@ void CAnalysisPageView::Refresh()
     const bool selecting = id == CAnalysisWizard::kStateSelect;
     const bool single = m_wizard.GetKind() == 0;
     const CInstConfig5130* config = m_wizard.GetConfig();
-    m_heading->SetText(CStr(selecting ? kTextSelectHeading
-                                      : id == CAnalysisWizard::kStateRunning ? kTextRunHeading : kTextReviewHeading));
+    // A standard analysis takes one port: the other ports' rows are greyed
+    // until their Port button moves the sample there, which the heading says.
+    m_heading->SetText(CStr(selecting ? (single ? kTextSelectPortHeading : kTextSelectHeading)
+                            : id == CAnalysisWizard::kStateRunning ? kTextRunHeading
+                                                                   : kTextReviewHeading));
     for (int p = 0; p < 6; ++p) {
         const auto up = static_cast<std::size_t>(p);
         const bool exists = p < m_ports;

@@ -5,6 +5,7 @@
 
 #include "link/CScrCommTransportSim.h"
 #include "link/CSimulateInit.h"
+#include "link/CSimulateOperation.h"
 #include "link/WireBytes.h"
 
 using namespace manrec;
@@ -69,9 +70,12 @@ CSimulateManual::CSimulateManual(CCommDataLink& link, CSimulateInit* init, CScrC
         PutF(s, kReading1 + 4 * static_cast<std::size_t>(i), readings[i]);
         PutF(s, kReading1 + 4 * static_cast<std::size_t>(i) + kSecondOffset, readings[i]);
     }
+    // A port's first reading is its Po transducer: the saturation pressure
+    // the operation status reports for the same port.
+    const auto po = static_cast<float>(CSimulateOperation::kPortPoMmHg);
     for (int p = 0; p < kPorts; ++p) {
-        PutF(s, PortA(p), 450.0f + 5.0f * static_cast<float>(p));
-        PutF(s, PortA(p) + kSecondOffset, 450.0f + 5.0f * static_cast<float>(p));
+        PutF(s, PortA(p), po);
+        PutF(s, PortA(p) + kSecondOffset, po);
         PutF(s, PortB(p), 471.0f + static_cast<float>(p));
         PutF(s, PortB(p) + kSecondOffset, 471.0f + static_cast<float>(p));
         wire::Put<std::uint16_t>(s, Elevator(p) + 2, 1);

@@ -16,35 +16,15 @@ constexpr std::uint16_t kTextEvacuatingAlt = 12;
 
 CSimulateOperation::CSimulateOperation(CCommDataLink& link) : CCommOperationBase(link)
 {
-    Init(static_cast<std::uint32_t>(os::GetClock().NowUnix()));
-}
-
-CSimulateOperation::CSimulateOperation(CCommDataLink& link, std::uint32_t seed) : CCommOperationBase(link)
-{
-    Init(seed);
+    Init();
 }
 
 CSimulateOperation::~CSimulateOperation() = default;
 
-void CSimulateOperation::Init(std::uint32_t seed)
+void CSimulateOperation::Init()
 {
-    m_random.seed(seed);
     for (int p = 0; p < kPorts; ++p) {
-        const int s = static_cast<int>(m_random() % 19u) + 1;
-        std::uint8_t* b = Block(p);
-        b[kBPhase] = 2;
-        wire::Put<std::uint16_t>(b, kBTime, static_cast<std::uint16_t>(10 * s + 143));
-        wire::Put<std::uint16_t>(b, kBProgress1, static_cast<std::uint16_t>(s + 10));
-        wire::Put<std::uint16_t>(b, kBProgress2, 30);
-        b[kBPhaseValue] = static_cast<std::uint8_t>((s + 10) * 100 / 30);
-        b[kBByte29] = 255;
-        b[kBProgressFlag] = 1;
-        b[kBValidFlag] = 1;
-        wire::Put<double>(b, kBPressure, s + 550.0);
-        wire::Put<double>(b, kBPressure2, s / 100.0 + 0.777);
-        wire::Put<double>(b, kBQuantity, s + 23.0);
-        wire::Put<double>(b, kBPo, s + 760.0);
-        wire::Put<std::uint32_t>(b, kBPoValid, 1);
+        ShowIdle(p);
         m_ports[p].table[kReplyTablePort] = static_cast<std::uint8_t>(p);
         m_ports[p].poTable[kReplyPoTablePort] = static_cast<std::uint8_t>(p);
     }
@@ -53,6 +33,16 @@ void CSimulateOperation::Init(std::uint32_t seed)
     wire::Put<float>(m_evacuation.data(), 0, 5.0f);
     wire::Put<float>(m_evacuation.data(), 4, 5.0f);
     wire::Put<float>(m_evacuation.data(), 8, 10.0f);
+}
+
+// An idle port's block: nothing measured, no progress; the port's Po
+// reading stays, as the analyzer's transducer keeps reading it.
+void CSimulateOperation::ShowIdle(int p)
+{
+    std::uint8_t* b = Block(p);
+    std::memset(b, 0, kBPo);
+    wire::Put<double>(b, kBPo, kPortPoMmHg);
+    wire::Put<std::uint32_t>(b, kBPoValid, 1);
 }
 
 void CSimulateOperation::SetDegasPort(int degasPort, std::unique_ptr<CSimDegasPort> model)
@@ -293,6 +283,7 @@ void CSimulateOperation::StartPort(int p)
     Counters(p)[kCRunState] = 1;
     m_ports[p].running = true;
     m_ports[p].evacuating = false;
+    m_ports[p].startMs = os::GetClock().NowMs();
 }
 
 void CSimulateOperation::StopPort(int p)
@@ -337,9 +328,9 @@ void CSimulateOperation::CompletePort(int p)
     sp.evacuating = false;
     sp.running = false;
     sp.started = false;
-    // The port is free: its counters and tables start over.
+    // The port is free: its counters, tables and shown values start over.
     std::memset(c + 1, 0, 32 - 1);
-    b[kBPhaseFlag] = 0;
+    ShowIdle(p);
     sp.table.fill(0);
     sp.poTable.fill(0);
     sp.table[kReplyTablePort] = static_cast<std::uint8_t>(p);
@@ -466,10 +457,31 @@ bool CSimulateOperation::StepPort(int p)
         rec[kRecKind] = 1;
         wire::Put<std::uint16_t>(c, kCRecordCount, static_cast<std::uint16_t>(count));
         wire::Put<std::uint16_t>(c, kCAdsCount, ads16);
+        ShowPoint(p, count, points, pressure, wire::F32(rec, kRecQuantity), now);
     }
     if (count >= points) {
         b[kBPhase] = 3;
         c[kCRunState] = 2;
     }
     return !sp.group;
+}
+
+// The status block of a measuring port: in the analysis phase (the status
+// views' fourth box; the phase before it is the Po measurement), the points
+// so far of the points requested, the last point (its relative pressure
+// against the port's Po reading) and the whole seconds since the port started.
+void CSimulateOperation::ShowPoint(int p, int count, int points, float pressure, float quantity, std::int64_t now)
+{
+    std::uint8_t* b = Block(p);
+    b[kBPhase] = 3;
+    b[kBProgressFlag] = 1;
+    wire::Put<std::uint16_t>(b, kBProgress1, static_cast<std::uint16_t>(count));
+    wire::Put<std::uint16_t>(b, kBProgress2, static_cast<std::uint16_t>(points));
+    b[kBPhaseValue] = static_cast<std::uint8_t>(points > 0 ? count * 100 / points : 0);
+    b[kBValidFlag] = 1;
+    wire::Put<double>(b, kBPressure, pressure);
+    wire::Put<double>(b, kBPressure2, pressure / kPortPoMmHg);
+    wire::Put<double>(b, kBQuantity, quantity);
+    const std::int64_t seconds = std::clamp<std::int64_t>((now - m_ports[p].startMs) / 1000, 0, 0xFFFF);
+    wire::Put<std::uint16_t>(b, kBTime, static_cast<std::uint16_t>(seconds));
 }

@@ -7,6 +7,12 @@
 // the running ports, which add one data record per step until the request's
 // point count is reached.
 //
+// The ports start idle: no phase, no points, no measured values, only each
+// port's saturation-pressure reading (kPortPoMmHg, the reading the manual
+// status gives the same port). While a port measures, its status block
+// shows the points so far of the points requested, the last point and the
+// seconds since its start; data complete makes it idle again.
+//
 // Every port, index, count and length received is checked against its
 // limit (ports 0..5 or 6 for a group, degas ports 0..11, indexes and point
 // counts below 2000) and what fails is dropped.
@@ -15,7 +21,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "link/CCommOperationBase.h"
@@ -36,9 +41,11 @@ public:
     static constexpr std::size_t kReqAdsCount1 = 316;
     static constexpr std::size_t kReqPointCount1 = 320;  // u32
 
-    // seed: the random generator's seed (the time of day by default).
+    // Every port's saturation-pressure reading, in mmHg: the Po the status
+    // record reports for the port and the manual status's port reading.
+    static constexpr double kPortPoMmHg = 760.0;
+
     explicit CSimulateOperation(CCommDataLink& link);
-    CSimulateOperation(CCommDataLink& link, std::uint32_t seed);
     ~CSimulateOperation() override;
 
     const std::uint8_t* GetStatus() const { return m_status.data(); }
@@ -73,9 +80,11 @@ private:
         bool started = false;   // by message 8
         bool group = false;     // by message 9
         std::int64_t lastPointMs = 0; // the clock when the last point was added
+        std::int64_t startMs = 0;     // the clock when the port was started
     };
 
-    void Init(std::uint32_t seed);
+    void Init();
+    void ShowIdle(int p);
     std::uint8_t* Counters(int p) { return m_status.data() + oprec::Counters(p); }
     std::uint8_t* Block(int p) { return m_status.data() + oprec::Block(p); }
     void StartPort(int p);
@@ -86,6 +95,7 @@ private:
     template <typename F>
     void ForPortOrGroup(int port, F&& action);
     bool StepPort(int p);   // false when the step ends for the remaining ports
+    void ShowPoint(int p, int count, int points, float pressure, float quantity, std::int64_t now);
     void SendReply(std::uint8_t id, std::vector<std::uint8_t> payload);
 
     std::array<std::uint8_t, oprec::kStatusSize> m_status{};
@@ -102,6 +112,5 @@ private:
     std::array<std::uint8_t, oprec::kDegasChangeSize> m_degasChange{};
     std::vector<std::uint8_t> m_requestBuffer;
     std::list<std::vector<std::uint8_t>> m_replies;
-    std::minstd_rand m_random;
     std::int64_t m_pointIntervalMs = 0;
 };

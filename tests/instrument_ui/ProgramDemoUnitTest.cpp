@@ -58,8 +58,8 @@ QRect OuterGeometry(CInstrumentSimpleFrame& frame)
     return widget->geometry();
 }
 
-// The strip under the schematic: a caption row and a line per port, each
-// text whole in its cell, every cell inside the strip and the strip clear
+// The strip under the schematic: a caption row and a line per idle port,
+// each text whole in its cell, every cell inside the strip and the strip clear
 // of the schematic's view.
 void ShowsEveryPortsLastPointWholeUnderTheSchematic(CInstrumentSimpleFrame& frame)
 {
@@ -71,7 +71,9 @@ void ShowsEveryPortsLastPointWholeUnderTheSchematic(CInstrumentSimpleFrame& fram
     EXPECT_FALSE(view.intersects(band)) << "the schematic's view covers the strip";
     EXPECT_EQ(band.height(), frame.GetBottomHeight());
     const std::vector<CPortsLastPointView::SCell> cells = strip->LayOut(band.width());
-    EXPECT_EQ(cells.size(), 7u * 8u) << "a caption row and six ports' lines of eight cells";
+    // A fresh unit has no port started: each port's line holds its number,
+    // sample and message under the idle caption row.
+    EXPECT_EQ(cells.size(), 7u * 3u) << "a caption row and six idle ports' lines of three cells";
     for (const CPortsLastPointView::SCell& cell : cells) {
         const std::string text = cell.text.ToUtf8();
         EXPECT_GE(cell.rect.left, 0) << text;

@@ -77,6 +77,28 @@ TEST_F(PhysicalLocalTest, ALaterFrameReplacesAPendingOneAndResetCancels)
     EXPECT_EQ(sender.sent, 1);
 }
 
+// The three parts arrive one after the other in one frame, cut at the
+// 1034 bytes a frame holds.
+TEST_F(PhysicalLocalTest, TheThreePartsArriveInOrderCutAtTheFrameSize)
+{
+    CCommPhysicalLocal local;
+    FrameSink receiver(local.GetAnalyzerEnd());
+    receiver.Attach();
+    const std::uint8_t header[3] = {1, 2, 3};
+    std::vector<std::uint8_t> part1(1000, 4);
+    std::vector<std::uint8_t> part2(100, 5);
+    local.SendFrame(header, 3, part1.data(), 1000, part2.data(), 100);
+    loop.RunPending();
+    ASSERT_EQ(receiver.received, 1);
+    const unsigned length = local.GetAnalyzerEnd().FrontLength();
+    EXPECT_EQ(length, CCommPhysical::kMaxSendFrame);
+    std::vector<std::uint8_t> expected{1, 2, 3};
+    expected.insert(expected.end(), part1.begin(), part1.end());
+    expected.insert(expected.end(), part2.begin(), part2.begin() + (1034 - 1003));
+    const std::uint8_t* got = local.GetAnalyzerEnd().FrontFrame();
+    EXPECT_EQ(std::vector<std::uint8_t>(got, got + length), expected);
+}
+
 TEST_F(PhysicalLocalTest, AFullRingOnTheOtherEndHoldsTheFrameBack)
 {
     CCommPhysicalLocal local;

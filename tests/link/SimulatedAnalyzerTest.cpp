@@ -20,6 +20,7 @@
 #include "link/CSimulateManual.h"
 #include "link/CSimulateOperation.h"
 #include "link/CSimulateStartupArm.h"
+#include "link/ManualRecord.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -132,6 +133,86 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     EXPECT_EQ(observer.recordCounts[port].back(), 0);
 }
 
+// A fresh analyzer shows every port idle: no phase, no progress, no point,
+// and the Po its port's transducer reads (the manual status's reading of the
+// same port). While a port measures, its block shows the analysis phase,
+// the points so far of the points requested, the last point and the
+// seconds since the start;
+// data complete makes the port idle again.
+TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComplete)
+{
+    CObserver observer(operation.get());
+    observer.Attach();
+    operation->SendMessage0();
+    Settle();
+    struct SShown {
+        int phase, progressFlag, first, second, validFlag, seconds;
+        double pressure;
+    };
+    auto shown = [&](int p) {
+        const std::uint8_t* b = operation->GetStatusImage() + Block(p);
+        return SShown{static_cast<std::int8_t>(b[kBPhase]),
+                      b[kBProgressFlag],
+                      wire::U16(b, kBProgress1),
+                      wire::U16(b, kBProgress2),
+                      b[kBValidFlag],
+                      wire::U16(b, kBTime),
+                      wire::Get<double>(b, kBPressure)};
+    };
+    auto isIdle = [&](int p) {
+        const SShown s = shown(p);
+        return s.phase == 0 && s.progressFlag == 0 && s.first == 0 && s.second == 0 && s.validFlag == 0 &&
+               s.seconds == 0 && s.pressure == 0.0;
+    };
+    for (int p = 0; p < kPorts; ++p) {
+        EXPECT_TRUE(isIdle(p)) << "port " << p;
+        const std::uint8_t* b = operation->GetStatusImage() + Block(p);
+        EXPECT_EQ(wire::U32(b, kBPoValid), 1u);
+        EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPo), CSimulateOperation::kPortPoMmHg);
+        EXPECT_FLOAT_EQ(wire::F32(demo->Manual().Status(), manrec::PortA(p)),
+                        static_cast<float>(CSimulateOperation::kPortPoMmHg))
+            << "the manual status reads the same Po on port " << p;
+    }
+
+    const int port = 3;
+    const std::vector<std::uint8_t> request = Request(port, 4);
+    operation->SendAnalysisRequest(request.data());
+    operation->SendStartPort(port);
+    Settle();
+    clock.Advance(5000);
+    operation->SendMessage0(); // the first point is added after this status
+    Settle();
+    clock.Advance(2000);
+    operation->SendMessage0(); // shows it, adds the second
+    Settle();
+    const SShown one = shown(port);
+    EXPECT_EQ(one.phase, 3) << "measuring points: the analysis phase";
+    EXPECT_EQ(one.progressFlag, 1);
+    EXPECT_EQ(one.first, 1);
+    EXPECT_EQ(one.second, 4) << "points so far of the points requested";
+    EXPECT_EQ(one.validFlag, 1);
+    EXPECT_EQ(one.seconds, 5) << "whole seconds since the port started";
+    const float first = 0.1f * 760.0f + port;
+    EXPECT_DOUBLE_EQ(one.pressure, first);
+    const std::uint8_t* b = operation->GetStatusImage() + Block(port);
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPressure2), first / CSimulateOperation::kPortPoMmHg);
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), first * 120.0f / 760.0f + port);
+    for (int p = 0; p < kPorts; ++p)
+        if (p != port)
+            EXPECT_TRUE(isIdle(p)) << "port " << p << " stays idle while port " << port << " runs";
+
+    for (int i = 0; i < 6 && observer.runStates[port].back() != 2; ++i) {
+        operation->SendMessage0();
+        Settle();
+    }
+    EXPECT_EQ(observer.runStates[port].back(), 2);
+    EXPECT_EQ(shown(port).first, 4);
+    operation->SendDataComplete(port);
+    operation->SendMessage0();
+    Settle();
+    EXPECT_TRUE(isIdle(port)) << "data complete shows the port idle";
+}
+
 // The second form of the request, as the program's analysis sends it: the
 // number of adsorption targets at 12222 is the table's adsorption count
 // (every rising target an adsorption point). With a point interval the
@@ -173,6 +254,83 @@ TEST_F(SimulatedAnalyzer, APointIntervalSpacesThePointsOnTheProgramsClock)
     ASSERT_EQ(observer.tables.size(), 1u);
     EXPECT_EQ(wire::U16(observer.tables[0].data(), 0), 3) << "three rising targets, three adsorption points";
     EXPECT_EQ(wire::U16(observer.tables[0].data(), 2), 3);
+}
+
+// Ports started as one group (message 9) measure one at a time: each
+// status request advances the first running group port only. Port 6 in a
+// command addresses the whole group: suspended, no port advances; resumed,
+// they go on; stopped, every group port ends and the group is dissolved.
+TEST_F(SimulatedAnalyzer, AGroupAdvancesOnePortAtATimeAndPortSixCommandsTheWholeGroup)
+{
+    for (int port : {1, 2}) {
+        const std::vector<std::uint8_t> request = Request(port, 3);
+        operation->SendAnalysisRequest(request.data());
+    }
+    const std::uint8_t flags[6] = {0, 1, 1, 0, 0, 0};
+    operation->SendStartPortsB(flags);
+    Settle();
+    const CSimulateOperation& sim = demo->Operation();
+    auto records = [&](int p) { return wire::U16(sim.GetStatus() + Counters(p), kCRecordCount); };
+    auto request = [&] {
+        operation->SendMessage0();
+        Settle();
+    };
+    request();
+    request();
+    EXPECT_EQ(records(1), 2);
+    EXPECT_EQ(records(2), 0) << "the second group port waits while the first measures";
+
+    operation->SendSuspendPort(kAllPorts);
+    Settle();
+    request();
+    EXPECT_EQ(records(1), 2) << "a suspended group does not advance";
+    EXPECT_EQ(sim.GetStatus()[Counters(2) + kCSuspended], 1);
+    operation->SendResumePort(kAllPorts);
+    Settle();
+    request();
+    request();
+    EXPECT_EQ(records(1), 3);
+    EXPECT_EQ(records(2), 1) << "once the first port has its points the next one measures";
+
+    operation->SendStopPort(kAllPorts);
+    Settle();
+    for (int p : {1, 2}) {
+        EXPECT_EQ(static_cast<std::int8_t>(sim.GetStatus()[Counters(p) + kCRunState]), 2) << "port " << p;
+        EXPECT_EQ(static_cast<std::int8_t>(sim.GetStatus()[Block(p) + kBPhase]), 3) << "port " << p;
+    }
+    operation->SendSuspendPort(kAllPorts);
+    Settle();
+    EXPECT_EQ(sim.GetStatus()[Counters(1) + kCSuspended], 0) << "the stopped group is dissolved";
+}
+
+// An evacuation (message 7) runs on its port: text 13 while the third text
+// value falls by twice the first value plus 2 each status request; below
+// the second value the port has ended (run state 2, text 0, no progress).
+TEST_F(SimulatedAnalyzer, AnEvacuationRunsDownToItsEndOnItsPort)
+{
+    std::uint8_t block[16] = {};
+    wire::Put<float>(block, 0, 5.0f);
+    wire::Put<float>(block, 4, 5.0f);
+    wire::Put<float>(block, 8, 10.0f);
+    block[12] = 4;
+    operation->SendEvacuation(block);
+    Settle();
+    const std::uint8_t* b = demo->Operation().GetStatus() + Block(4);
+    const std::uint8_t* c = demo->Operation().GetStatus() + Counters(4);
+    EXPECT_EQ(wire::U16(b, kBTextNumber), 13);
+    EXPECT_EQ(c[kCRunState], 1);
+    operation->SendMessage0();
+    Settle();
+    EXPECT_FLOAT_EQ(wire::F32(b, kBTextValues + 8), 350.0f - 12.0f);
+    int requests = 1;
+    for (; requests < 100 && c[kCRunState] == 1; ++requests) {
+        operation->SendMessage0();
+        Settle();
+    }
+    EXPECT_EQ(requests, 29) << "350 falls below 5 on the 29th step of 12";
+    EXPECT_EQ(c[kCRunState], 2);
+    EXPECT_EQ(wire::U16(b, kBTextNumber), 0);
+    EXPECT_EQ(wire::U16(b, kBProgress1), 0);
 }
 
 TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
@@ -273,6 +431,13 @@ TEST_F(SimulatedAnalyzer, ManualServoActionReachesTheStatus)
     EXPECT_DOUBLE_EQ(sink.servo.back(), 25.0);
     ASSERT_FALSE(sink.reading4.empty());
     EXPECT_FLOAT_EQ(sink.reading4.back(), 9.9999f) << "reading 4 is held below 10";
+    // Servo B: its reading and reading 7 follow the value.
+    manual->SetServoValue(true, 3.5);
+    Settle();
+    const std::uint8_t* status = demo->Manual().Status();
+    EXPECT_DOUBLE_EQ(wire::F64(status, manrec::kServoBReading), 3.5);
+    EXPECT_EQ(wire::U32(status, manrec::kServoBFlag), 1u);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::kReading7), 3.5f);
 }
 
 TEST_F(SimulatedAnalyzer, ValveActionsOpenAndCloseValvesInTheStatus)

@@ -17,6 +17,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis/CGasAdsStatusData.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
@@ -450,6 +451,14 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             page->OnClose();
             progtest::Settle(loop, 10);
             EXPECT_EQ(port.GetFrame(), nullptr) << "Close ends the wizard and its window";
+            // The finished port is idle again in the status window: no
+            // points and no last point left from the run.
+            if (statusView) {
+                const CGasAdsStatusData::SPortData* after = statusView->GetData().GetPort(0);
+                EXPECT_TRUE(after && after->stateText == CStr(CGasAdsStatusData::kTextIdle) &&
+                            after->countsText.IsEmpty() && after->pressureText.IsEmpty())
+                    << (after ? after->stateText.ToUtf8() + " " + after->countsText.ToUtf8() : std::string());
+            }
 
             // The saved file opened afresh.
             std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(

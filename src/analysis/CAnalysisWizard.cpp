@@ -14,12 +14,14 @@
 #include "datafiles/Hub.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommOperation.h"
+#include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 #include "reports/binding/SampleReportRun.h"
@@ -958,6 +960,9 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         config->ClearAnalysisGas();
         config->ClearSecondGas();
     }
+    // One time for the warnings each sample's log gets from this check.
+    CTimeStamp checkedAt;
+    checkedAt.SetFromTime64(os::GetClock().NowUnix());
     bool haveReference = false;
     std::uint16_t reference = 0;
     int lastPort = -1;
@@ -1045,8 +1050,12 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
             err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());
         CheckSampleGases(*sample, e);
         const CStr portLine = (FormatFromResource(kTextPortLine) % (p + 1)).Str();
-        if (!w.IsEmpty())
+        if (!w.IsEmpty()) {
             warnings += portLine + kCrLf + header + kCrLf + w;
+            // The sample keeps what it was warned of (it is saved with the
+            // analysis when the user starts anyway).
+            sample->AddLogEntry(checkedAt, w);
+        }
         if (!e.IsEmpty())
             errors += portLine + kCrLf + header + kCrLf + e;
     }

@@ -6,6 +6,7 @@
 #include "analysis/PointCountText.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
+#include "analysis_ui/SelectionWarningsDlg.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
@@ -468,9 +469,7 @@ bool CAnalysisPageView::ConfirmSelectionWarnings(const CStr& text)
 {
     m_messageText = text;
     Refresh();
-    CUserMessage ask;
-    ask.AskOkCancel(text);
-    return !ask.IsCancel();
+    return ConfirmSelectionWarningsDlg(GetWnd(), text);
 }
 
 int CAnalysisPageView::OnNext(zEvent*)

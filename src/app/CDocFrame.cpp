@@ -296,6 +296,9 @@ void CDocFrame::CreateButtonBar()
     if (m_mode == kTopLevel)
         GetDocFrameHost().AddContainer(this);
 
+    if (w)
+        w->SetIcon(GetDocumentIcon());
+
     const int width = ui::GetDialogTextWidth(u"HHHHHHHH"_s) + 8;
     const int height = ui::GetDialogLineHeight() + 8;
     const ui::SRect buttonRect{0, 0, width, height};
@@ -343,6 +346,33 @@ void CDocFrame::CreateButtonBar()
     const std::vector<CObserver*> observers = m_observers;
     for (CObserver* o : observers)
         o->OnContainerViewsCreated(this);
+}
+
+int CDocFrame::GetDocumentIcon() const
+{
+    constexpr int kPlainIcon = 200;
+    CCoordSubset* subset = m_mode == kChildOnParent ? (m_docParent ? m_docParent->m_subset : nullptr) : m_subset;
+    if (!subset || subset->GetSubsetType() == 1050 || subset->GetSubsetType() == 1620)
+        return kPlainIcon;
+    CFileManager* manager = subset->GetFileManager();
+    if (!manager)
+        return kPlainIcon;
+    const CFileSpec path = subset->GetFileSpec();
+    CStr name = manager->GetCachedAttribute(path, 0);
+    if (name.IsEmpty())
+        name = manager->GetCachedAttribute(path, 8);
+    for (const SFileGroupEntry& entry : manager->GetFileGroups()) {
+        if (name.IsEmpty() || !entry.text.Equals(name))
+            continue;
+        switch (entry.value) {
+        case 1: return 202;
+        case 2: return 201;
+        case 4: return 210;
+        case 5: return 219;
+        default: return kPlainIcon;
+        }
+    }
+    return kPlainIcon;
 }
 
 // ---- presentations

@@ -123,6 +123,12 @@ public:
     void RefreshViews() override;
     // A non-empty text becomes the caption; an empty one recomposes it.
     void SetCaption(const CStr& text);
+    // The frame's large icon (platform/ui/ProgramIcons.h) by the kind of
+    // its document: 200 for the kinds 1050 and 1620 and for data of no
+    // known file group, else by the group of the file's product name
+    // (attribute 0, or 8 when that is empty): 1 gives 202, 2 201, 3 200,
+    // 4 210, 5 219.
+    int GetDocumentIcon() const;
     CStr GetCaption() const;
     void SetUntitled(bool untitled);
     bool IsUntitled() const { return m_untitled; }

@@ -7,6 +7,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CProfileSettings.h"
+#include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
@@ -189,6 +190,8 @@ void CMainFrameBase::SetWindow(ui::IMainWindow* window)
         m_window->SetListener(this);
         if (!m_title.IsEmpty())
             m_window->SetTitle(m_title);
+        if (m_bigIcon != 0)
+            m_window->SetIcon(m_bigIcon);
         m_window->SetMenuBar(MenuBarWithStates());
     }
 }
@@ -221,7 +224,15 @@ bool CMainFrameBase::InitFrame()
     InstallCommands();
     if (m_window)
         m_window->SetMenuBar(MenuBarWithStates());
+    SetBigIcon(m_frameResource);
     return true;
+}
+
+void CMainFrameBase::SetBigIcon(int iconNumber)
+{
+    m_bigIcon = iconNumber;
+    if (m_window)
+        m_window->SetIcon(iconNumber);
 }
 
 void CMainFrameBase::RestorePlacementAndShow()
@@ -1037,6 +1048,41 @@ int CMainFrameBase::GetFamilyIcon(int familyCode)
     case 6: return 220;
     case 7: return 222;
     default: return 200;
+    }
+}
+
+// ---------------------------------------------------------------- sample saved
+
+void CMainFrameBase::OnEvent(const CFileSpec&, const CFileSpec& filePath)
+{
+    OnSampleChanged(filePath);
+}
+
+void CMainFrameBase::OnSampleChanged(const CFileSpec& savedPath)
+{
+    // The default document's own save below tells every subscriber again;
+    // once the close has passed its last refusal the default documents are
+    // going away.
+    if (m_saveGuard || g_closing)
+        return;
+    CFileSubsystem* files = GetFileSubsystem();
+    if (!files)
+        return;
+    std::vector<CCoordSubset*> done;
+    for (const auto& [templateNumber, patterns] : m_templates) {
+        CCoordSubset* document = files->GetDefaultDocument(templateNumber);
+        // A template without a default document of its own is answered
+        // with the main one: it is saved once.
+        if (!document || std::find(done.begin(), done.end(), document) != done.end())
+            continue;
+        if (!document->GetFileSpec().IsSamePathAs(savedPath))
+            continue;
+        done.push_back(document);
+        if (auto* sample = dynamic_cast<CSampleBase*>(document))
+            sample->InitSampleIdControl();
+        m_saveGuard = true;
+        document->SaveAs(CFileSpec());
+        m_saveGuard = false;
     }
 }
 

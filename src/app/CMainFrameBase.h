@@ -17,6 +17,7 @@
 #include "app/CDocFrameHost.h"
 #include "app/CMainWindowPlacement.h"
 #include "app/IMainFrame.h"
+#include "datafiles/CBaseEvtNotify.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/SFileSelectParams.h"
@@ -85,7 +86,10 @@ public:
 // the user why not, or asks). Null removes it.
 void SetInstrumentCloseQuery(std::function<bool()> query);
 
-class CMainFrameBase : public CEventServer, public IMainFrame, public ui::IMainWindowListener {
+class CMainFrameBase : public CEventServer,
+                       public IMainFrame,
+                       public ui::IMainWindowListener,
+                       public CBaseEvtNotify<CSampleBase> {
 public:
     // Commands of the frame.
     enum : unsigned {
@@ -242,6 +246,19 @@ public:
     const std::map<std::uint16_t, STypeRecord>& GetDocumentTypes() const { return m_types; }
     const std::map<std::uint16_t, std::map<CStr, std::uint16_t>>& GetTemplates() const { return m_templates; }
 
+    // The main window's large icon by the program's icon number
+    // (platform/ui/ProgramIcons.h); first the frame resource's, then the
+    // model's. GetBigIcon: the number last set, 0 for none.
+    void SetBigIcon(int iconNumber);
+    int GetBigIcon() const { return m_bigIcon; }
+
+    // ---- sample-saved notices
+    // A sample was saved into the file: a default document that lives in
+    // that file takes up its identifier state again and saves itself in
+    // place (ignored while the frame itself saves one).
+    void OnSampleChanged(const CFileSpec& savedPath);
+    void OnEvent(const CFileSpec& documentPath, const CFileSpec& filePath) override;
+
     // ---- new-file register
     void RememberNewFile(const CFileSpec& path, const CFAttrGroup& attributes);
     void ForgetNewFile(const CFileSpec& path);
@@ -361,6 +378,7 @@ protected:
     const SFrameEntry* FindEntry(const CContainer* container) const;
 
     int m_frameResource;
+    int m_bigIcon = 0;
     bool m_forcedClose = false;
     int m_forcedCloseMessage = 0;
     std::vector<CContainer*> m_containers;

@@ -149,32 +149,6 @@ std::u16string UpperText(const std::u16string& s)
     return c.Str();
 }
 
-// Glob matching of '*' (any run) and '?' (one character) on upper-cased texts.
-bool GlobMatch(const std::u16string& text, const std::u16string& pattern)
-{
-    std::size_t t = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::u16string::npos;
-    std::size_t starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == text[t])) {
-            ++t;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starT = t;
-        } else if (starP != std::u16string::npos) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
-}
-
 } // namespace
 
 CFileSpec::CFileSpec(const CFileSpec& other) : CBaseDataContainer(other)
@@ -501,7 +475,20 @@ bool CFileSpec::MatchesNamePattern(const CStr& text, const CStr& pattern)
     std::u16string p = pattern.Str();
     for (auto at = p.find(u"**"); at != std::u16string::npos; at = p.find(u"**"))
         p.erase(at, 1);
-    return GlobMatch(UpperText(text.Str()), UpperText(p));
+    const std::u16string t = UpperText(text.Str());
+    p = UpperText(p);
+    const std::size_t star = p.find(u'*');
+    if (star == 0)
+        return true;
+    if (star == std::u16string::npos)
+        return t == p;
+    // A prefix rule: the characters before the first star are compared as
+    // far as the text goes (a shorter text that agrees matches); what
+    // follows the star is not examined and '?' is an ordinary character.
+    for (std::size_t i = 0; i < star && i < t.size(); ++i)
+        if (t[i] != p[i])
+            return false;
+    return true;
 }
 
 bool CFileSpec::MatchesPattern(const CFileSpec& pattern) const

@@ -75,8 +75,7 @@ public:
     bool HasWildcards() const;
     bool IsAbsolute() const;
     // Extension and base name each match the pattern's by the name-pattern
-    // rule: "*" stands for any run of characters, "?" for one character,
-    // letters compare without regard to case, an empty side matches.
+    // rule (MatchesNamePattern).
     bool MatchesPattern(const CFileSpec& pattern) const;
     CStr GetExtensionWithoutDot() const;
     // The full path shortened for display to at most n characters, the
@@ -108,7 +107,12 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
 
-    // Tests of the name-pattern rule on bare texts (exposed for the file lists).
+    // The name-pattern rule on one part (base name or extension): an empty
+    // side matches; "**" counts as "*"; letters compare without regard to
+    // case; a pattern that begins with "*" matches anything, one without
+    // "*" only the equal text; otherwise only the characters before the
+    // first "*" are compared, as far as the text goes (AB matches ABC*, ABD
+    // does not). What follows that "*" is not examined; "?" is a character.
     static bool MatchesNamePattern(const CStr& text, const CStr& pattern);
 
 private:

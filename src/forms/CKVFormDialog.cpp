@@ -22,8 +22,10 @@ void RegisterFormTemplates()
             .Ok()
             .Cancel()
             .Register();
+        // The confirmation form: the same list of lines (warnings run over
+        // several lines; one edit line showed the last of them, cut).
         ui::CTemplateBuilder(CKVPostErrorDlg::kShortTemplate, 0, kAppName)
-            .Add(ui::EControlKind::Edit, CKVPostErrorDlg::kMessageId)
+            .Add(ui::EControlKind::MultiLineEdit, CKVPostErrorDlg::kMessageId)
             .Ok()
             .Cancel()
             .Register();

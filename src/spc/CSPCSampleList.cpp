@@ -85,7 +85,7 @@ std::vector<CFileSpec> ListFolderSamples(const CFileSpec& pathInFolder)
         if (!entry.is_regular_file(ec))
             continue;
         const CFileSpec path(CStr::FromUtf8(entry.path().string()));
-        if (CFileSpec::MatchesNamePattern(path.GetFileName(), u"*.SMP"_s))
+        if (path.HasExtensionOf(u"*.SMP"_s))
             files.push_back(path);
     }
     std::sort(files.begin(), files.end(),

@@ -15,6 +15,7 @@
 #include "datafiles/ReportRunPurpose.h"
 #include "reports/binding/SampleReportRun.h"
 #include "reports/framework/CReportModel.h"
+#include "sample/CSampleLog.h"
 #include "sample/SampleParts.h"
 #include "sample/SampleStandIns.h"
 
@@ -30,8 +31,15 @@ class RecordingView : public IAnalysisWizardView {
 public:
     void OnWizardStateChanged(int id) override { states.push_back(id); }
     void ShowSelectionErrors(const CStr& text) override { errors = text; }
+    bool ConfirmSelectionWarnings(const CStr& text) override
+    {
+        warnings = text;
+        return confirm;
+    }
     std::vector<int> states;
     CStr errors;
+    CStr warnings;
+    bool confirm = true;
 };
 
 TEST_F(AnalysisFixture, WizardRunsTheStandardAnalysisFromSelectionToReview)
@@ -188,6 +196,35 @@ TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
     EXPECT_FALSE(config->IsPortInUse(4));
     EXPECT_FALSE(config->IsInstrumentFree()) << "the other analysis keeps its reservation";
     config->RemoveAnalysis();
+}
+
+TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)
+{
+    // The fixture's samples have no backfill before the analysis: a warning.
+    const CFileSpec path = MakeSample("WARNED.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    view.confirm = false; // Back
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
+    const CStr warned = (FormatFromResource(6606) % header).Str() + u"\r\n"_s;
+    EXPECT_NE(view.warnings.Str().find(warned.Str()), std::u16string::npos) << view.warnings.ToUtf8();
+    const auto sample = wizard.GetSamplesData()->GetGasSample(0);
+    ASSERT_TRUE(sample);
+    const auto* log = dynamic_cast<const CSampleLog*>(sample->GetSampleLog().get());
+    ASSERT_NE(log, nullptr);
+    ASSERT_FALSE(log->GetEntries().empty());
+    // The entry: this sample's warnings, as the dialog listed them under
+    // its port.
+    const std::u16string entry = log->GetEntries().back().text.Str();
+    EXPECT_NE(entry.find(warned.Str()), std::u16string::npos) << CStr(entry).ToUtf8();
+    EXPECT_NE(view.warnings.Str().find(header.Str() + u"\r\n" + entry), std::u16string::npos) << CStr(entry).ToUtf8();
+    wizard.OnButton3();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
 }
 
 TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)

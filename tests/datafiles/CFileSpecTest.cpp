@@ -147,12 +147,18 @@ TEST(CFileSpec, MatchesNamePatternsProperly)
         {u"x.MTH", u"*.SMP", false},
         {u"ABC1.SMP", u"ABC*.SMP", true},
         {u"abc.SMP", u"ABC*.SMP", true},
-        {u"AB.SMP", u"ABC*.SMP", false},   // shorter than the pattern's prefix
+        {u"AB.SMP", u"ABC*.SMP", true}, // shorter than the prefix, agrees as far as it goes
         {u"ABD.SMP", u"ABC*.SMP", false},
-        {u"A1.SMP", u"A?.SMP", true},
-        {u"A12.SMP", u"A?.SMP", false},
-        {u"XaY.SMP", u"X*Y.SMP", true},
-        {u"XaZ.SMP", u"X*Y.SMP", false},
+        {u"XaZ.SMP", u"X*Y.SMP", true}, // nothing after the first star is examined
+        {u"YaY.SMP", u"X*Y.SMP", false},
+        {u"abc.smp", u"ABC.SMP", true}, // no star: equal without regard to case
+        {u"ABCD.SMP", u"ABC.SMP", false},
+        {u"AB.SMP", u"ABC.SMP", false},
+        {u"A1.SMP", u"A?.SMP", false}, // "?" is an ordinary character
+        {u"A?.SMP", u"A?.SMP", true},
+        {u"x.SMP", u"x.S*", true}, // the extension by the same rule
+        {u"x.MTH", u"x.S*", false},
+        {u"x", u"*.SMP", true}, // an empty part matches
         {u"x.SVT-067", u"*.SVT-067", true},
         {u"x.SMP", u"*", true},
     };

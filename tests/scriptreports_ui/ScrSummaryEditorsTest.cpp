@@ -130,7 +130,8 @@ TEST_F(ScrSummaryEditors, DuplicateNamesRefuseAndDuplicateLabelsOnlyWarn)
             EXPECT_TRUE(ClickButton(box, "OK"));
         });
         w->FindControl(ui::kIdOk)->Click();
-        EXPECT_EQ(warning, Text(39833) + u"\r\nVariable\r\nOther\r\n\r\n\r\n"_s + Text(2699));
+        // One line under another in the warning's text field.
+        EXPECT_EQ(warning, Text(39833) + u"\nVariable\nOther\n\n\n"_s + Text(2699));
         driven = true;
     });
     EXPECT_TRUE(editor.RunModal());

@@ -58,6 +58,13 @@ constexpr int kTextStartFailed = 38341;
 constexpr int kUnitDialogTemplate = 5375;
 constexpr std::uint32_t kReportStatusMask = 7;
 constexpr std::uint16_t kExportFileGroup = 2;
+// The main window's icons: the program's, and the second product line's
+// (option switch 16).
+constexpr int kProgramIcon = 207;
+constexpr int kSecondLineIcon = 208;
+constexpr int kSecondLineIconSwitch = 16;
+// The saturation-pressure gas section (the adsorptive's second kind).
+constexpr std::uint16_t kPsatGasType = 336;
 
 } // namespace
 
@@ -114,6 +121,9 @@ std::unique_ptr<CFileSubsystem> C5130App::CreateFileSubsystem()
 void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
 {
     if (auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame)) {
+        // The main window's icon: the program's, or the second product
+        // line's under option switch 16.
+        frame->SetBigIcon(IsOptionKeySet(kSecondLineIconSwitch) ? kSecondLineIcon : kProgramIcon);
         // One document type per file type: the sample always, the others
         // with full file access (and only those whose documents exist).
         frame->RegisterDocumentType(300, CGasAdsSample::kTypeCode, u"*.SMP", true, true);
@@ -121,11 +131,18 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
             const struct {
                 std::uint16_t templateNumber, type;
                 const char16_t* pattern;
-            } more[] = {{300, 338, u"*.MTH"}, {300, 1021, u"*.STB"}, {300, 725, u"*.DEG"}, {300, 302, u"*.ANC"},
-                        {300, 320, u"*.ADP"}, {300, 304, u"*.RPO"}, {580, 580, u"*.SPC"}};
-            for (const auto& m : more)
+                bool groupRenewed;
+            } more[] = {{300, 338, u"*.MTH", true},  {300, 1021, u"*.STB", false}, {300, 725, u"*.DEG", false},
+                        {300, 302, u"*.ANC", false}, {300, 320, u"*.ADP", false},  {300, 304, u"*.RPO", false},
+                        {580, 580, u"*.SPC", false}};
+            for (const auto& m : more) {
                 if (GetSubsetFactories().count(m.type))
-                    frame->RegisterDocumentType(m.templateNumber, m.type, m.pattern, false, true);
+                    frame->RegisterDocumentType(m.templateNumber, m.type, m.pattern, false, m.groupRenewed);
+                // The saturation-pressure gas's files share the adsorptive's
+                // pattern: its own kind, in no template.
+                if (m.type == 320)
+                    frame->SetDocumentPattern(kPsatGasType, u"*.ADP");
+            }
         }
     }
     if (CFileSubsystem* subsystem = GetFileSubsystem()) {

@@ -50,6 +50,11 @@ public:
 
     virtual void SetTitle(const CStr& title) = 0;
     virtual CStr GetTitle() const = 0;
+    // The window's large icon by the program's icon number
+    // (ProgramIcons.h); false, and the icon unchanged, for a number the
+    // program has no icon of. GetIconNumber: the number set, 0 for none.
+    virtual bool SetIcon(int /*iconNumber*/) { return false; }
+    virtual int GetIconNumber() const { return 0; }
     virtual void Enable(bool enable) = 0;
     virtual bool IsEnabled() const = 0;
     virtual void Show(bool show) = 0;

@@ -49,6 +49,10 @@ public:
     virtual void SetListener(IMainWindowListener* listener) = 0;
     virtual void SetTitle(const CStr& title) = 0;
     virtual CStr GetTitle() const = 0;
+    // The window's large icon by the program's icon number (ProgramIcons.h);
+    // false, the icon unchanged, for a number without an icon.
+    virtual bool SetIcon(int /*iconNumber*/) { return false; }
+    virtual int GetIconNumber() const { return 0; }
     // Builds the menu bar from the node's children.
     virtual void SetMenuBar(const SMenuNode& bar) = 0;
     virtual void Show(bool show) = 0;

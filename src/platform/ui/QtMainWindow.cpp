@@ -1,6 +1,7 @@
 // The main window over QMainWindow with a QMdiArea, the splash picture and
 // the serial-device list.
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/QtProgramIcons.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Windows.h"
 
@@ -207,6 +208,18 @@ public:
             m_widget->setWindowTitle(ToQ(title));
     }
     CStr GetTitle() const override { return m_widget ? FromQ(m_widget->windowTitle()) : CStr(); }
+    bool SetIcon(int iconNumber) override
+    {
+        const QIcon icon = ProgramQtIcon(iconNumber);
+        if (icon.isNull() || !m_widget)
+            return false;
+        m_widget->setWindowIcon(icon);
+        // The program's dialogs and boxes carry it too.
+        QApplication::setWindowIcon(icon);
+        m_iconNumber = iconNumber;
+        return true;
+    }
+    int GetIconNumber() const override { return m_iconNumber; }
 
     void SetMenuBar(const SMenuNode& bar) override
     {
@@ -427,6 +440,7 @@ private:
     QPointer<CQtMainWidget> m_widget;
     CPictureMdiArea* m_area = nullptr;
     IMainWindowListener* m_listener = nullptr;
+    int m_iconNumber = 0;
 };
 
 // The splash dialog: the movie plays once, then the dialog closes.

@@ -1,6 +1,7 @@
 // The window layer over Qt 6 Widgets: controls, dialogs, views and frames.
 #include "platform/ui/Windows.h"
 #include "platform/ui/DialogParent.h"
+#include "platform/ui/QtProgramIcons.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -550,6 +551,19 @@ public:
             m_outer->setWindowTitle(ToQ(title));
     }
     CStr GetTitle() const override { return m_top ? FromQ(m_top->windowTitle()) : CStr(); }
+    bool SetIcon(int iconNumber) override
+    {
+        const QIcon icon = ProgramQtIcon(iconNumber);
+        if (icon.isNull() || !m_top)
+            return false;
+        m_top->setWindowIcon(icon);
+        // The frame inside the main window shows its wrapper's icon.
+        if (m_outer)
+            m_outer->setWindowIcon(icon);
+        m_iconNumber = iconNumber;
+        return true;
+    }
+    int GetIconNumber() const override { return m_iconNumber; }
     void Enable(bool enable) override
     {
         if (m_top)
@@ -711,6 +725,7 @@ private:
     QLabel* m_status = nullptr;
     std::vector<CQtControl*> m_controls;
     IWindowListener* m_listener = nullptr;
+    int m_iconNumber = 0;
     bool m_modal = false;
     QMetaObject::Connection m_destroyedConn;
     QPointer<CMoveWatch> m_moveWatch;

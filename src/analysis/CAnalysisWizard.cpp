@@ -877,7 +877,7 @@ bool CAnalysisWizard::CommitPoAndTemperature(CStr& error)
 
 // ---- checks ---------------------------------------------------------------
 
-CStr CAnalysisWizard::DoseAmountWarnings(const CGasAdsDoseOpt& doses, double mass)
+CStr CAnalysisWizard::CheckDoseIncrements(const CGasAdsDoseOpt& doses, double mass)
 {
     CStr out;
     // The least dose is compared in single precision, as the analyzer does.
@@ -1020,7 +1020,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
                 err((FormatFromResource(kTextNoDoses) % header).Str());
         }
         if (!tableMode)
-            w += DoseAmountWarnings(c->dosingOptions, sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0);
+            w += CheckDoseIncrements(c->dosingOptions, sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0);
         if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
             err(CStr(kTextUnknownBackfill));
         const bool s = (!tableMode && c->dosingOptions.rangeDosing != 0) || (tableMode && c->pressureOptions.rangeDosing != 0);

@@ -209,7 +209,7 @@ public:
     bool ValidateSelection(CStr& errors, CStr& warnings);
     bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
     // Warnings of the dose amounts for a sample mass (g).
-    static CStr DoseAmountWarnings(const class CGasAdsDoseOpt& doses, double mass);
+    static CStr CheckDoseIncrements(const class CGasAdsDoseOpt& doses, double mass);
     // The gas-property table fits the request block with at most 250
     // pressures and 150 temperatures.
     static constexpr std::uint32_t kMaxTablePressures = 250;

@@ -327,7 +327,7 @@ TEST_F(AnalysisFixture, NextStoresThePagesPoAndBathTemperatureIntoEverySample)
     }
 }
 
-TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)
+TEST(CheckDoseIncrements, WarnBelowTheSinglePrecisionLeastDose)
 {
     CGasAdsDoseOpt doses(nullptr);
     ASSERT_TRUE(doses.InsertEntry(std::make_unique<CGasAdsDoseOptEntry>(), 0));
@@ -335,11 +335,11 @@ TEST(DoseAmountWarnings, WarnBelowTheSinglePrecisionLeastDose)
     doses.GetEntry(0).doseIncrement.SetValue(0.05);
     for (const auto& [mass, warns] : std::vector<std::pair<double, bool>>{{2.0, true}, {4.0, true}, {5.0, false}}) {
         SCOPED_TRACE(mass);
-        EXPECT_EQ(!CAnalysisWizard::DoseAmountWarnings(doses, mass).IsEmpty(), warns);
+        EXPECT_EQ(!CAnalysisWizard::CheckDoseIncrements(doses, mass).IsEmpty(), warns);
     }
 }
 
-TEST(DoseAmountWarnings, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAndUnit)
+TEST(CheckDoseIncrements, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAndUnit)
 {
     // Increments 0.1, (a type-1 entry), 2.0 and 2.1 with a mass of 0.1:
     // entry 1 (0.01) and entry 3 (2.0 x 0.1, the double 0.2, below the
@@ -358,11 +358,11 @@ TEST(DoseAmountWarnings, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAndU
     const auto line = [&least](int n, double amount) {
         return (FormatFromResource(30438) % n % DDoseIncrement(amount).GetTextWithLabel(0) % least).Str() + CStr(u"\r\n");
     };
-    EXPECT_EQ(CAnalysisWizard::DoseAmountWarnings(doses, 0.1).ToUtf8(), (line(1, 0.1 * 0.1) + line(3, 2.0 * 0.1)).ToUtf8());
+    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.1).ToUtf8(), (line(1, 0.1 * 0.1) + line(3, 2.0 * 0.1)).ToUtf8());
     EXPECT_NE(least.ToUtf8().find(' '), std::string::npos) << "the amounts carry their unit";
     // A mass of 0 reports every entry that doses by its increment.
-    EXPECT_EQ(CAnalysisWizard::DoseAmountWarnings(doses, 0.0).ToUtf8(), (line(1, 0.0) + line(3, 0.0) + line(4, 0.0)).ToUtf8());
-    EXPECT_TRUE(CAnalysisWizard::DoseAmountWarnings(CGasAdsDoseOpt(nullptr), 0.0).IsEmpty());
+    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.0).ToUtf8(), (line(1, 0.0) + line(3, 0.0) + line(4, 0.0)).ToUtf8());
+    EXPECT_TRUE(CAnalysisWizard::CheckDoseIncrements(CGasAdsDoseOpt(nullptr), 0.0).IsEmpty());
 }
 
 TEST(CheckCountLimit, ACountAboveItsMaximumIsNamedWithBothNumbers)

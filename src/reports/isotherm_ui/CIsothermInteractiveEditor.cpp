@@ -54,6 +54,8 @@ constexpr int kTextSampleMass = 6872;
 // Title of the entered-points file choice; samples' folder kind.
 constexpr int kTextSelectFile = 1613;
 constexpr std::int32_t kSampleFolderKind = 1;
+// "Calculating the sample:", the heading of a calculation's notes.
+constexpr int kTextCalculatingNote = 5422;
 // Share of the summary table's label column.
 constexpr double kIsothermTableLabelShare = 0.5;
 
@@ -186,7 +188,9 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
         window->AttachGraph(m_graphs[i].get(), &m_model->GetColumns());
         window->show();
         m_windows[i] = window;
-        SetOverrideWindow(i == 0 ? kLinearPane : kLogPane, window);
+        // The graph's own error pane: shown in its place while the isotherm
+        // cannot be calculated, so no stale curve stands for the sample.
+        CreateErrorPane(i == 0 ? kLinearPane : kLogPane, CStr(kTextError));
     }
 
     CreateTablePane(kTablePane, kIsothermTableLabelShare, CStr(kTitleText));
@@ -197,7 +201,7 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     if (CReportGraphRangeWin* range = GetRangeWindow())
         range->hide();
     SetOverrideWindow(3, scroll);
-    LayoutPanes(width(), height());
+    Layout();
 }
 
 CIsothermInteractiveEditor::~CIsothermInteractiveEditor()
@@ -427,8 +431,7 @@ void CIsothermInteractiveEditor::Recalculate()
         return;
     m_recalculating = true;
     GADList& sets = GetDataSets();
-    if (m_isotherm != nullptr)
-        m_isotherm->Recalculate(sets);
+    const bool isothermOk = m_isotherm == nullptr || m_isotherm->Recalculate(sets);
     if (m_summary != nullptr)
         m_summary->Recalculate(sets);
     CInteractiveReport::Redraw();
@@ -436,6 +439,7 @@ void CIsothermInteractiveEditor::Recalculate()
     for (QRadioButton* radio : {m_radios[2], m_radios[3], m_radios[4]})
         radio->setEnabled(m_axis == 0);
     RebuildGraphs();
+    ShowCalculationError(isothermOk);
     for (QPointer<CReportGraphPointWin>& window : m_windows) {
         if (!window)
             continue;
@@ -449,6 +453,46 @@ void CIsothermInteractiveEditor::Recalculate()
         window->update();
     }
     m_recalculating = false;
+}
+
+void CIsothermInteractiveEditor::ShowCalculationError(bool isothermOk)
+{
+    // Why the isotherm cannot be drawn: points that could not be reduced
+    // (the collected data say why), else the isotherm report's own first
+    // error.
+    CStr why;
+    if (m_dataSetStatus != kReduceOk && m_collected != nullptr)
+        why = m_collected->DescribeRecalculation(m_dataSetStatus);
+    else if (!isothermOk && m_isotherm != nullptr) {
+        // The first row after the calculation's heading names the cause.
+        const CStr heading(kTextCalculatingNote);
+        for (const CStr& row : m_isotherm->GetErrors())
+            if (row != heading) {
+                why = row;
+                break;
+            }
+        if (why.Str().empty())
+            why = CStr(kTextError);
+    }
+    const bool failed = !why.Str().empty();
+    if (failed == m_errorShown && why == m_errorText)
+        return;
+    m_errorShown = failed;
+    m_errorText = why;
+    for (int pane : {kLinearPane, kLogPane}) {
+        if (failed)
+            ShowPaneError(why, CStr(kTitleText), pane);
+        else
+            HidePaneError(pane);
+    }
+    Layout();
+}
+
+void CIsothermInteractiveEditor::Layout()
+{
+    // The point windows are the graph panes' own windows: an error pane
+    // shown in their quadrant hides them.
+    LayoutPanes(width(), height(), {m_windows[0].data(), nullptr, m_windows[1].data(), nullptr});
 }
 
 void CIsothermInteractiveEditor::RebuildGraphs()
@@ -507,5 +551,5 @@ void CIsothermInteractiveEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     OnFrameResized(width(), height());
-    LayoutPanes(width(), height());
+    Layout();
 }

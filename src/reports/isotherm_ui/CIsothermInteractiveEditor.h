@@ -152,6 +152,10 @@ protected:
 private:
     void Recalculate();
     void RebuildGraphs();
+    // Shows the graph panes' error pane while the isotherm cannot be
+    // calculated (a failed reduction or report), hides it once it can.
+    void ShowCalculationError(bool isothermOk);
+    void Layout();
     void RebuildMainDataSet();
     void CommitMassText();
     void ShowMass();
@@ -182,6 +186,8 @@ private:
     CGasAdsCollectedData* m_collected = nullptr;
     // Status of the last rebuild from the collected data (0: reduced).
     int m_dataSetStatus = 0;
+    bool m_errorShown = false;
+    CStr m_errorText;
     CSampleMass* m_mass = nullptr;
     std::unique_ptr<CIsothermFreeSpaceForm> m_freeSpace;
 };

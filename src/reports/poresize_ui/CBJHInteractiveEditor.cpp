@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "foundation/UnitCategories.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/poresize/CBJHBaseReportType.h"
@@ -79,9 +80,12 @@ CBJHInteractiveEditor::~CBJHInteractiveEditor()
 
 void CBJHInteractiveEditor::ShowPoreSizeRange()
 {
-    // The panes plot the report's pore diameters in Å, as its graphs do.
-    SetPaneRange(0, m_type->GetLowerPoreSize(), m_type->GetUpperPoreSize());
-    SetPaneRange(2, m_type->GetLowerPoreSize(), m_type->GetUpperPoreSize());
+    // The panes plot the pore sizes in the length unit of Options > Units,
+    // as the report's graphs do: the stored range (Å) is shown in it.
+    const double lower = units::Length.ToDisplay(m_type->GetLowerPoreSize());
+    const double upper = units::Length.ToDisplay(m_type->GetUpperPoreSize());
+    SetPaneRange(0, lower, upper);
+    SetPaneRange(2, lower, upper);
 }
 
 void CBJHInteractiveEditor::Redraw()
@@ -112,9 +116,11 @@ void CBJHInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double up
     // Both graphs show the one range.
     SetPaneRange(0, lower, upper);
     SetPaneRange(2, lower, upper);
-    // The graphs' x axis is the pore diameter in Å: the range is stored as
-    // dragged, held within the pore-size limits.
-    const auto limit = [](double d) { return std::clamp(d, CFixedPoreTable::kMinSize, CFixedPoreTable::kMaxSize); };
+    // The graphs' x axis is in the user's length unit: the range is stored
+    // in Å, held within the pore-size limits.
+    const auto limit = [](double shown) {
+        return std::clamp(units::Length.FromDisplay(shown), CFixedPoreTable::kMinSize, CFixedPoreTable::kMaxSize);
+    };
     double a = limit(lower), b = limit(upper);
     if (a > b)
         std::swap(a, b);

@@ -22,7 +22,10 @@
 #include "collected/EnteredPoints.h"
 #include "collected/FlagOwner.h"
 #include "collected/IsothermReduction.h"
+#include "foundation/CFormat.h"
+#include "reports/editors_ui/CInteractive.h"
 #include "reports/framework/CDataSetColumn.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CKVRadioField.h"
@@ -273,6 +276,39 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     const std::vector<CStr>& rows = editor->GetTable()->GetLabelColumn()->Texts();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], collected->DescribeRecalculation(collected->GetReductionStatus()));
+    // Both isotherm graphs give their quadrant to their error pane, which
+    // names the same cause; a reduction that works again brings them back.
+    auto errorPane = [&editor](int pane) -> CReportTypeWin* {
+        const QString name = QString::fromStdU16String(
+            (CFormat(u"%s%d") % CStr(CInteractive::kTextError) % pane).Str().Str());
+        for (CReportTypeWin* w : editor->findChildren<CReportTypeWin*>())
+            if (w->windowTitle() == name)
+                return w;
+        return nullptr;
+    };
+    for (int pane : {0, 2}) {
+        SCOPED_TRACE(pane);
+        EXPECT_TRUE(editor->IsPaneErrorShown(pane));
+        EXPECT_TRUE(editor->GetPointWindow(pane / 2)->isHidden());
+        CReportTypeWin* shown = errorPane(pane);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->isHidden());
+    }
+    EXPECT_FALSE(editor->IsPaneErrorShown(1)) << "the table says why in its own rows";
+    collected->GetPoAndT().enteredPo.SetValue(760.0);
+    collected->GetFreeSpaceData().type = FreeSpaceEntered;
+    collected->SetPoint(0, 100.0, 5.0, 10, true);
+    ASSERT_EQ(collected->GetReductionStatus(), kReduceOk);
+    for (int pane : {0, 2}) {
+        SCOPED_TRACE(pane);
+        EXPECT_FALSE(editor->IsPaneErrorShown(pane));
+        EXPECT_FALSE(editor->GetPointWindow(pane / 2)->isHidden());
+        EXPECT_TRUE(errorPane(pane)->isHidden());
+    }
+    collected->GetPoAndT().enteredPo.SetValue(0.0);
+    collected->GetFreeSpaceData().type = FreeSpaceCalculated;
+    collected->SetPoint(0, 100.0, 5.0, 10, true);
+    ASSERT_NE(collected->GetReductionStatus(), kReduceOk);
 
     // The free-space form: choosing the entered kind reduces again.
     CIsothermFreeSpaceForm* form = editor->GetFreeSpaceForm();
@@ -281,12 +317,12 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     ASSERT_NE(entered, nullptr);
     entered->Click();
     EXPECT_EQ(collected->GetFreeSpaceData().type, FreeSpaceEntered);
-    EXPECT_EQ(rebuilt, before + 2);
+    EXPECT_EQ(rebuilt, before + 4);
 
     // Gone, the editor is no longer told.
     editor.reset();
     collected->SetPoint(1, 200.0, 6.0, 20, true);
-    EXPECT_EQ(rebuilt, before + 2);
+    EXPECT_EQ(rebuilt, before + 4);
 }
 
 TEST_F(IsothermInteractiveEditorTest, ThePoButtonOpensThroughItsHookAndIsNamedWithThePoSymbol)

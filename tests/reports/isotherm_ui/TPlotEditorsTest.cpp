@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 
+#include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
+#include "forms/CKVField.h"
 #include "forms/CKVEditField.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/CUnitCategory.h"
@@ -187,4 +189,39 @@ TEST(TPlotEditors, TheWindowBandStaysInPlaceWhenTheUnitChanges)
     EXPECT_NEAR(plot->GetLower(), 4.0, 1e-9) << "4 \u00c5, as 0.4 nm was";
     EXPECT_NEAR(plot->GetUpper(), 6.0, 1e-9);
     EXPECT_NEAR(tplot.params[CTPlotReportType::kLowerThickness], 4.0, 1e-9);
+}
+
+TEST(TPlotEditors, ARestrictedUserSeesEveryFieldOfTheOptionsFormDisabled)
+{
+    test::EnsureQtApp();
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.SetRestricted(true);
+    {
+        CTPlotReportType type;
+        type.SetDefaults();
+        // The entered area's source, so the form's own enabling would turn
+        // its field on.
+        type.areaSource = CTPlotReportType::kAreaEntered;
+        type.plot.xAuto = 0;
+        TPlotEditor editor(TPlotEditor::kTemplate, &type, nullptr, CFileSpec());
+        // Undo runs the form's enabling again: it must not undo the lock.
+        for (bool undone : {false, true}) {
+            if (undone)
+                editor.Undo();
+            for (unsigned id = TPlotEditor::kEquationFirst; id <= TPlotEditor::kEquationLast; ++id)
+                if (CKVField* field = editor.FindField(id))
+                    EXPECT_FALSE(field->IsEnabled()) << id;
+            for (unsigned id : {TPlotEditor::kEditEquation, TPlotEditor::kEnteredArea, TPlotEditor::kLowerThickness,
+                                TPlotEditor::kUpperThickness, TPlotEditor::kCorrection, TPlotEditor::kTabular,
+                                TPlotEditor::kPlot, TPlotEditor::kXAuto, TPlotEditor::kXMin, TPlotEditor::kXMax}) {
+                SCOPED_TRACE(undone ? "after undo" : "as built");
+                CKVField* field = editor.FindField(id);
+                ASSERT_NE(field, nullptr) << id;
+                EXPECT_FALSE(field->IsEnabled()) << id;
+            }
+        }
+    }
+    files.SetRestricted(false);
+    SetFileSubsystem(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "PoreSizeEditorHost.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "reports/editors_ui/CReportGraphRangeWin.h"
@@ -17,6 +18,7 @@
 #include "reports/poresize_ui/CBJHEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
 #include "reports/poresize_ui/PoreSizeReportEditors.h"
+#include "foundation/CUnitCategory.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "support/QtTestApp.h"
@@ -74,7 +76,16 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveCount(), 2u);
     EXPECT_GT(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength(), 0u) << "the report calculated";
 
-    // The graphs' x axis: pore diameter in Å.
+    // The graphs' x axis: pore diameter, here in Å.
+    const std::int16_t unitBefore = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    NotifyUnitsReset();
+    auto widest = [editor] {
+        double w = 0.0;
+        for (double x : editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->Values())
+            w = std::max(w, x);
+        return w;
+    };
     const double lower = 30.0, upper = 500.0;
     editor->OnRangeChanged(2, true, lower, upper); // as the pane-2 window reports a drag
     EXPECT_NEAR(type.GetLowerPoreSize(), 30.0, 1e-9);
@@ -85,6 +96,21 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     // Beyond the pore-size limits the stored range is held inside them.
     editor->OnRangeChanged(0, true, 0.1, upper);
     EXPECT_DOUBLE_EQ(type.GetLowerPoreSize(), 1.0);
+
+    // With widths in nm the graphs plot nm: the band shows the stored range
+    // in nm and a drag is stored in Å.
+    const double widestInAngstrom = widest();
+    units::Length.SetActiveUnit(0);
+    NotifyUnitsReset();
+    EXPECT_NEAR(widest(), widestInAngstrom / 10.0, 1e-6) << "the curve is drawn in nm";
+    EXPECT_NEAR(pane0->GetLower(), 0.1, 1e-9);
+    EXPECT_NEAR(pane2->GetUpper(), 50.0, 1e-9);
+    editor->OnRangeChanged(2, true, 3.0, 50.0);
+    EXPECT_NEAR(type.GetLowerPoreSize(), 30.0, 1e-9);
+    EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
+    EXPECT_NEAR(pane0->GetLower(), 3.0, 1e-9);
+    units::Length.SetActiveUnit(unitBefore);
+    NotifyUnitsReset();
 
     SaveEditorPicture(editor->GetForm(), "bjh-interactive-form.png");
     const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";

@@ -331,7 +331,9 @@ void RegisterLibraries(const std::vector<std::int32_t>& indexes, bool takeListed
                                   FolderOfLibraryKind(i));
             }
         }
-        registry.libraries.emplace(i, entry);
+        // Only an index whose file reads as a library is registered.
+        if (entry.present || (!taken && IsWindowsLibraryFile(path)))
+            registry.libraries.emplace(i, entry);
     }
     SetSelectorLibraryTest(&IsWindowsLibraryFile);
     CFileManager::SetLibraryFunctions(&IsWindowsLibraryFile, &ListForFileManager);

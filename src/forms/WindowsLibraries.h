@@ -60,11 +60,11 @@ bool WriteLibraryFile(const CFileSpec& path, const SLibraryContent& content, CSt
 // An existing file, damaged or not, is left as it is.
 void SetUpLibraries(const std::vector<std::int32_t>& indexes, bool create);
 
-// Registers every library index (later calls for the same library folder
-// do nothing; a program started again on another data root registers
-// anew): its library file in the library folder and whether it is taken
-// (listed, or not listed, as takeListed says). A taken library is present
-// when its file exists; its missing folders are dropped. Damaged files of
+// Registers the library indexes whose file in the library folder reads as
+// a library (later calls for the same library folder do nothing; a program
+// started again on another data root registers anew), each with whether it
+// is taken (listed, or not listed, as takeListed says): a taken library is
+// present, and its missing folders are dropped. Damaged files of
 // taken libraries are named in one notice. Library paths then list all
 // their folders wherever a folder is listed (the file manager).
 void RegisterLibraries(const std::vector<std::int32_t>& indexes, bool takeListed);

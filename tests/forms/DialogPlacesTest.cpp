@@ -59,14 +59,17 @@ const SDialogPlace kComputer{CStr(), true};
 
 } // namespace
 
-TEST_F(DialogPlaces, LibraryRegistryAnswersNamesAndTakesOnlyTheListedIndexes)
+TEST_F(DialogPlaces, LibraryRegistryHoldsTheLibraryFilesAndTakesOnlyTheListedIndexes)
 {
     EXPECT_EQ(LibraryIndexOfName(u"Sample Information"_s), kNoLibraryIndex) << "nothing registered yet";
 
-    // A library file of an index the application does not take.
+    // Library files of three taken indexes and of one the application does
+    // not take; 9 and 10 have none.
     const CStr libraryFolder = KindFolder(9);
     std::filesystem::create_directories(libraryFolder.ToUtf8());
-    ASSERT_TRUE(test::WriteFileBytes(libraryFolder.ToUtf8() + "Penetrometer.library-ms", "<libraryDescription/>"));
+    for (const char* name : {"Penetrometer", "Sample Information", "Sample Tube", "Adsorptive Properties"})
+        ASSERT_TRUE(test::WriteFileBytes(libraryFolder.ToUtf8() + name + ".library-ms",
+                                         "[Library]\nFolder=" + KindFolder(1).ToUtf8() + "\n"));
 
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
     RegisterLibraries({}, false); // once per process: ignored
@@ -76,20 +79,24 @@ TEST_F(DialogPlaces, LibraryRegistryAnswersNamesAndTakesOnlyTheListedIndexes)
         std::int32_t index;
     } cases[] = {
         {u"sample information", 5},   {u"SAMPLE TUBE", 8},    {u"Adsorptive Properties", 0},
-        {u"Penetrometer", 6},         {u"SPC Reports", 9},    {u"Sample Cup Properties", 10},
+        {u"Penetrometer", 6},         {u"SPC Reports", kNoLibraryIndex}, {u"Sample Cup Properties", kNoLibraryIndex},
         {u"Sample Information.library-ms", kNoLibraryIndex}, {u"Sample", kNoLibraryIndex},
         {u"", kNoLibraryIndex},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(LibraryIndexOfName(CStr(c.name)), c.index) << CStr(c.name).ToUtf8();
 
-    // No library file of a taken index exists here, and index 6 is not
-    // taken (nor is its file a library): none is in use.
-    for (std::int32_t index : {5, 6, 11}) {
+    // A taken index with its file is in use; index 6 is not taken, however
+    // good its file.
+    EXPECT_TRUE(HasLibrary(5));
+    EXPECT_EQ(GetLibraryPathForKind(5), libraryFolder + u"Sample Information.library-ms"_s);
+    for (std::int32_t index : {6, 9, 11}) {
         EXPECT_FALSE(HasLibrary(index)) << index;
         EXPECT_TRUE(GetLibraryPathForKind(index).IsEmpty()) << index;
     }
-    EXPECT_FALSE(IsWindowsLibraryFile(CFileSpec(libraryFolder + u"Penetrometer.library-ms"_s)));
+    EXPECT_TRUE(IsWindowsLibraryFile(CFileSpec(libraryFolder + u"Penetrometer.library-ms"_s)));
+    for (const char* name : {"Penetrometer", "Sample Information", "Sample Tube", "Adsorptive Properties"})
+        std::filesystem::remove(libraryFolder.ToUtf8() + name + ".library-ms");
     EXPECT_EQ(LibraryFileName(5), u"Sample Information.library-ms"_s);
     EXPECT_TRUE(LibraryFileName(11).IsEmpty());
 }

@@ -315,8 +315,11 @@ TEST_F(Libraries, TheManagementDialogAddsRemovesAndChoosesTheDefaultSaveFolder)
             std::filesystem::remove(path.GetNarrowPath());
             std::filesystem::create_directories(path.GetNarrowPath() + "/x");
             w->FindControl(ui::kIdOk)->Click();
-            EXPECT_NE(dialog.GetWnd(), nullptr) << "still open";
-            w->FindControl(ui::kIdCancel)->Click();
+            // Still open a moment later: the user may cancel.
+            QTimer::singleShot(0, [w]() {
+                EXPECT_TRUE(w->IsVisible()) << "OK closed a dialog whose library was not saved";
+                w->FindControl(ui::kIdCancel)->Click();
+            });
         });
         EXPECT_FALSE(dialog.RunModal());
         EXPECT_EQ(dialog.GetResult(), 2);

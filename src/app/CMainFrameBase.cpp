@@ -11,6 +11,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
+#include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
@@ -359,8 +360,8 @@ void CMainFrameBase::UpdateMenuAccess()
     zMenu& menu = GetProgramMenu();
     for (unsigned id : {kCmdUnits, kCmdVideos, kCmdGraphSettings, kCmdServiceMode, kCmdConvert})
         menu.EnableItem(id, !restricted);
-    // This platform has no shell libraries: the library manager stays greyed.
-    menu.EnableItem(kCmdLibraryManager, false);
+    // The library manager has work when some library file exists.
+    menu.EnableItem(kCmdLibraryManager, !restricted && AnyLibraryAvailable());
     // The file commands follow the open document frames.
     CContainer* active = GetActiveContainer();
     menu.EnableItem(kCmdSave, active != nullptr);
@@ -676,7 +677,11 @@ int CMainFrameBase::OnShowLog(zEvent*)
 
 int CMainFrameBase::OnLibraryManager(zEvent*)
 {
-    // No shell libraries on this platform: the manager has nothing to list.
+    if (!ui::HasApplication())
+        return 1;
+    RegisterMainFrameDialogTemplates();
+    CLibraryManagerDlg dialog(nullptr);
+    dialog.RunModal();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
 #include "forms/CKVTextEditField.h"
+#include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
@@ -29,6 +30,9 @@ enum : int {
     kTextFolderName = 38923,
     kMsgFolderCreated = 3660,
     kMsgFolderNotCreated = 3692,
+    kTextLibraryCaption = 2926,
+    kTextLibraryLabel = 45113,
+    kTextManage = 45114,
 };
 
 // The build's revision text of the about box (seven characters).
@@ -46,6 +50,13 @@ void RegisterMainFrameDialogTemplates()
         .Static(0, kTextParentFolder).Edit(CreateDirectoryDlg::kParent)
         .Static(0, kTextFolderName).Edit(CreateDirectoryDlg::kName)
         .Ok().Cancel()
+        .Register();
+    ui::CTemplateBuilder(CLibraryManagerDlg::kTemplate, kTextLibraryCaption)
+        .Static(0, kTextLibraryLabel)
+        .Add(ui::EControlKind::ComboBox, CLibraryManagerDlg::kKinds, 0, CStr(), true)
+        .Width(36)
+        .Button(CLibraryManagerDlg::kManage, kTextManage)
+        .Ok()
         .Register();
     RegisterKindChoiceTemplate();
 }
@@ -109,6 +120,52 @@ bool CreateDirectoryDlg::CanAccept()
     const bool made = !m_name.IsEmpty() && CFileSpec(m_parent + u"/").FolderExists() && folder.CreateFolder();
     CUserMessage::ShowError(FormatFromResource(made ? kMsgFolderCreated : kMsgFolderNotCreated) % GetNewFolder());
     return true;
+}
+
+// ---------------------------------------------------------------- library manager
+
+namespace {
+
+class CManageButton : public CKVButtonField {
+public:
+    CManageButton(CLibraryManagerDlg* owner, unsigned id) : CKVButtonField(id), m_owner(owner) {}
+    void OnClicked() override { m_owner->OnManage(); }
+
+private:
+    CLibraryManagerDlg* m_owner;
+};
+
+} // namespace
+
+CLibraryManagerDlg::CLibraryManagerDlg(ui::IWindow* parent) : CMessageFormDlg(parent, kTemplate)
+{
+    m_kinds = new CKVComboBoxTypedField<std::int32_t>(kKinds, &m_chosen);
+    for (std::int32_t index = 0; index < kNoLibraryIndex; ++index) {
+        if (!HasWindowsLibrary(index))
+            continue;
+        m_kinds->AddItem(CFileSpec(GetLibraryPathForKind(index)).GetBaseName(), index, m_offered.empty());
+        m_offered.push_back(index);
+    }
+    AddField(m_kinds);
+    AddField(new CManageButton(this, kManage));
+}
+
+std::int32_t CLibraryManagerDlg::GetChosenLibrary()
+{
+    const int i = m_kinds->GetSelection();
+    if (i >= 0 && i < static_cast<int>(m_offered.size()))
+        return m_offered[static_cast<std::size_t>(i)];
+    return m_offered.empty() ? kNoLibraryIndex : m_offered.front();
+}
+
+void CLibraryManagerDlg::OnManage()
+{
+    const std::int32_t index = GetChosenLibrary();
+    const CFileSpec library(GetLibraryPathForKind(index));
+    if (index == kNoLibraryIndex || library.IsEmpty())
+        return;
+    PurgeLibraryFolders(library);
+    ManageLibrary(GetWnd(), library);
 }
 
 // ---------------------------------------------------------------- about

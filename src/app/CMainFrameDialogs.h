@@ -5,6 +5,7 @@
 // dialogs are the small option dialogs (CCommBalanceEditor,
 // CSelectiveAdsSignalEditor).
 
+#include "forms/CKVComboBoxField.h"
 #include "forms/CKVFormDialog.h"
 #include "forms/CKindChoiceDialog.h"
 #include "foundation/CStr.h"
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-// Registers templates 999, 1371 and 1383 (once a window layer exists).
+// Registers templates 999, 1240, 1371 and 1383 (once a window layer exists).
 void RegisterMainFrameDialogTemplates();
 
 // The type chooser: the kind choice (template 1371, shared with the SPC
@@ -41,6 +42,28 @@ public:
 private:
     CStr m_parent;
     CStr m_name;
+};
+
+// Command 1101: the library manager. Its choice list (field 2195) offers
+// each library whose file exists, by its name, the first chosen; Manage
+// (button 2194) drops the chosen library's folders that no longer exist and
+// opens its management dialog. The manager stays open until it is closed.
+class CLibraryManagerDlg : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 1240;
+    static constexpr unsigned kKinds = 2195;
+    static constexpr unsigned kManage = 2194;
+    explicit CLibraryManagerDlg(ui::IWindow* parent);
+    void OnManage();
+    // The library index of the chosen entry (11 when none is offered).
+    std::int32_t GetChosenLibrary();
+    // The library indexes offered, in order.
+    const std::vector<std::int32_t>& GetOffered() const { return m_offered; }
+
+private:
+    std::vector<std::int32_t> m_offered;
+    std::int32_t m_chosen = 11;
+    CKVComboBoxTypedField<std::int32_t>* m_kinds = nullptr;
 };
 
 // The about box (template 999): product, company, version with the build's

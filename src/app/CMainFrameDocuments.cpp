@@ -15,6 +15,7 @@
 #include "datafiles/DataFileFormat.h"
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
+#include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
@@ -252,6 +253,10 @@ std::unique_ptr<CCoordSubset> CMainFrameBase::NewDocumentOfKind(std::uint16_t ty
     const auto record = m_types.find(type);
     if (record != m_types.end())
         path.SetExtension(CFileSpec(record->second.pattern).GetExtension());
+    // A library of several folders names where its kind's new files go.
+    const SFileTypeEntry& row = CFileTypeData::FindFileTypeDataByPattern(u"*"_s + path.GetExtension());
+    if (const CStr save = GetLibrarySaveFolder(row.libraryNumber); !save.IsEmpty())
+        path.SetFolder(save);
     MakeFileNameForKind(path, type);
     if (CFileManager* manager = GetDocumentFileManager())
         manager->ReloadDefaultFile(type);

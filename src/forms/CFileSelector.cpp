@@ -219,7 +219,8 @@ CFileSelector::CFileSelector(SFileSelectParams& params, const CFileSpec& initial
     m_rules.GetFilters().Add(CStr(), params.filePattern);
 
     CFileSpec& x = m_initialPath;
-    if (x.GetFolder().IsEmpty() && settings && !settings->GetFolder().IsEmpty()) {
+    const bool folderFromSettings = x.GetFolder().IsEmpty() && settings && !settings->GetFolder().IsEmpty();
+    if (folderFromSettings) {
         if (!settings->GetLibraryPath().IsEmpty())
             x.SetPath(settings->GetLibraryPath());
         else
@@ -244,6 +245,12 @@ CFileSelector::CFileSelector(SFileSelectParams& params, const CFileSpec& initial
         m_rules.GetFilters().Clear();
         m_rules.GetFilters().AddFileKind(row.kind);
     }
+    m_shownLibrary = IsWindowsLibraryFile(x) ? LibraryIndexOfName(x.GetBaseName()) : row.libraryNumber;
+    // A library that gathers several folders names where its kind is saved:
+    // a save dialog that was given no folder of its own starts there.
+    if (folderFromSettings && params.IsSaveType())
+        if (const CStr save = GetLibrarySaveFolder(m_shownLibrary); !save.IsEmpty())
+            m_folder = save;
 
     m_fileName = (IsWindowsLibraryFile(x) || x.GetFileName().IsEmpty()) ? m_pattern : x.GetFileName();
     m_initialName = m_fileName;
@@ -461,6 +468,15 @@ void* CFileSelector::CreateToolkitDialog()
 
     CFileSpec folder;
     folder.SetFolder(m_folder);
+    // A library is shown by its default save folder; its other folders are
+    // among the places.
+    if (const CFileSpec library(m_folder); IsWindowsLibraryFile(library)) {
+        PurgeLibraryFolders(library);
+        SLibraryContent content;
+        CStr why;
+        if (ReadLibraryFile(library, content, why))
+            folder.SetFolder(content.GetDefaultSaveFolder());
+    }
     const QString dir = QString::fromStdString(folder.NativeFolder());
     dlg->setViewMode(QFileDialog::Detail);
     dlg->setDirectory(dir);
@@ -469,7 +485,7 @@ void* CFileSelector::CreateToolkitDialog()
     // for the kinds' folders; without them the earlier places name those
     // folders themselves.
     if (IsLibraryPlatform())
-        AddPlacesLater(dlg);
+        AddPlacesLater(dlg, m_shownLibrary);
     else
         AddPlacesEarlier(dlg);
     // The remembered column layout, read again at every folder change.

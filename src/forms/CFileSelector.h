@@ -125,6 +125,9 @@ private:
     CFileSelectRules m_rules;
     CFileSpec m_initialPath;
     CStr m_folder;
+    // The library of the kind the dialog offers (11: none): its folders lead
+    // the dialog's places.
+    std::int32_t m_shownLibrary = 11;
     CStr m_fileName;
     CStr m_comment;
     CStr m_pattern;

@@ -59,14 +59,17 @@ const SDialogPlace kComputer{CStr(), true};
 
 } // namespace
 
-TEST_F(DialogPlaces, LibraryRegistryAnswersNamesButHasNoLibraryHere)
+TEST_F(DialogPlaces, LibraryRegistryHoldsTheLibraryFilesAndTakesOnlyTheListedIndexes)
 {
     EXPECT_EQ(LibraryIndexOfName(u"Sample Information"_s), kNoLibraryIndex) << "nothing registered yet";
 
-    // A library file of an index the application does not take.
+    // Library files of three taken indexes and of one the application does
+    // not take; 9 and 10 have none.
     const CStr libraryFolder = KindFolder(9);
     std::filesystem::create_directories(libraryFolder.ToUtf8());
-    ASSERT_TRUE(test::WriteFileBytes(libraryFolder.ToUtf8() + "Penetrometer.library-ms", "<libraryDescription/>"));
+    for (const char* name : {"Penetrometer", "Sample Information", "Sample Tube", "Adsorptive Properties"})
+        ASSERT_TRUE(test::WriteFileBytes(libraryFolder.ToUtf8() + name + ".library-ms",
+                                         "[Library]\nFolder=" + KindFolder(1).ToUtf8() + "\n"));
 
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
     RegisterLibraries({}, false); // once per process: ignored
@@ -76,19 +79,24 @@ TEST_F(DialogPlaces, LibraryRegistryAnswersNamesButHasNoLibraryHere)
         std::int32_t index;
     } cases[] = {
         {u"sample information", 5},   {u"SAMPLE TUBE", 8},    {u"Adsorptive Properties", 0},
-        {u"Penetrometer", 6},         {u"SPC Reports", 9},    {u"Sample Cup Properties", 10},
+        {u"Penetrometer", 6},         {u"SPC Reports", kNoLibraryIndex}, {u"Sample Cup Properties", kNoLibraryIndex},
         {u"Sample Information.library-ms", kNoLibraryIndex}, {u"Sample", kNoLibraryIndex},
         {u"", kNoLibraryIndex},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(LibraryIndexOfName(CStr(c.name)), c.index) << CStr(c.name).ToUtf8();
 
-    // Without a platform that has libraries none is in use, whatever exists.
-    for (std::int32_t index : {5, 6, 11}) {
+    // A taken index with its file is in use; index 6 is not taken, however
+    // good its file.
+    EXPECT_TRUE(HasLibrary(5));
+    EXPECT_EQ(GetLibraryPathForKind(5), libraryFolder + u"Sample Information.library-ms"_s);
+    for (std::int32_t index : {6, 9, 11}) {
         EXPECT_FALSE(HasLibrary(index)) << index;
         EXPECT_TRUE(GetLibraryPathForKind(index).IsEmpty()) << index;
     }
-    EXPECT_FALSE(IsWindowsLibraryFile(CFileSpec(libraryFolder + u"Penetrometer.library-ms"_s)));
+    EXPECT_TRUE(IsWindowsLibraryFile(CFileSpec(libraryFolder + u"Penetrometer.library-ms"_s)));
+    for (const char* name : {"Penetrometer", "Sample Information", "Sample Tube", "Adsorptive Properties"})
+        std::filesystem::remove(libraryFolder.ToUtf8() + name + ".library-ms");
     EXPECT_EQ(LibraryFileName(5), u"Sample Information.library-ms"_s);
     EXPECT_TRUE(LibraryFileName(11).IsEmpty());
 }
@@ -101,23 +109,36 @@ TEST_F(DialogPlaces, EarlierPlacesAreTheKindsFoldersOnceEach)
     const std::vector<SDialogPlace> expected = {Folder(KindFolder(1)), Folder(KindFolder(7))};
     EXPECT_EQ(GetPlacesEarlier(), expected);
 
-    // They are the sidebar of the file dialog, and nothing else is.
+    // Without libraries in use they lead the later places, which are the
+    // sidebar of the file dialog, and nothing else is.
+    const std::vector<SDialogPlace> later = GetPlacesLater(5);
+    ASSERT_GE(later.size(), expected.size());
+    EXPECT_EQ(std::vector<SDialogPlace>(later.begin(), later.begin() + 2), expected);
     test::EnsureQtApp();
     SFileSelectParams params(3);
     CFileSelector sel(params, CFileSpec(KindFolder(1) + u"x.SMP"_s));
     std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
     ASSERT_NE(dlg, nullptr);
-    QList<QUrl> urls;
-    for (const SDialogPlace& p : expected)
-        urls << QUrl::fromLocalFile(QString::fromStdString(p.folder.ToUtf8()));
-    ASSERT_EQ(dlg->sidebarUrls().size(), urls.size());
-    for (qsizetype i = 0; i < urls.size(); ++i)
-        EXPECT_EQ(dlg->sidebarUrls()[i].toLocalFile().toStdString() + "/", urls[i].toLocalFile().toStdString()) << i;
+    ASSERT_EQ(dlg->sidebarUrls().size(), static_cast<qsizetype>(later.size()));
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        const QUrl url = dlg->sidebarUrls()[static_cast<qsizetype>(i)];
+        if (later[i].computer)
+            EXPECT_EQ(url, QUrl(QStringLiteral("file:"))) << i;
+        else
+            EXPECT_EQ(url.toLocalFile().toStdString() + "/", later[i].folder.ToUtf8()) << i;
+    }
 }
 
 TEST_F(DialogPlaces, LaterPlacesOfferTheComputerOnlyOutsideSecureAccountMode)
 {
-    const std::vector<SDialogPlace> normal = {Folder(ProgramFolder()), kComputer};
+    // After the kinds' folders (the earlier places).
+    const std::vector<SDialogPlace> earlier = GetPlacesEarlier();
+    const auto after = [&](std::vector<SDialogPlace> rest) {
+        std::vector<SDialogPlace> all = earlier;
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    const std::vector<SDialogPlace> normal = after({Folder(ProgramFolder()), kComputer});
     EXPECT_EQ(GetPlacesLater(), normal);
 
     // Secure-account mode: the secure data folder instead of the computer;
@@ -125,11 +146,11 @@ TEST_F(DialogPlaces, LaterPlacesOfferTheComputerOnlyOutsideSecureAccountMode)
     test::TempDir secure("porosa-secure");
     SetOptionKey(8);
     SetSecureDataRoot(CStr::FromUtf8(secure.File("missing")));
-    const std::vector<SDialogPlace> noSecureFolder = {Folder(ProgramFolder())};
+    const std::vector<SDialogPlace> noSecureFolder = after({Folder(ProgramFolder())});
     EXPECT_EQ(GetPlacesLater(), noSecureFolder);
     SetSecureDataRoot(CStr::FromUtf8(secure.File("")));
-    const std::vector<SDialogPlace> withSecureFolder = {Folder(ProgramFolder()),
-                                                        Folder(CStr::FromUtf8(secure.File("")))};
+    const std::vector<SDialogPlace> withSecureFolder = after(
+        {Folder(ProgramFolder()), Folder(CStr::FromUtf8(secure.File("")))});
     EXPECT_EQ(GetPlacesLater(), withSecureFolder);
 
     // The dialog takes them as its sidebar.
@@ -137,10 +158,10 @@ TEST_F(DialogPlaces, LaterPlacesOfferTheComputerOnlyOutsideSecureAccountMode)
     std::unique_ptr<QFileDialog> dlg = std::make_unique<QFileDialog>();
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     AddPlacesLater(dlg.get());
-    ASSERT_EQ(dlg->sidebarUrls().size(), 2);
+    ASSERT_EQ(dlg->sidebarUrls().size(), static_cast<qsizetype>(withSecureFolder.size()));
     EXPECT_FALSE(dlg->sidebarUrls().contains(QUrl(QStringLiteral("file:"))));
     ClearOptionKey(8);
     AddPlacesLater(dlg.get());
-    ASSERT_EQ(dlg->sidebarUrls().size(), 2);
-    EXPECT_EQ(dlg->sidebarUrls()[1], QUrl(QStringLiteral("file:")));
+    ASSERT_EQ(dlg->sidebarUrls().size(), static_cast<qsizetype>(normal.size()));
+    EXPECT_EQ(dlg->sidebarUrls().back(), QUrl(QStringLiteral("file:")));
 }

@@ -166,6 +166,9 @@ void C5130App::ConfigureMainFrame(IMainFrame& mainFrame)
     // The unit-selection dialog's seven groups and its menu command.
     const std::vector<SUnitDialogEntry> units = GetStandardUnitDialogEntries();
     InstallUnitsMenuCommand(GetProgramMenu(), kUnitDialogTemplate, units.size(), units.data(), nullptr);
+    // The libraries of the kinds kept in them, made when missing with their
+    // kind's folder, then registered (6, 7, 9 and 10 are never in use).
+    SetUpLibraries({0, 1, 2, 3, 4, 5, 8}, true);
     RegisterLibraries({0, 1, 2, 3, 4, 5, 8}, true);
     if (auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame)) {
         // Samples of these statuses are the report command's default

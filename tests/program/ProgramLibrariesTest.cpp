@@ -1,0 +1,181 @@
+// The libraries of folders as a user meets them: a fresh data root gets one
+// library per kind kept in them; Options > Library Manager > Manage adds a
+// folder and makes it the default save folder; the file dialogs then offer
+// it, and a new sample is made there. A library file damaged by hand is
+// named at start and left alone while the others work.
+#include "ProgramTestSupport.h"
+
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/WindowsLibraries.h"
+#include "foundation/CFormat.h"
+#include "foundation/zMenu.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QUrl>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+QString LibraryText(int number)
+{
+    return QString::fromStdString(CStr(number).ToUtf8());
+}
+
+// Clicks the button of a dialog with the text, once the dialog's own
+// handling of the current event is done.
+bool ClickLibraryButton(QDialog& dialog, const QString& text)
+{
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->text() == text) {
+            QTimer::singleShot(0, b, [b]() { b->click(); });
+            return true;
+        }
+    return false;
+}
+
+std::string LibraryFilePath(const std::string& root, const char* name)
+{
+    return root + "/Libraries/" + name + ".library-ms";
+}
+
+} // namespace
+
+TEST(ProgramLibraries, TheManagerAddsAFolderThatTheDialogsOfferAndNewSamplesGoTo)
+{
+    progtest::CDialogAnswers answers;
+    test::TempDir shared("porosa-shared-samples");
+    const std::string extra = shared.Path() + "/";
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string root = os::GetDataRoot();
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+
+        // A fresh data root: the kinds kept in libraries have theirs, each
+        // holding its kind's folder.
+        const struct {
+            const char* name;
+            const char* folder;
+        } made[] = {{"Adsorptive Properties", "param"},
+                    {"Analysis Conditions", "param"},
+                    {"Degas Conditions", "param"},
+                    {"Methods", "param"},
+                    {"Report Options", "param"},
+                    {"Sample Information", "data"},
+                    {"Sample Tube", "param"}};
+        for (const auto& m : made) {
+            SLibraryContent content;
+            CStr why;
+            ASSERT_TRUE(ReadLibraryFile(CFileSpec(CStr::FromUtf8(LibraryFilePath(root, m.name))), content, why))
+                << m.name << ": " << why.ToUtf8();
+            ASSERT_EQ(content.folders.size(), 1u) << m.name;
+            EXPECT_TRUE(CFileSpec(content.folders[0]).IsSamePathAs(CStr::FromUtf8(root + "/" + m.folder + "/")))
+                << m.name << " holds " << content.folders[0].ToUtf8();
+        }
+        EXPECT_FALSE(os::FileExists(LibraryFilePath(root, "Penetrometer")));
+        GetProgramMenu().FireMenuOpening();
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdLibraryManager));
+
+        // Options > Library Manager: the sample library, Manage, Add (the
+        // folder dialog gives the shared folder), Set as Default Save
+        // Folder, OK; then the manager's OK.
+        QStringList offered;
+        int managed = 0;
+        answers.paths.push_back(extra);
+        answers.handler = [&](QDialog& dialog) {
+            if (dialog.windowTitle() == LibraryText(2926)) {
+                if (managed == 0) {
+                    auto* combo = dialog.findChild<QComboBox*>();
+                    for (int i = 0; combo && i < combo->count(); ++i)
+                        offered << combo->itemText(i);
+                    if (combo)
+                        combo->setCurrentIndex(combo->findText(QStringLiteral("Sample Information")));
+                    ++managed;
+                    return ClickLibraryButton(dialog, LibraryText(45114));
+                }
+                return ClickLibraryButton(dialog, QStringLiteral("OK"));
+            }
+            if (dialog.windowTitle() == LibraryText(45100)) {
+                ++managed;
+                return ClickLibraryButton(dialog, LibraryText(45103)) &&
+                       ClickLibraryButton(dialog, LibraryText(45105)) &&
+                       ClickLibraryButton(dialog, QStringLiteral("OK"));
+            }
+            return false;
+        };
+        frame->OnCommand(CMainFrameBase::kCmdLibraryManager, 0);
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_EQ(managed, 2) << answers.ShownBoxes();
+        EXPECT_EQ(offered, (QStringList{"Adsorptive Properties", "Analysis Conditions", "Degas Conditions", "Methods",
+                                        "Report Options", "Sample Information", "Sample Tube"}));
+        SLibraryContent samples;
+        CStr why;
+        ASSERT_TRUE(
+            ReadLibraryFile(CFileSpec(CStr::FromUtf8(LibraryFilePath(root, "Sample Information"))), samples, why));
+        ASSERT_EQ(samples.folders.size(), 2u) << answers.ShownBoxes();
+        EXPECT_EQ(samples.folders[1].ToUtf8(), extra);
+        EXPECT_EQ(samples.GetDefaultSaveFolder().ToUtf8(), extra);
+
+        // File > Open offers the sample library's folders first.
+        QList<QUrl> sidebar;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+            std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(selector.CreateToolkitDialog()));
+            if (dlg)
+                sidebar = dlg->sidebarUrls();
+            return CFileSelector::kCancelled;
+        });
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        ASSERT_GE(sidebar.size(), 2);
+        EXPECT_EQ(sidebar[0].toLocalFile().toStdString() + "/", root + "/data/");
+        EXPECT_EQ(sidebar[1].toLocalFile().toStdString() + "/", extra);
+
+        // File > New Sample: the new sample goes to the default save folder.
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        const CFileSpec path = frame->GetDocumentOf(frame->GetContainers().front())->GetFileSpec();
+        EXPECT_EQ(path.GetFolder().ToUtf8(), extra);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramLibraries, ADamagedLibraryIsNamedAtStartAndTheOthersWork)
+{
+    progtest::CDialogAnswers answers;
+    const std::string damaged = "[Library]\nFolder=/lab/methods/\nthe shared methods\n";
+    bool ran = false;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            const std::string root = os::GetDataRoot();
+            const std::string methods = LibraryFilePath(root, "Methods");
+            EXPECT_EQ(test::ReadFileBytes(methods), damaged) << "the user's file is left as it is";
+            const std::string notice = (FormatFromResource(45107) % CStr::FromUtf8(methods) %
+                                        (FormatFromResource(45109) % 3) % CStr::FromUtf8(root + "/param/"))
+                                           .StrUtf8();
+            EXPECT_NE(progtest::ProgramLogText().find(notice), std::string::npos) << progtest::ProgramLogText();
+            EXPECT_FALSE(HasLibrary(3));
+            EXPECT_TRUE(HasLibrary(5));
+            GetProgramMenu().FireMenuOpening();
+            EXPECT_TRUE(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdLibraryManager));
+            ran = true;
+        },
+        [&](const std::string& root) {
+            std::filesystem::create_directories(root + "/Libraries");
+            test::WriteFileBytes(LibraryFilePath(root, "Methods"), damaged);
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -61,6 +61,8 @@ void CGasAdsSample::ExportXml(pugi::xml_node& parent)
         m_info->WriteXml(info);
     if (m_adsorptive)
         m_adsorptive->AddToSampleXml(root);
+    if (m_collected)
+        m_collected->AddToSampleXml(root);
     // The report types each find "reportOptions" under the root themselves.
     if (m_reportOptions)
         m_reportOptions->WriteXml(root, m_adsorptive ? m_adsorptive->GetAdsorptiveName() : CStr());

@@ -351,9 +351,9 @@ TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollect
         EXPECT_EQ(collected->GetFreeSpaceData().correction, 0) << "the switch is taken all the same";
         EXPECT_FALSE(adsorptive->UsesNonIdealityFactor()) << "the sample's adsorptive follows it";
         const std::string warning = CStr(6621).ToUtf8();
-        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
-                                [&](const std::string& box) { return box.find(warning) != std::string::npos; }))
-            << answers.ShownBoxes();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+            return box.find(warning) != std::string::npos;
+        })) << answers.ShownBoxes();
 
         // The gas-property folder moved away from the adsorptives' folder.
         const std::string tables = path.substr(0, path.rfind('/')) + "/tables/";

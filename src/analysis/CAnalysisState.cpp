@@ -217,6 +217,10 @@ std::vector<std::uint8_t> CAnalysisState::BuildAnalysisRequest(std::uint8_t port
         CStr ignored;
         m_owner.CheckSampleGases(*sample, ignored);
     }
+    // The points are marked as collected in absolute-pressure mode, so the
+    // collected Po editor later offers only the entered kinds of Po.
+    if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+        data->GetPressureTable().Rows().SetAbsoluteCollection(c->absolutePressure != 0);
     in.conditions = c;
     in.adsorptive = &c->analysisAdsorptive;
     in.config = config;

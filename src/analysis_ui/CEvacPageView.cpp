@@ -13,9 +13,20 @@
 
 namespace {
 enum : int {
-    kEvacEvacTitle = 30172, kEvacEvacPort = 39500, kEvacChoose = 39530, kEvacRunning = 30179, kEvacStartCaption = 2030,
-    kEvacStopCaption = 39513, kEvacCloseCaption = 2028, kEvacSuspend = 2176, kEvacResume = 2177,
-    kEvacAskStop = 30181, kEvacAskHold = 30183, kEvacAskContinue = 30184,
+    kEvacEvacTitle = 30172,
+    kEvacEvacPort = 39500,
+    kEvacChoose = 39530,
+    kEvacRunning = 30179,
+    kEvacStartCaption = 2030,
+    kEvacStopCaption = 39513,
+    kEvacCloseCaption = 2028,
+    kEvacSuspend = 2176,
+    kEvacResume = 2177,
+    kEvacAskStop = 30181,
+    kEvacAskHold = 30183,
+    kEvacAskContinue = 30184,
+    kEvacCancelCaption = 2175,
+    kEvacAskCancel = 30182,
 };
 } // namespace
 
@@ -29,6 +40,7 @@ void CEvacPageView::RegisterTemplate()
     b.Button(kStart, kEvacStartCaption);
     b.Add(K::PushButton, kHold, kEvacSuspend, CStr(), true);
     b.Add(K::PushButton, kStop, kEvacStopCaption, CStr(), true);
+    b.Add(K::PushButton, kCancelEvacuation, kEvacCancelCaption, CStr(), true);
     b.Add(K::PushButton, kClose, kEvacCloseCaption, CStr(), true);
     b.Register();
 }
@@ -48,13 +60,16 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
     m_start = new CKVButtonField(kStart);
     m_stop = new CKVButtonField(kStop);
     m_hold = new CKVButtonField(kHold);
+    m_cancel = new CKVButtonField(kCancelEvacuation);
     m_close = new CKVButtonField(kClose);
-    for (CKVField* f : {static_cast<CKVField*>(m_state), static_cast<CKVField*>(m_start), static_cast<CKVField*>(m_stop),
-                        static_cast<CKVField*>(m_hold), static_cast<CKVField*>(m_close)})
+    for (CKVField* f :
+         {static_cast<CKVField*>(m_state), static_cast<CKVField*>(m_start), static_cast<CKVField*>(m_stop),
+          static_cast<CKVField*>(m_hold), static_cast<CKVField*>(m_cancel), static_cast<CKVField*>(m_close)})
         AddField(f);
     m_start->AddHandler(evClicked, this, &CEvacPageView::OnStart);
     m_stop->AddHandler(evClicked, this, &CEvacPageView::OnStop);
     m_hold->AddHandler(evClicked, this, &CEvacPageView::OnHold);
+    m_cancel->AddHandler(evClicked, this, &CEvacPageView::OnCancelEvacuation);
     m_close->AddHandler(evClicked, this, &CEvacPageView::OnClose);
     // The analyzer's end of the evacuation closes the wizard; the window
     // goes with it once the current status has been handled, and the next
@@ -93,6 +108,7 @@ void CEvacPageView::Refresh()
     m_hold->SetText(CStr(m_wizard.IsHeld() ? kEvacResume : kEvacSuspend));
     m_hold->Enable(running);
     m_stop->Enable(running);
+    m_cancel->Enable(running);
     m_close->Enable(!running);
 }
 
@@ -122,6 +138,15 @@ int CEvacPageView::OnHold(zEvent*)
     const bool held = m_wizard.IsHeld();
     if (Confirm(held ? kEvacAskContinue : kEvacAskHold))
         m_wizard.Command(held ? CAnalysisEvacWizard::kContinue : CAnalysisEvacWizard::kHold);
+    return 1;
+}
+
+// Cancel ends the evacuation on the analyzer as cancelled (message 10),
+// where Stop aborts it.
+int CEvacPageView::OnCancelEvacuation(zEvent*)
+{
+    if (Confirm(kEvacAskCancel))
+        m_wizard.Command(CAnalysisEvacWizard::kCancel);
     return 1;
 }
 

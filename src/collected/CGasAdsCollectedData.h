@@ -221,7 +221,8 @@ public:
     CStr GetCompressibilitySourceText() const;
     // The collected data's elements of the sample export's
     // "sampleInformation" element.
-    void ExportXml(pugi::xml_node& sampleInformation) override;
+    void ExportXml(pugi::xml_node& sampleInformation);
+    void AddToSampleXml(pugi::xml_node& root) override;
 
     // ---- entered points (see EnteredPoints.h)
     // Reads the text, stores its points and shows the summary or error

@@ -215,6 +215,13 @@ void CGasAdsCollectedData::ExportXml(pugi::xml_node& sampleInformation)
                     EffectiveNonIdealityCorrection(m_nonIdealityCorrection));
 }
 
+void CGasAdsCollectedData::AddToSampleXml(pugi::xml_node& root)
+{
+    pugi::xml_node info = root.child("sampleInformation");
+    if (info)
+        ExportXml(info);
+}
+
 // ---------------------------------------------------------------- export of the Po and free-space records
 
 namespace {

@@ -25,6 +25,16 @@ constexpr std::uint16_t kCollFsLockMask = 6;
 constexpr double kCollFsClassicLimit = 10.0;
 const char16_t* const kCollFsNoValue = u"    ---  ";
 
+// Gas-property tables are kept in their own folder (directory kind 7), the
+// one the adsorptive editor loads them from, not among the adsorptives.
+constexpr std::int32_t kGasPropertyDirectoryKind = 7;
+
+CFileSelectorInfo* GasPropertyTableFolder()
+{
+    CFileSubsystem* fs = GetFileSubsystem();
+    return fs ? &fs->GetSelectorInfo(kGasPropertyDirectoryKind) : nullptr;
+}
+
 void CollFsText(CKVBaseView& view, unsigned id, const CStr& text)
 {
     if (ui::IWindow* w = view.GetWnd())
@@ -288,9 +298,7 @@ void CGasCollFreespaceEditor::BrowseTable()
     params.SetFilePattern(u"*.FPI"_s);
     params.SetMultiSelect(false);
     params.SetMustExist(true);
-    CFileSubsystem* fs = GetFileSubsystem();
-    CFileSelector selector(params, fs ? CFileSpec(fs->GetFolderForKind(0)) : CFileSpec(),
-                           fs ? &fs->GetSelectorInfoForKind(0) : nullptr);
+    CFileSelector selector(params, CFileSpec(), GasPropertyTableFolder());
     if (selector.Run())
         LoadGasPropertyTable(CFileSpec(selector.GetSelectedFile()));
 }
@@ -303,9 +311,7 @@ void CGasCollFreespaceEditor::BrowseExport()
     params.LoadTitle(3243);
     params.SetFilePattern(u"*.FPI"_s);
     params.SetMultiSelect(false);
-    CFileSubsystem* fs = GetFileSubsystem();
-    CFileSelector selector(params, fs ? CFileSpec(fs->GetFolderForKind(0)) : CFileSpec(),
-                           fs ? &fs->GetSelectorInfoForKind(0) : nullptr);
+    CFileSelector selector(params, CFileSpec(), GasPropertyTableFolder());
     if (selector.Run())
         ExportGasPropertyTable(CFileSpec(selector.GetSelectedFile()));
 }

@@ -62,7 +62,7 @@ void CGasAdsSample::ExportXml(pugi::xml_node& parent)
     if (m_adsorptive)
         m_adsorptive->AddToSampleXml(root);
     if (m_collected)
-        m_collected->ExportXml(info);
+        m_collected->AddToSampleXml(root);
     // The report types each find "reportOptions" under the root themselves.
     if (m_reportOptions)
         m_reportOptions->WriteXml(root, m_adsorptive ? m_adsorptive->GetAdsorptiveName() : CStr());

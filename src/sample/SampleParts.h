@@ -206,10 +206,10 @@ public:
     // non-ideality factor of the analysis, which a sample tube may take
     // over; false when the data hold none.
     virtual bool GetMeasuredFreeSpace(double& warm, double& cold, double& nonIdeality) const { return false; }
-    // Adds the collected data's elements (analyzer, port, Po and free-space
-    // values, corrections) to the "sampleInformation" element of the
-    // sample's XML export.
-    virtual void ExportXml(pugi::xml_node& sampleInformation) {}
+    // Adds the collected data's values (instrument, Po and free-space
+    // settings, the reduction's rules) to the "sampleInformation" element
+    // under the export's root; nothing when there is none.
+    virtual void AddToSampleXml(pugi::xml_node& root) {}
 };
 
 struct SSamplePartFactories {

@@ -7,6 +7,10 @@
 
 #include "analysis/CSampleRunLock.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPressTable.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/CPressureTable.h"
+#include "sample/CGasAdsSample.h"
 #include "foundation/CFormat.h"
 #include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
@@ -69,6 +73,31 @@ TEST_F(AnalysisFixture, RunsAPortToItsEndWithEveryPointInTheFileAsSoonAsItIsFetc
     // The host sends six adsorption targets at 12222; the simulated
     // analyzer reports all six as adsorption points.
     EXPECT_EQ(data->GetAdsorptionPointCount(), 6);
+}
+
+// The request marks the sample's points as collected in absolute-pressure
+// mode when its conditions work with absolute pressures, and only then;
+// the mark is kept in the file.
+TEST_F(AnalysisFixture, TheRequestMarksThePointsCollectedInAbsolutePressureMode)
+{
+    for (const bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute);
+        const CFileSpec path = MakeSample(absolute ? "ABSOLUTE.SMP" : "RELATIVE.SMP", kTargets, u"N2"_s, PoEntered,
+                                          absolute);
+        ASSERT_TRUE(samples->AssignFile(0, path));
+        owner->keys.clear();
+        {
+            CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+            ASSERT_TRUE(state.Start());
+            ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); }));
+        }
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetPressureTable().Rows().IsAbsoluteCollection(), absolute) << "in the file after the run";
+    }
 }
 
 // A nitrogen analysis that measures Po at each point: the analyzer tells

@@ -86,7 +86,7 @@ protected:
     // or Po measured as poType says) and the free space entered, saved under
     // name.
     CFileSpec MakeSample(const char* name, const std::vector<double>& targets, const CStr& gas = u"N2"_s,
-                         std::uint16_t poType = PoEntered)
+                         std::uint16_t poType = PoEntered, bool absolutePressure = false)
     {
         auto sample = NewSample(name);
         auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
@@ -102,6 +102,7 @@ protected:
             row.ValueAt(1) = p;
             c->targetTable.Append(row);
         }
+        c->absolutePressure = absolutePressure ? 1 : 0;
         c->poAndT.PoType = poType;
         c->poAndT.enteredPo.SetValue(760.0);
         c->freeSpace.type = FreeSpaceEntered;

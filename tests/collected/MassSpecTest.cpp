@@ -89,6 +89,22 @@ TEST_F(MassSpecTest, TwoGasesGivePercentagesAndSilentPointsZero)
     EXPECT_EQ(silent.ValueAtConst(10), 0.0); // no signal: no undefined residual either
 }
 
+// Every reduction ends with the composition, with a Po source or without.
+TEST_F(MassSpecTest, EveryReductionFillsTheComposition)
+{
+    List(2);
+    for (bool withPo : {true, false}) {
+        CGasAdsCollectedData data(&owner);
+        TwoPoints(data);
+        if (!withPo)
+            data.GetPoAndT().PoType = 99; // no source of this kind
+        ASSERT_EQ(data.GetPoAndT().GetPoSource() != nullptr, withPo);
+        data.Recalculate();
+        EXPECT_NEAR(data.GetPressureTable().GetAt(0).ValueAtConst(5), 60.0, 1e-6) << withPo;
+        EXPECT_NEAR(data.GetPressureTable().GetAt(0).ValueAtConst(6), 40.0, 1e-6) << withPo;
+    }
+}
+
 TEST_F(MassSpecTest, MismatchesLeaveTheRows)
 {
     struct Case {

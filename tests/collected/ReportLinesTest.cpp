@@ -35,7 +35,13 @@ TEST_F(ReportLinesTest, FreeSpaceLinesByKindAndClassicFlag)
         {{1051, kFlagClassicFreeSpace}, 2, {6692, 8252}}, // no ambient line under the classic rule
         {{1051}, 6, {6700, 8252}},
         {{1051}, 7, {6701}},
-        {{1051, 8206}, 2, {6692, 6693, 6694, 8148}},      // and the port volume
+        {{1051, 8206}, 2, {6692, 6693, 6694, 8148}}, // and the port volume
+        {{1051}, 0, {6687, 6693, 6694}},
+        {{1051, kFlagClassicFreeSpace}, 0, {6687, 8252}},
+        {{1051, kFlagClassicFreeSpace}, 1, {8249, 6693, 8252}}, // the preset kind keeps its ambient line
+        {{1051}, 4, {6691, 6693, 6694}},
+        {{1051}, 5, {6691, 6693, 6694}},
+        {{1051}, 8, {}}, // a kind past the last has no line
     };
     for (const Case& c : cases) {
         owner.UseFlags(c.flags);
@@ -98,6 +104,48 @@ TEST_F(ReportLinesTest, CaptionsAndExport)
         EXPECT_STREQ(info.child("thermTransThreshold").child_value("value"), transpiration ? "0.99" : "0");
         EXPECT_STREQ(info.child("useCompressibility").child_value(), "true");
         data.SetReportOptions(nullptr);
+    }
+}
+
+// The export names the rules the reduction uses, in the order the reader
+// of the export expects.
+TEST_F(ReportLinesTest, ExportNamesTheReductionsRules)
+{
+    struct Case {
+        std::initializer_list<int> flags;
+        std::uint16_t correctionSwitch;
+        const char* useCompressibility;
+        const char* useFullFPI;
+        double nonIdeality;
+    };
+    const Case cases[] = {
+        {{1051}, 1, "true", "false", 0.002}, // no correction rule: table used
+        {{1051, kFlagNonIdealityCorrection}, 1, "false", "false", 0.002},
+        {{1051, kFlagNonIdealityCorrection}, 0, "true", "false", 0.002}, // rule present, switched off
+        {{1051, kFlagClassicFreeSpace, 8203}, 0, "true", "true", 0.0},   // the adsorptive's factor; none attached
+    };
+    for (const Case& c : cases) {
+        owner.UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        data.GetFreeSpaceData().correction = c.correctionSwitch;
+        data.GetFreeSpaceData().nonIdeality.SetValue(0.002);
+        pugi::xml_document doc;
+        pugi::xml_node info = doc.append_child("sampleInformation");
+        data.ExportXml(info);
+        EXPECT_STREQ(info.child("useCompressibility").child_value(), c.useCompressibility);
+        EXPECT_STREQ(info.child("useFullFPI").child_value(), c.useFullFPI);
+        EXPECT_DOUBLE_EQ(info.child("nonidealityFactor").child("value").text().as_double(), c.nonIdeality);
+        std::vector<std::string> order;
+        for (pugi::xml_node n : info.children())
+            order.push_back(n.name());
+        ASSERT_GE(order.size(), 11u);
+        EXPECT_EQ(
+            std::vector<std::string>(order.begin(), order.begin() + 5),
+            (std::vector<std::string>{"modelID", "serialNumber", "portNumber", "useCompressibility", "useFullFPI"}));
+        EXPECT_EQ(std::vector<std::string>(order.end() - 5, order.end()),
+                  (std::vector<std::string>{"useFSCorrection", "thermTransThreshold", "freeSpaceFactor",
+                                            "nonidealityFactor", "nonidealityCorrection"}));
     }
 }
 

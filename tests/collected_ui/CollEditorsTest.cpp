@@ -245,6 +245,13 @@ TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)
     editor.Undo();
     EXPECT_EQ(fs.type, FreeSpaceMeasured);
 
+    // A kind the form has no button for (6, 7 on the five-button form)
+    // shows as kind 0 and stays stored.
+    fs.type = 6;
+    CGasCollFreespaceEditor fewer(fs.GetEditorTemplateId(), &host, data);
+    EXPECT_EQ(fewer.GetShownType(), 0);
+    EXPECT_EQ(fs.type, 6);
+
     // The classic model's form: 45 shows as 0 and stays 45.
     owner.UseFlags({1031});
     fs.enteredAnalysis.SetValue(45.0);

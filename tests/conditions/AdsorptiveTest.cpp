@@ -13,6 +13,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,17 @@ TEST_F(AdsorptiveFilesTest, OldGasCodes)
     EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
     EXPECT_EQ(log, CStr(FormatFromResource(6600) % u""_s));
 
+    // A name is looked up without regard to case; a name no file carries is
+    // logged and leaves the unknown-gas name.
+    log.Empty();
+    part.ImportOldByName(log, u"AR"_s);
+    EXPECT_EQ(part.GetDescription(), u"Argon"_s);
+    EXPECT_EQ(part.GetHardSphereDiameter(), 3.4);
+    EXPECT_TRUE(log.IsEmpty());
+    part.ImportOldByName(log, u"Xe"_s);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
+    EXPECT_EQ(part.GetDescription(), CStr(8235));
+    EXPECT_EQ(log, CStr(FormatFromResource(6600) % u"Xe"_s));
     log.Empty();
     part.ImportOldGasCodeWithDiameter(log, 0, 3.6);
     EXPECT_EQ(part.GetAdsorptiveName(), u"??"_s);
@@ -378,7 +390,10 @@ TEST_F(AdsorptiveRecordTest, EditorFormByModel)
         std::initializer_list<int> flags;
         std::uint16_t form;
     };
-    for (const Case& c : {Case{{}, 5178}, Case{{8193, 8196}, 5177}, Case{{8196}, 5176}, Case{{1029, 8193}, 5369}}) {
+    // Tested in order: the first flag of 1029, 8193, 8196, 8199, 1053 that is
+    // set decides; the simplified form of option switch 11 overrides them all.
+    for (const Case& c : {Case{{}, 5178}, Case{{8193, 8196}, 5177}, Case{{8196}, 5176}, Case{{1029, 8193}, 5369},
+                          Case{{8199}, 5177}, Case{{1053}, 5181}, Case{{8196, 1053}, 5176}}) {
         ClearSubsetOptionsRegistry();
         auto set = std::make_shared<CSubsetOptions>();
         for (int id : c.flags)
@@ -387,6 +402,9 @@ TEST_F(AdsorptiveRecordTest, EditorFormByModel)
         CGasAdsAdsorptiveData part(nullptr, 320, u"N2"_s);
         part.UseSubsetOptions(u"test"_s);
         EXPECT_EQ(part.GetEditorTemplate(), c.form);
+        SetOptionKey(11);
+        EXPECT_EQ(part.GetEditorTemplate(), 5370);
+        ClearOptionKey(11);
     }
 }
 

@@ -74,6 +74,13 @@ protected:
     CStr next;
 };
 
+// The title names what the dialog does and the unit it does it on.
+TEST_F(DegasStartTest, TheTitleNamesTheStartAndTheUnit)
+{
+    Open();
+    EXPECT_EQ(dialog->GetWnd()->GetTitle(), CStr(FormatFromResource(CDegasStart::kCaption) % config->GetTitle()));
+}
+
 TEST_F(DegasStartTest, BusyPositionsHaveTheirButtonsDisabledAndFollowChangesWhileOpen)
 {
     config->SetPortBusy(0);

@@ -619,6 +619,74 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
     EXPECT_TRUE(ran);
 }
 
+// Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps
+// the evacuation), and a confirmed Cancel ends it on the analyzer, which
+// frees the port and closes the window.
+TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-cancel", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        ASSERT_NE(window, nullptr);
+        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        ASSERT_NE(page, nullptr);
+        ui::IControl* cancel = page->GetWnd()->FindControl(CEvacPageView::kCancelEvacuation);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_FALSE(cancel->IsEnabled()) << "nothing to cancel before Start";
+        page->OnStart();
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        EXPECT_TRUE(cancel->IsEnabled());
+        ui::RepaintWindow(window->GetWindow());
+        window->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_cancel.png"));
+
+        // Answered Cancel: the question names the port, the evacuation goes on.
+        answers.boxes.clear();
+        cancel->Click();
+        progtest::Settle(loop, 5);
+        const std::string asked = CStr(FormatFromResource(30182) % 1).ToUtf8();
+        EXPECT_TRUE(answers.boxes.size() == 1 && answers.boxes[0].find(asked) != std::string::npos)
+            << answers.ShownBoxes();
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+
+        // Confirmed: the analyzer ends the port at once.
+        answers.handler = [](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        cancel->Click();
+        // Well within the time the evacuation would take to run out.
+        for (int step = 0; step < 30 && slot.GetWizard().GetState() != CAnalysisEvacWizard::kIdle; ++step) {
+            loop.Advance(100);
+            loop.RunPending();
+            ui::ProcessEvents();
+        }
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle) << "the cancelled evacuation did not end";
+        progtest::Settle(loop, 10);
+        EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0)) << "the port is free again";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // Unit 1 > Evacuation closed by its close box before Start is the page's
 // Close: the port it held is free again.
 TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)

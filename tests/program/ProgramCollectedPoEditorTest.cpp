@@ -13,6 +13,8 @@
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollPoAndT.h"
+#include "collected/CGasCollPressTable.h"
+#include "conditions/CPressureTable.h"
 #include "collected_ui/CollPoAndTEditors.h"
 #include "forms/CKVEditField.h"
 #include "forms/CKVRadioField.h"
@@ -132,4 +134,58 @@ TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndT
     EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// Points the analyzer collected in absolute-pressure mode have no measured
+// Po to choose: the Po editor of such a sample offers only the entered
+// kinds; points collected with relative targets keep every kind.
+TEST(ProgramCollectedPoEditor, PointsCollectedInAbsolutePressureModeOfferOnlyTheEnteredPo)
+{
+    for (const bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute);
+        progtest::CDialogAnswers answers;
+        bool ran = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+            std::string path;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+            ASSERT_NE(docFrame, nullptr);
+            auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+            ASSERT_NE(sample, nullptr);
+            auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+            ASSERT_NE(collected, nullptr);
+            // An analysed sample (not one of entered points), marked as the
+            // analysis marks it.
+            sample->SetStatus(1);
+            collected->GetPressureTable().Rows().SetAbsoluteCollection(absolute);
+            auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+            ASSERT_NE(options, nullptr);
+            auto* isotherm = dynamic_cast<CIsothermReportType*>(
+                options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+            ASSERT_NE(isotherm, nullptr);
+            const auto entries = docFrame->GetPresentationEntries();
+            int entry = -1;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                    entry = static_cast<int>(i);
+            ASSERT_GE(entry, 0);
+            docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+            progtest::Settle(loop, 10);
+            auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+            ASSERT_NE(view, nullptr);
+            auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+            ASSERT_NE(editor, nullptr);
+            const int before = docFrame->GetChildCount();
+            editor->GetPoButton()->click();
+            progtest::Settle(loop);
+            ASSERT_EQ(docFrame->GetChildCount(), before + 1);
+            auto* po = dynamic_cast<CCollPoAndTEditorBase*>(docFrame->GetChild(before)->GetCurrentView());
+            ASSERT_NE(po, nullptr);
+            EXPECT_EQ(po->IsEnteredOnly(), absolute);
+            answers.AnswerNoFromNowOn();
+            ran = true;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+    }
 }

@@ -20,12 +20,15 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
 #include "collected_ui/CollPoAndTEditors.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/GAD.h"
 #include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
@@ -274,6 +277,98 @@ TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
         auto* kept = dynamic_cast<CGasAdsSample*>(reopened->GetSubset());
         ASSERT_NE(kept, nullptr);
         EXPECT_DOUBLE_EQ(kept->GetInfo()->GetSampleMass().SampleMass, 0.2);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The free-space form under the isotherm editor of the presentation list:
+// the interactive rule for the kind buttons, the gas-property table sought
+// in its own folder (not among the adsorptives), and switching the
+// non-ideality correction off while the sample's adsorptive uses the factor
+// says so and still takes the switch, into the adsorptive too.
+TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollectedFreeSpace)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        CIsothermFreeSpaceForm* form = editor->GetFreeSpaceForm();
+        ASSERT_NE(form, nullptr);
+        ui::IWindow* w = form->GetWnd();
+        ASSERT_NE(w, nullptr);
+        auto control = [w](unsigned id) {
+            ui::IControl* c = w->FindControl(id);
+            EXPECT_NE(c, nullptr) << id;
+            return c;
+        };
+
+        // The interactive rule: 101 and 103 off, 102 and 104 on.
+        EXPECT_FALSE(control(101)->IsEnabled());
+        EXPECT_TRUE(control(102)->IsEnabled());
+        EXPECT_TRUE(control(104)->IsEnabled());
+
+        // Correction by a gas-property table, then its load button: the
+        // dialog opens in the gas-property folder.
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        CAdsorptiveDataSubset* adsorptive = collected->GetAdsorptive();
+        ASSERT_NE(adsorptive, nullptr);
+        adsorptive->SetUsesNonIdealityFactor(true);
+        control(11944)->Click();
+        progtest::Settle(loop);
+        ASSERT_EQ(collected->GetFreeSpaceData().correction, 1);
+        answers.boxes.clear();
+        control(11943)->Click();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(collected->GetFreeSpaceData().correction, 0) << "the switch is taken all the same";
+        EXPECT_FALSE(adsorptive->UsesNonIdealityFactor()) << "the sample's adsorptive follows it";
+        const std::string warning = CStr(6621).ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+            return box.find(warning) != std::string::npos;
+        })) << answers.ShownBoxes();
+
+        // The gas-property folder moved away from the adsorptives' folder.
+        const std::string tables = path.substr(0, path.rfind('/')) + "/tables/";
+        ASSERT_TRUE(os::CreateDirectories(tables));
+        GetFileSubsystem()->GetSelectorInfo(7).SetFolder(CStr::FromUtf8(tables));
+        ASSERT_NE(GetFileSubsystem()->GetFolderForKind(0), CStr::FromUtf8(tables));
+        const std::size_t dialogs = answers.folders.size();
+        control(11941)->Click();
+        progtest::Settle(loop);
+        ASSERT_EQ(answers.folders.size(), dialogs + 1) << "no file dialog";
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(answers.folders.back(), tables, error))
+            << answers.folders.back() << " is not " << tables;
+
+        answers.AnswerNoFromNowOn();
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

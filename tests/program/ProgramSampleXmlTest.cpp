@@ -3,12 +3,15 @@
 // Horvath-Kawazoe and DFT selected, "reportOptions" holds one "report"
 // element per exporting report type, in the export's order, each with its
 // own options, and the sample information carries the thermal-transpiration
-// switch and the tube diameter of the report options, after the collected
-// data's analyzer, Po and free-space elements.
+// switch and the tube diameter of the report options, and the collected
+// data's instrument, Po, free-space and reduction values.
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
 #include "accounts/CUploadResults.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollPressTable.h"
+#include "collected/IsothermReduction.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "platform/os/Files.h"
@@ -56,11 +59,19 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             info.find_child_by_attribute("paramBool", "id", "useThermTransCorrection").attribute("value").as_string(),
             "true");
         EXPECT_DOUBLE_EQ(info.child("insideDiameterOfTube").child("value").text().as_double(), 6.35);
-        // The collected data's elements: the analyzer, port, corrections and
-        // free-space factor; written before the report options' own elements.
+        // The collected data's values follow the adsorptive's: the instrument,
+        // the Po and free-space settings and the reduction's rules, once each.
         for (const char* name :
-             {"modelID", "portNumber", "useCompressibility", "thermTransThreshold", "freeSpaceFactor"})
-            EXPECT_TRUE(info.child(name)) << name;
+             {"modelID", "serialNumber", "portNumber", "useCompressibility", "useFullFPI", "useFSCorrection",
+              "thermTransThreshold", "freeSpaceFactor", "nonidealityFactor", "nonidealityCorrection"}) {
+            int count = 0;
+            for (pugi::xml_node n = info.child(name); n; n = n.next_sibling(name))
+                ++count;
+            EXPECT_EQ(count, 1) << name;
+        }
+        EXPECT_TRUE(info.find_child_by_attribute("selectList", "id", "PoType"));
+        EXPECT_TRUE(info.find_child_by_attribute("selectList", "id", "freespaceType"));
+        EXPECT_DOUBLE_EQ(info.child("thermTransThreshold").child("value").text().as_double(), 0.99);
         bool collectedFirst = false;
         for (pugi::xml_node n : info.children()) {
             if (std::string(n.name()) == "modelID")
@@ -68,7 +79,7 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             if (n == info.child("insideDiameterOfTube"))
                 break;
         }
-        EXPECT_TRUE(collectedFirst) << "the collected data's elements follow the report options'";
+        EXPECT_TRUE(collectedFirst) << "the collected data's elements come before the report options'";
 
         pugi::xml_node section = root.child("reportOptions");
         EXPECT_STREQ(section.child_value("type"), "GasAdsReportOptions");
@@ -94,6 +105,53 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
         EXPECT_STREQ(report("dft").child("dftModelSpec").child_value("type"), "modelSpec");
         EXPECT_TRUE(report("dft").child("regularization").child("value"));
         EXPECT_TRUE(report("nldft").find_child_by_attribute("range", "id", "dualRelativePressure"));
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The report options' thermal-transpiration switch and tube diameter, and
+// their smoothing switch, reach the reduction of the sample's collected
+// data: with the switch on, the corrected pressure of a point in the
+// molecular-flow range differs from the measured one; off, they are equal.
+TEST(ProgramSampleXml, TheReportOptionsSwitchesReachTheReductionOfTheCollectedData)
+{
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop&) {
+        const std::string path = os::GetDataRoot() + "/TRANSPIR.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(path));
+        std::shared_ptr<CGasAdsSample> sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+        ASSERT_TRUE(sample && sample->IsAttached());
+        auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(part, nullptr);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        auto correctedDiffers = [&] {
+            collected->Recalculate();
+            const CGasCollPressTable& table = collected->GetPressureTable();
+            bool differs = false;
+            for (std::uint16_t i = 0; i < table.GetCount(); ++i)
+                differs = differs || table.GetAt(i).ValueAtConst(3) != table.GetAt(i).ValueAtConst(0);
+            return differs;
+        };
+        // The correction matters only in the molecular-flow range: a first
+        // point at 0.005 mmHg.
+        const CPressureData first = collected->GetPressureTable().GetAt(0);
+        collected->SetPoint(0, 0.005, first.ValueAtConst(2), first.GetMinutes(), true);
+        CGasAdsReportOpt& options = part->GetOptions();
+        options.SetUseThermTransCorrection(0);
+        EXPECT_FALSE(correctedDiffers());
+        options.SetUseThermTransCorrection(1);
+        ASSERT_TRUE(options.SetTubeInsideDiameter(6.35));
+        EXPECT_TRUE(correctedDiffers()) << "the switch does not reach the reduction";
+        options.SetUseThermTransCorrection(0);
+
+        // Smoothing asked for moves the corrected pressures of the low end
+        // (or says why it could not).
+        options.SetIsothermSmoothing(1);
+        const int status = collected->Recalculate();
+        EXPECT_TRUE(status == kReduceSmoothingFailed || correctedDiffers()) << status;
         ran = true;
     });
     EXPECT_EQ(code, 0);

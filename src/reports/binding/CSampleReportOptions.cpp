@@ -168,6 +168,34 @@ int CSampleReportOptions::OpenEditor(CContainer* parent)
     return OpenSectionWindow(typeid(CSampleReportOptions), ESectionWindow::Editor, *this, parent);
 }
 
+bool CSampleReportOptions::UsesThermalTranspiration() const
+{
+    return GetOptions().GetUseThermTransCorrection() != 0;
+}
+
+double CSampleReportOptions::GetTubeDiameter() const
+{
+    return GetOptions().GetTubeInsideDiameter();
+}
+
+bool CSampleReportOptions::SmoothsIsotherm() const
+{
+    return GetOptions().GetIsothermSmoothing() != 0;
+}
+
+bool CSampleReportOptions::GetPressureRange(std::uint16_t, SReportPressureRange&) const
+{
+    return false;
+}
+
+void CSampleReportOptions::SetPressureRange(std::uint16_t, const SReportPressureRange&)
+{
+}
+
+void CSampleReportOptions::SetSummaryPressures(double, double)
+{
+}
+
 const CReportListBase* GetSampleReportPrototypes()
 {
     CFileSubsystem* files = GetFileSubsystem();

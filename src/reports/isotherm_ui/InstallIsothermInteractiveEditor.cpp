@@ -2,6 +2,7 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollPoAndT.h"
+#include "collected/CGasCollPressTable.h"
 #include "collected_ui/CollPoAndTEditors.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
@@ -47,18 +48,22 @@ void AttachSample(CIsothermInteractiveEditor& editor, GAD& main, Editor* view)
         link.mass = &info->GetSampleMass();
     link.rebuild = [bound, set] { bound->BuildDataSet(*set); };
     if (view != nullptr && collected != nullptr)
-        link.openPoEditor = [view, collected, entered]() {
+        link.openPoEditor = [view, collected, sample]() {
+            // Points entered by hand or collected in absolute-pressure mode
+            // have no measured Po: only the entered kinds are offered.
+            const bool enteredOnly = sample->GetStatus() == kEnteredPointsStatus ||
+                                     collected->GetPressureTable().Rows().IsAbsoluteCollection();
             CGasCollPoAndT& po = collected->GetPoAndT();
             const int form = po.GetEditorFormId();
             RegisterConditionsPageTemplates();
             if (ui::FindDialogTemplate(form) == nullptr)
                 return false;
-            return ShowChildEditor(*view, form, [&po, form, collected, entered](CContainer* child) {
+            return ShowChildEditor(*view, form, [&po, form, collected, enteredOnly](CContainer* child) {
                 std::unique_ptr<Editor> editor;
                 if (po.GetFieldFlag(1044) && IsSeparatePoAndTForm(form))
-                    editor = std::make_unique<CSeparateCollPoAndTEditor>(form, *collected, child, entered);
+                    editor = std::make_unique<CSeparateCollPoAndTEditor>(form, *collected, child, enteredOnly);
                 else
-                    editor = std::make_unique<CGasCollPoAndTEditor>(form, *collected, child, entered);
+                    editor = std::make_unique<CGasCollPoAndTEditor>(form, *collected, child, enteredOnly);
                 return editor;
             });
         };

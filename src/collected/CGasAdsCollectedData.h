@@ -133,7 +133,7 @@ public:
     void SetNonIdealityCorrection(double c) { m_nonIdealityCorrection = c; }
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
-    double GetAnalysisTemperature() const;
+    double GetAnalysisTemperature() const override;
     // The ambient and analysis free spaces the reduction uses (cm3 STP),
     // as the sample report lists them; both 0 and false without a Po source
     // or a complete free space.
@@ -221,7 +221,7 @@ public:
     CStr GetCompressibilitySourceText() const;
     // The collected data's elements of the sample export's
     // "sampleInformation" element.
-    void ExportXml(pugi::xml_node& sampleInformation);
+    void ExportXml(pugi::xml_node& sampleInformation) override;
 
     // ---- entered points (see EnteredPoints.h)
     // Reads the text, stores its points and shows the summary or error

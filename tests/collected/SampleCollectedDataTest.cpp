@@ -22,6 +22,9 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -206,6 +209,21 @@ public:
     void SetSummaryPressures(double, double) override {}
     std::map<std::uint16_t, SReportPressureRange> ranges;
 };
+
+// A report script is told the analysis temperature of the sample's Po
+// source, the same the reduction uses.
+TEST_F(SampleCollectedDataTest, ScriptDataCarryTheAnalysisTemperature)
+{
+    auto sample = NewSample("t.SMP");
+    Measure(Collected(*sample));
+    const double temperature = Collected(*sample).GetAnalysisTemperature();
+    ASSERT_GT(temperature, 0.0);
+    std::vector<std::pair<std::string, CGasAdsSample::ScriptValue>> values;
+    sample->FillScriptData(values);
+    ASSERT_GE(values.size(), 4u);
+    EXPECT_EQ(values[3].first, "average temperature");
+    EXPECT_EQ(std::get<double>(values[3].second), temperature);
+}
 
 // An older file marked the points each report used; once the sample has
 // its report options, those choices become the report's pressure range,

@@ -3,7 +3,8 @@
 // Horvath-Kawazoe and DFT selected, "reportOptions" holds one "report"
 // element per exporting report type, in the export's order, each with its
 // own options, and the sample information carries the thermal-transpiration
-// switch and the tube diameter of the report options.
+// switch and the tube diameter of the report options, and the collected
+// data's analyzer, port and free-space values.
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -55,6 +56,12 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             info.find_child_by_attribute("paramBool", "id", "useThermTransCorrection").attribute("value").as_string(),
             "true");
         EXPECT_DOUBLE_EQ(info.child("insideDiameterOfTube").child("value").text().as_double(), 6.35);
+        // The collected data's values: the analyzer, the port, and the
+        // transpiration threshold that follows the report options' switch.
+        EXPECT_TRUE(info.child("modelID"));
+        EXPECT_TRUE(info.child("serialNumber"));
+        EXPECT_TRUE(info.child("portNumber"));
+        EXPECT_STREQ(info.child("thermTransThreshold").child_value("value"), "0.99");
 
         pugi::xml_node section = root.child("reportOptions");
         EXPECT_STREQ(section.child_value("type"), "GasAdsReportOptions");

@@ -191,3 +191,34 @@ void InstallReportOptionsParts()
     });
     RegisterReportOptionsFileFactory();
 }
+
+bool CSampleReportOptions::GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const
+{
+    const auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId);
+    if (!type)
+        return false;
+    const CPressureRange& own = type->GetPressureRange();
+    range = SReportPressureRange{own.IsRelative(), own.GetMinimum(), own.GetMaximum()};
+    return true;
+}
+
+void CSampleReportOptions::SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range)
+{
+    if (auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId))
+        type->GetPressureRange().Set(range.low, range.high, range.relative ? 1 : 0);
+}
+
+bool CSampleReportOptions::UsesThermalTranspiration() const
+{
+    return GetOptions().GetUseThermTransCorrection() != 0;
+}
+
+double CSampleReportOptions::GetTubeDiameter() const
+{
+    return GetOptions().GetTubeInsideDiameter();
+}
+
+bool CSampleReportOptions::SmoothsIsotherm() const
+{
+    return GetOptions().GetIsothermSmoothing() != 0;
+}

@@ -13,12 +13,13 @@
 #include <memory>
 #include <string_view>
 
+#include "collected/CollectedReportOptions.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "sample/SampleParts.h"
 
 class CReportType;
 
-class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart> {
+class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart>, public ICollectedReportOptions {
 public:
     // Part of the sample, loaded from the sample's file when it has one.
     CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes);
@@ -68,6 +69,17 @@ public:
     // The full editor of the options (a page of the sample's editor; the
     // hook InstallReportOptionsEditors installs).
     int OpenEditor(CContainer* parent) override;
+
+    // What the sample's collected data read of these options: each report
+    // type's pressure range (the conversion of an older file's point
+    // choices), the thermal-transpiration switch, the tube's inside
+    // diameter and the isotherm smoothing switch of the reduction.
+    bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
+    void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
+    void SetSummaryPressures(double adsorption, double desorption) override {}
+    bool UsesThermalTranspiration() const override;
+    double GetTubeDiameter() const override;
+    bool SmoothsIsotherm() const override;
 
 private:
     // The report type owning editor index and its local index; null past

@@ -134,6 +134,7 @@ bool CGasAdsCollectedData::ReadOldestBody(std::istream& is)
     // Instrument type and number, 24-character serial number, flag, times.
     if (!is || !CollectedDataBase::ReadBody(is) || !m_poAndT.Read(is) || !m_pressures.Rows().Read(is))
         return false;
+    m_pressures.MarkOlderSelections();
     if (v == 2)
         m_pressures.SetAdsorptionCount(std::min(bin::Read<std::uint16_t>(is), m_pressures.GetCount()));
     if (!is)
@@ -516,7 +517,13 @@ void CGasAdsCollectedData::AttachSampleParts()
     if (CSampleTube* tube = sample->GetSampleTube())
         SetSampleTube(&tube->GetData());
     SetSampleInformation(sample->GetInfo());
-    SetReportOptions(dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()));
+    auto* options = dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions());
+    SetReportOptions(options);
+    // The point choices of an older file (a set bit: the report used the
+    // point) become each report's pressure range and leave-out bits once
+    // the report options are there to take the ranges.
+    if (options != nullptr && m_pressures.GetCount() > 0)
+        m_pressures.InitPointSelections(*options, false);
     AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
     if (m_doseUpgradePending) {
         const auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);

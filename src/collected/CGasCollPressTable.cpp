@@ -17,6 +17,7 @@ void CGasCollPressTable::SetDefaults()
     m_rows.SetDefaults();
     m_adsorptionCount = 0;
     m_pressureKind = 0;
+    m_olderSelections = false;
 }
 
 std::uint32_t CGasCollPressTable::GetSize() const { return m_rows.GetSize() + 5; }
@@ -32,6 +33,7 @@ bool CGasCollPressTable::ReadBody(std::istream& is)
         m_selectionConversion = bin::Read<std::uint16_t>(is);
     if (!is)
         return false;
+    m_olderSelections = version < 2;
     // A count beyond the rows would make the desorption branch start past
     // the last point.
     m_adsorptionCount = std::min(m_adsorptionCount, m_rows.GetCount());
@@ -136,8 +138,9 @@ void CGasCollPressTable::CopySelectionsFrom(const CGasCollPressTable& other)
 // unselected points inside it get their bit.
 bool CGasCollPressTable::InitPointSelections(ICollectedReportOptions& options, bool force)
 {
-    if (!force && GetVersionByte() >= 2)
+    if (!force && !m_olderSelections)
         return false;
+    m_olderSelections = false;
     const std::vector<std::uint16_t>& reports = m_rows.GetReportList();
     const std::uint16_t rowCount = GetCount();
     const std::uint16_t desorptionStart = GetDesorptionStart();

@@ -65,8 +65,13 @@ public:
     // Turns the per-report point selections of tables stored before
     // version 2 (a set bit: the report used the point) into a pressure
     // range per report and leave-out bits (a set bit: the report leaves the
-    // point out). Unless forced, runs only for such tables. True when it ran.
+    // point out). Unless forced, runs only for a table read from such a
+    // file and not converted since. True when it ran.
     bool InitPointSelections(ICollectedReportOptions& options, bool force);
+    // The rows were read from a layout older than version 2 (the oldest
+    // collected-data records read the rows themselves and say so here).
+    void MarkOlderSelections() { m_olderSelections = true; }
+    bool HasOlderSelections() const { return m_olderSelections; }
 
     // Points of older sample files (see OldCollectedRecords.h). A: the
     // adsorption branch ends at the first point whose pressure and amount
@@ -117,4 +122,5 @@ private:
     std::uint16_t m_selectionConversion = 1;
     std::uint16_t m_relativeComplete = 0;
     std::uint16_t m_reducedRows = 0;
+    bool m_olderSelections = false; // not stored
 };

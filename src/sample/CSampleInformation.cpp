@@ -1,5 +1,6 @@
 #include "sample/CSampleInformation.h"
 
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/ReportRows.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
@@ -10,6 +11,10 @@ namespace {
 
 constexpr int kTextPrompt1 = 1678;
 constexpr int kTextDefaultMethod = 1833;
+// Report rows of the file's group names: the group it is filed under and,
+// for data-reduction groups, the group it was first saved under.
+constexpr int kTextFileGroup = 45500;
+constexpr int kTextFirstFileGroup = 45501;
 constexpr double kMinStoredDensity = 0.001;
 constexpr double kMaxStoredDensity = 500.0;
 // Fields of older bodies that are no longer kept.
@@ -322,5 +327,11 @@ void CSampleInformation::AddReportRows(std::vector<SReportTable>& out, const SRe
     table.AddValue(3440, DSampleMass(m_mass.SampleMass));
     table.AddValue(3463, DSampleDensity(m_mass.Density));
     table.AddRowId(3441, m_collectedDataType == kAnalysisData ? 3454 : 3455);
+    if (const CSubsetFile* file = GetSubsetFile()) {
+        table.AddRow(kTextFileGroup, file->GetAttribute(0));
+        const CStr first = file->GetAttribute(8);
+        if (!first.IsEmpty())
+            table.AddRow(kTextFirstFileGroup, first);
+    }
     table.AddRow(3442, m_comment);
 }

@@ -15,6 +15,9 @@
 #include "userreports/CPyManager.h"
 #include "userreports/UDRTrust.h"
 
+#include <type_traits>
+#include <variant>
+
 using pywire::SValue;
 
 // ---------------------------------------------------------------- slot settings
@@ -376,6 +379,8 @@ CPyScript::SData CPyScript::FillUDRSampleInfo(const GAD& set, const CPressureRan
     data.numbers["molecular csa"] = set.GetCrossSectionalArea();
     data.numbers["hard sphere diameter"] = set.GetHardSphereDiameter();
     data.numbers["density conversion factor"] = set.GetDensityConversionFactor();
+    if (sample)
+        data.sampleData = sample->GetScriptData();
 
     const CReportPointTable& points = set.GetIsothermPoints();
     for (const bool adsorption : {true, false}) {
@@ -441,6 +446,23 @@ bool CPyScript::FillParams(SValue& params)
             info.Set(key, SValue::Float(value));
         for (const auto& [key, value] : d.texts)
             info.Set(key, SValue::Str(value.ToUtf8()));
+        for (const auto& [key, value] : d.sampleData) {
+            if (info.Find(key))
+                continue;
+            info.Set(key, std::visit(
+                              [](const auto& v) {
+                                  using T = std::decay_t<decltype(v)>;
+                                  if constexpr (std::is_same_v<T, CStr>)
+                                      return SValue::Str(v.ToUtf8());
+                                  else if constexpr (std::is_same_v<T, double>)
+                                      return SValue::Float(v);
+                                  else if constexpr (std::is_same_v<T, std::int64_t>)
+                                      return SValue::Int(v);
+                                  else
+                                      return SValue::Floats(v);
+                              },
+                              value));
+        }
         sampleInfo.Set(SValue::Int(static_cast<std::int64_t>(i)), std::move(info));
         SValue reports = SValue::Dict();
         for (const SReportResults& r : m_results[i])

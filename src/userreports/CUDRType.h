@@ -147,6 +147,9 @@ public:
         double warmFreeSpace = 0.0, coldFreeSpace = 0.0;
         std::map<std::string, double> numbers;
         std::map<std::string, CStr> texts;
+        // The sample document's own entries; a key the report already
+        // set keeps the report's value.
+        IReportSample::ScriptData sampleData;
     };
 
     CPyScript(std::shared_ptr<CUDRSubReport> output, const CStr& prefix, const CUDRType& type,

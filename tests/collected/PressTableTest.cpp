@@ -244,3 +244,27 @@ TEST(CollPressTableTest, DesorptionSelectionRunningToTheLastRowOpensTheRangeToZe
     ASSERT_TRUE(ReadFrom(current, WriteOut(table)));
     EXPECT_FALSE(current.InitPointSelections(options, false));
 }
+
+// A table read from a layout before version 2 converts its point choices by
+// itself, once; a table made or stored since keeps its bits.
+TEST(CollPressTableTest, ATableOfAnOlderFileConvertsOnceWithoutBeingForced)
+{
+    CGasCollPressTable made = TableOf({0.05, 0.1, 0.15, 0.2}, 4, {103});
+    made.GetAt(1).SetFlag(0, true);
+    made.GetAt(2).SetFlag(0, true);
+    std::string stored = WriteOut(made);
+    stored[0] = 1;                  // the layout byte of an older file
+    stored += Bytes().U16(1).Str(); // its selection state
+    CGasCollPressTable older({103});
+    ASSERT_TRUE(ReadFrom(older, stored));
+    EXPECT_TRUE(older.HasOlderSelections());
+
+    FakeOptions options;
+    options.ranges[103] = {};
+    EXPECT_TRUE(older.InitPointSelections(options, false));
+    EXPECT_DOUBLE_EQ(options.ranges[103].low, 0.075);
+    EXPECT_DOUBLE_EQ(options.ranges[103].high, 0.175);
+    EXPECT_FALSE(older.GetAt(1).TestFlag(0)) << "a used point is no longer left out";
+    EXPECT_FALSE(older.InitPointSelections(options, false)) << "converted once";
+    EXPECT_FALSE(made.InitPointSelections(options, false)) << "a table never stored keeps its bits";
+}

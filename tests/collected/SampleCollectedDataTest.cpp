@@ -14,9 +14,17 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "CollectedSampleFixture.h"
+#include "conditions/Bytes.h"
+#include "sample/SampleStandIns.h"
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -182,3 +190,76 @@ TEST_F(SampleCollectedDataTest, ExclusionBitsFollowTheDataReductionNumbering)
     }
     SetFileSubsystem(nullptr);
 }
+
+namespace {
+
+// Report options that keep a pressure range per report id.
+class CRangeOptions : public CReportOptionsStandIn, public ICollectedReportOptions {
+public:
+    using CReportOptionsStandIn::CReportOptionsStandIn;
+    bool GetPressureRange(std::uint16_t id, SReportPressureRange& range) const override
+    {
+        auto it = ranges.find(id);
+        if (it == ranges.end())
+            return false;
+        range = it->second;
+        return true;
+    }
+    void SetPressureRange(std::uint16_t id, const SReportPressureRange& range) override { ranges[id] = range; }
+    void SetSummaryPressures(double, double) override {}
+    std::map<std::uint16_t, SReportPressureRange> ranges;
+};
+
+// A report script is told the analysis temperature of the sample's Po
+// source, the same the reduction uses.
+TEST_F(SampleCollectedDataTest, ScriptDataCarryTheAnalysisTemperature)
+{
+    auto sample = NewSample("t.SMP");
+    Measure(Collected(*sample));
+    const double temperature = Collected(*sample).GetAnalysisTemperature();
+    ASSERT_GT(temperature, 0.0);
+    std::vector<std::pair<std::string, CGasAdsSample::ScriptValue>> values;
+    sample->FillScriptData(values);
+    ASSERT_GE(values.size(), 4u);
+    EXPECT_EQ(values[3].first, "average temperature");
+    EXPECT_EQ(std::get<double>(values[3].second), temperature);
+}
+
+// An older file marked the points each report used; once the sample has
+// its report options, those choices become the report's pressure range,
+// and only then: a sample opened again keeps what it was given.
+TEST_F(SampleCollectedDataTest, PointChoicesOfAnOlderFileBecomeReportRangesWhenTheSampleLinksItsParts)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    RegisterGasAdsReportList(files);
+    SetSamplePartFactory<CRangeOptions>([](CCoordSubset& s) { return std::make_unique<CRangeOptions>(&s); });
+    {
+        auto sample = NewSample("older.SMP");
+        auto& options = dynamic_cast<CRangeOptions&>(*sample->GetReportOptions());
+        CGasCollPressTable& table = Collected(*sample).GetPressureTable();
+        const std::uint16_t report = table.Rows().GetReportList().at(0);
+        Measure(Collected(*sample));
+        table.GetAt(1).SetFlag(0, true);
+        table.GetAt(2).SetFlag(0, true);
+        std::string stored = test::WriteOut(table);
+        stored[0] = 1;
+        stored += test::Bytes().U16(1).Str();
+        ASSERT_TRUE(test::ReadFrom(table, stored));
+
+        options.ranges[report] = {false, -1.0, -1.0};
+        Collected(*sample).AttachSampleParts();
+        EXPECT_NE(options.ranges[report].low, -1.0);
+        EXPECT_FALSE(table.GetAt(1).TestFlag(0)) << "the used point is not left out";
+
+        options.ranges[report] = {false, -1.0, -1.0};
+        Collected(*sample).AttachSampleParts();
+        EXPECT_EQ(options.ranges[report].low, -1.0) << "converted once";
+    }
+    SetSamplePartFactories({});
+    InstallConditionsParts();
+    InstallCollectedDataParts();
+    SetFileSubsystem(nullptr);
+}
+
+} // namespace

@@ -11,10 +11,12 @@
 #include "platform/os/DataRoot.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
+#include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 namespace {
@@ -98,6 +100,71 @@ TEST_F(FormViews, RightPlacedButtonsStandInTheOrderAdded)
     EXPECT_EQ(bb.right, c.left - 10);
     EXPECT_EQ(a.right, bb.left - 10);
     EXPECT_EQ(a.top, (40 - 24) / 2);
+}
+
+// A justified entry spreads the row over the whole width; without one the
+// entries keep at most 10 pixels apart. Left-placed entries start 10 pixels
+// from the left edge.
+TEST_F(FormViews, JustifiedEntriesSpreadTheRowOverTheWidth)
+{
+    struct Case {
+        int placements[3];
+        int lefts[3];
+    };
+    const Case cases[] = {
+        {{lpLeft, lpLeft, lpLeft}, {10, 70, 130}},
+        {{lpLeft, lpJustified, lpLeft}, {10, 175, 340}}, // gap (400 - 150 - 20) / 2
+        {{lpLeft, lpJustified, lpRight}, {10, 175, 340}},
+    };
+    for (const Case& c : cases) {
+        CKVView view(nullptr, ui::SRect{0, 0, 400, 40});
+        std::vector<CKVButtonField*> b;
+        for (unsigned i = 0; i < 3; ++i) {
+            b.push_back(new CKVButtonField(&view, ui::SRect{0, 0, 50, 24}, 0, u"X"_s, 700 + i));
+            view.AddLayoutField(b.back(), c.placements[i]);
+        }
+        view.LayoutFields();
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_EQ(b[i]->GetWnd()->GetRect().left, c.lefts[i]) << c.placements[1] << " entry " << i;
+    }
+}
+
+// A template that cannot be made measures 0 by 0 and says so in a notice;
+// a form view built from it is empty rather than failing.
+TEST_F(FormViews, AnUnmeasurableTemplateGivesNoSizeAndANotice)
+{
+    test::CFakeMessagePresenter presenter;
+    ui::SSize size{5, 5};
+    EXPECT_FALSE(GetDialogTemplateSize(9599, size));
+    EXPECT_EQ(size, ui::SSize{});
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0], CStr(1771));
+    CKVFormView view(nullptr, 9599);
+    EXPECT_EQ(view.GetFormRect().Width(), 0);
+}
+
+// Closing the view runs its Close (editors discard their undo states there)
+// once, while its fields still hold their controls, and then detaches them.
+TEST_F(FormViews, DestroyingTheWindowClosesTheViewBeforeItsFieldsLetGo)
+{
+    struct CClosingView : CTextView {
+        CClosingView() : CTextView(nullptr, true) {}
+        void Close() override
+        {
+            ++closes;
+            attachedAtClose = field->GetWnd() != nullptr;
+        }
+        int closes = 0;
+        bool attachedAtClose = false;
+    } view;
+    view.InitializeFields();
+    ASSERT_NE(view.field->GetWnd(), nullptr);
+    view.DestroyWindow();
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_TRUE(view.attachedAtClose);
+    EXPECT_EQ(view.field->GetWnd(), nullptr);
+    view.DestroyWindow();
+    EXPECT_EQ(view.closes, 1);
 }
 
 TEST_F(FormViews, MnemonicFindsOnlyTheMarkedCaption)

@@ -212,8 +212,9 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
         }
 
         for (const auto& [format, text] : read) {
-            for (const std::string& wanted : {CStr(1821).ToUtf8(), CStr(8323).ToUtf8(), CStr(3240).ToUtf8(),
-                                              CStr(1917).ToUtf8(), mass, points.front(), points.back(), logLine})
+            for (const std::string& wanted :
+                 {CStr(1821).ToUtf8(), CStr(8323).ToUtf8(), CStr(3240).ToUtf8(), CStr(1917).ToUtf8(),
+                  CStr(45500).ToUtf8(), mass, points.front(), points.back(), logLine})
                 EXPECT_NE(text.find(wanted), std::string::npos) << format << " lacks \"" << wanted << "\":\n"
                                                                 << text.substr(0, 3000);
         }

@@ -13,6 +13,7 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
+#include "forms/CFileFilterList.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
@@ -26,16 +27,30 @@
 #include "sample/CSampleLog.h"
 #include "sample_ui/CMethodWizard.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
 {
     progtest::CDialogAnswers answers;
     bool checked = false;
+    // The file lists' status choices as a process starts: with the
+    // script-test status, which the program does not offer.
+    SetStatusList({{1505, 0}, {1506, 1}, {1514, 16}, {1507, 2}, {1508, 4}, {0, -1}});
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
+
+        // Start-up installed the program's status choices, in their order.
+        std::vector<std::int32_t> statuses;
+        for (const SStatusRow& row : GetStatusTable())
+            statuses.push_back(row.value);
+        EXPECT_EQ(statuses, (std::vector<std::int32_t>{0, 1, 2, 4, 32, 64, 8}));
+        EXPECT_TRUE(GetStatusText(16).IsEmpty());
+        EXPECT_EQ(GetStatusText(8), CStr(1509));
 
         // The document host: the main frame's, over the file subsystem's.
         EXPECT_EQ(GetDocumentHost(), &GetMainFrameDocumentHost());

@@ -3,6 +3,8 @@
 
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/ReportRows.h"
+#include "sample/CGasAdsSmpInfo.h"
 #include "foundation/COptionKeyNotify.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -252,6 +256,41 @@ TEST_F(GasAdsSampleTest, MethodWrittenByASampleOpensAsAMethod)
     CSubsetFile file(nullptr, Path("m.MTH"), SHubKey(), 3);
     EXPECT_TRUE(file.HasSubset(CGasAdsMethod::kTypeCode));
     EXPECT_EQ(file.GetAttribute(2), u"Method"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The sample information's report rows name the group the file is filed
+// under and, once it has one, the group it was first saved under.
+TEST_F(GasAdsSampleTest, InformationRowsNameTheFileGroups)
+{
+    auto sample = NewSample("groups.SMP");
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    CSubsetFile* file = sample->GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_FALSE(file->GetAttribute(0).IsEmpty());
+    const auto rows = [&] {
+        std::vector<SReportTable> out;
+        SReportExportFlags flags;
+        sample->GetInfo()->AddReportRows(out, flags);
+        std::vector<std::pair<CStr, CStr>> labelled;
+        for (const SReportTable& t : out)
+            for (const SReportRow& r : t.rows)
+                labelled.emplace_back(r.label, r.value);
+        return labelled;
+    };
+    const auto find = [](const std::vector<std::pair<CStr, CStr>>& all, int label) {
+        for (const auto& [l, v] : all)
+            if (l == CStr(label))
+                return v;
+        return CStr(u"(none)");
+    };
+    EXPECT_EQ(find(rows(), 45500), file->GetAttribute(0));
+    EXPECT_EQ(find(rows(), 45501), CStr(u"(none)")) << "no first group yet";
+    file->SetAttribute(8, u"5130"_s);
+    EXPECT_EQ(find(rows(), 45501), u"5130"_s);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "userreports/CUDRScripts.h"
 #include "userreports/CUDRType.h"
 #include "userreports/UDRControls.h"
+#include "userreports/UDRResults.h"
 #include "userreports/UDRTrust.h"
 
 #include "datafiles/ReportRunPurpose.h"
@@ -17,11 +18,15 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/GAD.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -508,3 +513,55 @@ TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)
     ForgetPythonPackagesAnswer();
     EXPECT_TRUE(HasPythonPackages());
 }
+
+namespace {
+
+// A sample that answers its own script entries, one of them a key the
+// report sets itself.
+class CScriptSample : public IReportSample {
+public:
+    CFileSpec GetFileSpec() const override { return CFileSpec(u"/data/s.SMP"); }
+    CReportOptionsBase* GetReportOptions() const override { return nullptr; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    ScriptData GetScriptData() const override
+    {
+        return {{"sample mass", 9.0},
+                {"average temperature", 77.35},
+                {"model id", CStr(u"5130")},
+                {"port number", std::int64_t{2}},
+                {"relative pressure", std::vector<double>{0.1, 0.2}}};
+    }
+};
+
+// The script's sample dictionary carries the sample document's own entries
+// beside the report's; where both name a key the report's value stays.
+TEST(UDRType, TheScriptsSampleDictionaryCarriesTheSamplesOwnEntries)
+{
+    CScriptSample sample;
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    list.Add(std::move(set));
+    NGasAds::CUDRType type;
+    NGasAds::CPyScript script(std::make_shared<CUDRSubReport>(), CStr(), type, CPressureRange(0.0, 1.0, 1), list, 1,
+                              CStr(u"pass"));
+    pywire::SValue params = pywire::SValue::Dict();
+    ASSERT_TRUE(script.FillParams(params));
+    const pywire::SValue* all = params.Find("SampleInfo");
+    ASSERT_TRUE(all && all->entries.size() == 1u);
+    const pywire::SValue& info = all->entries[0].second;
+    ASSERT_NE(info.Find("model id"), nullptr);
+    EXPECT_EQ(info.Find("model id")->s, "5130");
+    ASSERT_NE(info.Find("port number"), nullptr);
+    EXPECT_EQ(info.Find("port number")->kind, pywire::SValue::kInt);
+    EXPECT_EQ(info.Find("port number")->i, 2);
+    EXPECT_EQ(info.Find("average temperature")->f, 77.35);
+    ASSERT_NE(info.Find("relative pressure"), nullptr);
+    EXPECT_EQ(info.Find("relative pressure")->items.size(), 2u);
+    EXPECT_EQ(info.Find("sample mass")->f, 0.0) << "the report's own value stays";
+}
+
+} // namespace

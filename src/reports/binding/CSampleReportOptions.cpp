@@ -168,34 +168,6 @@ int CSampleReportOptions::OpenEditor(CContainer* parent)
     return OpenSectionWindow(typeid(CSampleReportOptions), ESectionWindow::Editor, *this, parent);
 }
 
-bool CSampleReportOptions::UsesThermalTranspiration() const
-{
-    return GetOptions().GetUseThermTransCorrection() != 0;
-}
-
-double CSampleReportOptions::GetTubeDiameter() const
-{
-    return GetOptions().GetTubeInsideDiameter();
-}
-
-bool CSampleReportOptions::SmoothsIsotherm() const
-{
-    return GetOptions().GetIsothermSmoothing() != 0;
-}
-
-bool CSampleReportOptions::GetPressureRange(std::uint16_t, SReportPressureRange&) const
-{
-    return false;
-}
-
-void CSampleReportOptions::SetPressureRange(std::uint16_t, const SReportPressureRange&)
-{
-}
-
-void CSampleReportOptions::SetSummaryPressures(double, double)
-{
-}
-
 const CReportListBase* GetSampleReportPrototypes()
 {
     CFileSubsystem* files = GetFileSubsystem();
@@ -218,4 +190,35 @@ void InstallReportOptionsParts()
         return std::make_unique<CSampleReportOptions>(sample, GetSampleReportPrototypes());
     });
     RegisterReportOptionsFileFactory();
+}
+
+bool CSampleReportOptions::GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const
+{
+    const auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId);
+    if (!type)
+        return false;
+    const CPressureRange& own = type->GetPressureRange();
+    range = SReportPressureRange{own.IsRelative(), own.GetMinimum(), own.GetMaximum()};
+    return true;
+}
+
+void CSampleReportOptions::SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range)
+{
+    if (auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId))
+        type->GetPressureRange().Set(range.low, range.high, range.relative ? 1 : 0);
+}
+
+bool CSampleReportOptions::UsesThermalTranspiration() const
+{
+    return GetOptions().GetUseThermTransCorrection() != 0;
+}
+
+double CSampleReportOptions::GetTubeDiameter() const
+{
+    return GetOptions().GetTubeInsideDiameter();
+}
+
+bool CSampleReportOptions::SmoothsIsotherm() const
+{
+    return GetOptions().GetIsothermSmoothing() != 0;
 }

@@ -70,17 +70,16 @@ public:
     // hook InstallReportOptionsEditors installs).
     int OpenEditor(CContainer* parent) override;
 
-    // What the sample's collected data read for their reduction: the
-    // thermal-transpiration switch, the sample tube's inside diameter and
-    // the isotherm smoothing switch of these options. The report types keep
-    // their pressure ranges and the summary its pressures themselves (their
-    // editors set them), so the collected data are given none here.
+    // What the sample's collected data read of these options: each report
+    // type's pressure range (the conversion of an older file's point
+    // choices), the thermal-transpiration switch, the tube's inside
+    // diameter and the isotherm smoothing switch of the reduction.
+    bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
+    void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
+    void SetSummaryPressures(double adsorption, double desorption) override {}
     bool UsesThermalTranspiration() const override;
     double GetTubeDiameter() const override;
     bool SmoothsIsotherm() const override;
-    bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
-    void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
-    void SetSummaryPressures(double adsorption, double desorption) override;
 
 private:
     // The report type owning editor index and its local index; null past

@@ -342,6 +342,13 @@ IReportSample::SScriptFacts CGasAdsReportSample::GetScriptFacts() const
     return facts;
 }
 
+IReportSample::ScriptData CGasAdsReportSample::GetScriptData() const
+{
+    ScriptData data;
+    m_sample->FillScriptData(data);
+    return data;
+}
+
 void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
 {
     const CGasAdsSample& sample = *m_sample;

@@ -68,6 +68,7 @@ public:
     // The Po source's ambient temperature, the adsorptive's molecular
     // weight and, for this program's own model, the upper stem volume.
     SScriptFacts GetScriptFacts() const override;
+    ScriptData GetScriptData() const override;
     // The options report: each section that lists settings under its
     // heading (sample information, tube, degas conditions, analysis
     // conditions, adsorptive), labels shown and the target pressure table

@@ -30,6 +30,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "datafiles/CFileSpec.h"
@@ -203,6 +206,12 @@ public:
         double upperStemVolume = 0.0;
     };
     virtual SScriptFacts GetScriptFacts() const { return {}; }
+    // The sample document's own entries of a report script's sample
+    // dictionary, in their order (key, then a text, number, whole number or
+    // list of numbers); none by default.
+    using ScriptDataValue = std::variant<CStr, double, std::int64_t, std::vector<double>>;
+    using ScriptData = std::vector<std::pair<std::string, ScriptDataValue>>;
+    virtual ScriptData GetScriptData() const { return {}; }
 };
 
 // The collected data's text for a data problem code, for the bindings'

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CollectedReportOptions.h"
+#include "collected/IsothermReduction.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
@@ -67,6 +69,34 @@ protected:
         return dynamic_cast<CSampleReportOptions&>(*sample.GetReportOptions()).GetOptions();
     }
 };
+
+// The sample's collected data read the reduction's switches and each
+// report's pressure range from the sample's own report options.
+TEST_F(SampleReportOptionsTest, TheCollectedDataReadTheSamplesOptions)
+{
+    auto sample = NewSample("linked.SMP");
+    auto& data = dynamic_cast<CGasAdsCollectedData&>(*sample->GetGasAdsCollectedData());
+    auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(data.GetReportOptions(), static_cast<ICollectedReportOptions*>(part));
+
+    CGasAdsReportOpt& o = Options(*sample);
+    o.SetUseThermTransCorrection(1);
+    ASSERT_TRUE(o.SetTubeInsideDiameter(6.35));
+    o.SetIsothermSmoothing(1);
+    EXPECT_TRUE(part->UsesThermalTranspiration());
+    const SReductionInputs inputs = data.GetReductionInputs(false);
+    EXPECT_EQ(inputs.tubeInsideDiameter, 6.35);
+    EXPECT_TRUE(inputs.smoothing);
+
+    part->SetPressureRange(ReportID::kBET, SReportPressureRange{true, 0.05, 0.3});
+    SReportPressureRange range;
+    ASSERT_TRUE(part->GetPressureRange(ReportID::kBET, range));
+    EXPECT_EQ(range.low, 0.05);
+    EXPECT_EQ(range.high, 0.3);
+    EXPECT_TRUE(range.relative);
+    EXPECT_FALSE(part->GetPressureRange(9999, range)) << "no report type of that id";
+}
 
 TEST_F(SampleReportOptionsTest, SampleKeepsItsOptionsAcrossSaveAndReopen)
 {

@@ -133,7 +133,7 @@ public:
     void SetNonIdealityCorrection(double c) { m_nonIdealityCorrection = c; }
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;
-    double GetAnalysisTemperature() const;
+    double GetAnalysisTemperature() const override;
     // The ambient and analysis free spaces the reduction uses (cm3 STP),
     // as the sample report lists them; both 0 and false without a Po source
     // or a complete free space.

@@ -170,8 +170,8 @@ void CGasAdsSample::FillScriptData(std::vector<std::pair<std::string, ScriptValu
     dictionary.emplace_back("sample description", m_info ? m_info->GetDescription(1) : CStr());
     dictionary.emplace_back("sample mass", m_info ? m_info->GetMass() : 0.0);
     dictionary.emplace_back("analysis gas", m_adsorptive ? m_adsorptive->GetAdsorptiveName() : CStr());
-    // The analysis temperature comes with the collected data's Po source.
-    dictionary.emplace_back("average temperature", 0.0);
+    // The analysis temperature of the collected data's Po source (0 without one).
+    dictionary.emplace_back("average temperature", m_collected ? m_collected->GetAnalysisTemperature() : 0.0);
     dictionary.emplace_back("model id", m_collected ? m_collected->GetModelId() : CStr());
     dictionary.emplace_back("serial number", m_collected ? m_collected->GetSerialNumber() : CStr());
     dictionary.emplace_back("port number",

@@ -182,9 +182,6 @@ public:
     virtual std::uint64_t GetSampleId() const { return 0; }
     // The analysis temperature of the Po source (K; 0 without one).
     virtual double GetAnalysisTemperature() const { return 0.0; }
-    // The collected values of the sample's XML export (model, serial number,
-    // port, Po and temperature, free space), into its "sampleInformation".
-    virtual void ExportXml(pugi::xml_node& sampleInformation) {}
     // Empties the points (and, with the table flag, the pressure table).
     virtual void ResetPoints(bool table) {}
     // Imports of older points: the measured (kind 3) or entered (kind 4)

@@ -63,7 +63,8 @@ TEST(ProgramSampleSimpleView, TheSimpleViewShowsItsPartsAndTheMessagesNameItsBut
 }
 
 // Options > Always Open the Edit View, then File > Open of the synthetic
-// sample: the simple view names each part the sample holds. Conditions and
+// sample: the simple view names each part the sample holds and the mass's
+// unit. Conditions and
 // report options that came from no listed file showed blank fields (the
 // combo showed only a listed file of the same description).
 TEST(ProgramSampleSimpleView, TheEditViewNamesTheSamplesConditionsAdsorptiveAndReportOptions)
@@ -85,7 +86,8 @@ TEST(ProgramSampleSimpleView, TheEditViewNamesTheSamplesConditionsAdsorptiveAndR
             ->grab()
             .save(QString::fromStdString(progtest::OutputFile("program_sample_edit_view_opened.png")));
         const auto readShown = [&](CGasAdsSimpleSampleEditor& view) {
-            for (unsigned id : {static_cast<unsigned>(CGasAdsSimpleSampleEditor::kConditionsId),
+            // The mass's unit label, and the three parts.
+            for (unsigned id : {242u, static_cast<unsigned>(CGasAdsSimpleSampleEditor::kConditionsId),
                                 static_cast<unsigned>(CGasAdsSimpleSampleEditor::kAdsorptiveId),
                                 static_cast<unsigned>(CGasAdsSimpleSampleEditor::kReportsId)}) {
                 ui::IControl* c = view.GetWnd()->FindControl(id);
@@ -113,8 +115,9 @@ TEST(ProgramSampleSimpleView, TheEditViewNamesTheSamplesConditionsAdsorptiveAndR
         GetMainFrameBase()->OnCommand(CFileSubsystem::kCmdAlwaysOpenEditView, 0);
     });
     EXPECT_EQ(code, 0);
-    ASSERT_EQ(shown.size(), 6u);
-    EXPECT_NE(shown[4].second.find("N2"), std::string::npos) << shown[4].second;
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0].second, "g");
+    EXPECT_NE(shown[6].second.find("N2"), std::string::npos) << shown[6].second;
     for (const auto& [id, text] : shown) {
         EXPECT_FALSE(text.empty()) << "control " << id << " is blank";
         EXPECT_NE(text, "$") << "control " << id << " shows the bare identifier mark";

@@ -15,6 +15,7 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/viewer_ui/GraphWindow.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -64,6 +65,16 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
         if (auto* parent = static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle())) {
             m_window = new CReportGraphWin(parent);
             m_window->setGeometry(0, 0, parent->width(), parent->height());
+            // The graph follows its page's every size: a tab page made
+            // smaller by Window > Tile left it at its old size, cut. (The
+            // graph covers the page, which then has nothing to repaint and
+            // no draw to resize it from.)
+            if (!parent->layout()) {
+                auto* fill = new QVBoxLayout(parent);
+                fill->setContentsMargins(0, 0, 0, 0);
+                fill->setSpacing(0);
+                fill->addWidget(m_window);
+            }
             m_window->show();
         }
     OpenLiveGraphs().push_back(this);

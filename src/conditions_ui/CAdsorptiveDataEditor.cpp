@@ -76,6 +76,13 @@ CFileManager* AdsorptiveFileManager(const CAdsorptiveDataSubset& subset)
 
 } // namespace
 
+CStr ShownAdsorptive(const CAdsorptiveDataSubset& subset)
+{
+    const CStr description = subset.GetDescription();
+    CStr trimmed = description;
+    return trimmed.Trim().IsEmpty() ? subset.GetAdsorptiveName() : description;
+}
+
 CFileSelectComboField* NewAdsorptiveFileCombo(unsigned controlId, const CAdsorptiveDataSubset& subset, CStr* bound)
 {
     return new CFileSelectComboField(controlId, AdsorptiveSelector(), bound, u"*.ADP"_s, 0, subset.GetFileGroupName());
@@ -886,11 +893,13 @@ void CAdsorptiveDataEditor::ShowMixtureGroup()
 
 // ---------------------------------------------------------------- simple forms
 
-CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptiveDataSubset* subset,
-                                                 unsigned controlId)
-    : CSubEditor(owner), m_subset(subset), m_combo(nullptr), m_description(subset->GetDescription())
+CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptiveDataSubset* subset, unsigned controlId)
+    : CSubEditor(owner), m_subset(subset), m_combo(nullptr), m_description(ShownAdsorptive(*subset))
 {
-    m_combo = NewAdsorptiveFileCombo(controlId, *subset, &m_subset->GetData().description);
+    // The combo shows a copy: the name it falls back to never becomes the
+    // part's description.
+    m_combo = NewAdsorptiveFileCombo(controlId, *subset, &m_description);
+    m_combo->SetShowsUnlistedBound(true);
     AddField(m_combo);
     owner->AddLockableField(m_combo, 3);
     owner->InitializeFields();
@@ -899,6 +908,7 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
         CFileSpec path;
         if (!m_combo->GetSelectedFile(path) || path.IsEmpty()) {
             m_subset->SetDescription(previous);
+            m_combo->SetBoundText(ShownAdsorptive(*m_subset));
             return 0;
         }
         CAdsorptiveDataSubset loaded(AdsorptiveFileManager(*m_subset), path, accessvalue::kRead,
@@ -906,10 +916,11 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
         if (!loaded.IsAttached() || !loaded.GetLastResult()) {
             ReportPartFileError(loaded, path);
             m_subset->SetDescription(previous);
-            m_combo->SetBoundText(previous);
+            m_combo->SetBoundText(ShownAdsorptive(*m_subset));
             return 0;
         }
         m_subset->CopyFrom(loaded);
+        m_combo->SetBoundText(ShownAdsorptive(*m_subset));
         m_view->UpdateAllFields();
         m_view->SetModified(true);
         return 0;

@@ -151,6 +151,10 @@ private:
     CStr m_description;
 };
 
+// What a simple form shows for the adsorptive: its description, or the
+// gas's name when the description is empty (a part nobody named read as a
+// blank field while the report said N2).
+CStr ShownAdsorptive(const CAdsorptiveDataSubset& subset);
 // The adsorptive-file combo over the adsorptive folder, listing the files
 // of the part's file group (shared by the editor and the simple forms).
 CFileSelectComboField* NewAdsorptiveFileCombo(unsigned controlId, const CAdsorptiveDataSubset& subset, CStr* bound);

@@ -1,6 +1,7 @@
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/CAdsorptiveDataEditor.h"
 #include "conditions_ui/CGasAdsAnalysisEquilEditor.h"
 #include "conditions_ui/CGasAdsDoseOptEditor.h"
 #include "conditions_ui/CGasAdsPressureOptEditor.h"
@@ -752,19 +753,34 @@ void CPTAnalysisCondEditor::OnFileStateNotify(const SHubKey& key, const CBaseReq
 
 namespace {
 
+constexpr int kTextUnnamedConditions = 45000;
+
+// What the simple form shows for conditions nobody named (a blank field
+// told the user nothing): the gas they measure with.
+CStr ShownConditions(CGasAdsAnalysisCond& conditions)
+{
+    CStr description = conditions.GetDescription();
+    CStr trimmed = description;
+    if (!trimmed.Trim().IsEmpty())
+        return description;
+    return (FormatFromResource(kTextUnnamedConditions) % ShownAdsorptive(conditions.analysisAdsorptive)).Str();
+}
+
 class CAnlCondNoviceSubEditor : public CSubEditor {
 public:
     CAnlCondNoviceSubEditor(CKVBaseView* view, CGasAdsAnalysisCond* conditions, unsigned controlId)
         : CSubEditor(view), m_conditions(conditions)
     {
         m_combo = NewConditionsFileCombo(controlId, conditions, &m_text);
+        m_combo->SetShowsUnlistedBound(true);
+        m_combo->SetBoundText(ShownConditions(*conditions));
         AddField(m_combo);
         view->AddLockableField(m_combo, 3);
         view->SetFocusedField(m_combo);
         m_combo->AddCallback(evSelChanged, this, [this](zEvent*) {
             CFileSpec path;
             if (m_combo->GetSelectedFile(path) && !path.IsEmpty() && CopyConditionsFromFile(*m_conditions, path)) {
-                m_combo->SetBoundText(m_conditions->GetDescription());
+                m_combo->SetBoundText(ShownConditions(*m_conditions));
                 m_view->UpdateAllFields();
                 m_view->SetModified(true);
             }

@@ -333,6 +333,8 @@ void CFileSelectComboField::AddFileEntries()
         boundShown = boundShown || shown;
         CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }
+    if (m_showUnlistedBound && !boundShown && !m_bound->IsEmpty())
+        CKVComboBoxField::AddItem(*m_bound, -1, true);
 }
 
 void CFileSelectComboField::FillList() { AddFileEntries(); }

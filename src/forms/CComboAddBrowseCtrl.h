@@ -123,6 +123,10 @@ public:
     void UpdateControl() override;
     bool OnSelectionChanged() override;
     void SetBoundText(const CStr& text) override;
+    // Shows the bound text as an entry of its own when no listed file has
+    // it as its description: a part that came from no listed file (typed
+    // in, its file gone) reads as itself rather than as a blank field.
+    void SetShowsUnlistedBound(bool shows) { m_showUnlistedBound = shows; }
 
     // Lists the attribute rows of a folder (the file manager's listing by
     // default; tests and tools may replace it).
@@ -137,6 +141,7 @@ protected:
 
     std::int32_t m_includeCurrent;
     CStr m_groupFilter;
+    bool m_showUnlistedBound = false;
 };
 
 class CMethodCombo : public CFileSelectComboField {

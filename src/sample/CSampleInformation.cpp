@@ -326,7 +326,10 @@ void CSampleInformation::AddReportRows(std::vector<SReportTable>& out, const SRe
     }
     table.AddValue(3440, DSampleMass(m_mass.SampleMass));
     table.AddValue(3463, DSampleDensity(m_mass.Density));
-    table.AddRowId(3441, m_collectedDataType == kAnalysisData ? 3454 : 3455);
+    // Where the points come from, in words of their own: "Analysis" and
+    // "Entered" read as a file's status (a sample whose status is Entered,
+    // not yet analysed, said "Collected data: Analysis").
+    table.AddRowId(3441, m_collectedDataType == kAnalysisData ? kTextFromTheAnalyzer : kTextEnteredByHand);
     if (const CSubsetFile* file = GetSubsetFile()) {
         table.AddRow(kTextFileGroup, file->GetAttribute(0));
         const CStr first = file->GetAttribute(8);

@@ -21,6 +21,9 @@
 #include <vector>
 
 enum CollectedDataType : std::uint16_t { kAnalysisData = 0, kEnteredData = 1 };
+// What the listing and the information form call each kind of collected data.
+inline constexpr int kTextFromTheAnalyzer = 45003;
+inline constexpr int kTextEnteredByHand = 45004;
 
 class CSampleInformation : public CSampleInformationBase {
 public:

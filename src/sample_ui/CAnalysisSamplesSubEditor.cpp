@@ -244,8 +244,13 @@ void CAnalysisSamplesSubEditor::RefreshPort(std::uint32_t port)
         // Read from the frame's document, which stays the frame's.
         CAnalysisFrameHost* host = GetAnalysisFrameHost();
         CContainer* frame = FindContainer(m_list->GetPortFile(port));
-        if (auto* shown = host ? dynamic_cast<CSampleBase*>(host->GetDocumentOf(frame)) : nullptr)
+        // The mass too: the greyed fields showed the defaults (1 g sample,
+        // 2 g gross) after the frame saved another mass, which the run used.
+        if (auto* shown = host ? dynamic_cast<CSampleBase*>(host->GetDocumentOf(frame)) : nullptr) {
             row.descriptionText = shown->GetDescription();
+            if (const CSampleMass* mass = SampleMassOf(*shown))
+                row.massRecord = *mass;
+        }
     } else {
         row.fileText.Empty();
         row.descriptionText.Empty();

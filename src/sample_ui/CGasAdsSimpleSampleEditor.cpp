@@ -232,7 +232,9 @@ void RegisterSimpleEditorTemplates()
         }
         b.Static(CGasAdsSimpleSampleEditor::kPrompt1Id).Edit(1012);
         b.Static(CGasAdsSimpleSampleEditor::kPrompt2Id).Edit(1043);
-        b.Static(240, 0, u"Sample mass:"_s).Edit(241).Unit(242);
+        // The mass's unit is the form's text, as on the full view (the
+        // field writes none): the simple view read "Sample mass: 0.1000".
+        b.Static(240, 0, u"Sample mass:"_s).Edit(241).Add(ui::EControlKind::Static, 242, 0, u"g"_s, true);
         b.Static(CGasAdsSimpleSampleEditor::kTubeLabelId, 0, u"Sample tube:"_s)
             .Add(EControlKind::ComboBox, CGasAdsSimpleSampleEditor::kTubeComboId, 0, CStr(), true);
         b.Static(CGasAdsSimpleSampleEditor::kDegasLabelId, 0, u"Degas conditions:"_s)

@@ -7,6 +7,7 @@
 #include "forms/CFileSelector.h"
 #include "forms/Editor.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
 #include "sample/CSampleTube.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -80,8 +81,8 @@ void TubeAndDataType(CTemplateBuilder& b)
     b.Add(EControlKind::ComboBox, 10001, 0, CStr(), true);
     b.Add(EControlKind::PushButton, 12707, 0, u"Tube..."_s, true);
     b.Group(1073, 0, u"Collected data"_s);
-    b.Radio(1074, 0, u"Analysis data"_s).InGroup(1073);
-    b.Radio(1075, 0, u"Entered data"_s).InGroup(1073);
+    b.Radio(1074, 0, CStr(kTextFromTheAnalyzer)).InGroup(1073);
+    b.Radio(1075, 0, CStr(kTextEnteredByHand)).InGroup(1073);
 }
 
 void UserParameters(CTemplateBuilder& b, bool method)

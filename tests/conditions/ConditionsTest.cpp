@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 #include <cctype>
 #include <filesystem>
 #include <limits>
@@ -124,6 +127,37 @@ TEST(ConditionsRecordTest, ListingWithFlag1047)
     ASSERT_EQ(brief[0].rows.size(), 1u);
     EXPECT_EQ(brief[0].rows[0].label, CStr(6802));
     EXPECT_TRUE(brief[0].rows[0].value.IsEmpty());
+    ClearSubsetOptionsRegistry();
+}
+
+// What a user reads of the conditions, the listing of a model that shows
+// every flag row and the member labels the parameter comparison names,
+// carries no developer placeholder ("Second option" once stood for a flag
+// that has no effect).
+TEST(ConditionsRecordTest, TheListingAndMemberLabelsCarryNoPlaceholders)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    for (std::uint16_t flag : {1025, 1026, 1028})
+        set->SetFieldFlag(flag, true);
+    RegisterSubsetOptions(u"every flag"_s, set);
+    auto cond = Detached();
+    cond->UseSubsetOptions(u"every flag"_s);
+    SReportExportFlags flags;
+    flags.Set(1, true);
+    SReportTables out;
+    cond->AddReportLines(out, flags, true);
+    ASSERT_FALSE(out.empty());
+    std::vector<std::string> labels;
+    for (const SReportTable& table : out)
+        for (const SReportRow& row : table.rows)
+            labels.push_back(row.label.ToUtf8());
+    EXPECT_GE(labels.size(), 4u) << "the description and the three flag rows";
+    const NMeta::STypeValue tree = NMeta::DescribeObject(*cond);
+    for (const NMeta::STypeValue& v : tree.values)
+        labels.push_back(v.label.ToUtf8());
+    for (const std::string& label : labels)
+        for (const char* placeholder : {"Second option", "First option", "Option "})
+            EXPECT_EQ(label.rfind(placeholder, 0), std::string::npos) << "a developer label: \"" << label << "\"";
     ClearSubsetOptionsRegistry();
 }
 

@@ -9,15 +9,22 @@
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
 #include "forms/Editor.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "sample/CGasAdsSample.h"
 #include "sample_ui/CGasAdsSimpleSampleEditor.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 TEST(ProgramSampleSimpleView, TheSimpleViewShowsItsPartsAndTheMessagesNameItsButtons)
 {
@@ -53,4 +60,66 @@ TEST(ProgramSampleSimpleView, TheSimpleViewShowsItsPartsAndTheMessagesNameItsBut
     EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// Options > Always Open the Edit View, then File > Open of the synthetic
+// sample: the simple view names each part the sample holds and the mass's
+// unit. Conditions and
+// report options that came from no listed file showed blank fields (the
+// combo showed only a listed file of the same description).
+TEST(ProgramSampleSimpleView, TheEditViewNamesTheSamplesConditionsAdsorptiveAndReportOptions)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    std::vector<std::pair<unsigned, std::string>> shown;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        GetMainFrameBase()->OnCommand(CFileSubsystem::kCmdAlwaysOpenEditView, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(GetFileSubsystem()->IsAlwaysOpenEditView());
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* simple = dynamic_cast<CGasAdsSimpleSampleEditor*>(docFrame->GetCurrentView());
+        ASSERT_NE(simple, nullptr) << "the edit view is not shown";
+        static_cast<QWidget*>(docFrame->GetWindow()->GetNativeHandle())
+            ->grab()
+            .save(QString::fromStdString(progtest::OutputFile("program_sample_edit_view_opened.png")));
+        const auto readShown = [&](CGasAdsSimpleSampleEditor& view) {
+            // The mass's unit label, and the three parts.
+            for (unsigned id : {242u, static_cast<unsigned>(CGasAdsSimpleSampleEditor::kConditionsId),
+                                static_cast<unsigned>(CGasAdsSimpleSampleEditor::kAdsorptiveId),
+                                static_cast<unsigned>(CGasAdsSimpleSampleEditor::kReportsId)}) {
+                ui::IControl* c = view.GetWnd()->FindControl(id);
+                ASSERT_NE(c, nullptr) << id;
+                shown.emplace_back(id, c->GetText().ToUtf8());
+            }
+        };
+        readShown(*simple);
+        // Parts nobody named (an empty description, the bare identifier
+        // mark "$" of a new sample's report options) show what they hold.
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        auto* reports = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_TRUE(conditions && reports);
+        conditions->SetDescription(CStr());
+        conditions->analysisAdsorptive.SetDescription(CStr());
+        reports->GetOptions().SetDescription(u"$"_s);
+        docFrame->SetPresentation(0);
+        progtest::Settle(loop);
+        auto* unnamed = dynamic_cast<CGasAdsSimpleSampleEditor*>(docFrame->GetCurrentView());
+        ASSERT_NE(unnamed, nullptr);
+        readShown(*unnamed);
+        answers.AnswerNoFromNowOn();
+        GetMainFrameBase()->OnCommand(CFileSubsystem::kCmdAlwaysOpenEditView, 0);
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0].second, "g");
+    EXPECT_NE(shown[6].second.find("N2"), std::string::npos) << shown[6].second;
+    for (const auto& [id, text] : shown) {
+        EXPECT_FALSE(text.empty()) << "control " << id << " is blank";
+        EXPECT_NE(text, "$") << "control " << id << " shows the bare identifier mark";
+    }
 }

@@ -8,6 +8,7 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include "analysis_ui/CAnalysisPageView.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
+#include "reports/viewer_ui/GraphWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -143,14 +145,32 @@ std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const ch
         int buttons = 0;
         for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
             const QString text = button->text().remove('&');
-            if (!button->isVisibleTo(sub) || (text != QLatin1String("Start") && text != QLatin1String("Close")))
+            // Every button of the row at the page's foot.
+            const bool foot = button->objectName() == QString::number(CAnalysisPageView::kGraphOptions) ||
+                              button->objectName() == QString::number(CAnalysisPageView::kDestinations);
+            const bool startOrClose = text == QLatin1String("Start") || text == QLatin1String("Close");
+            if (!button->isVisibleTo(sub) || (!startOrClose && !foot))
                 continue;
-            ++buttons;
+            buttons += startOrClose ? 1 : 0;
             if (!SeenWhole(*button, *sub))
                 faults.push_back(name + ": button \"" + text.toStdString() + "\" cut or out of sight");
+            else if (button->width() < button->sizeHint().width())
+                faults.push_back(name + ": button \"" + text.toStdString() + "\" squeezed, its text cut (" +
+                                 std::to_string(button->width()) + " of " + std::to_string(button->sizeHint().width()) +
+                                 " px)");
         }
         if (buttons < 2)
             faults.push_back(name + ": Start and Close are not both shown");
+        // The live graph fills its tab page, no larger.
+        for (CReportGraphWin* graph : sub->findChildren<CReportGraphWin*>()) {
+            QWidget* page = graph->parentWidget();
+            if (!graph->isVisibleTo(sub) || !page)
+                continue;
+            if (graph->width() > page->width() || graph->height() > page->height())
+                faults.push_back(name + ": the live graph (" + std::to_string(graph->width()) + "x" +
+                                 std::to_string(graph->height()) + ") is cut by its page (" +
+                                 std::to_string(page->width()) + "x" + std::to_string(page->height()) + ")");
+        }
         for (QScrollArea* rows : sub->findChildren<QScrollArea*>()) {
             if (!rows->isVisibleTo(sub))
                 continue;
@@ -357,6 +377,50 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_small_main.png"));
         for (const std::string& f : FramesOutOfView("smaller main window"))
             faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Window > Tile on a 1024x768 screen with the analysis window and one or
+// two of the unit's other windows: the page's rows and every button of its
+// foot row whole, the live graph as large as its tab page.
+TEST(ProgramWindows, TileOnA768PixelScreenLeavesTheAnalysisWindowWhole)
+{
+    const int code = progtest::RunProgramWithDemoUnit("porosa-windows-tile", [&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_windows_tile_768");
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+        progtest::Settle(loop);
+        walker.Choose(UnitOneMenuPath(38945), EDialogAnswer::kCancel, true); // Standard analysis
+        // The user worked in it maximised first: its panes were at their largest.
+        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+            if (sub->windowTitle().contains(QLatin1String("Standard Analysis")))
+                sub->showMaximized();
+        progtest::Settle(loop, 10);
+        std::vector<std::string> faults;
+        for (const int frames : {3, 2}) {
+            QMdiArea* area = MdiFrameArea();
+            ASSERT_NE(area, nullptr);
+            // Down to the number of frames: the windows other than the
+            // analysis window closed, the newest first.
+            while (area->subWindowList().size() > frames) {
+                QMdiSubWindow* other = nullptr;
+                for (QMdiSubWindow* sub : area->subWindowList())
+                    if (!sub->windowTitle().contains(QLatin1String("Standard Analysis")))
+                        other = sub;
+                ASSERT_NE(other, nullptr);
+                other->close();
+                progtest::Settle(loop);
+            }
+            ASSERT_EQ(area->subWindowList().size(), frames);
+            walker.Choose(MenuPath(38908, 38910), EDialogAnswer::kCancel, true); // Window > Tile
+            progtest::Settle(loop, 10);
+            const std::string stage = "tile of " + std::to_string(frames);
+            ui::GetMainWindow()->SaveImage(
+                progtest::OutputFile("program_windows_tile_768_" + std::to_string(frames) + ".png"));
+            for (const std::string& f : AnalysisWindowFaults(stage, "Standard Analysis"))
+                faults.push_back(f);
+        }
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);

@@ -6,6 +6,7 @@
 #include "foundation/BinaryIO.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample/CSampleInformation.h"
 #include "sample/CSampleTube.h"
 #include "sample/InstrumentModelOptions.h"
 
@@ -407,6 +408,34 @@ TEST_F(SectionsTest, UserParameterOfVersionOneHasAFixedWidthName)
     EXPECT_EQ(parameter.Name, u"0123456789abcdef"_s);
     EXPECT_DOUBLE_EQ(parameter.Value, 3.25);
     EXPECT_EQ(parameter.Disabled, 0);
+}
+
+// The listing's "Collected data" row says where the points come from in
+// words no file status uses: "Analysis" and "Entered" read as the status of
+// a sample not yet analysed (status Entered, yet "Collected data: Analysis").
+TEST_F(SectionsTest, TheCollectedDataRowReadsUnlikeAnyFileStatus)
+{
+    for (const CollectedDataType type : {kAnalysisData, kEnteredData}) {
+        CGasAdsSmpInfo info(nullptr);
+        info.SetCollectedDataType(type);
+        SReportExportFlags flags;
+        flags.Set(1, true);
+        std::vector<SReportTable> out;
+        info.AddReportRows(out, flags);
+        ASSERT_FALSE(out.empty());
+        const SReportRow* row = nullptr;
+        for (const SReportRow& r : out[0].rows)
+            if (r.label == CStr(3441))
+                row = &r;
+        ASSERT_NE(row, nullptr) << "no collected-data row";
+        EXPECT_FALSE(row->value.IsEmpty());
+        // The file statuses: complete, analyzing, entered, no analysis,
+        // degassing, degassed.
+        for (int status = 1506; status <= 1511; ++status)
+            EXPECT_NE(row->value, CStr(status))
+                << "type " << type << " reads as status \"" << CStr(status).ToUtf8() << "\"";
+        EXPECT_NE(row->value, CStr(3454)) << "type " << type;
+    }
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 #include "sample/CAnalysisSamplesData.h"
 #include "sample_ui/CAnalysisSamplesSubEditor.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleMass.h"
+#include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 #include "sample/CScrSampleInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -57,6 +60,12 @@ public:
         const auto observers = m_observers;
         for (CObserver* o : observers)
             o->OnContainerClosing(this);
+    }
+    void FireSaved()
+    {
+        const auto observers = m_observers;
+        for (CObserver* o : observers)
+            o->OnContainerSaved(this);
     }
 };
 
@@ -258,6 +267,39 @@ TEST_F(SampleListEditorTest, ANewSampleInAFrameLimitsBrowsingAndJoinsItsPortWhen
     EXPECT_TRUE(m_list->GetPortFile(0).IsSamePathAs(Path("named.SMP")));
     EXPECT_NE(m_list->LockSample(0), nullptr);
     EXPECT_TRUE(m_editor->GetSavedAs(0).IsEmpty());
+}
+
+// A port's sample opened by Edit, its mass typed in its frame and saved:
+// the row's greyed mass fields read the saved masses while the frame stays
+// open (they kept the defaults, 1 g and 2 g, though the run used the saved
+// mass).
+TEST_F(SampleListEditorTest, APortRowShowsTheMassItsOpenFrameSaved)
+{
+    Open(false, true);
+    m_list->answer = {MakeSampleFile("a.SMP")};
+    m_editor->OnBrowsePort(0);
+    m_editor->OnEditPort(0);
+    CRowsFrames::SFrame& opened = m_frames.frames.back();
+    ASSERT_EQ(m_frames.FindContainerByFile(m_list->GetPortFile(0)), opened.frame.get()) << "Edit opened no frame";
+    auto* sample = dynamic_cast<CGasAdsSample*>(opened.document);
+    ASSERT_NE(sample, nullptr);
+    CSampleMass& mass = sample->GetInfo()->GetSampleMass();
+    ASSERT_TRUE(mass.EnterTareMass(1.25));
+    ASSERT_TRUE(mass.EnterSampleMass(0.5));
+    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    opened.frame->FireSaved();
+    const struct {
+        unsigned control;
+        double grams;
+    } kShown[] = {{CAnalysisSamplesSubEditor::kSampleMassBase, mass.SampleMass},
+                  {CAnalysisSamplesSubEditor::kTareBase, mass.TareMass},
+                  {CAnalysisSamplesSubEditor::kGrossBase, mass.GrossMass}};
+    EXPECT_DOUBLE_EQ(mass.SampleMass, 0.5);
+    for (const auto& field : kShown) {
+        ui::IControl* c = m_view->GetWnd()->FindControl(field.control);
+        ASSERT_NE(c, nullptr) << field.control;
+        EXPECT_NEAR(std::stod(c->GetText().ToUtf8()), field.grams, 1e-4) << "control " << field.control;
+    }
 }
 
 TEST_F(SampleListEditorTest, MethodModeLocksRowsWhileTheMethodIsEditedAndEndsWithTheLastSample)

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace ui {
 
@@ -58,6 +59,104 @@ constexpr int kComboTextMargin = 6;
 constexpr int kEditTextMargin = 6;
 
 class CQtWindow;
+
+// The row of buttons at a window's foot, right-aligned, in as many lines as
+// the window's width needs: a window narrower than the row (a frame tiled
+// beside others) shows every button whole on a further line instead of
+// cutting the last ones off.
+class CWrappingButtonRow : public QLayout {
+public:
+    CWrappingButtonRow() { setContentsMargins(0, 0, 0, 0); }
+    ~CWrappingButtonRow() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items.push_back(item); }
+    int count() const override { return static_cast<int>(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        return index >= 0 && index < count() ? m_items[static_cast<std::size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= count())
+            return nullptr;
+        QLayoutItem* item = m_items[static_cast<std::size_t>(index)];
+        m_items.erase(m_items.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (QLayoutItem* item : Shown()) {
+            width += (width > 0 ? Gap() : 0) + item->sizeHint().width();
+            height = std::max(height, item->sizeHint().height());
+        }
+        return QSize(width, height);
+    }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (QLayoutItem* item : Shown())
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        Arrange(rect, true);
+    }
+
+private:
+    int Gap() const { return std::max(0, spacing() >= 0 ? spacing() : 6); }
+    std::vector<QLayoutItem*> Shown() const
+    {
+        std::vector<QLayoutItem*> shown;
+        for (QLayoutItem* item : m_items)
+            if (!item->isEmpty())
+                shown.push_back(item);
+        return shown;
+    }
+    // Lays the shown buttons out in lines within rect, each line
+    // right-aligned; the height the lines take.
+    int Arrange(const QRect& rect, bool place) const
+    {
+        const std::vector<QLayoutItem*> shown = Shown();
+        int top = rect.top();
+        int total = 0;
+        std::size_t first = 0;
+        while (first < shown.size()) {
+            int width = shown[first]->sizeHint().width();
+            int height = shown[first]->sizeHint().height();
+            std::size_t end = first + 1;
+            while (end < shown.size() && width + Gap() + shown[end]->sizeHint().width() <= rect.width()) {
+                width += Gap() + shown[end]->sizeHint().width();
+                height = std::max(height, shown[end]->sizeHint().height());
+                ++end;
+            }
+            if (place) {
+                int x = rect.right() + 1 - std::min(width, rect.width());
+                for (std::size_t i = first; i < end; ++i) {
+                    const QSize hint = shown[i]->sizeHint();
+                    shown[i]->setGeometry(
+                        QRect(QPoint(x, top), QSize(std::min(hint.width(), rect.width()), hint.height())));
+                    x += hint.width() + Gap();
+                }
+            }
+            top += height + Gap();
+            total += (total > 0 ? Gap() : 0) + height;
+            first = end;
+        }
+        return total;
+    }
+
+    std::vector<QLayoutItem*> m_items;
+};
 
 // The width a combo needs to show the text whole in its field, beside its
 // arrow and frame, as the style measures it.
@@ -721,7 +820,7 @@ private:
     QPointer<QWidget> m_outer;
     QVBoxLayout* m_mainLayout = nullptr;
     QGridLayout* m_grid = nullptr;
-    QHBoxLayout* m_buttons = nullptr;
+    QLayout* m_buttons = nullptr;
     QLabel* m_status = nullptr;
     std::vector<CQtControl*> m_controls;
     IWindowListener* m_listener = nullptr;
@@ -1191,8 +1290,16 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
     }
     m_mainLayout->addStretch(1);
     if (!buttons.empty()) {
-        m_buttons = new QHBoxLayout();
-        m_buttons->addStretch(1);
+        // The foot row of a window in a frame wraps; a dialog's row keeps
+        // one line (the dialog is as wide as its row asks).
+        const bool foot = std::any_of(t.controls.begin(), t.controls.end(), [](const auto& c) { return c.foot; });
+        if (foot) {
+            m_buttons = new CWrappingButtonRow();
+        } else {
+            auto* row = new QHBoxLayout();
+            row->addStretch(1);
+            m_buttons = row;
+        }
         for (auto* b : buttons)
             m_buttons->addWidget(b->Widget());
         m_mainLayout->addLayout(m_buttons);

@@ -4,6 +4,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CROBaseEditor.h"
@@ -17,6 +18,22 @@ namespace {
 
 // The library index of the report-options files ("*.RPO").
 constexpr std::int32_t kReportOptionsLibrary = 4;
+constexpr int kTextReportsChosen = 45001;
+constexpr int kTextNoReportChosen = 45002;
+
+// The options' description, or for options nobody named (a blank field, or
+// the bare sample-identifier mark "$" a new sample's options carry) how many
+// reports they choose.
+CStr ShownReportOptions(const CSampleReportOptions& options)
+{
+    CStr description = options.GetOptions().GetDescription();
+    CStr trimmed = description;
+    trimmed.Trim();
+    if (!trimmed.IsEmpty() && trimmed != u"$"_s)
+        return description;
+    const int chosen = options.GetSelectedReportCount();
+    return chosen > 0 ? (FormatFromResource(kTextReportsChosen) % chosen).Str() : CStr(kTextNoReportChosen);
+}
 
 } // namespace
 
@@ -28,10 +45,11 @@ CNoviceReportsSubEditor::CNoviceReportsSubEditor(CKVBaseView* view, CSampleRepor
     const CFileManager* manager = options->GetFileManager();
     // The combo shows the options' own description (what a chosen file
     // brought), not the section's, which nothing names.
-    m_text = options->GetOptions().GetDescription();
+    m_text = ShownReportOptions(*options);
     m_combo = new CFileSelectComboField(
         controlId, files ? &files->GetSelectorInfoForKind(kReportOptionsLibrary) : nullptr, &m_text, u"*.RPO"_s, 0,
         manager ? manager->GetFileGroupName(CReportOptionsSubset::kSubsetType) : CStr());
+    m_combo->SetShowsUnlistedBound(true);
     m_combo->SetBoundText(m_text);
     AddField(m_combo);
     m_combo->AddCallback(evSelChanged, this, [this](zEvent*) {
@@ -48,7 +66,7 @@ bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
 {
     if (!m_options->TakeOptionsFromFile(path))
         return false;
-    m_text = m_options->GetOptions().GetDescription();
+    m_text = ShownReportOptions(*m_options);
     m_combo->SetBoundText(m_text);
     m_view->UpdateAllFields();
     m_view->SetModified(true);

@@ -126,8 +126,12 @@ CAnalysisState::~CAnalysisState()
     m_replyTimer.Stop();
     m_replyTimer.SetHandler(nullptr);
     m_observer.reset();
-    if (m_samples)
+    if (m_samples) {
+        for (int p = 0; p < m_portCount; ++p)
+            if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
+                DropScriptLog(p);
         m_samples->ReleaseAllSamples();
+    }
 }
 
 CCommOperation* CAnalysisState::Channel() const
@@ -265,6 +269,24 @@ void CAnalysisState::LogToSample(int port, int text)
     SaveSample(*sample);
 }
 
+void CAnalysisState::FollowScriptLog(int port)
+{
+    CCommOperation* channel = Channel();
+    if (!channel)
+        return;
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (sample && sample->GetSampleLog() && GetPortValue(port) != kFinished)
+        channel->SetAnalysisLogTarget(port, port, sample->GetSampleLog());
+    else
+        channel->ClearAnalysisLogTarget(port);
+}
+
+void CAnalysisState::DropScriptLog(int port)
+{
+    if (CCommOperation* channel = Channel())
+        channel->ClearAnalysisLogTarget(port);
+}
+
 bool CAnalysisState::Start()
 {
     // The remembered files first: a port whose file fails to load forgets it.
@@ -342,6 +364,7 @@ bool CAnalysisState::Start()
         SaveSample(*sample);
         sample->AddLogEntry(t, startText);
         SaveSample(*sample);
+        FollowScriptLog(p);
         if (m_eventLog)
             m_eventLog->LogInstrumentEvent(t, startText);
         if (CCommOperation* channel = Channel())
@@ -382,6 +405,9 @@ void CAnalysisState::Stop(bool finishOutput)
         for (int p = 0; p < m_portCount; ++p)
             if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
                 channel->SetPortSample(p, CStr(), CStr(), 0);
+    for (int p = 0; p < m_portCount; ++p)
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
+            DropScriptLog(p);
     if (finishOutput)
         for (int p = 0; p < m_portCount; ++p)
             if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
@@ -402,6 +428,7 @@ bool CAnalysisState::Resume()
         CStr ignored;
         m_owner.CheckSampleGases(*sample, ignored);
         Announce(p, false);
+        FollowScriptLog(p);
     }
     // Attaching replays every status item: the state catches up at once.
     // A channel without a status yet (the program has just connected)
@@ -842,6 +869,7 @@ void CAnalysisState::CloseSampleRun(int port, CGasAdsSample& sample, const CTime
     sample.AddLogEntry(t, text);
     SaveSample(sample);
     SetPortValue(port, kFinished);
+    DropScriptLog(port);
     m_owner.SaveState();
 }
 
@@ -1064,6 +1092,7 @@ void CAnalysisState::OnSampleFileChanged(const CStr& path)
             continue;
         if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
             data->SuspendNotifications();
+        FollowScriptLog(p);
         if (SendRequest(p))
             Announce(p, true);
         if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {

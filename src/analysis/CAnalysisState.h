@@ -228,6 +228,11 @@ private:
     // log and the sample's log, the sample is saved and the port finished.
     void CloseSampleRun(int port, CGasAdsSample& sample, const CTimeStamp& t, const CStr& text);
     void LogToSample(int port, int text);
+    // The analyzer's script-log lines for a port go to the log of the
+    // sample this state holds there while its run is open; a finished port
+    // or one without a sample takes its log back.
+    void FollowScriptLog(int port);
+    void DropScriptLog(int port);
     bool Ignored(int port) const;
     void ReplyArrived(int port);
 

@@ -109,18 +109,30 @@ std::int64_t CScrLogMonitor::GetRecordTime(std::uint32_t milliseconds) const
     return os::GetClock().NowUnix();
 }
 
-void CScrLogMonitor::SetPortLog(int port, std::weak_ptr<CScrPortLog> log)
+void CScrLogMonitor::SetPortLog(int port, std::weak_ptr<CSampleLogBase> log)
 {
     if (port >= 0 && port < kPortLogs)
         m_portLogs[static_cast<std::size_t>(port)] = std::move(log);
+}
+
+void CScrLogMonitor::SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner)
+{
+    (void)value;
+    SetPortLog(index, std::move(owner));
 }
 
 void CScrLogMonitor::WritePortLog(int port, std::uint32_t milliseconds, const CStr& text)
 {
     if (port < 0 || port >= kPortLogs)
         return;
-    if (auto log = m_portLogs[static_cast<std::size_t>(port)].lock())
-        log->AddEntry(GetRecordTime(milliseconds), text);
+    auto log = m_portLogs[static_cast<std::size_t>(port)].lock();
+    if (!log)
+        return;
+    log->AddEntry(CTimeStamp(GetRecordTime(milliseconds)), text);
+    // The sample file that holds the log is saved, as every other writer of
+    // a sample log does.
+    if (CCoordSubset* sample = log->GetRootSubset(); sample && sample->IsAttached())
+        sample->SaveAs(CFileSpec());
 }
 
 void CScrLogMonitor::WriteInstrumentLog(std::uint32_t milliseconds, const CStr& text)

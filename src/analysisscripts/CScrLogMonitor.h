@@ -16,6 +16,7 @@
 // records shorter than 8 bytes before they reach the monitor.
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CSampleLogBase.h"
 #include "foundation/CTimeStamp.h"
 #include "link/CScrDataNotify.h"
 #include "link/CScrLogHooks.h"
@@ -32,13 +33,6 @@ class CScrLogMonitor;
 struct SScrLogUnit {
     CStr name;
     bool newSession = false;
-};
-
-// A sample log of a port: entries of (time, text); the owner saves the file.
-class CScrPortLog {
-public:
-    virtual ~CScrPortLog() = default;
-    virtual void AddEntry(std::int64_t time, const CStr& text) = 0;
 };
 
 // The connection to the script channel: a data observer that gets the
@@ -87,7 +81,10 @@ public:
     // The record's time: the time base plus the whole seconds of the
     // milliseconds while a run is timed, else the current time.
     std::int64_t GetRecordTime(std::uint32_t milliseconds) const;
-    void SetPortLog(int port, std::weak_ptr<CScrPortLog> log);
+    // The sample log that the texts of a port 0..11 go to, held weakly
+    // (empty: none). A text for a port goes to its log stamped with the
+    // record's time, and the sample file that holds the log is saved.
+    void SetPortLog(int port, std::weak_ptr<CSampleLogBase> log);
     void WritePortLog(int port, std::uint32_t milliseconds, const CStr& text);
     // The instrument log: (time, text) entries of kind 2.
     void SetInstrumentLog(std::function<void(std::int64_t, const CStr&)> log) { m_instrumentLog = std::move(log); }
@@ -107,6 +104,10 @@ public:
     // CScrLogHooks: the channel sent a script / the run ended.
     void StartEntry(std::int64_t unixTime) override { SetTimeBase(CTimeStamp(unixTime)); }
     void StopAndSave() override { ClearTimeBase(); }
+    // CScrLogHooks: the analysis or the degas of a port gives its sample's
+    // log, or takes it back (the value is not needed here).
+    void SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner) override;
+    void ClearTarget(int index) override { SetPortLog(index, {}); }
 
     std::uint16_t GetFirst() const { return m_first; }
     std::uint16_t GetEnd() const { return m_end; }
@@ -122,7 +123,7 @@ private:
     CTimeStamp m_timeBase;
     std::uint16_t m_timeBaseValid = 0;
     std::function<void(std::int64_t, const CStr&)> m_instrumentLog;
-    std::array<std::weak_ptr<CScrPortLog>, kPortLogs> m_portLogs;
+    std::array<std::weak_ptr<CSampleLogBase>, kPortLogs> m_portLogs;
     RecordHandler m_handler;
     bool m_requested = false;
     std::uint16_t m_first = 0;

@@ -3,6 +3,7 @@
 #include "analysisscripts/CScrLogMonitor.h"
 #include "datafiles/CFileManager.h"
 #include "instrument/InstLog.h"
+#include "link/CCommOperation.h"
 #include "link/CScrCommTransport.h"
 #include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
@@ -152,6 +153,10 @@ CInstrumentSystem5130::~CInstrumentSystem5130()
         for (CScrCommTransport* channel : {m_instrument->GetAnalysisScript(), m_instrument->GetDegasScript()})
             if (channel)
                 channel->SetRecordingLog(nullptr);
+        if (CCommOperation* operation = m_instrument->GetOperation()) {
+            operation->SetAnalysisLogMonitor(nullptr);
+            operation->SetDegasLogMonitor(nullptr);
+        }
     }
     m_analysisLog.reset();
     m_degasLog.reset();
@@ -173,42 +178,10 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     // The manual-command channel has no message for the inlet names yet, so
     // the names stay with the configuration.
     m_instrument = std::move(instrument);
-    // The standard windows; their views come with the analysis and manual
-    // control subsystems (sizes in dialog-font lines and characters; the
-    // window layer scales them).
-    const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
-    // Until then the instrument window shows the unit's status lines and the
-    // status window says that its display is not there yet.
-    AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC,
-                       g_portStatusView ? g_portStatusView : StatusViewFactories().second, sizes.statusHeightL,
-                       sizes.statusWidthC, g_lastPointView, sizes.lastPointHeightL, sizes.lastPointHeightExtra, {}, 0);
-    // The program installs the real service-test and analysis controllers
-    // (its wiring sets both factories); a system built without them, as in
-    // the instrument's own tests, gets stand-ins that take the commands and
-    // say the function is not available.
-    const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
-    std::vector<std::shared_ptr<CStandInController>> standIns =
-        MakeStandInControllers(m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt,
-                               static_cast<bool>(g_serviceTestControllers));
-    // The evacuation's stand-in comes last (none when the analyses are built).
-    if (!standIns.empty() && !analysesBuilt) {
-        m_evacuation = standIns.back();
-        standIns.pop_back();
-    }
-    for (auto& controller : standIns)
-        AddController(controller);
-    if (analysesBuilt)
-        for (auto& controller : g_analysisControllers(*this))
-            AddController(controller);
-    if (g_serviceTestControllers) {
-        for (auto& controller : g_serviceTestControllers(*this))
-            AddController(controller);
-        // The script-test file commands come with the service tests.
-        BindServiceCommands();
-    }
-    // The script log monitors: their counters are sections 1056 and 1057 of
-    // the unit's configuration data file (in memory without one); each
-    // record's text goes where its flags say.
+    // The script log monitors come first, so that a controller resuming an
+    // analysis or a degas can name its sample's log at once. Their counters
+    // are sections 1056 and 1057 of the unit's configuration data file (in
+    // memory without one); each record's text goes where its flags say.
     auto makeMonitor = [this](CScrCommTransport* channel, std::uint16_t type) -> std::unique_ptr<CScrLogMonitor> {
         if (!channel)
             return nullptr;
@@ -249,6 +222,45 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
     if (m_instrument) {
         m_analysisLog = makeMonitor(m_instrument->GetAnalysisScript(), CScrLogMonitor::kAnalysisType);
         m_degasLog = makeMonitor(m_instrument->GetDegasScript(), CScrLogMonitor::kDegasType);
+        // The analyses and the degas positions name their samples' logs to
+        // the operation channel, which hands them to these monitors.
+        if (CCommOperation* operation = m_instrument->GetOperation()) {
+            operation->SetAnalysisLogMonitor(m_analysisLog.get());
+            operation->SetDegasLogMonitor(m_degasLog.get());
+        }
+    }
+    // The standard windows; their views come with the analysis and manual
+    // control subsystems (sizes in dialog-font lines and characters; the
+    // window layer scales them).
+    const SStandardWindowSizes sizes = StandardWindowSizes(m_modelConfig ? m_modelConfig->GetNumPorts() : 0);
+    // Until then the instrument window shows the unit's status lines and the
+    // status window says that its display is not there yet.
+    AddStandardWindows(StatusViewFactories().first, sizes.mainHeightL, sizes.mainWidthC,
+                       g_portStatusView ? g_portStatusView : StatusViewFactories().second, sizes.statusHeightL,
+                       sizes.statusWidthC, g_lastPointView, sizes.lastPointHeightL, sizes.lastPointHeightExtra, {}, 0);
+    // The program installs the real service-test and analysis controllers
+    // (its wiring sets both factories); a system built without them, as in
+    // the instrument's own tests, gets stand-ins that take the commands and
+    // say the function is not available.
+    const bool analysesBuilt = static_cast<bool>(g_analysisControllers);
+    std::vector<std::shared_ptr<CStandInController>> standIns = MakeStandInControllers(
+        m_modelConfig, m_instrument && m_instrument->GetDegasScript(), analysesBuilt,
+        static_cast<bool>(g_serviceTestControllers));
+    // The evacuation's stand-in comes last (none when the analyses are built).
+    if (!standIns.empty() && !analysesBuilt) {
+        m_evacuation = standIns.back();
+        standIns.pop_back();
+    }
+    for (auto& controller : standIns)
+        AddController(controller);
+    if (analysesBuilt)
+        for (auto& controller : g_analysisControllers(*this))
+            AddController(controller);
+    if (g_serviceTestControllers) {
+        for (auto& controller : g_serviceTestControllers(*this))
+            AddController(controller);
+        // The script-test file commands come with the service tests.
+        BindServiceCommands();
     }
     for (const ComponentBuilder& builder : Builders())
         builder(*this);

@@ -293,13 +293,13 @@ const CStr& CCommOperation::GetDegasStatusText(int degasPort) const
     return degasPort >= 0 && degasPort < kDegasPorts ? m_degas[degasPort].statusText : empty;
 }
 
-void CCommOperation::SetAnalysisLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner)
+void CCommOperation::SetAnalysisLogTarget(int index, std::int32_t value, const std::shared_ptr<CSampleLogBase>& owner)
 {
     if (m_analysisLog && index >= 0 && index < 12)
         m_analysisLog->SetTarget(index, value, owner);
 }
 
-void CCommOperation::SetDegasLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner)
+void CCommOperation::SetDegasLogTarget(int index, std::int32_t value, const std::shared_ptr<CSampleLogBase>& owner)
 {
     if (m_degasLog && index >= 0 && index < 12)
         m_degasLog->SetTarget(index, value, owner);

@@ -28,6 +28,7 @@
 #include "link/OperationRecord.h"
 #include "link/TWalkableList.h"
 
+class CSampleLogBase;
 class CScrLogHooks;
 
 class CCommOperation : public CCommOperationBase {
@@ -97,8 +98,8 @@ public:
     // Script log monitors (not owned; null until the instrument system sets them).
     void SetAnalysisLogMonitor(CScrLogHooks* monitor) { m_analysisLog = monitor; }
     void SetDegasLogMonitor(CScrLogHooks* monitor) { m_degasLog = monitor; }
-    void SetAnalysisLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner);
-    void SetDegasLogTarget(int index, std::int32_t value, const std::shared_ptr<void>& owner);
+    void SetAnalysisLogTarget(int index, std::int32_t value, const std::shared_ptr<CSampleLogBase>& owner);
+    void SetDegasLogTarget(int index, std::int32_t value, const std::shared_ptr<CSampleLogBase>& owner);
     void ClearAnalysisLogTarget(int index);
     void ClearDegasLogTarget(int index);
 

@@ -13,6 +13,7 @@
 
 namespace {
 constexpr std::int64_t kMaxPointIntervalMs = 3600000;
+constexpr std::uint16_t kLogServoSettled = 37;
 } // namespace
 
 CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
@@ -30,6 +31,11 @@ CDemoPhysical5130::CDemoPhysical5130(int unitNumber)
     const std::int64_t interval = os::GetSettingsFile().GetInt("Unit " + std::to_string(unitNumber),
                                                                "DemoPointInterval", 0);
     m_operation->SetPointInterval(std::clamp<std::int64_t>(interval, 0, kMaxPointIntervalMs));
+    // A port's start puts "Servo settled" (code 37) into the analysis
+    // script log for that port's sample log, as the analyzer logs its
+    // steps.
+    m_operation->SetPortStartLog(
+        [this](int port) { m_script4->AddLogLine(kLogServoSettled, static_cast<std::uint16_t>(1u << port), 0); });
     SetManual(m_manual.get());
 }
 

@@ -99,6 +99,8 @@ void CScrCommTransportSim::SendStatus()
     m_statusOut.assign(kStatusSize + kEntrySize * static_cast<std::size_t>(channels), 0);
     std::memcpy(m_statusOut.data(), m_status.data(), kStatusSize);
     wire::Put<std::uint16_t>(m_statusOut.data(), kEntryCount, static_cast<std::uint16_t>(channels));
+    wire::Put<std::uint16_t>(m_statusOut.data(), kCounter1, m_logFirst);
+    wire::Put<std::uint16_t>(m_statusOut.data(), kCounter2, m_logEnd);
     for (int c = 0; c < channels; ++c) {
         std::uint8_t* e = m_statusOut.data() + kStatusSize + kEntrySize * static_cast<std::size_t>(c);
         wire::Put<std::uint16_t>(e, 0, static_cast<std::uint16_t>(m_blocks.ValueCount(c)));
@@ -107,6 +109,23 @@ void CScrCommTransportSim::SendStatus()
     }
     m_statusInFlight = true;
     Send(kMsgStatus, m_statusOut.data(), static_cast<std::uint32_t>(m_statusOut.size()));
+}
+
+void CScrCommTransportSim::AddLogLine(std::uint16_t code, std::uint16_t ports, std::uint32_t ms)
+{
+    std::vector<std::uint8_t> record(16, 0);
+    wire::Put<std::uint16_t>(record.data(), 0, static_cast<std::uint16_t>(record.size()));
+    wire::Put<std::uint16_t>(record.data(), 2, m_logEnd);
+    wire::Put<std::uint32_t>(record.data(), 4, ms);
+    wire::Put<std::uint16_t>(record.data(), 8, code);
+    wire::Put<std::uint16_t>(record.data(), 10, ports);
+    m_log.push_back(std::move(record));
+    ++m_logEnd;
+    if (m_log.size() > kLogCapacity) {
+        m_log.pop_front();
+        ++m_logFirst;
+    }
+    SendStatus();
 }
 
 // ---- transport hooks -----------------------------------------------------
@@ -141,7 +160,7 @@ void CScrCommTransportSim::Release(std::uint8_t id, const void* data)
         }
         return;
     }
-    if (id == kMsgBlock) {
+    if (id == kMsgBlock || id == kMsgRecords) {
         for (auto it = m_replies.begin(); it != m_replies.end(); ++it) {
             if (it->data() == data) {
                 m_replies.erase(it);
@@ -167,6 +186,25 @@ void CScrCommTransportSim::OnMessage(std::uint8_t id, void* buffer, std::uint32_
     case kMsgStatusRequest:
         SendStatus();
         break;
+    case kMsgRequestRecords: {
+        if (buffer != m_msg1.data() || size != m_msg1.size())
+            break;
+        // The records from the number asked for (taken modulo 65536) to the
+        // end; a number the log no longer holds starts at its first record.
+        const auto from = static_cast<std::uint16_t>(wire::U32(m_msg1.data(), 0));
+        std::size_t skip = static_cast<std::uint16_t>(from - m_logFirst);
+        if (skip >= m_log.size())
+            skip = 0;
+        std::vector<std::uint8_t> reply;
+        std::size_t i = 0;
+        for (const std::vector<std::uint8_t>& record : m_log)
+            if (i++ >= skip)
+                reply.insert(reply.end(), record.begin(), record.end());
+        m_replies.push_back(std::move(reply));
+        const std::vector<std::uint8_t>& out = m_replies.back();
+        Send(kMsgRecords, out.data(), static_cast<std::uint32_t>(out.size()));
+        break;
+    }
     case kMsgRequestBlock: {
         if (buffer != m_msg2.data() || size != m_msg2.size())
             break;

@@ -4,7 +4,10 @@
 // the block-structure records itself (steps, repeat blocks, recording
 // channels and samples), hands every other record to its step simulator,
 // records simulated data into a CScrRecBlockSet of 256 blocks and serves the
-// blocks back (message 13).
+// blocks back (message 13). It also keeps the analyzer's numbered script
+// log: the status carries the first and the end record number, and a
+// request for records from a number (message 1) is answered with those
+// records (message 12).
 //
 // Status message 11: the 28 status bytes (identifier, state at 4, paused
 // flag at 5, step at 6, channel count at 26), then per recording channel 8
@@ -57,6 +60,11 @@ public:
     bool IsRunning() const { return m_running; }
     const CScrRecBlockSet& Blocks() const { return m_blocks; }
     void SendStatus();
+    // Adds a line to the script log: a message of kind 0 with `code` (text
+    // 30310 + code on the host), `ports` the ports whose sample logs take
+    // it (bit p for port p), stamped `ms` after the run's start; the
+    // status then tells the new end.
+    void AddLogLine(std::uint16_t code, std::uint16_t ports, std::uint32_t ms);
 
     // Transport hooks.
     void* GetReceiveBuffer(std::uint8_t id, std::uint32_t size) override;
@@ -81,6 +89,11 @@ private:
     bool m_statusHeld = false;
     std::vector<std::uint8_t> m_statusOut;
     std::list<std::vector<std::uint8_t>> m_replies;
+    // The script log: its records, oldest first, numbered from m_logFirst.
+    static constexpr std::size_t kLogCapacity = 1000;
+    std::list<std::vector<std::uint8_t>> m_log;
+    std::uint16_t m_logFirst = 0;
+    std::uint16_t m_logEnd = 0;
     std::vector<std::uint8_t> m_receive;   // script being received
     std::vector<std::uint8_t> m_script;
     std::size_t m_pos = 0;

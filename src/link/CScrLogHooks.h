@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+// The sample log that a position's log texts go to (a section of a sample
+// file); the link only hands it on.
+class CSampleLogBase;
+
 class CScrLogHooks {
 public:
     virtual ~CScrLogHooks() = default;
@@ -13,9 +17,9 @@ public:
     virtual void StartEntry(std::int64_t unixTime) { (void)unixTime; }
     // Recording stopped: clear the recording flag and save the log.
     virtual void StopAndSave() {}
-    // Log target of a position 0..11: a value and the owner that receives the
-    // log texts, held weakly.
-    virtual void SetTarget(int index, std::int32_t value, std::weak_ptr<void> owner)
+    // Log target of a position 0..11: a value and the sample log that
+    // receives the position's log texts, held weakly.
+    virtual void SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner)
     {
         (void)index;
         (void)value;

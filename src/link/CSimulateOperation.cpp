@@ -284,6 +284,8 @@ void CSimulateOperation::StartPort(int p)
     m_ports[p].running = true;
     m_ports[p].evacuating = false;
     m_ports[p].startMs = os::GetClock().NowMs();
+    if (m_portStartLog)
+        m_portStartLog(p);
 }
 
 void CSimulateOperation::StopPort(int p)

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // unit's "DemoPointInterval" setting gives it, so that an analysis can
     // be made to last long enough to watch or to interrupt.
     void SetPointInterval(std::int64_t ms) { m_pointIntervalMs = ms < 0 ? 0 : ms; }
+    // Told when a port starts its analysis (the analyzer writes a line for
+    // that port into its script log).
+    void SetPortStartLog(std::function<void(int port)> log) { m_portStartLog = std::move(log); }
     std::int64_t GetPointInterval() const { return m_pointIntervalMs; }
 
     void Step();
@@ -71,6 +75,7 @@ public:
     void OnReceiveAbandoned(std::uint8_t id, void* buffer, std::uint32_t size) override;
 
 private:
+    std::function<void(int port)> m_portStartLog;
     struct SPort {
         std::vector<std::uint8_t> request;   // 166380 bytes once a request came
         std::array<std::uint8_t, oprec::kReplyTableSize> table{};

@@ -7,11 +7,14 @@
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "datafiles/CSampleLogBase.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommDataLink.h"
+#include "link/CCommOperation.h"
 #include "link/CCommPhysicalLocal.h"
+#include "link/CScrLogHooks.h"
 #include "link/LinkTestSupport.h"
 #include "link/OperationRecord.h"
 #include "link/WireBytes.h"
@@ -21,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -51,6 +56,18 @@ public:
     std::vector<CStr> lines;
 };
 
+// The analysis log monitor as the operation channel sees it: the sample log
+// each port's script-log lines go to.
+class CLogTargets : public CScrLogHooks {
+public:
+    void SetTarget(int index, std::int32_t, std::weak_ptr<CSampleLogBase> owner) override
+    {
+        targets[static_cast<std::size_t>(index)] = std::move(owner);
+    }
+    void ClearTarget(int index) override { targets[static_cast<std::size_t>(index)].reset(); }
+    std::array<std::weak_ptr<CSampleLogBase>, 12> targets;
+};
+
 class StateOverChannel : public test::CollectedSampleFixture {
 protected:
     void SetUp() override
@@ -73,6 +90,7 @@ protected:
         // A fresh host side: the channel's image starts empty.
         state.reset();
         instrument = std::make_unique<CInstrument>(*link, config);
+        instrument->GetOperation()->SetAnalysisLogMonitor(&logTargets);
         auto sample = NewSample(name);
         auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
         auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
@@ -158,6 +176,7 @@ protected:
     std::unique_ptr<CInstrument> instrument;
     COwner owner;
     CEvents events;
+    CLogTargets logTargets;
     std::shared_ptr<CGasAnalysisSamplesData> samples;
     std::unique_ptr<CAnalysisState> state;
     std::vector<std::vector<std::uint8_t>> m_keep;
@@ -305,3 +324,17 @@ TEST_F(StateOverChannel, TheMarksOfTheFirstAndLastPortComeBackByteForByte)
 }
 
 } // namespace
+
+TEST_F(StateOverChannel, ARunningPortsSampleLogTakesTheAnalyzersScriptLogUntilThePortEnds)
+{
+    Resume("SCRLOG.SMP", 3, CAnalysisState::kStatusAnalysing);
+    const std::shared_ptr<CSampleLogBase> log = samples->GetGasSample(0)->GetSampleLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(logTargets.targets[0].lock(), log) << "the port's lines go to its sample's log";
+    for (std::size_t p = 1; p < logTargets.targets.size(); ++p)
+        EXPECT_TRUE(logTargets.targets[p].expired()) << p;
+
+    Status(3, 2);
+    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    EXPECT_TRUE(logTargets.targets[0].expired()) << "an ended port takes its log back";
+}

@@ -5,9 +5,14 @@
 #include "DegasPositionsFixture.h"
 
 #include "degas/DegasTexts.h"
+#include "datafiles/CSampleLogBase.h"
 #include "link/CCommOperation.h"
+#include "link/CScrLogHooks.h"
 #include "sample/CSampleLog.h"
 #include "sample/SampleStandIns.h"
+
+#include <array>
+#include <memory>
 
 namespace degastest {
 namespace {
@@ -20,9 +25,32 @@ bool Contains(const std::vector<CStr>& texts, const std::u16string& part)
     return false;
 }
 
+// The degas log monitor as the operation channel sees it: the sample log
+// each position's script-log lines go to, and how often it was taken back.
+class CLogTargets : public CScrLogHooks {
+public:
+    void SetTarget(int index, std::int32_t, std::weak_ptr<CSampleLogBase> owner) override
+    {
+        targets[static_cast<std::size_t>(index)] = std::move(owner);
+    }
+    void ClearTarget(int index) override
+    {
+        targets[static_cast<std::size_t>(index)].reset();
+        ++cleared[static_cast<std::size_t>(index)];
+    }
+    std::array<std::weak_ptr<CSampleLogBase>, 12> targets;
+    std::array<int, 12> cleared{};
+};
+
 TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
 {
     const CFileSpec file = MakeSampleFile("one.SMP");
+    CLogTargets logTargets;
+    instrument->GetOperation()->SetDegasLogMonitor(&logTargets);
+    struct SLeave {
+        CCommOperation* operation;
+        ~SLeave() { operation->SetDegasLogMonitor(nullptr); }
+    } leave{instrument->GetOperation()};
     MakeSystem();
     config->SetPortBusy(0);
     config->SetPortBusy(1);
@@ -36,6 +64,8 @@ TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
     EXPECT_EQ(host.windows, 1);
     EXPECT_EQ(FileStatus(file), CPrendaluxSampleGas::kStatusDegassing);
     EXPECT_EQ(instrument->GetOperation()->GetDegasStatusText(2), CStr()) << "no status yet";
+    EXPECT_EQ(logTargets.targets[2].lock(), system->GetSamples().GetSample(2)->GetSampleLog())
+        << "the position's script-log lines go to its sample's log";
 
     // The heartbeat asks for the status every 500 ms; the simulated run
     // evacuates, heats, cools and ends; the host acknowledges the end.
@@ -43,6 +73,7 @@ TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
     ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(2); }, 600000));
     EXPECT_EQ(system->GetSamples().GetSample(2), nullptr);
     EXPECT_EQ(PositionState(2), 0);
+    EXPECT_EQ(logTargets.cleared[2], 1) << "the ended run takes its log back";
     EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(FileStatus(file), CPrendaluxSampleGas::kStatusDegassed);
     auto sample = NewGasAdsSample(file, accessvalue::kRead);

@@ -3,20 +3,29 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "analysisscripts/CScrLogMonitor.h"
+#include "datafiles/CSampleLogBase.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
 #include "instrument/MessageTextExpansion.h"
+#include "instrument/CInstrument.h"
+#include "link/CCommDataLink.h"
+#include "link/CCommOperation.h"
+#include "link/CCommPhysicalLocal.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "support/ScopedTimeZone.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -314,3 +323,91 @@ TEST_F(Schedules, OnceScheduleIsUsedUpAndCancelLooksAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A sample log that keeps what it is given (no file behind it).
+class CKeptLog : public CSampleLogBase {
+public:
+    CKeptLog() : CSampleLogBase(static_cast<CFileManager*>(nullptr)) {}
+    std::uint16_t GetSubsetType() const override { return 705; }
+    void SetDefaults() override { entries.clear(); }
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+    void AddEntry(const CTimeStamp& time, const CStr& text) override { entries.push_back({time, text}); }
+    std::vector<std::pair<CTimeStamp, CStr>> entries;
+};
+
+// A script-log record as the analyzer sends it in script message 12:
+// message kind 1 with `code`, flags (bit p: the sample log of port p), the
+// milliseconds since the run's start.
+std::vector<std::uint8_t> LogRecord(std::uint16_t number, std::uint32_t ms, std::uint16_t code, std::uint16_t flags)
+{
+    std::vector<std::uint8_t> record(24, 0);
+    wire::Put<std::uint16_t>(record.data(), 0, static_cast<std::uint16_t>(record.size()));
+    wire::Put<std::uint16_t>(record.data(), 2, number);
+    wire::Put<std::uint32_t>(record.data(), 4, ms);
+    wire::Put<std::uint16_t>(record.data(), 8, code);
+    wire::Put<std::uint16_t>(record.data(), 10, flags);
+    wire::Put<std::uint16_t>(record.data(), 12, 1);
+    return record;
+}
+
+} // namespace
+
+// The analyses and the degas positions name their samples' logs to the
+// operation channel; the unit's script log monitors then write the
+// analyzer's log lines for a port into that port's log, with the record's
+// time, and nothing once the log is taken back.
+TEST_F(InstrumentSystem, ScriptLogLinesOfAPortReachThatPortsSampleLog)
+{
+    test::TempDir dir{"porosa-scrlog"};
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(dir.Path());
+    insttest::SetUnit(1, "DEM001");
+    auto config = std::make_shared<CInstConfig5130>(1);
+    config->SetHasDegasPorts(true);
+    {
+        CCommPhysicalLocal physical;
+        CCommDataLink link{physical};
+        CInstrumentSystem5130 unit(nullptr, nullptr, config);
+        unit.BuildComponents(std::make_unique<CInstrument>(link, config));
+        CCommOperation* operation = unit.GetInstrument()->GetOperation();
+        ASSERT_NE(operation, nullptr);
+        CScrLogMonitor* analysis = unit.GetScriptLogMonitor(false);
+        CScrLogMonitor* degas = unit.GetScriptLogMonitor(true);
+        ASSERT_TRUE(analysis && degas);
+        const CTimeStamp sent(kDay + 3600);
+        analysis->SetTimeBase(sent);
+        degas->SetTimeBase(sent);
+
+        auto port2 = std::make_shared<CKeptLog>();
+        auto port5 = std::make_shared<CKeptLog>();
+        auto position3 = std::make_shared<CKeptLog>();
+        operation->SetAnalysisLogTarget(1, 1, port2);
+        operation->SetAnalysisLogTarget(4, 4, port5);
+        operation->SetDegasLogTarget(2, 2, position3);
+
+        // Bit 1 names port 2 only.
+        analysis->OnRecord(LogRecord(0, 125000, 3, 1u << 1).data());
+        ASSERT_EQ(port2->entries.size(), 1u);
+        EXPECT_EQ(port2->entries[0].second, CStr(30284)) << "message 3 of kind 1";
+        EXPECT_EQ(port2->entries[0].first.GetTime64(), kDay + 3600 + 125) << "the record's time, not the clock's";
+        EXPECT_TRUE(port5->entries.empty());
+        EXPECT_TRUE(position3->entries.empty()) << "the degas log monitor has its own targets";
+
+        degas->OnRecord(LogRecord(0, 0, 3, 1u << 2).data());
+        EXPECT_EQ(position3->entries.size(), 1u);
+        EXPECT_EQ(port2->entries.size(), 1u);
+
+        operation->ClearAnalysisLogTarget(1);
+        operation->ClearDegasLogTarget(2);
+        analysis->OnRecord(LogRecord(1, 126000, 3, (1u << 1) | (1u << 4)).data());
+        degas->OnRecord(LogRecord(1, 0, 3, 1u << 2).data());
+        EXPECT_EQ(port2->entries.size(), 1u) << "nothing after the log was taken back";
+        EXPECT_EQ(position3->entries.size(), 1u);
+        EXPECT_EQ(port5->entries.size(), 1u) << "the other port keeps its log";
+    }
+    os::SetDataRootOverride(previousRoot);
+}

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "link/CCommDataLink.h"
@@ -13,6 +14,7 @@
 #include "link/CDemoPhysical5130.h"
 #include "link/CScrCommTransport.h"
 #include "link/CScrCommTransportSim.h"
+#include "link/CScrDataNotify.h"
 #include "link/CScrRecordBlock.h"
 #include "link/CScrSim5130.h"
 #include "link/CScrRecordWriter.h"
@@ -576,3 +578,61 @@ TEST_F(SimulatedAnalyzer, RepeatBlocksAndStepNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// The script channel's log as its reader sees it: the counters of every
+// status and the records of its own requests.
+class CLogReader : public CScrDataNotify {
+public:
+    using CScrDataNotify::CScrDataNotify;
+    void OnDataCounters(std::uint16_t f, std::uint16_t e) override
+    {
+        first = f;
+        end = e;
+    }
+    void OnRecord(const std::uint8_t* record) override { records.emplace_back(record, record + wire::U16(record, 0)); }
+    void OnRecordsEnd() override { ++batches; }
+    std::uint16_t first = 0xFFFF, end = 0xFFFF;
+    std::vector<std::vector<std::uint8_t>> records;
+    int batches = 0;
+};
+
+} // namespace
+
+// A port's start writes a line for that port into the analysis script log:
+// the status tells the new end and a request from a number gets the
+// records from there on, each as the host reads it (length, number, time,
+// code, the port's bit).
+TEST_F(SimulatedAnalyzer, APortsStartIsLoggedInTheScriptLogThatAnswersRecordRequests)
+{
+    CLogReader reader(script.get());
+    reader.Attach();
+    for (int port : {2, 0}) {
+        const std::vector<std::uint8_t> request = Request(port, 3);
+        operation->SendAnalysisRequest(request.data());
+        operation->SendStartPort(port);
+        Settle();
+    }
+    EXPECT_EQ(reader.first, 0);
+    EXPECT_EQ(reader.end, 2);
+
+    for (const auto& [from, numbers] :
+         std::vector<std::pair<std::uint32_t, std::vector<int>>>{{0, {0, 1}}, {1, {1}}, {65536 + 1, {1}}}) {
+        SCOPED_TRACE(from);
+        reader.records.clear();
+        const int batches = reader.batches;
+        script->RequestRecords(from, &reader);
+        Settle();
+        EXPECT_EQ(reader.batches, batches + 1);
+        ASSERT_EQ(reader.records.size(), numbers.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const std::vector<std::uint8_t>& r = reader.records[i];
+            ASSERT_GE(r.size(), 16u);
+            EXPECT_EQ(wire::U16(r.data(), 2), numbers[i]);
+            EXPECT_EQ(wire::U16(r.data(), 8), 37) << "servo settled";
+            EXPECT_EQ(wire::U16(r.data(), 10), numbers[i] == 0 ? 1u << 2 : 1u << 0) << "the started port's bit";
+            EXPECT_EQ(wire::U16(r.data(), 12), 0) << "a message of kind 0";
+        }
+    }
+}

@@ -52,6 +52,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
 #include <QLineEdit>
@@ -474,6 +475,13 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 758.0) << "the page's Po went into the sample";
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredTemperature.GetValue(), 77.35);
                 }
+                // The line the analyzer wrote into its script log for port 1
+                // when the port started ("Servo settled") is in the log.
+                bool logged = false;
+                if (auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get()))
+                    for (const SSampleLogEntry& entry : log->GetEntries())
+                        logged = logged || entry.text == CStr(30347);
+                EXPECT_TRUE(logged) << "the analyzer's script-log line for port 1 reached the sample's log";
                 // The sample's BET report, as its report command makes it,
                 // against the BET engine on the file's adsorption points.
                 auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());

@@ -8,17 +8,21 @@
 //
 // The part hands its options into the sample's report run
 // (GenerateReports); elsewhere the part is found as what it is with
-// GetSamplePart<CSampleReportOptions>(sample).
+// GetSamplePart<CSampleReportOptions>(sample). The sample's collected data
+// read the thermal-transpiration switch, the tube's inside diameter, the
+// smoothing switch and the report types' pressure ranges through
+// ICollectedReportOptions.
 
 #include <memory>
 #include <string_view>
 
+#include "collected/CollectedReportOptions.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "sample/SampleParts.h"
 
 class CReportType;
 
-class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart> {
+class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart>, public ICollectedReportOptions {
 public:
     // Part of the sample, loaded from the sample's file when it has one.
     CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes);
@@ -68,6 +72,17 @@ public:
     // The full editor of the options (a page of the sample's editor; the
     // hook InstallReportOptionsEditors installs).
     int OpenEditor(CContainer* parent) override;
+
+    // ---- what the collected data read (and the point-selection
+    // conversion writes)
+    bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
+    void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
+    // Values 0 and 1 of the summary report type: its adsorption and
+    // desorption single-point pressures.
+    void SetSummaryPressures(double adsorption, double desorption) override;
+    bool UsesThermalTranspiration() const override { return GetOptions().GetUseThermTransCorrection() != 0; }
+    double GetTubeDiameter() const override { return GetOptions().GetTubeInsideDiameter(); }
+    bool SmoothsIsotherm() const override { return GetOptions().GetIsothermSmoothing() != 0; }
 
 private:
     // The report type owning editor index and its local index; null past

@@ -15,6 +15,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "foundation/CStr.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"

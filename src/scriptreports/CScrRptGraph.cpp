@@ -5,6 +5,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "scriptreports/CScrTableRecords.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
@@ -188,6 +189,7 @@ void CScrRptGraph::BuildGraph(CReportGraphData& graph, CReportModel& model) cons
         // stored variable) but the axis is not drawn.
         a->SetEnabled(p < 2 || enabled[p] != 0);
     }
+    ApplyGraphGridDefaults(graph);
     SetFontColour(x->titleFont, 0);
     SetFontColour(x->scaleFont, kGray);
     x->gridColor = kGray;

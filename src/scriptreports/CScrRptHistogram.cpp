@@ -6,6 +6,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "scriptreports/CScrTableRecords.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
@@ -96,6 +97,7 @@ void CScrRptHistogram::BuildGraph(CReportGraphData& graph, CReportModel& model) 
     y->minimum = 0.0;
     y->autoMax = 1;
     y->linear = 1;
+    ApplyGraphGridDefaults(graph);
     CDataSetColumn* centres = model.GetOrAddColumn(model.GetFreeColumnId());
     std::array<CDataSetColumn*, kPositions> counts{};
     for (std::size_t p = 0; p < kPositions; ++p)

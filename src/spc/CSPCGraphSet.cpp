@@ -8,6 +8,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "spc/CSPCAllData.h"
 #include "spc/CSPCReportOpt.h"
 #include "spc/SPCStatistics.h"
@@ -278,6 +279,7 @@ void CSPCGraphSet::DoSPCReport(unsigned k, const CSPCAllData& series, const CSPC
             SetAxisScale(*horizontal, xAxis);
         }
         SetAxisScale(*vertical, yAxes[g]);
+        ApplyGraphGridDefaults(*graph);
 
         CDataSetColumn* xs = model.AddDataSetColumn()->element.get();
         CDataSetColumn* values = model.AddDataSetColumn()->element.get();

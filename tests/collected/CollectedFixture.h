@@ -40,7 +40,9 @@ public:
     void SetSummaryPressures(double, double) override {}
     bool UsesThermalTranspiration() const override { return transpiration; }
     bool SmoothsIsotherm() const override { return smoothing; }
+    double GetTubeDiameter() const override { return tube; }
     bool transpiration = false;
+    double tube = 9.53; // mm
     bool smoothing = false;
 };
 

@@ -83,6 +83,45 @@ TEST_F(SectionReductionTest, StatusReachesTheCallerAndTheFlagIsStored)
     EXPECT_FALSE(data.GetPressureTable().IsRelativeComplete());
 }
 
+// The report options' switch and tube diameter decide the low-pressure
+// correction. By hand for 0.05 mmHg, a 0.354 nm molecule, 77.35 K in the
+// bath and 298 K outside: X = 1000 P d s^2 / (2.33 (T1 + T2) / 2) and
+// f = 1 - (1 - sqrt(T1/T2)) / ((2.5X + 1)/(2X + 1) + 0.033X^2 + 0.245X);
+// d = 6 mm gives X = 0.085974, f = 0.536359; d = 9.53 mm X = 0.136555,
+// f = 0.549025. A point at 300 mmHg is past the threshold and stays.
+TEST_F(SectionReductionTest, TranspirationTakesTheOptionsTubeDiameter)
+{
+    struct Case {
+        bool on;
+        double tube;
+        double corrected;
+    };
+    const Case cases[] = {
+        {false, 6.0, 0.05},
+        {true, 6.0, 0.05 * 0.536359},
+        {true, 9.53, 0.05 * 0.549025},
+    };
+    owner.UseFlags({kFlagClassicFreeSpace, 1051});
+    CAdsorptiveDataSubset adsorptive(320);
+    adsorptive.GetData().hardSphereDiameter = 0.354;
+    for (const Case& c : cases) {
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        data.AttachAdsorptive(&adsorptive);
+        test::ReportOptionsStub options;
+        options.transpiration = c.on;
+        options.tube = c.tube;
+        data.SetReportOptions(&options);
+        data.SetPoint(0, 0.05, 10.0, 1, true);
+        data.SetPoint(1, 300.0, 60.0, 2, true);
+        EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
+        const CPressureData& low = data.GetPressureTable().GetAt(0);
+        EXPECT_NEAR(low.ValueAtConst(3), c.corrected, 1e-7) << c.on << " " << c.tube;
+        EXPECT_DOUBLE_EQ(low.ValueAtConst(1), low.ValueAtConst(3) / 760.0);
+        EXPECT_EQ(data.GetPressureTable().GetAt(1).ValueAtConst(3), 300.0);
+    }
+}
+
 TEST_F(SectionReductionTest, SmoothedPressuresGetTheirRelativePressures)
 {
     owner.UseFlags({kFlagClassicFreeSpace, 1051});

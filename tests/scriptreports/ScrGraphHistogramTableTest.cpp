@@ -5,6 +5,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
@@ -140,6 +141,32 @@ TEST(ScrHistogramItem, CountsTheFirst65535Records)
     CScrRptHistogram item(0);
     const std::vector<double> counts = Histogram(item, std::vector<float>(70000, 0.25f));
     EXPECT_EQ(counts[32], 65535.0);
+}
+
+// The program's grid settings reach every axis of both graph items: the
+// x axis the styles of lines across the graph, the others the vertical ones.
+TEST(ScrGraphItems, AxesTakeTheProgramsGridSettings)
+{
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = 2;
+        axis.minorGrid = horizontal ? 2 : 1;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    CScrRptGraph graph(0);
+    CScrRptHistogram histogram(0);
+    for (CScrRptItem* item : {static_cast<CScrRptItem*>(&graph), static_cast<CScrRptItem*>(&histogram)}) {
+        Records records = Values(2, {0, 60000, 120000});
+        SGraph g;
+        Generate(*item, g, {0, 1}, *records);
+        ASSERT_GT(g.graph->GetAxisCount(), 1u);
+        for (std::size_t n = 0; n < g.graph->GetAxisCount(); ++n) {
+            const CRSGraphAxisData& axis = *g.graph->GetAxisAt(n);
+            EXPECT_EQ(axis.majorGrid, 2) << n;
+            EXPECT_EQ(axis.minorGrid, axis.position == CRSGraphAxisData::kBottom ? 2 : 1) << n;
+        }
+    }
 }
 
 TEST(ScrTableItem, TimesAsHoursMinutesSecondsHundredths)

@@ -9,6 +9,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -192,33 +193,30 @@ void InstallReportOptionsParts()
     RegisterReportOptionsFileFactory();
 }
 
+// ---------------------------------------------------------------- what the collected data read
+
 bool CSampleReportOptions::GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const
 {
-    const auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId);
-    if (!type)
+    const auto* type = dynamic_cast<const CReportType*>(GetOptions().GetReportList().FindReport(reportId));
+    if (type == nullptr)
         return false;
-    const CPressureRange& own = type->GetPressureRange();
-    range = SReportPressureRange{own.IsRelative(), own.GetMinimum(), own.GetMaximum()};
+    const CPressureRange& stored = type->GetPressureRange();
+    range.relative = stored.IsRelative();
+    range.low = stored.GetMinimum();
+    range.high = stored.GetMaximum();
     return true;
 }
 
 void CSampleReportOptions::SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range)
 {
-    if (auto* type = GetOptions().GetReportList().FindReportAs<CReportType>(reportId))
+    if (auto* type = dynamic_cast<CReportType*>(GetOptions().GetReportList().FindReport(reportId)))
         type->GetPressureRange().Set(range.low, range.high, range.relative ? 1 : 0);
 }
 
-bool CSampleReportOptions::UsesThermalTranspiration() const
+void CSampleReportOptions::SetSummaryPressures(double adsorption, double desorption)
 {
-    return GetOptions().GetUseThermTransCorrection() != 0;
-}
-
-double CSampleReportOptions::GetTubeDiameter() const
-{
-    return GetOptions().GetTubeInsideDiameter();
-}
-
-bool CSampleReportOptions::SmoothsIsotherm() const
-{
-    return GetOptions().GetIsothermSmoothing() != 0;
+    if (auto* summary = GetOptions().GetReportList().FindReportAs<CSummaryReportType>()) {
+        summary->SetSinglePointPressure(CSummaryReportType::kSinglePointAdsorption, adsorption);
+        summary->SetSinglePointPressure(CSummaryReportType::kSinglePointDesorption, desorption);
+    }
 }

@@ -8,7 +8,10 @@
 //
 // The part hands its options into the sample's report run
 // (GenerateReports); elsewhere the part is found as what it is with
-// GetSamplePart<CSampleReportOptions>(sample).
+// GetSamplePart<CSampleReportOptions>(sample). The sample's collected data
+// read the thermal-transpiration switch, the tube's inside diameter, the
+// smoothing switch and the report types' pressure ranges through
+// ICollectedReportOptions.
 
 #include <memory>
 #include <string_view>
@@ -70,16 +73,16 @@ public:
     // hook InstallReportOptionsEditors installs).
     int OpenEditor(CContainer* parent) override;
 
-    // What the sample's collected data read of these options: each report
-    // type's pressure range (the conversion of an older file's point
-    // choices), the thermal-transpiration switch, the tube's inside
-    // diameter and the isotherm smoothing switch of the reduction.
+    // ---- what the collected data read (and the point-selection
+    // conversion writes)
     bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
     void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
-    void SetSummaryPressures(double adsorption, double desorption) override {}
-    bool UsesThermalTranspiration() const override;
-    double GetTubeDiameter() const override;
-    bool SmoothsIsotherm() const override;
+    // Values 0 and 1 of the summary report type: its adsorption and
+    // desorption single-point pressures.
+    void SetSummaryPressures(double adsorption, double desorption) override;
+    bool UsesThermalTranspiration() const override { return GetOptions().GetUseThermTransCorrection() != 0; }
+    double GetTubeDiameter() const override { return GetOptions().GetTubeInsideDiameter(); }
+    bool SmoothsIsotherm() const override { return GetOptions().GetIsothermSmoothing() != 0; }
 
 private:
     // The report type owning editor index and its local index; null past

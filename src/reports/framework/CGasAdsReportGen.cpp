@@ -7,6 +7,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportGridDefaults.h"
 
 namespace {
 
@@ -207,6 +208,9 @@ void CGasAdsReportGen::Produce(CReportModel& model)
             if (!headerMade)
                 return;
             type->DoReport(k, model, *report, *this, nullptr);
+            // Every report graph draws the grid lines the user chose for
+            // graphs, whatever report type built it.
+            ApplyReportGridDefaults(*report);
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <functional>
 
 class CRSGraphAxisData;
+class CReportGraphData;
+class CReportTypeData;
 
 // Fills the axis's major and minor grid styles; horizontal: the axis runs
 // across the graph (an x axis).
@@ -17,3 +19,9 @@ using ReportGridDefaultsFn = std::function<void(CRSGraphAxisData& axis, bool hor
 void SetReportGridDefaults(ReportGridDefaultsFn source);
 void ApplyHorzGridDefaults(CRSGraphAxisData& axis);
 void ApplyVertGridDefaults(CRSGraphAxisData& axis);
+// Every axis of a finished graph: an axis across the graph (bottom or top) takes the horizontal-grid
+// styles, the left and right axes the vertical ones, each for the scale
+// kind the axis has by then.
+void ApplyGraphGridDefaults(CReportGraphData& graph);
+// The same for every graph of a report.
+void ApplyReportGridDefaults(CReportTypeData& report);

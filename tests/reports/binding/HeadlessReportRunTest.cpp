@@ -27,11 +27,13 @@
 #include "foundation/UnitCategories.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/binding/DocumentListing.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/PlainReportTables.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -191,6 +193,53 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleReportSetExportsAsBefore)
                         table && table->GetColumnCount() > 0)
                         ++tables;
         EXPECT_GT(tables, 0u) << name << " prints nothing below its header";
+    }
+}
+
+// The program's graph-grid settings reach every axis of every graph a
+// report type draws: here major lines everywhere, minor lines only across
+// the graph (on x axes), so an axis given the wrong orientation's styles
+// shows too.
+TEST_F(HeadlessReportRunTest, EveryReportGraphTakesTheProgramsGridSettings)
+{
+    const std::string copy = m_dir.File("SYNTHETIC.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+    auto sample = NewSample("SYNTHETIC.SMP", accessvalue::kRead);
+    auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    ASSERT_NE(part, nullptr);
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = 2;
+        axis.minorGrid = horizontal ? 2 : 1;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    struct Case {
+        std::uint16_t id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {ReportID::kIsotherm, "isotherm"},     {ReportID::kBET, "BET"},           {ReportID::kLangmuir, "Langmuir"},
+        {ReportID::kTPlot, "t-plot"},          {ReportID::kBJHAdsorption, "BJH"}, {ReportID::kHorvathKawazoe, "HK"},
+        {ReportID::kFreundlich, "Freundlich"}, {ReportID::kTemkin, "Temkin"},
+    };
+    CReportOptionsBase& options = part->GetOptions();
+    for (const Case& c : cases) {
+        options.ClearSelectedReports();
+        ASSERT_TRUE(options.AddSelectedReport(c.id)) << c.name;
+        CReportModel model;
+        sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+        std::size_t axes = 0;
+        for (std::size_t r = 0; r < model.GetReportCount(); ++r)
+            for (const auto& node : model.GetReportAt(r)->GetItemList().Nodes())
+                if (auto* graph = dynamic_cast<CReportGraphData*>(node.element))
+                    for (std::size_t n = 0; n < graph->GetAxisCount(); ++n, ++axes) {
+                        const CRSGraphAxisData& axis = *graph->GetAxisAt(n);
+                        const bool across = axis.position == CRSGraphAxisData::kBottom;
+                        EXPECT_EQ(axis.majorGrid, 2) << c.name << " axis " << n;
+                        EXPECT_EQ(axis.minorGrid, across ? 2 : 1) << c.name << " axis " << n;
+                    }
+        EXPECT_GT(axes, 0u) << c.name << " drew no graph";
     }
 }
 

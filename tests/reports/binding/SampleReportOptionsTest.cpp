@@ -21,6 +21,8 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
 
+#include <pugixml.hpp>
+
 namespace {
 
 // A report type that keeps one 16-bit value in a section of its own.
@@ -198,6 +200,67 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
             EXPECT_EQ(range.GetMaximum(), 0.3) << "a plain adsorptive keeps the range";
         }
     }
+}
+
+// The sample's collected data read the options' thermal-transpiration
+// switch and tube diameter: with the switch on, a low-pressure point's
+// corrected pressure is the measured one times the transpiration factor
+// (0.05 mmHg in a 6 mm tube with a 0.354 nm molecule, 77.35 K bath and
+// 298 K manifold: 0.026818 mmHg), and the XML export names the threshold;
+// off, the point keeps its measured pressure. The report types' pressure
+// ranges and the summary's pressures are reached through the same options.
+TEST_F(SampleReportTypesTest, CollectedDataReduceWithTheOptionsTranspirationSettings)
+{
+    auto sample = NewSample("transpiration.SMP");
+    auto* collected = GetSamplePart<CGasAdsCollectedData>(*sample);
+    auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*sample);
+    ASSERT_NE(collected, nullptr);
+    ASSERT_NE(adsorptive, nullptr);
+    auto* options = dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(collected->GetReportOptions(), options);
+    adsorptive->GetData().hardSphereDiameter = 0.354;
+    CGasCollPoAndT& po = collected->GetPoAndT();
+    po.PoType = PoEntered;
+    po.enteredPo.SetValue(760.0);
+    po.temperatureType = TempEntered;
+    po.enteredTemperature.SetValue(77.35);
+    po.ambientTemperature.SetValue(298.0);
+    const double measured[] = {0.05, 0.4, 300.0};
+    for (std::uint16_t i = 0; i < 3; ++i)
+        collected->SetPoint(i, measured[i], 10.0 * (i + 1), i, true);
+    CGasAdsReportOpt& o = Options(*sample);
+    ASSERT_TRUE(o.SetTubeInsideDiameter(6.0));
+    for (const bool on : {false, true}) {
+        o.SetUseThermTransCorrection(on ? 1 : 0);
+        collected->Recalculate();
+        const CPressureData& low = collected->GetPressureTable().GetAt(0);
+        EXPECT_NEAR(low.ValueAtConst(3), on ? 0.026818 : 0.05, 1e-6) << on;
+        EXPECT_DOUBLE_EQ(low.ValueAtConst(1), low.ValueAtConst(3) / 760.0) << on;
+        EXPECT_EQ(collected->GetPressureTable().GetAt(2).ValueAtConst(3), 300.0) << on;
+        pugi::xml_document doc;
+        pugi::xml_node info = doc.append_child("sampleInformation");
+        collected->ExportXml(info);
+        EXPECT_STREQ(info.child("thermTransThreshold").child_value("value"), on ? "0.99" : "0");
+    }
+    EXPECT_DOUBLE_EQ(options->GetTubeDiameter(), 6.0);
+    EXPECT_FALSE(options->SmoothsIsotherm());
+    o.SetIsothermSmoothing(1);
+    EXPECT_TRUE(options->SmoothsIsotherm());
+
+    SReportPressureRange range{false, 2.0, 400.0};
+    options->SetPressureRange(ReportID::kBET, range);
+    SReportPressureRange back;
+    ASSERT_TRUE(options->GetPressureRange(ReportID::kBET, back));
+    EXPECT_FALSE(back.relative);
+    EXPECT_EQ(back.low, 2.0);
+    EXPECT_EQ(back.high, 400.0);
+    EXPECT_FALSE(options->GetPressureRange(9999, back));
+    options->SetSummaryPressures(0.2, 0.95);
+    auto* summary = o.GetReportList().FindReportAs<CSummaryReportType>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetSinglePointPressure(CSummaryReportType::kSinglePointAdsorption), 0.2);
+    EXPECT_EQ(summary->GetSinglePointPressure(CSummaryReportType::kSinglePointDesorption), 0.95);
 }
 
 // The sample numbers the interactive editors across its report list, in

@@ -34,7 +34,8 @@ void CEvacPageView::RegisterTemplate()
 {
     using K = ui::EControlKind;
     ui::CTemplateBuilder b(kTemplate, kEvacEvacTitle);
-    b.Static(kState, kEvacChoose);
+    // Wide enough for its longest prompt whatever the button rows take.
+    b.Static(kState, kEvacChoose).Width(52);
     for (unsigned p = 0; p < 6; ++p)
         b.Add(K::PushButton, kPortBase + p, 0, (FormatFromResource(kEvacEvacPort) % (p + 1)).Str(), p % 3 != 0);
     b.Button(kStart, kEvacStartCaption);

@@ -358,10 +358,12 @@ TEST(CheckDoseIncrements, EachIncrementEntryBelowTheLeastIsNamedWithItsAmountAnd
     const auto line = [&least](int n, double amount) {
         return (FormatFromResource(30438) % n % DDoseIncrement(amount).GetTextWithLabel(0) % least).Str() + CStr(u"\r\n");
     };
-    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.1).ToUtf8(), (line(1, 0.1 * 0.1) + line(3, 2.0 * 0.1)).ToUtf8());
+    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.1).ToUtf8(),
+              (line(1, 0.1 * 0.1) + line(3, 2.0 * 0.1)).ToUtf8());
     EXPECT_NE(least.ToUtf8().find(' '), std::string::npos) << "the amounts carry their unit";
     // A mass of 0 reports every entry that doses by its increment.
-    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.0).ToUtf8(), (line(1, 0.0) + line(3, 0.0) + line(4, 0.0)).ToUtf8());
+    EXPECT_EQ(CAnalysisWizard::CheckDoseIncrements(doses, 0.0).ToUtf8(),
+              (line(1, 0.0) + line(3, 0.0) + line(4, 0.0)).ToUtf8());
     EXPECT_TRUE(CAnalysisWizard::CheckDoseIncrements(CGasAdsDoseOpt(nullptr), 0.0).IsEmpty());
 }
 

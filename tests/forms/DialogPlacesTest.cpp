@@ -78,9 +78,14 @@ TEST_F(DialogPlaces, LibraryRegistryHoldsTheLibraryFilesAndTakesOnlyTheListedInd
         const char16_t* name;
         std::int32_t index;
     } cases[] = {
-        {u"sample information", 5},   {u"SAMPLE TUBE", 8},    {u"Adsorptive Properties", 0},
-        {u"Penetrometer", 6},         {u"SPC Reports", kNoLibraryIndex}, {u"Sample Cup Properties", kNoLibraryIndex},
-        {u"Sample Information.library-ms", kNoLibraryIndex}, {u"Sample", kNoLibraryIndex},
+        {u"sample information", 5},
+        {u"SAMPLE TUBE", 8},
+        {u"Adsorptive Properties", 0},
+        {u"Penetrometer", 6},
+        {u"SPC Reports", kNoLibraryIndex},
+        {u"Sample Cup Properties", kNoLibraryIndex},
+        {u"Sample Information.library-ms", kNoLibraryIndex},
+        {u"Sample", kNoLibraryIndex},
         {u"", kNoLibraryIndex},
     };
     for (const SCase& c : cases)

@@ -115,10 +115,10 @@ void CScrLogMonitor::SetPortLog(int port, std::weak_ptr<CSampleLogBase> log)
         m_portLogs[static_cast<std::size_t>(port)] = std::move(log);
 }
 
-void CScrLogMonitor::SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner)
+void CScrLogMonitor::SetTarget(int index, std::int32_t value, const std::weak_ptr<CSampleLogBase>& owner)
 {
     (void)value;
-    SetPortLog(index, std::move(owner));
+    SetPortLog(index, owner);
 }
 
 void CScrLogMonitor::WritePortLog(int port, std::uint32_t milliseconds, const CStr& text)

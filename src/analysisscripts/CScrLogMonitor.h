@@ -106,7 +106,7 @@ public:
     void StopAndSave() override { ClearTimeBase(); }
     // CScrLogHooks: the analysis or the degas of a port gives its sample's
     // log, or takes it back (the value is not needed here).
-    void SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner) override;
+    void SetTarget(int index, std::int32_t value, const std::weak_ptr<CSampleLogBase>& owner) override;
     void ClearTarget(int index) override { SetPortLog(index, {}); }
 
     std::uint16_t GetFirst() const { return m_first; }

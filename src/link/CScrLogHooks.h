@@ -19,7 +19,7 @@ public:
     virtual void StopAndSave() {}
     // Log target of a position 0..11: a value and the sample log that
     // receives the position's log texts, held weakly.
-    virtual void SetTarget(int index, std::int32_t value, std::weak_ptr<CSampleLogBase> owner)
+    virtual void SetTarget(int index, std::int32_t value, const std::weak_ptr<CSampleLogBase>& owner)
     {
         (void)index;
         (void)value;

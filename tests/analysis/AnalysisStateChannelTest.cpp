@@ -60,7 +60,7 @@ public:
 // each port's script-log lines go to.
 class CLogTargets : public CScrLogHooks {
 public:
-    void SetTarget(int index, std::int32_t, std::weak_ptr<CSampleLogBase> owner) override
+    void SetTarget(int index, std::int32_t, const std::weak_ptr<CSampleLogBase>& owner) override
     {
         targets[static_cast<std::size_t>(index)] = std::move(owner);
     }

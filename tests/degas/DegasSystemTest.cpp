@@ -29,7 +29,7 @@ bool Contains(const std::vector<CStr>& texts, const std::u16string& part)
 // each position's script-log lines go to, and how often it was taken back.
 class CLogTargets : public CScrLogHooks {
 public:
-    void SetTarget(int index, std::int32_t, std::weak_ptr<CSampleLogBase> owner) override
+    void SetTarget(int index, std::int32_t, const std::weak_ptr<CSampleLogBase>& owner) override
     {
         targets[static_cast<std::size_t>(index)] = std::move(owner);
     }

@@ -199,9 +199,11 @@ TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComp
     const std::uint8_t* b = operation->GetStatusImage() + Block(port);
     EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPressure2), first / CSimulateOperation::kPortPoMmHg);
     EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), first * 120.0f / 760.0f + port);
-    for (int p = 0; p < kPorts; ++p)
-        if (p != port)
+    for (int p = 0; p < kPorts; ++p) {
+        if (p != port) {
             EXPECT_TRUE(isIdle(p)) << "port " << p << " stays idle while port " << port << " runs";
+        }
+    }
 
     for (int i = 0; i < 6 && observer.runStates[port].back() != 2; ++i) {
         operation->SendMessage0();

@@ -50,6 +50,10 @@ CReportPrintDialog::CReportPrintDialog(const CReportModel& model, std::function<
     connect(box, &QDialogButtonBox::accepted, this, &CReportPrintDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &CReportPrintDialog::reject);
     layout->addWidget(box);
+    // It opens on the reports the frame shows, so OK at once prints what
+    // the user sees instead of asking for a choice.
+    m_choice.SelectShown(m_isShown);
+    ShowChoice();
 }
 
 void CReportPrintDialog::ShowChoice()

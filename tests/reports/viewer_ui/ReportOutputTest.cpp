@@ -374,6 +374,7 @@ TEST(ReportOutput, PrintDialogButtonsSelectRowsAndOkNeedsOne)
                 rows.push_back(i);
         return rows;
     };
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2})) << "it opens on the shown reports";
     const std::pair<int, std::vector<int>> clicks[] = {{0, {0, 1, 2}}, {1, {}}, {2, {1, 2}}, {3, {0}}};
     for (const auto& [button, rows] : clicks) {
         dialog.GetButton(button)->click();

@@ -1,6 +1,6 @@
 // The thermal-transpiration correction as a user turns it on: the sample's
 // frame, the Report Options tab's check box, File > Save All and File >
-// Report. The synthetic sample's points start at 7.6 mmHg, where the
+// Report; the tube diameter typed on the same tab. The synthetic sample's points start at 7.6 mmHg, where the
 // correction is below its threshold and leaves them as they are; its first
 // point is put at 0.005 mmHg, where it is not. The isotherm report's first
 // relative pressure then moves by the correction factor of that point (the
@@ -17,6 +17,7 @@
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "foundation/CStr.h"
+#include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -104,11 +105,20 @@ TEST(ProgramThermalTranspiration, TheReportOptionsSwitchCorrectsTheReportsLowPre
         ASSERT_NE(box, nullptr) << "the page shows no thermal-transpiration box";
         box->click();
         progtest::Settle(loop);
+        // A narrower tube typed into the diameter box: the correction grows
+        // as the tube narrows, so the report must take the typed value.
+        ui::IControl* diameter = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kTubeDiameter);
+        ASSERT_NE(diameter, nullptr) << "the page shows no tube-diameter box";
+        diameter->SendFocus(true);
+        diameter->ReplaceTextAsUser(u"4.00"_s);
+        diameter->SendFocus(false);
+        progtest::Settle(loop);
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
         const auto* options = dynamic_cast<const CReportOptionsSubset*>(page->GetOptions());
         ASSERT_NE(options, nullptr);
         ASSERT_EQ(options->GetUseThermTransCorrection(), 1);
+        ASSERT_DOUBLE_EQ(options->GetTubeInsideDiameter(), 4.0) << "the typed diameter was not taken";
         const double corrected = FirstRelativePressure(*frame, answers, loop, samplePath);
 
         // The factor of the first point by the formula, from what the sample holds.

@@ -1,11 +1,11 @@
 // The thermal-transpiration correction as a user turns it on: the sample's
-// frame, the Report Options tab's check box, File > Save All and File >
-// Report; the tube diameter typed on the same tab. The synthetic sample's points start at 7.6 mmHg, where the
-// correction is below its threshold and leaves them as they are; its first
-// point is put at 0.005 mmHg, where it is not. The isotherm report's first
-// relative pressure then moves by the correction factor of that point (the
-// bath side of the tube is colder than the manifold: less pressure over the
-// sample), and the sample's XML export names the threshold.
+// frame, the Report Options tab's check box and tube diameter, File > Save
+// All and File > Report. The synthetic sample's points start at 7.6 mmHg,
+// where the correction is below its threshold and leaves them as they are;
+// its first point is put at 0.005 mmHg, where it is not. The isotherm
+// report's first relative pressure then moves by the correction factor of
+// that point (the bath side of the tube is colder than the manifold: less
+// pressure over the sample), and the sample's XML export names the threshold.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"

@@ -27,6 +27,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
+#include "collected/EnteredPoints.h"
 #include "collected_ui/CollPoAndTEditors.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "foundation/CKVPoint.h"
@@ -223,7 +224,7 @@ TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
         const double entered = TopQuantity(*editor);
         ASSERT_GT(entered, 0.0);
 
-        // Button 122: the doubled isotherm from a file in the samples' folder.
+        // Button 125: the doubled isotherm from a file in the samples' folder.
         const std::string points = path.substr(0, path.rfind('/')) + "/DOUBLED.TXT";
         std::ofstream(points, std::ios::binary) << DoubledIsothermText();
         answers.paths.push_back(points);
@@ -231,6 +232,17 @@ TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
         progtest::Settle(loop, 10);
         EXPECT_NEAR(TopQuantity(*editor), 2.0 * entered, 1e-3 * entered) << "the imported points are not shown";
         EXPECT_TRUE(docFrame->IsModified());
+
+        // Button 122: the isotherm shown, saved as text the import reads.
+        const std::string saved = path.substr(0, path.rfind('/')) + "/SAVED.TXT";
+        answers.paths.push_back(saved);
+        editor->GetSaveButton()->click();
+        progtest::Settle(loop);
+        std::ifstream savedText(saved, std::ios::binary);
+        SEnteredPairs pairs;
+        ASSERT_TRUE(ReadEnteredPairs(savedText, pairs)) << "Save Points wrote no readable " << saved;
+        ASSERT_FALSE(pairs.quantities.empty());
+        EXPECT_NEAR(*std::max_element(pairs.quantities.begin(), pairs.quantities.end()), 2.0 * entered, 1e-3 * entered);
 
         // Field 241: twice the mass halves every quantity per gram.
         CSampleMass& mass = sample->GetInfo()->GetSampleMass();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermPickRules.h"
+#include "platform/os/Files.h"
 #include "platform/ui/QtText.h"
 
 namespace {
@@ -47,6 +49,7 @@ namespace {
 constexpr int kAxisRelative = 12200;
 constexpr int kTextPaste = 12206;
 constexpr int kTextImport = 39950;
+constexpr int kTextSave = 46900, kTextNoPoints = 46901, kTextNotSaved = 46902;
 // "%s and T...": the button of the collected Po and temperature editor,
 // named with the user's saturation-pressure symbol.
 constexpr int kTextPoAndT = 6803;
@@ -115,6 +118,10 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     m_poButton->hide();
     buttons->addWidget(m_poButton);
     connect(m_poButton, &QPushButton::clicked, this, [this] { OpenPoEditor(); });
+    m_saveButton = new QPushButton(IsothermEditorText(kTextSave), form);
+    m_saveButton->setObjectName(QString::number(kSaveButton));
+    buttons->addWidget(m_saveButton);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { SavePointsToFile(); });
     m_importButton = new QPushButton(IsothermEditorText(kTextImport), form);
     m_importButton->setObjectName(QString::number(kImportButton));
     m_importButton->hide();
@@ -269,6 +276,44 @@ bool CIsothermInteractiveEditor::ImportEnteredPointsFrom(const CFileSpec& path)
     if (m_import(stream, &path) == 0)
         return false;
     OnPointsLoaded();
+    return true;
+}
+
+bool CIsothermInteractiveEditor::SavePointsToFile()
+{
+    SFileSelectParams params(2);
+    params.SetFilePattern(u"*.TXT"_s);
+    CFileSubsystem* files = GetFileSubsystem();
+    CFileSelector selector(params, files ? files->GetSelectorInfo(kSampleFolderKind).GetFolder() : CFileSpec(),
+                           files ? &files->GetSelectorInfo(kSampleFolderKind) : nullptr);
+    if (!selector.Run())
+        return false;
+    return SavePointsTo(CFileSpec(selector.GetSelectedFile()));
+}
+
+bool CIsothermInteractiveEditor::SavePointsTo(const CFileSpec& path)
+{
+    std::vector<CKVPoint> relative, pressure;
+    if (const GAD* main = GetMainDataSet())
+        main->GetAllPoints(relative, pressure);
+    if (relative.empty()) {
+        CUserMessage::ShowErrorId(kTextNoPoints);
+        return false;
+    }
+    // Relative pressure and cm3/g STP (the quantity's stored unit): the
+    // two header words the entered-points import recognises.
+    std::ostringstream text;
+    text << "Relative Pressure (P/Po)\tQuantity Adsorbed (cm3/g STP)\r\n";
+    char line[64];
+    for (const CKVPoint& point : relative) {
+        std::snprintf(line, sizeof line, "%.10f\t%.6f\r\n", point.x, point.y);
+        text << line;
+    }
+    std::string error;
+    if (!os::WriteFileAtomic(path.NativePath(), text.str(), &error)) {
+        CUserMessage::ShowError((FormatFromResource(kTextNotSaved) % path.GetFullPath() % CStr::FromUtf8(error)).Str());
+        return false;
+    }
     return true;
 }
 

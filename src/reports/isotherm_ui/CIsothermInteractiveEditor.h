@@ -83,7 +83,9 @@ public:
     // the form (pane 3).
     static constexpr int kLinearPane = 0, kTablePane = 1, kLogPane = 2;
     static constexpr int kFormWidth = 440, kFormHeight = 170;
-    static constexpr int kPoButton = 121, kImportButton = 122, kPasteButton = 124, kMassField = 241;
+    // 122 saves the isotherm's points as text; 125 reads entered points
+    // from such a file (a sample of entered points only).
+    static constexpr int kPoButton = 121, kSaveButton = 122, kPasteButton = 124, kImportButton = 125, kMassField = 241;
 
     CIsothermInteractiveEditor(CIsothermReportType* isotherm, CSummaryReportType* summary,
                                std::shared_ptr<GADList> dataSets, QWidget* parent = nullptr);
@@ -110,7 +112,7 @@ public:
     // Entered points: import reads a narrow text stream (from the named
     // file, or pasted without one) and answers the number of points read;
     // rebuild rebuilds the main data set from the collected data. Shows
-    // buttons 122 and 124.
+    // buttons 125 and 124.
     using FEnteredPointsImport = std::function<std::uint16_t(std::istream&, const CFileSpec*)>;
     void EnableEnteredPoints(FEnteredPointsImport import, std::function<void()> rebuild);
     QPushButton* GetPasteButton() const { return m_paste; }
@@ -118,12 +120,21 @@ public:
     // Button 124: the clipboard's plain text through the import; true when
     // points were read.
     bool PasteEnteredPoints();
-    // Button 122: one existing "*.TXT" file chosen in the samples' folder,
+    // Button 125: one existing "*.TXT" file chosen in the samples' folder,
     // then ImportEnteredPointsFrom; false when cancelled or nothing read.
     bool ImportEnteredPointsFromFile();
     // The file through the import; a file that cannot be opened shows why
     // and changes nothing. True when points were read.
     bool ImportEnteredPointsFrom(const CFileSpec& path);
+    // Button 122: a "*.TXT" file named in the save dialog, then
+    // SavePointsTo; false when cancelled or not written.
+    bool SavePointsToFile();
+    // Writes every point of the isotherm, in the order taken, as relative
+    // pressure and quantity adsorbed (cm3/g STP) under a header the entered-
+    // points import reads, so the file can be edited and read back. A
+    // failure shows its cause; false then, and with no points.
+    bool SavePointsTo(const CFileSpec& path);
+    QPushButton* GetSaveButton() const { return m_saveButton; }
     // Points were read: marks the editor modified, rebuilds the main data
     // set and recalculates.
     void OnPointsLoaded();
@@ -176,6 +187,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPushButton* m_paste = nullptr;
     QPushButton* m_importButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
     QPushButton* m_poButton = nullptr;
     QWidget* m_massRow = nullptr;
     QLineEdit* m_massEdit = nullptr;

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
@@ -23,6 +25,8 @@
 #include "collected/FlagOwner.h"
 #include "collected/IsothermReduction.h"
 #include "foundation/CFormat.h"
+#include "foundation/CKVPoint.h"
+#include "reports/framework/GAD.h"
 #include "reports/editors_ui/CInteractive.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
@@ -209,6 +213,35 @@ TEST_F(IsothermInteractiveEditorTest, FilePointsGoThroughTheImportAndAnUnreadabl
             EXPECT_EQ(lastName, CStr::FromUtf8(path)) << "the import names its file";
         }
     }
+}
+
+TEST_F(IsothermInteractiveEditorTest, SavedPointsReadBackAsTheIsothermAndAnUnwritableFileSaysWhy)
+{
+    test::CFakeMessagePresenter messages;
+    test::TempDir dir;
+    CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
+    EXPECT_FALSE(editor.GetSaveButton()->isHidden()) << "every isotherm can be saved as text";
+    std::vector<CKVPoint> relative, pressure;
+    sets->GetAt(0)->GetAllPoints(relative, pressure);
+    ASSERT_GT(relative.size(), 2u);
+
+    const std::string path = dir.File("isotherm.TXT");
+    ASSERT_TRUE(editor.SavePointsTo(CFileSpec(CStr::FromUtf8(path))));
+    std::ifstream back(path, std::ios::binary);
+    SEnteredPairs pairs;
+    ASSERT_TRUE(ReadEnteredPairs(back, pairs)) << "the entered-points import reads the saved header";
+    EXPECT_TRUE(pairs.relative);
+    ASSERT_EQ(pairs.pressures.size(), relative.size());
+    for (std::size_t i = 0; i < relative.size(); ++i) {
+        EXPECT_NEAR(pairs.pressures[i], relative[i].x, 1e-9) << "point " << i;
+        EXPECT_NEAR(pairs.quantities[i], relative[i].y, 1e-5) << "point " << i << ", cm3/g STP";
+    }
+    EXPECT_TRUE(messages.boxes.empty());
+
+    const std::string nowhere = dir.File("no-such-folder/isotherm.TXT");
+    EXPECT_FALSE(editor.SavePointsTo(CFileSpec(CStr::FromUtf8(nowhere))));
+    ASSERT_EQ(messages.boxes.size(), 1u) << "a file that cannot be written says why";
+    EXPECT_GE(messages.boxes.back().text.Find(CStr::FromUtf8(nowhere)), 0);
 }
 
 TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollectedData)

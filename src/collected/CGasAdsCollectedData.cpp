@@ -6,6 +6,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "gasprops/CCompressibilityData.h"
 #include "platform/os/CIniFile.h"
 #include "sample/CGasAdsSample.h"
@@ -530,6 +532,37 @@ void CGasAdsCollectedData::AttachSampleParts()
         UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
     }
 }
+
+namespace {
+// The collected data's own settings in the sample's text tree (so the
+// secure-mode audit names a changed free-space factor, non-ideality
+// correction, gas-property file or mass list).
+[[maybe_unused]] const bool s_collectedRegistered = [] {
+    using NMeta::MakeMemberEntry;
+    const auto data = [](const void* o) { return static_cast<const CGasAdsCollectedData*>(o); };
+    const NMeta::ElementAccessor mass = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const std::vector<double>*>(o)->at(i);
+    };
+    NMeta::MemberTable members = {
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFreeSpaceFactorRef(); },
+                        DescriberFromValue(8764), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetNonIdealityCorrectionRef(); },
+                        DescriberFromValue(3484), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFPIFileName(); },
+                        DescriberFromValue(3492), NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetMassList(); },
+                        ComposeDescribers2(DescriberFromValue(3476), DescriberFromValue(3522)),
+                        [mass](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                            const auto* list = static_cast<const std::vector<double>*>(desc.data);
+                            return NMeta::SerializeStructArray(list != nullptr ? list->size() : 0, mass,
+                                                               NMeta::MakeValueSerializerB(), NMeta::OneBasedIndexText,
+                                                               desc, parent);
+                        }),
+    };
+    return NMeta::RegisterType(typeid(CGasAdsCollectedData),
+                               NMeta::MakeStructDesc(DescriberFromValue(3438), std::move(members)));
+}();
+} // namespace
 
 void InstallCollectedDataParts()
 {

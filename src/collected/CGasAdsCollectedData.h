@@ -130,6 +130,9 @@ public:
     double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
     void SetFreeSpaceFactor(double f) { m_freeSpaceFactor = f; }
     double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
+    // Read-only references for the reflection table.
+    const double& GetFreeSpaceFactorRef() const { return m_freeSpaceFactor; }
+    const double& GetNonIdealityCorrectionRef() const { return m_nonIdealityCorrection; }
     void SetNonIdealityCorrection(double c) { m_nonIdealityCorrection = c; }
     // Mean Po and analysis temperature of the Po source; 0 without one.
     double GetPo() const;

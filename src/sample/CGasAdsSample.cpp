@@ -8,6 +8,8 @@
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/CUserMessage.h"
 #include "sample/CSampleLog.h"
 #include "sample/SampleStandIns.h"
@@ -57,6 +59,35 @@ int SectionLabel(std::uint16_t type)
         return 3434;
     }
 }
+
+// The sample's text tree: its six parts in order, each described by the
+// table of its own run-time class (the libraries that make the parts
+// register those), under the part's label. The secure-mode audit compares
+// these trees before and after a save.
+template <typename TPart>
+NMeta::SMemberEntry PartEntry(TPart* (CGasAdsSample::*get)() const, int label)
+{
+    return NMeta::MakeMemberEntry(
+        {}, DescriberFromValue(label),
+        [get](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+            const TPart* part = (static_cast<const CGasAdsSample*>(desc.data)->*get)();
+            if (part == nullptr)
+                return NMeta::AppendEmptyTypeValue(desc, parent);
+            return NMeta::SerializeNested(typeid(*part), dynamic_cast<const void*>(part), NMeta::ENestForm::Group, desc,
+                                          parent);
+        });
+}
+
+// A method and the default sample are described as a sample.
+[[maybe_unused]] const bool s_sampleRegistered = [] {
+    const NMeta::STypeDesc desc = NMeta::MakeStructDesc(
+        DescriberFromValue(3434),
+        {PartEntry(&CGasAdsSample::GetInfo, 3435), PartEntry(&CGasAdsSample::GetSampleTube, 8650),
+         PartEntry(&CGasAdsSample::GetDegasConditions, 8651), PartEntry(&CGasAdsSample::GetAnalysisConditions, 3436),
+         PartEntry(&CGasAdsSample::GetReportOptions, 3437), PartEntry(&CGasAdsSample::GetGasAdsCollectedData, 3438)});
+    return NMeta::RegisterType(typeid(CGasAdsSample), desc) && NMeta::RegisterType(typeid(CGasAdsMethod), desc) &&
+           NMeta::RegisterType(typeid(CGasAdsDefaultSample), desc);
+}();
 
 bool HasMethodExtension(const CFileSpec& path)
 {

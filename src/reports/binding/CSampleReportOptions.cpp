@@ -8,6 +8,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
@@ -26,6 +28,20 @@
 namespace {
 // An options file of another file group.
 constexpr int kTextOtherFileGroup = 1418;
+
+// The sample's report-options part describes itself as the options it
+// holds: the sample's text tree (and so the secure-mode audit) lists them
+// under "Report options".
+[[maybe_unused]] const bool s_sampleReportOptionsRegistered = NMeta::RegisterType(
+    typeid(CSampleReportOptions),
+    NMeta::MakeStructDesc(
+        DescriberFromValue(3437),
+        {NMeta::MakeMemberEntry(
+            [](const void* o) -> const void* { return &static_cast<const CSampleReportOptions*>(o)->GetOptions(); }, {},
+            [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                const NMeta::STypeDesc& type = NMeta::FindTypeEntry(typeid(CGasAdsReportOpt));
+                return type.serializer ? type.serializer(desc, parent) : parent;
+            })}));
 } // namespace
 
 CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportListBase* prototypes)

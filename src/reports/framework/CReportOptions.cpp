@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/LegacyReportFlags.h"
 
@@ -24,6 +26,117 @@ bool ReadText(std::istream& is, CStr& text, bool tagged, int oldLength)
         text.ReadLegacy(is, oldLength);
     return static_cast<bool>(is);
 }
+
+// ---- the text tree of the options (display, and the secure-mode audit of
+// a saved sample, which lists every member that changed)
+
+constexpr int kLabelSelected = 3562, kLabelCount = 3560, kLabelReportIds = 46910, kLabelDescription = 3531,
+              kLabelHeader = 3554, kLabelSmoothing = 46911, kLabelSwitch = 3526, kLabelLogo = 3556,
+              kLabelHeight = 46912, kLabelWidth = 3558, kLabelOverlays = 3559, kLabelTube = 8650,
+              kLabelInsideDiameter = 46913, kLabelThermTrans = 8766, kLabelImported = 8767, kLabelReportOptions = 3437;
+
+const CReportOptionsBase& Base(const void* o)
+{
+    return *static_cast<const CReportOptionsBase*>(o);
+}
+const CReportOptionsSubset& Subset(const void* o)
+{
+    return *static_cast<const CReportOptionsSubset*>(o);
+}
+
+// A member that lists another registered class's entries in place (a base
+// part, or the options a wrapper holds), without a node of its own.
+template <typename T>
+NMeta::SMemberEntry InPlace(NMeta::MemberAccessor position)
+{
+    return NMeta::MakeMemberEntry(std::move(position), {},
+                                  [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                                      const NMeta::STypeDesc& type = NMeta::FindTypeEntry(typeid(T));
+                                      return type.serializer ? type.serializer(desc, parent) : parent;
+                                  });
+}
+
+NMeta::LabelFn Label(int a, int b = 0)
+{
+    return b == 0 ? DescriberFromValue(a) : ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b));
+}
+
+[[maybe_unused]] const bool s_reportOptionsRegistered = [] {
+    using NMeta::MakeMemberEntry;
+    const NMeta::ElementAccessor selectedId = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const std::array<std::uint16_t, CReportOptionsBase::kMaxSelected>*>(o)->at(i);
+    };
+    const NMeta::ElementAccessor overlayName = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const OverlayList*>(o)->GetName(static_cast<int>(i));
+    };
+    NMeta::MemberTable base = {
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetSelectedIdCountRef(); },
+                        Label(kLabelSelected, kLabelCount), NMeta::MakeNumberSerializer<std::uint16_t>()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetSelectedIdsRef(); },
+                        Label(kLabelSelected, kLabelReportIds),
+                        [selectedId](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                            return NMeta::SerializeStructArray(CReportOptionsBase::kMaxSelected, selectedId,
+                                                               NMeta::MakeNumberSerializer<std::uint16_t>(),
+                                                               NMeta::OneBasedIndexText, desc, parent);
+                        }),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetDescription(); },
+                        Label(kLabelDescription), NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetHeaderText(); }, Label(kLabelHeader),
+                        NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetIsothermSmoothingRef(); },
+                        Label(kLabelSmoothing), NMeta::MakeNumberSerializer<std::uint16_t>()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetHeaderTextShownRef(); },
+                        Label(kLabelHeader, kLabelSwitch), NMeta::MakeFlagSerializer<std::uint16_t>()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetLogoShownRef(); },
+                        Label(kLabelLogo, kLabelSwitch), NMeta::MakeFlagSerializer<std::uint16_t>()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetLogoFile(); }, Label(kLabelLogo),
+                        NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetLogoHeightRef(); },
+                        Label(kLabelLogo, kLabelHeight), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetLogoWidthRef(); },
+                        Label(kLabelLogo, kLabelWidth), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetOverlayList(); }, Label(kLabelOverlays),
+                        [overlayName](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                            return NMeta::SerializeStructArray(OverlayList::kSlots, overlayName,
+                                                               NMeta::MakeValueSerializerC(), NMeta::OneBasedIndexText,
+                                                               desc, parent);
+                        }),
+        MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetReportList(); }, DescriberFromValue(3564),
+                        [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                            return NMeta::SerializeNested(typeid(CReportListBase), desc.data, NMeta::ENestForm::Group,
+                                                          desc, parent);
+                        }),
+    };
+    const NMeta::ElementAccessor importedSet = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const CImportedPoreDataSetList*>(o)->GetDataSet(i);
+    };
+    NMeta::MemberTable subset = {
+        InPlace<CReportOptionsBase>([](const void* o) -> const void* { return &Base(o); }),
+        MakeMemberEntry([](const void* o) -> const void* { return &Subset(o).GetTubeInsideDiameterRef(); },
+                        Label(kLabelTube, kLabelInsideDiameter), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([](const void* o) -> const void* { return &Subset(o).GetUseThermTransCorrectionRef(); },
+                        Label(kLabelThermTrans), NMeta::MakeFlagSerializer<std::uint16_t>()),
+        MakeMemberEntry(
+            [](const void* o) -> const void* { return &Subset(o).GetImportedPoreDataSets(); }, Label(kLabelImported),
+            [importedSet](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                const auto* list = static_cast<const CImportedPoreDataSetList*>(desc.data);
+                const NMeta::Serializer element = [](const NMeta::SMemberDesc& d,
+                                                     NMeta::STypeValue& p) -> NMeta::STypeValue& {
+                    return NMeta::SerializeNested(typeid(CImportedPoreDataSet), d.data, NMeta::ENestForm::Group, d, p);
+                };
+                return NMeta::SerializeStructArray(list != nullptr ? list->GetStoredCount() : 0, importedSet, element,
+                                                   NMeta::OneBasedIndexText, desc, parent);
+            }),
+    };
+    return NMeta::RegisterType(typeid(CReportOptionsBase), NMeta::MakeStructDesc({}, std::move(base))) &&
+           NMeta::RegisterType(typeid(CReportOptionsSubset), NMeta::MakeStructDesc({}, std::move(subset))) &&
+           NMeta::RegisterType(typeid(CGasAdsReportOpt),
+                               NMeta::MakeStructDesc(DescriberFromValue(kLabelReportOptions),
+                                                     {InPlace<CReportOptionsSubset>([](const void* o) -> const void* {
+                                                         return static_cast<const CReportOptionsSubset*>(
+                                                             static_cast<const CGasAdsReportOpt*>(o));
+                                                     })}));
+}();
 
 } // namespace
 

@@ -147,6 +147,14 @@ public:
     double GetLogoWidth() const { return m_logoWidth; }
     void SetLogo(std::uint16_t shown, const CStr& file, double height, double width);
     // The members themselves, for the fields of the options editor.
+    // Read-only references for the reflection table.
+    const std::uint16_t& GetSelectedIdCountRef() const { return m_selectedCount; }
+    const std::array<std::uint16_t, kMaxSelected>& GetSelectedIdsRef() const { return m_selected; }
+    const std::uint16_t& GetIsothermSmoothingRef() const { return m_smoothing; }
+    const std::uint16_t& GetHeaderTextShownRef() const { return m_headerShown; }
+    const std::uint16_t& GetLogoShownRef() const { return m_logoShown; }
+    const double& GetLogoHeightRef() const { return m_logoHeight; }
+    const double& GetLogoWidthRef() const { return m_logoWidth; }
     std::uint16_t& HeaderTextShownRef() { return m_headerShown; }
     CStr& HeaderTextRef() { return m_headerText; }
     std::uint16_t& LogoShownRef() { return m_logoShown; }
@@ -198,6 +206,8 @@ public:
     // The members themselves, for the fields of the options editor (the
     // diameter field keeps to 1.0 to 12.0 by its limits).
     std::uint16_t& ThermTransRef() { return m_thermTrans; }
+    const std::uint16_t& GetUseThermTransCorrectionRef() const { return m_thermTrans; }
+    const double& GetTubeInsideDiameterRef() const { return m_tubeDiameter; }
     double& TubeDiameterRef() { return m_tubeDiameter; }
     void SetUseThermTransCorrection(std::uint16_t value) { m_thermTrans = value; }
     CImportedPoreDataSetList& GetImportedPoreDataSets() { return m_imported; }

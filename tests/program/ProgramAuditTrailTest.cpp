@@ -1,0 +1,108 @@
+// The secure-account mode's parameter audit as a user meets it: with the
+// mode on, a sample opened with File > Open, its report options changed on
+// the full view's Report Options tab (a report ticked, the thermal-
+// transpiration correction and a narrower tube) and File > Save All: the
+// sample's log gains one entry naming the account role and each changed
+// value under "Report options". Without descriptions of the sample's parts
+// the trees compared at the save were empty and nothing was ever recorded.
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "forms/CKVCheckListBoxField.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/CStr.h"
+#include "foundation/NMeta.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
+
+#include <QCheckBox>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The labels of the sample's text tree's first level, in order.
+std::vector<std::string> PartLabels(const CGasAdsSample& sample)
+{
+    std::vector<std::string> labels;
+    for (const NMeta::STypeValue& group : NMeta::DescribeObject(sample).groups)
+        labels.push_back(group.label.ToUtf8());
+    return labels;
+}
+
+} // namespace
+
+TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        struct SSecureOff {
+            ~SSecureOff() { ClearOptionKey(kSecureAccountSwitch); }
+        } secureOff;
+        SetOptionKey(kSecureAccountSwitch);
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample " << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(PartLabels(*sample),
+                  (std::vector<std::string>{CStr(3435).ToUtf8(), CStr(8650).ToUtf8(), CStr(8651).ToUtf8(),
+                                            CStr(3436).ToUtf8(), CStr(3437).ToUtf8(), CStr(3438).ToUtf8()}));
+        auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        const int betRow = progtest::RowOfReport(*page, ReportID::kBET);
+        ASSERT_GE(betRow, 0);
+        const bool wasTicked = page->GetOptions()->IsReportSelected(ReportID::kBET);
+        page->GetReportListField()->SetCheckAndNotify(betRow, !wasTicked);
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        auto* box = pageWidget->findChild<QCheckBox*>(QString::number(CGasAdsReportOptEditor::kThermTrans));
+        ASSERT_NE(box, nullptr) << "the page shows no thermal-transpiration box";
+        box->click();
+        progtest::Settle(loop);
+        ui::IControl* diameter = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kTubeDiameter);
+        ASSERT_NE(diameter, nullptr);
+        diameter->SendFocus(true);
+        diameter->ReplaceTextAsUser(u"4.00"_s);
+        diameter->SendFocus(false);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        const std::string heading = CStr(3669).ToUtf8().substr(0, CStr(3669).ToUtf8().find('%'));
+        EXPECT_EQ(text.rfind(heading, 0), 0u) << text;
+        EXPECT_NE(text.find(CStr(3437).ToUtf8()), std::string::npos) << "no report-options group: " << text;
+        EXPECT_NE(text.find(CStr(8766).ToUtf8() + ": \"" + CStr(1481).ToUtf8() + "\" changed to \"" +
+                            CStr(1480).ToUtf8() + "\""),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("\"9.53\" changed to \"4\""), std::string::npos) << "the tube diameter: " << text;
+        EXPECT_NE(text.find(CStr(3562).ToUtf8()), std::string::npos) << "the report selection: " << text;
+
+        // A save without changes records nothing more.
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(log->GetEntries().size(), entriesBefore + 1);
+    });
+    EXPECT_EQ(code, 0);
+}

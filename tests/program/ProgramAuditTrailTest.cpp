@@ -98,6 +98,7 @@ TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog
             << text;
         EXPECT_NE(text.find("\"9.53\" changed to \"4\""), std::string::npos) << "the tube diameter: " << text;
         EXPECT_NE(text.find(CStr(3562).ToUtf8()), std::string::npos) << "the report selection: " << text;
+        EXPECT_NE(text.find("\"" + CStr(3403).ToUtf8() + "\""), std::string::npos) << "reports are named: " << text;
 
         // A save without changes records nothing more.
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);

@@ -1,6 +1,8 @@
 #include "reports/framework/CHKPhysicalParams.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 namespace {
 
@@ -18,6 +20,56 @@ const CPhysParameter kAdsorptives[] = {
     {u"Ar", 2.95, 2.53, 7.608e14, 1.63e-24, 3.22e-29},
     {u"CO2", 3.23, 2.77, 5.45e14, 2.7e-24, 5e-29},
 };
+
+// The text tree of the parameters (report options display and the secure-
+// mode audit): a record lists its name and five values; the set lists the
+// selected adsorptive and adsorbent, then both tables row by row.
+[[maybe_unused]] const bool s_physicalParamsRegistered = [] {
+    using NMeta::MakeMemberEntry;
+    const auto record = [](const void* o) { return static_cast<const CPhysParameter*>(o); };
+    NMeta::MemberTable values = {
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->GetName(); },
+                        DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->diameter; },
+                        DescriberFromValue(3527), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->zeroEnergyDiameter; },
+                        ComposeDescribers2(DescriberFromValue(3527), DescriberFromValue(8812)),
+                        NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->density; },
+                        DescriberFromValue(3463), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->polarizability; },
+                        DescriberFromValue(8813), NMeta::MakeValueSerializerB()),
+        MakeMemberEntry([record](const void* o) -> const void* { return &record(o)->magneticSusceptibility; },
+                        DescriberFromValue(8814), NMeta::MakeValueSerializerB()),
+    };
+    const auto params = [](const void* o) { return static_cast<const CHKPhysicalParams*>(o); };
+    const NMeta::Serializer table = [](const NMeta::SMemberDesc& desc,
+                                       NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        const auto* rows = static_cast<const CPhysParameterTable*>(desc.data);
+        const NMeta::ElementAccessor at = [](const void* t, std::size_t i) -> const void* {
+            return &static_cast<const CPhysParameterTable*>(t)->GetAt(static_cast<std::uint16_t>(i));
+        };
+        const NMeta::Serializer element = [](const NMeta::SMemberDesc& d, NMeta::STypeValue& p) -> NMeta::STypeValue& {
+            return NMeta::SerializeNested(typeid(CPhysParameter), d.data, NMeta::ENestForm::Group, d, p);
+        };
+        return NMeta::SerializeStructArray(rows != nullptr ? rows->GetCount() : 0, at, element,
+                                           NMeta::OneBasedIndexText, desc, parent);
+    };
+    NMeta::MemberTable set = {
+        MakeMemberEntry([params](const void* o) -> const void* { return &params(o)->GetSelectedAdsorptive(); },
+                        ComposeDescribers2(DescriberFromValue(3464), DescriberFromValue(3468)),
+                        NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([params](const void* o) -> const void* { return &params(o)->GetSelectedRef(); },
+                        ComposeDescribers2(DescriberFromValue(3630), DescriberFromValue(3468)),
+                        NMeta::MakeNumberSerializer<std::uint16_t>()),
+        MakeMemberEntry([params](const void* o) -> const void* { return &params(o)->AdsorbentTable(); },
+                        DescriberFromValue(3632), table),
+        MakeMemberEntry([params](const void* o) -> const void* { return &params(o)->AdsorptiveTable(); },
+                        DescriberFromValue(3468), table),
+    };
+    return NMeta::RegisterType(typeid(CPhysParameter), NMeta::MakeStructDesc({}, std::move(values))) &&
+           NMeta::RegisterType(typeid(CHKPhysicalParams), NMeta::MakeStructDesc({}, std::move(set)));
+}();
 
 } // namespace
 

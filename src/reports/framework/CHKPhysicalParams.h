@@ -57,6 +57,10 @@ public:
     const CPhysParameter& GetEntry(int n) const;
     void Select(std::uint16_t n);
     std::uint16_t GetSelected() const { return m_selectedAdsorbent; }
+    // Read-only views for the reflection table.
+    const std::uint16_t& GetSelectedRef() const { return m_selectedAdsorbent; }
+    const CPhysParameterTable& AdsorbentTable() const { return m_adsorbents; }
+    const CPhysParameterTable& AdsorptiveTable() const { return m_adsorptives; }
     const CPhysParameter& GetAt(std::uint16_t n) const { return m_adsorptives.GetAt(n); }
     std::uint16_t GetCount() const { return m_adsorptives.GetCount(); }
     // Position of the first adsorptive named so (ignoring case), or -1.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportIdText.h"
+#include "reports/framework/ReportTableBuilders.h"
 
 namespace {
 
@@ -32,8 +36,8 @@ bool ReadText(std::istream& is, CStr& text, bool tagged, int oldLength)
 
 constexpr int kLabelSelected = 3562, kLabelCount = 3560, kLabelReportIds = 46910, kLabelDescription = 3531,
               kLabelHeader = 3554, kLabelSmoothing = 46911, kLabelSwitch = 3526, kLabelLogo = 3556,
-              kLabelHeight = 46912, kLabelWidth = 3558, kLabelOverlays = 3559, kLabelTube = 8650,
-              kLabelInsideDiameter = 46913, kLabelThermTrans = 8766, kLabelImported = 8767, kLabelReportOptions = 3437;
+              kLabelHeight = 46912, kLabelWidth = 3558, kLabelOverlays = 3559, kLabelTube = 8650, kLabelDiameter = 3527,
+              kLabelThermTrans = 8766, kLabelImported = 8767, kLabelReportOptions = 3437;
 
 const CReportOptionsBase& Base(const void* o)
 {
@@ -56,6 +60,19 @@ NMeta::SMemberEntry InPlace(NMeta::MemberAccessor position)
                                   });
 }
 
+// A selected report id shows the report's name (an empty slot nothing), so
+// an audit line reads "2: "BET Surface Area" changed to "t-Plot"".
+NMeta::Serializer SelectedIdSerializer()
+{
+    return [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        if (desc.data == nullptr)
+            return NMeta::AppendEmptyTypeValue(desc, parent);
+        const std::uint16_t id = *static_cast<const std::uint16_t*>(desc.data);
+        parent.values.emplace_back(NMeta::NumberText(id, 6), id != 0 ? ReportIdText(id) : CStr(), desc.label);
+        return parent;
+    };
+}
+
 NMeta::LabelFn Label(int a, int b = 0)
 {
     return b == 0 ? DescriberFromValue(a) : ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b));
@@ -76,8 +93,8 @@ NMeta::LabelFn Label(int a, int b = 0)
                         Label(kLabelSelected, kLabelReportIds),
                         [selectedId](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
                             return NMeta::SerializeStructArray(CReportOptionsBase::kMaxSelected, selectedId,
-                                                               NMeta::MakeNumberSerializer<std::uint16_t>(),
-                                                               NMeta::OneBasedIndexText, desc, parent);
+                                                               SelectedIdSerializer(), NMeta::OneBasedIndexText, desc,
+                                                               parent);
                         }),
         MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetDescription(); },
                         Label(kLabelDescription), NMeta::MakeValueSerializerC()),
@@ -113,7 +130,7 @@ NMeta::LabelFn Label(int a, int b = 0)
     NMeta::MemberTable subset = {
         InPlace<CReportOptionsBase>([](const void* o) -> const void* { return &Base(o); }),
         MakeMemberEntry([](const void* o) -> const void* { return &Subset(o).GetTubeInsideDiameterRef(); },
-                        Label(kLabelTube, kLabelInsideDiameter), NMeta::MakeValueSerializerB()),
+                        Label(kLabelTube, kLabelDiameter), NMeta::MakeValueSerializerB()),
         MakeMemberEntry([](const void* o) -> const void* { return &Subset(o).GetUseThermTransCorrectionRef(); },
                         Label(kLabelThermTrans), NMeta::MakeFlagSerializer<std::uint16_t>()),
         MakeMemberEntry(
@@ -368,6 +385,20 @@ bool CReportOptionsBase::WriteBody(std::ostream& os) const
     bin::Write(os, m_logoWidth);
     m_overlays.Write(os);
     return static_cast<bool>(os);
+}
+
+// ---------------------------------------------------------------- CGasAdsReportOpt
+
+void CGasAdsReportOpt::AddSubclassListingRows(CReportOptionsTable& table) const
+{
+    // Only models whose samples carry the correction show it: the switch,
+    // and with it on the tube diameter it is worked out with.
+    const CCoordSubset* part = GetOwnerPart();
+    if (part == nullptr || !part->GetSubsetOptions().GetFieldFlag(kThermTransFlag))
+        return;
+    table.AddYesNoRow(kTextThermTransRow, GetUseThermTransCorrection() != 0);
+    if (GetUseThermTransCorrection() != 0)
+        table.AddNumberRow(kTextTubeDiameterRow, 2, GetTubeInsideDiameter(), CStr(kTextMillimetres).Str().c_str());
 }
 
 // ---------------------------------------------------------------- CReportOptionsSubset

@@ -233,4 +233,11 @@ private:
 class CGasAdsReportOpt : public CReportOptionsSubset {
 public:
     using CReportOptionsSubset::CReportOptionsSubset;
+    // The listing's thermal-transpiration rows (6842, and 6840 with the tube
+    // diameter in mm when the switch is on), for models whose subset
+    // options set flag 8207.
+    void AddSubclassListingRows(CReportOptionsTable& table) const override;
+
+    static constexpr int kThermTransFlag = 8207;
+    static constexpr int kTextThermTransRow = 6842, kTextTubeDiameterRow = 6840, kTextMillimetres = 11162;
 };

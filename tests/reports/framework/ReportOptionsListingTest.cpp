@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CExportOptions.h"
+#include "datafiles/CSubsetOptions.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -96,6 +99,57 @@ TEST(ReportOptionsListingTest, OverlayNamesAndPositions)
     EXPECT_FALSE(options.IsReportSelectedAt(0));
     EXPECT_TRUE(options.IsReportSelectedAt(1));
     EXPECT_FALSE(options.IsReportSelectedAt(2));
+}
+
+// A sample part whose subset options decide whether the model carries the
+// thermal-transpiration correction.
+class COwnerPart : public CCoordSubset {
+public:
+    explicit COwnerPart(bool thermTrans) : CCoordSubset(static_cast<CFileManager*>(nullptr))
+    {
+        auto set = std::make_shared<CSubsetOptions>();
+        set->SetFieldFlag(CGasAdsReportOpt::kThermTransFlag, thermTrans);
+        const CStr name = thermTrans ? u"listing-tt"_s : u"listing-plain"_s;
+        RegisterSubsetOptions(name, set);
+        UseSubsetOptions(name);
+    }
+    std::uint16_t GetSubsetType() const override { return CReportOptionsSubset::kSubsetType; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return 1; }
+    bool ReadBody(std::istream&) override { return true; }
+    bool WriteBody(std::ostream&) const override { return true; }
+};
+
+TEST(ReportOptionsListingTest, TheThermalTranspirationRowsFollowTheModelAndTheSwitch)
+{
+    CGasAdsReportOpt options;
+    const std::string yes = CStr(1480).ToUtf8(), no = CStr(1481).ToUtf8();
+    const std::string row = CStr(CGasAdsReportOpt::kTextThermTransRow).ToUtf8();
+    const std::string diameter = CStr(CGasAdsReportOpt::kTextTubeDiameterRow).ToUtf8();
+    const auto valueOf = [](const SListing& l, const std::string& label) -> std::string {
+        for (std::size_t i = 0; i < l.labels.size(); ++i)
+            if (l.labels[i] == label)
+                return l.values[i];
+        return "(none)";
+    };
+
+    COwnerPart plain(false), carrying(true);
+    options.SetOwnerPart(&plain);
+    options.SetUseThermTransCorrection(1);
+    EXPECT_EQ(valueOf(List(options), row), "(none)") << "a model without the correction lists none";
+
+    options.SetOwnerPart(&carrying);
+    options.SetUseThermTransCorrection(0);
+    SListing off = List(options);
+    EXPECT_EQ(valueOf(off, row), no);
+    EXPECT_EQ(valueOf(off, diameter), "(none)") << "the diameter only matters with the correction on";
+
+    options.SetUseThermTransCorrection(1);
+    ASSERT_TRUE(options.SetTubeInsideDiameter(6.35));
+    SListing on = List(options);
+    EXPECT_EQ(valueOf(on, row), yes);
+    EXPECT_EQ(valueOf(on, diameter), "6.35 " + CStr(CGasAdsReportOpt::kTextMillimetres).ToUtf8());
+    options.SetOwnerPart(nullptr);
 }
 
 } // namespace

@@ -277,4 +277,22 @@ TEST(PoreSizeMemberTables, HKListsItsTenOptionsInOrder)
     ASSERT_EQ(plots->values.size(), 2u);
     ASSERT_FALSE(plots->values[1].values.empty());
     EXPECT_EQ(plots->values[1].values[0].text, CStr(3598)); // the second plot's overlay
+
+    // The physical parameters list the selections and both tables, so a
+    // changed adsorbent is named by the secure-mode audit.
+    const NMeta::STypeValue* physical = FindPoreSizeMemberNode(tree, CStr(3468));
+    ASSERT_NE(physical, nullptr);
+    ASSERT_EQ(physical->values.size(), 4u) << "adsorptive, adsorbent, two tables";
+    EXPECT_EQ(physical->values[1].value, u"2"_s);
+    const NMeta::STypeValue& adsorbents = physical->values[2];
+    EXPECT_EQ(adsorbents.label, CStr(3632));
+    ASSERT_GE(adsorbents.groups.size() + adsorbents.values.size(), 4u);
+    EXPECT_EQ(physical->values[1].label, CStr(3630) + u" (" + CStr(3468) + u")");
+    CHKReportType other;
+    other.physicalParams.Select(4);
+    const NMeta::STypeValue otherTree = NMeta::DescribeObject(other);
+    const NMeta::STypeValue* otherPhysical = FindPoreSizeMemberNode(otherTree, CStr(3468));
+    ASSERT_NE(otherPhysical, nullptr);
+    ASSERT_EQ(otherPhysical->values.size(), 4u);
+    EXPECT_EQ(otherPhysical->values[1].value, u"4"_s);
 }

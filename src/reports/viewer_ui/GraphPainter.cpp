@@ -608,8 +608,19 @@ void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const S
                 DrawGraphSymbol(p, symbol, px[i], py[i], unit);
             return;
         }
+        // A curve with a point selection (the points a dragged range takes
+        // in) fills the selected points' symbols in the line colour.
+        const bool withSelection = pts.selected.size() == n;
         for (std::size_t i = 0; i < n; ++i)
-            DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+            if (!withSelection || pts.selected[i] == 0)
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        if (!withSelection)
+            return;
+        p.setBrush(QBrush(lineColour));
+        for (std::size_t i = 0; i < n; ++i)
+            if (pts.selected[i] != 0)
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        p.setBrush(Qt::NoBrush);
     };
 
     switch (c.drawType) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -130,4 +131,18 @@ TEST(TableInteraction, ColumnSubmenuAndMoves)
     t.shown->SelectColumn(2, 0);
     EXPECT_TRUE(t.shown->OnCommand(kCmdTableColumnWidth));
     EXPECT_EQ(t.table->GetColumn(2)->columnWidth, 300);
+}
+
+TEST(ReportWindow, AnEnlargedWindowThatHoldsTheWholeReportScrollsBackToItsTop)
+{
+    ShownTable t;
+    t.window.resize(900, 60);
+    QApplication::processEvents();
+    t.window.ScrollVerticallyTo(40);
+    ASSERT_GT(t.window.ScrollY(), 0) << "a short window scrolls";
+    const int contentTop = t.shown->GetDisplayRect().top;
+    t.window.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(t.window.ScrollY(), contentTop);
+    EXPECT_GE(t.shown->y(), 0) << "the table's top is in sight";
 }

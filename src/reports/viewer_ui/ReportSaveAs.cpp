@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QPrinter>
 
+#include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/viewer/ReportExport.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kSaveAsTextNotWritable = 1398;
 constexpr int kSaveAsTextRetry = 1405;
 constexpr int kSaveAsTextNotWritten = 3069;
+// The directory kind of saved report documents ("*.REP").
+constexpr std::int32_t kReportFilesFolderKind = 10;
 
 } // namespace
 
@@ -71,6 +74,12 @@ CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>
 
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)
 {
+    // A proposal without a folder that exists (a report never saved
+    // proposes its title) goes to the saved reports' folder, so the dialog
+    // does not open wherever the program was started.
+    if (!proposal.FolderExists())
+        if (CFileSubsystem* files = GetFileSubsystem())
+            proposal = CFileSpec(files->GetSelectorInfo(kReportFilesFolderKind).GetFolder() + proposal.GetFileName());
     proposal.SetExtension(GetSaveAsExtension(ReadReportFileType()));
     const CStr chosen = choose ? choose(proposal, GetSaveAsFileTypes()) : CStr();
     if (chosen.IsEmpty())

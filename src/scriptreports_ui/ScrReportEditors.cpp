@@ -411,6 +411,18 @@ public:
             AddField(new CKVTextEditField(1639 + 3 * k, &m_messages[k], 1024));
         }
     }
+    bool OnInitDialog() override
+    {
+        const bool ok = CMessageFormDlg::OnInitDialog();
+        for (unsigned k = 0; k < 4; ++k)
+            if (CKVField* check = FindField(1637 + 3 * k))
+                check->AddCallback(evClicked, this, [this](zEvent*) {
+                    ApplyEnables();
+                    return 0;
+                });
+        ApplyEnables();
+        return ok;
+    }
     void OnOK() override
     {
         CMessageFormDlg::OnOK();
@@ -424,6 +436,19 @@ public:
     }
 
 private:
+    // A limit's value and message are edited while its check is set.
+    void ApplyEnables()
+    {
+        ui::IWindow* w = GetWnd();
+        for (unsigned k = 0; k < 4; ++k) {
+            ui::IControl* check = w ? w->FindControl(1637 + 3 * k) : nullptr;
+            const bool on = check && check->GetCheck() != 0;
+            for (unsigned id : {1638 + 3 * k, 1639 + 3 * k})
+                if (!EnableField(id, on))
+                    EnableControl(id, on);
+        }
+    }
+
     SScrStatLimits& m_limits;
     std::size_t m_n;
     std::array<CStr, 4> m_messages;

@@ -205,6 +205,32 @@ TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
     scrvars::SetUnitTable(0, 1, {});
 }
 
+// A statistic's limits: each limit's value and message are editable only
+// while its check is set, and follow the check as it is clicked.
+TEST_F(ScrReportEditors, ALimitsValueAndMessageFollowItsCheck)
+{
+    CScrRpt1DStat stat(0);
+    stat.Limits().upperFailOn[0] = 1;
+    const ScrVariableList variables{0};
+    std::vector<bool> seen;
+    QTimer::singleShot(0, [&]() {
+        QTimer::singleShot(0, [&]() {
+            // Lower fail (1637) off, upper fail (1640) on.
+            for (unsigned id : {1638u, 1639u, 1641u, 1642u})
+                seen.push_back(Control<QWidget>(id)->isEnabled());
+            Control<QCheckBox>(1637)->click();
+            Control<QCheckBox>(1640)->click();
+            for (unsigned id : {1638u, 1639u, 1641u, 1642u})
+                seen.push_back(Control<QWidget>(id)->isEnabled());
+            ClickInModal("Cancel");
+        });
+        Control<QPushButton>(1880)->click();
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true, true, true, false, false}));
+}
+
 // Types into a line edit of the modal dialog as the user does (the focus
 // stays there until another field takes it).
 void TypeIn(unsigned id, const char* text)

@@ -245,6 +245,34 @@ void TypeIn(unsigned id, const char* text)
     Q_EMIT edit->textEdited(edit->text());
 }
 
+// A graph's fixed range is shown and typed in scientific notation: a leak
+// rate's 1e-9 neither shows as 0 nor is lost.
+TEST_F(ScrReportEditors, AGraphsFixedRangeTakesNumbersInScientificNotation)
+{
+    CScrRptGraph graph(0);
+    graph.autoscale[2] = 0;
+    graph.minimum[2] = 2e-9;
+    graph.maximum[2] = 3e-7;
+    QString shown;
+    QTimer::singleShot(0, [&]() {
+        shown = Control<QLineEdit>(1732)->text();
+        Control<QCheckBox>(1721)->click();
+        QApplication::activeModalWidget()->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_graph_editor_range.png"));
+        TypeIn(1731, "1.5e-9");
+        TypeIn(1751, "2.5E5");
+        Control<QCheckBox>(1710)->setFocus(); // the last edit commits as it loses the focus
+        QApplication::processEvents();
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(graph, nullptr, nullptr));
+    EXPECT_TRUE(shown.contains(QStringLiteral("e-09"), Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(graph.minimum[1], 1.5e-9);
+    EXPECT_DOUBLE_EQ(graph.maximum[1], 2.5e5);
+    EXPECT_DOUBLE_EQ(graph.minimum[2], 2e-9) << "an untouched range keeps its value";
+    EXPECT_DOUBLE_EQ(graph.maximum[2], 3e-7);
+}
+
 // The x range keeps its minimum at or below its maximum while the user
 // types: a minimum typed above the maximum is marked and OK keeps the
 // editor open; a maximum typed above it clears the mark and OK takes both.

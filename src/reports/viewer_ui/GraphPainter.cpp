@@ -321,6 +321,13 @@ void CGraphPainter::BuildViews()
             if (view->GetAxis()->id == h.id && view->GetAxis()->position == h.position)
                 view->SetDataRange(h.minimum, h.maximum);
     m_legend = CollectLegendEntries(*m_graph);
+    // A curve none of whose points the axes can show (all of them at or
+    // below 0 on a logarithmic axis) names nothing drawn: no entry.
+    std::erase_if(m_legend, [this](const SLegendEntry& e) {
+        const auto view = std::find_if(m_curves.begin(), m_curves.end(),
+                                       [&](const SGraphCurveView& v) { return v.curve == e.curve; });
+        return view != m_curves.end() && view->points.x.empty();
+    });
 }
 
 void CGraphPainter::Layout(const IDeviceMetrics& device, const SPixelRect& rect)

@@ -269,6 +269,28 @@ TEST(GraphDrawing, SelectedPointsAreDrawnFilled)
     }
 }
 
+TEST(GraphDrawing, ACurveWithNoPointALogarithmicAxisCanShowHasNoLegendEntry)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, true);
+    CDataSetColumn& x = doc.columns.emplace_back(98);
+    CDataSetColumn& y = doc.columns.emplace_back(99);
+    for (double v : {1.0, 10.0}) {
+        x.AppendValue(v);
+        y.AppendValue(0.0);
+    }
+    graph.GetAxisAt(1)->linear = 0; // the quantity axis logarithmic too
+    graph.AddCurve(u"Nothing to show", &x, 1, &y, 2);
+    CGraphPainter painter;
+    DrawGraphPicture(graph, painter, 640, 480);
+    std::vector<CStr> titles;
+    for (const SLegendEntry& e : painter.GetLegendEntries())
+        titles.push_back(e.title);
+    EXPECT_EQ(titles, (std::vector<CStr>{u"Adsorption", u"Desorption"}));
+}
+
 TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
 {
     CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);

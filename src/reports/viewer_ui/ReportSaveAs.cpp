@@ -1,6 +1,9 @@
 #include "reports/viewer_ui/ReportSaveAs.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrinter>
 
 #include "datafiles/CFileSubsystem.h"
@@ -21,6 +24,27 @@ constexpr int kSaveAsTextRetry = 1405;
 constexpr int kSaveAsTextNotWritten = 3069;
 // The directory kind of saved report documents ("*.REP").
 constexpr std::int32_t kReportFilesFolderKind = 10;
+
+// The wait cursor while a large document is written (a file of many pages
+// takes seconds); put back before any message is shown.
+class CWaitWhileWriting {
+public:
+    CWaitWhileWriting() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CWaitWhileWriting()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CWaitWhileWriting(const CWaitWhileWriting&) = delete;
+    CWaitWhileWriting& operator=(const CWaitWhileWriting&) = delete;
+
+private:
+    bool m_on;
+};
 
 } // namespace
 
@@ -48,11 +72,17 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
         for (std::size_t i = 0; i < model.GetReportCount(); ++i)
             if (const CReportTypeData* r = model.GetReportAt(i))
                 names.push_back(r->GetName());
+        CWaitWhileWriting busy;
         return ExportReportsToPdf(model, names, full.ToUtf8());
     }
     std::string error;
     CStr notice;
-    if (!SaveDocumentAs(model, full, &error, &notice)) {
+    bool saved = false;
+    {
+        CWaitWhileWriting busy;
+        saved = SaveDocumentAs(model, full, &error, &notice);
+    }
+    if (!saved) {
         CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritten)) % full % CStr::FromUtf8(error), owner);
         return false;
     }

@@ -7,6 +7,9 @@
 
 #include <dirent.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportTableData.h"
@@ -14,6 +17,7 @@
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/OutputMessages.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
+#include "reports/viewer_ui/ReportOutput.h"
 #include "reports/viewer_ui/ReportSaveAs.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -251,4 +255,24 @@ TEST(SaveAs, AReportNeverSavedIsProposedUnderItsTitleInTheSavedReportsFolder)
     expected.SetExtension(extension);
     EXPECT_EQ(propose(CFileSpec(CStr::FromUtf8(dir.File("Sample 12.REP")))), expected.GetFullPath());
     SetFileSubsystem(nullptr);
+}
+
+TEST(SaveAs, TheWaitCursorShowsWhileTheFileIsWrittenAndGoesAfter)
+{
+    test::EnsureQtApp();
+    SSaveAsDocument d;
+    test::TempDir dir;
+    SetOutputItemDrawerFactory(nullptr);
+    int drawn = 0, waiting = 0;
+    SetDefaultOutputItemDrawer([&](QPainter&, const IDeviceMetrics&, CReportDataItemBase&, const SPagePlacement&) {
+        ++drawn;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waiting += cursor && cursor->shape() == Qt::WaitCursor ? 1 : 0;
+        return false;
+    });
+    EXPECT_TRUE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("busy.pdf")))));
+    SetDefaultOutputItemDrawer(nullptr);
+    ASSERT_GT(drawn, 0);
+    EXPECT_EQ(waiting, drawn);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is put back";
 }

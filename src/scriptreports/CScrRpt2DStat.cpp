@@ -325,9 +325,12 @@ void CScrRpt2DStat::FillResultTable(CReportOptionsTable& table, const ScrVariabl
         } else {
             table.AddRow(CStr(u" "), CStr(FormatFromResource(scrrpttext::kXRangeFrom) %
                                           scrvars::FormatValue(m_flavour, s.xVariable, s.xMin)));
-            table.AddRow(CStr(u" "), CStr(FormatFromResource(scrrpttext::kXRangeTo) %
-                                          scrvars::FormatValue(m_flavour, s.xVariable, s.xMax) %
-                                          scrvars::GetUnitText(m_flavour, s.xVariable, 0)));
+            // The range is kept in the variable's own unit, whatever unit
+            // its table offers first.
+            const int own = scrvars::GetOwnUnitTextId(m_flavour, s.xVariable);
+            table.AddRow(CStr(u" "),
+                         CStr(FormatFromResource(scrrpttext::kXRangeTo) %
+                              scrvars::FormatValue(m_flavour, s.xVariable, s.xMax) % (own != 0 ? CStr(own) : CStr())));
         }
     }
     if (FindTableVariable(s.yVariable, variables) >= variables.size())

@@ -10,7 +10,11 @@
 #include "forms/CKVListBoxField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
+#include "foundation/SNumberFormat.h"
+#include "foundation/TFormattedNumeric.h"
+#include "foundation/TFormatter.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -26,6 +30,7 @@
 #include "scriptreports_ui/CNoviceRpt2DStatSubEditor.h"
 
 #include <algorithm>
+#include <memory>
 
 using ui::EControlKind;
 
@@ -281,12 +286,12 @@ public:
         for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
             m_combos[i] = Combo(1760 + i);
             AddField(new CKVCheckField(1720 + i, &item.autoscale[i]));
-            auto* lo = new CKVNumericEditField<double>(1730 + i, &item.minimum[i], 14, 6);
-            lo->SetLimits(-1e99, 1e99);
-            AddField(lo);
-            auto* hi = new CKVNumericEditField<double>(1750 + i, &item.maximum[i], 14, 6);
-            hi->SetLimits(-1e99, 1e99);
-            AddField(hi);
+            // A fixed range in scientific notation: recorded quantities
+            // run from leak rates of 1e-9 to pressures of 1e5.
+            m_minimum[i] = std::make_unique<TFormattedNumeric<double>>(m_rangeFormat, item.minimum[i]);
+            m_maximum[i] = std::make_unique<TFormattedNumeric<double>>(m_rangeFormat, item.maximum[i]);
+            AddField(new CKVNumericEditField<double>(1730 + i, m_minimum[i].get()));
+            AddField(new CKVNumericEditField<double>(1750 + i, m_maximum[i].get()));
             // The first button of each pair is linear.
             m_scale[i] = item.linear[i] ? 0 : 1;
             AddField(new CKVRadioField(1770 + 3 * i, 1771 + 3 * i, &m_scale[i]));
@@ -320,6 +325,8 @@ private:
         m_graph.selection.firstCount = static_cast<std::uint32_t>(m_counts.firstCount);
         m_graph.selection.lastCount = static_cast<std::uint32_t>(m_counts.lastCount);
         for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
+            m_graph.minimum[i] = m_minimum[i]->GetValue();
+            m_graph.maximum[i] = m_maximum[i]->GetValue();
             m_graph.linear[i] = m_scale[i] == 0 ? 1 : 0;
             m_graph.enabled[i] = 1;
             const int e = m_combos[i]->GetSelection();
@@ -338,10 +345,22 @@ private:
         }
     }
 
+    static SNumberFormat RangeFormat()
+    {
+        SNumberFormat f;
+        f.width = 14;
+        f.digits = 6;
+        f.notation = SNumberFormat::kScientific;
+        return f;
+    }
+
     CScrRptGraph& m_graph;
     SSelectionFields m_counts;
     std::array<CKVComboBoxField*, CScrRptGraph::kPositions> m_combos{};
     std::array<std::uint16_t, CScrRptGraph::kPositions> m_scale{};
+    TFormatter<double> m_rangeFormat{CCompositeUnit(), -1e99, 1e99, 0.0, RangeFormat(), RangeFormat()};
+    std::array<std::unique_ptr<TFormattedNumeric<double>>, CScrRptGraph::kPositions> m_minimum;
+    std::array<std::unique_ptr<TFormattedNumeric<double>>, CScrRptGraph::kPositions> m_maximum;
 };
 
 // ---------------------------------------------------------------- histogram (1210)
@@ -411,6 +430,18 @@ public:
             AddField(new CKVTextEditField(1639 + 3 * k, &m_messages[k], 1024));
         }
     }
+    bool OnInitDialog() override
+    {
+        const bool ok = CMessageFormDlg::OnInitDialog();
+        for (unsigned k = 0; k < 4; ++k)
+            if (CKVField* check = FindField(1637 + 3 * k))
+                check->AddCallback(evClicked, this, [this](zEvent*) {
+                    ApplyEnables();
+                    return 0;
+                });
+        ApplyEnables();
+        return ok;
+    }
     void OnOK() override
     {
         CMessageFormDlg::OnOK();
@@ -424,6 +455,19 @@ public:
     }
 
 private:
+    // A limit's value and message are edited while its check is set.
+    void ApplyEnables()
+    {
+        ui::IWindow* w = GetWnd();
+        for (unsigned k = 0; k < 4; ++k) {
+            ui::IControl* check = w ? w->FindControl(1637 + 3 * k) : nullptr;
+            const bool on = check && check->GetCheck() != 0;
+            for (unsigned id : {1638 + 3 * k, 1639 + 3 * k})
+                if (!EnableField(id, on))
+                    EnableControl(id, on);
+        }
+    }
+
     SScrStatLimits& m_limits;
     std::size_t m_n;
     std::array<CStr, 4> m_messages;
@@ -529,7 +573,8 @@ void RegisterItemTemplates()
         for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
             b.Static(1790 + i, 0, i == 0 ? CStr(u"x"_s) : CStr(FormatFromText(u"Curve %d") % static_cast<int>(i)))
                 .Add(EControlKind::ComboBox, 1760 + i, 0, CStr(), true);
-            b.Check(1720 + i, 0, u"Automatic"_s).Edit(1730 + i).Edit(1750 + i);
+            b.Check(1720 + i, 0, u"Automatic"_s).Edit(1730 + i);
+            b.Static(1740 + i, 0, u"to"_s).Edit(1750 + i);
             b.Radio(1770 + 3 * i, 0, u"Linear"_s).Radio(1771 + 3 * i, 0, u"Logarithmic"_s);
         }
         b.Ok().Cancel().Register();

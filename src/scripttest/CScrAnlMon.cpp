@@ -217,6 +217,7 @@ void CScrAnlMon::OnDataPromptState(bool waiting, std::uint16_t value)
 {
     if (m_dataPromptOpen) {
         m_dataPromptOpen = false;
+        CloseOwnDataPrompt();
         if (IScrPromptHost* host = PromptHost())
             host->CloseDataPrompt(*this);
     }
@@ -257,8 +258,11 @@ void CScrAnlMon::ClosePrompts()
     IScrPromptHost* host = PromptHost();
     if (m_waitPromptOpen && host)
         host->CloseWaitPrompt(*this);
-    if (m_dataPromptOpen && host)
-        host->CloseDataPrompt(*this);
+    if (m_dataPromptOpen) {
+        CloseOwnDataPrompt();
+        if (host)
+            host->CloseDataPrompt(*this);
+    }
     m_waitPromptOpen = m_dataPromptOpen = false;
 }
 

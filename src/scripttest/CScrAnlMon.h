@@ -180,8 +180,11 @@ public:
     virtual void OnFinished() = 0;
     virtual CStr GetDataPromptText(std::uint16_t step, std::uint16_t value) const { return CStr(); }
     // A data prompt of the derived state's own for the step (the select-valve
-    // step's); false to use the default one.
+    // step's); false to use the default one. It answers through
+    // AnswerDataPrompt; CloseOwnDataPrompt closes it when the analyzer no
+    // longer waits or the run's prompts close.
     virtual bool CreateDataPrompt(std::uint16_t step, std::uint16_t value) { return false; }
+    virtual void CloseOwnDataPrompt() {}
     // The pause reaction.
     virtual void OnPauseChanged(bool paused) {}
 

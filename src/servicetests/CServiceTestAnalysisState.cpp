@@ -3,6 +3,7 @@
 #include "analysisscripts/CScrAnlStep.h"
 #include "analysisscripts/CScrScript5130.h"
 #include "datafiles/CSampleBase.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
@@ -219,6 +220,40 @@ CStr CServiceTestAnalysisState::GetDataPromptText(std::uint16_t step, std::uint1
 {
     std::shared_ptr<CScrSample> sample = GetSample();
     return sample ? sample->GetConditions()->GetScript().GetPromptText(step) : CStr();
+}
+
+bool CServiceTestAnalysisState::CreateDataPrompt(std::uint16_t step, std::uint16_t)
+{
+    CloseOwnDataPrompt();
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample)
+        return false;
+    SScrRunArgs args;
+    args.caption = GetTitle();
+    args.answer = [this](const SScrPromptReply& reply) { AnswerDataPrompt(!reply.abort, reply.value); };
+    args.description = sample->GetInfo()->GetDescription();
+    args.describe = [this](const CStr& text) {
+        std::shared_ptr<CScrSample> run = GetSample();
+        if (!run)
+            return;
+        // The run shares the file with the analysis, which saves only what
+        // it records: the information part is written here.
+        run->GetInfo()->SetDescription(text);
+        CSubsetFile* file = run->GetSubsetFile();
+        if (file && run->GetInfo()->Save(file) && !run->GetParent())
+            file->Commit();
+    };
+    // Under the main window, as the default prompts.
+    m_stepPrompt = sample->GetConditions()->GetScript().CreateStepModeless(step, nullptr, args);
+    return m_stepPrompt != nullptr;
+}
+
+void CServiceTestAnalysisState::CloseOwnDataPrompt()
+{
+    // Dropped before it closes: a window closing may call back here.
+    std::shared_ptr<IScrModeless> prompt = std::move(m_stepPrompt);
+    if (prompt && prompt->IsOpen())
+        prompt->Close();
 }
 
 bool CServiceTestAnalysisState::CompileScript(std::vector<std::uint8_t>& buffer, std::int32_t& steps)

@@ -29,6 +29,7 @@
 // After a program restart the state is made from the wizard's saved record
 // and Resume takes the run up while the analyzer still runs the script.
 
+#include "analysisscripts/CScrAnlStep.h"
 #include "scripttest/CScrAnlMon.h"
 #include "scripttest/CScrMonChannel.h"
 #include "servicetests/CServiceTestWizard.h"
@@ -91,6 +92,11 @@ public:
     void TakeDataBlock(const std::uint8_t* block, std::size_t size, std::uint16_t taken) override;
     void OnFinished() override;
     CStr GetDataPromptText(std::uint16_t step, std::uint16_t value) const override;
+    // A step with a run-time window of its own (the valve selection) asks
+    // through it: the operator's choice goes to the analyzer, and the
+    // sample's description takes the chosen valve's name and is saved.
+    bool CreateDataPrompt(std::uint16_t step, std::uint16_t value) override;
+    void CloseOwnDataPrompt() override;
     void OnPauseChanged(bool paused) override;
 
     // ---- the ports (position 0 only)
@@ -113,4 +119,5 @@ private:
     bool m_commandsLive = false;
     bool m_suspended = false;
     std::function<void()> m_closing;
+    std::shared_ptr<IScrModeless> m_stepPrompt;
 };

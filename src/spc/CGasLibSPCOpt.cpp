@@ -253,8 +253,15 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                 value = ambient;
             break;
         case 136: case 137:
-            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS)))
-                value = id == 136 ? a->GetFit().slope : a->GetFit().intercept;
+            // Both are the surface area the alpha-s report prints: the area
+            // its slope gives against the reference (the fit's intercept is a
+            // micropore volume, not an area). None without the reference's
+            // area and quantity at 0.4.
+            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS))) {
+                double area = 0.0;
+                if (a->GetAlphaSSurfaceArea(area))
+                    value = area;
+            }
             break;
         case 138: case 139: case 140: case 155: case 156: {
             const std::uint16_t report = id <= 139 ? kDFTPore : id == 140 ? kDFTEnergy : kDFTDual;

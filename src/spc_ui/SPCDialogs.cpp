@@ -366,6 +366,14 @@ bool CSPCGraphSetEditor::OnInitDialog()
                 UpdateControls();
                 return 0;
             });
+    // The title names the chosen variables: it follows each choice at once
+    // (the combos write their choice as it is made).
+    for (unsigned id : {1272u, 1273u, 1274u, 1275u})
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evSelChanged, this, [this](zEvent*) {
+                UpdateControls();
+                return 0;
+            });
     UpdateControls();
     return ok;
 }

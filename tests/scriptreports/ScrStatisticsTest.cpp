@@ -1,6 +1,7 @@
 // One- and two-variable statistics: the values, the windows, the verdicts
 // against limits, unit scaling and the texts for too few points.
 
+#include "foundation/CFormat.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -209,6 +211,33 @@ TEST(ScrStatistics, OnePointGivesTheTooFewTexts)
     for (const std::size_t n : {12, 13})
         EXPECT_NE(values[1 + n].Find(CStr(2140).Left(10)), -1) << "statistic " << n << ": " << values[1 + n].ToUtf8();
     EXPECT_NE(values[1 + 7].Find(u"2"_s), -1) << "minimum x is computed";
+}
+
+TEST(ScrStatistics, TheXRangeNamesTheXVariablesOwnUnit)
+{
+    // The unit table offers another unit first; the range is in the own.
+    const int own = scrvars::GetOwnUnitTextId(0, 0);
+    ASSERT_NE(own, 0);
+    const int other = own == 10126 ? 10076 : 10126;
+    scrvars::SetUnitTable(0, 0, {{other, 1000.0}, {own, 1.0}});
+    CScrRpt2DStat item(0);
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    item.Selection().xRangeOn = 1;
+    item.Selection().xMin = 1.0;
+    item.Selection().xMax = 5.0;
+    StatRecords records = scrtest::MakeRecords(
+        2, 3, [](std::uint32_t i) { return i * 1000u; },
+        [](std::uint32_t i, std::size_t k) { return k == 0 ? 1.0f + i : 7.0f; });
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CReportOptionsTable table(report, u"t"_s, 75, 775, model);
+    item.FillResultTable(table, {0, 1}, *records);
+    const CStr to = CStr(FormatFromResource(2219) % scrvars::FormatValue(0, 0, 5.0) % CStr(own));
+    const std::vector<CStr>& values = table.GetValueColumn()->Texts();
+    EXPECT_NE(std::find(values.begin(), values.end(), to), values.end()) << to.ToUtf8();
+    scrvars::SetUnitTable(0, 0, {});
 }
 
 TEST(ScrStatistics, AVariableNotRecordedCannotBeEvaluated)

@@ -205,6 +205,32 @@ TEST_F(ScrReportEditors, TheUnitChoiceFollowsTheVariable)
     scrvars::SetUnitTable(0, 1, {});
 }
 
+// A statistic's limits: each limit's value and message are editable only
+// while its check is set, and follow the check as it is clicked.
+TEST_F(ScrReportEditors, ALimitsValueAndMessageFollowItsCheck)
+{
+    CScrRpt1DStat stat(0);
+    stat.Limits().upperFailOn[0] = 1;
+    const ScrVariableList variables{0};
+    std::vector<bool> seen;
+    QTimer::singleShot(0, [&]() {
+        QTimer::singleShot(0, [&]() {
+            // Lower fail (1637) off, upper fail (1640) on.
+            for (unsigned id : {1638u, 1639u, 1641u, 1642u})
+                seen.push_back(Control<QWidget>(id)->isEnabled());
+            Control<QCheckBox>(1637)->click();
+            Control<QCheckBox>(1640)->click();
+            for (unsigned id : {1638u, 1639u, 1641u, 1642u})
+                seen.push_back(Control<QWidget>(id)->isEnabled());
+            ClickInModal("Cancel");
+        });
+        Control<QPushButton>(1880)->click();
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true, true, true, false, false}));
+}
+
 // Types into a line edit of the modal dialog as the user does (the focus
 // stays there until another field takes it).
 void TypeIn(unsigned id, const char* text)
@@ -217,6 +243,34 @@ void TypeIn(unsigned id, const char* text)
     QApplication::processEvents();
     edit->setText(QString::fromUtf8(text));
     Q_EMIT edit->textEdited(edit->text());
+}
+
+// A graph's fixed range is shown and typed in scientific notation: a leak
+// rate's 1e-9 neither shows as 0 nor is lost.
+TEST_F(ScrReportEditors, AGraphsFixedRangeTakesNumbersInScientificNotation)
+{
+    CScrRptGraph graph(0);
+    graph.autoscale[2] = 0;
+    graph.minimum[2] = 2e-9;
+    graph.maximum[2] = 3e-7;
+    QString shown;
+    QTimer::singleShot(0, [&]() {
+        shown = Control<QLineEdit>(1732)->text();
+        Control<QCheckBox>(1721)->click();
+        QApplication::activeModalWidget()->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_graph_editor_range.png"));
+        TypeIn(1731, "1.5e-9");
+        TypeIn(1751, "2.5E5");
+        Control<QCheckBox>(1710)->setFocus(); // the last edit commits as it loses the focus
+        QApplication::processEvents();
+        ClickInModal("OK");
+    });
+    EXPECT_TRUE(RunScrItemEditor(graph, nullptr, nullptr));
+    EXPECT_TRUE(shown.contains(QStringLiteral("e-09"), Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(graph.minimum[1], 1.5e-9);
+    EXPECT_DOUBLE_EQ(graph.maximum[1], 2.5e5);
+    EXPECT_DOUBLE_EQ(graph.minimum[2], 2e-9) << "an untouched range keeps its value";
+    EXPECT_DOUBLE_EQ(graph.maximum[2], 3e-7);
 }
 
 // The x range keeps its minimum at or below its maximum while the user

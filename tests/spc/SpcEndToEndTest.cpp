@@ -14,10 +14,13 @@
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
@@ -79,6 +82,32 @@ protected:
             paths.push_back(Path(name));
         }
         return paths;
+    }
+
+    // The sample's alpha-s report chosen with its own adsorption isotherm as
+    // the reference: each point's alpha-s is its quantity / scale, so the fit
+    // runs through the origin with slope scale, and the alpha-s surface area
+    // is area x scale / quantityAt04 whatever the isotherm.
+    void GiveAlphaSReference(const char* name, double scale, double area, double quantityAt04)
+    {
+        auto sample = NewSample(name, accessvalue::kEdit);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* alphaS = options->GetOptions().GetReportList().FindReportAs<CAlphaSReportType>();
+        ASSERT_NE(alphaS, nullptr);
+        std::shared_ptr<GADList> sets = BuildGasAdsDataSets(*sample);
+        ASSERT_TRUE(sets && sets->GetAt(0));
+        std::vector<CKVPoint> points;
+        sets->GetAt(0)->CollectReportPointsFor(points, SReportPoint::kRelative, *alphaS);
+        ASSERT_GT(points.size(), 3u);
+        alphaS->referenceTable.clear();
+        for (const CKVPoint& pt : points)
+            alphaS->referenceTable.emplace_back(pt.x, pt.y / scale);
+        alphaS->SetAlphaSRange(0.0, 1000.0);
+        alphaS->referenceArea = area;
+        alphaS->referenceQuantityAt04 = quantityAt04;
+        options->GetOptions().AddSelectedReport(ReportID::kAlphaS);
+        EXPECT_TRUE(sample->SaveAs(CFileSpec()));
     }
 
     CFileSubsystem m_files{u"5135"_s};
@@ -239,6 +268,21 @@ TEST_F(SpcEndToEnd, ValuesOfOneSample)
         EXPECT_EQ(pair.poreVolumeCalculations, 1u);
     else
         EXPECT_EQ(pair.poreVolumeCalculations, 2u);
+    // 136 and 137 are the alpha-s report's surface area: with the
+    // sample's own isotherm over 40 as reference (slope 40, intercept 0), a
+    // reference area of 50 m2/g and a reference quantity at 0.4 of
+    // 20 cm3/g STP give 50 x 40 / 20 = 100 m2/g, not the fit's slope or
+    // intercept.
+    GiveAlphaSReference("S2.SMP", 40.0, 50.0, 20.0);
+    auto alphaS = ComputeGasAdsSampleData(&m_manager, samples[0], {136, 137});
+    for (const std::uint16_t id : {136, 137}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(alphaS->FindValue(id).has_value());
+        EXPECT_NEAR(*alphaS->FindValue(id), 100.0, 1e-6);
+    }
+    // A sample without the reference's quantity at 0.4 has no alpha-s area.
+    GiveAlphaSReference("S1.SMP", 40.0, 50.0, 0.0);
+    EXPECT_TRUE(ComputeGasAdsSampleData(&m_manager, samples[1], {136, 137})->GetValues().empty());
     // A user parameter not in use gives no value; a missing file no values.
     auto params = ComputeGasAdsSampleData(&m_manager, samples[0], {143, 144, 145});
     EXPECT_TRUE(params->GetValues().empty());

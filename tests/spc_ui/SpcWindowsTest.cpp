@@ -150,6 +150,7 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         // The chart editor: a control chart of the BET area; the x variable
         // is off for a control chart.
         bool xEnabled = true, xAutoEnabled = true, yRangeBefore = true, yRangeAfter = false;
+        std::string titleBefore, titleAfterChoice;
         OnNextDialog(
             [&](QDialog& dialog) {
                 Control<QRadioButton>(dialog, 1243)->click();
@@ -162,8 +163,10 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
                 QComboBox* y = Control<QComboBox>(dialog, 1273);
                 const int bet = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
                 // As the user's choice arrives: the index, then the activation.
+                titleBefore = dialog.windowTitle().toStdString();
                 y->setCurrentIndex(bet);
                 y->activated(bet);
+                titleAfterChoice = dialog.windowTitle().toStdString();
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_chart_editor.png"));
             },
             ui::kIdOk);
@@ -178,6 +181,10 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         EXPECT_FALSE(chart.yAxes[1].IsAutomatic());
         EXPECT_EQ(chart.calculation, CSPCGraphSet::kControl);
         EXPECT_EQ(chart.yIds[0], 108);
+        // The window's title named the chosen variable as soon as it was
+        // chosen.
+        EXPECT_NE(titleAfterChoice, titleBefore);
+        EXPECT_EQ(titleAfterChoice, chart.GetTitle().ToUtf8());
 
         // The table editor: ticking the monolayer capacity chooses it;
         // Cancel after a change of order leaves the report as it was.

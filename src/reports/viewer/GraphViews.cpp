@@ -81,6 +81,9 @@ SCurvePoints PrepareCurvePoints(const CRSGraphCurveData& curve, bool xLinear, bo
         x && y && x->IsNumeric() && y->IsNumeric() ? std::min(x->Values().size(), y->Values().size()) : 0;
     const CDataSetColumn* labels = curve.slots[3].used ? curve.slots[3].bound : nullptr;
     const bool withLabels = labels && labels->IsText() && labels->Texts().size() == count;
+    const CDataSetColumn* selection = curve.slots[4].used ? curve.slots[4].bound : nullptr;
+    if (selection && !selection->IsNumeric())
+        selection = nullptr;
     std::vector<std::uint32_t> breaks(curve.breaks.begin(), curve.breaks.end());
     for (std::size_t i = 0; i < count; ++i) {
         const double xv = x->Values()[i];
@@ -98,6 +101,8 @@ SCurvePoints PrepareCurvePoints(const CRSGraphCurveData& curve, bool xLinear, bo
         p.y.push_back(yLinear ? yv : std::log10(yv));
         if (withLabels)
             p.labels.push_back(labels->Texts()[i]);
+        if (selection)
+            p.selected.push_back(i < selection->Values().size() && selection->Values()[i] != 0.0 ? 1 : 0);
     }
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());

@@ -20,6 +20,10 @@ struct SCurvePoints {
     // One per kept point, when the curve's label column is a text column
     // with one entry per point; else empty.
     std::vector<CStr> labels;
+    // One per kept point (1 selected, 0 not), when the curve has a point
+    // selection (a numeric column in slot 4; a point past its end is not
+    // selected); else empty.
+    std::vector<std::uint8_t> selected;
 };
 SCurvePoints PrepareCurvePoints(const CRSGraphCurveData& curve, bool xLinear, bool yLinear);
 

@@ -158,6 +158,14 @@ void CRSGraphCurveDlg::UpdateEnables()
     m_defaultWidthBox->Enable(e.defaultWidth);
     m_widthField->Enable(e.width);
     m_labelPosition->Enable(e.labelPosition);
+    // Each list's label greys with it.
+    if (ui::IWindow* w = GetWnd()) {
+        const std::pair<unsigned, bool> labels[] = {{1539, e.labelPosition}, {1540, e.symbol},   {1541, e.penStyle},
+                                                    {1542, e.pattern},       {1543, e.lineMode}, {1517, e.width}};
+        for (const auto& [id, on] : labels)
+            if (ui::IControl* label = w->FindControl(id))
+                label->Enable(on);
+    }
 }
 
 bool CRSGraphCurveDlg::CanAccept()

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -284,16 +285,32 @@ void CReportHeaderWin::EditHeader()
     TakeFocus();
 }
 
-void CReportHeaderWin::contextMenuEvent(QContextMenuEvent* event)
+void CReportHeaderWin::ShowContextMenu(const QPoint& at)
 {
     if (!IsSelectable())
         return;
     QMenu menu(this);
-    QAction* edit = menu.addAction(QStringLiteral("Edit Header..."));
-    QAction* copy = menu.addAction(QStringLiteral("Copy"));
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == edit)
-        OnMenuCommand(34017);
-    else if (chosen == copy)
-        OnMenuCommand(34018);
+    menu.addAction(QStringLiteral("Edit Header..."))->setData(34017);
+    menu.addAction(QStringLiteral("Copy"))->setData(34018);
+    unsigned command = 0;
+    if (runMenu)
+        command = runMenu(menu);
+    else if (QAction* chosen = menu.exec(mapToGlobal(at)))
+        command = chosen->data().toUInt();
+    if (command != 0)
+        OnMenuCommand(static_cast<int>(command));
+}
+
+void CReportHeaderWin::contextMenuEvent(QContextMenuEvent* event)
+{
+    ShowContextMenu(event->pos());
+}
+
+void CReportHeaderWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0 && IsSelectable()) {
+        ShowContextMenu(QPoint(0, 0));
+        return;
+    }
+    CReportItemWin::keyPressEvent(event);
 }

@@ -6,12 +6,15 @@
 // an empty comment are moved out of sight), and forwards output pages and
 // text to them. Printing writes "Page n of t" into its page cell.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/viewer_ui/CRSHeaderDialog.h"
 #include "reports/viewer_ui/CReportItemWin.h"
+
+class QMenu;
 
 class CReportHeaderWin : public CReportItemWin {
 public:
@@ -47,9 +50,18 @@ public:
     void ApplyHeaderDialog(const SHeaderDialogValues& values);
     void EditHeader();
 
+    // The context menu (Edit Header..., Copy) at a point of the window, on
+    // a selectable header only: the right button, the Menu key and
+    // Shift+F9 (at the window's corner) open it.
+    void ShowContextMenu(const QPoint& at);
+    // Runs the menu and answers the chosen command, 0 for none; tests
+    // replace it.
+    std::function<unsigned(QMenu&)> runMenu;
+
 protected:
     void PaintContent(QPainter& painter) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Whether the child of the sub-item is shown (a hidden logo or title

@@ -37,6 +37,37 @@ QTextCharFormat TextWinCharFormat(const SReportFont& font)
     return f;
 }
 
+// The report font record of a run of text: its own face, size, effects and
+// colour (no style).
+CReportFont TextWinFont(const QTextCharFormat& format)
+{
+    CReportFont font;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.front().isEmpty())
+        font.face = rview::FromQ(families.front());
+    // Hundredths of an inch from points.
+    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : 7.2;
+    font.size = static_cast<std::int32_t>(std::lround(points * 100.0 / 72.0));
+    font.style = 0;
+    if (format.fontWeight() >= QFont::Bold)
+        font.style |= CReportFont::kBold;
+    if (format.fontItalic())
+        font.style |= CReportFont::kItalic;
+    if (format.fontUnderline())
+        font.style |= CReportFont::kUnderline;
+    if (format.fontStrikeOut())
+        font.style |= CReportFont::kStrikeOut;
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QColor c = format.foreground().color();
+        font.SetColor(MakeReportColor(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                      static_cast<std::uint8_t>(c.blue())));
+    } else {
+        font.style |= CReportFont::kAutoColor;
+    }
+    font.useStyle = 0;
+    return font;
+}
+
 // Hands each drawn line of a laid-out document to the text listener, given
 // the document's width, so the item's headings and paragraphs are checked
 // as table cells are.
@@ -199,6 +230,25 @@ void CRptRichEditCtrl::keyPressEvent(QKeyEvent* event)
             cursor.mergeBlockFormat(block);
             break;
         }
+        case Qt::Key_F: {
+            // The font of the word at the caret (or of the selection, or of
+            // the whole text in uniform mode) in the font dialog.
+            if (!chooseFont)
+                break;
+            QTextCursor cursor = textCursor();
+            if (m_uniform)
+                cursor.select(QTextCursor::Document);
+            else if (!cursor.hasSelection())
+                cursor.select(QTextCursor::WordUnderCursor);
+            CReportFont font = TextWinFont(cursor.charFormat());
+            if (chooseFont(font)) {
+                const QTextCharFormat chosen = TextWinCharFormat(font);
+                ChangeFormat([&chosen](QTextCharFormat& f, const QTextCharFormat&) { f = chosen; });
+                heightMayChange = true;
+            }
+            setFocus(Qt::OtherFocusReason);
+            break;
+        }
         case Qt::Key_V:
             paste();
             break;
@@ -225,6 +275,11 @@ void CRptRichEditCtrl::keyPressEvent(QKeyEvent* event)
         }
         if (heightMayChange && m_autoHeight)
             FitHeight();
+        return;
+    }
+    if (event->key() == Qt::Key_F9 && (mods & Qt::ShiftModifier) != 0) {
+        if (onContextMenu)
+            onContextMenu(mapToGlobal(QPoint(0, 0)));
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -266,6 +321,7 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
     setFocusProxy(m_edit);
     m_edit->setPlainText(QStringLiteral("My Rich Edit Window"));
     editFont = [this](CReportFont& font) { return EditReportFont(font, this); };
+    m_edit->chooseFont = [this](CReportFont& font) { return editFont && editFont(font); };
     // Only selectable text items have a menu.
     m_edit->onContextMenu = [this](const QPoint& at) {
         if (!IsSelectable())
@@ -275,8 +331,13 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
             {34009, "Align Left"}, {34010, "Centre"}, {34011, "Align Right"}, {34012, "Font..."}, {34013, "Copy"}};
         for (const auto& [id, text] : entries)
             menu.addAction(QString::fromLatin1(text))->setData(id);
-        if (QAction* chosen = menu.exec(at))
-            OnMenuCommand(chosen->data().toInt());
+        unsigned command = 0;
+        if (runMenu)
+            command = runMenu(menu);
+        else if (QAction* chosen = menu.exec(at))
+            command = chosen->data().toUInt();
+        if (command != 0)
+            OnMenuCommand(static_cast<int>(command));
     };
 }
 

@@ -10,10 +10,13 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <string>
 
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/viewer_ui/CReportItemWin.h"
+
+class QMenu;
 
 class CRptRichEditCtrl : public QTextEdit {
 public:
@@ -34,8 +37,14 @@ public:
 
     // Told after the height may have changed (with auto height on).
     std::function<void(int)> onHeightChanged;
-    // The owner's context menu at a point of the control (none: no menu).
+    // The owner's context menu at a point of the control (none: no menu);
+    // the right button, the Menu key and Shift+F9 (at the control's corner)
+    // open it.
     std::function<void(const QPoint&)> onContextMenu;
+    // Ctrl+F's font dialog on the font of the word at the caret or of the
+    // selection (a report font record of its own, not a style); true when
+    // the user chose. The owner sets it; without it Ctrl+F does nothing.
+    std::function<bool(CReportFont&)> chooseFont;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,10 +82,15 @@ public:
     void OnOptionsChanged();
 
     // Commands: 34009 to 34011 align left, centre, right; 34012 the item's
-    // font; 34013 copy.
+    // font; 34013 copy. Ctrl+F in the control restyles the word at the caret
+    // or the selection only, shown but not stored in the item.
     void OnMenuCommand(int command);
-    // The font command's dialog (tests replace it).
+    // The font command's dialog, also Ctrl+F's in the control (tests
+    // replace it).
     std::function<bool(CReportFont&)> editFont;
+    // Runs the context menu and answers the chosen command, 0 for none;
+    // tests replace it.
+    std::function<unsigned(QMenu&)> runMenu;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

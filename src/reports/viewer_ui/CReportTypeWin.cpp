@@ -363,6 +363,22 @@ void CReportTypeWin::resizeEvent(QResizeEvent* event)
     if (viewport()->width() == 0 && viewport()->height() == 0)
         return;
     ArrangeItems(3);
+    // A report scrolled down whose content now fits the window scrolls back
+    // to its top: the position alone would keep the top out of sight with
+    // no bar left to reach it.
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const SEntry& e : m_entries) {
+        if (!e.window->GetItem())
+            continue;
+        const SPixelRect r = e.window->GetDisplayRect();
+        top = std::min(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+    if (top < bottom && top < ScrollY() && bottom - top < viewport()->height()) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setMinimum(std::min(bar->minimum(), top));
+        bar->setValue(top);
+    }
     UpdateScrollBars();
 }
 

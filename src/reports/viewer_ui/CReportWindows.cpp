@@ -92,6 +92,12 @@ void CReportTableWin::CalcLayout()
     if (CReportTableData* table = GetTable()) {
         const rview::CQtDeviceMetrics screen(ScreenResolutionX(), ScreenResolutionY());
         m_layout = CalcTableLayout(*table, screen);
+        // A selection in a block the table no longer has (a narrower window
+        // folds fewer blocks) moves to the first column.
+        if (m_selection.column >= 0 && m_selection.block >= std::max(1, m_layout.blocks)) {
+            m_selection = STableSelection{0, 0};
+            update();
+        }
     }
 }
 

@@ -321,6 +321,13 @@ void CGraphPainter::BuildViews()
             if (view->GetAxis()->id == h.id && view->GetAxis()->position == h.position)
                 view->SetDataRange(h.minimum, h.maximum);
     m_legend = CollectLegendEntries(*m_graph);
+    // A curve none of whose points the axes can show (all of them at or
+    // below 0 on a logarithmic axis) names nothing drawn: no entry.
+    std::erase_if(m_legend, [this](const SLegendEntry& e) {
+        const auto view = std::find_if(m_curves.begin(), m_curves.end(),
+                                       [&](const SGraphCurveView& v) { return v.curve == e.curve; });
+        return view != m_curves.end() && view->points.x.empty();
+    });
 }
 
 void CGraphPainter::Layout(const IDeviceMetrics& device, const SPixelRect& rect)
@@ -608,8 +615,19 @@ void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const S
                 DrawGraphSymbol(p, symbol, px[i], py[i], unit);
             return;
         }
+        // A curve with a point selection (the points a dragged range takes
+        // in) fills the selected points' symbols in the line colour.
+        const bool withSelection = pts.selected.size() == n;
         for (std::size_t i = 0; i < n; ++i)
-            DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+            if (!withSelection || pts.selected[i] == 0)
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        if (!withSelection)
+            return;
+        p.setBrush(QBrush(lineColour));
+        for (std::size_t i = 0; i < n; ++i)
+            if (pts.selected[i] != 0)
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        p.setBrush(Qt::NoBrush);
     };
 
     switch (c.drawType) {

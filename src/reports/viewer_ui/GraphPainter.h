@@ -106,6 +106,7 @@ public:
     std::vector<CRSGraphAxisView*> GetAxisViews() const;
     CRSGraphAxisView* FindAxisView(std::uint32_t id) const;
     const std::vector<SGraphCurveView>& GetCurveViews() const { return m_curves; }
+    const std::vector<SLegendEntry>& GetLegendEntries() const { return m_legend; }
     bool IsLaidOut() const { return m_laidOut; }
 
 private:

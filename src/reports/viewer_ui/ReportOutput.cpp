@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPagedPaintDevice>
+#include <QPageRanges>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -235,15 +238,26 @@ int PrintOutputRun(CReportOutputRun& run, QPagedPaintDevice& device)
     const int total = run.Prepare(metrics, PagedDeviceRect(device));
     if (total == 0)
         return 0;
+    // A printer keeps the last page range it was given even when told to
+    // print all pages; only its page-range mode counts.
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    const QPageRanges ranges = printer && printer->printRange() != QPrinter::PageRange ? QPageRanges()
+                                                                                       : device.pageRanges();
+    std::vector<int> pages;
+    for (int i = 0; i < total; ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            pages.push_back(i);
+    if (pages.empty())
+        return 0;
     QPainter painter;
     if (!painter.begin(&device))
         return -1;
-    for (int i = 0; i < total; ++i) {
-        if (i > 0 && !device.newPage()) {
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (k > 0 && !device.newPage()) {
             painter.end();
             return -1;
         }
-        run.DrawPage(painter, metrics, i);
+        run.DrawPage(painter, metrics, pages[k]);
     }
-    return painter.end() ? total : -1;
+    return painter.end() ? static_cast<int>(pages.size()) : -1;
 }

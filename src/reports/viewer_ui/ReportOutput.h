@@ -105,8 +105,10 @@ private:
 
 // Runs the output on a paged device: Prepare for the device's page in
 // device pixels, then each page drawn (a new page before every page but the
-// first). Answers the number of pages drawn; -1 when the device could not
-// be painted on or refused a new page (the pages before it were drawn).
+// first). A device with page ranges set (a printer given a page range)
+// gets only the pages of the run whose running numbers lie in them. Answers
+// the number of pages drawn; -1 when the device could not be painted on or
+// refused a new page (the pages before it were drawn).
 int PrintOutputRun(CReportOutputRun& run, QPagedPaintDevice& device);
 
 // The page rectangle of a paged device in its pixels (inclusive right and

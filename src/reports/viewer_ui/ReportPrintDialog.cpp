@@ -76,6 +76,20 @@ void CReportPrintDialog::accept()
     QDialog::accept();
 }
 
+void LimitReportPrinterDialog(QPrintDialog& dialog)
+{
+    // The reports are chosen in the list before, and their pages are only
+    // counted once the printer's page is known: a page range, a selection
+    // or the current page cannot be asked for here. A file is written
+    // through the report list's Save As (a PDF).
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+}
+
 int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
                            std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent)
 {
@@ -86,6 +100,7 @@ int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
         return 0;
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
+    LimitReportPrinterDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     return command.Print(model, choice.GetChoice().GetChosenNames(), printer);

@@ -8,6 +8,7 @@
 
 #include "reports/viewer_ui/ReportPrinting.h"
 
+class QPrintDialog;
 class QListWidget;
 class QPushButton;
 
@@ -33,6 +34,10 @@ private:
     QListWidget* m_list = nullptr;
     QPushButton* m_buttons[4] = {};
 };
+
+// The printer's dialog as the print command shows it: printer, copies and
+// collation, paper; no page range, selection, current page or file.
+void LimitReportPrinterDialog(QPrintDialog& dialog);
 
 // The print command with its dialogs: the report choice, then the
 // printer's dialog; prints the chosen reports. Answers the pages printed,

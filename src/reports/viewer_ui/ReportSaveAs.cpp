@@ -1,8 +1,12 @@
 #include "reports/viewer_ui/ReportSaveAs.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPrinter>
 
+#include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "reports/viewer/ReportExport.h"
@@ -18,6 +22,29 @@ namespace {
 constexpr int kSaveAsTextNotWritable = 1398;
 constexpr int kSaveAsTextRetry = 1405;
 constexpr int kSaveAsTextNotWritten = 3069;
+// The directory kind of saved report documents ("*.REP").
+constexpr std::int32_t kReportFilesFolderKind = 10;
+
+// The wait cursor while a large document is written (a file of many pages
+// takes seconds); put back before any message is shown.
+class CWaitWhileWriting {
+public:
+    CWaitWhileWriting() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CWaitWhileWriting()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CWaitWhileWriting(const CWaitWhileWriting&) = delete;
+    CWaitWhileWriting& operator=(const CWaitWhileWriting&) = delete;
+
+private:
+    bool m_on;
+};
 
 } // namespace
 
@@ -45,11 +72,17 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
         for (std::size_t i = 0; i < model.GetReportCount(); ++i)
             if (const CReportTypeData* r = model.GetReportAt(i))
                 names.push_back(r->GetName());
+        CWaitWhileWriting busy;
         return ExportReportsToPdf(model, names, full.ToUtf8());
     }
     std::string error;
     CStr notice;
-    if (!SaveDocumentAs(model, full, &error, &notice)) {
+    bool saved = false;
+    {
+        CWaitWhileWriting busy;
+        saved = SaveDocumentAs(model, full, &error, &notice);
+    }
+    if (!saved) {
         CUserMessage::ShowError(CFormat(CStr(kSaveAsTextNotWritten)) % full % CStr::FromUtf8(error), owner);
         return false;
     }
@@ -71,6 +104,12 @@ CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>
 
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)
 {
+    // A proposal without a folder that exists (a report never saved
+    // proposes its title) goes to the saved reports' folder, so the dialog
+    // does not open wherever the program was started.
+    if (!proposal.FolderExists())
+        if (CFileSubsystem* files = GetFileSubsystem())
+            proposal = CFileSpec(files->GetSelectorInfo(kReportFilesFolderKind).GetFolder() + proposal.GetFileName());
     proposal.SetExtension(GetSaveAsExtension(ReadReportFileType()));
     const CStr chosen = choose ? choose(proposal, GetSaveAsFileTypes()) : CStr();
     if (chosen.IsEmpty())

@@ -59,6 +59,22 @@ TEST(GraphViews, LogarithmicAxisDropsPointsAndMovesBreaks)
     EXPECT_EQ(PrepareCurvePoints(*curve, true, true).x.size(), 6u);
 }
 
+TEST(GraphViews, PointSelectionFollowsTheKeptPoints)
+{
+    Graph g;
+    CRSGraphCurveData* curve = g.Curve({0, 1, 10, 100}, {5, 6, 7, 8});
+    // No selection column: no selection.
+    EXPECT_TRUE(PrepareCurvePoints(*curve, true, true).selected.empty());
+    // The point dropped on the logarithmic axis takes its mark with it; a
+    // point past the column's end is not selected.
+    CDataSetColumn& marks = g.columns.emplace_back(99);
+    const double values[] = {1, 0, 1};
+    marks.SetValues(values, 3);
+    curve->SetDataColumn(4, &marks, 0);
+    EXPECT_EQ(PrepareCurvePoints(*curve, false, true).selected, (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_EQ(PrepareCurvePoints(*curve, true, true).selected, (std::vector<std::uint8_t>{1, 0, 1, 0}));
+}
+
 TEST(GraphViews, FixedXAxisLimitsTheYRange)
 {
     Graph g;

@@ -235,6 +235,62 @@ TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
               CountGraphColour(without, QRect(px + 3, py + 3, 20, 14), Qt::red, 60));
 }
 
+TEST(GraphDrawing, SelectedPointsAreDrawnFilled)
+{
+    // The points a dragged range takes in (the curve's point selection)
+    // are filled in the line colour; the others stay hollow.
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    curve->drawType = 2;
+    curve->symbol = 5; // a square
+    CDataSetColumn& marks = doc.columns.emplace_back(99);
+    for (int i = 1; i <= 20; ++i)
+        marks.AppendValue(i >= 8 && i <= 12 ? 1.0 : 0.0);
+    curve->SetDataColumn(4, &marks, 0);
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-selected-points.png"));
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    auto centre = [&](int i) {
+        return QRect(x->ValueToPixel(i * 0.05) - 1, y->ValueToPixel(100.0 * i / (i + 4.0)) - 1, 3, 3);
+    };
+    for (int i : {8, 10, 12}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CountGraphColour(image, centre(i), Qt::red, 60), 9);
+    }
+    for (int i : {4, 16}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(CountGraphColour(image, centre(i), Qt::red, 60), 0);
+    }
+}
+
+TEST(GraphDrawing, ACurveWithNoPointALogarithmicAxisCanShowHasNoLegendEntry)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, true);
+    CDataSetColumn& x = doc.columns.emplace_back(98);
+    CDataSetColumn& y = doc.columns.emplace_back(99);
+    for (double v : {1.0, 10.0}) {
+        x.AppendValue(v);
+        y.AppendValue(0.0);
+    }
+    graph.GetAxisAt(1)->linear = 0; // the quantity axis logarithmic too
+    graph.AddCurve(u"Nothing to show", &x, 1, &y, 2);
+    CGraphPainter painter;
+    DrawGraphPicture(graph, painter, 640, 480);
+    std::vector<CStr> titles;
+    for (const SLegendEntry& e : painter.GetLegendEntries())
+        titles.push_back(e.title);
+    EXPECT_EQ(titles, (std::vector<CStr>{u"Adsorption", u"Desorption"}));
+}
+
 TEST(GraphDrawing, SmoothedLineSplitsWhereXTurnsAndAtBreaks)
 {
     CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);

@@ -212,7 +212,26 @@ TEST(GraphDialogs, CurveDialogPicture)
     ui::IWindow* w = dialog->GetWnd();
     EXPECT_EQ(w->FindControl(CRSGraphCurveDlg::kPattern)->GetCurSel(), 0);
     EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kSymbol)->IsEnabled()) << "bars";
+    // Each list's label greys with it.
+    const std::pair<unsigned, unsigned> labelled[] = {
+        {1539, CRSGraphCurveDlg::kLabelPosition}, {1540, CRSGraphCurveDlg::kSymbol},
+        {1541, CRSGraphCurveDlg::kPenStyle},      {1542, CRSGraphCurveDlg::kPattern},
+        {1543, CRSGraphCurveDlg::kLineMode},      {1517, CRSGraphCurveDlg::kWidth}};
+    const auto labelsFollow = [&](ui::IWindow* window) {
+        for (const auto& [label, list] : labelled)
+            EXPECT_EQ(window->FindControl(label)->IsEnabled(), window->FindControl(list)->IsEnabled()) << label;
+    };
+    labelsFollow(w);
+    EXPECT_FALSE(w->FindControl(1540)->IsEnabled());
     EXPECT_TRUE(w->FindControl(CRSGraphCurveDlg::kDefaultPattern)->IsEnabled());
     EXPECT_TRUE(w->SaveImage(output_test::ArtefactDir() + "/graph-curve-dialog.png"));
     dialog->DestroyWindow();
+    // A line with symbols: the symbol and line lists and their labels open.
+    curve.SetDrawType(3);
+    auto* lines = new CRSGraphCurveDlg(nullptr, curve);
+    ASSERT_TRUE(lines->CreateModeless(nullptr));
+    labelsFollow(lines->GetWnd());
+    EXPECT_TRUE(lines->GetWnd()->FindControl(1540)->IsEnabled());
+    EXPECT_TRUE(lines->GetWnd()->FindControl(1543)->IsEnabled());
+    lines->DestroyWindow();
 }

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <vector>
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -125,4 +130,31 @@ TEST(HeaderWindow, CopyPutsTheShownSubItemsTextOnTheClipboard)
     EXPECT_TRUE(text.contains(QStringLiteral("Porosa 1.0")));
     EXPECT_TRUE(text.contains(QStringLiteral("J. Smith")));
     EXPECT_LT(text.indexOf(QStringLiteral("Isotherm Report")), text.indexOf(QStringLiteral("J. Smith")));
+}
+
+TEST(HeaderWindow, ShiftF9OpensTheMenuOfASelectableHeaderOnly)
+{
+    SHeaderWinFixture f;
+    ASSERT_NE(f.header, nullptr);
+    CReportHeaderData* item = f.header->GetHeader();
+    ASSERT_NE(item, nullptr);
+    std::vector<QString> shown;
+    f.header->runMenu = [&](QMenu& menu) {
+        for (QAction* action : menu.actions())
+            shown.push_back(action->text());
+        return 34018u; // Copy
+    };
+    QGuiApplication::clipboard()->clear();
+    item->SetFlags(static_cast<std::uint8_t>(item->GetFlags() | CReportDataItemBase::kFlagEditable));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(f.header, &press);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Edit Header..."), QStringLiteral("Copy")}));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Isotherm Report")));
+    // F9 alone, or a header that cannot be selected, opens nothing.
+    shown.clear();
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.header, &plain);
+    item->SetFlags(static_cast<std::uint8_t>(item->GetFlags() & ~CReportDataItemBase::kFlagEditable));
+    QCoreApplication::sendEvent(f.header, &press);
+    EXPECT_TRUE(shown.empty());
 }

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -240,6 +241,50 @@ TEST(ReportOutput, PrintingThreeReportsOfTwoOneAndThreePagesNumbersOneToSixOfSix
     for (int page = 1; page <= 6; ++page)
         EXPECT_NE(PdfPageText(pdf, page).find("Page " + std::to_string(page) + " of 6"), std::string::npos) << page;
     CheckRenderedPages(pdf, "printed-page", 6);
+}
+
+TEST(ReportOutput, APrinterGivenAPageRangePrintsOnlyThosePagesAndItsDialogOffersNone)
+{
+    test::EnsureQtApp();
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 2);
+    doc.AddReport(u"B", 1);
+    doc.AddReport(u"C", 3);
+    test::TempDir dir;
+    auto print = [&](const char* name, int from, int to, QPrinter::PrintRange mode) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.File(name)));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setResolution(150);
+        printer.setFromTo(from, to);
+        printer.setPrintRange(mode);
+        CReportOutputRun run(doc.model);
+        return PrintOutputRun(run, printer);
+    };
+    // Pages 3 to 5 of the six: B's page and C's first two, numbered as in
+    // the whole run.
+    EXPECT_EQ(print("range.pdf", 3, 5, QPrinter::PageRange), 3);
+    const std::string pdf = dir.File("range.pdf");
+    ASSERT_EQ(PdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(PdfPageText(pdf, page).find("Page " + std::to_string(page + 2) + " of 6"), std::string::npos) << page;
+    // A range kept from before with every page asked for prints every page.
+    EXPECT_EQ(print("all.pdf", 3, 5, QPrinter::AllPages), 6);
+    // A range past the run prints nothing.
+    EXPECT_EQ(print("none.pdf", 7, 9, QPrinter::PageRange), 0);
+
+    // The printer's dialog offers no page range, selection, current page or
+    // file: the reports are chosen in the list before it.
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    LimitReportPrinterDialog(dialog);
+    for (const auto option : {QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintToFile,
+                              QAbstractPrintDialog::PrintSelection, QAbstractPrintDialog::PrintCurrentPage})
+        EXPECT_FALSE(dialog.testOption(option)) << option;
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintCollateCopies));
 }
 
 TEST(ReportOutput, HeaderFillingThePageLeavesTheReportOutWithOneLogLine)

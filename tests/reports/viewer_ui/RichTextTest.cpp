@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -165,5 +169,83 @@ TEST(TextWindow, CommandsSetTheItemsFontAndCopyTheWholeText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one two"));
     EXPECT_EQ(win.GetControl()->textCursor().position(), 3);
     EXPECT_FALSE(win.GetControl()->textCursor().hasSelection());
+    win.DetachItem();
+}
+
+TEST(TextWindow, CtrlFRestylesTheWordAtTheCaretAndShiftF9OpensTheMenu)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportTextData* item = report.AddText();
+    item->SetText(u"alpha beta gamma");
+    item->SetFlags(static_cast<std::uint8_t>(item->GetFlags() | CReportDataItemBase::kFlagEditable));
+    CReportTextWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.OnItemChanged(0);
+    const CReportFont itemFont = item->GetFont();
+    CRptRichEditCtrl* edit = win.GetControl();
+    auto press = [edit](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(edit, &e);
+    };
+    auto formatAt = [edit](int position) {
+        QTextCursor c(edit->document());
+        c.setPosition(position + 1);
+        return c.charFormat();
+    };
+
+    // Ctrl+F with the caret inside "beta": the dialog starts from that
+    // word's own font, and the choice (bold, 25/100 inch = 18 pt, blue)
+    // restyles that word only; the item keeps its font.
+    std::optional<CReportFont> offered;
+    win.editFont = [&offered](CReportFont& font) {
+        offered = font;
+        font.size = 25;
+        font.style = CReportFont::kBold;
+        font.SetColor(MakeReportColor(0, 0, 255));
+        return true;
+    };
+    QTextCursor caret = edit->textCursor();
+    caret.setPosition(8);
+    edit->setTextCursor(caret);
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->useStyle, 0);
+    EXPECT_EQ(offered->style & CReportFont::kBold, 0);
+    for (int at : {6, 9}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(formatAt(at).fontWeight(), QFont::Bold);
+        EXPECT_DOUBLE_EQ(formatAt(at).fontPointSize(), 18.0);
+        EXPECT_EQ(formatAt(at).foreground().color(), QColor(0, 0, 255));
+    }
+    for (int at : {0, 4, 11, 15}) {
+        SCOPED_TRACE(at);
+        EXPECT_NE(formatAt(at).fontWeight(), QFont::Bold);
+    }
+    EXPECT_EQ(item->GetFont(), itemFont);
+    // Cancel changes nothing.
+    win.editFont = [](CReportFont& font) {
+        font.style = CReportFont::kItalic;
+        return false;
+    };
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(formatAt(7).fontItalic());
+
+    // Shift+F9 opens the text's menu; its Align Right reaches the item.
+    std::vector<QString> shown;
+    win.runMenu = [&shown](QMenu& menu) {
+        for (QAction* action : menu.actions())
+            shown.push_back(action->text());
+        return 34011u;
+    };
+    press(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_EQ(item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignRight);
+    // A text that cannot be selected has no menu.
+    shown.clear();
+    item->SetFlags(static_cast<std::uint8_t>(item->GetFlags() & ~CReportDataItemBase::kFlagEditable));
+    press(Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_TRUE(shown.empty());
     win.DetachItem();
 }

@@ -7,11 +7,17 @@
 
 #include <dirent.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/OutputMessages.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
+#include "reports/viewer_ui/ReportOutput.h"
 #include "reports/viewer_ui/ReportSaveAs.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -216,4 +222,57 @@ TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
     EXPECT_EQ(ReadReportFileType(), CStr(u"*.XML"));
     WriteReportFileType(kept);
     SetReportViewerFactory(nullptr);
+}
+
+TEST(SaveAs, AReportNeverSavedIsProposedUnderItsTitleInTheSavedReportsFolder)
+{
+    test::EnsureQtApp();
+    SSaveAsDocument d;
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    const CStr folder = files.GetSelectorInfo(10).GetFolder();
+    auto propose = [&](const CFileSpec& start) {
+        CStr proposed;
+        RunSaveAsCommand(d.doc.model, start, [&](const CFileSpec& proposal, const std::vector<CStr>&) {
+            proposed = proposal.GetFullPath();
+            return CStr();
+        });
+        return proposed;
+    };
+    const CStr extension = GetSaveAsExtension(ReadReportFileType());
+    // The title alone: the saved reports' folder with the title as name.
+    CFileSpec expected(folder + u"Fixture run"_s);
+    expected.SetExtension(extension);
+    EXPECT_EQ(propose(CFileSpec(u"Fixture run"_s)), expected.GetFullPath());
+    // A folder that went away: the same folder, the file's own name.
+    test::TempDir dir;
+    expected = CFileSpec(folder + u"Sample 12"_s);
+    expected.SetExtension(extension);
+    EXPECT_EQ(propose(CFileSpec(CStr::FromUtf8(dir.File("gone/Sample 12.REP")))), expected.GetFullPath());
+    // A path saved before stays where it is.
+    expected = CFileSpec(CStr::FromUtf8(dir.File("Sample 12.REP")));
+    expected.SetExtension(extension);
+    EXPECT_EQ(propose(CFileSpec(CStr::FromUtf8(dir.File("Sample 12.REP")))), expected.GetFullPath());
+    SetFileSubsystem(nullptr);
+}
+
+TEST(SaveAs, TheWaitCursorShowsWhileTheFileIsWrittenAndGoesAfter)
+{
+    test::EnsureQtApp();
+    SSaveAsDocument d;
+    test::TempDir dir;
+    SetOutputItemDrawerFactory(nullptr);
+    int drawn = 0, waiting = 0;
+    SetDefaultOutputItemDrawer([&](QPainter&, const IDeviceMetrics&, CReportDataItemBase&, const SPagePlacement&) {
+        ++drawn;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waiting += cursor && cursor->shape() == Qt::WaitCursor ? 1 : 0;
+        return false;
+    });
+    EXPECT_TRUE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("busy.pdf")))));
+    SetDefaultOutputItemDrawer(nullptr);
+    ASSERT_GT(drawn, 0);
+    EXPECT_EQ(waiting, drawn);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is put back";
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/viewer/TableLayout.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
 #include "support/QtTestApp.h"
@@ -66,6 +68,24 @@ TEST(TableInteraction, RightArrowWrapsToTheFirstShownColumnSkippingHiddenOnes)
     EXPECT_EQ(t.shown->GetSelection(), (STableSelection{2, 0})) << "the hidden column is skipped";
 }
 
+TEST(TableInteraction, ASelectionInABlockTheNarrowerTableNoLongerHasMovesToTheFirstColumn)
+{
+    ShownTable t;
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 3000, 199}, true);
+    const int blocks = t.shown->GetLayout().blocks;
+    ASSERT_GE(blocks, 2) << "a wide folded table lays its rows out side by side";
+    t.shown->SelectColumn(2, 1);
+    // Narrower than two blocks: one block is left, the second is gone.
+    t.table->SetRect({0, 0, 200, 199}, true);
+    ASSERT_EQ(t.shown->GetLayout().blocks, 1);
+    EXPECT_EQ(t.shown->GetSelection(), (STableSelection{0, 0}));
+    // A selection in a block that is still there stays.
+    t.shown->SelectColumn(2, 0);
+    t.table->SetRect({0, 0, 3000, 199}, true);
+    EXPECT_EQ(t.shown->GetSelection(), (STableSelection{2, 0}));
+}
+
 TEST(TableInteraction, HidingTheSelectedColumnMovesTheSelectionOn)
 {
     ShownTable t;
@@ -111,4 +131,18 @@ TEST(TableInteraction, ColumnSubmenuAndMoves)
     t.shown->SelectColumn(2, 0);
     EXPECT_TRUE(t.shown->OnCommand(kCmdTableColumnWidth));
     EXPECT_EQ(t.table->GetColumn(2)->columnWidth, 300);
+}
+
+TEST(ReportWindow, AnEnlargedWindowThatHoldsTheWholeReportScrollsBackToItsTop)
+{
+    ShownTable t;
+    t.window.resize(900, 60);
+    QApplication::processEvents();
+    t.window.ScrollVerticallyTo(40);
+    ASSERT_GT(t.window.ScrollY(), 0) << "a short window scrolls";
+    const int contentTop = t.shown->GetDisplayRect().top;
+    t.window.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(t.window.ScrollY(), contentTop);
+    EXPECT_GE(t.shown->y(), 0) << "the table's top is in sight";
 }

@@ -7,10 +7,11 @@
 // itself stores nothing.
 
 #include "forms/CKVFormDialog.h"
+#include "instrument/CInstConfigBase.h"
 
-class CInstConfigBase;
+#include <vector>
 
-class CInstConfigDialog : public CKVFormDialog {
+class CInstConfigDialog : public CKVFormDialog, public IInstConfigDialogFields {
 public:
     static constexpr int kTemplate = 30031;
     static constexpr unsigned kSerial = 503;
@@ -21,11 +22,19 @@ public:
     static constexpr unsigned kOptionD = 514;
     static constexpr unsigned kOptionB = 515;
     static constexpr unsigned kPortLayout = 634;
+    // The gas boxes of the six inlets: 507 to 512.
+    static constexpr unsigned kFirstGasBox = 507;
+    static constexpr int kGasBoxes = 6;
 
     CInstConfigDialog(ui::IWindow* parent, CInstConfigBase& config);
 
     bool OnInitDialog() override;
     static void RegisterTemplate();
+
+    // IInstConfigDialogFields: the current name is listed even when no
+    // adsorptive file has it, so the box never shows another inlet's gas.
+    void AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
+                   std::function<void(const CStr&)> onChosen) override;
 
 private:
     void Show(unsigned id, const CStr& text);

@@ -4,8 +4,11 @@
 #include "forms/CKVStaticField.h"
 #include "foundation/CEventServer.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -27,6 +30,9 @@ constexpr unsigned kProgramLabel = 606;
 constexpr unsigned kOptionALabel = 613;
 constexpr unsigned kOptionDLabel = 614;
 constexpr unsigned kOptionBLabel = 615;
+constexpr int kTextPort = 30085;
+// The analyzer variant with fewer ports and no option B row.
+constexpr int kFewerPortsSwitch = 16;
 // "Gas inlet %d:" beside each gas box, whose label ids are the box's + 100.
 constexpr int kTextGasInletLabel = 46300;
 constexpr unsigned kGasLabelOffset = 100;
@@ -115,12 +121,17 @@ void CInstConfigDialog::RegisterTemplate()
         .Static(kOptionDLabel, kTextOptionDLabel)
         .Add(value, kOptionD, 0, CStr(), true)
         .Static(kOptionBLabel, kTextOptionBLabel)
-        .Add(value, kOptionB, 0, CStr(), true);
+        .Add(value, kOptionB, 0, CStr(), true)
+        .Add(value, kOptionBStandIn, 0, CStr(), true);
     for (int inlet = 0; inlet < kGasBoxes; ++inlet) {
         const unsigned box = kFirstGasBox + static_cast<unsigned>(inlet);
         builder.Static(box + kGasLabelOffset, 0, (FormatFromResource(kTextGasInletLabel) % (inlet + 1)).Str())
             .Add(ui::EControlKind::ComboBox, box, 0, CStr(), true);
     }
+    // Ports 3 to 6 in that order of ids; hidden until the dialog shows them.
+    const unsigned ports[] = {kPort3, kPort4, kPort5, kPort6};
+    for (int i = 0; i < 4; ++i)
+        builder.Add(ui::EControlKind::Static, ports[i], 0, (FormatFromResource(kTextPort) % (i + 3)).Str(), i != 0);
     builder.Static(kPortLayout).Static(kFurther1).Static(kFurther2).Ok().Cancel().Register();
 }
 
@@ -146,6 +157,21 @@ void CInstConfigDialog::Show(unsigned id, const CStr& text)
 bool CInstConfigDialog::OnInitDialog()
 {
     const bool ok = CKVFormDialog::OnInitDialog();
+    const bool fewerPorts = IsOptionKeySet(kFewerPortsSwitch);
+    const auto* model = dynamic_cast<const CInstConfig5130*>(&m_config);
+    if (ui::IWindow* w = GetWnd()) {
+        // The service engineer sees which of ports 3 to 6 the unit has.
+        const bool showPorts = IsServiceMode() && fewerPorts;
+        const unsigned ports[] = {kPort3, kPort4, kPort5, kPort6};
+        for (int i = 0; i < 4; ++i)
+            if (ui::IControl* c = w->FindControl(ports[i])) {
+                c->Show(showPorts);
+                c->Enable(model && i + 3 <= model->GetNumPorts());
+            }
+        for (unsigned id : {kOptionBStandIn, kOptionB, kOptionBLabel})
+            if (ui::IControl* c = w->FindControl(id))
+                c->Show(id != kOptionBStandIn && !fewerPorts);
+    }
     Show(kSerial, m_config.GetSerial());
     Show(kProgram, m_config.GetApplicationName());
     // The base has two further texts of its own, empty for this model.

@@ -22,6 +22,11 @@ public:
     static constexpr unsigned kOptionD = 514;
     static constexpr unsigned kOptionB = 515;
     static constexpr unsigned kPortLayout = 634;
+    // Ports 3, 4, 5 and 6, shown in service mode on the analyzer variant
+    // with fewer ports (option switch 16).
+    static constexpr unsigned kPort3 = 630, kPort4 = 632, kPort5 = 631, kPort6 = 633;
+    // Stands in for the option B row on that variant (hidden).
+    static constexpr unsigned kOptionBStandIn = 15259;
     // The gas boxes of the six inlets: 507 to 512.
     static constexpr unsigned kFirstGasBox = 507;
     static constexpr int kGasBoxes = 6;

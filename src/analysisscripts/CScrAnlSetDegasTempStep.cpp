@@ -41,8 +41,9 @@ CStr CScrAnlSetDegasTempStep::Describe(const char16_t* separator) const
         if (p.Selected == 0)
             continue;
         if (p.HeatOn != 0)
-            text += CStr(FormatFromResource(30117) % (i + 1) % scrstep::FormatNumber(p.Rate, 1)
-                         % scrstep::FormatNumber(p.Target, 0));
+            text += CStr(FormatFromResource(30117) % (i + 1) % scrstep::FormatTemperatureRate(p.Rate, 1) %
+                         scrstep::TemperatureRateUnitText() % scrstep::FormatTemperature(p.Target, 0) %
+                         scrstep::TemperatureUnitText());
         else
             text += CStr(FormatFromResource(30118) % (i + 1));
         text += CStr(separator);

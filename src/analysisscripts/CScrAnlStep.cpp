@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "link/CScrCommTransport.h"
 
 #include <cmath>
@@ -92,6 +93,26 @@ CStr FormatNumber(double value, int digits)
 {
     const std::string format = "%." + std::to_string(digits) + "f";
     return CStr(CFormat(format) % value);
+}
+
+CStr FormatTemperature(double kelvin, int digits)
+{
+    return FormatNumber(units::AbsTemp.ToDisplay(kelvin), digits);
+}
+
+CStr TemperatureUnitText()
+{
+    return units::AbsTemp.GetUnitText();
+}
+
+CStr FormatTemperatureRate(double kelvinPerMinute, int digits)
+{
+    return FormatNumber(units::AbsTempRate.ToDisplay(kelvinPerMinute), digits);
+}
+
+CStr TemperatureRateUnitText()
+{
+    return units::AbsTempRate.GetUnitText();
 }
 
 bool ReadFixedText(std::istream& is, CStr& text, int n)

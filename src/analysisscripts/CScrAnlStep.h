@@ -207,6 +207,12 @@ namespace scrstep {
 std::uint32_t ToMilliseconds(double value, double factor);
 // A number with a fixed count of decimals ("%.<digits>f").
 CStr FormatNumber(double value, int digits);
+// A temperature held in kelvin (a rate in kelvin per minute) as a number in
+// the user's temperature unit, and the label of that unit ("K", "°C").
+CStr FormatTemperature(double kelvin, int digits);
+CStr TemperatureUnitText();
+CStr FormatTemperatureRate(double kelvinPerMinute, int digits);
+CStr TemperatureRateUnitText();
 // Reads a fixed field of n narrow characters (older stored versions).
 bool ReadFixedText(std::istream& is, CStr& text, int n);
 } // namespace scrstep

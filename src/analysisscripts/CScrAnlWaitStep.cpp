@@ -151,14 +151,19 @@ CStr CScrAnlWaitStep::GetListText() const
     case kPressureSlopeTimed:
         return FormatFromResource(kTextSlopeTimed) % gauge % Number(SlopeTimeLimit, 2) % Number(PressureSlope, 6)
                % unit;
-    case kHeater: return FormatFromResource(kTextHeater) % Number(HeaterTarget, 0) % static_cast<int>(Heater);
+    // Temperatures in the user's temperature unit.
+    case kHeater:
+        return FormatFromResource(kTextHeater) % scrstep::FormatTemperature(HeaterTarget, 0) %
+               scrstep::TemperatureUnitText() % static_cast<int>(Heater);
     case kHeaterTimed:
-        return FormatFromResource(kTextHeaterTimed) % Number(HeaterTargetTimed, 0) % Number(HeaterTimeLimit, 2)
-               % static_cast<int>(Heater);
-    case kTempSlope: return FormatFromResource(kTextTempSlope) % static_cast<int>(Heater) % Number(TempSlope, 6);
+        return FormatFromResource(kTextHeaterTimed) % scrstep::FormatTemperature(HeaterTargetTimed, 0) %
+               scrstep::TemperatureUnitText() % Number(HeaterTimeLimit, 2) % static_cast<int>(Heater);
+    case kTempSlope:
+        return FormatFromResource(kTextTempSlope) % static_cast<int>(Heater) %
+               scrstep::FormatTemperatureRate(TempSlope, 6) % scrstep::TemperatureRateUnitText();
     case kTempSlopeTimed:
-        return FormatFromResource(kTextTempSlopeTimed) % Number(TempSlopeTimeLimit, 2) % static_cast<int>(Heater)
-               % Number(TempSlope, 6);
+        return FormatFromResource(kTextTempSlopeTimed) % Number(TempSlopeTimeLimit, 2) % static_cast<int>(Heater) %
+               scrstep::FormatTemperatureRate(TempSlope, 6) % scrstep::TemperatureRateUnitText();
     default: return {};
     }
 }

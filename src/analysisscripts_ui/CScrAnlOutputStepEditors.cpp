@@ -6,7 +6,10 @@
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "analysisscripts/CScrAnlStep.h"
+#include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -111,10 +114,13 @@ CScrAnlSetDegasTempStepEdit::CScrAnlSetDegasTempStepEdit(ui::IWindow* parent, CS
         auto& port = m_step.Ports[p];
         AddField(new CKVCheckField(kFirstSelected + p, &port.Selected));
         AddField(new CKVCheckField(kFirstHeatOn + p, &port.HeatOn));
-        auto* target = new CKVNumericEditField<double>(kFirstTarget + p, &port.Target, 4, 0);
+        // Typed and shown in the user's temperature unit, kept in kelvin.
+        auto* target = new CKVNumericEditField<double>(kFirstTarget + p, &port.Target, 4, 0, 0, 0,
+                                                       CCompositeUnit({&units::AbsTemp}));
         target->SetLimits(CScrAnlSetDegasTempStep::kMinTargetK, CScrAnlSetDegasTempStep::kMaxTargetK);
         AddField(target);
-        auto* rate = new CKVNumericEditField<double>(kFirstRate + p, &port.Rate, 4, 1);
+        auto* rate = new CKVNumericEditField<double>(kFirstRate + p, &port.Rate, 4, 1, 0, 0,
+                                                     CCompositeUnit({&units::AbsTempRate}));
         rate->SetLimits(CScrAnlSetDegasTempStep::kMinRate, CScrAnlSetDegasTempStep::kMaxRate);
         AddField(rate);
     }
@@ -147,6 +153,17 @@ bool CScrAnlSetDegasTempStepEdit::OnInitDialog()
                     ApplyPorts();
                     return 0;
                 });
+    // The labels name the user's temperature unit.
+    if (ui::IWindow* w = GetWnd()) {
+        const CStr target = u"Target ("_s + scrstep::TemperatureUnitText() + u"):";
+        const CStr rate = u"Rate ("_s + scrstep::TemperatureRateUnitText() + u"):";
+        for (unsigned p = 0; p < CScrAnlSetDegasTempStep::kPorts; ++p) {
+            if (ui::IControl* c = w->FindControl(kTargetLabel + p))
+                c->SetText(target);
+            if (ui::IControl* c = w->FindControl(kRateLabel + p))
+                c->SetText(rate);
+        }
+    }
     ApplyPorts();
     return ok;
 }
@@ -196,9 +213,9 @@ void RegisterOutputStepTemplates()
         for (unsigned p = 0; p < 12; ++p) {
             b.Check(E::kFirstSelected + p, 0, FormatFromText(u"Port %d") % static_cast<int>(p + 1));
             b.Add(ui::EControlKind::CheckBox, E::kFirstHeatOn + p, 0, u"Heat"_s, true);
-            b.Add(ui::EControlKind::Static, 1252 + p, 0, u"Target (K):"_s, true);
+            b.Add(ui::EControlKind::Static, E::kTargetLabel + p, 0, u"Target (K):"_s, true);
             b.Add(ui::EControlKind::Edit, E::kFirstTarget + p, 0, CStr(), true);
-            b.Add(ui::EControlKind::Static, 1216 + p, 0, u"Rate (K/min):"_s, true);
+            b.Add(ui::EControlKind::Static, E::kRateLabel + p, 0, u"Rate (K/min):"_s, true);
             b.Add(ui::EControlKind::Edit, E::kFirstRate + p, 0, CStr(), true);
         }
         b.Check(E::kWait, 0, u"Wait until done"_s);

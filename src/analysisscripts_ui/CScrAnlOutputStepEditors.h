@@ -30,8 +30,17 @@ private:
 class CScrAnlSetDegasTempStepEdit : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 30054;
-    enum : unsigned { kFirstSelected = 1168, kFirstHeatOn = 1180, kFirstRate = 1204, kFirstTarget = 1240,
-                      kWait = 1264, kSelectAll = 1265, kClearAll = 1266 };
+    enum : unsigned {
+        kFirstSelected = 1168,
+        kFirstHeatOn = 1180,
+        kFirstRate = 1204,
+        kFirstTarget = 1240,
+        kWait = 1264,
+        kSelectAll = 1265,
+        kClearAll = 1266,
+        kRateLabel = 1216,
+        kTargetLabel = 1252
+    };
     CScrAnlSetDegasTempStepEdit(ui::IWindow* parent, CScrAnlSetDegasTempStep& step, bool editable);
     ~CScrAnlSetDegasTempStepEdit() override;
     bool OnInitDialog() override;

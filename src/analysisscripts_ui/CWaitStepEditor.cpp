@@ -6,12 +6,16 @@
 #include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "analysisscripts/CScrAnlStep.h"
+#include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,9 +63,12 @@ CKVField* TimeField(unsigned id, double* member)
     return f;
 }
 
-CKVField* NumberField(unsigned id, double* member, double low, double high, int digits)
+// A number field; with a unit it is typed and shown in the user's unit of
+// it (the member and the limits stay in base units).
+CKVField* NumberField(unsigned id, double* member, double low, double high, int digits,
+                      const CCompositeUnit& unit = CCompositeUnit())
 {
-    auto* f = new CKVNumericEditField<double>(id, member, 10, digits);
+    auto* f = new CKVNumericEditField<double>(id, member, 10, digits, 0, 0, unit);
     f->SetLimits(low, high);
     return f;
 }
@@ -112,13 +119,15 @@ CWaitStepEditor::CWaitStepEditor(ui::IWindow* parent, CScrAnlWaitStep& step, boo
     AddField(TimeField(kSlopeTimeLimit, &m_step.SlopeTimeLimit));
     AddField(NumberField(kPressureSlope, &m_step.PressureSlope, CScrAnlWaitStep::kMinSlope,
                          CScrAnlWaitStep::kMaxSlope, 6));
+    const CCompositeUnit temperature({&units::AbsTemp});
     AddField(NumberField(kHeaterTarget, &m_step.HeaterTarget, CScrAnlWaitStep::kMinHeaterK,
-                         CScrAnlWaitStep::kMaxHeaterK, 0));
+                         CScrAnlWaitStep::kMaxHeaterK, 0, temperature));
     AddField(NumberField(kHeaterTargetTimed, &m_step.HeaterTargetTimed, CScrAnlWaitStep::kMinHeaterK,
-                         CScrAnlWaitStep::kMaxHeaterK, 0));
+                         CScrAnlWaitStep::kMaxHeaterK, 0, temperature));
     AddField(TimeField(kHeaterTimeLimit, &m_step.HeaterTimeLimit));
     AddField(TimeField(kTempSlopeTimeLimit, &m_step.TempSlopeTimeLimit));
-    AddField(NumberField(kTempSlope, &m_step.TempSlope, CScrAnlWaitStep::kMinSlope, CScrAnlWaitStep::kMaxSlope, 6));
+    AddField(NumberField(kTempSlope, &m_step.TempSlope, CScrAnlWaitStep::kMinSlope, CScrAnlWaitStep::kMaxSlope, 6,
+                         CCompositeUnit({&units::AbsTempRate})));
     auto* heater = new CKVNumericEditField<std::uint16_t>(kHeater, &m_step.Heater, 2, 0);
     heater->SetLimits(1, 12);
     AddField(heater);
@@ -141,6 +150,14 @@ bool CWaitStepEditor::OnInitDialog()
         for (unsigned id : {15171u, kGaugeFirst + 3u, kGaugeFirst + 4u})
             if (ui::IControl* c = w->FindControl(id))
                 c->Show(!variant);
+        // The temperature labels name the user's unit.
+        const CStr unit = scrstep::TemperatureUnitText();
+        const CStr rate = scrstep::TemperatureRateUnitText();
+        for (const auto& [id, label] : {std::pair{1334u, u"Heater target ("_s + unit + u"):"},
+                                        std::pair{1335u, u"Heater target, timed ("_s + unit + u"):"},
+                                        std::pair{15181u, u"Temperature slope ("_s + rate + u"):"}})
+            if (ui::IControl* c = w->FindControl(id))
+                c->SetText(label);
     }
     return ok;
 }

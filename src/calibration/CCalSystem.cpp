@@ -37,6 +37,9 @@ CCalSystem::~CCalSystem() = default;
 void CCalSystem::Bind()
 {
     m_config->SetCalibrationComplete(m_record->IsCalibrationComplete());
+    // A real unit whose calibration is incomplete gives results the user
+    // should not trust: say so once and note it in the unit's log.
+    m_config->WarnIfNotCalibrated(m_log, m_config->IsCalibratedOrSimulated());
 }
 
 void CCalSystem::SetPending(std::int32_t kind, double value)

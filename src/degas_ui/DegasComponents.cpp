@@ -45,9 +45,9 @@ private:
     }
 };
 
-constexpr int kTitleDegasStatus = 30205;
-const SInstrumentWindowDesc kDegasStatusWindow{CDegasSystem::kCmdDegasStatus, 0, "DegasStatusWindow",
-                                               kTitleDegasStatus, 0, 0};
+// The shared kind: open on a unit's first start, with the status icon.
+const SInstrumentWindowDesc& kDegasStatusWindow = NInstrumentWindows::kDegasStatusWindow;
+static_assert(CDegasSystem::kCmdDegasStatus == 39);
 
 // The degas parts of one unit, kept by the unit's system.
 class CDegasComponents {

@@ -37,6 +37,12 @@ void CCommInstInitBase::SetField(int controlId, const CStr& text)
         m_view->SetFieldText(controlId, text);
 }
 
+void CCommInstInitBase::EnableField(int controlId, bool enable)
+{
+    if (m_view && m_view->IsOpen())
+        m_view->EnableField(controlId, enable);
+}
+
 void CCommInstInitBase::SetStatusText(int textNumber)
 {
     SetStatusText(CStr(textNumber));

@@ -36,6 +36,8 @@ public:
     // False once the user closed the dialog.
     virtual bool IsOpen() const = 0;
     virtual void SetFieldText(int controlId, const CStr& text) = 0;
+    // Enables or greys a button of the dialog (nothing where there is none).
+    virtual void EnableField(int controlId, bool enable) {}
     // The dialog's window, and its widget as the owner of the boxes the
     // start-up shows over it; null once the window is gone.
     virtual ui::IWindow* GetWindow() const = 0;
@@ -92,6 +94,8 @@ public:
     void SetSecondInfo(const CStr& text);
     ui::IWindow* GetDialogWindow() const;
     WindowHandle GetDialogBoxOwner() const;
+    // Enables or greys a button of the progress dialog while it is open.
+    void EnableField(int controlId, bool enable);
 
     const CStr& GetStatusText() const { return m_status; }
     const CStr& GetFirstInfo() const { return m_first; }

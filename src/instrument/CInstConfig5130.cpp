@@ -118,16 +118,22 @@ void CInstConfig5130::SetPortBusy(int position)
 {
     if (position < 0 || position >= kDegasPositions)
         return;
+    const bool wasBusy = IsBusy();
     m_positionFlags[static_cast<std::size_t>(position)] = 1;
     NotifyPosition(position);
+    if (IsBusy() != wasBusy)
+        NotifyBusyChanged();
 }
 
 void CInstConfig5130::ClearPortBusy(int position)
 {
     if (position < 0 || position >= kDegasPositions)
         return;
+    const bool wasBusy = IsBusy();
     m_positionFlags[static_cast<std::size_t>(position)] = 0;
     NotifyPosition(position);
+    if (IsBusy() != wasBusy)
+        NotifyBusyChanged();
 }
 
 bool CInstConfig5130::IsPortBusy(int position) const
@@ -152,22 +158,28 @@ bool CInstConfig5130::IsDegasSideBusy() const
 
 void CInstConfig5130::Reserve()
 {
-    m_analysisSide = 1;
-    m_degasSide = 1;
+    ChangeReservations([this] {
+        m_analysisSide = 1;
+        m_degasSide = 1;
+    });
 }
 
 void CInstConfig5130::Release()
 {
-    m_analysisSide = 0;
-    m_degasSide = 0;
+    ChangeReservations([this] {
+        m_analysisSide = 0;
+        m_degasSide = 0;
+    });
 }
 
 void CInstConfig5130::SetReserved(int side, bool on)
 {
-    if (side == 0)
-        m_analysisSide = on ? 1 : 0;
-    else if (side == 1)
-        m_degasSide = on ? 1 : 0;
+    ChangeReservations([this, side, on] {
+        if (side == 0)
+            m_analysisSide = on ? 1 : 0;
+        else if (side == 1)
+            m_degasSide = on ? 1 : 0;
+    });
 }
 
 void CInstConfig5130::RegisterReportValueNames()

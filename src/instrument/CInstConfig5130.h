@@ -76,19 +76,61 @@ public:
     bool IsPortBusy(int position) const;
     bool IsAnyPortBusy() const;
 
-    void AddAnalysis() { ++m_kind0Running; }
-    void RemoveAnalysis() { if (m_kind0Running > 0) --m_kind0Running; }
+    // The reservations below (and the degas positions above) tell the
+    // configuration data parts when the unit turns busy or free, so that a
+    // diagnostic that fell due meanwhile is offered once it is free.
+    void AddAnalysis()
+    {
+        ChangeReservations([this] { ++m_kind0Running; });
+    }
+    void RemoveAnalysis()
+    {
+        ChangeReservations([this] {
+            if (m_kind0Running > 0)
+                --m_kind0Running;
+        });
+    }
     bool IsAnalysisRunning() const { return m_kind0Running != 0; }
-    void SetKind1Reserved() { m_kindReserved[0] = 1; }
-    void ClearKind1Reserved() { m_kindReserved[0] = 0; }
-    void SetKind2Reserved() { m_kindReserved[1] = 1; }
-    void ClearKind2Reserved() { m_kindReserved[1] = 0; }
-    void SetKind3Reserved() { m_kindReserved[2] = 1; }
-    void ClearKind3Reserved() { m_kindReserved[2] = 0; }
-    void SetAnalysisSideReserved() { m_analysisSide = 1; }
-    void ClearAnalysisSideReserved() { m_analysisSide = 0; }
-    void SetDegasSideReserved() { m_degasSide = 1; }
-    void ClearDegasSideReserved() { m_degasSide = 0; }
+    void SetKind1Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[0] = 1; });
+    }
+    void ClearKind1Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[0] = 0; });
+    }
+    void SetKind2Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[1] = 1; });
+    }
+    void ClearKind2Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[1] = 0; });
+    }
+    void SetKind3Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[2] = 1; });
+    }
+    void ClearKind3Reserved()
+    {
+        ChangeReservations([this] { m_kindReserved[2] = 0; });
+    }
+    void SetAnalysisSideReserved()
+    {
+        ChangeReservations([this] { m_analysisSide = 1; });
+    }
+    void ClearAnalysisSideReserved()
+    {
+        ChangeReservations([this] { m_analysisSide = 0; });
+    }
+    void SetDegasSideReserved()
+    {
+        ChangeReservations([this] { m_degasSide = 1; });
+    }
+    void ClearDegasSideReserved()
+    {
+        ChangeReservations([this] { m_degasSide = 0; });
+    }
     bool IsInstrumentFree() const { return !IsAnalysisSideBusy(); }
     bool AreAllPortsFree() const { return !IsDegasSideBusy(); }
 
@@ -110,6 +152,15 @@ public:
     void DetachPositionObserver(CPortNotify* observer);
 
 private:
+    // Runs the change, then tells the data parts when busy changed.
+    template <typename F>
+    void ChangeReservations(F change)
+    {
+        const bool wasBusy = IsBusy();
+        change();
+        if (IsBusy() != wasBusy)
+            NotifyBusyChanged();
+    }
     bool IsAnalysisSideBusy() const;
     bool IsDegasSideBusy() const;
     void NotifyPortFlag(int port);

@@ -298,7 +298,7 @@ void CInstConfigBase::ShowConfigDialog()
         NotifyDialogCancelled();
 }
 
-void CInstConfigBase::NotifyDialogOpening(CInstConfigDialog* dialog)
+void CInstConfigBase::NotifyDialogOpening(IInstConfigDialogFields* dialog)
 {
     const auto parts = m_dataParts;
     for (CInstConfigData* part : parts)

@@ -31,8 +31,19 @@ class CInstLogBase;
 struct zEvent;
 
 class CInstConfigBase;
-class CInstConfigDialog;
 using CInstConfigPtr = std::shared_ptr<CInstConfigBase>;
+
+// The unit's configuration dialog as its configuration data parts see it:
+// the fields they may add as it opens (the window layer's dialog is one).
+class IInstConfigDialogFields {
+public:
+    virtual ~IInstConfigDialogFields() = default;
+    // A box on the control that offers the adsorptive mnemonics of the local
+    // "*.ADP" files and the extra names (the empty name among them: none),
+    // showing the current one; each choice goes to onChosen at once.
+    virtual void AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
+                           std::function<void(const CStr&)> onChosen) = 0;
+};
 
 // A part of the unit that takes part in the configuration dialog and hears
 // busy changes. It is not in the configuration's list until Register.
@@ -43,8 +54,8 @@ public:
     CInstConfigData& operator=(const CInstConfigData&) = delete;
     virtual ~CInstConfigData();
 
-    // The dialog is the window library's configuration dialog (opaque here).
-    virtual void OnDialogOpening(CInstConfigDialog* dialog) {}
+    // The dialog is null where no window shows it.
+    virtual void OnDialogOpening(IInstConfigDialogFields* dialog) {}
     virtual void OnDialogAccepted() {}
     virtual void OnDialogCancelled() {}
     virtual void OnBusyChanged(bool busy) {}
@@ -161,7 +172,7 @@ public:
     // An index already present keeps its value.
     void SetReportValue(std::int32_t index, std::uint16_t value);
 
-    void NotifyDialogOpening(CInstConfigDialog* dialog);
+    void NotifyDialogOpening(IInstConfigDialogFields* dialog);
     void NotifyDialogAccepted();
     void NotifyDialogCancelled();
     void NotifyBusyChanged();

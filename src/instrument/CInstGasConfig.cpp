@@ -7,6 +7,8 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Files.h"
 
+#include <vector>
+
 namespace {
 constexpr int kTextReadFailed = 3695;
 constexpr int kTextSaveFailed = 3696;
@@ -141,11 +143,19 @@ void CInstGasConfig::OnGasControlChanged(std::uint32_t controlId, const CStr& na
         OnGasChanged(static_cast<int>(controlId - kFirstGasControl), name);
 }
 
-void CInstGasConfig::OnDialogOpening(CInstConfigDialog* /*dialog*/)
+void CInstGasConfig::OnDialogOpening(IInstConfigDialogFields* dialog)
 {
-    // The gas boxes themselves belong to the window layer's dialog; they call
-    // OnGasControlChanged with their control id.
     PushSnapshot();
+    if (!dialog)
+        return;
+    // Besides the adsorptives' mnemonics: no gas, and helium, which free
+    // space needs whether or not an adsorptive file names it.
+    const std::vector<CStr> extra{CStr(), u"He"_s};
+    const bool enabled = !(m_modelConfig && m_modelConfig->IsBusy());
+    for (int inlet = 0; inlet < CInstConfig5130::kGasInlets; ++inlet)
+        dialog->AddGasBox(kFirstGasControl + static_cast<std::uint32_t>(inlet),
+                          m_names[static_cast<std::size_t>(inlet)], extra, enabled,
+                          [this, inlet](const CStr& name) { OnGasChanged(inlet, name); });
 }
 
 void CInstGasConfig::OnDialogAccepted()

@@ -44,7 +44,8 @@ public:
     // A request without a data stream is accepted at once.
     int OnHubRequest(const SHubKey& key, CBaseRequest& request) override;
 
-    void OnDialogOpening(CInstConfigDialog* dialog) override;
+    // Adds one gas box per inlet (disabled while the unit is busy).
+    void OnDialogOpening(IInstConfigDialogFields* dialog) override;
     void OnDialogAccepted() override;
     void OnDialogCancelled() override;
 

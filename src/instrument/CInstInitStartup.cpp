@@ -387,6 +387,12 @@ bool CInstInitStartup::CanSetAddress() const
     return m_config && !m_config->IsDemoSerial() && !m_config->IsBusy();
 }
 
+void CInstInitStartup::OnBusyChanged(bool)
+{
+    if (m_init && m_setAddressId != 0)
+        m_init->EnableField(m_setAddressId, CanSetAddress());
+}
+
 bool CInstInitStartup::CanShowBoardReport() const
 {
     return m_config && !m_config->IsDemoSerial();

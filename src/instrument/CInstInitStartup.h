@@ -45,6 +45,8 @@ public:
     // real unit whose configuration is not busy; the board report a real unit.
     bool CanSetAddress() const;
     bool CanShowBoardReport() const;
+    // The set-address button follows the unit turning busy and free.
+    void OnBusyChanged(bool busy) override;
     // The analyzer's address and netmask as last reported (4 bytes each).
     const std::uint8_t* GetReportedAddress() const { return m_addressAndMask.data(); }
     const std::uint8_t* GetReportedNetmask() const { return m_addressAndMask.data() + 4; }

@@ -23,8 +23,8 @@ const SInstrumentWindowDesc kStandInEvacuation{36, 0, "AnalysisEvacWindow", kTex
 } // namespace
 
 CStandInController::CStandInController(std::shared_ptr<CInstConfigBase> config, const SInstrumentWindowDesc& kind,
-                                       int messageText)
-    : CInstrumentControllerBase(std::move(config), kind, false), m_messageText(messageText)
+                                       int messageText, bool greyed)
+    : CInstrumentControllerBase(std::move(config), kind, false), m_messageText(messageText), m_greyed(greyed)
 {
     // Never opens at start: there is no window to reopen.
     Bind(false);
@@ -40,8 +40,8 @@ std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
     const std::shared_ptr<CInstConfig5130>& config, bool hasDegasScript, bool analysesBuilt, bool serviceTestsBuilt)
 {
     std::vector<std::shared_ptr<CStandInController>> made;
-    auto add = [&made, &config](const SInstrumentWindowDesc& kind, int text) {
-        made.push_back(std::make_shared<CStandInController>(config, kind, text));
+    auto add = [&made, &config](const SInstrumentWindowDesc& kind, int text, bool greyed = false) {
+        made.push_back(std::make_shared<CStandInController>(config, kind, text, greyed));
     };
     if (!serviceTestsBuilt) {
         add(kStandInUserDiag, kTextNoServiceTests);
@@ -55,11 +55,12 @@ std::vector<std::shared_ptr<CStandInController>> MakeStandInControllers(
         add(kStandInStandardAnalysis, kTextNoAnalysis);
         add(kStandInHighAnalysis, kTextNoAnalysis);
     }
-    // Without the option there is no such analysis: the unit says so.
+    // Without the option there is no such analysis: its item stays in the
+    // menu, greyed, and the command says which option it needs.
     if (!analysesBuilt || !optionA)
-        add(kStandInKryptonAnalysis, optionA ? kTextNoAnalysis : kTextNeedsOptionA);
+        add(kStandInKryptonAnalysis, optionA ? kTextNoAnalysis : kTextNeedsOptionA, !optionA);
     if (!analysesBuilt || !optionBOrC)
-        add(kStandInMicroporeAnalysis, optionBOrC ? kTextNoAnalysis : kTextNeedsOptionBOrC);
+        add(kStandInMicroporeAnalysis, optionBOrC ? kTextNoAnalysis : kTextNeedsOptionBOrC, !optionBOrC);
     if (!analysesBuilt)
         add(kStandInEvacuation, kTextNoEvacuation);
     return made;

@@ -61,6 +61,12 @@ public:
             if (CKVField* field = m_dialog->FindField(static_cast<unsigned>(controlId)))
                 field->SetText(text);
     }
+    void EnableField(int controlId, bool enable) override
+    {
+        if (m_dialog)
+            if (CKVField* field = m_dialog->FindField(static_cast<unsigned>(controlId)))
+                field->Enable(enable);
+    }
     ui::IWindow* GetWindow() const override { return m_dialog ? m_dialog->GetWnd() : nullptr; }
     WindowHandle GetBoxOwner() const override { return ui::NativeWidget(GetWindow()); }
     void OnDialogGone() override { m_dialog = nullptr; }

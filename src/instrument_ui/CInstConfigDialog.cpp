@@ -1,9 +1,14 @@
 #include "instrument_ui/CInstConfigDialog.h"
 
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CKVStaticField.h"
+#include "foundation/CEventServer.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -25,6 +30,62 @@ constexpr unsigned kProgramLabel = 606;
 constexpr unsigned kOptionALabel = 613;
 constexpr unsigned kOptionDLabel = 614;
 constexpr unsigned kOptionBLabel = 615;
+constexpr int kTextPort = 30085;
+// The analyzer variant with fewer ports and no option B row.
+constexpr int kFewerPortsSwitch = 16;
+// "Gas inlet %d:" beside each gas box, whose label ids are the box's + 100.
+constexpr int kTextGasInletLabel = 46300;
+constexpr unsigned kGasLabelOffset = 100;
+
+// An inlet's gas box: the mnemonics, with the empty name ("no gas") first.
+class CInletGasBox : public CGasMnemonicComboBox {
+public:
+    CInletGasBox(unsigned controlId, const std::vector<CStr>& names, const CStr& current)
+        : CGasMnemonicComboBox(controlId, WithoutEmpty(names, current), current), m_current(current)
+    {
+    }
+    bool Attach(CKVBaseView* view) override
+    {
+        if (m_control)
+            return true;
+        if (!CGasMnemonicComboBox::Attach(view))
+            return false;
+        AddEmptyEntry();
+        return true;
+    }
+    void UpdateControl() override
+    {
+        CGasMnemonicComboBox::UpdateControl();
+        if (m_control)
+            AddEmptyEntry();
+    }
+    // The chosen name ("" for the empty entry or no choice).
+    CStr Chosen()
+    {
+        const int index = GetSelection();
+        return index >= 0 ? GetItemText(index) : CStr();
+    }
+
+private:
+    static std::vector<CStr> WithoutEmpty(const std::vector<CStr>& names, const CStr& current)
+    {
+        std::vector<CStr> listed;
+        for (const CStr& name : names)
+            if (!name.IsEmpty())
+                listed.push_back(name);
+        if (!current.IsEmpty())
+            listed.push_back(current);
+        return listed;
+    }
+    void AddEmptyEntry()
+    {
+        InsertItem(0, CStr(), -1, m_current.IsEmpty());
+        if (m_current.IsEmpty())
+            SetSelection(0, true);
+    }
+
+    CStr m_current;
+};
 
 CStr YesNo(bool on)
 {
@@ -50,8 +111,8 @@ void CInstConfigDialog::RegisterTemplate()
     registered = true;
     // Each value sits on the row of its label.
     const auto value = ui::EControlKind::Static;
-    ui::CTemplateBuilder(kTemplate, kTextCaption)
-        .Static(kSerialLabel, kTextSerialLabel)
+    ui::CTemplateBuilder builder(kTemplate, kTextCaption);
+    builder.Static(kSerialLabel, kTextSerialLabel)
         .Add(value, kSerial, 0, CStr(), true)
         .Static(kProgramLabel, kTextProgramLabel)
         .Add(value, kProgram, 0, CStr(), true)
@@ -61,12 +122,30 @@ void CInstConfigDialog::RegisterTemplate()
         .Add(value, kOptionD, 0, CStr(), true)
         .Static(kOptionBLabel, kTextOptionBLabel)
         .Add(value, kOptionB, 0, CStr(), true)
-        .Static(kPortLayout)
-        .Static(kFurther1)
-        .Static(kFurther2)
-        .Ok()
-        .Cancel()
-        .Register();
+        .Add(value, kOptionBStandIn, 0, CStr(), true);
+    for (int inlet = 0; inlet < kGasBoxes; ++inlet) {
+        const unsigned box = kFirstGasBox + static_cast<unsigned>(inlet);
+        builder.Static(box + kGasLabelOffset, 0, (FormatFromResource(kTextGasInletLabel) % (inlet + 1)).Str())
+            .Add(ui::EControlKind::ComboBox, box, 0, CStr(), true);
+    }
+    // Ports 3 to 6 in that order of ids; hidden until the dialog shows them.
+    const unsigned ports[] = {kPort3, kPort4, kPort5, kPort6};
+    for (int i = 0; i < 4; ++i)
+        builder.Add(ui::EControlKind::Static, ports[i], 0, (FormatFromResource(kTextPort) % (i + 3)).Str(), i != 0);
+    builder.Static(kPortLayout).Static(kFurther1).Static(kFurther2).Ok().Cancel().Register();
+}
+
+void CInstConfigDialog::AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
+                                  std::function<void(const CStr&)> onChosen)
+{
+    auto* box = new CInletGasBox(controlId, extra, current);
+    AddField(box);
+    box->Enable(enabled);
+    box->AddCallback(evSelChanged, this, [box, onChosen = std::move(onChosen)](zEvent*) {
+        if (onChosen)
+            onChosen(box->Chosen());
+        return 1;
+    });
 }
 
 void CInstConfigDialog::Show(unsigned id, const CStr& text)
@@ -78,6 +157,21 @@ void CInstConfigDialog::Show(unsigned id, const CStr& text)
 bool CInstConfigDialog::OnInitDialog()
 {
     const bool ok = CKVFormDialog::OnInitDialog();
+    const bool fewerPorts = IsOptionKeySet(kFewerPortsSwitch);
+    const auto* model = dynamic_cast<const CInstConfig5130*>(&m_config);
+    if (ui::IWindow* w = GetWnd()) {
+        // The service engineer sees which of ports 3 to 6 the unit has.
+        const bool showPorts = IsServiceMode() && fewerPorts;
+        const unsigned ports[] = {kPort3, kPort4, kPort5, kPort6};
+        for (int i = 0; i < 4; ++i)
+            if (ui::IControl* c = w->FindControl(ports[i])) {
+                c->Show(showPorts);
+                c->Enable(model && i + 3 <= model->GetNumPorts());
+            }
+        for (unsigned id : {kOptionBStandIn, kOptionB, kOptionBLabel})
+            if (ui::IControl* c = w->FindControl(id))
+                c->Show(id != kOptionBStandIn && !fewerPorts);
+    }
     Show(kSerial, m_config.GetSerial());
     Show(kProgram, m_config.GetApplicationName());
     // The base has two further texts of its own, empty for this model.

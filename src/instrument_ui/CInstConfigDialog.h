@@ -7,10 +7,11 @@
 // itself stores nothing.
 
 #include "forms/CKVFormDialog.h"
+#include "instrument/CInstConfigBase.h"
 
-class CInstConfigBase;
+#include <vector>
 
-class CInstConfigDialog : public CKVFormDialog {
+class CInstConfigDialog : public CKVFormDialog, public IInstConfigDialogFields {
 public:
     static constexpr int kTemplate = 30031;
     static constexpr unsigned kSerial = 503;
@@ -21,11 +22,24 @@ public:
     static constexpr unsigned kOptionD = 514;
     static constexpr unsigned kOptionB = 515;
     static constexpr unsigned kPortLayout = 634;
+    // Ports 3, 4, 5 and 6, shown in service mode on the analyzer variant
+    // with fewer ports (option switch 16).
+    static constexpr unsigned kPort3 = 630, kPort4 = 632, kPort5 = 631, kPort6 = 633;
+    // Stands in for the option B row on that variant (hidden).
+    static constexpr unsigned kOptionBStandIn = 15259;
+    // The gas boxes of the six inlets: 507 to 512.
+    static constexpr unsigned kFirstGasBox = 507;
+    static constexpr int kGasBoxes = 6;
 
     CInstConfigDialog(ui::IWindow* parent, CInstConfigBase& config);
 
     bool OnInitDialog() override;
     static void RegisterTemplate();
+
+    // IInstConfigDialogFields: the current name is listed even when no
+    // adsorptive file has it, so the box never shows another inlet's gas.
+    void AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
+                   std::function<void(const CStr&)> onChosen) override;
 
 private:
     void Show(unsigned id, const CStr& text);

@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr int kTitleDegasPorts = 30000, kTitleAllReadings = 30001;
-constexpr std::int16_t kCmdAllReadings = 15, kCmdDegasPorts = 38;
-const SInstrumentWindowDesc kDegasPortsWindow{kCmdDegasPorts, 0, "DegasInstrumentWindow", kTitleDegasPorts, 0, 0};
-const SInstrumentWindowDesc kAllReadingsWindow{kCmdAllReadings, 0, "AllReadingsWindow", kTitleAllReadings, 0, 0};
+// The shared kinds: the degas ports' window opens on a unit's first start.
+const SInstrumentWindowDesc& kDegasPortsWindow = NInstrumentWindows::kDegasInstrumentWindow;
+const SInstrumentWindowDesc& kAllReadingsWindow = NInstrumentWindows::kAllReadingsWindow;
 
 CInstrumentSystem5130* ModelSystem(CInstrumentSystemBase* system)
 {

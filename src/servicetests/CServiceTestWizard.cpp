@@ -296,7 +296,6 @@ void CServiceTestWizard::Reserve()
         config->SetDegasSideReserved();
         break;
     }
-    config->NotifyBusyChanged();
 }
 
 void CServiceTestWizard::Release()
@@ -313,7 +312,6 @@ void CServiceTestWizard::Release()
         config->ClearDegasSideReserved();
         break;
     }
-    config->NotifyBusyChanged();
 }
 
 bool CServiceTestWizard::IsReserved() const

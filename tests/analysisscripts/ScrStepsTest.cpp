@@ -5,11 +5,13 @@
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlCommentStep.h"
 #include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlSetDegasTempStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts/NScrSetValves.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,44 @@ TEST_F(ScrSteps, WaitStepCompilesAndReadsOlderVersions)
 
 // Each condition wait sends its own value, time limit and selector: the
 // pressure, slope and heater waits (timed or not) never take each other's.
+// A heater's temperature reads in the user's temperature unit, whatever
+// unit the step keeps it in (kelvin): the wait step's text and the degas
+// temperature step's lines, in Celsius and in kelvin.
+TEST_F(ScrSteps, HeaterTemperaturesReadInTheUsersTemperatureUnit)
+{
+    const std::int16_t before = units::AbsTemp.GetActiveUnit();
+    CScrAnlWaitStep wait;
+    wait.Heater = 3;
+    wait.HeaterTarget = 373.15;
+    wait.TempSlope = 0.5;
+    CScrAnlSetDegasTempStep degas;
+    for (auto& port : degas.Ports)
+        port.Selected = 0;
+    degas.Ports[1] = {1, 1, 423.15, 4.0};
+    degas.WaitUntilDone = 0;
+    struct SCase {
+        std::int16_t unit;
+        const char16_t* heater;
+        const char16_t* slope;
+        const char16_t* degas;
+    };
+    const SCase cases[] = {
+        {53, u"Wait until the heater reaches 100 \u00B0C (heater 3)",
+         u"Wait until heater 3 settles below 0.500000 \u00B0C/min", u"Port 2: 4.0 \u00B0C/min to 150 \u00B0C\n"},
+        {54, u"Wait until the heater reaches 373 K (heater 3)", u"Wait until heater 3 settles below 0.500000 K/min",
+         u"Port 2: 4.0 K/min to 423 K\n"},
+    };
+    for (const SCase& c : cases) {
+        units::AbsTemp.SetActiveUnit(c.unit);
+        wait.Kind = CScrAnlWaitStep::kHeater;
+        EXPECT_EQ(wait.GetListText(), CStr(c.heater)) << c.unit;
+        wait.Kind = CScrAnlWaitStep::kTempSlope;
+        EXPECT_EQ(wait.GetListText(), CStr(c.slope)) << c.unit;
+        EXPECT_EQ(degas.GetDetailText(), CStr(c.degas)) << c.unit;
+    }
+    units::AbsTemp.SetActiveUnit(before);
+}
+
 TEST_F(ScrSteps, EachConditionWaitSendsItsOwnFields)
 {
     CScrAnlWaitStep wait;

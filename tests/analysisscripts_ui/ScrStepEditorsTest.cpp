@@ -13,7 +13,9 @@
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "analysisscripts_ui/NScrValveDialogs.h"
 #include "datafiles/TestParts.h"
+#include "foundation/UnitCategories.h"
 #include "forms/CContainer.h"
+#include "forms/CKVNumericEditField.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "scripttest/CScrAnalysisCond.h"
@@ -405,6 +407,67 @@ TEST_F(ScrStepEditors, ConditionsEditorExportsAndImportsAnAnalysisScriptFile)
         named = named || m.text.Find(u"missing.SAC"_s) >= 0;
     EXPECT_TRUE(named) << "the unreadable file is named";
     frame.Close();
+}
+
+} // namespace
+
+namespace {
+
+// With Celsius as the user's temperature unit the heater targets of the
+// wait and degas-temperature editors are shown and typed in degrees Celsius
+// (their labels say so) and read back in kelvin.
+TEST_F(ScrStepEditors, HeaterTargetsAreEditedInTheUsersTemperatureUnit)
+{
+    const std::int16_t before = units::AbsTemp.GetActiveUnit();
+    units::AbsTemp.SetActiveUnit(53); // Celsius
+    RegisterStepEditorTemplates();
+    RegisterOutputStepTemplates();
+    // The text a field shows, its label's, and the kelvin it reads after
+    // "150" is typed into it; the editor is then cancelled.
+    struct SSeen {
+        CStr shown, label;
+        double typed = 0.0;
+    };
+    auto look = [](CMessageFormDlg& editor, unsigned field, unsigned label, SSeen& seen) {
+        QTimer::singleShot(0, [&editor, field, label, &seen]() {
+            ui::IWindow* w = editor.GetWnd();
+            auto* number = dynamic_cast<CKVNumericEditField<double>*>(editor.FindField(field));
+            if (w && number) {
+                seen.shown = w->FindControl(field)->GetText();
+                seen.label = w->FindControl(label)->GetText();
+                w->FindControl(field)->SetText(u"150"_s);
+                number->ReadValue(seen.typed);
+            }
+            if (w)
+                w->FindControl(ui::kIdCancel)->Click();
+        });
+        editor.RunModal();
+    };
+
+    CScrAnlWaitStep wait;
+    wait.Kind = CScrAnlWaitStep::kHeater;
+    wait.HeaterTarget = 373.15;
+    SSeen waitSeen;
+    {
+        CWaitStepEditor editor(nullptr, wait, true);
+        look(editor, CWaitStepEditor::kHeaterTarget, 1334, waitSeen);
+    }
+    EXPECT_EQ(waitSeen.shown.Trim(), u"100"_s);
+    EXPECT_EQ(waitSeen.label, u"Heater target (\u00B0C):"_s);
+    EXPECT_NEAR(waitSeen.typed, 423.15, 1e-3) << "typed in Celsius, read in kelvin";
+
+    CScrAnlSetDegasTempStep temps;
+    temps.Ports[0].Target = 373.15;
+    SSeen degasSeen;
+    {
+        using E = CScrAnlSetDegasTempStepEdit;
+        E editor(nullptr, temps, true);
+        look(editor, E::kFirstTarget, E::kTargetLabel, degasSeen);
+    }
+    EXPECT_EQ(degasSeen.shown.Trim(), u"100"_s);
+    EXPECT_EQ(degasSeen.label, u"Target (\u00B0C):"_s);
+    EXPECT_NEAR(degasSeen.typed, 423.15, 1e-3);
+    units::AbsTemp.SetActiveUnit(before);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "calibration/CCalSystem.h"
 
 #include "datafiles/CFileManager.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "support/FakeMessagePresenter.h"
@@ -15,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 using namespace calblock;
 
@@ -223,4 +227,54 @@ TEST_F(CalService, TheNitrogenInletIsFoundRegardlessOfCase)
     config->SetGasPortName(3, CStr(u"n2"));
     config->SetGasPortName(4, CStr(u"N2"));
     EXPECT_EQ(CCalSystem::FindNitrogenInlet(*config), 3);
+}
+
+namespace {
+
+// Keeps the texts written into it.
+class CKeptLog : public NInstLog::CInstLogBase {
+public:
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t category, const CTimeStamp&, const CStr& text, std::int32_t) override
+    {
+        entries.emplace_back(category, text);
+    }
+    NInstLog::IteratorPtr CreateIterator(std::size_t, const NInstLog::SFilter&) const override { return nullptr; }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
+    void AddObserver(NInstLog::CObserver*) override {}
+    void RemoveObserver(NInstLog::CObserver*) override {}
+    std::vector<std::pair<std::int32_t, CStr>> entries;
+};
+
+} // namespace
+
+// As the unit starts and its calibration service binds, a real unit whose
+// calibration record is incomplete warns the user (with the unit's title)
+// and notes it in the unit's log; a demonstration unit does not.
+TEST_F(CalService, BindingWarnsOfAnIncompleteCalibrationOnARealUnit)
+{
+    for (const char* serial : {"5130-0042", "DEM042"}) {
+        SCOPED_TRACE(serial);
+        os::GetSettingsFile().WriteString("Unit 3", "Serial", serial);
+        auto unit = std::make_shared<CInstConfig5130>(3);
+        std::filesystem::create_directories(std::filesystem::path(unit->GetCalibrationFileSpec()).parent_path());
+        std::filesystem::remove(unit->GetCalibrationFileSpec());
+        CKeptLog log;
+        presenter.notices.clear();
+        CCalSystem bound(&manager, unit, &log);
+        ASSERT_FALSE(bound.GetRecord().IsCalibrationComplete());
+        bound.Bind();
+        if (unit->IsDemoSerial()) {
+            EXPECT_TRUE(presenter.notices.empty());
+            EXPECT_TRUE(log.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_EQ(presenter.notices[0], CStr(CFormat(CStr(1421)) % unit->GetTitle()));
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0], std::make_pair(std::int32_t{NInstLog::kCategoryCalibration}, CStr(1422)));
+    }
 }

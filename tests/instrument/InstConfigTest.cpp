@@ -214,6 +214,50 @@ TEST(InstConfig, BaseReservationNotifiesDataPartsOnlyOnChange)
     EXPECT_EQ(part.calls, (std::vector<bool>{true, false}));
 }
 
+// Whatever holds the unit (an analysis of any kind, a calibration or
+// monitor wizard, a degas position) tells the data parts once when the unit
+// turns busy and once when it is free again, never while it stays busy.
+TEST(InstConfig, EveryReservationTellsTheDataPartsWhenTheUnitTurnsBusyAndFree)
+{
+    using FHold = void (*)(CInstConfig5130&);
+    struct SCase {
+        const char* what;
+        FHold hold, free;
+    };
+    const SCase cases[] = {
+        {"analysis", [](CInstConfig5130& c) { c.AddAnalysis(); }, [](CInstConfig5130& c) { c.RemoveAnalysis(); }},
+        {"kind 1", [](CInstConfig5130& c) { c.SetKind1Reserved(); },
+         [](CInstConfig5130& c) { c.ClearKind1Reserved(); }},
+        {"kind 2", [](CInstConfig5130& c) { c.SetKind2Reserved(); },
+         [](CInstConfig5130& c) { c.ClearKind2Reserved(); }},
+        {"kind 3", [](CInstConfig5130& c) { c.SetKind3Reserved(); },
+         [](CInstConfig5130& c) { c.ClearKind3Reserved(); }},
+        {"analysis side", [](CInstConfig5130& c) { c.SetAnalysisSideReserved(); },
+         [](CInstConfig5130& c) { c.ClearAnalysisSideReserved(); }},
+        {"degas side", [](CInstConfig5130& c) { c.SetDegasSideReserved(); },
+         [](CInstConfig5130& c) { c.ClearDegasSideReserved(); }},
+        {"degas position", [](CInstConfig5130& c) { c.SetPortBusy(4); },
+         [](CInstConfig5130& c) { c.ClearPortBusy(4); }},
+        {"both sides", [](CInstConfig5130& c) { c.Reserve(); }, [](CInstConfig5130& c) { c.Release(); }},
+        {"side 1", [](CInstConfig5130& c) { c.SetReserved(1, true); },
+         [](CInstConfig5130& c) { c.SetReserved(1, false); }},
+    };
+    for (const SCase& c : cases) {
+        auto config = std::make_shared<CInstConfig5130>(7);
+        CRecordingPart part(config.get(), config);
+        part.Register();
+        c.hold(*config);
+        EXPECT_EQ(part.calls, std::vector<bool>{true}) << c.what;
+        config->AddAnalysis(); // a second hold: still busy
+        config->RemoveAnalysis();
+        EXPECT_EQ(part.calls, std::vector<bool>{true}) << c.what << ": no news while it stays busy";
+        c.free(*config);
+        EXPECT_EQ(part.calls, (std::vector<bool>{true, false})) << c.what;
+        c.free(*config);
+        EXPECT_EQ(part.calls.size(), 2u) << c.what << ": freeing a free unit says nothing";
+    }
+}
+
 TEST(InstConfig, PortObserversHearTheirListOnly)
 {
     struct CObserver : CPortNotify {

@@ -208,6 +208,22 @@ TEST_F(InstrumentSystem, ScriptLogItemTakesOnlyTheParametersItHolds)
     EXPECT_FALSE(FormatScriptLogItem(record.data(), record.size(), nullptr).valid);
 }
 
+// In secure-account mode manual control is off while the unit is busy and
+// comes back when it is free, as an analysis starts and ends.
+TEST_F(InstrumentSystem, SecureModeSuspendsManualControlWhileAnAnalysisRuns)
+{
+    SetOptionKey(kSecureAccountSwitch);
+    std::unique_ptr<CInstrumentSystemBase> system(MakeSystem(1));
+    auto* unit = dynamic_cast<CInstConfig5130*>(system->GetConfig().get());
+    ASSERT_NE(unit, nullptr);
+    unit->SetManualControlEnabled(true);
+    unit->AddAnalysis();
+    EXPECT_FALSE(unit->IsManualControlEnabled()) << "an analysis runs";
+    unit->RemoveAnalysis();
+    EXPECT_TRUE(unit->IsManualControlEnabled()) << "the analysis ended";
+    ClearOptionKey(kSecureAccountSwitch);
+}
+
 class Schedules : public InstrumentSystem {
 protected:
     CFakeRunner runner;
@@ -279,13 +295,17 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     EXPECT_TRUE(data->schedules[2].IsPending());
     EXPECT_FALSE(system->IsScheduleTimerActive());
 
+    // Due while an analysis runs: offered as soon as it ends, with no
+    // other prompt than the unit turning free.
     system->SetScheduledTestRunner(&runner);
-    system->GetConfig()->Reserve();
+    auto* unit = dynamic_cast<CInstConfig5130*>(system->GetConfig().get());
+    ASSERT_NE(unit, nullptr);
+    unit->AddAnalysis();
     system->Reschedule();
     EXPECT_TRUE(runner.offered.empty()) << "busy";
-    system->GetConfig()->Release();
-    system->GetConfig()->NotifyBusyChanged(); // the busy change reschedules
-    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    EXPECT_EQ(system->GetScheduledStart(), nullptr) << "busy";
+    unit->RemoveAnalysis();
+    ASSERT_NE(system->GetScheduledStart(), nullptr) << "the analysis's end offers the due diagnostic";
     EXPECT_TRUE(data->schedules[2].runMark);
     EXPECT_EQ(data->saves, 1);
     // Without an answer the tests start after the minute's count-down.

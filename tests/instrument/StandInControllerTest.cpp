@@ -35,6 +35,11 @@ TEST(StandInControllers, EachTakesItsCommandAndSaysWhatIsMissing)
         {
             const auto standIns = MakeStandInControllers(config, c.degasScript);
             ASSERT_EQ(standIns.size(), c.expected.size()) << c.optionA;
+            // Opening the menu greys exactly the analyses the analyzer has
+            // no option for.
+            GetProgramMenu().FireMenuOpening();
+            for (const auto& [command, text] : c.expected)
+                EXPECT_EQ(GetProgramMenu().IsItemEnabled(command), text != 2398 && text != 2399) << command;
             for (std::size_t i = 0; i < standIns.size(); ++i) {
                 EXPECT_EQ(standIns[i]->GetCommandId(), c.expected[i].first) << i;
                 EXPECT_EQ(standIns[i]->GetFrame(), nullptr);

@@ -164,6 +164,8 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     auto owner = std::make_unique<CExchangeOwner>();
     owner->config = std::make_shared<CInstConfig5130>(8);
     auto exchange = std::make_unique<CInstInitStartup>(link, owner.get(), owner->config, nullptr);
+    exchange->SetControlIds(IInitProgressView::kAddressText, IInitProgressView::kSetAddress,
+                            IInitProgressView::kBoardReport); // as the unit's start-up sets them
     owner->exchange = exchange.get();
     auto endStartup = [&]() {
         exchange.reset();
@@ -177,6 +179,12 @@ TEST(InitProgressDialog, AddressAndBoardButtonsActOnlyWhileTheStartupLives)
     EXPECT_TRUE(window->FindControl(IInitProgressView::kSetAddress)->IsEnabled());
     EXPECT_TRUE(window->FindControl(IInitProgressView::kBoardReport)->IsEnabled());
     EXPECT_TRUE(window->SaveImage(std::string(POROSA_BUILD_DIR) + "/init_progress_dialog_real_unit.png"));
+    // The address cannot be set while the unit is busy: the button greys
+    // when it turns busy and comes back when it is free.
+    owner->config->AddAnalysis();
+    EXPECT_FALSE(window->FindControl(IInitProgressView::kSetAddress)->IsEnabled()) << "busy";
+    owner->config->RemoveAnalysis();
+    EXPECT_TRUE(window->FindControl(IInitProgressView::kSetAddress)->IsEnabled()) << "free again";
 
     {
         // While the start-up lives, the board report opens over the main window.

@@ -1064,12 +1064,13 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
         auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
         EXPECT_NE(tabs ? tabs->GetLiveGraph() : nullptr, nullptr) << "the live graph is shown";
         EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
-        // The instrument, status, all-readings and degas status windows, the
-        // analysis and the evacuation windows.
+        // The instrument, status, all-readings, degas status and degas ports
+        // windows (the last opens at a unit's first start), the analysis and
+        // the evacuation windows.
         int frames = 0;
         for (const auto& c : system.GetControllers())
             frames += c->GetFrame() != nullptr;
-        windowsOpen = frames == 4 && port->GetFrame() && evacPage;
+        windowsOpen = frames == 5 && port->GetFrame() && evacPage;
         EXPECT_TRUE(windowsOpen) << frames << " windows of the unit are open";
 
         const CStr title = system.GetUnitTitle();

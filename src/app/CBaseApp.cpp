@@ -12,12 +12,14 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/UserLocale.h"
 #include "foundation/zMenu.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 #include "platform/os/InstanceLock.h"
+#include "platform/os/SystemLocale.h"
 
 #include <sys/stat.h>
 
@@ -156,6 +158,11 @@ bool CBaseApp::InitInstance()
     }
     // A lock that could not be made at all (a read-only data root) does not
     // stop the program; the settings and documents report their own errors.
+
+    // Numbers are shown and read with the user's decimal point and grouping
+    // character.
+    const os::SNumberCharacters numbers = os::GetSystemNumberCharacters();
+    SetUserNumberSeparators(numbers.thousands, numbers.decimalPoint);
 
     InstallSettingsFile();
     // Samples, logs and settings are the account's own: the data root is

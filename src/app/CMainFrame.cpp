@@ -58,6 +58,11 @@ enum : int {
     kTextSpcReports,
     kTextServiceMode = 38924,
     kTextStandardUser,
+    kTextAdvancedUnrestricted = 46600,
+    kTextShowDegasConditions,
+    kTextWarnIfNoShield,
+    kTextShowCupProperties,
+    kTextShowAsphaltOption,
 };
 
 // SPC reports over series of samples (the SPC windows handle it).
@@ -123,15 +128,29 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(M::kCmdOpenReport, kTextOpenReport),
                                   Item(M::kCmdCloseReports, kTextCloseReports), Separator(),
                                   Item(M::kCmdExit, kTextExit)}));
-    bar.children.push_back(
-        Popup(kTextOptions,
-              {Item(M::kCmdUnits, kTextUnits), Item(M::kCmdGraphSettings, kTextGraphSettings),
-               Item(M::kCmdDefaultDocument, kTextDefaultDocument), Separator(), Item(1094, kTextStandardUser),
-               Item(1092, kTextUserType), Item(1093, kTextRestrictUser), Item(M::kCmdServiceMode, kTextServiceMode),
-               Item(1096, kTextShowSplash), Item(1102, kTextAlwaysOpenEditView), Item(1105, kTextBalance),
-               Item(1106, kTextSignals), Item(CDefaults::kCmdChangeServiceCode, kTextChangeServiceCode), Separator(),
-               Item(M::kCmdShowLog, kTextShowLog), Item(M::kCmdAuditTrail, kTextAuditTrail),
-               Item(M::kCmdCreateFolder, kTextCreateFolder), Item(M::kCmdLibraryManager, kTextLibraryManager)}));
+    bar.children.push_back(Popup(kTextOptions, {Item(M::kCmdUnits, kTextUnits),
+                                                Item(M::kCmdGraphSettings, kTextGraphSettings),
+                                                Item(M::kCmdDefaultDocument, kTextDefaultDocument),
+                                                Separator(),
+                                                Item(1094, kTextStandardUser),
+                                                Item(1092, kTextUserType),
+                                                Item(1095, kTextAdvancedUnrestricted),
+                                                Item(1093, kTextRestrictUser),
+                                                Item(M::kCmdServiceMode, kTextServiceMode),
+                                                Item(1096, kTextShowSplash),
+                                                Item(1102, kTextAlwaysOpenEditView),
+                                                Item(1183, kTextShowDegasConditions),
+                                                Item(1184, kTextWarnIfNoShield),
+                                                Item(1103, kTextShowCupProperties),
+                                                Item(1104, kTextShowAsphaltOption),
+                                                Item(1105, kTextBalance),
+                                                Item(1106, kTextSignals),
+                                                Item(CDefaults::kCmdChangeServiceCode, kTextChangeServiceCode),
+                                                Separator(),
+                                                Item(M::kCmdShowLog, kTextShowLog),
+                                                Item(M::kCmdAuditTrail, kTextAuditTrail),
+                                                Item(M::kCmdCreateFolder, kTextCreateFolder),
+                                                Item(M::kCmdLibraryManager, kTextLibraryManager)}));
     bar.children.push_back(Popup(kTextWindow, {Item(M::kCmdCascade, kTextCascade), Item(M::kCmdTile, kTextTile),
                                                Item(M::kCmdArrange, kTextArrange)}));
     bar.children.push_back(Popup(kTextHelp, {Item(M::kCmdManual, kTextManual), Item(M::kCmdVideos, kTextVideos),

@@ -723,7 +723,7 @@ bool CMainFrameServices::ExportFiles(int, const std::vector<CFileSpec>&)
     return false;
 }
 
-void CMainFrameServices::ReportFiles(const std::vector<CFileSpec>&, bool)
+void CMainFrameServices::ReportFiles(const std::vector<CFileSpec>&, bool, const IFileDestination*)
 {
     CUserMessage::ShowErrorId(kTextReportsNotAvailable);
 }
@@ -733,7 +733,7 @@ void CMainFrameServices::ShowDocumentReport(CCoordSubset&)
     CUserMessage::ShowErrorId(kTextReportsNotAvailable);
 }
 
-void CMainFrameServices::ListFiles(const std::vector<CFileSpec>&)
+void CMainFrameServices::ListFiles(const std::vector<CFileSpec>&, const IFileDestination*)
 {
     CUserMessage::ShowErrorId(kTextListFilesNotAvailable);
 }

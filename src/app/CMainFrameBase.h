@@ -20,6 +20,7 @@
 #include "datafiles/CBaseEvtNotify.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileSpec.h"
+#include "forms/IFileDestination.h"
 #include "forms/SFileSelectParams.h"
 #include "foundation/CEventServer.h"
 #include "platform/ui/MainWindow.h"
@@ -62,12 +63,20 @@ public:
     virtual void OpenReportFile(const CFileSpec& path);
     // Exports the files of one file group; false stops the export command.
     virtual bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths);
-    // Reports the chosen sample files (singleFile: exactly one was chosen).
-    virtual void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile);
+    // The report destination the dialogs of File > Report and File > List
+    // files let the user choose after the files (null: those reports go to
+    // the screen without asking).
+    virtual std::unique_ptr<IFileDestination> MakeReportDestination() { return nullptr; }
+    // Reports the chosen sample files (singleFile: exactly one was chosen)
+    // to the destination chosen in the dialog (null: the screen).
+    virtual void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile,
+                             const IFileDestination* destination = nullptr);
     // A document frame's Report button: the document's reports to the
     // screen, as it stands in its editor.
     virtual void ShowDocumentReport(CCoordSubset& document);
-    virtual void ListFiles(const std::vector<CFileSpec>& paths);
+    // The list of the chosen files to the destination chosen in the dialog
+    // (null: the screen).
+    virtual void ListFiles(const std::vector<CFileSpec>& paths, const IFileDestination* destination = nullptr);
     virtual void AuditTrail();
     // Opens a page or file in its default program; false on failure.
     virtual bool OpenShellTarget(const CStr& target) { return false; }
@@ -290,12 +299,16 @@ public:
     virtual CFileSpec ChooseSaveAsPath(CCoordSubset& document);
     // The file dialogs of the commands; false when cancelled. The filters
     // are the registered types' kinds, then exportKinds (a document's
-    // export file kinds on Save As).
+    // export file kinds on Save As). destination, when it holds one, is
+    // the destination the dialog's destination step edits; it comes back
+    // as the user chose it.
     virtual bool ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                             std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {});
+                             std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {},
+                             std::unique_ptr<IFileDestination>* destination = nullptr);
     // The same dialog offering exactly the given file kinds (then all files).
     bool ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                            const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen);
+                            const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
+                            std::unique_ptr<IFileDestination>* destination = nullptr);
     // Whether the file manager holds the path open as a kind's default file.
     bool IsDefaultDocumentFile(const CFileSpec& path) const;
 

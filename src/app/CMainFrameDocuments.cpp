@@ -413,7 +413,8 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
 }
 
 bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                                 std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds)
+                                 std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds,
+                                 std::unique_ptr<IFileDestination>* destination)
 {
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
@@ -424,11 +425,12 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
     for (std::int32_t kind : exportKinds)
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
-    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen);
+    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen, destination);
 }
 
 bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                                        const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen)
+                                        const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
+                                        std::unique_ptr<IFileDestination>* destination)
 {
     chosen.clear();
     if (!ui::HasApplication())
@@ -439,7 +441,12 @@ bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSp
     for (std::int32_t kind : kinds)
         selector.AddFileTypeFilter(kind);
     selector.AddAllFilesFilter();
-    if (!selector.Run())
+    if (destination && *destination)
+        selector.SetDestination(std::move(*destination));
+    const bool ran = selector.Run();
+    if (destination && selector.GetDestination())
+        *destination = selector.GetDestination()->Clone();
+    if (!ran)
         return false;
     for (const CStr& result : selector.GetResults())
         chosen.emplace_back(result);
@@ -615,9 +622,16 @@ int CMainFrameBase::OnListFiles(zEvent*)
     params.LoadTitle(kTextListTitle);
     params.SetColumn1(true);
     params.SetColumn2(true);
+    // The list goes where the user chooses after the files (the screen,
+    // the printer or a file).
+    const CFileSpec start = SamplesStart(u"*.SMP");
+    CFileSpec proposed(start);
+    proposed.SetFileName(u"LIST.LST"_s);
+    params.SetExtraPattern(proposed.GetFullPath());
+    std::unique_ptr<IFileDestination> destination = GetServices().MakeReportDestination();
     std::vector<CFileSpec> chosen;
-    if (ChooseFiles(params, SamplesStart(u"*.SMP"), kDirParameters, chosen))
-        GetServices().ListFiles(chosen);
+    if (ChooseFiles(params, start, kDirParameters, chosen, {}, &destination))
+        GetServices().ListFiles(chosen, destination.get());
     return 1;
 }
 
@@ -682,9 +696,11 @@ int CMainFrameBase::OnReport(zEvent*)
         if (sample && (GetReportStatusMask(templateNumber) & sample->GetStatus()) != 0)
             start = sample->GetFileSpec();
     }
+    // The reports go where the user chooses after the files.
+    std::unique_ptr<IFileDestination> destination = GetServices().MakeReportDestination();
     std::vector<CFileSpec> chosen;
-    if (ChooseFiles(params, start, kDirSamples, chosen))
-        GetServices().ReportFiles(chosen, chosen.size() == 1);
+    if (ChooseFiles(params, start, kDirSamples, chosen, {}, &destination))
+        GetServices().ReportFiles(chosen, chosen.size() == 1, destination.get());
     return 1;
 }
 

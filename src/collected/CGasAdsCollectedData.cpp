@@ -437,6 +437,15 @@ CGasCompressibilityBase* CGasAdsCollectedData::GetGasCompressibility()
     return &m_compressibility.GetTable();
 }
 
+CGasCompressibilityBase* CGasAdsCollectedData::GetPsatGasCompressibility()
+{
+    auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
+    auto* conditions = sample ? GetSamplePart<CGasAdsAnalysisCond>(*sample) : nullptr;
+    if (!conditions || conditions->psatAdsorptive.GetCompressibilityTable().IsEmpty())
+        return nullptr;
+    return &conditions->psatAdsorptive.GetCompressibilityTable();
+}
+
 void CGasAdsCollectedData::AddObserver(ICollectedDataObserver* observer)
 {
     for (auto& slot : m_observers)

@@ -317,7 +317,11 @@ public:
     bool IsNativeModel() const override;
     bool UsesNativeModelRules() const;
     CGasCompressibilityBase* GetGasCompressibility() override;
-    CGasCompressibilityBase* GetPsatGasCompressibility() override { return nullptr; }
+    // The saturation-pressure gas's property table: that of the Psat gas the
+    // sample's analysis conditions name (null without one, or while its
+    // table is empty). Without it a Po calculated from the Psat gas has no
+    // temperature.
+    CGasCompressibilityBase* GetPsatGasCompressibility() override;
     // An equation-of-state source replacing the table for native data.
     void SetRefPropSource(CGasCompressibilityBase* source, const CStr& fluid = CStr())
     {

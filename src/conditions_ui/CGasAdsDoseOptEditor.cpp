@@ -244,6 +244,11 @@ void CGasAdsDoseOptEditor::FillList()
     m_shownDefault = m_options->GetEntryCount() == 0;
     if (m_shownDefault)
         m_defaultEntry.SetDefaults();
+    // Options without entries take the default entry the list shows, so
+    // what is saved and analysed is what the user saw; the page is not
+    // marked modified for it. A locked page only shows it.
+    if (!m_locked)
+        TakeShownDefault();
     const std::uint16_t count = GetShownCount();
     for (std::uint16_t i = 0; i < count; ++i)
         m_list->AddString(GetShownEntry(i).GetText(m_absolute));

@@ -60,6 +60,8 @@ bool CKVFormDialog::CreateWindowOn(ui::IWindow* parent, int templateId)
         return false;
     m_windowGone = false;
     m_window->SetListener(this);
+    if (m_minSize.cx != 0 || m_minSize.cy != 0)
+        m_window->SetMinimumTrackSize(m_minSize);
     OnInitDialog();
     return true;
 }

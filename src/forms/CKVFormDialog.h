@@ -58,6 +58,8 @@ public:
     CKVButtonField* GetOkField() const { return m_okField; }
     CKVButtonField* GetCancelField() const { return m_cancelField; }
     const CStr& GetCaption() const { return m_caption; }
+    // The smallest client size the user may drag the dialog to; set before
+    // its window is made (a size beyond the screen is cut to it).
     void SetMinimumSize(const ui::SSize& size) { m_minSize = size; }
 
     // ui::IWindowListener

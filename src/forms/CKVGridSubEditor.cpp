@@ -455,8 +455,10 @@ int CKVGridSubEditor::OnInsertButton(zEvent*)
     if (row < 0 || !InsertRow(row))
         return 1;
     RenumberRows();
-    if (ValidateRow(row))
+    if (ValidateRow(row)) {
         m_grid->SetFocusCellAt(row, TargetColumn());
+        GiveGridTheKeyboard();
+    }
     m_grid->CommitChange();
     UpdateRowButtons(m_grid->HasFocusCell());
     return 1;
@@ -480,6 +482,7 @@ int CKVGridSubEditor::OnDeleteButton(zEvent*)
     m_grid->UpdateErrorCorner();
     if (valid) {
         m_grid->SetFocusCellAt(std::min(row, GetRowCount() - 1), TargetColumn());
+        GiveGridTheKeyboard();
         m_view->OnFieldErrorCleared(m_grid);
     }
     m_grid->CommitChange();
@@ -492,10 +495,20 @@ int CKVGridSubEditor::OnAppendButton(zEvent*)
         return 1;
     RenumberRows();
     const int last = GetRowCount() - 1;
-    if (ValidateRow(last))
+    if (ValidateRow(last)) {
         m_grid->SetFocusCellAt(last, TargetColumn());
+        GiveGridTheKeyboard();
+    }
     m_grid->CommitChange();
     return 1;
+}
+
+void CKVGridSubEditor::GiveGridTheKeyboard()
+{
+    // The row command's button had the keyboard: what the user types next
+    // belongs in the cell the command made current.
+    if (!m_grid->HasFocus())
+        m_grid->SetFocus();
 }
 
 int CKVGridSubEditor::OnClearButton(zEvent*)

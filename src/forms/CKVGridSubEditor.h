@@ -118,6 +118,8 @@ protected:
     CStr FormatRefusal(int textNumber, int row, int column, std::initializer_list<CStr> values) const;
     bool AtMaximum() const { return m_maxRows > 0 && GetRowCount() >= m_maxRows; }
     int TargetColumn() const;
+    // After a row command: the grid takes the keyboard from the button.
+    void GiveGridTheKeyboard();
 
     CKVButtonField* m_insert = nullptr;
     CKVButtonField* m_delete = nullptr;

@@ -170,10 +170,18 @@ void CKVViewFrame::FillMinMaxInfo(ui::SSize& minSize, ui::SSize& maxSize) const
 
 bool CKVViewFrame::OnWindowCloseQuery()
 {
+    if (m_closed)
+        return true;
     if (!CanClose())
         return false;
     OnCloseFrame();
     FireEvent(this, evClosing, kMsgClose);
+    // The close box ends the frame as Close() does: its window only hides,
+    // so the frame's end is told once the toolkit is done with the window
+    // (an observer may delete the frame, which must not happen inside the
+    // window's own close event).
+    m_closed = true;
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { FireEvent(this, evClosing, kMsgDestroy); }));
     return true;
 }
 

@@ -2,10 +2,11 @@
 // The user's number locale: every number shown to the user is written in it,
 // and typed numbers are read after removing its thousands separator.
 //
-// The locale is process-wide and built once: decimal point ".", thousands
-// separator "," grouped by three. SetUserNumberSeparators changes both
-// characters (start-up code, or a test); it is not for use while values are
-// being formatted on another thread (nothing here takes a lock).
+// The locale is process-wide: decimal point "." and thousands separator ","
+// grouped by three until the program's start-up sets the user's two
+// characters through SetUserNumberSeparators (a test may too); it is not for
+// use while values are being formatted on another thread (nothing here takes
+// a lock).
 
 #include "foundation/CStr.h"
 

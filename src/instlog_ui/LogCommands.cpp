@@ -52,10 +52,8 @@ bool RunAuditTrailCommand(ui::IWindow* parent)
     return true;
 }
 
-void RunFileListCommand(const std::vector<CFileSpec>& paths)
+void RunFileListCommand(const std::vector<CFileSpec>& paths, const CReportDest& destination)
 {
-    CReportDest screen;
-    screen.SetDestination(kDestScreen);
-    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, screen, KnownFileStatus(),
+    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, destination, KnownFileStatus(),
                                      GetReportProgramName());
 }

@@ -140,7 +140,7 @@ public:
     std::vector<std::int32_t> offeredExportKinds; // those of the last file dialog
 
     bool ChooseFiles(SFileSelectParams&, const CFileSpec&, std::int32_t, std::vector<CFileSpec>& chosen,
-                     const std::vector<std::int32_t>& exportKinds) override
+                     const std::vector<std::int32_t>& exportKinds, std::unique_ptr<IFileDestination>*) override
     {
         offeredExportKinds = exportKinds;
         if (fileChoices.empty())

@@ -3,10 +3,12 @@
 // the section follows the sample's tube and analysis adsorptive.
 
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/PoSources.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
+#include "datafiles/CSubsetOptions.h"
 #include "datafiles/CSubsetFile.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "gasprops/CGasCompressibilityTable.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -62,6 +65,40 @@ TEST_F(SampleCollectedDataTest, SampleCarriesTheSectionWithItsTubeAndAdsorptive)
     const SReductionInputs inputs = data.GetReductionInputs(false);
     EXPECT_TRUE(inputs.hasSample);
     EXPECT_EQ(inputs.sampleMass, 0.25);
+}
+
+// A Po calculated from the Psat gas on a model whose temperatures come from
+// the gas properties: the bath temperature follows from the saturation curve
+// of the Psat gas the sample's conditions name.
+TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatGas)
+{
+    RegisterSubsetOptions(u"fullfpi"_s, test::OptionsWith({8203}));
+    auto sample = NewSample("psat.SMP");
+    sample->UseSubsetOptions(u"fullfpi"_s);
+    auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+    ASSERT_NE(conditions, nullptr);
+    CGasAdsCollectedData& data = Collected(*sample);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    po.temperatureType = TempCalculatedFromPo;
+    ASSERT_EQ(po.GetTemperatureSourceKind(), 1);
+    ASSERT_TRUE(po.SetPsatPoint(0, 760.0, 0));
+    EXPECT_EQ(data.GetPsatGasCompressibility(), nullptr) << "an empty Psat gas table gives no temperature";
+
+    // ln p = a + b / T through (70 K, 300 mmHg) and (80 K, 1000 mmHg).
+    CGasCompressibilityTable& table = conditions->psatAdsorptive.GetCompressibilityTable();
+    table.temperatures = CNumVector<double>{70.0, 80.0};
+    table.pressures = CNumVector<double>{1.0};
+    table.psat = CNumVector<double>{300.0, 1000.0};
+    table.criticalPressure = 25000.0;
+    ASSERT_EQ(data.GetPsatGasCompressibility(), &table);
+    const std::shared_ptr<CPoAndT> source = po.GetPoSource();
+    auto* fromPsat = dynamic_cast<CPoFromPsat*>(source.get());
+    ASSERT_NE(fromPsat, nullptr);
+    // T = b / (ln 760 - a) with b = ln(1000 / 300) / (1/80 - 1/70).
+    const double b = std::log(1000.0 / 300.0) / (1.0 / 80.0 - 1.0 / 70.0);
+    const double a = std::log(300.0) - b / 70.0;
+    EXPECT_NEAR(fromPsat->GetAnalysisTemperatureAt(0), b / (std::log(760.0) - a), 1e-6);
 }
 
 TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)

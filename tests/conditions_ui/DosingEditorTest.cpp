@@ -137,16 +137,19 @@ TEST_F(DosingEditorTest, DeletingKeepsNoEqualNeighbours)
     EXPECT_EQ(options->GetEntryCount(), 1);
 }
 
-TEST_F(DosingEditorTest, OpeningWithoutEntriesChangesNothing)
+// Options without entries take the default entry the list shows (what is
+// saved and analysed is what the user sees), without the page counting as
+// edited.
+TEST_F(DosingEditorTest, OpeningWithoutEntriesTakesTheShownDefaultEntryWithoutAnEdit)
 {
     auto options = Options({});
     auto page = Page(*options);
-    EXPECT_EQ(options->GetEntryCount(), 0);
+    ASSERT_EQ(options->GetEntryCount(), 1);
+    EXPECT_NEAR(options->GetEntry(0).relativePressure.GetValue(), 0.1, 1e-12);
     EXPECT_EQ(page->GetShownCount(), 1);
     EXPECT_NEAR(page->GetShownEntry(0).relativePressure.GetValue(), 0.1, 1e-12);
     EXPECT_EQ(page->GetList()->GetItemCount(), 2);
     EXPECT_FALSE(page->IsModified());
-    EXPECT_FALSE(options->HasSnapshot() && options->GetSnapshotCount() > 1);
     // Editing the shown entry makes it the data's first entry; the first
     // entry's dialog is told so (it cannot dose by amount).
     Select(*page, 0);

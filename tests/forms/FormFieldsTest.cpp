@@ -9,13 +9,16 @@
 #include "forms/CKVRadioField.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <QSize>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -307,6 +310,25 @@ TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
     EXPECT_EQ(dlg->value, 5.04);
     EXPECT_FALSE(dlg->field->IsModified());
     EXPECT_EQ(ev.committed, 1);
+    dlg->DestroyWindow();
+}
+
+// A dialog's minimum size holds against dragging it smaller (the toolkit's
+// minimum) and against the program's own resizing.
+TEST_F(FormFields, ADialogsMinimumSizeHolds)
+{
+    auto* dlg = new CKVFormDialog(nullptr, kFieldsTemplate);
+    dlg->SetMinimumSize(ui::SSize{300, 200});
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    ui::IWindow* w = dlg->GetWnd();
+    ASSERT_NE(w, nullptr);
+    w->Resize(100, 100);
+    ui::ProcessEvents();
+    EXPECT_GE(w->GetClientRect().Width(), 300);
+    EXPECT_GE(w->GetClientRect().Height(), 200);
+    const QSize least = static_cast<QWidget*>(w->GetNativeHandle())->minimumSize();
+    EXPECT_GE(least.width(), 300);
+    EXPECT_GE(least.height(), 200);
     dlg->DestroyWindow();
 }
 

@@ -8,6 +8,13 @@
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +111,30 @@ TEST_F(GridFixture, DeleteAndInsertKeepFocusAndNumbers)
     }
     EXPECT_DOUBLE_EQ(grid->GetCellValue(1, 0), 100.0) << "the old first row moved down";
     EXPECT_TRUE(view.IsModified());
+}
+
+// A row command clicked with the mouse takes the keyboard to its button;
+// the command gives it back to the grid, whose current cell is the one the
+// command made, so the user types into it at once.
+TEST_F(GridFixture, RowCommandsGiveTheGridTheKeyboard)
+{
+    Open(3);
+    ui::IWindow* window = view.GetWnd();
+    window->Show(true);
+    auto* top = static_cast<QWidget*>(window->GetNativeHandle())->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    ui::ProcessEvents();
+    for (unsigned id : {kAppend, kInsert, kDelete}) {
+        grid->GetGrid()->SetFocusCellAt(1, 0);
+        ui::IControl* button = window->FindControl(id);
+        button->SetFocus();
+        ui::ProcessEvents();
+        ASSERT_TRUE(button->HasFocus()) << id;
+        button->Click();
+        ui::ProcessEvents();
+        EXPECT_TRUE(grid->GetGrid()->HasFocus()) << "the keyboard stayed on button " << id;
+    }
 }
 
 TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)

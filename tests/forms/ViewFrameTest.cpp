@@ -1,9 +1,16 @@
 // The child frame's view slots and keyboard navigation among its panels.
 #include "forms/CKVFrameInterface.h"
 #include "forms/CKVViewFrame.h"
+#include "foundation/CEventServer.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -108,6 +115,30 @@ TEST_F(ViewFrame, TrackingLimitsReplaceOnlyTheSizesThatWereSet)
     frame.FillMinMaxInfo(minSize, maxSize);
     EXPECT_EQ(minSize, (ui::SSize{300, 80}));
     EXPECT_EQ(maxSize, (ui::SSize{800, 600}));
+}
+
+// The frame's close box ends it as Close() does: the close notice, then,
+// once the toolkit has hidden the window, the destroyed notice (which the
+// owners of plain frames wait for), and the frame counts as closed.
+TEST_F(ViewFrame, TheCloseBoxTellsTheCloseAndThenTheEnd)
+{
+    std::vector<std::uint32_t> told;
+    frame.AddCallback(evClosing, this, [&told](zEvent* e) {
+        told.push_back(e->id);
+        return 0;
+    });
+    ASSERT_NE(frame.GetWindow(), nullptr);
+    auto* widget = static_cast<QWidget*>(frame.GetWindow()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    frame.GetWindow()->Show(true);
+    EXPECT_TRUE(widget->close());
+    ui::ProcessEvents();
+    EXPECT_EQ(told, (std::vector<std::uint32_t>{kMsgClose, kMsgDestroy}));
+    EXPECT_TRUE(frame.IsClosed());
+    // Closing it again tells nothing more.
+    EXPECT_TRUE(frame.Close());
+    ui::ProcessEvents();
+    EXPECT_EQ(told.size(), 2u);
 }
 
 } // namespace

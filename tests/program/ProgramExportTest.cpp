@@ -10,6 +10,7 @@
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "app/model/CProgramServices.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/PoAndTDC.h"
 #include "datafiles/CFileSubsystem.h"
@@ -31,6 +32,9 @@
 #include "reports/viewer_ui/CReportView.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +250,86 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
 // File > Report of a sample: the report window's Save As proposes the
 // sample's own name, as the sample frame's Report does (it proposed ".PDF",
 // a name without its sample).
+// The step after the files of File > Report and File > List files: the
+// report destination dialog, set here to a report file ("*.REP").
+void ChooseReportFile(QDialog& dialog)
+{
+    const SDestControlIds& ids = GetReportDestIds();
+    auto* file = dialog.findChild<QAbstractButton*>(QString::number(ids.file));
+    auto* type = dialog.findChild<QComboBox*>(QString::number(ids.fileType));
+    ASSERT_TRUE(file && type) << "the destination dialog has no file choice";
+    file->click();
+    const int reportType = type->findText(QString::fromStdString(CStr(GetReportFileTypeTextId(kFileReport)).ToUtf8()));
+    ASSERT_GE(reportType, 0);
+    type->setCurrentIndex(reportType);
+    Q_EMIT type->activated(reportType);
+    dialog.grab().save(QString::fromStdString(progtest::OutputFile("file_report_destination.png")));
+}
+
+// Two samples reported to a report file each, and the list of them to a
+// file, as chosen in the dialog after the files: nothing opens on the screen.
+TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string first = samples + "/FIRST.SMP";
+        const std::string second = samples + "/SECOND.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(first));
+        ASSERT_TRUE(synth::SaveFixtureAs(second));
+        const std::size_t before = GetOpenReportFrames().size();
+        answers.reportDestination = ChooseReportFile;
+
+        answers.paths = {first, second};
+        auto runner = [&answers](CFileSelector& selector, std::vector<CStr>& chosen) {
+            for (const std::string& path : answers.paths)
+                chosen.push_back(CStr::FromUtf8(path));
+            answers.paths.clear();
+            return selector.GetParams().multiSelect || chosen.size() == 1 ? CFileSelector::kChosen
+                                                                          : CFileSelector::kCancelled;
+        };
+        CFileSelector::SetDialogRunner(runner);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(answers.reportDestinations, 1) << answers.ShownBoxes();
+        for (const std::string& name : {"FIRST", "SECOND"}) {
+            CStr error;
+            const CFileSpec written(CStr::FromUtf8(samples + "/" + name + "-report.REP"));
+            ASSERT_TRUE(written.FileExists()) << name << " has no report file; " << answers.ShownBoxes();
+            auto document = ReadReportDocumentFile(written, error);
+            ASSERT_TRUE(document);
+            EXPECT_GT(document->GetReportCount(), 0u) << name;
+        }
+
+        answers.paths = {first, second};
+        CFileSelector::SetDialogRunner(runner);
+        frame->OnCommand(CMainFrameBase::kCmdListFiles, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(answers.reportDestinations, 2) << answers.ShownBoxes();
+        std::vector<std::string> lists;
+        for (const auto& entry : std::filesystem::directory_iterator(samples))
+            if (entry.path().extension() == ".REP" && entry.path().stem().string().find("-report") == std::string::npos)
+                lists.push_back(entry.path().string());
+        ASSERT_EQ(lists.size(), 1u) << "File > List files wrote no list file";
+        CStr error;
+        auto list = ReadReportDocumentFile(CFileSpec(CStr::FromUtf8(lists.front())), error);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->GetTitle(), CStr(1676));
+        EXPECT_EQ(GetOpenReportFrames().size(), before) << "a report went to the screen";
+        CFileSelector::SetDialogRunner({});
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";

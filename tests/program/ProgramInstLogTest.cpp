@@ -27,8 +27,8 @@
 
 namespace {
 
-// Accepts the log report dialog as it stands; any other modal dialog is
-// kept and closed.
+// Accepts the log report dialog and the report destination dialog as they
+// stand; any other modal dialog is kept and closed.
 class CReportDialogWatch {
 public:
     CReportDialogWatch()
@@ -44,6 +44,11 @@ public:
                     date->setDate(startDate);
                 ++accepted;
                 dialog->findChild<QPushButton*>(QString::number(ui::kIdOk))->click();
+                return;
+            }
+            // The destination of File > List files as it stands: the screen.
+            if (progtest::IsReportDestinationDialog(*dialog)) {
+                progtest::ClickOk(*dialog);
                 return;
             }
             std::string text = dialog->windowTitle().toStdString();

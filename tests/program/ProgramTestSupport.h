@@ -25,7 +25,10 @@
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
+#include "reports/framework_ui/CReportDestDlg.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,6 +63,23 @@ inline std::string OutputFile(const std::string& name)
     return std::string(porosa_test::BuildDir()) + "/" + name;
 }
 
+// The report destination dialog with the file-name field (the step after
+// the files of File > Report and File > List files).
+inline bool IsReportDestinationDialog(const QDialog& dialog)
+{
+    return dialog.windowTitle().toStdString() == CStr(CReportDestDlg::kTemplateName).ToUtf8() &&
+           dialog.findChild<QWidget*>(QString::number(kIdDestFileName)) != nullptr;
+}
+
+// Clicks a form dialog's OK button.
+inline void ClickOk(QDialog& dialog)
+{
+    if (auto* ok = dialog.findChild<QAbstractButton*>(QString::number(ui::kIdOk)))
+        ok->click();
+    else
+        dialog.accept();
+}
+
 // Answers the program's file dialogs (each takes the next queued path, or
 // is cancelled when none is queued; the status filter each was given is
 // kept) and every other modal dialog (message boxes are kept and closed).
@@ -86,6 +106,18 @@ public:
             m_last = dialog;
             if (handler && handler(*dialog))
                 return;
+            // File > Report and File > List files ask where the reports go
+            // once the files are chosen: the test's answer, else OK as the
+            // dialog stands (the remembered destination: the screen on a
+            // fresh data root).
+            if (IsReportDestinationDialog(*dialog)) {
+                ++reportDestinations;
+                if (reportDestination)
+                    reportDestination(*dialog);
+                if (dialog->isVisible())
+                    ClickOk(*dialog);
+                return;
+            }
             std::string text = dialog->windowTitle().toStdString();
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 text += "\n" + label->text().toStdString();
@@ -116,6 +148,11 @@ public:
             shown += box + "; ";
         return shown;
     }
+    // The report destination dialog after a file choice: a test's own
+    // setting of its controls before OK (none: OK as it stands), and how
+    // many such dialogs were answered.
+    std::function<void(QDialog&)> reportDestination;
+    int reportDestinations = 0;
     std::deque<std::string> paths;
     // A test's own answer to a dialog it expects: true when it took it.
     std::function<bool(QDialog&)> handler;

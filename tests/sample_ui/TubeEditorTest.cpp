@@ -9,6 +9,11 @@
 #include "foundation/COptionKeyNotify.h"
 #include "sample_ui/CGasAdsSmpInfoEditor.h"
 #include "sample_ui/CSampleTubeEditor.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,18 @@ TEST_F(TubeEditorTest, InformationFormOpensTheTubeFormAndFollowsItsClosing)
         info.GetTubeLauncher()->GetFrame()->Close();
         EXPECT_FALSE(info.GetTubeLauncher()->IsOpen());
         EXPECT_TRUE(Enabled(w, 10001));
+
+        // Opened again and closed by the tube window's own close box: the
+        // chooser comes back.
+        Control(w, 12707)->Click();
+        ASSERT_TRUE(info.GetTubeLauncher()->IsOpen());
+        EXPECT_FALSE(Enabled(w, 10001));
+        ui::IWindow* tubeWindow = info.GetTubeLauncher()->GetFrame()->GetWindow();
+        ASSERT_NE(tubeWindow, nullptr);
+        ASSERT_TRUE(static_cast<QWidget*>(tubeWindow->GetNativeHandle())->close());
+        ui::ProcessEvents();
+        EXPECT_FALSE(info.GetTubeLauncher()->IsOpen());
+        EXPECT_TRUE(Enabled(w, 10001)) << "the chooser stays greyed after the close box";
     }
     // Without option 1036 the tube controls are hidden.
     auto plain = NewSample("plain.SMP");

@@ -11,6 +11,7 @@
 #include "reports/framework/ReportDispatch.h"
 #include "reports/binding/SampleReportRun.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportFileDestination.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CReportingSample.h"
 #include "sample_ui/CMethodWizard.h"
@@ -88,14 +89,38 @@ bool CProgramServices::ExportFiles(int, const std::vector<CFileSpec>& paths)
     return ExportDocuments(paths, destination, options, kExportTemplate, CStr(kExportTitleText));
 }
 
-void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile)
+namespace {
+
+// The report destination a file dialog's destination step chose; the
+// screen without one.
+CReportDest ChosenReportDestination(const IFileDestination* destination)
 {
+    if (const auto* chosen = dynamic_cast<const CReportFileDestination*>(destination))
+        return chosen->GetDestination();
+    CReportDest screen;
+    screen.SetDestination(kDestScreen);
+    return screen;
+}
+
+} // namespace
+
+std::unique_ptr<IFileDestination> CProgramServices::MakeReportDestination()
+{
+    return std::make_unique<CReportFileDestination>();
+}
+
+void CProgramServices::ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile,
+                                   const IFileDestination* destination)
+{
+    const CReportDest chosen = ChosenReportDestination(destination);
     for (const CFileSpec& path : paths) {
+        CReportDest each(chosen);
         // On the screen, its Save As proposing the sample's own name, as the
-        // frame's Report does (an empty destination proposed ".PDF").
-        CReportDest screen;
-        screen.SetFileSpec(path);
-        ReportSampleFile(path, &screen, singleFile, EReportRunPurpose::kScreen);
+        // frame's Report does (an empty destination proposed ".PDF"). A
+        // file's "*" is completed from each sample's name.
+        if (each.GetDestination() == kDestScreen)
+            each.SetFileSpec(path);
+        ReportSampleFile(path, &each, singleFile, EReportRunPurpose::kScreen);
     }
 }
 
@@ -112,9 +137,9 @@ bool CProgramServices::OpenShellTarget(const CStr& target)
     return ui::OpenShellTarget(target);
 }
 
-void CProgramServices::ListFiles(const std::vector<CFileSpec>& paths)
+void CProgramServices::ListFiles(const std::vector<CFileSpec>& paths, const IFileDestination* destination)
 {
-    RunFileListCommand(paths);
+    RunFileListCommand(paths, ChosenReportDestination(destination));
 }
 
 void CProgramServices::AuditTrail()

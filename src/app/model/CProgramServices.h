@@ -38,14 +38,19 @@ public:
 
     void OpenReportFile(const CFileSpec& path) override;
     bool ExportFiles(int fileGroup, const std::vector<CFileSpec>& paths) override;
-    void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile) override;
+    // A report destination starting from the remembered defaults.
+    std::unique_ptr<IFileDestination> MakeReportDestination() override;
+    // To the screen each sample's window proposes the sample's own name on
+    // Save As; to a printer or a file the chosen destination as it stands.
+    void ReportFiles(const std::vector<CFileSpec>& paths, bool singleFile,
+                     const IFileDestination* destination = nullptr) override;
     // A sample's reports to the screen; any other document says it has none.
     void ShowDocumentReport(CCoordSubset& document) override;
     bool OpenShellTarget(const CStr& target) override;
     void CloseReportWindows() override;
     bool HasReportWindows() override;
-    // File > List files (1011): the file list on the screen.
-    void ListFiles(const std::vector<CFileSpec>& paths) override;
+    // File > List files (1011): the file list to the chosen destination.
+    void ListFiles(const std::vector<CFileSpec>& paths, const IFileDestination* destination = nullptr) override;
     // Options > Audit trail (1295): start date and destination, then the
     // audit trail of the program log.
     void AuditTrail() override;

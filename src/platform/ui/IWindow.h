@@ -65,6 +65,9 @@ public:
     // whole (their texts and each combo's items as they stand now); zero for
     // a window whose controls are placed by code.
     virtual SSize GetMinimumSize() const { return SSize{}; }
+    // The smallest client size the user may drag the window to (within the
+    // screen); the program's own Resize keeps to it as well.
+    virtual void SetMinimumTrackSize(const SSize& /*size*/) {}
     virtual void Resize(int width, int height) = 0;
     // Sets the outer rectangle: a frame inside the main window with its
     // title bar and border, in the main window area's coordinates.

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <functional>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -700,13 +702,27 @@ public:
         const QSize least = m_top->layout()->totalMinimumSize();
         return SSize{least.width(), least.height()};
     }
+    void SetMinimumTrackSize(const SSize& size) override
+    {
+        // Never beyond the screen: a window larger than it could not be
+        // dragged smaller to fit.
+        SSize least = size;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            least.cx = std::min(least.cx, room.width());
+            least.cy = std::min(least.cy, room.height());
+        }
+        m_minimumTrack = SSize{std::max(0, least.cx), std::max(0, least.cy)};
+        if (m_top)
+            m_top->setMinimumSize(m_top->minimumSize().expandedTo(QSize(m_minimumTrack.cx, m_minimumTrack.cy)));
+    }
     void Resize(int width, int height) override
     {
         // A dialog may be made smaller than its layout asks (controls hidden
         // by code leave their room to be taken away).
         if (m_top && m_type == EType::Dialog && m_top->layout()) {
             m_top->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-            m_top->setMinimumSize(0, 0);
+            m_top->setMinimumSize(m_minimumTrack.cx, m_minimumTrack.cy);
         }
         if (m_top)
             m_top->resize(width, height);
@@ -816,6 +832,8 @@ private:
 
     EType m_type;
     QPointer<QWidget> m_top;
+    // The smallest client size the user may drag the window to.
+    SSize m_minimumTrack;
     // The multi-document child that holds a frame inside the main window.
     QPointer<QWidget> m_outer;
     QVBoxLayout* m_mainLayout = nullptr;

@@ -13,10 +13,11 @@
 // query or an unknown group answers false.
 //
 // What the secure-account start needs of the operating system beyond this
-// (logon under a stored account, relaunch, password renewal, the credentials
-// prompt and its check) is not built: ConfirmLoggedInUser and
-// PromptForCredentials go through IAccountPrompt, which refuses with a
-// message until an implementation is installed.
+// (logon under a stored account, relaunch, password renewal) is not built.
+// ConfirmLoggedInUser and PromptForCredentials go through IAccountPrompt:
+// the windowed program installs its prompt (the password checked by the
+// operating system, LocalPassword.h); without one both refuse with a
+// message.
 
 #include "foundation/CStr.h"
 #include "link/CTimeOneShot.h"

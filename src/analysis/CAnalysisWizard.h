@@ -39,6 +39,8 @@ class CInstrumentEventLog;
 class CSampleBase;
 class CGasAdsSample;
 class CFileSpec;
+class CPsatVsT;
+class PoAndTDC;
 
 // What the wizard's window shows; every call has a headless default.
 class IAnalysisWizardView {
@@ -210,6 +212,10 @@ public:
     bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
     // Warnings of the dose amounts for a sample mass (g).
     static CStr CheckDoseIncrements(const class CGasAdsDoseOpt& doses, double mass);
+    // A Po entered while the temperature is calculated from it, or a bath
+    // temperature entered while Po is calculated from it, must lie within
+    // the adsorptive's saturation-pressure list (6607, 6608).
+    static void CheckPoAndTemperatureRange(const PoAndTDC& poAndT, const CPsatVsT& list, CStr& message);
     // The gas-property table fits the request block with at most 250
     // pressures and 150 temperatures.
     static constexpr std::uint32_t kMaxTablePressures = 250;

@@ -4,7 +4,10 @@
 
 #include "AnalysisTestSupport.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisWizard.h"
+#include "conditions/PoAndTDC.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -20,6 +23,8 @@
 #include "sample/SampleStandIns.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -196,6 +201,110 @@ TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
     EXPECT_FALSE(config->IsPortInUse(4));
     EXPECT_FALSE(config->IsInstrumentFree()) << "the other analysis keeps its reservation";
     config->RemoveAnalysis();
+}
+
+// What the analyzer cannot run is refused on the selection page, each with
+// the text that names it: an entered Po or bath temperature outside the
+// adsorptive's saturation-pressure list while the other is worked out from
+// it, an adsorptive that needs absolute targets in a relative analysis, and
+// a file of a group this program does not accept (nothing else is checked
+// for it). An absolute-pressure analysis needs no list and takes any
+// adsorptive.
+TEST_F(AnalysisFixture, TheSelectionCheckRefusesWhatTheAnalyzerCannotRun)
+{
+    const CStr symbol = PoSymbolText();
+    const CStr poOutside = (FormatFromResource(6607) % symbol % symbol).Str() + u"\r\n"_s;
+    const CStr temperatureOutside = (FormatFromResource(6608) % symbol).Str() + u"\r\n"_s;
+    const CStr needsAbsolute = CStr(6614) + u"\r\n"_s;
+    struct SCase {
+        const char* file;
+        std::function<void(CGasAdsSample&)> change;
+        bool absolute;
+        CStr expected; // empty: no error at all
+    };
+    const auto enteredPo = [](double po) {
+        return [po](CGasAdsSample& s) {
+            PoAndTDC& p = AnalysisConditionsOf(s)->poAndT;
+            p.PoType = PoEntered;
+            p.temperatureType = TempCalculatedFromPo;
+            p.enteredPo.SetValue(po);
+        };
+    };
+    const auto enteredTemperature = [](double t) {
+        return [t](CGasAdsSample& s) {
+            PoAndTDC& p = AnalysisConditionsOf(s)->poAndT;
+            p.PoType = PoCalculateFromT;
+            p.temperatureType = TempEntered;
+            p.enteredTemperature.SetValue(t);
+        };
+    };
+    const auto needsAbsoluteTargets = [](CGasAdsSample& s) {
+        AnalysisConditionsOf(s)->analysisAdsorptive.GetData().supercritical = 1;
+    };
+    const auto otherGroup = [](CGasAdsSample& s) { s.GetSubsetFile()->SetAttribute(8, u"Other Maker"_s); };
+    const CPsatVsT* list = nullptr;
+    {
+        const CFileSpec probe = MakeSample("PROBE.SMP", kTargets);
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, probe, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        list = &AnalysisConditionsOf(*sample)->analysisAdsorptive.GetPsatVsTData();
+        ASSERT_GE(list->GetCount(), 2u) << "nitrogen comes with its saturation-pressure list";
+        const double firstPsat = list->GetPsat(0), lastPsat = list->GetLastPsat();
+        const double firstT = list->GetTemperature(0), lastT = list->GetLastTemperature();
+        const std::vector<SCase> cases = {
+            {"POHIGH.SMP", enteredPo(lastPsat * 1.01), false, poOutside},
+            {"POLOW.SMP", enteredPo(firstPsat * 0.99), false, poOutside},
+            {"POEDGE.SMP", enteredPo(lastPsat), false, CStr()},
+            {"POABS.SMP", enteredPo(lastPsat * 1.01), true, CStr()},
+            {"THIGH.SMP", enteredTemperature(lastT + 0.5), false, temperatureOutside},
+            {"TLOW.SMP", enteredTemperature(firstT - 0.5), false, temperatureOutside},
+            {"TIN.SMP", enteredTemperature((firstT + lastT) / 2), false, CStr()},
+            {"SUPER.SMP", needsAbsoluteTargets, false, needsAbsolute},
+            {"SUPERABS.SMP", needsAbsoluteTargets, true, CStr()},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            const CFileSpec path = MakeSample(c.file, kTargets, u"N2"_s, PoEntered, c.absolute);
+            {
+                std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+                auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+                ASSERT_NE(s, nullptr);
+                c.change(*s);
+                ASSERT_TRUE(s->SaveAs(CFileSpec()));
+            }
+            CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+            wizard.Start();
+            ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+            CStr errors, warnings;
+            EXPECT_EQ(wizard.ValidateSelection(errors, warnings), c.expected.IsEmpty()) << errors.ToUtf8();
+            if (c.expected.IsEmpty())
+                EXPECT_TRUE(errors.IsEmpty()) << errors.ToUtf8();
+            else
+                EXPECT_NE(errors.Str().find(c.expected.Str()), std::u16string::npos) << errors.ToUtf8();
+            wizard.Close();
+        }
+    }
+    // A file of another group: its own message, and it is not checked further.
+    const CFileSpec foreign = MakeSample("FOREIGN.SMP", kTargets, u"N2"_s, PoEntered, false);
+    {
+        std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, foreign, accessvalue::kEdit, 0);
+        auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+        ASSERT_NE(s, nullptr);
+        needsAbsoluteTargets(*s);
+        otherGroup(*s);
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, foreign.GetFullPath()));
+    wizard.OnButton1();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    EXPECT_NE(view.errors.Find(u"Other Maker"_s), -1) << view.errors.ToUtf8();
+    EXPECT_EQ(view.errors.Str().find(needsAbsolute.Str()), std::u16string::npos) << "the file was skipped";
+    wizard.Close();
 }
 
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)

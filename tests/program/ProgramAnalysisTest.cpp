@@ -13,6 +13,8 @@
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
+#include "accounts/LocalPassword.h"
+#include "accounts_ui/CAccountPromptDlg.h"
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
@@ -30,6 +32,7 @@
 #include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -55,9 +58,12 @@
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 
@@ -731,3 +737,104 @@ TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
 }
 
 } // namespace
+
+// Secure accounts (option switch 8): Unit 1 > Standard Analysis, a sample
+// chosen, Start asks for the account's password. A wrong one says so and
+// asks again; Cancel keeps the selection page; the right one starts the
+// analysis, which then runs to the review.
+TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheRightOneStarts)
+{
+    struct SSecureOff {
+        ~SSecureOff()
+        {
+            ClearOptionKey(kSecureAccountSwitch);
+            SetPasswordCheck({});
+        }
+    } secureOff;
+    SetOptionKey(kSecureAccountSwitch);
+    std::vector<std::pair<std::string, std::string>> checked;
+    SetPasswordCheck([&](const CStr& user, const CStr& password) {
+        checked.emplace_back(user.ToUtf8(), password.ToUtf8());
+        return user == GetProcessUserName() && password == u"right one"_s;
+    });
+    progtest::CDialogAnswers answers;
+    std::deque<std::string> typed;
+    std::vector<std::string> prompts;
+    answers.handler = [&](QDialog& d) {
+        auto* password = d.findChild<QLineEdit*>(QString::number(CAccountPromptDlg::kPasswordId));
+        if (!password || d.windowTitle().toStdString() != CStr(CAccountPromptDlg::kTextCaption).ToUtf8())
+            return false;
+        auto* prompt = d.findChild<QLabel*>(QString::number(CAccountPromptDlg::kPromptId));
+        prompts.push_back(prompt ? prompt->text().toStdString() : std::string());
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password) << "the password shows as dots";
+        const std::string answer = typed.empty() ? std::string() : typed.front();
+        if (!typed.empty())
+            typed.pop_front();
+        password->setText(QString::fromStdString(answer));
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == (answer.empty() ? "Cancel" : "OK")) {
+                b->click();
+                break;
+            }
+        return true;
+    };
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-secure", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const std::string samplePath = MakeNitrogenSample();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        CAnalysisWizard& wizard = port.GetWizard();
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 0;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        ASSERT_TRUE(page->IsNextEnabled());
+
+        // A wrong password, then Cancel: no start.
+        typed = {"wrong"};
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect) << "a wrong password starts nothing";
+        ASSERT_EQ(prompts.size(), 2u) << "the wrong password is asked again, then Cancel";
+        EXPECT_EQ(prompts[0],
+                  (FormatFromResource(CAccountPromptDlg::kTextPrompt) % GetProcessUserName()).Str().ToUtf8());
+        EXPECT_EQ(checked,
+                  (std::vector<std::pair<std::string, std::string>>{{GetProcessUserName().ToUtf8(), "wrong"}}));
+        const std::string refusal =
+            (FormatFromResource(CAccountPromptDlg::kTextWrongPassword) % GetProcessUserName()).Str().ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+            return box.find(refusal) != std::string::npos;
+        })) << answers.ShownBoxes();
+
+        // The right password starts the analysis.
+        typed = {"right one"};
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        EXPECT_EQ(prompts.size(), 3u);
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

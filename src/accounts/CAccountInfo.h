@@ -74,6 +74,10 @@ public:
     // 3721 (developer) or 3722 (analyst) with the logged-in user; role not
     // decided: 3723 with it when it is empty, else the user name itself.
     CStr GetAccountRoleText() const;
+    // Who runs an analysis, as its collected data records it: the role text
+    // with the logged-in user; with none logged in, the account the program
+    // runs under (the one the account prompt confirms).
+    CStr GetSignedInUserText() const;
 
     bool IsDeveloperAccount() const { return m_role == kDeveloper; }
     bool IsAnalystAccount() const { return m_role == kAnalyst; }

@@ -694,6 +694,13 @@ void CAnalysisWizard::OnButton1()
             return;
         if (IsOptionKeySet(kSecureAccountsSwitch) && !GetConfirmLoggedInUser().ConfirmLoggedInUser())
             return;
+        // The start reloads every sample from its file: the warnings the
+        // samples' logs got from this check go into the files first.
+        if (!warnings.IsEmpty() && !SaveSelectedSamples(errors)) {
+            if (m_view)
+                m_view->ShowSelectionErrors(errors);
+            return;
+        }
         if (m_kind == 0)
             MarkPortsBusy(false);
     }
@@ -852,6 +859,18 @@ bool CAnalysisWizard::HaveSameAdsorptive() const
             first = name;
             found = true;
         } else if (name.CompareNoCase(first) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CAnalysisWizard::SaveSelectedSamples(CStr& error)
+{
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        if (sample && !sample->SaveAs(CFileSpec())) {
+            error = (FormatFromResource(kTextNotSaved) % sample->GetFileSpec().GetFullPath()).Str();
             return false;
         }
     }

@@ -74,6 +74,10 @@ class IConfirmLoggedInUser {
 public:
     virtual ~IConfirmLoggedInUser() = default;
     virtual bool ConfirmLoggedInUser() { return false; }
+    // The signed-in user as the collected data records who ran the
+    // analysis (secure accounts only); empty until the accounts module
+    // answers.
+    virtual CStr SignedInUserText() { return CStr(); }
 };
 void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm);
 IConfirmLoggedInUser& GetConfirmLoggedInUser();
@@ -166,6 +170,9 @@ public:
     // temperature as each sample's entered values and saves the samples;
     // false, with the message, when a sample could not be saved.
     bool CommitPoAndTemperature(CStr& error);
+    // Saves every selected sample; false, with the message, when one could
+    // not be saved.
+    bool SaveSelectedSamples(CStr& error);
     void SetView(IAnalysisWizardView* view) { m_view = view; }
     // The views that show the ports' points register while they live.
     void AddSamplesView(IAnalysisSamplesView* view);

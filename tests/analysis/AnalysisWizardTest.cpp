@@ -12,6 +12,7 @@
 #include "foundation/QuantityTypes.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/COptionKeyNotify.h"
+#include "link/CCommManual.h"
 #include "link/CSimulateOperation.h"
 #include "datafiles/CReportDest.h"
 #include "datafiles/CSampleBase.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -334,6 +336,116 @@ TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheS
     EXPECT_NE(view.warnings.Str().find(header.Str() + u"\r\n" + entry), std::u16string::npos) << CStr(entry).ToUtf8();
     wizard.OnButton3();
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
+}
+
+// Start anyway: the analysis reloads its samples from their files, and the
+// warnings the check wrote into the sample's log are in the file.
+TEST_F(AnalysisFixture, StartAnywayKeepsTheWarningsInTheSampleFilesLog)
+{
+    const CFileSpec path = MakeSample("ANYWAY.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    view.confirm = true;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << view.errors.ToUtf8();
+    const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
+    const CStr warned = (FormatFromResource(6606) % header).Str();
+    auto inLog = [&warned](const CGasAdsSample& sample) {
+        const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
+        return log && std::any_of(log->GetEntries().begin(), log->GetEntries().end(), [&](const auto& entry) {
+                   return entry.text.Str().find(warned.Str()) != std::u16string::npos;
+               });
+    };
+    const auto running = wizard.GetSamplesData()->GetGasSample(0);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(inLog(*running)) << "the reloaded sample still holds the warnings";
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(inLog(*saved)) << "the file's log holds the warnings";
+    wizard.OnButton3();
+}
+
+// Secure accounts: the confirmed user runs the analysis, and the collected
+// data and the start line of the sample's log name them.
+TEST_F(AnalysisFixture, UnderSecureAccountsTheCollectedDataNamesTheSignedInUser)
+{
+    struct SAccount : IConfirmLoggedInUser {
+        bool ConfirmLoggedInUser() override { return true; }
+        CStr SignedInUserText() override { return u"Analyst ann"_s; }
+    } account;
+    struct SRestore {
+        ~SRestore()
+        {
+            ClearOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+            SetConfirmLoggedInUser(nullptr);
+        }
+    } restore;
+    SetConfirmLoggedInUser(&account);
+    SetOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+    const CFileSpec path = MakeSample("SIGNED.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << view.errors.ToUtf8();
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    const CGasAdsCollectedData* data = AnalysisCollectedOf(*saved);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetAnalyst(), u"Analyst ann"_s);
+    const auto* log = dynamic_cast<const CSampleLog*>(saved->GetSampleLog().get());
+    ASSERT_NE(log, nullptr);
+    const CStr started = (FormatFromResource(30200) % u"Analyst ann"_s %
+                          (FormatFromResource(2542) % config->GetSerial()).Str() % path.GetCompactPath(54) % 1)
+                             .Str();
+    EXPECT_TRUE(std::any_of(log->GetEntries().begin(), log->GetEntries().end(), [&](const auto& entry) {
+        return entry.text == started;
+    })) << started.ToUtf8();
+    wizard.OnButton3();
+}
+
+// A manual-control action while the analysis runs goes into the running
+// sample's log and its file; once the analysis has ended, actions are no
+// longer its business.
+TEST_F(AnalysisFixture, AManualActionDuringTheRunGoesIntoTheSamplesLog)
+{
+    const CFileSpec path = MakeSample("MANUAL.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    ASSERT_NE(instrument->GetManual(), nullptr);
+    instrument->GetManual()->ValveActionA(3);
+    const CStr opened = CStr(CFormat(CStr(30374)) % 3); // the valve-opened text
+    auto logged = [&opened](const CGasAdsSample& sample) {
+        const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
+        return log ? std::count_if(log->GetEntries().begin(), log->GetEntries().end(),
+                                   [&](const auto& entry) { return entry.text == opened; })
+                   : -1;
+    };
+    {
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(logged(*saved), 1) << "the file holds the action at once";
+    }
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    instrument->GetManual()->ValveActionA(3);
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(logged(*saved), 1) << "an action after the run is not the sample's";
+    wizard.OnButton3();
 }
 
 TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)

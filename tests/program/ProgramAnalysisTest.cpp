@@ -16,6 +16,7 @@
 #include "accounts/LocalPassword.h"
 #include "accounts_ui/CAccountPromptDlg.h"
 #include "analysis/AnalysisSampleParts.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CEvacPageView.h"
@@ -320,6 +321,27 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     const int before = graph->GetGridChanges();
                     os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
                     EXPECT_EQ(graph->GetGridChanges(), before + 1);
+                    // The horizontal grid alone: on the pressure axis, as
+                    // the report graphs draw it, not on the quantity axis.
+                    if (CDefaults* defaults = GetDefaults()) {
+                        std::uint8_t horz[4], vert[4];
+                        for (int i = 0; i < 4; ++i) {
+                            horz[i] = defaults->GetHorzFlag(i);
+                            vert[i] = defaults->GetVertFlag(i);
+                            defaults->SetHorzFlag(i, i % 2 == 0);
+                            defaults->SetVertFlag(i, false);
+                        }
+                        os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                        const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
+                        const CRSGraphAxisData* y = graph->GetGraph() ? graph->GetGraph()->FindAxis(2) : nullptr;
+                        EXPECT_TRUE(x && x->majorGrid != 0) << "the horizontal grid is the pressure axis's";
+                        EXPECT_TRUE(y && y->majorGrid == 0);
+                        for (int i = 0; i < 4; ++i) {
+                            defaults->SetHorzFlag(i, horz[i] != 0);
+                            defaults->SetVertFlag(i, vert[i] != 0);
+                        }
+                        os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                    }
                     if (statusView) {
                         EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
                         EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());
@@ -831,6 +853,84 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
             ui::ProcessEvents();
         }
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        {
+            // The file names who ran the analysis: the confirmed account.
+            auto saved = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+            const CGasAdsCollectedData* data = saved ? AnalysisCollectedOf(*saved) : nullptr;
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetAnalyst(), GetProcessUserName());
+        }
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A selection the analyzer cannot run: Start keeps the selection page and
+// the errors open in the error-report window beside it, which does not
+// hold the program (the user mends the selection with it open). A second
+// Start shows the new check's errors in place of the old window.
+TEST(ProgramAnalysis, SelectionErrorsOpenInAnErrorWindowBesideThePage)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-errors", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const std::string samplePath = MakeNitrogenSample();
+        {
+            // An adsorptive that needs absolute targets, in a relative analysis.
+            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && AnalysisConditionsOf(*sample));
+            AnalysisConditionsOf(*sample)->analysisAdsorptive.GetData().supercritical = 1;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 0;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        ASSERT_TRUE(page->IsNextEnabled());
+
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        CKVFormDialog* errors = page->GetErrorWindow();
+        ASSERT_TRUE(errors && errors->GetWnd()) << "the errors open in their window " << answers.ShownBoxes();
+        auto* widget = static_cast<QWidget*>(errors->GetWnd()->GetNativeHandle());
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_FALSE(widget->isModal()) << "the window does not hold the program";
+        ui::IControl* text = errors->GetWnd()->FindControl(CKVPostErrorDlg::kMessageId);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetText().Find(CStr(6614)), -1) << text->GetText().ToUtf8();
+        EXPECT_NE(page->GetMessageText().Find(CStr(6614)), -1) << "and under the rows";
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        widget->grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_selection_errors.png")));
+
+        page->OnNext();
+        progtest::Settle(loop);
+        CKVFormDialog* again = page->GetErrorWindow();
+        ASSERT_TRUE(again && again->GetWnd());
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId)))
+                ++open;
+        EXPECT_EQ(open, 1) << "the new errors replace the old window";
         page->OnClose();
         progtest::Settle(loop, 10);
         ran = true;

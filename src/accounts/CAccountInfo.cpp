@@ -1,5 +1,7 @@
 #include "accounts/CAccountInfo.h"
 
+#include "accounts/LocalPassword.h"
+
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -137,6 +139,11 @@ CStr CAccountInfo::GetAccountRoleText() const
 bool CAccountInfo::HasFullFileAccess() const
 {
     return !IsOptionKeySet(kSecureAccountSwitch) || m_role == kDeveloper;
+}
+
+CStr CAccountInfo::GetSignedInUserText() const
+{
+    return m_loggedInUser.IsEmpty() ? GetProcessUserName() : GetAccountRoleText();
 }
 
 bool CAccountInfo::MayOpenDocumentKind(std::uint16_t documentKind) const

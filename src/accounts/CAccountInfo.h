@@ -13,10 +13,11 @@
 // query or an unknown group answers false.
 //
 // What the secure-account start needs of the operating system beyond this
-// (logon under a stored account, relaunch, password renewal, the credentials
-// prompt and its check) is not built: ConfirmLoggedInUser and
-// PromptForCredentials go through IAccountPrompt, which refuses with a
-// message until an implementation is installed.
+// (logon under a stored account, relaunch, password renewal) is not built.
+// ConfirmLoggedInUser and PromptForCredentials go through IAccountPrompt:
+// the windowed program installs its prompt (the password checked by the
+// operating system, LocalPassword.h); without one both refuse with a
+// message.
 
 #include "foundation/CStr.h"
 #include "link/CTimeOneShot.h"
@@ -73,6 +74,10 @@ public:
     // 3721 (developer) or 3722 (analyst) with the logged-in user; role not
     // decided: 3723 with it when it is empty, else the user name itself.
     CStr GetAccountRoleText() const;
+    // Who runs an analysis, as its collected data records it: the role text
+    // with the logged-in user; with none logged in, the account the program
+    // runs under (the one the account prompt confirms).
+    CStr GetSignedInUserText() const;
 
     bool IsDeveloperAccount() const { return m_role == kDeveloper; }
     bool IsAnalystAccount() const { return m_role == kAnalyst; }

@@ -4,6 +4,7 @@
 #include "datafiles/CCredentialStore.h"
 #include "accounts/CUploadResults.h"
 #include "accounts/CWebAccount.h"
+#include "accounts_ui/CAccountPromptDlg.h"
 #include "accounts_ui/CServiceCodeDlg.h"
 #include "accounts_ui/CTestPasswordDlg.h"
 #include "app/CDefaults.h"
@@ -16,6 +17,7 @@
 namespace {
 
 CResultsUploadSignIn g_signIn;
+CProgramAccountPrompt g_accountPrompt;
 // The owner of the accounts' menu commands on the program menu.
 int g_menuOwner = 0;
 
@@ -42,6 +44,8 @@ void InstallAccounts(bool windowed)
     SetResultsUploadSignIn(&g_signIn);
     if (!windowed)
         return;
+    // The secure-account confirmation before an analysis starts.
+    SetAccountPrompt(&g_accountPrompt);
     // Service mode (command 1097) asks for the access code.
     CDefaults::SetServicePasswordCheck(
         [](const CStr& appName, const CStr& scope) { return RequestServicePassword(nullptr, appName, scope); });
@@ -66,6 +70,7 @@ void UninstallAccounts()
 {
     CDocFrame::SetAccountHooks({});
     SetResultsUploadSignIn(nullptr);
+    SetAccountPrompt(nullptr);
     CDefaults::SetServicePasswordCheck({});
     CUploadResults::SetResultsPageOpener({});
     GetProgramMenu().RemoveObserverOf(&g_menuOwner, evCommand, CDefaults::kCmdChangeServiceCode);

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/PointCountText.h"
+#include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/SAnalysisRequest.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -10,12 +11,15 @@
 #include "datafiles/CFileSpec.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CDiagData5130.h"
 #include "instrument/CInstrument.h"
+#include "link/CCommManual.h"
 #include "link/CCommOperation.h"
+#include "link/CManualNotify.h"
 #include "link/OperationRecord.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
@@ -58,6 +62,16 @@ std::vector<const CAnalysisState*>& LiveStates()
 }
 
 } // namespace
+
+// Tells the state each manual-control action the unit's manual channel sends.
+class CAnalysisState::CManualObserver : public CManualNotify {
+public:
+    CManualObserver(CCommManual* channel, CAnalysisState& state) : CManualNotify(channel), m_state(state) {}
+    void OnManualAction(const CStr& text) override { m_state.OnManualAction(text); }
+
+private:
+    CAnalysisState& m_state;
+};
 
 class CAnalysisState::CObserver : public CCommOperationNotify {
 public:
@@ -116,6 +130,7 @@ CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasA
     m_savedStatus.fill(kNoStatus);
     m_portCount = std::clamp(m_portCount, 0, 6);
     m_observer = std::make_unique<CObserver>(instrument ? instrument->GetOperation() : nullptr, *this);
+    m_manual = std::make_unique<CManualObserver>(instrument ? instrument->GetManual() : nullptr, *this);
     m_replyTimer.SetHandler(this);
     LiveStates().push_back(this);
 }
@@ -126,6 +141,7 @@ CAnalysisState::~CAnalysisState()
     m_replyTimer.Stop();
     m_replyTimer.SetHandler(nullptr);
     m_observer.reset();
+    m_manual.reset();
     if (m_samples) {
         for (int p = 0; p < m_portCount; ++p)
             if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
@@ -260,6 +276,16 @@ bool CAnalysisState::SendRequest(int port)
     return true;
 }
 
+void CAnalysisState::OnManualAction(const CStr& text)
+{
+    const CTimeStamp t = Now();
+    for (int p = 0; p < m_portCount; ++p)
+        if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p))) {
+            sample->AddLogEntry(t, text);
+            SaveSample(*sample, false);
+        }
+}
+
 void CAnalysisState::LogToSample(int port, int text)
 {
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
@@ -340,6 +366,11 @@ bool CAnalysisState::Start()
 
         const CStr path = sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath);
         const CStr serialText = (FormatFromResource(kTextSerial) % (config ? config->GetSerial() : CStr())).Str();
+        // Under secure accounts the collected data names who ran it.
+        const bool secure = IsOptionKeySet(CAnalysisWizard::kSecureAccountsSwitch);
+        const CStr signedIn = secure ? GetConfirmLoggedInUser().SignedInUserText() : CStr();
+        if (secure)
+            data->SetAnalyst(signedIn);
         const CStr user = data->GetAnalyst();
         const CStr startText = user.IsEmpty()
                                    ? (FormatFromResource(kTextStart) % serialText % path % (p + 1)).Str()
@@ -347,6 +378,8 @@ bool CAnalysisState::Start()
 
         const CTimeStamp t = Now();
         data->SetDefaults();
+        if (secure)
+            data->SetAnalyst(signedIn);
         data->SetStartTime(os::GetClock().NowUnix());
         data->SetEndTime(0);
         if (config) {
@@ -379,6 +412,7 @@ bool CAnalysisState::Start()
             flags[up] = 1;
     }
     m_owner.SaveState();
+    m_manual->Attach();
     m_observer->Attach();
     if (CCommOperation* channel = Channel()) {
         switch (m_startMode) {
@@ -401,6 +435,7 @@ void CAnalysisState::Stop(bool finishOutput)
         m_owner.CloseSealPrompt();
     }
     m_observer->Detach();
+    m_manual->Detach();
     if (CCommOperation* channel = Channel())
         for (int p = 0; p < m_portCount; ++p)
             if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
@@ -430,6 +465,7 @@ bool CAnalysisState::Resume()
         Announce(p, false);
         FollowScriptLog(p);
     }
+    m_manual->Attach();
     // Attaching replays every status item: the state catches up at once.
     // A channel without a status yet (the program has just connected)
     // replays nothing worth reading: the first status completes the resume.

@@ -203,10 +203,14 @@ public:
     CInstrument* GetInstrument() const { return m_instrument; }
 
     void OnTimeOut() override;
+    // A manual-control action sent while the analysis runs: its text goes
+    // into the log of every port's sample, which is saved.
+    void OnManualAction(const CStr& text);
 
 private:
     class CObserver;
     friend class CObserver;
+    class CManualObserver;
 
     CCommOperation* Channel() const;
     CInstConfig5130* Config() const;
@@ -277,5 +281,6 @@ private:
     // ended before the analyzer's end of the run still ends it as stopped.
     std::uint32_t m_stopped = 0;
     std::unique_ptr<CObserver> m_observer;
+    std::unique_ptr<CManualObserver> m_manual;
     CTimeOneShot m_replyTimer;
 };

@@ -6,6 +6,7 @@
 #include "analysis/PointCountText.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CRecordSection.h"
@@ -41,6 +42,8 @@ enum : int {
     kTextNoTargets = 2637,
     kTextNoDoses = 2638,
     kTextRecordFlag = 6614,
+    kTextPoOutsideList = 6607,
+    kTextTemperatureOutsideList = 6608,
     kTextKindCode = 30153,
     kTextKryptonCode = 30154,
     kTextKryptonMixed = 30439,
@@ -691,6 +694,13 @@ void CAnalysisWizard::OnButton1()
             return;
         if (IsOptionKeySet(kSecureAccountsSwitch) && !GetConfirmLoggedInUser().ConfirmLoggedInUser())
             return;
+        // The start reloads every sample from its file: the warnings the
+        // samples' logs got from this check go into the files first.
+        if (!warnings.IsEmpty() && !SaveSelectedSamples(errors)) {
+            if (m_view)
+                m_view->ShowSelectionErrors(errors);
+            return;
+        }
         if (m_kind == 0)
             MarkPortsBusy(false);
     }
@@ -855,6 +865,18 @@ bool CAnalysisWizard::HaveSameAdsorptive() const
     return true;
 }
 
+bool CAnalysisWizard::SaveSelectedSamples(CStr& error)
+{
+    for (int p = 0; p < m_portCount; ++p) {
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        if (sample && !sample->SaveAs(CFileSpec())) {
+            error = (FormatFromResource(kTextNotSaved) % sample->GetFileSpec().GetFullPath()).Str();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CAnalysisWizard::CommitPoAndTemperature(CStr& error)
 {
     const bool samePo = HaveSameAdsorptive();
@@ -905,6 +927,22 @@ void CAnalysisWizard::CheckCountLimit(std::uint32_t count, std::uint32_t maximum
     withinLimits = false;
 }
 
+void CAnalysisWizard::CheckPoAndTemperatureRange(const PoAndTDC& poAndT, const CPsatVsT& list, CStr& message)
+{
+    // The analyzer works the missing one of Po and bath temperature out of
+    // the adsorptive's list: the given one must lie within the list.
+    const CStr symbol = PoSymbolText();
+    if (poAndT.PoType == PoEntered && poAndT.temperatureType == TempCalculatedFromPo) {
+        const double po = poAndT.enteredPo.GetValue();
+        if (po < list.GetPsat(0) || po > list.GetLastPsat())
+            message += (FormatFromResource(kTextPoOutsideList) % symbol % symbol).Str() + kCrLf;
+    } else if (poAndT.PoType == PoCalculateFromT && poAndT.temperatureType == TempEntered) {
+        const double t = poAndT.enteredTemperature.GetValue();
+        if (t < list.GetTemperature(0) || t > list.GetLastTemperature())
+            message += (FormatFromResource(kTextTemperatureOutsideList) % symbol).Str() + kCrLf;
+    }
+}
+
 bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
 {
     auto* gas = dynamic_cast<CGasAdsSample*>(&sample);
@@ -923,7 +961,7 @@ bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
         ok = false;
     }
     const std::uint16_t poType = c->poAndT.PoType;
-    const CStr psatSymbol(u"Po");
+    const CStr psatSymbol = PoSymbolText();
     if (poType == PoMeasureSample || poType == PoMeasureEach || poType == PoMeasureAndAdjust) {
         if (config->GetSecondGas().IsEmpty()) {
             config->SetSecondGas(config->GetAnalysisGas());
@@ -974,6 +1012,9 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
         if (!c)
             continue;
+        // A file of a group this program does not accept is not analysed.
+        if (!sample->CheckFileGroup(errors))
+            continue;
         const CStr header = (FormatFromResource(kTextPortHeader) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath)).Str();
         CStr e, w;
         auto err = [&e](const CStr& t) { e += t + kCrLf; };
@@ -1009,6 +1050,9 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         } else if (m != 0) {
             err(CStr(kTextKindCode));
         }
+        const bool absolute = c->absolutePressure != 0;
+        if (a.IsSupercritical() && !absolute)
+            err(CStr(kTextRecordFlag));
         const bool tableMode = c->collectionType == CGasAdsAnalysisCond::kByTargetTable;
         if (tableMode) {
             if (c->targetTable.GetCount() == 0)
@@ -1043,6 +1087,8 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
                 }
             }
         }
+        if (!absolute)
+            CheckPoAndTemperatureRange(c->poAndT, a.GetPsatVsTData(), e);
         if (c->backfill.backfill == 0)
             warn((FormatFromResource(kTextNoBackfill) % header).Str());
         if ((c->freeSpace.type == FreeSpaceMeasured || c->freeSpace.type == FreeSpaceMeasuredPreset) &&

@@ -39,6 +39,8 @@ class CInstrumentEventLog;
 class CSampleBase;
 class CGasAdsSample;
 class CFileSpec;
+class CPsatVsT;
+class PoAndTDC;
 
 // What the wizard's window shows; every call has a headless default.
 class IAnalysisWizardView {
@@ -72,6 +74,10 @@ class IConfirmLoggedInUser {
 public:
     virtual ~IConfirmLoggedInUser() = default;
     virtual bool ConfirmLoggedInUser() { return false; }
+    // The signed-in user as the collected data records who ran the
+    // analysis (secure accounts only); empty until the accounts module
+    // answers.
+    virtual CStr SignedInUserText() { return CStr(); }
 };
 void SetConfirmLoggedInUser(IConfirmLoggedInUser* confirm);
 IConfirmLoggedInUser& GetConfirmLoggedInUser();
@@ -164,6 +170,9 @@ public:
     // temperature as each sample's entered values and saves the samples;
     // false, with the message, when a sample could not be saved.
     bool CommitPoAndTemperature(CStr& error);
+    // Saves every selected sample; false, with the message, when one could
+    // not be saved.
+    bool SaveSelectedSamples(CStr& error);
     void SetView(IAnalysisWizardView* view) { m_view = view; }
     // The views that show the ports' points register while they live.
     void AddSamplesView(IAnalysisSamplesView* view);
@@ -210,6 +219,10 @@ public:
     bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
     // Warnings of the dose amounts for a sample mass (g).
     static CStr CheckDoseIncrements(const class CGasAdsDoseOpt& doses, double mass);
+    // A Po entered while the temperature is calculated from it, or a bath
+    // temperature entered while Po is calculated from it, must lie within
+    // the adsorptive's saturation-pressure list (6607, 6608).
+    static void CheckPoAndTemperatureRange(const PoAndTDC& poAndT, const CPsatVsT& list, CStr& message);
     // The gas-property table fits the request block with at most 250
     // pressures and 150 temperatures.
     static constexpr std::uint32_t kMaxTablePressures = 250;

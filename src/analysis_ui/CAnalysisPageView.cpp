@@ -10,6 +10,7 @@
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVFormDialog.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
@@ -462,7 +463,14 @@ void CAnalysisPageView::ShowSelectionErrors(const CStr& text)
 {
     m_messageText = text;
     Refresh();
-    CUserMessage::PostNotice(text);
+    // One error window at a time: the last check's.
+    m_errorWindow.reset();
+    m_errorWindow = ShowSelectionErrorsDlg(text);
+}
+
+CKVFormDialog* CAnalysisPageView::GetErrorWindow() const
+{
+    return m_errorWindow ? m_errorWindow->GetDialog() : nullptr;
 }
 
 bool CAnalysisPageView::ConfirmSelectionWarnings(const CStr& text)

@@ -34,10 +34,12 @@
 // held (Cancel not under secure accounts, option switch 8).
 
 #include "analysis/CAnalysisWizard.h"
+#include "forms/CKVFormDialog.h"
 #include "forms/CKVFormView.h"
 #include "link/CCommOperationNotify.h"
 
 #include <array>
+#include <memory>
 
 class CAnalysisController;
 class CGasSelectSamplesSubEditor;
@@ -140,7 +142,10 @@ public:
     void OnStatusComplete() override { Refresh(); }
     // A port took points: its row counts them at once.
     void OnSamplesChanged() override { Refresh(); }
+    // The errors under the rows and in the error-report window beside the
+    // page (modeless; a later check's errors replace it).
     void ShowSelectionErrors(const CStr& text) override;
+    CKVFormDialog* GetErrorWindow() const;
     bool ConfirmSelectionWarnings(const CStr& text) override;
     // A field error (a Po or temperature out of range) disables Next.
     void OnFieldError(CKVField*) override { Refresh(); }
@@ -178,4 +183,6 @@ private:
     CKVStaticField* m_temperatureLabel = nullptr;
     CKVNumericEditField<double>* m_temperature = nullptr;
     CStr m_messageText;
+    // The last selection check's errors, open beside the page.
+    std::unique_ptr<CModelessOwner> m_errorWindow;
 };

@@ -128,10 +128,11 @@ void CLiveGraphStatusView::Rebuild()
     graph->AddAxis(CRSGraphAxisData::kLeft, kYAxis, AxisTitle(kTextGraphQuantity, quantityUnit));
     if (CRSGraphAxisData* x = graph->FindAxis(kXAxis))
         x->linear = options.linear ? 1 : 0;
-    // The grid of the graph settings (horizontal lines on the quantity
-    // axis, vertical lines on the pressure axis).
+    // The grid of the graph settings, as the report graphs take it: the
+    // horizontal settings on the pressure (bottom) axis, the vertical ones
+    // on the quantity axis.
     if (const CDefaults* defaults = GetDefaults())
-        for (const auto& [id, horizontal] : {std::pair{kYAxis, true}, std::pair{kXAxis, false}})
+        for (const auto& [id, horizontal] : {std::pair{kXAxis, true}, std::pair{kYAxis, false}})
             if (CRSGraphAxisData* axis = graph->FindAxis(id)) {
                 SGridAxis grid;
                 horizontal ? defaults->ApplyHorzGridDefaults(grid) : defaults->ApplyVertGridDefaults(grid);

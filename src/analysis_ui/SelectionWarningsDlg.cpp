@@ -14,3 +14,12 @@ bool ConfirmSelectionWarningsDlg(ui::IWindow* parent, const CStr& warnings)
     CKVPostErrorDlg dialog(parent, warnings, false, true, CStr(kTextStartAnyway), CStr(kTextBack));
     return dialog.RunModal();
 }
+
+std::unique_ptr<CModelessOwner> ShowSelectionErrorsDlg(const CStr& errors)
+{
+    auto* dialog = new CKVPostErrorDlg(nullptr, errors, true, false);
+    std::unique_ptr<CModelessOwner> owner = MakeModelessOwner(dialog, nullptr);
+    if (!owner || !owner->GetDialog())
+        return nullptr;
+    return owner;
+}

@@ -4,11 +4,15 @@
 
 #include "AnalysisTestSupport.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisWizard.h"
+#include "conditions/PoAndTDC.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/COptionKeyNotify.h"
+#include "link/CCommManual.h"
 #include "link/CSimulateOperation.h"
 #include "datafiles/CReportDest.h"
 #include "datafiles/CSampleBase.h"
@@ -20,6 +24,9 @@
 #include "sample/SampleStandIns.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -198,6 +205,110 @@ TEST_F(AnalysisFixture, SelectionCheckErrorsKeepTheWizardOnTheSelectionPage)
     config->RemoveAnalysis();
 }
 
+// What the analyzer cannot run is refused on the selection page, each with
+// the text that names it: an entered Po or bath temperature outside the
+// adsorptive's saturation-pressure list while the other is worked out from
+// it, an adsorptive that needs absolute targets in a relative analysis, and
+// a file of a group this program does not accept (nothing else is checked
+// for it). An absolute-pressure analysis needs no list and takes any
+// adsorptive.
+TEST_F(AnalysisFixture, TheSelectionCheckRefusesWhatTheAnalyzerCannotRun)
+{
+    const CStr symbol = PoSymbolText();
+    const CStr poOutside = (FormatFromResource(6607) % symbol % symbol).Str() + u"\r\n"_s;
+    const CStr temperatureOutside = (FormatFromResource(6608) % symbol).Str() + u"\r\n"_s;
+    const CStr needsAbsolute = CStr(6614) + u"\r\n"_s;
+    struct SCase {
+        const char* file;
+        std::function<void(CGasAdsSample&)> change;
+        bool absolute;
+        CStr expected; // empty: no error at all
+    };
+    const auto enteredPo = [](double po) {
+        return [po](CGasAdsSample& s) {
+            PoAndTDC& p = AnalysisConditionsOf(s)->poAndT;
+            p.PoType = PoEntered;
+            p.temperatureType = TempCalculatedFromPo;
+            p.enteredPo.SetValue(po);
+        };
+    };
+    const auto enteredTemperature = [](double t) {
+        return [t](CGasAdsSample& s) {
+            PoAndTDC& p = AnalysisConditionsOf(s)->poAndT;
+            p.PoType = PoCalculateFromT;
+            p.temperatureType = TempEntered;
+            p.enteredTemperature.SetValue(t);
+        };
+    };
+    const auto needsAbsoluteTargets = [](CGasAdsSample& s) {
+        AnalysisConditionsOf(s)->analysisAdsorptive.GetData().supercritical = 1;
+    };
+    const auto otherGroup = [](CGasAdsSample& s) { s.GetSubsetFile()->SetAttribute(8, u"Other Maker"_s); };
+    const CPsatVsT* list = nullptr;
+    {
+        const CFileSpec probe = MakeSample("PROBE.SMP", kTargets);
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, probe, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        list = &AnalysisConditionsOf(*sample)->analysisAdsorptive.GetPsatVsTData();
+        ASSERT_GE(list->GetCount(), 2u) << "nitrogen comes with its saturation-pressure list";
+        const double firstPsat = list->GetPsat(0), lastPsat = list->GetLastPsat();
+        const double firstT = list->GetTemperature(0), lastT = list->GetLastTemperature();
+        const std::vector<SCase> cases = {
+            {"POHIGH.SMP", enteredPo(lastPsat * 1.01), false, poOutside},
+            {"POLOW.SMP", enteredPo(firstPsat * 0.99), false, poOutside},
+            {"POEDGE.SMP", enteredPo(lastPsat), false, CStr()},
+            {"POABS.SMP", enteredPo(lastPsat * 1.01), true, CStr()},
+            {"THIGH.SMP", enteredTemperature(lastT + 0.5), false, temperatureOutside},
+            {"TLOW.SMP", enteredTemperature(firstT - 0.5), false, temperatureOutside},
+            {"TIN.SMP", enteredTemperature((firstT + lastT) / 2), false, CStr()},
+            {"SUPER.SMP", needsAbsoluteTargets, false, needsAbsolute},
+            {"SUPERABS.SMP", needsAbsoluteTargets, true, CStr()},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            const CFileSpec path = MakeSample(c.file, kTargets, u"N2"_s, PoEntered, c.absolute);
+            {
+                std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+                auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+                ASSERT_NE(s, nullptr);
+                c.change(*s);
+                ASSERT_TRUE(s->SaveAs(CFileSpec()));
+            }
+            CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+            wizard.Start();
+            ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+            CStr errors, warnings;
+            EXPECT_EQ(wizard.ValidateSelection(errors, warnings), c.expected.IsEmpty()) << errors.ToUtf8();
+            if (c.expected.IsEmpty())
+                EXPECT_TRUE(errors.IsEmpty()) << errors.ToUtf8();
+            else
+                EXPECT_NE(errors.Str().find(c.expected.Str()), std::u16string::npos) << errors.ToUtf8();
+            wizard.Close();
+        }
+    }
+    // A file of another group: its own message, and it is not checked further.
+    const CFileSpec foreign = MakeSample("FOREIGN.SMP", kTargets, u"N2"_s, PoEntered, false);
+    {
+        std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, foreign, accessvalue::kEdit, 0);
+        auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+        ASSERT_NE(s, nullptr);
+        needsAbsoluteTargets(*s);
+        otherGroup(*s);
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, foreign.GetFullPath()));
+    wizard.OnButton1();
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    EXPECT_NE(view.errors.Find(u"Other Maker"_s), -1) << view.errors.ToUtf8();
+    EXPECT_EQ(view.errors.Str().find(needsAbsolute.Str()), std::u16string::npos) << "the file was skipped";
+    wizard.Close();
+}
+
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)
 {
     // The fixture's samples have no backfill before the analysis: a warning.
@@ -225,6 +336,116 @@ TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheS
     EXPECT_NE(view.warnings.Str().find(header.Str() + u"\r\n" + entry), std::u16string::npos) << CStr(entry).ToUtf8();
     wizard.OnButton3();
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
+}
+
+// Start anyway: the analysis reloads its samples from their files, and the
+// warnings the check wrote into the sample's log are in the file.
+TEST_F(AnalysisFixture, StartAnywayKeepsTheWarningsInTheSampleFilesLog)
+{
+    const CFileSpec path = MakeSample("ANYWAY.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    view.confirm = true;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << view.errors.ToUtf8();
+    const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
+    const CStr warned = (FormatFromResource(6606) % header).Str();
+    auto inLog = [&warned](const CGasAdsSample& sample) {
+        const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
+        return log && std::any_of(log->GetEntries().begin(), log->GetEntries().end(), [&](const auto& entry) {
+                   return entry.text.Str().find(warned.Str()) != std::u16string::npos;
+               });
+    };
+    const auto running = wizard.GetSamplesData()->GetGasSample(0);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(inLog(*running)) << "the reloaded sample still holds the warnings";
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(inLog(*saved)) << "the file's log holds the warnings";
+    wizard.OnButton3();
+}
+
+// Secure accounts: the confirmed user runs the analysis, and the collected
+// data and the start line of the sample's log name them.
+TEST_F(AnalysisFixture, UnderSecureAccountsTheCollectedDataNamesTheSignedInUser)
+{
+    struct SAccount : IConfirmLoggedInUser {
+        bool ConfirmLoggedInUser() override { return true; }
+        CStr SignedInUserText() override { return u"Analyst ann"_s; }
+    } account;
+    struct SRestore {
+        ~SRestore()
+        {
+            ClearOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+            SetConfirmLoggedInUser(nullptr);
+        }
+    } restore;
+    SetConfirmLoggedInUser(&account);
+    SetOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+    const CFileSpec path = MakeSample("SIGNED.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << view.errors.ToUtf8();
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    const CGasAdsCollectedData* data = AnalysisCollectedOf(*saved);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetAnalyst(), u"Analyst ann"_s);
+    const auto* log = dynamic_cast<const CSampleLog*>(saved->GetSampleLog().get());
+    ASSERT_NE(log, nullptr);
+    const CStr started = (FormatFromResource(30200) % u"Analyst ann"_s %
+                          (FormatFromResource(2542) % config->GetSerial()).Str() % path.GetCompactPath(54) % 1)
+                             .Str();
+    EXPECT_TRUE(std::any_of(log->GetEntries().begin(), log->GetEntries().end(), [&](const auto& entry) {
+        return entry.text == started;
+    })) << started.ToUtf8();
+    wizard.OnButton3();
+}
+
+// A manual-control action while the analysis runs goes into the running
+// sample's log and its file; once the analysis has ended, actions are no
+// longer its business.
+TEST_F(AnalysisFixture, AManualActionDuringTheRunGoesIntoTheSamplesLog)
+{
+    const CFileSpec path = MakeSample("MANUAL.SMP", kTargets);
+    CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    ASSERT_NE(instrument->GetManual(), nullptr);
+    instrument->GetManual()->ValveActionA(3);
+    const CStr opened = CStr(CFormat(CStr(30374)) % 3); // the valve-opened text
+    auto logged = [&opened](const CGasAdsSample& sample) {
+        const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
+        return log ? std::count_if(log->GetEntries().begin(), log->GetEntries().end(),
+                                   [&](const auto& entry) { return entry.text == opened; })
+                   : -1;
+    };
+    {
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(logged(*saved), 1) << "the file holds the action at once";
+    }
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    instrument->GetManual()->ValveActionA(3);
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* saved = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(logged(*saved), 1) << "an action after the run is not the sample's";
+    wizard.OnButton3();
 }
 
 TEST_F(AnalysisFixture, LeavingTheRunningStateUploadsEachSampleOnceWithTheUploadSwitch)

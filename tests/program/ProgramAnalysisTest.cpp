@@ -13,7 +13,10 @@
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
+#include "accounts/LocalPassword.h"
+#include "accounts_ui/CAccountPromptDlg.h"
 #include "analysis/AnalysisSampleParts.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis_ui/CEvacPageView.h"
@@ -30,6 +33,7 @@
 #include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -55,9 +59,12 @@
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 
@@ -314,6 +321,27 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     const int before = graph->GetGridChanges();
                     os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
                     EXPECT_EQ(graph->GetGridChanges(), before + 1);
+                    // The horizontal grid alone: on the pressure axis, as
+                    // the report graphs draw it, not on the quantity axis.
+                    if (CDefaults* defaults = GetDefaults()) {
+                        std::uint8_t horz[4], vert[4];
+                        for (int i = 0; i < 4; ++i) {
+                            horz[i] = defaults->GetHorzFlag(i);
+                            vert[i] = defaults->GetVertFlag(i);
+                            defaults->SetHorzFlag(i, i % 2 == 0);
+                            defaults->SetVertFlag(i, false);
+                        }
+                        os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                        const CRSGraphAxisData* x = graph->GetGraph() ? graph->GetGraph()->FindAxis(1) : nullptr;
+                        const CRSGraphAxisData* y = graph->GetGraph() ? graph->GetGraph()->FindAxis(2) : nullptr;
+                        EXPECT_TRUE(x && x->majorGrid != 0) << "the horizontal grid is the pressure axis's";
+                        EXPECT_TRUE(y && y->majorGrid == 0);
+                        for (int i = 0; i < 4; ++i) {
+                            defaults->SetHorzFlag(i, horz[i] != 0);
+                            defaults->SetVertFlag(i, vert[i] != 0);
+                        }
+                        os::DispatchNumberedMessage(os::SNumberedMessage{CDefaults::kMsgGraphSettingsChanged, 0, 0});
+                    }
                     if (statusView) {
                         EXPECT_EQ(statusView->GetData().GetPort(0)->sampleName, u"NITROGEN"_s);
                         EXPECT_FALSE(statusView->GetData().GetPort(0)->relativeText.IsEmpty());
@@ -731,3 +759,182 @@ TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
 }
 
 } // namespace
+
+// Secure accounts (option switch 8): Unit 1 > Standard Analysis, a sample
+// chosen, Start asks for the account's password. A wrong one says so and
+// asks again; Cancel keeps the selection page; the right one starts the
+// analysis, which then runs to the review.
+TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheRightOneStarts)
+{
+    struct SSecureOff {
+        ~SSecureOff()
+        {
+            ClearOptionKey(kSecureAccountSwitch);
+            SetPasswordCheck({});
+        }
+    } secureOff;
+    SetOptionKey(kSecureAccountSwitch);
+    std::vector<std::pair<std::string, std::string>> checked;
+    SetPasswordCheck([&](const CStr& user, const CStr& password) {
+        checked.emplace_back(user.ToUtf8(), password.ToUtf8());
+        return user == GetProcessUserName() && password == u"right one"_s;
+    });
+    progtest::CDialogAnswers answers;
+    std::deque<std::string> typed;
+    std::vector<std::string> prompts;
+    answers.handler = [&](QDialog& d) {
+        auto* password = d.findChild<QLineEdit*>(QString::number(CAccountPromptDlg::kPasswordId));
+        if (!password || d.windowTitle().toStdString() != CStr(CAccountPromptDlg::kTextCaption).ToUtf8())
+            return false;
+        auto* prompt = d.findChild<QLabel*>(QString::number(CAccountPromptDlg::kPromptId));
+        prompts.push_back(prompt ? prompt->text().toStdString() : std::string());
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password) << "the password shows as dots";
+        const std::string answer = typed.empty() ? std::string() : typed.front();
+        if (!typed.empty())
+            typed.pop_front();
+        password->setText(QString::fromStdString(answer));
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == (answer.empty() ? "Cancel" : "OK")) {
+                b->click();
+                break;
+            }
+        return true;
+    };
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-secure", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const std::string samplePath = MakeNitrogenSample();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        CAnalysisWizard& wizard = port.GetWizard();
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 0;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        ASSERT_TRUE(page->IsNextEnabled());
+
+        // A wrong password, then Cancel: no start.
+        typed = {"wrong"};
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect) << "a wrong password starts nothing";
+        ASSERT_EQ(prompts.size(), 2u) << "the wrong password is asked again, then Cancel";
+        EXPECT_EQ(prompts[0],
+                  (FormatFromResource(CAccountPromptDlg::kTextPrompt) % GetProcessUserName()).Str().ToUtf8());
+        EXPECT_EQ(checked,
+                  (std::vector<std::pair<std::string, std::string>>{{GetProcessUserName().ToUtf8(), "wrong"}}));
+        const std::string refusal =
+            (FormatFromResource(CAccountPromptDlg::kTextWrongPassword) % GetProcessUserName()).Str().ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+            return box.find(refusal) != std::string::npos;
+        })) << answers.ShownBoxes();
+
+        // The right password starts the analysis.
+        typed = {"right one"};
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        EXPECT_EQ(prompts.size(), 3u);
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        {
+            // The file names who ran the analysis: the confirmed account.
+            auto saved = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+            const CGasAdsCollectedData* data = saved ? AnalysisCollectedOf(*saved) : nullptr;
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetAnalyst(), GetProcessUserName());
+        }
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A selection the analyzer cannot run: Start keeps the selection page and
+// the errors open in the error-report window beside it, which does not
+// hold the program (the user mends the selection with it open). A second
+// Start shows the new check's errors in place of the old window.
+TEST(ProgramAnalysis, SelectionErrorsOpenInAnErrorWindowBesideThePage)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-errors", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const std::string samplePath = MakeNitrogenSample();
+        {
+            // An adsorptive that needs absolute targets, in a relative analysis.
+            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && AnalysisConditionsOf(*sample));
+            AnalysisConditionsOf(*sample)->analysisAdsorptive.GetData().supercritical = 1;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        answers.paths.push_back(samplePath);
+        zEvent browse;
+        browse.id = CAnalysisPageView::kBrowseBase + 0;
+        page->OnBrowse(&browse);
+        progtest::Settle(loop);
+        ASSERT_TRUE(page->IsNextEnabled());
+
+        page->OnNext();
+        progtest::Settle(loop);
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        CKVFormDialog* errors = page->GetErrorWindow();
+        ASSERT_TRUE(errors && errors->GetWnd()) << "the errors open in their window " << answers.ShownBoxes();
+        auto* widget = static_cast<QWidget*>(errors->GetWnd()->GetNativeHandle());
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_FALSE(widget->isModal()) << "the window does not hold the program";
+        ui::IControl* text = errors->GetWnd()->FindControl(CKVPostErrorDlg::kMessageId);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetText().Find(CStr(6614)), -1) << text->GetText().ToUtf8();
+        EXPECT_NE(page->GetMessageText().Find(CStr(6614)), -1) << "and under the rows";
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        widget->grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_selection_errors.png")));
+
+        page->OnNext();
+        progtest::Settle(loop);
+        CKVFormDialog* again = page->GetErrorWindow();
+        ASSERT_TRUE(again && again->GetWnd());
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId)))
+                ++open;
+        EXPECT_EQ(open, 1) << "the new errors replace the old window";
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -12,6 +12,11 @@ bool CAnalysisAccountHooks::ConfirmLoggedInUser()
     return ::ConfirmLoggedInUser(account.GetLoggedInUser(), account.GetLoggedInDomain(), nullptr);
 }
 
+CStr CAnalysisAccountHooks::SignedInUserText()
+{
+    return GetAccountInfo().GetSignedInUserText();
+}
+
 bool CAnalysisAccountHooks::StartUpload(std::shared_ptr<CGasAdsSample> sample, const CStr& unitSection)
 {
     if (!sample)

@@ -11,6 +11,9 @@
 class CAnalysisAccountHooks : public IConfirmLoggedInUser, public IStartUpload {
 public:
     bool ConfirmLoggedInUser() override;
+    // The account's role text with the logged-in user; with none logged in,
+    // the account the program runs under (the one the prompt confirms).
+    CStr SignedInUserText() override;
     // False when the sample is missing or the service refuses the start; a
     // unit without a stored token sends an empty token and leaves the
     // refusal to the service.

@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 #include "calc/CDFTRegularization.h"
 #include "reports/poresize_ui/CModelSpecChangeNotify.h"
@@ -88,9 +87,11 @@ void CDFTRegularizationEdit::OnUserValueChanged()
 {
     if (!m_user)
         return;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(m_user->text().trimmed(), &ok);
     auto& user = m_reg.params[CDFTRegularization::kUserEntry];
+    // Read as it is shown: in the user's number format (decimal point and
+    // thousands separator), by the value's own formatter.
+    double value = 0.0;
+    const bool ok = user.GetFormatter().ParseText(ui::FromQ(m_user->text().trimmed()), value);
     if (!ok || !(value >= kUserMinimum && value <= kUserMaximum)) {
         // Refused: the stored value stays and is shown again.
         m_user->setText(ui::ToQ(user.GetEditText()));

@@ -32,6 +32,7 @@
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
+#include "foundation/UserLocale.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "platform/ui/IControl.h"
@@ -162,6 +163,24 @@ TEST_F(DFTEditors, InteractiveEditorScansInIdleStepsAndPicksTheRegularizationOnT
     reg->OnUserValueChanged();
     EXPECT_DOUBLE_EQ(type.regularization.GetRegParam(), 0.05);
     EXPECT_EQ(reg->GetUserValue()->text().toDouble(), 0.05);
+    // A user whose numbers have a decimal comma types as the field shows.
+    {
+        struct SDotAgain {
+            ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+        } dotAgain;
+        SetUserNumberSeparators(u'.', u',');
+        reg->GetUserValue()->setText(QStringLiteral("0,08"));
+        reg->OnUserValueChanged();
+        EXPECT_DOUBLE_EQ(type.regularization.GetRegParam(), 0.08);
+        EXPECT_TRUE(reg->GetUserValue()->text().trimmed().startsWith(QStringLiteral("0,08")))
+            << reg->GetUserValue()->text().toStdString();
+        // The text shown, left as it is, reads back to the same value.
+        reg->OnUserValueChanged();
+        EXPECT_DOUBLE_EQ(type.regularization.GetRegParam(), 0.08);
+    }
+    reg->GetUserValue()->setText(QStringLiteral("0.05"));
+    reg->OnUserValueChanged();
+    EXPECT_DOUBLE_EQ(type.regularization.GetRegParam(), 0.05);
 
     // The smoothing flag changes the model: everything again from the start.
     while (!queue.IsEmpty())

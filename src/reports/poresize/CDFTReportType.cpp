@@ -639,6 +639,9 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
 {
     const CDFTCalc& c = *GetCalc(0);
     CReportDataItemBase* last = AddHeaderRows(model, report, ItemName(items[0]), previous);
+    // The totals first (pore volume and area over the widths, or the total
+    // area of the energies), then the distribution.
+    last = AddSummaryTable(report, model, CStr(), last);
     if (!IsSurfaceEnergyModel()) {
         // The user's columns, in slot order; empty slots take none.
         const unsigned columns = poreColumns.CountColumns();
@@ -666,9 +669,9 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     CNumVector<double> values[3];
     values[0] = c.poreWidths;
-    values[1] = c.incrementalArea;
-    values[2] = c.cumulativeArea;
-    static constexpr int kTitles[3] = {7471, 7418, 7417};
+    values[1] = c.cumulativeArea;
+    values[2] = c.incrementalArea;
+    static constexpr int kTitles[3] = {7471, 7417, 7418};
     for (unsigned i = 0; i < 3; ++i) {
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
@@ -1097,9 +1100,15 @@ void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& 
 CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
                                                      CReportDataItemBase* previous)
 {
+    return AddSummaryTable(report, model, GetReportNameText(), previous);
+}
+
+CReportDataItemBase* CDFTReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,
+                                                     const CStr& poreTitle, CReportDataItemBase* previous)
+{
     const std::shared_ptr<CDFTCalc> calc = GetCalc(0);
     if (IsPorosityModel()) {
-        CReportStdTable table(&report, GetReportNameText(), 5, 75, 775, model);
+        CReportStdTable table(&report, poreTitle, 5, 75, 775, model);
         if (previous)
             table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
         AddPoreSummaryRows(table, *calc);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -45,6 +46,7 @@
 #include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
+#include "reports/poresize_ui/CDFTRegularizationEdit.h"
 #include "reports/poresize_ui/CDFTReportEditor.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/SampleParts.h"
@@ -217,6 +219,22 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
                     EXPECT_TRUE(model.GasMatches(gas) && model.BathTemperatureMatches(bath))
                         << model.identifier.ToUtf8();
                 }
+                // Undo, as closing the window without saving runs it: an
+                // item switched off and another regularization come back.
+                auto* items = form->findChild<QListWidget*>(QStringLiteral("dftSubReports"));
+                ASSERT_NE(items, nullptr);
+                ASSERT_EQ(dftType->items[0].selected, 1);
+                const int entry = static_cast<int>(dftType->regularization.index);
+                items->item(0)->setCheckState(Qt::Unchecked);
+                form->GetRegularizationEdit()->SelectEntry(entry == 3 ? 4 : 3);
+                ASSERT_EQ(dftType->items[0].selected, 0);
+                ASSERT_NE(static_cast<int>(dftType->regularization.index), entry);
+                ASSERT_TRUE(view->HasUndoState());
+                view->Undo();
+                EXPECT_EQ(dftType->items[0].selected, 1) << "Undo left the item switched off";
+                EXPECT_EQ(static_cast<int>(dftType->regularization.index), entry) << "Undo left the regularization";
+                EXPECT_EQ(items->item(0)->checkState(), Qt::Checked) << "the form shows what was undone";
+                EXPECT_EQ(form->GetRegularizationEdit()->GetChoice()->currentIndex(), entry);
             }
 
             // Cancel: the range stays.

@@ -159,6 +159,21 @@ void CDFTReportEditor::SetSampleFilter(int code, double bathTemperature, const C
         m_model->SetModelFilter(code, bathTemperature, gas);
 }
 
+void CDFTReportEditor::ShowOptions()
+{
+    m_type.ResetCalculations();
+    if (m_model)
+        m_model->ShowSpecification();
+    if (m_secondModel)
+        m_secondModel->ShowSpecification();
+    if (m_regularization)
+        m_regularization->ShowRegularization();
+    FillSubReportList();
+    ShowDualSample();
+    UpdateOptionsButton();
+    ModelChanged();
+}
+
 void CDFTReportEditor::FillSubReportList()
 {
     if (m_list == nullptr)

@@ -149,7 +149,7 @@ private:
 class CEditor : public ui::IWindowListener {
 public:
     CEditor(SUDRState& edited, ui::IWindow& window, UDRSlotRangeEditor editRange)
-        : m_edited(edited), m_window(window), m_editRange(std::move(editRange))
+        : m_edited(edited), m_window(window), m_editRange(std::move(editRange)), m_readOnly(EditLocked())
     {
         // A working copy: Cancel leaves the report type as it was.
         CopyFromEdited();
@@ -175,6 +175,8 @@ public:
         Refresh();
     }
 
+    bool IsReadOnly() const { return m_readOnly; }
+
     void Detach()
     {
         for (auto& l : m_listeners)
@@ -185,6 +187,10 @@ public:
 
     void OnWindowOk() override
     {
+        if (m_readOnly) {
+            m_window.EndModal(ui::kIdCancel);
+            return;
+        }
         for (unsigned i = 0; i < SUDRState::kSlots; ++i) {
             NGasAds::SUDRConfig& config = *m_copy.configs[i];
             if (ui::IControl* title = m_window.FindControl(kTitleEdit + i))
@@ -230,6 +236,8 @@ private:
     // Undo: everything back as it was when the editor opened.
     void OnUndo()
     {
+        if (m_readOnly)
+            return;
         CopyFromEdited();
         ShowSlotFields();
         Refresh();
@@ -237,12 +245,16 @@ private:
 
     void OnEditPressures(unsigned i)
     {
+        if (m_readOnly)
+            return;
         if (m_editRange && m_copy.configs[i]->scriptId != 0)
             m_editRange(m_copy.configs[i]->range, &m_window);
     }
 
     void OnEditScript()
     {
+        if (m_readOnly)
+            return;
         const std::uint32_t id = SelectedScript();
         if (id == 0)
             return;
@@ -329,6 +341,28 @@ private:
             add->Enable(!m_copy.scripts->IsFull());
         for (unsigned i = 0; i < SUDRState::kSlots; ++i)
             RefillCombo(i);
+        if (m_readOnly)
+            DisableAll();
+    }
+
+    static bool EditLocked()
+    {
+        const CFileSubsystem* files = GetFileSubsystem();
+        return files != nullptr && files->IsRestricted();
+    }
+
+    void DisableAll()
+    {
+        std::vector<unsigned> ids{kList, kAdd, kReplace, kEdit, kRemove, kUndo};
+        for (unsigned i = 0; i < SUDRState::kSlots; ++i)
+            for (unsigned id : {kCombo + i, kPressures + i, kTitleEdit + i, kOverlays + i})
+                ids.push_back(id);
+        for (unsigned id : ids)
+            if (ui::IControl* c = m_window.FindControl(id))
+                c->Enable(false);
+        // OK would store nothing: only the way out stays.
+        if (ui::IControl* ok = m_window.FindControl(ui::kIdOk))
+            ok->Enable(false);
     }
 
     std::uint32_t SelectedScript() const
@@ -343,6 +377,8 @@ private:
 
     void OnScriptSelected(unsigned i)
     {
+        if (m_readOnly)
+            return;
         ui::IControl* combo = m_window.FindControl(kCombo + i);
         const int index = combo ? combo->GetCurSel() : 0;
         const auto& scripts = m_copy.scripts->GetScripts();
@@ -380,6 +416,8 @@ private:
 
     void OnAdd()
     {
+        if (m_readOnly)
+            return;
         if (m_copy.scripts->IsFull())
             return;
         const std::vector<std::string> paths = Chooser()(3055, true);
@@ -393,6 +431,8 @@ private:
 
     void OnReplace()
     {
+        if (m_readOnly)
+            return;
         const std::uint32_t id = SelectedScript();
         if (id == 0)
             return;
@@ -407,6 +447,8 @@ private:
 
     void OnRemove()
     {
+        if (m_readOnly)
+            return;
         if (RemoveUDRScript(m_copy, SelectedScript()))
             Refresh();
     }
@@ -418,6 +460,11 @@ private:
     UDRSlotRangeEditor m_editRange;
     SUDRState m_copy;
     std::vector<std::unique_ptr<SListener>> m_listeners;
+    // A restricted account (the program-wide edit lock) sees the slots and
+    // the library but can change neither: every control but Cancel is off,
+    // and the handlers refuse too, so no path adds, replaces or edits a
+    // script.
+    bool m_readOnly = false;
 };
 
 } // namespace
@@ -443,7 +490,8 @@ bool RunUDREditorDialog(SUDRState& state, ui::IWindow* parent, UDRSlotRangeEdito
     AfterShown(g_shown, window.get());
     const int result = window->RunModal();
     editor.Detach();
-    return result == static_cast<int>(ui::kIdOk);
+    // Under the edit lock nothing was written back, whatever closed it.
+    return result == static_cast<int>(ui::kIdOk) && !editor.IsReadOnly();
 }
 
 bool RunUDRScriptEditorDialog(CStr& name, CStr& text, ui::IWindow* parent)

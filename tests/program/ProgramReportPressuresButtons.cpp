@@ -12,17 +12,21 @@
 #include "ProgramTestSupport.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/CDocFrame.h"
+#include "calc/CDFTModelList.h"
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 #include "conditions_ui/CGasAdsPressTableEditor.h"
 #include "conditions_ui/CPTable.h"
@@ -40,6 +44,12 @@
 #include "reports/framework_ui/CReportPressuresDialogBET.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework_ui/EditReportPressures.h"
+#include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize_ui/CDFTModelSpecEdit.h"
+#include "reports/poresize_ui/CDFTRegularizationEdit.h"
+#include "reports/poresize_ui/CDFTReportEditor.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/SampleParts.h"
 
 namespace {
 
@@ -137,13 +147,32 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             {ReportID::kFPlot, kReportPressuresButton, false, ""},
             {ReportID::kTPlot, kReportPressuresButton, false, ""},
             {ReportID::kAlphaS, kReportPressuresButton, false, ""},
-            {ReportID::kBJHAdsorption, kReportPressuresButton, false,
-             "program_report_pressures_bjh.png"},
+            {ReportID::kBJHAdsorption, kReportPressuresButton, false, "program_report_pressures_bjh.png"},
             {ReportID::kDHDesorption, kReportPressuresButton, false, ""},
             {ReportID::kHorvathKawazoe, kReportPressuresButton, false, ""},
             {ReportID::kMP, kReportPressuresButton, false, ""},
             {ReportID::kDubinin, kReportPressuresButton, false, ""},
+            {ReportID::kDFTPoreSize, kReportPressuresButton, false, "program_report_pressures_dft.png"},
         };
+        // The DFT options form offers only the installed models for the
+        // sample's gas and bath temperature (the program ships others).
+        auto* dftType = dynamic_cast<CDFTReportType*>(options->GetReportList().FindReport(ReportID::kDFTPoreSize));
+        ASSERT_NE(dftType, nullptr);
+        auto* ownSample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(ownSample, nullptr);
+        const double bath = ownSample->GetGasAdsCollectedData()->GetAnalysisTemperature();
+        const CStr gas = ownSample->GetAdsorptiveData()->GetAdsorptiveName();
+        ASSERT_GT(bath, 0.0);
+        ASSERT_FALSE(gas.IsEmpty());
+        // Beside the shipped model, one of its kind for argon at 87 K.
+        ASSERT_GE(CDFTModelList::Instance().GetCount(), 1u);
+        {
+            auto argon = std::make_unique<CDFTModelSpec>(CDFTModelList::Instance().GetAt(0));
+            argon->identifier = u"Argon at 87 K"_s;
+            argon->gas = u"Ar"_s;
+            argon->bathTemperature = 87.3;
+            CDFTModelList::Instance().Add(std::move(argon));
+        }
         std::map<std::uint16_t, std::function<void()>> opened;
         int children = docFrame->GetChildCount();
         for (const SCase& c : cases) {
@@ -170,6 +199,43 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             std::function<void()> button = PressuresButtonIn(docFrame->GetChildWindow(children - 1), c.button);
             ASSERT_TRUE(button) << "the editor has no report-pressures button " << c.button;
             opened[c.report] = button;
+            if (c.report == ReportID::kDFTPoreSize) {
+                CContainer* child = docFrame->GetChildWindow(children - 1);
+                auto* view = child->GetEditors().empty()
+                                 ? nullptr
+                                 : dynamic_cast<CWidgetEditorView*>(child->GetEditors().front());
+                ASSERT_NE(view, nullptr);
+                auto* form = dynamic_cast<CDFTReportEditor*>(view->GetWidget());
+                ASSERT_NE(form, nullptr);
+                QComboBox* models = form->GetModelChooser()->GetModelChoice();
+                const CDFTModelList& installed = CDFTModelList::Instance();
+                const std::size_t ofKind = installed.OfferedEntries(installed.GetAt(0), false, 0.0, CStr()).size();
+                ASSERT_GT(ofKind, static_cast<std::size_t>(models->count()))
+                    << "every installed model of the kind is offered, whatever the sample's gas and temperature";
+                for (int i = 0; i < models->count(); ++i) {
+                    const int entry = models->itemData(i).toInt();
+                    ASSERT_GE(entry, 0) << "no model suits the sample";
+                    const CDFTModelSpec& model = installed.GetAt(static_cast<std::size_t>(entry));
+                    EXPECT_TRUE(model.GasMatches(gas) && model.BathTemperatureMatches(bath))
+                        << model.identifier.ToUtf8();
+                }
+                // Undo, as closing the window without saving runs it: an
+                // item switched off and another regularization come back.
+                auto* items = form->findChild<QListWidget*>(QStringLiteral("dftSubReports"));
+                ASSERT_NE(items, nullptr);
+                ASSERT_EQ(dftType->items[0].selected, 1);
+                const int entry = static_cast<int>(dftType->regularization.index);
+                items->item(0)->setCheckState(Qt::Unchecked);
+                form->GetRegularizationEdit()->SelectEntry(entry == 3 ? 4 : 3);
+                ASSERT_EQ(dftType->items[0].selected, 0);
+                ASSERT_NE(static_cast<int>(dftType->regularization.index), entry);
+                ASSERT_TRUE(view->HasUndoState());
+                view->Undo();
+                EXPECT_EQ(dftType->items[0].selected, 1) << "Undo left the item switched off";
+                EXPECT_EQ(static_cast<int>(dftType->regularization.index), entry) << "Undo left the regularization";
+                EXPECT_EQ(items->item(0)->checkState(), Qt::Checked) << "the form shows what was undone";
+                EXPECT_EQ(form->GetRegularizationEdit()->GetChoice()->currentIndex(), entry);
+            }
 
             // Cancel: the range stays.
             const double upper = type->GetPressureRange().GetMaximum();
@@ -194,6 +260,16 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
         ASSERT_TRUE(seen.opened);
         EXPECT_NEAR(tplot->GetPressureRange().GetMaximum(), 0.27, 1e-9);
         EXPECT_TRUE(docFrame->IsModified()) << "the changed range leaves the sample unmodified";
+        // The DFT fit's range too, from its own form.
+        auto* dft = dynamic_cast<CReportType*>(options->GetReportList().FindReport(ReportID::kDFTPoreSize));
+        ASSERT_NE(dft, nullptr);
+        ASSERT_TRUE(opened[ReportID::kDFTPoreSize]);
+        SDialogSeen dftSeen;
+        AnswerPressuresDialog(dftSeen, "0.45", "");
+        opened[ReportID::kDFTPoreSize]();
+        progtest::Settle(loop);
+        ASSERT_TRUE(dftSeen.opened);
+        EXPECT_NEAR(dft->GetPressureRange().GetMaximum(), 0.45, 1e-9);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
         ran = true;

@@ -325,6 +325,35 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         EXPECT_TRUE(scriptShown) << "Edit did not open the script editor";
         EXPECT_TRUE(pressuresShown) << "Pressure Range... did not open the pressure dialog";
         EXPECT_EQ(type->GetState()->scripts->GetCount(), 1u);
+
+        // A restricted account reaches the same Edit button: it sees the
+        // slots and the library, but adds, replaces, edits and removes no
+        // script, and changes no slot.
+        ASSERT_NE(files, nullptr);
+        files->SetRestricted(true);
+        bool lockedShown = false;
+        const CStr scriptBefore = type->GetState()->scripts->GetText(type->GetState()->scripts->GetScripts()[0].id);
+        SetUDREditorShownHook([&](ui::IWindow& window) {
+            lockedShown = true;
+            for (unsigned id : {2591u, 2593u, 2596u, 2594u, 2597u, 2565u, 2566u, 2570u, 2550u, 2580u, 2611u,
+                                static_cast<unsigned>(ui::kIdOk)})
+                EXPECT_FALSE(window.FindControl(id)->IsEnabled())
+                    << "control " << id << " is open to a restricted user";
+            EXPECT_TRUE(window.FindControl(ui::kIdCancel)->IsEnabled());
+            // A click that reached them would change nothing either.
+            window.FindControl(2597)->SetCurSel(0);
+            window.FindControl(2594)->Click();
+            window.FindControl(2565)->SetCurSel(0);
+            window.EndModal(ui::kIdOk);
+        });
+        EXPECT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+        progtest::Settle(loop);
+        SetUDREditorShownHook({});
+        files->SetRestricted(false);
+        EXPECT_TRUE(lockedShown) << "the options editor did not open for a restricted user";
+        ASSERT_EQ(type->GetState()->scripts->GetCount(), 1u) << "a restricted user removed a script";
+        EXPECT_EQ(type->GetState()->scripts->GetText(type->GetState()->scripts->GetScripts()[0].id), scriptBefore);
+        EXPECT_NE(type->GetState()->configs[0]->scriptId, 0u) << "a restricted user switched a slot off";
     });
     EXPECT_EQ(code, 0);
 }

@@ -40,6 +40,21 @@ bool CWidgetEditorView::Adopt(QWidget* widget)
 
 ui::SSize CWidgetEditorView::GetTemplateSize() const { return m_size; }
 
+void CWidgetEditorView::KeepUndoState(std::function<void()> refresh)
+{
+    m_refresh = std::move(refresh);
+    EnableUndo(true);
+    PushUndoState();
+}
+
+void CWidgetEditorView::Undo()
+{
+    const bool restored = HasUndoState();
+    Editor::Undo();
+    if (restored && m_refresh)
+        m_refresh();
+}
+
 void CWidgetEditorView::RegisterTemplate(int templateId, int captionText)
 {
     ui::CTemplateBuilder builder(templateId, captionText);

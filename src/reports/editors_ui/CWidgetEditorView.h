@@ -10,6 +10,8 @@
 // The view's template is an empty form registered under the given id; the
 // widget is put into the view's window and takes its whole area.
 
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -34,7 +36,14 @@ public:
     // Registers the empty form of that id once (before the first view).
     static void RegisterTemplate(int templateId, int captionText);
 
+    // For a widget that edits the view's data container: keeps its state as
+    // the view opens, so Undo (discarding the window's changes) restores it;
+    // refresh shows the restored state in the widget.
+    void KeepUndoState(std::function<void()> refresh);
+    void Undo() override;
+
 private:
+    std::function<void()> m_refresh;
     QPointer<QWidget> m_widget;
     ui::SSize m_size;
 };

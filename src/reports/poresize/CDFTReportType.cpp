@@ -639,6 +639,9 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
 {
     const CDFTCalc& c = *GetCalc(0);
     CReportDataItemBase* last = AddHeaderRows(model, report, ItemName(items[0]), previous);
+    // The totals first (pore volume and area over the widths, or the total
+    // area of the energies), then the distribution.
+    last = AddSummaryTable(report, model, CStr(), last);
     if (!IsSurfaceEnergyModel()) {
         // The user's columns, in slot order; empty slots take none.
         const unsigned columns = poreColumns.CountColumns();
@@ -666,9 +669,9 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     CNumVector<double> values[3];
     values[0] = c.poreWidths;
-    values[1] = c.incrementalArea;
-    values[2] = c.cumulativeArea;
-    static constexpr int kTitles[3] = {7471, 7418, 7417};
+    values[1] = c.cumulativeArea;
+    values[2] = c.incrementalArea;
+    static constexpr int kTitles[3] = {7471, 7417, 7418};
     for (unsigned i = 0; i < 3; ++i) {
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
@@ -921,10 +924,15 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1,
                                              fit ? CStr(FormatFromResource(7476) % DPressureRel().GetUnitsText())
                                                  : ResultXTitle(energy));
-    CRSGraphAxisData* yAxis = graph->AddAxis(
-        CRSGraphAxisData::kLeft, 2,
-        fit ? (item.plotKind ? CStr(FormatFromResource(7477) % DVolumeAds().GetUnitsText()) : CStr(7479))
-            : PlotKindText(item.plotKind, energy));
+    CRSGraphAxisData* yAxis = graph->AddAxis(CRSGraphAxisData::kLeft, 2,
+                                             fit ? CStr(FormatFromResource(7463) % DVolumeAds().GetUnitsText())
+                                                 : PlotKindText(item.plotKind, energy));
+    // Pore widths span decades: their axis is logarithmic (adsorption
+    // energies are not). The two goodness-of-fit graphs show the same
+    // isotherms, the first with the low pressures spread on a logarithmic
+    // axis, the second on a linear one.
+    if (xAxis != nullptr)
+        xAxis->linear = fit ? (item.plotKind != 0 ? 0 : 1) : (energy ? 1 : 0);
     auto addCurve = [&](const CStr& title, unsigned n, const CNumVector<double>& xs, const CNumVector<double>& ys) {
         CDataSetColumn* x = model.AddDataSetColumn()->element.get();
         CDataSetColumn* y = model.AddDataSetColumn()->element.get();
@@ -946,28 +954,7 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     const CDFTCalc& c = *GetCalc(0);
     const CStr label = list.GetCount() && list.GetAt(0) ? list.GetAt(0)->FormatLabel() : CStr();
     if (fit) {
-        if (item.plotKind) {
-            AddIsothermFitCurves(*graph, model, c, label);
-            if (yAxis != nullptr)
-                yAxis->title = CStr(FormatFromResource(7463) % DVolumeAds().GetUnitsText());
-        } else {
-            // A dual fit's rows are two isotherms: one curve each, so no line
-            // joins the first sample's last row to the dual sample's first.
-            const std::uint32_t total = c.fitPressures.GetSize();
-            const std::uint32_t split =
-                c.dual ? std::min(total, static_cast<std::uint32_t>(std::max(c.firstSampleFitCount, 0))) : total;
-            auto errorCurve = [&](const CStr& title, unsigned n, std::uint32_t first, std::uint32_t end) {
-                CNumVector<double> pressures, errors;
-                for (std::uint32_t i = first; i < end; ++i) {
-                    pressures.Append(c.fitPressures[i]);
-                    errors.Append(c.GetRelativeError(i));
-                }
-                addCurve(title, n, pressures, errors);
-            };
-            errorCurve(CStr(7479), 0, 0, split);
-            if (c.dual)
-                errorCurve(m_dualLabel + CStr(u" : ") + CStr(7479), 1, split, total);
-        }
+        AddIsothermFitCurves(*graph, model, c, label);
         return graph;
     }
     // Fixed axis bounds chosen by the user: the curves are in display
@@ -1113,9 +1100,15 @@ void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& 
 CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
                                                      CReportDataItemBase* previous)
 {
+    return AddSummaryTable(report, model, GetReportNameText(), previous);
+}
+
+CReportDataItemBase* CDFTReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,
+                                                     const CStr& poreTitle, CReportDataItemBase* previous)
+{
     const std::shared_ptr<CDFTCalc> calc = GetCalc(0);
     if (IsPorosityModel()) {
-        CReportStdTable table(&report, GetReportNameText(), 5, 75, 775, model);
+        CReportStdTable table(&report, poreTitle, 5, 75, 775, model);
         if (previous)
             table.GetTable()->PlaceBelow(previous, CReportStdTable::kGap);
         AddPoreSummaryRows(table, *calc);

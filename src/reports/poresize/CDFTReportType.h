@@ -197,6 +197,10 @@ public:
     // total surface area (surface-energy type) of data set 0; the last item.
     CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
+    // The same block with the pore summary titled as given (the pore-size
+    // table's own summary has no title).
+    CReportDataItemBase* AddSummaryTable(CReportTypeData& report, CReportModel& model, const CStr& poreTitle,
+                                         CReportDataItemBase* previous);
     // True after a run whose main data set has a valid result; a dual-model
     // report without its dual sample has no dual-model fit to summarise.
     bool HasSummaryResults() const override { return !m_calculations.empty() && IsMainResultValid() && !m_dualMissing; }

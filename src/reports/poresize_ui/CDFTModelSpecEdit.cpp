@@ -100,6 +100,15 @@ void CDFTModelSpecEdit::EnableChoices(bool on)
         m_model->setEnabled(on);
 }
 
+void CDFTModelSpecEdit::ShowSpecification()
+{
+    if (m_type)
+        m_type->setCurrentIndex(m_spec.dfttype == kDFTTypeClassical ? 1 : 0);
+    if (m_geometry)
+        m_geometry->setCurrentIndex(m_spec.geometry == kDFTCylinder ? 1 : 0);
+    FillModelChoice();
+}
+
 void CDFTModelSpecEdit::FillModelChoice()
 {
     if (!m_model)

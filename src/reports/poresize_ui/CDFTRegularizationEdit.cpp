@@ -1,5 +1,7 @@
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
 
+#include <QSignalBlocker>
+
 #include "platform/ui/QtText.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +61,19 @@ void CDFTRegularizationEdit::FillChoice()
     }
     m_choice->setCurrentIndex(m_reg.index);
     m_filling = false;
+}
+
+void CDFTRegularizationEdit::ShowRegularization()
+{
+    FillChoice();
+    if (m_user) {
+        m_user->setText(ui::ToQ(m_reg.params[CDFTRegularization::kUserEntry].GetEditText()));
+        m_user->setEnabled(m_reg.index == CDFTRegularization::kUserEntry);
+    }
+    if (m_smoothing) {
+        const QSignalBlocker quiet(m_smoothing);
+        m_smoothing->setChecked(m_reg.logWidthSmoothing != 0);
+    }
 }
 
 void CDFTRegularizationEdit::SelectEntry(int i)

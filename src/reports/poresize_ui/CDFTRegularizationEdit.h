@@ -24,6 +24,9 @@ public:
     // Selects entry i (ignored above 14) as the user would.
     void SelectEntry(int i);
     void FillChoice();
+    // Shows the regularization again (entry, user value, smoothing) after it
+    // changed under the fields (an undo); tells nobody.
+    void ShowRegularization();
     void OnChoiceChanged();
     // The user value's text was committed; a text outside 0 .. 10 or not a
     // number is refused and the field shows the stored value again.

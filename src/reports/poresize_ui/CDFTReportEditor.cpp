@@ -15,6 +15,7 @@
 #include "datafiles/CSampleInformationBase.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "reports/poresize_ui/CDFTRegularizationEdit.h"
@@ -32,16 +33,21 @@ constexpr int kTextBrowse = 2840, kTextSelectSample = 1613;
 constexpr std::int32_t kSampleFileKindForDual = 1;
 constexpr int kTextOpenDual = 39913;
 
-// Description line 1 of the sample whose report options hold the type;
-// empty for a method, the default sample or options of no sample.
-CStr OwningSampleDescription(const CDFTReportType& type)
+// The sample whose report options hold the type; null for a method, the
+// default sample or options of no sample.
+const CGasAdsSample* OwningSample(const CDFTReportType& type)
 {
     const auto* options = dynamic_cast<const CReportOptionsBase*>(type.GetParent());
     const CCoordSubset* part = options != nullptr ? options->GetOwnerPart() : nullptr;
     const auto* sample = part != nullptr ? dynamic_cast<const CGasAdsSample*>(part->GetParent()) : nullptr;
-    if (sample == nullptr || sample->GetKind() != CGasAdsSample::EKind::Sample)
-        return CStr();
-    const CSampleInformationBase* info = sample->GetSampleInfoConst();
+    return sample != nullptr && sample->GetKind() == CGasAdsSample::EKind::Sample ? sample : nullptr;
+}
+
+// Description line 1 of the owning sample; empty without one.
+CStr OwningSampleDescription(const CDFTReportType& type)
+{
+    const CGasAdsSample* sample = OwningSample(type);
+    const CSampleInformationBase* info = sample != nullptr ? sample->GetSampleInfoConst() : nullptr;
     return info != nullptr ? info->GetDescriptionText(1) : CStr();
 }
 
@@ -115,9 +121,26 @@ CDFTReportEditor::CDFTReportEditor(CDFTReportType& type, QWidget* parent) : QWid
     m_optionsButton = new QPushButton(ui::ToQ(CStr(kTextEditButton)), this);
     m_optionsButton->setObjectName(QStringLiteral("dftItemOptions"));
     form->addRow(m_optionsButton);
+    // The report's pressure range and the measured points the fit takes:
+    // a change there makes every result stale.
+    auto* pressures = new QPushButton(QStringLiteral("Report Pressures..."), this);
+    pressures->setObjectName(QString::number(kReportPressuresButton));
+    form->addRow(pressures);
+    connect(pressures, &QPushButton::clicked, this, [this] {
+        if (EditReportPressures(m_type, nullptr))
+            NotifyModelChanged(0);
+    });
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch(1);
+    // The models offered suit the owning sample's gas and bath temperature
+    // (a sample saved without points gives no temperature).
+    if (const CGasAdsSample* sample = OwningSample(type)) {
+        const CSampleAdsorptivePart* adsorptive = sample->GetAdsorptiveData();
+        const CGasAdsCollectedDataPart* collected = sample->GetGasAdsCollectedData();
+        SetSampleFilter(sample->GetStatus(), collected != nullptr ? collected->GetAnalysisTemperature() : 0.0,
+                        adsorptive != nullptr ? adsorptive->GetAdsorptiveName() : CStr());
+    }
     FillSubReportList();
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnItemChanged(item); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { UpdateOptionsButton(); });
@@ -134,6 +157,21 @@ void CDFTReportEditor::SetSampleFilter(int code, double bathTemperature, const C
 {
     if (m_model)
         m_model->SetModelFilter(code, bathTemperature, gas);
+}
+
+void CDFTReportEditor::ShowOptions()
+{
+    m_type.ResetCalculations();
+    if (m_model)
+        m_model->ShowSpecification();
+    if (m_secondModel)
+        m_secondModel->ShowSpecification();
+    if (m_regularization)
+        m_regularization->ShowRegularization();
+    FillSubReportList();
+    ShowDualSample();
+    UpdateOptionsButton();
+    ModelChanged();
 }
 
 void CDFTReportEditor::FillSubReportList()

@@ -40,6 +40,9 @@ public:
     // bath temperature in K, adsorptive name).
     void SetSampleFilter(int code, double bathTemperature, const CStr& gas);
     void FillSubReportList();
+    // Shows the report type's options again after they changed under the
+    // form (Undo restored them): every field, and the fits start anew.
+    void ShowOptions();
     // Receives ModelChanged, ParameterChanged and SelectionChanged (null: none).
     void SetHooks(CModelSpecChangeNotify* hooks) { m_hooks = hooks; }
     // Told after every change of the options (the view marks itself modified).

@@ -49,6 +49,8 @@ std::unique_ptr<Editor> OpenDFTOptionsEditor(const SDFTEditorIds& ids, CDFTRepor
         delete form;
         return nullptr;
     }
+    // Discarding the window's changes puts the options back as it opened.
+    view->KeepUndoState([form] { form->ShowOptions(); });
     return view;
 }
 
@@ -101,6 +103,7 @@ std::unique_ptr<Editor> OpenDubininOptionsEditor(CDubininReportType& type, CCont
         delete form;
         return nullptr;
     }
+    view->KeepUndoState([form] { form->UpdateFields(); });
     return view;
 }
 

@@ -776,6 +776,87 @@ TEST_F(DFTReportTest, DualModelFitAndItsFailures)
 
 namespace {
 
+// The tables of a DFT report's result-table item, in the order printed.
+std::vector<CReportTableData*> ResultTableItem(CDFTReportType& type, GADList& list, CReportModel& model)
+{
+    for (SDFTItem& item : type.items)
+        item.selected = item.kind == SDFTItem::kResultTable ? 1 : 0;
+    CReportTypeData* report = model.AddReportTypeData(CStr(u"dft"));
+    type.DoReport(0, model, *report, list, nullptr);
+    std::vector<CReportTableData*> tables;
+    for (const auto& node : report->GetItemList().Nodes())
+        if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+            tables.push_back(table);
+    return tables;
+}
+
+// Whether a cell of the table starts with the text.
+bool HasCellStartingWith(CReportTableData& table, const CStr& text)
+{
+    for (std::size_t c = 0; c < table.GetColumnCount(); ++c)
+        for (std::size_t r = 0; r < table.GetColumn(c)->GetRowCount(); ++r)
+            if (table.GetColumn(c)->GetCellText(r).ToUtf8().rfind(text.ToUtf8(), 0) == 0)
+                return true;
+    return false;
+}
+
+TEST_F(DFTReportTest, ResultTablesOpenWithTheirTotalsAndListCumulativeBeforeIncrementalArea)
+{
+    // Pore size: model rows, then the totals (volume up to the largest
+    // width, area from the smallest), then the user's columns.
+    {
+        CDFTPoreSizeReportType type;
+        Choose(type);
+        GADList list;
+        list.Add(MakeDFTSet(kernel));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CDFTCalc& calc = *type.GetCalc(0);
+        ASSERT_EQ(calc.status, CDFTCalc::kOk);
+        CReportModel model;
+        const std::vector<CReportTableData*> tables = ResultTableItem(type, list, model);
+        ASSERT_EQ(tables.size(), 3u) << "header rows, totals, columns";
+        EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7491))) << "no total pore volume line";
+        EXPECT_TRUE(HasCellStartingWith(*tables[1], CStr(7493))) << "no total area line";
+        const CStr total(FormatFromResource(7495) % CStr(CFormat(u"%0.5f") % calc.GetTotalPoreVolume()));
+        EXPECT_TRUE(HasCellStartingWith(*tables[1], total)) << total.ToUtf8();
+        EXPECT_EQ(tables[2]->GetColumnCount(), 5u) << "the default columns follow the totals";
+    }
+    // Surface energy: the total area, then energy, cumulative, incremental.
+    {
+        test::DFTTestKernel energyKernel = test::MakeTestKernel(kDFTSlit, 60, 40, 1e-6, 0.99, 3.5, 300.0,
+                                                                kDFTSurfaceEnergy);
+        ASSERT_TRUE(test::WriteTestModel(dir.File("energy.DF3"), energyKernel));
+        auto entry = std::make_unique<CDFTModelSpec>(energyKernel.header);
+        entry->path = CStr::FromUtf8(dir.File("energy.DF3"));
+        entry->headerValid = true;
+        entry->fileKind = 2;
+        CDFTModelList::Instance().Add(std::move(entry));
+        CDFTSurfaceEnergyReportType type;
+        static_cast<CDFTModelSpecBase&>(type.modelSpec) = energyKernel.header;
+        type.modelSpec.headerValid = false;
+        GADList list;
+        list.Add(MakeDFTSet(energyKernel));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CDFTCalc& calc = *type.GetCalc(0);
+        ASSERT_EQ(calc.status, CDFTCalc::kOk);
+        CReportModel model;
+        const std::vector<CReportTableData*> tables = ResultTableItem(type, list, model);
+        ASSERT_EQ(tables.size(), 3u) << "header rows, total area, columns";
+        const CStr totalArea(FormatFromResource(7481) % CStr(CFormat(u"%0.3f") % calc.GetTotalArea()));
+        EXPECT_TRUE(HasCellStartingWith(*tables[1], totalArea)) << totalArea.ToUtf8();
+        CReportTableData& columns = *tables[2];
+        ASSERT_EQ(columns.GetColumnCount(), 3u);
+        EXPECT_EQ(columns.GetColumn(1)->heading, CStr(7417));
+        EXPECT_EQ(columns.GetColumn(2)->heading, CStr(7418));
+        const std::size_t rows = columns.GetColumn(1)->GetRowCount();
+        ASSERT_GT(rows, 1u);
+        // The cumulative column ends at the total area and never falls.
+        EXPECT_NEAR(std::stod(columns.GetColumn(1)->GetCellText(rows - 1).ToUtf8()), calc.GetTotalArea(), 1e-4);
+        EXPECT_LE(std::stod(columns.GetColumn(1)->GetCellText(0).ToUtf8()),
+                  std::stod(columns.GetColumn(1)->GetCellText(rows - 1).ToUtf8()));
+    }
+}
+
 TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
 {
     CDFTPoreSizeReportType type;

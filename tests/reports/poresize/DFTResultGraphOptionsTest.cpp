@@ -86,11 +86,12 @@ protected:
         ADD_FAILURE() << "no graph of kind " << kind;
         return type.items.front();
     }
-    // Draws the graph of a plot kind alone.
-    CReportGraphData* Draw(std::uint16_t kind)
+    // Draws the graph of a plot kind alone (a goodness-of-fit graph: kind 1
+    // the first, 0 the second).
+    CReportGraphData* Draw(std::uint16_t kind, SDFTItem::EKind itemKind = SDFTItem::kResultGraph)
     {
         for (SDFTItem& item : type.items)
-            item.selected = item.kind == SDFTItem::kResultGraph && item.plotKind == kind ? 1 : 0;
+            item.selected = item.kind == itemKind && item.plotKind == kind ? 1 : 0;
         CReportTypeData* report = model.AddReportTypeData(CStr(u"dft"));
         return dynamic_cast<CReportGraphData*>(type.DoReport(0, model, *report, list, nullptr));
     }
@@ -202,6 +203,32 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     CReportGraphData* alone = Draw(5);
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->GetCurveCount(), 1u);
+}
+
+TEST_F(DFTResultGraphs, PoreWidthsOnALogAxisAndBothFitGraphsShowTheIsothermsOnTheirOwnPressureAxis)
+{
+    for (std::uint16_t kind : {2, 3, 4, 5, 6, 7, 9, 10}) {
+        CReportGraphData* graph = Draw(kind);
+        ASSERT_NE(graph, nullptr) << kind;
+        EXPECT_EQ(graph->FindAxis(1)->linear, 0) << "kind " << kind << ": pore widths on a linear axis";
+    }
+    // The two goodness-of-fit graphs: the same measured and fitted
+    // isotherms, first on a logarithmic pressure axis, then a linear one.
+    struct SCase {
+        std::uint16_t which;
+        std::uint8_t linear;
+    };
+    for (const SCase& c : {SCase{1, 0}, SCase{0, 1}}) {
+        CReportGraphData* graph = Draw(c.which, SDFTItem::kGoodnessOfFit);
+        ASSERT_NE(graph, nullptr) << c.which;
+        EXPECT_EQ(graph->FindAxis(1)->linear, c.linear) << "goodness-of-fit graph " << c.which;
+        EXPECT_EQ(graph->FindAxis(2)->linear, 1);
+        EXPECT_EQ(graph->FindAxis(2)->title.ToUtf8(), "Quantity Adsorbed (cm\u00b3/g STP)") << c.which;
+        ASSERT_EQ(graph->GetCurveCount(), 2u) << "measured and fitted, graph " << c.which;
+        EXPECT_EQ(graph->GetCurveAt(0)->drawType, 2) << "measured points as symbols";
+        EXPECT_EQ(graph->GetCurveAt(1)->drawType, 1) << "the fit as a line";
+        EXPECT_EQ(graph->GetCurveAt(1)->lineColor, 0) << "the fit in black";
+    }
 }
 
 } // namespace

@@ -5,13 +5,15 @@
 #include "forms/CWizzardButtonView.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommManual.h"
 #include "link/CManualSnk.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -25,6 +27,8 @@ constexpr int kTemplateMonitor = 30074;
 constexpr int kTextNoNitrogen = 30009;
 constexpr int kTextLow01 = 30078;
 constexpr int kTextLow01Reading = 30087;
+constexpr int kTextSampleGroup = 47600;
+constexpr int kTextPoGroup = 47601;
 
 const SInstrumentWindowDesc kZeroDesc{45, 0, "CalAnalZeroWindow", 30070, kIcon, 30071};
 const SInstrumentWindowDesc kMatchDesc{49, 0, "CalAnalMatchWindow", 30072, kIcon, 30073};
@@ -105,15 +109,16 @@ private:
     std::vector<SListener> m_listeners;
 };
 
-CStr Fixed(float value, int decimals)
+// A reading in the user's pressure unit with that unit's text; the quantity
+// type gives the display decimals of the transducer's range.
+template <typename Q>
+CStr Pressure(float value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-    return CStr::FromUtf8(text);
+    return Q(static_cast<double>(value)).GetTextWithLabel(0);
 }
 
-// The monitor page: the chosen transducers' live readings (pressures with
-// the display decimals of their range).
+// The monitor page: the chosen transducers' live readings, each in the
+// user's pressure unit with the display decimals of its range.
 class CCalMonitor : public CKVFormView, public CManualSnk {
 public:
     CCalMonitor(CKVViewFrame* frame, CCommManual* manual, bool analysisSide)
@@ -133,6 +138,21 @@ public:
                 if (ui::IControl* c = w->FindControl(id))
                     c->Show(true);
     }
+    // Sample p at 210 + p and Po p at 230 + p for each chosen transducer,
+    // and the group captions above them when any of the group is chosen.
+    void ShowPorts(const std::array<bool, 6>& sample, const std::array<bool, 6>& po)
+    {
+        for (unsigned p = 0; p < 6; ++p) {
+            if (sample[p])
+                Show(210 + p, 220 + p);
+            if (po[p])
+                Show(230 + p, 240 + p);
+        }
+        if (std::find(sample.begin(), sample.end(), true) != sample.end())
+            Show(kSampleCaption, kSampleCaption);
+        if (std::find(po.begin(), po.end(), true) != po.end())
+            Show(kPoCaption, kPoCaption);
+    }
     void SetLabel(unsigned id, const CStr& text)
     {
         if (ui::IWindow* w = GetWnd())
@@ -143,39 +163,44 @@ public:
     void Start() { Attach(m_manual); }
     void SetLowRange01(bool on) { m_low01 = on; }
 
-    void OnPortReadingB(int port, float value, float) override { Put(210 + static_cast<unsigned>(port), value, 2); }
-    void OnPortReadingA(int port, float value, float) override { Put(230 + static_cast<unsigned>(port), value, 2); }
+    void OnPortReadingA(int port, float value, float) override
+    {
+        Put(210 + static_cast<unsigned>(port), Pressure<DMC1000Torr>(value));
+    }
+    void OnPortReadingB(int port, float value, float) override
+    {
+        Put(230 + static_cast<unsigned>(port), Pressure<DMC1000Torr>(value));
+    }
     void OnReading3(float value, float) override
     {
         if (m_analysis)
-            Put(201, value, 2);
+            Put(201, Pressure<DMC1000Torr>(value));
     }
     void OnReadingSingle(float value) override
     {
         if (!m_analysis)
-            Put(201, value, 2);
+            Put(201, Pressure<DMC1000Torr>(value));
     }
     void OnReading4(bool flag1, bool flag2, float value, float) override
     {
-        if (flag1 && flag2)
-            Put(203, value, 4);
-        else
-            SetLabel(203, CStr());
+        Put(203, flag1 && flag2 ? Pressure<DMC10Torr>(value) : CStr());
     }
     void OnReading5(bool flag1, bool flag2, float value, float) override
     {
-        if (flag1 && flag2)
-            Put(205, value, m_low01 ? 6 : 5);
+        if (!(flag1 && flag2))
+            Put(205, CStr());
         else
-            SetLabel(205, CStr());
+            Put(205, m_low01 ? Pressure<DMC100mTorr>(value) : Pressure<DMC1Torr>(value));
     }
 
+    static constexpr unsigned kSampleCaption = 207, kPoCaption = 208;
+
 private:
-    void Put(unsigned id, float value, int decimals)
+    void Put(unsigned id, const CStr& text)
     {
         if (id < 201 || id > 246)
             return;
-        SetLabel(id, Fixed(value, decimals) + u" mmHg"_s);
+        SetLabel(id, text);
     }
     CCommManual* m_manual = nullptr;
     bool m_analysis;
@@ -212,6 +237,10 @@ void RegisterCalibrationPageTemplates()
     monitor.Static(202, 39740).Add(ui::EControlKind::Static, 201, 0, CStr(), true);
     monitor.Static(204, 39741).Add(ui::EControlKind::Static, 203, 0, CStr(), true);
     monitor.Static(206, 39742).Add(ui::EControlKind::Static, 205, 0, CStr(), true);
+    // The group captions; 209 only keeps the Po caption in the Po column.
+    monitor.Static(CCalMonitor::kSampleCaption, kTextSampleGroup)
+        .Add(ui::EControlKind::Static, 209, 0, CStr(), true)
+        .Add(ui::EControlKind::Static, CCalMonitor::kPoCaption, kTextPoGroup, CStr(), true);
     for (unsigned p = 1; p <= 6; ++p) {
         monitor.Add(ui::EControlKind::Static, 220 + p - 1, 0, (FormatFromResource(39743) % static_cast<int>(p)).Str())
             .Add(ui::EControlKind::Static, 210 + p - 1, 0, CStr(), true);
@@ -318,12 +347,7 @@ CKVFrameInterface* CCalTypeAnalZero::CreateMonitorPage(CWizzardView* view)
             page->SetLabel(206, CStr(kTextLow01Reading));
         page->Show(205, 206);
     }
-    for (unsigned p = 0; p < 6; ++p) {
-        if (m_choice.sample[p])
-            page->Show(210 + p, 220 + p);
-        if (m_choice.po[p])
-            page->Show(230 + p, 240 + p);
-    }
+    page->ShowPorts(m_choice.sample, m_choice.po);
     page->Start();
     return page;
 }
@@ -397,12 +421,7 @@ CKVFrameInterface* CCalTypeAnalMatch::CreateMonitorPage(CWizzardView* view)
 {
     auto* page = new CCalMonitor(view->GetFrame(), m_context.manual, true);
     page->Show(201, 202);
-    for (unsigned p = 0; p < 6; ++p) {
-        if (m_sample[p])
-            page->Show(210 + p, 220 + p);
-        if (m_po[p])
-            page->Show(230 + p, 240 + p);
-    }
+    page->ShowPorts(m_sample, m_po);
     page->Start();
     return page;
 }

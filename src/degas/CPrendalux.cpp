@@ -10,6 +10,7 @@
 #include "degas/UnitTexts.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "sample/CDegasCond.h"
 #include "sample/CPrendaluxSampleGas.h"
 
@@ -17,18 +18,27 @@ namespace {
 
 constexpr int kUnitCompactPath = 54;
 
-CStr Degrees(int value)
+// A temperature the unit reports or is sent (whole degrees Celsius) in the
+// user's temperature unit with its unit text.
+CStr Degrees(double celsius)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d \u00B0C", value);
-    return CStr::FromUtf8(text);
+    return DJQTempTarget(celsius).GetTextWithLabel(0);
 }
 
+// A ramp rate with one decimal in the user's unit: the clamping notice must
+// show a value the whole-number display would round away.
 CStr Ramp(double value)
 {
+    const DJWRampRate rate(value);
     char text[48];
-    std::snprintf(text, sizeof text, "%.1f \u00B0C/min", value);
-    return CStr::FromUtf8(text);
+    std::snprintf(text, sizeof text, "%.1f ", rate.GetDisplayValue());
+    return CStr::FromUtf8(text) + rate.GetUnitsText();
+}
+
+// The ramp rate of a running step as the unit runs it: clamped, whole.
+CStr StepRamp(double clamped)
+{
+    return UIRampRate(static_cast<unsigned short>(std::trunc(clamped))).GetTextWithLabel(0);
 }
 
 double ClampRamp(double value)
@@ -299,9 +309,12 @@ bool CPrendalux::OnIdentity(const std::string& second, const std::string& first,
         refusal = m_identity.IsEmpty() ? unittext::kWrongModel : unittext::kWrongModelWithId;
     if (refusal != 0) {
         m_connection = kRefused;
-        // A unit that did not answer at all has not refused anything: it is
-        // silent, which the chain's watchdog reports when it gives up.
-        if (m_channel && m_channel->IdentificationTimedOut()) {
+        // A unit that did not answer at all after it was accepted once is
+        // reported by the chain's watchdog when it gives up (a text at every
+        // re-opening of the line would only repeat it). One that never
+        // answered since the program started has no watchdog running for
+        // it: its refusal (identity "---") is the user's only sign of it.
+        if (m_channel && m_channel->IdentificationTimedOut() && m_acceptedOnce) {
             m_statusTimedOut = true;
             return false;
         }
@@ -405,10 +418,9 @@ CStr CPrendalux::StepText(int textNumber, int port, std::uint16_t step, std::uin
     if (!c || c->GetTable().GetCount() <= step)
         return CStr();
     CFormat text = FormatFromResource(textNumber);
-    text % (step + 1) % static_cast<int>(c->GetTable().GetCount()) %
-        Degrees(static_cast<int>(std::trunc(c->GetSoakTemp(step))));
+    text % (step + 1) % static_cast<int>(c->GetTable().GetCount()) % Degrees(std::trunc(c->GetSoakTemp(step)));
     if (withRamp)
-        text % Ramp(ClampRamp(c->GetRampRate(step)));
+        text % StepRamp(ClampRamp(c->GetRampRate(step)));
     else
         text % static_cast<int>(minutes);
     return text.Str();
@@ -479,9 +491,8 @@ void CPrendalux::OnMessageS(int port, std::uint16_t step, std::uint16_t minutes)
         CDegasCond* c = LinkConditions(port);
         if (c && c->GetTable().GetCount() > step) {
             CFormat text = FormatFromResource(unittext::kLogStep);
-            text % (step + 1) % static_cast<int>(c->GetTable().GetCount()) %
-                Degrees(static_cast<int>(std::trunc(c->GetSoakTemp(step)))) % Ramp(ClampRamp(c->GetRampRate(step))) %
-                static_cast<int>(c->GetSoakTime(step));
+            text % (step + 1) % static_cast<int>(c->GetTable().GetCount()) % Degrees(std::trunc(c->GetSoakTemp(step))) %
+                StepRamp(ClampRamp(c->GetRampRate(step))) % static_cast<int>(c->GetSoakTime(step));
             LogAtMinutes(port, minutes, text.Str());
         }
     }

@@ -13,6 +13,8 @@
 namespace {
 constexpr int kTextSelectFile = 1613;
 constexpr std::int32_t kSampleFileKind = 1;
+constexpr std::int32_t kDegasConditionsKind = 9;
+constexpr int kTextSampleAndDegasFiles = 47604;
 } // namespace
 
 CDegasProgramHost::CDegasProgramHost(std::shared_ptr<CInstrumentSimpleController> statusWindow,
@@ -31,7 +33,11 @@ std::vector<CStr> CDegasProgramHost::ChooseFiles(bool several)
     SFileSelectParams params(3);
     params.title = CStr(kTextSelectFile);
     params.multiSelect = several;
-    params.mustExist = true;
+    // A typed name of a file not there yet makes a new sample to degas
+    // (the selector asks before it creates it).
+    params.mustExist = false;
+    params.column1 = true;
+    params.column2 = true;
     CFileSpec start;
     CFileSelectorInfo* info = nullptr;
     if (CFileSubsystem* files = GetFileSubsystem()) {
@@ -40,6 +46,8 @@ std::vector<CStr> CDegasProgramHost::ChooseFiles(bool several)
     }
     CFileSelector selector(params, start, info);
     selector.AddFileTypeFilter(kSampleFileKind);
+    selector.AddFileTypeFilter(kDegasConditionsKind);
+    selector.AddCombinedFilter(CStr(kTextSampleAndDegasFiles));
     selector.AddAllFilesFilter();
     if (!selector.Run())
         return {};

@@ -32,10 +32,10 @@ public:
     // The file dialog's answer (tests replace the dialog).
     using FileChooser = std::function<std::vector<CStr>(bool several)>;
     void SetFileChooser(FileChooser chooser) { m_choose = std::move(chooser); }
-
-private:
+    // The file dialog of the start dialogs' Browse buttons.
     std::vector<CStr> ChooseFiles(bool several);
 
+private:
     std::shared_ptr<CInstrumentSimpleController> m_statusWindow;
     std::shared_ptr<CInstConfig5130> m_config;
     FileChooser m_choose;

@@ -27,8 +27,8 @@ struct SField {
 // Options > Units, limited to their formatters' ranges.
 const SField kFields[3] = {
     {106, 107, 108, 30210, &DJQEvacRate::GetStaticFormatter},
-    {100, 101, 102, 30211, &DJQUnresEvac::GetStaticFormatter},
-    {103, 104, 105, 30212, &DJQVacSet::GetStaticFormatter},
+    {100, 101, 102, 47602, &DJQUnresEvac::GetStaticFormatter},
+    {103, 104, 105, 47603, &DJQVacSet::GetStaticFormatter},
 };
 
 double Clamp(double value, const SField& f)

@@ -9,6 +9,8 @@
 
 namespace {
 constexpr int kPositions = CDegasStatusRows::kPositions;
+constexpr int kTextFileLabel = 30211;
+constexpr int kTextStateLabel = 30212;
 
 int LineHeight()
 {
@@ -28,9 +30,9 @@ private:
     unsigned m_id;
 };
 
-CDegasStatusView::CDegasStatusView(CKVViewFrame* frame, CCommOperation* channel)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
-      m_rows(std::make_unique<CDegasStatusRows>(channel))
+CDegasStatusView::CDegasStatusView(CKVViewFrame* frame, CCommOperation* channel, ui::SColour text,
+                                   ui::SColour background)
+    : CKVDrawView(frame, ui::SRect{}, background), m_rows(std::make_unique<CDegasStatusRows>(channel)), m_text(text)
 {
     if (ui::IWindow* w = GetWnd()) {
         for (int n = 0; n < kPositions; ++n) {
@@ -130,26 +132,47 @@ void CDegasStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int rowHeight = 3 * lh;
     const int w = std::max(width, m_width);
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
+    painter.SetTextColour(m_text);
     painter.SetPen(ui::SColour{160, 160, 160});
+    const CStr fileLabel(kTextFileLabel);
+    const CStr stateLabel(kTextStateLabel);
+    const int labelLeft = 6 * cw;
+    const int valueLeft = 16 * cw;
+    // The texts stop before the action button (45 character widths from the right).
+    const int valueRight = w - 46 * cw;
     for (int n = 0; n < kPositions; ++n) {
         const int y = n * rowHeight;
         if (y > height)
             break;
         painter.DrawLine(0, y, w, y);
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", n + 1);
-        painter.DrawText(ui::SRect{cw, y + lh, 4 * cw, y + 2 * lh}, CStr::FromUtf8(number),
-                         ui::kTextHCentre | ui::kTextVCentre | ui::kTextSingleLine);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", n + 1);
+        const CStr number = CStr::FromUtf8(digits);
+        // Right-aligned in its column (cw to 4 cw).
+        const int numberLeft = std::max(cw, 4 * cw - painter.MeasureTextWidth(number));
+        painter.DrawText(ui::SRect{numberLeft, y + lh, 4 * cw, y + 2 * lh}, number,
+                         ui::kTextVCentre | ui::kTextSingleLine);
         const CDegasStatusRows::SRow& row = m_rows->GetRow(n);
-        const int valueRight = w - 46 * cw;
-        painter.DrawText(ui::SRect{6 * cw, y + lh / 2, valueRight, y + lh / 2 + lh}, row.file, ui::kTextSingleLine);
-        painter.DrawText(ui::SRect{6 * cw, y + lh / 2 + lh, valueRight, y + rowHeight}, row.state, ui::kTextVCentre);
+        const int fileTop = y + lh / 2;
+        const int stateTop = fileTop + lh;
+        painter.DrawText(ui::SRect{labelLeft, fileTop, valueLeft, stateTop}, fileLabel, ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{valueLeft, fileTop, valueRight, stateTop}, row.file, ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{labelLeft, stateTop, valueLeft, y + rowHeight}, stateLabel,
+                         ui::kTextVCentre | ui::kTextSingleLine);
+        painter.DrawText(ui::SRect{valueLeft, stateTop, valueRight, y + rowHeight}, row.state, ui::kTextVCentre);
     }
 }
 
-CKVFrameInterface* MakeDegasStatusView(CCommOperation* channel, CKVViewFrame* frame)
+ui::SColour CDegasStatusView::ColourFromConfig(std::uint32_t rgb)
 {
-    CKVFrameInterface* view = new CDegasStatusView(frame, channel);
+    return ui::SColour{static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                       static_cast<std::uint8_t>((rgb >> 16) & 0xFF)};
+}
+
+CKVFrameInterface* MakeDegasStatusView(CCommOperation* channel, CKVViewFrame* frame, std::uint32_t textColour,
+                                       std::uint32_t backColour)
+{
+    CKVFrameInterface* view = new CDegasStatusView(frame, channel, CDegasStatusView::ColourFromConfig(textColour),
+                                                   CDegasStatusView::ColourFromConfig(backColour));
     return view;
 }

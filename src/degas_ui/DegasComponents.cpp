@@ -127,7 +127,9 @@ void BuildDegasComponents(CInstrumentSystem5130& system)
         return;
     CCommOperation* channel = instrument->GetOperation();
     CInstrumentSimpleController::SPanes panes;
-    panes.main = [channel](CInstrumentSystemBase*, CKVViewFrame* frame) { return MakeDegasStatusView(channel, frame); };
+    panes.main = [channel, config](CInstrumentSystemBase*, CKVViewFrame* frame) {
+        return MakeDegasStatusView(channel, frame, config->GetTextColor(), config->GetBackColor());
+    };
     // The view's 36 lines of rows, and 2 for the frame's title bar and
     // borders: the frame takes the requested height as its outer height,
     // and the status view draws no scroll bar, so 36 lines cut off the row

@@ -1,27 +1,37 @@
 // The calibration-monitor wizard and its calibration types against the
 // simulated analyzer's script channel (in-process link, stepped clock): the
 // zero record of a 2-port unit, the low-range choice, the nitrogen check,
-// and the restart survival of a running calibration.
+// the restart survival of a running calibration, and the monitor page's
+// readings.
 #include "support/QtTestApp.h"
 
 #include "calibration_ui/CCalTypes.h"
 #include "calibration_ui/CWizConfMon.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "forms/CWizzardButtonView.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CScrCommTransport.h"
+#include "link/ManualRecord.h"
+#include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -35,6 +45,7 @@ struct CalWizard : ::testing::Test {
     std::unique_ptr<CCommDataLink> link = std::make_unique<CCommDataLink>(*demo);
     std::unique_ptr<CScrCommTransport> script = std::make_unique<CScrCommTransport>(*link, 4);
     std::shared_ptr<CInstConfig5130> config;
+    CCommManual* manual = nullptr;
 
     void SetUp() override
     {
@@ -53,6 +64,7 @@ struct CalWizard : ::testing::Test {
         SCalTypeContext c;
         c.config = config;
         c.script = script.get();
+        c.manual = manual;
         return c;
     }
     void SetPorts(int ports)
@@ -184,6 +196,88 @@ TEST_F(CalWizard, CancelIsAskedFirstAndOnlyTheConfirmedAbortReachesTheAnalyzer)
     }
     EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
     EXPECT_TRUE(config->AreAllPortsFree());
+}
+
+// The monitor page of a running zero: each port's Sample and Po readings
+// under their own labels, in the pressure unit the user chose, and the group
+// captions only over a group with a chosen transducer.
+TEST_F(CalWizard, TheMonitorShowsSampleAndPoReadingsUnderTheirLabelsInTheUsersUnit)
+{
+    RegisterCalibrationPageTemplates();
+    CCalibConfirmCancel::RegisterTemplate();
+    CCommManual channel(*link, 6);
+    manual = &channel;
+    std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+    wire::Put<float>(record.data(), manrec::PortA(1), 100.0f);  // Sample 2
+    wire::Put<float>(record.data(), manrec::PortB(1), 760.0f);  // Po 2
+    wire::Put<float>(record.data(), manrec::kReading3, 760.0f); // Manifold(1000)
+    void* buffer = channel.GetReceiveBuffer(manrec::kMsgStatus, manrec::kStatusSize);
+    ASSERT_NE(buffer, nullptr);
+    std::memcpy(buffer, record.data(), record.size());
+    channel.OnMessage(manrec::kMsgStatus, buffer, manrec::kStatusSize);
+
+    const std::int16_t previousUnit = units::GasPressure.GetActiveUnit();
+    ASSERT_TRUE(units::GasPressure.SetActiveUnit(32)); // kPa
+    const CStr kPa = units::GasPressure.GetUnitText();
+    ASSERT_FALSE(kPa.IsEmpty());
+
+    struct SCase {
+        const char* name;
+        bool sampleCaption, poCaption;
+    } cases[] = {
+        {"Sample 2 and Po 2", true, true},
+        {"only Po 2", false, true},
+        {"only Sample 2", true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto type = std::make_shared<CCalTypeAnalZero>(Context(), false, false);
+        auto frame = std::make_unique<CInstrumentSystemFrame>(u"Zero"_s, 640, 480);
+        {
+            CWizConfMonWizard wizard(type);
+            calpayload::SZeroChoice& choice = type->Choice();
+            choice.sample = {false, c.sampleCaption, false, false, false, false};
+            choice.po = {false, c.poCaption, false, false, false, false};
+            wizard.CreateButtonView(frame.get());
+            CWizzardView* view = wizard.CreateWizardView(frame.get());
+            frame->SetWizardView(view);
+            wizard.Start();
+            wizard.OnButton(0);
+            loop.RunPending();
+            ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+            ASSERT_NE(view->GetPage(), nullptr);
+            ui::IWindow* page = view->GetPage()->GetWnd();
+            ASSERT_NE(page, nullptr);
+            auto text = [&](unsigned id) { return page->FindControl(id)->GetText().ToUtf8(); };
+            auto shown = [&](unsigned id) { return page->FindControl(id)->IsVisible(); };
+            const std::string unit = " " + kPa.ToUtf8();
+            EXPECT_EQ(text(201).rfind("101.3", 0), 0u) << text(201) << ": 760 mmHg in kPa";
+            EXPECT_EQ(text(201).substr(text(201).size() - unit.size()), unit) << text(201);
+            if (c.sampleCaption) {
+                EXPECT_TRUE(shown(211));
+                EXPECT_EQ(text(211).rfind("13.3", 0), 0u) << text(211) << ": Sample 2 is 100 mmHg";
+            }
+            if (c.poCaption) {
+                EXPECT_TRUE(shown(231));
+                EXPECT_EQ(text(231).rfind("101.3", 0), 0u) << text(231) << ": Po 2 is 760 mmHg";
+            }
+            EXPECT_EQ(shown(211), c.sampleCaption);
+            EXPECT_EQ(shown(231), c.poCaption);
+            EXPECT_EQ(shown(207), c.sampleCaption) << "the Sample caption";
+            EXPECT_EQ(shown(208), c.poCaption) << "the Po caption";
+            EXPECT_FALSE(shown(210));
+            EXPECT_FALSE(shown(230));
+            if (&c == cases) {
+                frame->RecalcLayout();
+                frame->GetWindow()->Show(true);
+                ui::ProcessEvents();
+                EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/zero_monitor_kpa.png"));
+            }
+            wizard.DropViews();
+        }
+        ui::ProcessEvents();
+    }
+    units::GasPressure.SetActiveUnit(previousUnit);
 }
 
 } // namespace

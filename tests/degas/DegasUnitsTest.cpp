@@ -7,6 +7,8 @@
 #include "degas/CPrendaluxWindows.h"
 #include "degas/CSimpleComRS232.h"
 #include "degas/PrendaluxStart.h"
+#include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -244,6 +246,44 @@ TEST_F(DegasUnits, TheProgramSendsFiveStepsWithRampsHeldToTheUnitsRange)
     for (const CStr& t : Shown())
         notices += t.Str().find(u"25.0") != std::u16string::npos ? 1 : 0;
     EXPECT_EQ(notices, 1) << "one notice for the program, however many steps were held";
+}
+
+// A unit switched off when the program starts never answers its
+// identification: after the third time-out (about 30 s) its refusal names it
+// once, with no identity, and it stays refused.
+TEST_F(DegasUnits, AUnitSilentFromTheStartIsReportedOnceAfterItsIdentificationGivesUp)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0].silent = true;
+    Shown();
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == CPrendalux::kRefused; }, 45000));
+    loop.Advance(60000);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (FormatFromResource(8360) % u.GetLinkNumber() % u"---"_s).Str());
+    EXPECT_FALSE(u.IsCommandEnabled(0));
+    EXPECT_FALSE(chain->IsWatchdogRunning());
+}
+
+// The unit works in whole degrees Celsius; a user who chose kelvin reads its
+// temperatures in kelvin.
+TEST_F(DegasUnits, ATemperatureFaultIsReportedInTheUsersTemperatureUnit)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == CPrendalux::kAccepted; }, 20000));
+    Shown();
+    const std::int16_t previous = units::AbsTemp.GetActiveUnit();
+    ASSERT_TRUE(units::AbsTemp.SetActiveUnit(54)); // kelvin
+    u.OnMessageT(1, 5, 300, 250);
+    units::AbsTemp.SetActiveUnit(previous);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (FormatFromResource(8387) % u.GetLinkNumber() % 2 % u"573 K"_s % u"523 K"_s).Str());
 }
 
 TEST_F(DegasUnits, TheWatchdogReopensThreeTimesAndThenGivesUp)

@@ -7,12 +7,17 @@
 #include "support/QtTestApp.h"
 
 #include "degas/CDegasSample.h"
+#include "degas_ui/CDegasProgramHost.h"
 #include "degas_ui/CDegasStart.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument_ui/ModalWatch.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "sample/SampleFixture.h"
+#include "support/FakeMessagePresenter.h"
+
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,11 @@ TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
     const auto missing = Errors();
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], (FormatFromResource(30209) % Path("gone/x.SMP").GetFullPath()).Str());
+
+    // A name typed for a file not there yet makes a new sample file to degas.
+    Choose(9, "new.SMP");
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(dialog->GetChosen()[9], 1);
 }
 
 TEST_F(DegasStartTest, APositionThatBecameBusyIsCheckedAgainOnOkAndCancelGivesEveryFileBack)
@@ -165,6 +175,45 @@ TEST_F(DegasStartTest, APositionThatBecameBusyIsCheckedAgainOnOkAndCancelGivesEv
     dialog->OnCancel();
     EXPECT_EQ(dialog->GetChosen(), CDegasStart::Chosen{});
     EXPECT_FALSE(slots[1]->HasDocument());
+}
+
+// Browse's file dialog offers sample and degas-condition files and takes the
+// name of a file not there yet: after the question to create it, the new
+// file is the choice, and the start dialog makes it a sample to degas.
+TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
+{
+    test::CFakeMessagePresenter presenter;
+    presenter.defaultAnswer = kAnswerYes; // OK
+    CDegasProgramHost host(nullptr, config);
+    const CStr fresh = Path("fresh.SMP").GetFullPath();
+    QFileDialog::FileMode mode = QFileDialog::ExistingFile;
+    QStringList filters;
+    insttest::CModalWatch watch([&](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        if (!files) {
+            d.reject();
+            return;
+        }
+        mode = files->fileMode();
+        filters = files->nameFilters();
+        files->selectFile(QString::fromStdString(fresh.ToUtf8()));
+        d.accept();
+        if (d.isVisible()) // the name was refused: end the dialog for the checks below
+            d.reject();
+    });
+    const std::vector<CStr> chosen = host.ChooseFiles(false);
+    EXPECT_EQ(watch.seen, 1);
+    EXPECT_EQ(mode, QFileDialog::AnyFile);
+    EXPECT_TRUE(filters.join(u';').contains(QStringLiteral("*.DEG"))) << filters.join(u';').toStdString();
+    EXPECT_TRUE(presenter.Showed((FormatFromResource(1501) % u"fresh.SMP"_s).Str())) << "asked to create the file";
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], fresh);
+
+    next = fresh;
+    Open();
+    dialog->OnBrowse(2);
+    EXPECT_EQ(dialog->GetChosen()[2], 1) << "the new file is the position's sample";
+    EXPECT_TRUE(Errors().empty());
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The degas status view as it paints: each row's file and state after their
+// labels, in the unit's configured text colour on its background colour.
+
+#include "support/QtTestApp.h"
+
+#include "degas_ui/CDegasStatusView.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the fills, the text colour and every text with its box.
+class CPaintRecorder final : public ui::IPainter {
+public:
+    struct SText {
+        ui::SRect box;
+        std::string text;
+        ui::SColour colour;
+    };
+    std::vector<SText> texts;
+    std::vector<ui::SColour> fills;
+
+    void Save() override {}
+    void Restore() override {}
+    void FillRect(const ui::SRect&, ui::SColour colour) override { fills.push_back(colour); }
+    void SetPen(ui::SColour) override {}
+    void DrawLine(int, int, int, int) override {}
+    void SetTextColour(ui::SColour colour) override { m_colour = colour; }
+    void SetTransparentBackground(bool) override {}
+    void DrawText(const ui::SRect& rect, const CStr& text, unsigned) override
+    {
+        texts.push_back(SText{rect, text.ToUtf8(), m_colour});
+    }
+    void SetFont(int, bool) override {}
+    int MeasureTextWidth(const CStr& text) override { return 7 * static_cast<int>(text.GetLength()); }
+
+    std::vector<const SText*> FindAll(const std::string& text) const
+    {
+        std::vector<const SText*> found;
+        for (const SText& t : texts)
+            if (t.text == text)
+                found.push_back(&t);
+        return found;
+    }
+
+private:
+    ui::SColour m_colour{};
+};
+
+TEST(DegasStatusView, RowsShowLabelledFileAndStateInTheConfiguredColours)
+{
+    test::EnsureQtApp();
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Degas"_s, 1200, 800);
+    // "ForeColor" 0 0 255 and "BackColor" 0 255 0 as the configuration keeps them.
+    const std::uint32_t fore = 0xFF0000, back = 0x00FF00;
+    std::unique_ptr<CKVFrameInterface> made(MakeDegasStatusView(nullptr, frame.get(), fore, back));
+    auto* view = dynamic_cast<CDegasStatusView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    view->GetRows().OnDegasPortTexts(0, u"quartz.SMP"_s, u"Q-17"_s);
+    view->GetRows().OnDegasPortStatus(0, 12, u"Soaking"_s);
+
+    CPaintRecorder painter;
+    const int width = CDegasStatusView::GetMinWidth(), height = CDegasStatusView::GetMinHeight();
+    view->EraseBackground(painter, width, height);
+    view->Draw(painter, width, height);
+
+    ASSERT_FALSE(painter.fills.empty());
+    EXPECT_EQ(painter.fills.front(), (ui::SColour{0, 255, 0})) << "the configured background";
+    const int cw = std::max(1, ui::GetScaledDialogTextMetrics().aveCharWidth);
+    const auto fileLabels = painter.FindAll(CStr(30211).ToUtf8());
+    const auto stateLabels = painter.FindAll(CStr(30212).ToUtf8());
+    const auto files = painter.FindAll("quartz.SMP");
+    const auto states = painter.FindAll("Soaking");
+    ASSERT_EQ(fileLabels.size(), 12u) << "every row has its labels";
+    ASSERT_EQ(stateLabels.size(), 12u);
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(fileLabels[0]->box.left, 6 * cw);
+    EXPECT_EQ(stateLabels[0]->box.left, 6 * cw);
+    EXPECT_EQ(files[0]->box.left, 16 * cw) << "the values stand in their own column";
+    EXPECT_EQ(states[0]->box.left, 16 * cw);
+    EXPECT_EQ(files[0]->box.top, fileLabels[0]->box.top);
+    EXPECT_EQ(states[0]->box.top, stateLabels[0]->box.top);
+    EXPECT_GT(states[0]->box.top, files[0]->box.top);
+    for (const auto* t : {fileLabels[0], files[0], states[0]})
+        EXPECT_EQ(t->colour, (ui::SColour{0, 0, 255})) << t->text << ": the configured text colour";
+    // The row number stands right-aligned at 4 character widths.
+    const auto twelve = painter.FindAll("12");
+    ASSERT_EQ(twelve.size(), 1u);
+    EXPECT_EQ(twelve[0]->box.right, 4 * cw);
+    EXPECT_EQ(twelve[0]->box.left, std::max(cw, 4 * cw - 14));
+
+    if (ui::IWindow* w = view->GetWnd()) {
+        frame->GetWindow()->Show(true);
+        ui::ProcessEvents();
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_status_view_colours.png"));
+    }
+    made.reset();
+    frame.reset();
+    ui::ProcessEvents();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "collected/CGasAdsCollectedData.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetOptions.h"
@@ -60,6 +61,16 @@ void CSampleReportOptions::ImportMgdRecord(std::string_view record)
                                                     record.size()));
     for (const CStr& e : errors)
         CUserMessage::LogText(e);
+}
+
+void CSampleReportOptions::InitPointSelections()
+{
+    const auto* sample = dynamic_cast<const CGasAdsSample*>(GetParent());
+    auto* collected = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    if (collected == nullptr || collected->GetPointCount() == 0)
+        return;
+    if (collected->GetPressureTable().InitPointSelections(*this, true))
+        collected->Notify();
 }
 
 void CSampleReportOptions::TakeAdsorptive(const CSampleAdsorptivePart& adsorptive)

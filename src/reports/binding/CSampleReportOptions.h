@@ -30,6 +30,11 @@ public:
     // An older one-sample record ("*.MGD"): the report selections it holds;
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
+    // After an import: the imported points' older choices (a set bit: the
+    // report used the point) become each report's pressure range and
+    // leave-out bits, so the reports use the points the older file's
+    // reports used.
+    void InitPointSelections() override;
     bool HasIsothermReport() const override;
     // The sample's XML export: the thermal-transpiration switch and tube
     // diameter, then the options of the report types that export theirs.

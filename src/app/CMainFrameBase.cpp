@@ -194,6 +194,8 @@ void CMainFrameBase::SetWindow(ui::IMainWindow* window)
         if (m_bigIcon != 0)
             m_window->SetIcon(m_bigIcon);
         m_window->SetMenuBar(MenuBarWithStates());
+        // F1 opens the manual, as Help > Manual does.
+        m_window->SetHelpKeyCommand(kCmdManual);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "collected_ui/CollPoAndTEditors.h"
 
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/PoSources.h"
 #include "collected/CGasCollPoAndT.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
@@ -388,7 +389,12 @@ void CSeparateCollPoAndTEditor::CheckMeasuredValues()
             m_option = PoOptionFromPoType(PoEntered);
             c.PoType = PoEntered;
             m_optionField->UpdateControl();
-            const CStr bath = DBathTemp(source->GetAnalysisTemperature()).GetTextWithLabel(0);
+            // The bath temperature at the point that failed, where the Psat
+            // gas gives one; the source's own otherwise.
+            const auto* psat = dynamic_cast<const CPoFromPsat*>(source.get());
+            const double temperature = psat != nullptr ? psat->GetAnalysisTemperatureAt(ms)
+                                                       : source->GetAnalysisTemperature();
+            const CStr bath = DBathTemp(temperature).GetTextWithLabel(0);
             CUserMessage::ShowError(FormatFromResource(6254) % PoSymbolText() % bath);
             return;
         }

@@ -17,10 +17,43 @@
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "conditions_ui/PrepEditor.h"
+#include "conditions_ui/PSatTableEditor.h"
+#include "datafiles/CCoordSubset.h"
+#include "forms/CContainer.h"
+#include "sample_ui/CHostedEditors.h"
 #include "sample/SectionEditorHooks.h"
+
+namespace {
+
+// The Po editors' "Saturation pressures..." button: the Psat gas's list in
+// its table editor, a child window of the Po editor's frame (brought to the
+// front when it is open already).
+void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
+{
+    CContainer* host = page.GetHost();
+    if (host == nullptr)
+        return;
+    const int open = host->FindChildIndex(PSatTableEditor::kTemplateId);
+    if (open >= 0) {
+        host->ShowChild(open, true);
+        return;
+    }
+    const int index = host->AddChild(&page, nullptr);
+    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
+    if (child == nullptr)
+        return;
+    const auto* file = dynamic_cast<const CCoordSubset*>(page.GetData());
+    CHostedEditors::Adopt(child, std::make_unique<PSatTableEditor>(child, &list, title, file ? file->GetHub() : nullptr,
+                                                                   file ? file->GetFileSpec() : CFileSpec()));
+    host->LayoutChild(index);
+    host->ShowChild(index, true);
+}
+
+} // namespace
 
 void InstallConditionsEditors()
 {
+    SetPsatTableOpener(&OpenPsatTable);
     SetSectionEditorOpener(typeid(CGasAdsAnalysisCond), ESectionWindow::Editor,
                            [](CCoordSubset& section, CContainer* parent) {
                                return OpenAnalysisConditionsEditor(static_cast<CGasAdsAnalysisCond&>(section), parent);

@@ -4,6 +4,7 @@
 // the gas-property table loaded through a temporary.
 
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/PoSources.h"
 #include "collected_ui/CollFreespaceEditor.h"
 #include "collected_ui/CollPoAndTEditors.h"
 #include "conditions/PoAndTDC.h"
@@ -15,6 +16,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/CLogger.h"
+#include "foundation/QuantityTypes.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
@@ -223,6 +225,30 @@ TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
     EXPECT_TRUE(Checked(w, 12606));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_GE(recorder.boxes[0].Find(PoSymbolText()), 0);
+}
+
+// The message names the bath temperature at the point whose Po failed, not
+// the one of the mean Psat reading.
+TEST_F(CollEditorsTest, PsatFallbackNamesTheBathTemperatureAtTheFailingPoint)
+{
+    RecordBoxes();
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 700.0, 0));
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(1, 900.0, 10));
+    po.psatGasPsatVsT.AddPoint(600.0, 75.0);
+    po.psatGasPsatVsT.AddPoint(1000.0, 80.0);
+    data.SetPoint(0, 100.0, 5.0, 10, true);
+    const CPoFromPsat psat({700.0, 900.0}, {0u, 600000u}, 77.35, &po.psatGasPsatVsT, nullptr, 298.0);
+    const CStr atPoint = DBathTemp(psat.GetAnalysisTemperatureAt(600000u)).GetTextWithLabel(0);
+    const CStr atMean = DBathTemp(psat.GetAnalysisTemperatureAt(300000u)).GetTextWithLabel(0);
+    ASSERT_NE(atPoint, atMean);
+    CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+    ClickOn(editor.GetWnd(), 12604);
+    EXPECT_EQ(po.PoType, PoEntered);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_GE(recorder.boxes[0].Find(atPoint), 0) << recorder.boxes[0].ToUtf8();
+    EXPECT_LT(recorder.boxes[0].Find(atMean), 0) << recorder.boxes[0].ToUtf8();
 }
 
 TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)

@@ -7,6 +7,10 @@
 #include "PageEditorFixture.h"
 
 #include "conditions_ui/ConditionsPageTemplates.h"
+#include "conditions_ui/ConditionsPages.h"
+#include "conditions_ui/PSatTableEditor.h"
+#include "gasprops/CPsatVsT.h"
+#include "forms/CContainer.h"
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "conditions_ui/PrepEditor.h"
@@ -14,6 +18,9 @@
 #include "forms/CKVField.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -161,6 +168,75 @@ TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
     ClickOn(w, 12615);
     EXPECT_EQ(opened, 1);
     SetPsatAdsorptiveOpener({});
+}
+
+// A frame that opens child frames for sub-editors.
+class CPsatChildHost : public CContainer {
+public:
+    CPsatChildHost() : CContainer(u"Conditions"_s) {}
+    ~CPsatChildHost() override
+    {
+        for (auto& child : children)
+            child->FireEvent(child.get(), evClosing, kMsgDestroy);
+    }
+    int AddChild(Editor*, CCoordSubset*) override
+    {
+        children.push_back(std::make_unique<CContainer>(u"Child"_s, this));
+        return static_cast<int>(children.size()) - 1;
+    }
+    int FindChildIndex(int templateId) const override
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            for (const Editor* e : children[i]->GetEditors())
+                if (e->GetTemplateId() == templateId)
+                    return static_cast<int>(i);
+        return -1;
+    }
+    CContainer* GetChildWindow(int index) const override
+    {
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)].get()
+                                                                       : nullptr;
+    }
+    void ShowChild(int, bool) override { ++shown; }
+    std::vector<std::unique_ptr<CContainer>> children;
+    int shown = 0;
+};
+
+// The program's conditions editors give the Po page's "Saturation
+// pressures..." button its table: the Psat gas's list in a child window,
+// shown again when it is open.
+TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
+{
+    SetPsatTableOpener({});
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoCalculateFromPsat;
+    CPsatChildHost frame;
+    {
+        CCombinedPoAndTEditor bare(PoAndTEditorTemplate(*cond, false), *cond, &frame, false);
+        ASSERT_NE(Control(bare.GetWnd(), 11754), nullptr);
+        EXPECT_FALSE(Enabled(bare.GetWnd(), 11754)) << "nothing installed yet";
+    }
+    InstallConditionsEditors();
+    {
+        CCombinedPoAndTEditor page(PoAndTEditorTemplate(*cond, false), *cond, &frame, false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_TRUE(Enabled(w, 11754));
+        ClickOn(w, 11754);
+        ASSERT_EQ(frame.children.size(), 1u);
+        ASSERT_EQ(frame.children[0]->GetEditors().size(), 1u);
+        auto* table = dynamic_cast<PSatTableEditor*>(frame.children[0]->GetEditors()[0]);
+        ASSERT_NE(table, nullptr);
+        const CPsatVsT& shown = table->GetTable()->GetShown();
+        const CPsatVsT& list = cond->poAndT.psatGasPsatVsT;
+        ASSERT_EQ(shown.GetCount(), list.GetCount()) << "the Psat gas's list";
+        for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(shown.GetPsat(i), list.GetPsat(i)) << i;
+        ClickOn(w, 11754);
+        EXPECT_EQ(frame.children.size(), 1u) << "the open table is shown again";
+        EXPECT_EQ(frame.shown, 2);
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+    }
+    SetPsatTableOpener({});
 }
 
 TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)

@@ -51,6 +51,9 @@ public:
     virtual CStr GetTitle() const = 0;
     // The window's large icon by the program's icon number (ProgramIcons.h);
     // false, the icon unchanged, for a number without an icon.
+    // The help key (F1), anywhere in the program, gives this command as an
+    // accelerator (source 1); 0 unbinds it.
+    virtual void SetHelpKeyCommand(unsigned /*id*/) {}
     virtual bool SetIcon(int /*iconNumber*/) { return false; }
     virtual int GetIconNumber() const { return 0; }
     // Builds the menu bar from the node's children.

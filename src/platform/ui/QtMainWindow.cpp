@@ -14,7 +14,9 @@
 #include <QUrl>
 #include <QLabel>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -202,6 +204,20 @@ public:
     }
 
     void SetListener(IMainWindowListener* listener) override { m_listener = listener; }
+    void SetHelpKeyCommand(unsigned id) override
+    {
+        if (!m_widget)
+            return;
+        if (m_helpKey == nullptr) {
+            m_helpKey = new QShortcut(QKeySequence(Qt::Key_F1), m_widget, nullptr, nullptr, Qt::ApplicationShortcut);
+            QObject::connect(m_helpKey, &QShortcut::activated, m_widget, [this]() {
+                if (m_listener && m_helpCommand != 0)
+                    m_listener->OnMainCommand(m_helpCommand, 1);
+            });
+        }
+        m_helpCommand = id;
+        m_helpKey->setEnabled(id != 0);
+    }
     void SetTitle(const CStr& title) override
     {
         if (m_widget)
@@ -441,6 +457,8 @@ private:
     CPictureMdiArea* m_area = nullptr;
     IMainWindowListener* m_listener = nullptr;
     int m_iconNumber = 0;
+    QShortcut* m_helpKey = nullptr; // owned by the widget
+    unsigned m_helpCommand = 0;
 };
 
 // The splash dialog: the movie plays once, then the dialog closes.

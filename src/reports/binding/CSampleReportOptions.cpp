@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "collected/CGasAdsCollectedData.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetOptions.h"
@@ -15,6 +16,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/binding/GasAdsReportBinding.h"
@@ -50,6 +52,25 @@ CSampleReportOptions::CSampleReportOptions(CCoordSubset& sample, const CReportLi
     InitFromFile();
     LoadOwnReportTypes();
     GetOptions().InitOverlaySelection(std::nullopt);
+    TakeOlderMolecularWeight();
+}
+
+bool CSampleReportOptions::Load(CSubsetFile* file)
+{
+    if (!TReportOptionsPart::Load(file))
+        return false;
+    TakeOlderMolecularWeight();
+    return true;
+}
+
+void CSampleReportOptions::TakeOlderMolecularWeight()
+{
+    const auto* isotherm = GetOptions().GetReportList().FindReportAs<CIsothermReportType>();
+    if (isotherm == nullptr || !isotherm->IsFromOldVersion() || !(isotherm->GetMolecularWeightOption() > 0.0))
+        return;
+    const auto* sample = dynamic_cast<const CGasAdsSample*>(GetParent());
+    if (auto* adsorptive = sample ? GetSamplePart<CAdsorptiveDataSubset>(*sample) : nullptr)
+        adsorptive->SetMolecularWeight(isotherm->GetMolecularWeightOption());
 }
 
 void CSampleReportOptions::ImportMgdRecord(std::string_view record)
@@ -60,6 +81,16 @@ void CSampleReportOptions::ImportMgdRecord(std::string_view record)
                                                     record.size()));
     for (const CStr& e : errors)
         CUserMessage::LogText(e);
+}
+
+void CSampleReportOptions::InitPointSelections()
+{
+    const auto* sample = dynamic_cast<const CGasAdsSample*>(GetParent());
+    auto* collected = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    if (collected == nullptr || collected->GetPointCount() == 0)
+        return;
+    if (collected->GetPressureTable().InitPointSelections(*this, true))
+        collected->Notify();
 }
 
 void CSampleReportOptions::TakeAdsorptive(const CSampleAdsorptivePart& adsorptive)

@@ -21,6 +21,7 @@
 #include "sample/SampleParts.h"
 
 class CReportType;
+class CSubsetFile;
 
 class CSampleReportOptions : public TReportOptionsPart<CSampleReportOptionsPart>, public ICollectedReportOptions {
 public:
@@ -30,6 +31,16 @@ public:
     // An older one-sample record ("*.MGD"): the report selections it holds;
     // problems go to the program log.
     void ImportMgdRecord(std::string_view record) override;
+    // After an import: the imported points' older choices (a set bit: the
+    // report used the point) become each report's pressure range and
+    // leave-out bits, so the reports use the points the older file's
+    // reports used.
+    void InitPointSelections() override;
+    // Loading: the options, then, when the isotherm report's options come
+    // from an older file (stored before the adsorptive carried its
+    // molecular weight), that report's molecular weight becomes the
+    // adsorptive's.
+    bool Load(CSubsetFile* file) override;
     bool HasIsothermReport() const override;
     // The sample's XML export: the thermal-transpiration switch and tube
     // diameter, then the options of the report types that export theirs.
@@ -85,6 +96,7 @@ public:
     bool SmoothsIsotherm() const override { return GetOptions().GetIsothermSmoothing() != 0; }
 
 private:
+    void TakeOlderMolecularWeight();
     // The report type owning editor index and its local index; null past
     // the end.
     CReportType* OwnerOfEditor(int index, unsigned& local) const;

@@ -690,10 +690,15 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
     } else {
         // A fixed range is kept as stored; one entered maximum first is
         // drawn reversed (the axis record's mark, bit 0 of its scale
-        // option: the maximum at the left).
+        // option: the maximum at the left). An absolute-pressure range is
+        // stored in mmHg and drawn, like the curve, in the user's unit.
+        const bool absolute = kind == kLogAbsolute || kind == kLinearAbsolute;
+        const auto shown = [absolute](double stored) {
+            return absolute ? DPressureAbs::GetStaticFormatter().ToDisplay(stored) : stored;
+        };
         x->autoMin = x->autoMax = 0;
-        x->minimum = std::min(settings.minimum.x, settings.maximum.x);
-        x->maximum = std::max(settings.minimum.x, settings.maximum.x);
+        x->minimum = shown(std::min(settings.minimum.x, settings.maximum.x));
+        x->maximum = shown(std::max(settings.minimum.x, settings.maximum.x));
         x->scaleOption = settings.minimum.x > settings.maximum.x ? 1 : 0;
     }
     ApplyHorzGridDefaults(*x);
@@ -794,7 +799,9 @@ CRSGraphCurveData* CIsothermReportType::AddBranchCurve(CReportGraphData& graph, 
         const double q = record.relative[j].y * factor;
         double xv = 0.0, yv = 0.0;
         if (kind == kWeightPercent) {
-            xv = WeightPercent(q, molWeight);
+            // A mass ratio, as in the table: from the per-gram quantity
+            // whatever the basis.
+            xv = WeightPercent(record.relative[j].y, molWeight);
             yv = absFmt.ToDisplay(pa);
         } else {
             xv = kind <= kLinearRelative ? relFmt.ToDisplay(p) : absFmt.ToDisplay(pa);

@@ -15,6 +15,7 @@
 #include "reports/framework/InteractiveEditorRegistry.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/binding/CSampleReportOptions.h"
+#include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CHKReportType.h"
@@ -22,6 +23,10 @@
 #include "sample/SampleFixture.h"
 
 #include <pugixml.hpp>
+
+#include <cstring>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -209,6 +214,73 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
 // 298 K manifold: 0.026818 mmHg), and the XML export names the threshold;
 // off, the point keeps its measured pressure. The report types' pressure
 // ranges and the summary's pressures are reached through the same options.
+namespace {
+
+// The isotherm report's section as an older program stored it: version 5,
+// its 168-byte report header, then the body with the molecular weight 10
+// bytes before its end.
+class COldIsothermSection : public CFileKVI {
+public:
+    COldIsothermSection(std::uint16_t type, double molecularWeight) : CFileKVI(nullptr), m_type(type)
+    {
+        CIsothermReportType options;
+        std::ostringstream body;
+        options.WriteBody(body);
+        m_body = std::string(168, '\0') + body.str();
+        std::memcpy(m_body.data() + m_body.size() - 10, &molecularWeight, sizeof(double));
+    }
+    std::uint16_t GetSubsetType() const override { return m_type; }
+    std::uint8_t GetVersion() const override { return 5; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_body.size() + 1); }
+    bool ReadBody(std::istream&) override { return false; }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::WriteBytes(os, m_body.data(), m_body.size());
+        return os.good();
+    }
+
+private:
+    std::uint16_t m_type;
+    std::string m_body;
+};
+
+} // namespace
+
+// A sample whose isotherm options were stored by an older program opens
+// with the isotherm's molecular weight as its adsorptive's (those files
+// kept it there); options of the current version leave the adsorptive's.
+TEST_F(SampleReportTypesTest, OlderIsothermOptionsGiveTheAdsorptiveItsMolecularWeight)
+{
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older);
+        const char* name = older ? "older.SMP" : "current.SMP";
+        std::uint16_t section = 0;
+        {
+            auto sample = NewSample(name);
+            auto* isotherm = Options(*sample).GetReportList().FindReportAs<CIsothermReportType>();
+            ASSERT_NE(isotherm, nullptr);
+            section = isotherm->GetSectionType();
+            dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData()).SetMolecularWeight(28.0134);
+            ASSERT_TRUE(sample->SaveAs(Path(name)));
+        }
+        if (older) {
+            COldIsothermSection old(section, 39.948);
+            ASSERT_TRUE(CSubsetFile::WriteOne(Path(name), old));
+        }
+        auto back = NewSample(name, accessvalue::kRead);
+        const auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(back->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        EXPECT_DOUBLE_EQ(adsorptive->GetMolecularWeight().GetValue(), older ? 39.948 : 28.0134);
+        // A reload of the open sample (File > Revert) takes it again.
+        if (older) {
+            dynamic_cast<CAdsorptiveDataSubset&>(*back->GetAdsorptiveData()).SetMolecularWeight(1.0);
+            ASSERT_TRUE(back->Load(back->GetSubsetFile()));
+            EXPECT_DOUBLE_EQ(adsorptive->GetMolecularWeight().GetValue(), 39.948);
+        }
+    }
+}
+
 TEST_F(SampleReportTypesTest, CollectedDataReduceWithTheOptionsTranspirationSettings)
 {
     auto sample = NewSample("transpiration.SMP");

@@ -463,7 +463,7 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         s.Own().enteredArea = k.area;
         CIsothermReportType type;
         type.basis = k.basis;
-        type.items = {1, 1, 0, 0, 0, 0};
+        type.items = {1, 1, 0, 0, 0, 1};
         type.tableColumns = {0, 0, 1}; // weight percent, no time columns
         const auto items = Run(type, list);
         auto* table = dynamic_cast<CReportTableData*>(items[0]);
@@ -492,6 +492,15 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         ASSERT_NE(y, nullptr);
         ASSERT_GE(y->GetLength(), 1u);
         EXPECT_NEAR(y->Values()[0], k.quantitiesShown ? k.firstQuantity : 0.0, 1e-9 * q0);
+        // The weight-percent graph reads as the table's column does.
+        auto* weightGraph = dynamic_cast<CReportGraphData*>(items.at(2));
+        ASSERT_NE(weightGraph, nullptr);
+        ASSERT_GE(weightGraph->GetCurveCount(), 1u);
+        const CDataSetColumn* weightX = weightGraph->GetCurveAt(0)->slots[0].bound;
+        ASSERT_NE(weightX, nullptr);
+        ASSERT_GE(weightX->GetLength(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(weightX->Values()[i], weight[i], 1e-12) << i;
     }
 }
 

@@ -429,6 +429,63 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
     }
 }
 
+// A fixed x range of the absolute-pressure graphs is kept in mmHg (the
+// options editor shows and takes it in the user's unit) and drawn in the
+// user's unit, as the curve is; a relative range stays as it is.
+TEST(NonDefaultUnits, IsothermGraphsDrawAFixedPressureRangeInKilopascal)
+{
+    ScopedDisplayUnit kPa(units::GasPressure, 32);
+    const double kPaPerMmHg = units::GasPressure.ToDisplay(1.0);
+    auto set = std::make_unique<GAD>();
+    CReportPointTable table;
+    for (double p : {0.05, 0.1, 0.3}) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p;
+        row.values[SReportPoint::kCorrected] = p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 10.0 + p;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(3);
+    set->CopyPoints(table);
+    set->SetCounts(3, 0);
+    set->SetAnalysisTemperature(77.35);
+    GADList list;
+    list.Add(std::move(set));
+
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 1, 1, 0}; // linear relative, linear and logarithmic absolute
+    for (std::size_t plot = 0; plot < 4; ++plot) {
+        type.plots[plot].xAuto = 0;
+        const bool relative = plot < 2;
+        type.plots[plot].minimum.x = relative ? 0.1 : 7.5;
+        type.plots[plot].maximum.x = relative ? 0.9 : 750.0;
+    }
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    CReportDataItemBase* previous = nullptr;
+    std::vector<CReportGraphData*> graphs;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+        previous = type.DoReport(k, model, report, list, previous);
+        if (auto* graph = dynamic_cast<CReportGraphData*>(previous))
+            graphs.push_back(graph);
+    }
+    ASSERT_EQ(graphs.size(), 3u);
+    struct Expect {
+        double low, high;
+    };
+    const Expect expected[] = {
+        {0.1, 0.9}, {7.5 * kPaPerMmHg, 750.0 * kPaPerMmHg}, {7.5 * kPaPerMmHg, 750.0 * kPaPerMmHg}};
+    for (std::size_t g = 0; g < graphs.size(); ++g) {
+        SCOPED_TRACE(g);
+        const CRSGraphAxisData* x = graphs[g]->FindAxis(1);
+        ASSERT_NE(x, nullptr);
+        EXPECT_NEAR(x->minimum, expected[g].low, 1e-9);
+        EXPECT_NEAR(x->maximum, expected[g].high, 1e-9);
+    }
+    EXPECT_NEAR(expected[1].high, 99.99, 0.01) << "750 mmHg is 100 kPa";
+}
+
 // The analyzer's pressures are single-precision numbers: 0.4 P/Po of 760
 // mmHg arrives as 303.99997. The isotherm table shows it at seven digits in
 // the unit the user picked, as the mmHg column always did; rounded in mmHg

@@ -30,6 +30,7 @@
 #include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
+#include "foundation/CStr.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -55,6 +56,7 @@
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
@@ -253,6 +255,14 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     return false;
                 destinationsShown = true;
                 d.grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_destinations.png")));
+                // The export kind list offers the one kind an analysis
+                // exports, chosen.
+                bool collectedChosen = false;
+                for (QComboBox* combo : d.findChildren<QComboBox*>())
+                    collectedChosen = collectedChosen ||
+                                      (combo->count() == 1 &&
+                                       combo->currentText() == QString::fromStdString(CStr(8112).ToUtf8()));
+                EXPECT_TRUE(collectedChosen) << "the export kind \"Collected data\" is listed and chosen";
                 for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
                     if (b->text().remove('&') == "OK") {
                         b->click();

@@ -172,6 +172,33 @@ TEST_F(ReportOptionsEditorTest, ThermalTranspirationFieldsFollowTheFlagAndTheDia
     }
 }
 
+TEST_F(ReportOptionsEditorTest, LogoSizeOutsideTheBitmapLimitsIsAnErrorAndShowsThreeDecimals)
+{
+    Options().LogoShownRef() = 1;
+    Options().LogoHeightRef() = 0.25;
+    Options().LogoWidthRef() = 2.0;
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    for (const unsigned id : {CROBaseEditor::kLogoHeight, CROBaseEditor::kLogoWidth}) {
+        SCOPED_TRACE(id);
+        auto* field = dynamic_cast<CKVNumericEditField<double>*>(editor.FindField(id));
+        ASSERT_NE(field, nullptr);
+        const double& value = id == CROBaseEditor::kLogoHeight ? Options().LogoHeightRef() : Options().LogoWidthRef();
+        EXPECT_EQ(field->GetText(), id == CROBaseEditor::kLogoHeight ? u"0.250"_s : u"2.000"_s);
+        // Outside the limits the field is in error (OK is refused).
+        for (const CStr& text : {u"0.05"_s, u"8"_s}) {
+            field->SetText(text);
+            field->CommitChange();
+            EXPECT_NE(field->Validate(), 0) << text.ToUtf8();
+        }
+        for (const CStr& text : {u"0.1"_s, u"7.5"_s}) {
+            field->SetText(text);
+            field->CommitChange();
+            EXPECT_EQ(field->Validate(), 0) << text.ToUtf8();
+            EXPECT_DOUBLE_EQ(value, std::stod(text.ToUtf8())) << text.ToUtf8();
+        }
+    }
+}
+
 TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
 {
     CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);

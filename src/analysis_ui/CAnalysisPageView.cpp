@@ -11,6 +11,7 @@
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
+#include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
@@ -32,6 +33,9 @@
 #include <algorithm>
 
 namespace {
+
+// "Collected data": the export kind of an analysis's destinations.
+constexpr int kTextCollectedDataExport = 8112;
 
 // A port's state text names the file, whose name may be long: the label
 // never widens its column (a wider column pushed Edit, Clear and the units
@@ -577,6 +581,9 @@ int CAnalysisPageView::OnDestinations(zEvent*)
     CReportDest report = m_wizard.GetReportDest();
     CReportDest exportDest = m_wizard.GetExportDest();
     CReportDestDlg dialog(nullptr, &report, &exportDest);
+    // An analysis exports one kind of data: its collected points.
+    if (auto* kinds = dialog.GetExportKindList())
+        kinds->AddItem(CStr(kTextCollectedDataExport), 0, true);
     if (dialog.Run())
         m_wizard.SetDestinations(report, exportDest);
     return 1;

@@ -7,10 +7,12 @@
 #include "sample/OldSampleRecord.h"
 
 #include <fstream>
+#include <string>
 
 namespace {
 
 constexpr std::size_t kMgdRecordSize = 19604;
+constexpr std::size_t kHighPressureRecordSize = 520;
 constexpr int kMessageUnknownSource = 6603;
 constexpr int kImportCompactPath = 60;
 constexpr std::uint16_t kImportStatusComplete = 1;
@@ -69,7 +71,10 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         doses.ambientFreeSpace = conditions.ambientFreeSpace;
         doses.analysisFreeSpace = conditions.analysisFreeSpace;
         m_collected->ImportHighPressure(data, doses);
-        m_reportOptions->ImportOldRecord(data.title, data.gasName);
+        // The analyzer's files hold absolute pressures only: the report
+        // record handed over has its relative-pressure switch (byte 504) off,
+        // so the reports chosen are those of an absolute isotherm.
+        m_reportOptions->ImportHighPressureRecord(std::string(kHighPressureRecordSize, '\0'));
         SetStatus(kStatusEntered);
         return source.GetDataSetCount();
     } else if (prefix == u"SI"_s || prefix == u"SM"_s || prefix == u"SK"_s) {
@@ -96,7 +101,7 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
                                    : prefix == u"SK"_s ? EOldSampleFile::SK
                                                        : EOldSampleFile::SM;
         m_conditions->ImportOldRecord(errorText, file, record.bytes, kind, record.ValueMean());
-        m_reportOptions->ImportOldRecord(record.SampleText(), adsorptiveName);
+        m_reportOptions->ImportOldRecord(file, record.SampleText(), record.ReportBlock(), adsorptiveName);
         if (kind == 3) {
             SetStatus(kImportStatusComplete);
             m_collected->ImportOldPoints(record.bytes, kind, file);

@@ -7,8 +7,11 @@
 // as bytes): the sample texts (narrow, at 1, 42 and 83) and mass (float at
 // 193) that the sample information reads, the list flag (byte 197), value
 // count (16-bit at 198) and up to 64 single-precision values from byte 200,
-// the adsorptive index or code (16-bit at 456), and the sample text of the
-// reports (40 narrow characters at 458).
+// the adsorptive index or code (16-bit at 456), the sample text of the
+// reports (40 narrow characters at 458) and the report block (the last 512
+// bytes, from 2560, after the collected-data block: the reports chosen, their
+// description and tube settings, and each report's own options; the report
+// options read it by the file's family).
 
 #include "foundation/CStr.h"
 
@@ -30,6 +33,12 @@ struct SOldSampleRecord {
     double ValueMean() const;
     std::uint16_t AdsorptiveCode() const;
     CStr SampleText() const;
+    static constexpr std::size_t kReportBlockAt = 2560;
+    // The report block; empty for a head that is not whole.
+    std::string_view ReportBlock() const
+    {
+        return bytes.size() == kSize ? std::string_view(bytes).substr(kReportBlockAt) : std::string_view();
+    }
     // "N2" for code 0, "Kr" for 1, "OTH" for any other code.
     static CStr AdsorptiveNameForCode(std::uint16_t code);
 };

@@ -115,9 +115,16 @@ public:
     static constexpr std::uint16_t kSubsetType = 304;
     // The adsorptive the reports name (taken when an analysis starts).
     virtual void TakeAdsorptive(const CSampleAdsorptivePart& adsorptive) {}
-    // Imports: the report texts of an older record, or its whole record.
-    virtual void ImportOldRecord(const CStr& sampleText, const CStr& adsorptiveName) {}
+    // Imports: the report block of an older sample head of a family, with
+    // the head's report text (the reports' header text) and the adsorptive's
+    // name; the whole one-sample record; the high-pressure analyzer's
+    // 520-byte sample record.
+    virtual void ImportOldRecord(EOldSampleFile file, const CStr& headerText, std::string_view reportBlock,
+                                 const CStr& adsorptiveName)
+    {
+    }
     virtual void ImportMgdRecord(std::string_view record) {}
+    virtual void ImportHighPressureRecord(std::string_view record) {}
     // The point selections of every report from the current points.
     virtual void InitPointSelections() {}
     // The options' part of the sample's XML export, under the export's root

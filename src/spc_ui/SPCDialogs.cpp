@@ -521,7 +521,15 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
             ChooseChartSlot(static_cast<unsigned>(i));
         return 0;
     });
-    m_destination = std::make_unique<CReportDestSubEditor>(this, &options.GetReportDest(), true);
+    // A target of wildcards ("*.PDF") is named after the options file, as
+    // the report run names it, so the name field shows the file it writes.
+    CReportDest& dest = options.GetReportDest();
+    if (dest.GetFileSpec().HasWildcards() && !m_document.GetFileSpec().GetBaseName().IsEmpty()) {
+        CFileSpec named = dest.GetFileSpec();
+        named.SetBaseName(m_document.GetFileSpec().GetBaseName());
+        dest.SetFileSpec(named);
+    }
+    m_destination = std::make_unique<CReportDestSubEditor>(this, &dest, true);
     m_destination->AddFileNameField(false);
 }
 

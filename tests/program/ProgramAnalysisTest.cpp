@@ -34,6 +34,7 @@
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CStr.h"
 #include "reports/framework/CReportGraphData.h"
 #include "app/CDefaults.h"
 #include "app/model/CMainFrameInstrumentShell.h"
@@ -60,6 +61,7 @@
 #include "datafiles/CReportDest.h"
 
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
@@ -260,6 +262,14 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     return false;
                 destinationsShown = true;
                 d.grab().save(QString::fromStdString(progtest::OutputFile("program_analysis_destinations.png")));
+                // The export kind list offers the one kind an analysis
+                // exports, chosen.
+                bool collectedChosen = false;
+                for (QComboBox* combo : d.findChildren<QComboBox*>())
+                    collectedChosen = collectedChosen ||
+                                      (combo->count() == 1 &&
+                                       combo->currentText() == QString::fromStdString(CStr(8112).ToUtf8()));
+                EXPECT_TRUE(collectedChosen) << "the export kind \"Collected data\" is listed and chosen";
                 for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
                     if (b->text().remove('&') == "OK") {
                         b->click();

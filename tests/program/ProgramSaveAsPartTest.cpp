@@ -10,6 +10,9 @@
 #include "app/CMainFrameBase.h"
 #include "foundation/CStr.h"
 #include "platform/os/Files.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportOptionsPart.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 #include "support/TempDir.h"
@@ -55,6 +58,56 @@ TEST(ProgramSaveAsPart, TheReportOptionsSavedAsAFileLeaveTheSamplesFrameAsItWas)
         }
         EXPECT_EQ(test::ReadFileBytes(samplePath), sampleBytes) << "the sample's file was written";
 
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
+// File > Open of a report-options file shows the options editor on the
+// file's own options; a report ticked there and saved is in the file when
+// it is opened again.
+TEST(ProgramSaveAsPart, AReportOptionsFileOpensInTheOptionsEditor)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        const std::string target = (std::filesystem::path(samplePath).parent_path() / "OPENED-OPTIONS.RPO").string();
+        answers.paths.push_back(target);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+        docFrame->Close();
+        progtest::Settle(loop);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            CDocFrame* optionsFrame = progtest::OpenByFileOpen(answers, loop, target);
+            ASSERT_NE(optionsFrame, nullptr) << answers.ShownBoxes();
+            auto* file = dynamic_cast<CReportOptionsFile*>(frame->GetDocumentOf(optionsFrame));
+            ASSERT_NE(file, nullptr);
+            auto* editor = dynamic_cast<CGasAdsReportOptEditor*>(
+                optionsFrame->FindViewByTemplate(CGasAdsReportOptEditor::kTemplate));
+            ASSERT_NE(editor, nullptr) << "the report-options file opened without its editor";
+            EXPECT_EQ(editor->GetOptions(), static_cast<CReportOptionsBase*>(&file->GetOptions()));
+            if (pass == 0) {
+                file->GetOptions().RemoveSelectedReport(ReportID::kMP);
+                ASSERT_TRUE(file->GetOptions().AddSelectedReport(ReportID::kMP));
+                optionsFrame->SetModified(true);
+                frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+                progtest::Settle(loop);
+            } else {
+                EXPECT_TRUE(file->GetOptions().IsReportSelected(ReportID::kMP));
+            }
+            optionsFrame->Close();
+            progtest::Settle(loop);
+        }
         answers.AnswerNoFromNowOn();
         ran = true;
     });

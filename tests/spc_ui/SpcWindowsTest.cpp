@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +20,11 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/UiTypes.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
@@ -232,9 +235,16 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         EXPECT_EQ(chooserTitle.find('%'), std::string::npos) << chooserTitle;
         EXPECT_NE(chooserTitle.find(options.GetVarList().GetTitleText().ToUtf8()), std::string::npos) << chooserTitle;
 
-        // The options editor: the chart and the table chosen, a picture.
+        // The options editor: the chart and the table chosen, a picture. A
+        // target of wildcards shows the options file's name.
+        CFileSpec wildcards = options.GetReportDest().GetFileSpec();
+        wildcards.SetBaseName(u"*"_s);
+        wildcards.SetExtension(u".PDF"_s);
+        options.GetReportDest().SetFileSpec(wildcards);
+        QString nameShown;
         OnNextDialog(
             [&](QDialog& dialog) {
+                nameShown = Control<QLineEdit>(dialog, kIdDestFileName)->text();
                 Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
                 Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->click();
                 dialog.resize(620, dialog.height());
@@ -247,6 +257,8 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         }
         EXPECT_TRUE(options.IsReportSelected(3001));
         EXPECT_TRUE(options.IsReportSelected(3000));
+        EXPECT_EQ(nameShown.toStdString(), "Lots");
+        EXPECT_EQ(options.GetReportDest().GetFileSpec().GetBaseName(), u"Lots"_s);
     }
     SetDocumentHost(nullptr);
 }

@@ -73,14 +73,42 @@ void CSampleReportOptions::TakeOlderMolecularWeight()
         adsorptive->SetMolecularWeight(isotherm->GetMolecularWeightOption());
 }
 
+namespace {
+std::span<const std::uint8_t> Bytes(std::string_view record)
+{
+    return {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()};
+}
+
+void LogImportErrors(const std::vector<CStr>& errors)
+{
+    for (const CStr& e : errors)
+        CUserMessage::LogText(e);
+}
+} // namespace
+
 void CSampleReportOptions::ImportMgdRecord(std::string_view record)
 {
     std::vector<CStr> errors;
-    ::ImportMgdRecord(GetOptions(), errors,
-                      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(record.data()),
-                                                    record.size()));
-    for (const CStr& e : errors)
-        CUserMessage::LogText(e);
+    ::ImportMgdRecord(GetOptions(), errors, Bytes(record));
+    LogImportErrors(errors);
+}
+
+void CSampleReportOptions::ImportOldRecord(EOldSampleFile file, const CStr& headerText, std::string_view reportBlock,
+                                           const CStr& adsorptiveName)
+{
+    std::vector<CStr> errors;
+    if (file == EOldSampleFile::SM)
+        ::ImportGasDatmRecord(GetOptions(), errors, headerText, Bytes(reportBlock), adsorptiveName);
+    else
+        ::ImportGasDatRecord(GetOptions(), errors, headerText, Bytes(reportBlock), adsorptiveName);
+    LogImportErrors(errors);
+}
+
+void CSampleReportOptions::ImportHighPressureRecord(std::string_view record)
+{
+    std::vector<CStr> errors;
+    ::ImportHishRecord(GetOptions(), errors, Bytes(record));
+    LogImportErrors(errors);
 }
 
 void CSampleReportOptions::InitPointSelections()

@@ -41,6 +41,13 @@ public:
     // molecular weight), that report's molecular weight becomes the
     // adsorptive's.
     bool Load(CSubsetFile* file) override;
+    // An older sample file's report block ("SM": with its tube settings;
+    // "SI", "SK": without) and a high-pressure analyzer's sample record: the
+    // reports they chose and each report's older options; problems go to the
+    // program log.
+    void ImportOldRecord(EOldSampleFile file, const CStr& headerText, std::string_view reportBlock,
+                         const CStr& adsorptiveName) override;
+    void ImportHighPressureRecord(std::string_view record) override;
     bool HasIsothermReport() const override;
     // The sample's XML export: the thermal-transpiration switch and tube
     // diameter, then the options of the report types that export theirs.

@@ -1,5 +1,6 @@
 #include "reports/framework/ReportFrameReports.h"
 
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 
 CReportFrameReports::CReportFrameReports(std::shared_ptr<CReportModel> document, IReportView& view)
@@ -16,6 +17,11 @@ void CReportFrameReports::Open(bool screen)
         return;
     m_openedCount = m_document->GetReportCount();
     for (std::size_t i = 0; i < m_document->GetReportCount(); ++i) {
+        // The scales each graph was made with are what its "Default scale"
+        // returns to after the user zoomed or set an axis.
+        for (const auto& node : m_document->GetReportAt(i)->GetItemList().Nodes())
+            if (auto* graph = dynamic_cast<CReportGraphData*>(node.element))
+                graph->StoreAxisDefaults();
         m_shown.push_back(1);
         m_opened.push_back(i);
         m_view.AddReport(m_document->GetReportAt(i));

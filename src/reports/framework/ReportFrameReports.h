@@ -30,7 +30,8 @@ public:
     CReportFrameReports(std::shared_ptr<CReportModel> document, IReportView& view);
 
     // Every report shown, each added to the view in order; on the screen
-    // the first is selected.
+    // the first is selected. Each graph's axis scales are stored as its
+    // defaults ("Default scale" of the graph's menu).
     void Open(bool screen);
     // 1 shown, 0 hidden or not in the document.
     std::int32_t IsReportShown(const CReportTypeData* report) const;

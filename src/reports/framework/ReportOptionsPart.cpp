@@ -114,6 +114,25 @@ bool CReportOptionsFile::Save(CSubsetFile* file)
     return GetParent() || CommitRoot(file, kSectionTag);
 }
 
+namespace {
+CReportOptionsFile::EditorOpener& FileEditorOpener()
+{
+    static CReportOptionsFile::EditorOpener opener;
+    return opener;
+}
+} // namespace
+
+void CReportOptionsFile::SetEditorOpener(EditorOpener opener)
+{
+    FileEditorOpener() = std::move(opener);
+}
+
+int CReportOptionsFile::OpenEditor(CContainer* parent)
+{
+    const EditorOpener& opener = FileEditorOpener();
+    return opener && parent ? opener(*this, parent) : 0;
+}
+
 std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std::int32_t access)
 {
     CFileSubsystem* files = GetFileSubsystem();

@@ -17,6 +17,7 @@
 // root of its own file (CReportOptionsFile below).
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -99,6 +100,12 @@ public:
     // (when empty), 1 and 2.
     void SetDefaults() override;
     bool Save(CSubsetFile* file) override;
+    // The full options editor in the file's document frame (File > Open of
+    // a "*.RPO" file), through the opener the report framework's windows
+    // install (InstallReportOptionsEditors); 0 without one.
+    int OpenEditor(CContainer* parent) override;
+    using EditorOpener = std::function<int(CReportOptionsFile& file, CContainer* parent)>;
+    static void SetEditorOpener(EditorOpener opener);
 };
 
 // The report-options file on a path, with the report list registered for

@@ -208,6 +208,9 @@ bool SelectOverlayFiles(OverlayList& overlays, CStr& folder)
     const std::vector<CStr>& picked = dialog.GetSelection().GetChosen();
     if (picked == chosen)
         return false;
+    // A new choice starts without the old entries' second texts: they
+    // described the files chosen before.
+    overlays.SetDefaults();
     for (int i = 0; i < OverlayList::kSlots; ++i)
         overlays.SetName(i, i < static_cast<int>(picked.size()) ? picked[static_cast<std::size_t>(i)] : CStr());
     return true;

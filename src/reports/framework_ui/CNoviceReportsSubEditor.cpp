@@ -6,6 +6,7 @@
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CROBaseEditor.h"
 #include "sample_ui/CHostedEditors.h"
@@ -84,6 +85,18 @@ void InstallReportOptionsEditors()
         Editor* editor = CHostedEditors::Adopt(
             parent, std::make_unique<CGasAdsReportOptEditor>(CGasAdsReportOptEditor::kTemplate, parent,
                                                              &options.GetOptions(), &options));
+        if (editor == nullptr)
+            return 0;
+        parent->SetView(editor);
+        return 1;
+    });
+    // A report-options file of its own ("*.RPO") opens the same editor; its
+    // thermal-transpiration fields follow the file's own subset options.
+    CReportOptionsFile::SetEditorOpener([](CReportOptionsFile& file, CContainer* parent) {
+        RegisterReportOptionsTemplate();
+        Editor* editor = CHostedEditors::Adopt(
+            parent, std::make_unique<CGasAdsReportOptEditor>(CGasAdsReportOptEditor::kTemplate, parent,
+                                                             &file.GetOptions(), &file));
         if (editor == nullptr)
             return 0;
         parent->SetView(editor);

@@ -13,6 +13,7 @@
 #include "forms/CKVNumericEditField.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
@@ -145,16 +146,20 @@ CROBaseEditor::CROBaseEditor(int templateId, CContainer* host, CReportOptionsBas
             });
             m_logoFields.push_back(image);
         }
+        // The logo's size in inches within the bitmap-size limits (0.1 to
+        // 7.5), shown with three decimals.
         if (HasControl(*this, kLogoHeight)) {
-            auto* height = new CKVNumericEditField<double>(kLogoHeight, &m_options->LogoHeightRef(), 6, 2,
+            const TFormatter<double>& limits = DBitmapHeight::GetStaticFormatter();
+            auto* height = new CKVNumericEditField<double>(kLogoHeight, &m_options->LogoHeightRef(), 5, 3,
                                                            kLogoHeightLabel);
-            height->SetLimits(0.01, 11.0);
+            height->SetLimits(limits.GetMinimum(), limits.GetMaximum());
             m_logoFields.push_back(height);
         }
         if (HasControl(*this, kLogoWidth)) {
-            auto* width = new CKVNumericEditField<double>(kLogoWidth, &m_options->LogoWidthRef(), 6, 2,
+            const TFormatter<double>& limits = DBitmapWidth::GetStaticFormatter();
+            auto* width = new CKVNumericEditField<double>(kLogoWidth, &m_options->LogoWidthRef(), 5, 3,
                                                           kLogoWidthLabel);
-            width->SetLimits(0.01, 8.5);
+            width->SetLimits(limits.GetMinimum(), limits.GetMaximum());
             m_logoFields.push_back(width);
         }
         if (HasControl(*this, kLogoLayout))

@@ -297,8 +297,10 @@ void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlSelectItem(list, "bet", CStr(u"BET"), areaSource == kAreaBET);
     WriteXmlSelectItem(list, "lang", CStr(u"Langmuir"), areaSource == kAreaLangmuir);
     WriteXmlSelectItem(list, "entered", CStr(u"Entered"), areaSource == kAreaEntered);
-    report.append_child("enteredArea").text().set(enteredArea);
-    report.append_child("surfaceAreaCorrectionFactor").text().set(params[kCorrectionFactor]);
+    // Six significant digits, as every number of the export (a value typed
+    // as 123.4 would otherwise read 123.40000000000001).
+    WriteXmlDoubleValue(report, "enteredArea", enteredArea);
+    WriteXmlDoubleValue(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
 }
 
 // ---------------------------------------------------------------- calculation

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportType.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 
@@ -129,3 +131,31 @@ TEST(ForeignReportOptions, SmBlockBoundsTheDescriptionAndTheDiameter)
 }
 
 } // namespace
+
+TEST(ForeignReportOptions, HighPressureRecordChoosesByItsRelativePressureSwitch)
+{
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    for (const std::uint8_t relative : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(int(relative));
+        std::vector<std::uint8_t> record(520, 0);
+        record[504] = relative;
+        CGasAdsReportOpt options(&prototypes);
+        options.AddSelectedReport(ReportID::kSummary); // replaced
+        auto* user = dynamic_cast<CReportType*>(options.GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(user, nullptr);
+        const CPressureRange before = user->GetPressureRange();
+        std::vector<CStr> errors;
+        ImportHishRecord(options, errors, record);
+        if (relative) {
+            EXPECT_EQ(Selected(options), (std::vector<std::uint16_t>{102, 103, 104}));
+            EXPECT_DOUBLE_EQ(user->GetPressureRange().GetMaximum(), before.GetMaximum());
+        } else {
+            // Absolute pressures up to 200 bar (mmHg, the base unit).
+            EXPECT_EQ(Selected(options), (std::vector<std::uint16_t>{102, 104}));
+            EXPECT_DOUBLE_EQ(user->GetPressureRange().GetMinimum(), 0.0);
+            EXPECT_DOUBLE_EQ(user->GetPressureRange().GetMaximum(), 150012.312261);
+            EXPECT_FALSE(user->GetPressureRange().IsRelative());
+        }
+    }
+}

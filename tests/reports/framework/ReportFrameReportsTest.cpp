@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportFrameReports.h"
 
@@ -60,6 +61,29 @@ TEST_F(ReportFrameReportsTest, OpeningShowsEveryReportAndSelectsTheFirst)
     emptyFrame.Open(true);
     EXPECT_TRUE(emptyView.tabs.empty());
     EXPECT_EQ(emptyView.displayed, nullptr);
+}
+
+TEST(ReportFrameReportsGraphs, OpeningStoresEachGraphsScalesAsItsDefaultScale)
+{
+    auto doc = std::make_shared<CReportModel>();
+    CReportGraphData* graph = doc->AddReportTypeData(u"Isotherm"_s)->AddGraph();
+    CRSGraphAxisData* axis = graph->AddAxis(CRSGraphAxisData::kLeft, 1, u"y"_s);
+    axis->autoMin = axis->autoMax = 0;
+    axis->minimum = 5.0;
+    axis->maximum = 50.0;
+    CFakeView view;
+    CReportFrameReports frame(doc, view);
+    frame.Open(true);
+
+    // The user zooms in; the graph menu's "Default scale" returns the
+    // report's own scale.
+    axis->minimum = 7.0;
+    axis->maximum = 9.0;
+    axis->autoMax = 1;
+    axis->RestoreDefaults();
+    EXPECT_DOUBLE_EQ(axis->minimum, 5.0);
+    EXPECT_DOUBLE_EQ(axis->maximum, 50.0);
+    EXPECT_EQ(axis->autoMax, 0);
 }
 
 TEST_F(ReportFrameReportsTest, HidingSelectsTheLastReportThatWasNotDisplayedWhileItIsShown)

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QTimer>
+
+#include <fstream>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -14,6 +20,7 @@
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVNumericEditField.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -172,6 +179,33 @@ TEST_F(ReportOptionsEditorTest, ThermalTranspirationFieldsFollowTheFlagAndTheDia
     }
 }
 
+TEST_F(ReportOptionsEditorTest, LogoSizeOutsideTheBitmapLimitsIsAnErrorAndShowsThreeDecimals)
+{
+    Options().LogoShownRef() = 1;
+    Options().LogoHeightRef() = 0.25;
+    Options().LogoWidthRef() = 2.0;
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    for (const unsigned id : {CROBaseEditor::kLogoHeight, CROBaseEditor::kLogoWidth}) {
+        SCOPED_TRACE(id);
+        auto* field = dynamic_cast<CKVNumericEditField<double>*>(editor.FindField(id));
+        ASSERT_NE(field, nullptr);
+        const double& value = id == CROBaseEditor::kLogoHeight ? Options().LogoHeightRef() : Options().LogoWidthRef();
+        EXPECT_EQ(field->GetText(), id == CROBaseEditor::kLogoHeight ? u"0.250"_s : u"2.000"_s);
+        // Outside the limits the field is in error (OK is refused).
+        for (const CStr& text : {u"0.05"_s, u"8"_s}) {
+            field->SetText(text);
+            field->CommitChange();
+            EXPECT_NE(field->Validate(), 0) << text.ToUtf8();
+        }
+        for (const CStr& text : {u"0.1"_s, u"7.5"_s}) {
+            field->SetText(text);
+            field->CommitChange();
+            EXPECT_EQ(field->Validate(), 0) << text.ToUtf8();
+            EXPECT_DOUBLE_EQ(value, std::stod(text.ToUtf8())) << text.ToUtf8();
+        }
+    }
+}
+
 TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
 {
     CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
@@ -228,6 +262,33 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerKeepsToTwentyFiveFiles)
     editor.GetWnd()->FindControl(CROBaseEditor::kOverlays)->Click();
     EXPECT_EQ(Options().GetOverlayName(0), u"/data/S100.SMP"_s);
     EXPECT_TRUE(editor.IsModified());
+}
+
+TEST_F(ReportOptionsEditorTest, PickedOverlaysStartWithoutTheOldSecondTexts)
+{
+    const CFileSpec other = Path("b.SMP");
+    std::ofstream(other.GetNarrowPath()).put('\n');
+    OverlayList overlays;
+    overlays.SetName(0, Path("a.SMP").GetFullPath());
+    overlays.SetSecondText(0, u"note"_s);
+    CStr folder = other.GetFolder();
+    // The user adds b.SMP and confirms.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* files = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kFolderList));
+        ASSERT_NE(files, nullptr);
+        ASSERT_EQ(files->count(), 1);
+        files->item(0)->setSelected(true);
+        dialog->findChild<QAbstractButton*>(QString::number(CFileListSelector::kAdd))->click();
+        dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+    });
+    ASSERT_TRUE(SelectOverlayFiles(overlays, folder));
+    // The added file goes first; a's note must not stay on b's slot.
+    EXPECT_EQ(overlays.GetName(0), other.GetFullPath());
+    EXPECT_EQ(overlays.GetName(1), Path("a.SMP").GetFullPath());
+    for (int slot = 0; slot < 2; ++slot)
+        EXPECT_TRUE(overlays.GetSecondText(slot).IsEmpty()) << slot << overlays.GetSecondText(slot).ToUtf8();
 }
 
 TEST_F(ReportOptionsEditorTest, OverlayPickerTakesSeveralRowsAndTheFilesOfAnotherFolder)

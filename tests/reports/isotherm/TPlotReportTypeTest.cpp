@@ -417,10 +417,12 @@ TEST(TPlotReportType, RecordRoundTripsAndOldVersionsTakeDefaults)
     EXPECT_DOUBLE_EQ(reader.params[1], 4.8);
 }
 
-TEST(TPlotReportType, OptionsXmlMarksTheAreaSource)
+TEST(TPlotReportType, OptionsXmlMarksTheAreaSourceAndWritesItsNumbersInSixDigits)
 {
     CTPlotReportType type;
     type.areaSource = CTPlotReportType::kAreaLangmuir;
+    type.enteredArea = 123.4;
+    type.params[CTPlotReportType::kCorrectionFactor] = 0.1;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("sample");
     root.append_child("reportOptions");
@@ -433,6 +435,9 @@ TEST(TPlotReportType, OptionsXmlMarksTheAreaSource)
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "bet").attribute("selected").value(), "false");
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "entered").attribute("selected").value(), "false");
     EXPECT_EQ(report.children("thicknessCurve").begin() != report.children("thicknessCurve").end(), true);
+    // Numbers as the rest of the export writes them: six significant digits.
+    EXPECT_STREQ(report.child_value("enteredArea"), "123.4");
+    EXPECT_STREQ(report.child_value("surfaceAreaCorrectionFactor"), "0.1");
 }
 
 namespace {

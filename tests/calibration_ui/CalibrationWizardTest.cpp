@@ -238,7 +238,8 @@ TEST_F(CalWizard, TheMonitorShowsSampleAndPoReadingsUnderTheirLabelsInTheUsersUn
             calpayload::SZeroChoice& choice = type->Choice();
             choice.sample = {false, c.sampleCaption, false, false, false, false};
             choice.po = {false, c.poCaption, false, false, false, false};
-            wizard.CreateButtonView(frame.get());
+            // The program's frame list owns the button bar; here the test does.
+            std::unique_ptr<CWizzardButtonView> buttons(wizard.CreateButtonView(frame.get()));
             CWizzardView* view = wizard.CreateWizardView(frame.get());
             frame->SetWizardView(view);
             wizard.Start();

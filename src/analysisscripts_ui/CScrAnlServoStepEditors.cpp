@@ -116,11 +116,21 @@ bool CScrAnlDegasSetServoStepEditor::OnInitDialog()
 {
     const bool ok = CMessageFormDlg::OnInitDialog();
     UpdateLabels();
+    // Off greys the servo's values, on gives them back, as the user clicks.
+    for (unsigned id : {1200u, 1201u})
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evClicked, this, [this](zEvent*) {
+                UpdateLabels();
+                return 0;
+            });
     return ok;
 }
 
 void CScrAnlDegasSetServoStepEditor::UpdateLabels()
 {
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* on = w->FindControl(1201))
+            m_step.Enabled = on->GetCheck() != 0 ? 1 : 0;
     EnableIds(*this, {1205u, 15150u, 15153u, 1206u, 15152u, 15154u, 15155u}, m_step.Enabled != 0);
 }
 

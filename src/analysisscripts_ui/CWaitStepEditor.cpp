@@ -65,6 +65,11 @@ CKVField* TimeField(unsigned id, double* member)
 
 // A number field; with a unit it is typed and shown in the user's unit of
 // it (the member and the limits stay in base units).
+// The pressure units of the chosen gauge.
+constexpr int kTextVacuumUnit = 10126, kTextPressureUnit = 10077;
+constexpr int kTextVacuumSlopeUnit = 10151, kTextPressureSlopeUnit = 10158;
+constexpr int kTextPressureUnits = 46301, kTextPressureLabel = 46302, kTextPressureTimedLabel = 46303;
+
 CKVField* NumberField(unsigned id, double* member, double low, double high, int digits,
                       const CCompositeUnit& unit = CCompositeUnit())
 {
@@ -159,7 +164,37 @@ bool CWaitStepEditor::OnInitDialog()
             if (ui::IControl* c = w->FindControl(id))
                 c->SetText(label);
     }
+    // The pressure labels follow the chosen gauge.
+    for (unsigned id = kGaugeFirst; id < kGaugeFirst + 6; ++id)
+        if (CKVField* f = FindField(id))
+            f->AddCallback(evClicked, this, [this](zEvent*) {
+                ApplyGauge();
+                return 0;
+            });
+    ApplyGauge();
     return ok;
+}
+
+void CWaitStepEditor::ApplyGauge()
+{
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return;
+    for (unsigned g = 0; g < 6; ++g)
+        if (ui::IControl* c = w->FindControl(kGaugeFirst + g); c && c->GetCheck() != 0)
+            m_step.Gauge = static_cast<std::uint16_t>(g);
+    // The vacuum gauges (2 and 4) read in micrometres of mercury.
+    const bool vacuum = m_step.Gauge == 2 || m_step.Gauge == 4;
+    const CStr unit(vacuum ? kTextVacuumUnit : kTextPressureUnit);
+    const std::pair<unsigned, CStr> labels[] = {
+        {1307u, (FormatFromResource(kTextPressureUnits) % unit).Str()},
+        {1329u, CStr(vacuum ? kTextVacuumSlopeUnit : kTextPressureSlopeUnit)},
+        {15175u, (FormatFromResource(kTextPressureLabel) % unit).Str()},
+        {15176u, (FormatFromResource(kTextPressureTimedLabel) % unit).Str()},
+    };
+    for (const auto& [id, text] : labels)
+        if (ui::IControl* c = w->FindControl(id))
+            c->SetText(text);
 }
 
 void CWaitStepEditor::ApplyKind()

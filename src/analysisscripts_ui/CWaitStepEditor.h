@@ -32,6 +32,8 @@ public:
     void OnCancel() override;
     // Enables the value fields of the step's kind and disables the others.
     void ApplyKind();
+    // Names the chosen gauge's pressure unit in the pressure labels.
+    void ApplyGauge();
 
 private:
     CScrAnlWaitStep& m_step;

@@ -3,6 +3,7 @@
 #include "analysisscripts/CScrLogMonitor.h"
 #include "datafiles/CFileManager.h"
 #include "instrument/InstLog.h"
+#include "link/CCommManual.h"
 #include "link/CCommOperation.h"
 #include "link/CScrCommTransport.h"
 #include "foundation/zMenu.h"
@@ -23,6 +24,21 @@
 #include <cstring>
 
 namespace {
+
+// Gives each inlet name to the unit's manual-command channel (item 80 +
+// inlet), whose sinks (the manual control views) show it.
+class CGasNamesToManual : public CGasNameObserver {
+public:
+    explicit CGasNamesToManual(CInstrument& instrument) : m_instrument(instrument) {}
+    void OnGasNameChanged(int inlet, const CStr& name) override
+    {
+        if (CCommManual* manual = m_instrument.GetManual())
+            manual->SetPortText(inlet, name);
+    }
+
+private:
+    CInstrument& m_instrument;
+};
 
 // The installed views of the instrument and status windows.
 std::pair<CInstrumentSimpleController::ViewFactory, CInstrumentSimpleController::ViewFactory>& StatusViewFactories()
@@ -163,6 +179,7 @@ CInstrumentSystem5130::~CInstrumentSystem5130()
     m_logFiles.reset();
     m_evacuation.reset();
     m_gasConfig.reset();
+    m_gasNamesToManual.reset();
     m_instrument.reset();
     m_modelConfig.reset();
 }
@@ -175,9 +192,13 @@ void CInstrumentSystem5130::SetStatusViewFactories(CInstrumentSimpleController::
 
 void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrument)
 {
-    // The manual-command channel has no message for the inlet names yet, so
-    // the names stay with the configuration.
     m_instrument = std::move(instrument);
+    // The inlet names go to the manual-command channel too: the manual
+    // control views show them and follow a change made in the configuration.
+    if (m_gasConfig && m_instrument) {
+        m_gasNamesToManual = std::make_unique<CGasNamesToManual>(*m_instrument);
+        m_gasConfig->SetNameObserver(m_gasNamesToManual.get());
+    }
     // The script log monitors come first, so that a controller resuming an
     // analysis or a degas can name its sample's log at once. Their counters
     // are sections 1056 and 1057 of the unit's configuration data file (in

@@ -16,6 +16,7 @@
 
 class CInstConfig5130;
 class CInstGasConfig;
+class CGasNameObserver;
 class CInstInit5130;
 class CInstrument;
 class CCommPhysicalTCP;
@@ -113,6 +114,8 @@ public:
 private:
     std::shared_ptr<CInstConfig5130> m_modelConfig;
     std::unique_ptr<CInstGasConfig> m_gasConfig;
+    // Hands the inlet names to the manual-command channel, whose views show them.
+    std::unique_ptr<CGasNameObserver> m_gasNamesToManual;
     std::unique_ptr<CInstrument> m_instrument;
     CInstInit5130* m_startup;
     // The evacuation's controller (not in the controller list).

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,27 @@ TEST_F(ScrServoAndRecordEditors, ServoOffGreysItsValues)
     });
     EXPECT_TRUE(seen);
     EXPECT_EQ(step.Enabled, 0);
+}
+
+// The degas servo's editor greys its values as "off" is clicked and gives
+// them back with "on", as the analysis servo's does.
+TEST_F(ScrServoAndRecordEditors, DegasServoOffGreysItsValues)
+{
+    CScrAnlDegasSetServoStep step;
+    step.Enabled = 1;
+    CScrAnlDegasSetServoStepEditor editor(nullptr, step, true);
+    std::vector<bool> targetEnabled;
+    RunWith(editor, [&](ui::IWindow& w) {
+        targetEnabled.push_back(w.FindControl(1205)->IsEnabled());
+        w.FindControl(1200)->Click();
+        targetEnabled.push_back(w.FindControl(1205)->IsEnabled());
+        EXPECT_FALSE(w.FindControl(15150)->IsEnabled());
+        EXPECT_FALSE(w.FindControl(15153)->IsEnabled());
+        w.FindControl(1201)->Click();
+        targetEnabled.push_back(w.FindControl(1205)->IsEnabled());
+        EXPECT_TRUE(w.FindControl(15153)->IsEnabled());
+    });
+    EXPECT_EQ(targetEnabled, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(ScrServoAndRecordEditors, RecordingChannelsAndCancelOfAnExistingStart)

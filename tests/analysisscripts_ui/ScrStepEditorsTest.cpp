@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -468,6 +469,38 @@ TEST_F(ScrStepEditors, HeaterTargetsAreEditedInTheUsersTemperatureUnit)
     EXPECT_EQ(degasSeen.label, u"Target (\u00B0C):"_s);
     EXPECT_NEAR(degasSeen.typed, 423.15, 1e-3);
     units::AbsTemp.SetActiveUnit(before);
+}
+
+} // namespace
+
+namespace {
+
+// The wait editor's pressure labels name the chosen gauge's unit: the
+// vacuum gauges read in micrometres of mercury, the transducers in mmHg,
+// and a click on another gauge changes them.
+TEST_F(ScrStepEditors, WaitEditorPressureLabelsFollowTheChosenGauge)
+{
+    RegisterStepEditorTemplates();
+    CScrAnlWaitStep step;
+    step.Kind = CScrAnlWaitStep::kPressureSlope;
+    step.Gauge = 2;
+    std::vector<CStr> slopeUnits, pressureLabels;
+    {
+        CWaitStepEditor editor(nullptr, step, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            slopeUnits.push_back(w->FindControl(1329)->GetText());
+            pressureLabels.push_back(w->FindControl(15175)->GetText());
+            w->FindControl(CWaitStepEditor::kGaugeFirst)->Click();
+            slopeUnits.push_back(w->FindControl(1329)->GetText());
+            pressureLabels.push_back(w->FindControl(15175)->GetText());
+            w->FindControl(ui::kIdCancel)->Click();
+        });
+        editor.RunModal();
+    }
+    EXPECT_EQ(slopeUnits, (std::vector<CStr>{CStr(10151), CStr(10158)}));
+    EXPECT_EQ(pressureLabels, (std::vector<CStr>{u"Pressure (\u00B5mHg):"_s, u"Pressure (mmHg):"_s}));
 }
 
 } // namespace

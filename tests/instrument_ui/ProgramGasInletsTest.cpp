@@ -16,7 +16,10 @@
 #include "foundation/CStr.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/CInstrument.h"
 #include "instrument/InstrumentTestSupport.h"
+#include "link/CCommManual.h"
+#include "link/CManualSnk.h"
 #include "platform/ui/Windows.h"
 
 #include <QAbstractButton>
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -121,8 +125,17 @@ TEST(ProgramGasInlets, TheConfigurationDialogChoosesEachInletsGasAndGreysThemWhi
             configFile = config->GetConfigDataFileSpec();
             const auto configure = static_cast<unsigned>(config->GetCommandBase() + 3);
 
+            // What the manual-command channel tells its views (the manual
+            // control schematic's gas boxes).
+            struct CInletNames : CManualSnk {
+                void OnPortText(int inlet, const CStr& name) override { names[static_cast<std::size_t>(inlet)] = name; }
+                std::array<CStr, 6> names;
+            } toViews;
+            toViews.Attach(system->GetInstrument() ? system->GetInstrument()->GetManual() : nullptr);
+
             frame->OnCommand(configure, 0);
             step(5);
+            EXPECT_EQ(toViews.names[2], CStr(u"Kr")) << "the manual control views learn the new gas";
             EXPECT_EQ(config->GetGasPortName(2), CStr(u"Kr")) << "OK keeps the inlet's new gas";
             EXPECT_EQ(config->FindGasPort(CStr(u"kr")), 2);
             EXPECT_TRUE(config->GetGasPortName(5).IsEmpty()) << "the empty entry takes the gas off the inlet";
@@ -136,6 +149,7 @@ TEST(ProgramGasInlets, TheConfigurationDialogChoosesEachInletsGasAndGreysThemWhi
             frame->OnCommand(configure, 0);
             step(5);
             config->RemoveAnalysis();
+            toViews.Detach();
             return frame->OnClose() ? 0 : 1;
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);

@@ -142,6 +142,12 @@ void CGasAdsStatusData::SetPortState(int port, int state, bool error, std::uint1
     Changed();
 }
 
+void CGasAdsStatusData::SetShowThirdPhase(int port, bool show)
+{
+    if (SPortData* d = Port(port))
+        d->showThirdPhase = show;
+}
+
 void CGasAdsStatusData::SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second)
 {
     if (SPortData* d = Port(port)) {

@@ -36,6 +36,7 @@ public:
         bool error = false;
         int state = 0;             // analyzer state 0 to 3; other states show as 0
         std::uint16_t percent = 0; // of the current phase
+        bool showThirdPhase = false; // the third phase's box shows
     };
     enum : int { kTextError = 2024, kTextIdle = 39520, kTextNotice = 2023 };
 
@@ -58,6 +59,8 @@ public:
     void SetSaturationPressure(int port, bool valid, double mmHg);
     void SetElapsedTime(int port, bool valid, std::uint16_t seconds);
     void SetMessage(int port, const CStr& text);
+    // Whether the port's third phase box shows (stored; nothing redraws).
+    void SetShowThirdPhase(int port, bool show);
     // Shows every kept value again in the current units.
     void Reformat();
 

@@ -10,7 +10,12 @@
 #include <vector>
 
 namespace {
-enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219 };
+enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219, kTextErrorMessage = 47010 };
+
+// The phases' colours: green, navy, yellow, grey; dark red after an error.
+constexpr std::array<ui::SColour, 4> kPhaseColours = {ui::SColour{0, 128, 0}, ui::SColour{0, 0, 128},
+                                                      ui::SColour{230, 230, 20}, ui::SColour{90, 90, 90}};
+constexpr ui::SColour kErrorColour{192, 0, 0};
 
 std::array<CStr, 7> ValuesOf(const CGasAdsStatusData::SPortData& d)
 {
@@ -38,6 +43,23 @@ std::vector<SStatusColumnBand> ColumnBands(int left, int right, int gap, const s
 }
 } // namespace
 
+std::array<int, 5> PhaseBoxEdges(int left, int right, bool showThirdPhase)
+{
+    if (showThirdPhase) {
+        const int h = (right - left) / 5;
+        return {left, left + h, left + static_cast<int>(3.3 * h), left + 4 * h, right};
+    }
+    const int h = (right - left) / 4;
+    return {left, left + h, left + 3 * h, left + 3 * h, right};
+}
+
+CStr ShownMessage(const CGasAdsStatusData::SPortData& port)
+{
+    if (!port.sampleName.IsEmpty() && port.error)
+        return (FormatFromResource(kTextErrorMessage) % port.message).Str();
+    return port.message;
+}
+
 void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
 {
     const ui::STextMetrics m = ui::GetDialogTextMetrics();
@@ -59,15 +81,19 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
         painter.DrawText(ui::SRect{left, top, x0, top + 2 * lh}, (CFormat(u"%d:"_s) % (port + 1)).Str(),
                          ui::kTextSingleLine);
         // Four phases: those before the current one full, the current one
-        // at its percentage.
-        const int boxWidth = std::max(1, (right - x0) / 4);
+        // at its percentage, each in its own colour (all dark red after an
+        // error, filled as they stood). The third phase's box shows only for
+        // a port that asks for it; otherwise the second takes its room.
+        const std::array<int, 5> edges = PhaseBoxEdges(x0, right, d->showThirdPhase);
         for (int k = 0; k < 4; ++k) {
-            const ui::SRect box{x0 + k * boxWidth, top, x0 + (k + 1) * boxWidth, top + 2 * lh};
+            const ui::SRect box{edges[k], top, edges[k + 1], top + 2 * lh};
+            if (box.Width() <= 0)
+                continue;
             int percent = 0;
             if (d->state > 0)
                 percent = k < d->state ? 100 : k == d->state ? d->percent : 0;
-            const ui::SColour colour = d->error ? ui::SColour{255, 0, 0} : ui::SColour{0, 160, 0};
-            DrawProgressBar(painter, box, colour, CStr(kTextFirstPhase + k), d->error ? 100 : percent);
+            const ui::SColour colour = d->error ? kErrorColour : kPhaseColours[k];
+            DrawProgressBar(painter, box, colour, CStr(kTextFirstPhase + k), percent);
         }
         top += 2 * lh + cw / 4;
         painter.DrawText(ui::SRect{left, top, valueLeft, top + lh}, CStr(kTextSampleLabel), ui::kTextSingleLine);
@@ -86,8 +112,16 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
         }
         top += lh / 2 + 1;
         painter.DrawText(ui::SRect{left, top, left + 10 * cw, top + lh}, CStr(kTextMessageLabel), ui::kTextSingleLine);
-        painter.DrawText(ui::SRect{left + 10 * cw + 2, top, right, top + lh}, d->message, ui::kTextSingleLine);
-        top += lh + 10;
+        // The message in a frame, wrapped: two lines for a long one.
+        const ui::SRect frame{left + 10 * cw, top, right, top + 2 * lh + 2};
+        painter.SetPen(ui::SColour{0, 0, 0});
+        painter.DrawLine(frame.left, frame.top, frame.right - 1, frame.top);
+        painter.DrawLine(frame.right - 1, frame.top, frame.right - 1, frame.bottom - 1);
+        painter.DrawLine(frame.right - 1, frame.bottom - 1, frame.left, frame.bottom - 1);
+        painter.DrawLine(frame.left, frame.bottom - 1, frame.left, frame.top);
+        painter.DrawText(ui::SRect{frame.left + 2, frame.top + 1, frame.right - 2, frame.bottom - 1}, ShownMessage(*d),
+                         ui::kTextWordBreak);
+        top = frame.bottom + 10;
     }
 }
 

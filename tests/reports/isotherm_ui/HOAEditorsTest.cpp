@@ -25,6 +25,7 @@
 #include "platform/ui/IWindow.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -363,6 +364,37 @@ TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GT(shown.front()->GetReportCount(), 0u);
     EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
+}
+
+} // namespace
+
+namespace {
+
+// The quantity list's Load and Save buttons: an open dialog and a save
+// dialog of "*.QNT" files, each with its own title.
+TEST_F(HOAEditors, QuantityFilesAreLoadedAndSavedThroughDialogsOfTheirOwnTitle)
+{
+    struct SAsked {
+        std::int32_t type;
+        int title;
+    };
+    std::vector<SAsked> asked;
+    isoeditors::FileChooser() = [&](std::int32_t type, int title, const CStr& pattern) {
+        EXPECT_EQ(pattern, u"*.QNT"_s);
+        asked.push_back({type, title});
+        return std::vector<CStr>{};
+    };
+    std::vector<double> list{1, 2};
+    CHOAVolumeEditor editor(nullptr, list);
+    editor.OnLoadQuantities();
+    editor.OnSaveQuantities();
+    isoeditors::FileChooser() = {};
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].type, 1);
+    EXPECT_EQ(CStr(asked[0].title), u"Load Quantities"_s);
+    EXPECT_EQ(asked[1].type, 2);
+    EXPECT_EQ(CStr(asked[1].title), u"Save Quantities"_s);
+    EXPECT_EQ(list, (std::vector<double>{1, 2})) << "a cancelled dialog changes nothing";
 }
 
 } // namespace

@@ -226,12 +226,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
     CHOAReportEditor editor(nullptr);
     editor.LoadState();
-    std::string atOpen;
     std::vector<bool> openAfterOk;
     const std::string tooFew = "At least two samples are needed.";
     const std::string oneTemperature = CStr(CHOAReport::kTextOneBathTemperature).ToUtf8();
     QTimer::singleShot(0, [&]() {
-        atOpen = ReadState();
         for (const auto& [count, said] :
              {std::pair{0u, tooFew}, std::pair{1u, tooFew}, std::pair{2u, oneTemperature}}) {
             SCOPED_TRACE(count);
@@ -244,7 +242,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
             ASSERT_EQ(messages.boxes.size(), 1u);
             EXPECT_EQ(messages.boxes.front().text.ToUtf8(), said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
-            EXPECT_EQ(ReadState(), atOpen) << "a refused OK writes no state";
+            // The refused OK keeps the list made so far for the next opening.
+            const std::string state = ReadState();
+            for (unsigned i = 0; i < count; ++i)
+                EXPECT_NE(state.find(samples[i].ToUtf8()), std::string::npos) << state;
         }
         editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
     });
@@ -252,6 +253,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
     CancelIfStillOpen(editor, guard);
     EXPECT_FALSE(editor.RunModal());
     EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, true}));
+    // Cancelled afterwards, the next editor still finds both samples.
+    CHOAReportEditor next(nullptr);
+    next.LoadState();
+    EXPECT_EQ(next.GetSampleCount(), 2u);
 }
 
 TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)

@@ -23,6 +23,7 @@
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/isotherm_ui/CLangmuirInteractiveEditor.h"
 #include "reports/poresize_ui/CBJHInteractiveEditor.h"
+#include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "reports/poresize_ui/CHKInteractiveEditor.h"
 #include "reports/poresize_ui/CImportedDataDialog.h"
 #include "sample/CGasAdsSample.h"
@@ -247,8 +248,14 @@ TEST(ProgramPoreSizeOptionEditors, TheLangmuirBJHAndHKEditorsArePickedFromThePre
             return dialog.RunModal();
         };
         interactive->OnMenuCommand(kCmdEditImported);
-        ImportedDataUi() = saved;
         EXPECT_TRUE(dialogShown) << "the imported pore-data dialog did not open";
+        // The DFT pore-size editor's range window has the same command.
+        auto* dft = dynamic_cast<CDFTInteractiveEditor*>(pick(ReportID::kDFTPoreSize));
+        ASSERT_NE(dft, nullptr) << "the DFT editor is not picked from the presentation list";
+        dialogShown = false;
+        dft->OnMenuCommand(kCmdEditImported);
+        ImportedDataUi() = saved;
+        EXPECT_TRUE(dialogShown) << "the DFT editor's edit imported data opened no dialog";
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -49,14 +49,13 @@ CStr AlphaSHeading(int text, int sub)
     return caption;
 }
 
-CStr ChooseReferenceFile(int title, std::int32_t type)
+CStr ChooseReferenceFile(bool save)
 {
     CFileSpec start;
     if (CFileSubsystem* fs = GetFileSubsystem())
         start.SetFolder(fs->GetSelectorInfoForFileKind(kAlphaSFileKind).GetFolder());
     start.SetFileName(u"*.ALS"_s);
-    SFileSelectParams params(type);
-    params.LoadTitle(title);
+    SFileSelectParams params = AlphaSReferenceFileParams(save);
     std::unique_ptr<CFileSelector> selector = CFileSelectorCreate(params, start);
     if (!selector->Run())
         return CStr();
@@ -230,8 +229,8 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
 {
     PushUndoState();
     showMessage = [](const CStr& text) { CUserMessage::ShowError(text); };
-    chooseOpenFile = []() { return ChooseReferenceFile(kTextAlphaSOpenTitle, 3); };
-    chooseSaveFile = []() { return ChooseReferenceFile(kTextAlphaSSaveTitle, 1); };
+    chooseOpenFile = []() { return ChooseReferenceFile(false); };
+    chooseSaveFile = []() { return ChooseReferenceFile(true); };
     if (Has(CAlphaSTable::kGridId)) {
         m_grid = new CAlphaSTable(this, type);
         auto* insert = new CKVButtonField(kInsert);
@@ -407,4 +406,17 @@ void CAlphaSEditor::SetModified(bool modified)
     CKVIEditor::SetModified(modified);
     if (modified && onModified)
         onModified();
+}
+
+SFileSelectParams AlphaSReferenceFileParams(bool save)
+{
+    // Saving asks for a name (a file there may be replaced); opening takes
+    // one file that exists.
+    SFileSelectParams params(save ? 2 : 1);
+    params.LoadTitle(save ? kTextAlphaSSaveTitle : kTextAlphaSOpenTitle);
+    if (!save) {
+        params.SetMultiSelect(false);
+        params.SetMustExist(true);
+    }
+    return params;
 }

@@ -21,9 +21,14 @@
 
 #include "forms/CKVGridSubEditor.h"
 #include "forms/Editor.h"
+#include "forms/SFileSelectParams.h"
 
 class CAlphaSReportType;
 class CAlphaSEditor;
+
+// The file dialog of the reference's Save reference... (save) and Open
+// reference... buttons.
+SFileSelectParams AlphaSReferenceFileParams(bool save);
 
 class CAlphaSTable : public CKVGridSubEditor {
 public:

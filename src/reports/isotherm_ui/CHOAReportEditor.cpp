@@ -339,6 +339,9 @@ bool CHOAReportEditor::CanAccept()
         return false;
     if (!CMessageFormDlg::CanAccept())
         return false;
+    // OK keeps what the user listed, also a list still too short for a
+    // report (Cancel then loses nothing of it).
+    SaveState(false);
     // Closing on settings that can make no report would leave the user
     // wondering why nothing came of them: say what is missing and stay.
     if (m_state.sampleFiles.size() < 2) {
@@ -349,7 +352,6 @@ bool CHOAReportEditor::CanAccept()
         CUserMessage::ShowErrorId(CHOAReport::kTextOneBathTemperature);
         return false;
     }
-    SaveState(false);
     return true;
 }
 

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The titles of the quantity list's file dialogs.
+constexpr int kTextLoadQuantities = 47300, kTextSaveQuantities = 47301;
+
 const TFormatter<double>& HOAQuantityFormat() { return DVolumeAds::GetStaticFormatter(); }
 
 // The range dialog: start, end (held in order) and the number of points.
@@ -263,7 +266,7 @@ bool CHOAVolumeEditor::LoadQuantities(const CStr& path)
 
 int CHOAVolumeEditor::OnSaveQuantities()
 {
-    const std::vector<CStr> chosen = isoeditors::ChooseFiles(2, 7, 1613, u"*.QNT"_s, false, false);
+    const std::vector<CStr> chosen = isoeditors::ChooseFiles(2, 7, kTextSaveQuantities, u"*.QNT"_s, false, false);
     if (!chosen.empty() && !SaveQuantities(chosen.front()))
         CUserMessage::ShowError((CFormat(CStr(kTextHOAOpenError)) % chosen.front()).Str());
     return 1;
@@ -271,7 +274,7 @@ int CHOAVolumeEditor::OnSaveQuantities()
 
 int CHOAVolumeEditor::OnLoadQuantities()
 {
-    const std::vector<CStr> chosen = isoeditors::ChooseFiles(1, 7, 1613, u"*.QNT"_s);
+    const std::vector<CStr> chosen = isoeditors::ChooseFiles(1, 7, kTextLoadQuantities, u"*.QNT"_s);
     if (!chosen.empty())
         LoadQuantities(chosen.front());
     return 1;

@@ -139,7 +139,7 @@ std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKin
                               bool multi, bool mustExist)
 {
     if (FileChooser())
-        return FileChooser()(dialogType, pattern);
+        return FileChooser()(dialogType, title, pattern);
     SFileSelectParams params(dialogType);
     params.LoadTitle(title);
     params.SetFilePattern(pattern);

@@ -105,7 +105,7 @@ void FinishOptionsEditor(CKVIEditor& editor);
 // through FileChooser().
 std::vector<CStr> ChooseFiles(std::int32_t dialogType, std::int32_t directoryKind, int title, const CStr& pattern,
                               bool multi = false, bool mustExist = true);
-using FileChooserFn = std::function<std::vector<CStr>(std::int32_t dialogType, const CStr& pattern)>;
+using FileChooserFn = std::function<std::vector<CStr>(std::int32_t dialogType, int title, const CStr& pattern)>;
 FileChooserFn& FileChooser();
 
 // A 16-bit stored switch seen as the check box's unsigned member.

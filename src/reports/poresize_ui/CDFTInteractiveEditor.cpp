@@ -1,4 +1,6 @@
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
+#include "reports/poresize_ui/CImportedDataDialog.h"
+#include "reports/framework/CReportOptions.h"
 
 #include "platform/ui/QtText.h"
 
@@ -68,6 +70,16 @@ CDFTInteractiveEditor::CDFTInteractiveEditor(CDFTReportType* type, CIsothermRepo
     m_form->onModified = [this] { SetModified(); };
     if (GAD* main = GetMainDataSet())
         m_form->SetSampleFilter(0, main->GetAnalysisTemperature(), main->GetAdsorptiveName());
+    // The range window's imported pore-data commands, as on the other
+    // pore-size editors.
+    pasteImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
+    };
+    editImportedData = [this]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
+        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
+    };
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
     if (type->IsDualModel()) {
         // The isotherm range edits the first sample's range or the dual

@@ -86,6 +86,21 @@ TEST(AlphaSEditors, ReferenceRowsAndFilesThroughTheForm)
     EXPECT_DOUBLE_EQ(type.referenceArea, 150.0);
 }
 
+// Save reference... asks for a name in a save dialog; Open reference...
+// takes one existing file.
+TEST(AlphaSEditors, ReferenceFileDialogsSaveAndOpenOneFile)
+{
+    const SFileSelectParams save = AlphaSReferenceFileParams(true);
+    EXPECT_TRUE(save.IsSaveType());
+    EXPECT_EQ(save.title, CStr(7300));
+    const SFileSelectParams open = AlphaSReferenceFileParams(false);
+    EXPECT_FALSE(open.IsSaveType());
+    EXPECT_EQ(open.type, 1);
+    EXPECT_FALSE(open.IsMultiSelect());
+    EXPECT_TRUE(open.mustExist);
+    EXPECT_EQ(open.title, CStr(7295));
+}
+
 TEST(AlphaSEditors, DraggedWindowIsStoredAndRecalculated)
 {
     test::EnsureQtApp();

@@ -25,6 +25,7 @@
 #include "platform/ui/IWindow.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -225,12 +226,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
     CHOAReportEditor editor(nullptr);
     editor.LoadState();
-    std::string atOpen;
     std::vector<bool> openAfterOk;
     const std::string tooFew = "At least two samples are needed.";
     const std::string oneTemperature = CStr(CHOAReport::kTextOneBathTemperature).ToUtf8();
     QTimer::singleShot(0, [&]() {
-        atOpen = ReadState();
         for (const auto& [count, said] :
              {std::pair{0u, tooFew}, std::pair{1u, tooFew}, std::pair{2u, oneTemperature}}) {
             SCOPED_TRACE(count);
@@ -243,7 +242,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
             ASSERT_EQ(messages.boxes.size(), 1u);
             EXPECT_EQ(messages.boxes.front().text.ToUtf8(), said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
-            EXPECT_EQ(ReadState(), atOpen) << "a refused OK writes no state";
+            // The refused OK keeps the list made so far for the next opening.
+            const std::string state = ReadState();
+            for (unsigned i = 0; i < count; ++i)
+                EXPECT_NE(state.find(samples[i].ToUtf8()), std::string::npos) << state;
         }
         editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
     });
@@ -251,6 +253,10 @@ TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStays
     CancelIfStillOpen(editor, guard);
     EXPECT_FALSE(editor.RunModal());
     EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, true}));
+    // Cancelled afterwards, the next editor still finds both samples.
+    CHOAReportEditor next(nullptr);
+    next.LoadState();
+    EXPECT_EQ(next.GetSampleCount(), 2u);
 }
 
 TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)
@@ -363,6 +369,37 @@ TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GT(shown.front()->GetReportCount(), 0u);
     EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
+}
+
+} // namespace
+
+namespace {
+
+// The quantity list's Load and Save buttons: an open dialog and a save
+// dialog of "*.QNT" files, each with its own title.
+TEST_F(HOAEditors, QuantityFilesAreLoadedAndSavedThroughDialogsOfTheirOwnTitle)
+{
+    struct SAsked {
+        std::int32_t type;
+        int title;
+    };
+    std::vector<SAsked> asked;
+    isoeditors::FileChooser() = [&](std::int32_t type, int title, const CStr& pattern) {
+        EXPECT_EQ(pattern, u"*.QNT"_s);
+        asked.push_back({type, title});
+        return std::vector<CStr>{};
+    };
+    std::vector<double> list{1, 2};
+    CHOAVolumeEditor editor(nullptr, list);
+    editor.OnLoadQuantities();
+    editor.OnSaveQuantities();
+    isoeditors::FileChooser() = {};
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].type, 1);
+    EXPECT_EQ(CStr(asked[0].title), u"Load Quantities"_s);
+    EXPECT_EQ(asked[1].type, 2);
+    EXPECT_EQ(CStr(asked[1].title), u"Save Quantities"_s);
+    EXPECT_EQ(list, (std::vector<double>{1, 2})) << "a cancelled dialog changes nothing";
 }
 
 } // namespace

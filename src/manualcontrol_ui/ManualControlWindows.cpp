@@ -5,6 +5,7 @@
 #include "instrument/CInstrumentControllerBase.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentStatusView.h"
+#include "manualcontrol/CManualControlGraph.h"
 #include "manualcontrol/MCSettingsDialogs.h"
 #include "manualcontrol_ui/CAllReadingsView51xx.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
@@ -12,12 +13,36 @@
 #include "manualcontrol_ui/MCSettingsDialogWindows.h"
 #include "platform/ui/Windows.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kTitleDegasPorts = 30000, kTitleAllReadings = 30001;
 constexpr std::int16_t kCmdAllReadings = 15, kCmdDegasPorts = 38;
 const SInstrumentWindowDesc kDegasPortsWindow{kCmdDegasPorts, 0, "DegasInstrumentWindow", kTitleDegasPorts, 0, 0};
 const SInstrumentWindowDesc kAllReadingsWindow{kCmdAllReadings, 0, "AllReadingsWindow", kTitleAllReadings, 0, 0};
+
+// Keeps the element the user last selected in a schematic window, so that
+// the window opened again selects it instead of the first element.
+class CSchematicSelection final : public CManualControlObserver {
+public:
+    void OnFocusChanged(int index) override
+    {
+        if (index >= 0)
+            m_index = index;
+    }
+    void Follow(CManualControlGraph* graph)
+    {
+        if (!graph)
+            return;
+        if (m_index >= 0)
+            graph->SelectElement(m_index);
+        Attach(graph);
+    }
+
+private:
+    int m_index = -1;
+};
 
 CInstrumentSystem5130* ModelSystem(CInstrumentSystemBase* system)
 {
@@ -33,8 +58,10 @@ void BuildManualControlWindows(CInstrumentSystem5130& system)
     CCommManual* channel = instrument->GetManual();
     if (config->HasDegasPorts()) {
         CInstrumentSimpleController::SPanes panes;
-        panes.main = [channel, config](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
-            CKVFrameInterface* view = new CManualControlViewDegas(frame, channel, config);
+        auto selection = std::make_shared<CSchematicSelection>();
+        panes.main = [channel, config, selection](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+            auto* view = new CManualControlViewDegas(frame, channel, config);
+            selection->Follow(view->GetGraph());
             return view;
         };
         panes.mainHeight = 135 / 4;

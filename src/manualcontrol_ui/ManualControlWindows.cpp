@@ -13,6 +13,7 @@
 #include "manualcontrol_ui/MCSettingsDialogWindows.h"
 #include "platform/ui/Windows.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -42,6 +43,33 @@ public:
 
 private:
     int m_index = -1;
+};
+
+// The analyzer schematic's selection of each unit: its views are made by the
+// status-view factory (the unit's window and the service window's tab).
+class CAnalyzerSelection {
+public:
+    explicit CAnalyzerSelection(const CInstrumentSystemBase& system) : m_system(&system)
+    {
+        Registry()[m_system] = this;
+    }
+    ~CAnalyzerSelection() { Registry().erase(m_system); }
+    CAnalyzerSelection(const CAnalyzerSelection&) = delete;
+    CAnalyzerSelection& operator=(const CAnalyzerSelection&) = delete;
+    static CSchematicSelection* Find(const CInstrumentSystemBase* system)
+    {
+        const auto it = Registry().find(system);
+        return it == Registry().end() ? nullptr : &it->second->m_selection;
+    }
+
+private:
+    static std::map<const CInstrumentSystemBase*, CAnalyzerSelection*>& Registry()
+    {
+        static std::map<const CInstrumentSystemBase*, CAnalyzerSelection*> registry;
+        return registry;
+    }
+    const CInstrumentSystemBase* m_system;
+    CSchematicSelection m_selection;
 };
 
 CInstrumentSystem5130* ModelSystem(CInstrumentSystemBase* system)
@@ -86,7 +114,12 @@ CKVFrameInterface* MakeManualControlView5130(CInstrumentSystemBase* system, CKVV
     CInstrument* instrument = model ? model->GetInstrument() : nullptr;
     if (!instrument || !instrument->GetManual() || !model->GetModelConfig())
         return MakeInstrumentStatusView(system, frame);
-    CKVFrameInterface* view = new CManualControlView5130(frame, instrument->GetManual(), model->GetModelConfig());
+    auto* view = new CManualControlView5130(frame, instrument->GetManual(), model->GetModelConfig());
+    // The unit keeps the selection from its first schematic on.
+    if (!CAnalyzerSelection::Find(model))
+        model->AddComponent(std::make_shared<CAnalyzerSelection>(*model));
+    if (CSchematicSelection* selection = CAnalyzerSelection::Find(model))
+        selection->Follow(view->GetGraph());
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/TFormatter.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommManual.h"
 #include "platform/ui/DialogTemplate.h"
@@ -109,15 +110,17 @@ void CCalModalDlg::SetValue(double value)
 
 bool CCalModalDlg::TakeReading(float reading)
 {
+    // The reading is rounded as the user sees it, in the unit shown and with
+    // that unit's decimals, and checked against the limits rounded alike.
     const SQuantity& q = Quantity();
-    const std::optional<double> v = calpayload::AcceptReading(reading, q.decimals, q.minimum, q.maximum);
-    if (!v) {
-        const double shown = static_cast<double>(reading);
-        CUserMessage::PostNotice(
-            CStr(CFormat(CStr(RefusedText())) % q.formatter().FormatEdit(shown) % q.formatter().GetUnitsText()), 1);
+    const TFormatter<double>& f = q.formatter();
+    const double value = f.RoundToDisplay(static_cast<double>(reading));
+    const double shown = f.ToDisplay(value);
+    if (shown < f.RoundedDisplayValue(q.minimum) || shown > f.RoundedDisplayValue(q.maximum)) {
+        CUserMessage::PostNotice(CStr(CFormat(CStr(RefusedText())) % f.FormatEdit(value) % f.GetUnitsText()), 1);
         return false;
     }
-    SetValue(*v);
+    SetValue(value);
     return true;
 }
 

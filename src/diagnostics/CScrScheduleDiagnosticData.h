@@ -78,7 +78,7 @@ public:
     // of now (both ends included; a start after the end spans midnight).
     bool IsWindowOpen(int frequency, std::int64_t now) const;
     void ResetEntry(int frequency);
-    void ResetOnceEntry() { ResetEntry(Once); }
+    void ResetOnceEntry() override { ResetEntry(Once); }
     // Creates each frequency's results folder that does not exist (a
     // failure is not reported).
     void EnsureResultFolders() const;

@@ -1,6 +1,7 @@
 #include "diagnostics_ui/CDiagView5130.h"
 
 #include "foundation/CFormat.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/TFormatter.h"
@@ -58,6 +59,56 @@ void DrawText(ui::IPainter& painter, const ui::SRect& box, const CStr& text, ui:
     painter.SetFont(fontHeight, bold);
     painter.SetTextColour(colour);
     painter.DrawText(box, text, flags);
+}
+
+// The height of a title broken into lines at blanks to the given width in
+// the title font (a word wider than the line stands on a line of its own).
+int WrappedTitleHeight(ui::IPainter& painter, const CStr& text, int width)
+{
+    painter.SetFont(CDiagView5130::kTitleFont, false);
+    const std::u16string& s = text.Str();
+    int lines = 0;
+    std::u16string line;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t end = s.find(u' ', at);
+        if (end == std::u16string::npos)
+            end = s.size();
+        const std::u16string word = s.substr(at, end - at);
+        const std::u16string joined = line.empty() ? word : line + u' ' + word;
+        if (!line.empty() && painter.MeasureTextWidth(CStr(joined)) > width) {
+            ++lines;
+            line = word;
+        } else {
+            line = joined;
+        }
+        at = end + 1;
+    }
+    if (!line.empty())
+        ++lines;
+    // The title font's line spacing: a quarter of its height above the glyphs.
+    return lines * (CDiagView5130::kTitleFont + CDiagView5130::kTitleFont / 4);
+}
+
+// A tile's title; the nitrogen tile names the saturation pressure with the
+// symbol (P° or Po) and the pressure unit the user chose.
+CStr TileTitle(int index, const CDiagData5130& data)
+{
+    switch (index) {
+    case CDiagData5130::kRecordCounts: return Text(kTextCounts);
+    case CDiagData5130::kRecordServiceDue:
+        if (!data.IsServiceDueKnown())
+            return CStr();
+        if (data.GetServiceDaysLeft() >= 0)
+            return Text(kTextDue);
+        return (FormatFromResource(kTextOverdueTitle) % -data.GetServiceDaysLeft()).Str();
+    case CDiagData5130::kRecordOutgas: return Text(kTextOutgas);
+    case CDiagData5130::kRecordNitrogenP0:
+        return (FormatFromResource(kTextNitrogenP0) % units::SatPressureLabel.GetUnitText() %
+                NitrogenP0DiagFormatter().GetUnitsText())
+            .Str();
+    default: return CStr();
+    }
 }
 
 } // namespace
@@ -229,13 +280,17 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
     // rounded corners.
     painter.FillRoundRect(ui::SRect{t.left - 2, t.top - 2, t.right + 2, t.bottom + 2}, kCorner, kCorner, kBorder);
     painter.FillRoundRect(t, kCorner, kCorner, kFace);
-    const ui::SRect titleBox{t.left + 5, t.top + 60, t.right - 5, t.top + 90};
-    const ui::SRect valueBox{t.left + 5, t.top + 15, t.right - 3, t.top + 60};
+    const CStr titleText = TileTitle(index, data);
+    // A title of more than two lines takes room from the value above it
+    // instead of being cut at the tile's bottom.
+    const bool tall = WrappedTitleHeight(painter, titleText, t.Width() - 10) > 30;
+    const ui::SRect titleBox{t.left + 5, t.top + (tall ? 50 : 60), t.right - 5, t.top + (tall ? 95 : 90)};
+    const ui::SRect valueBox{t.left + 5, t.top + (tall ? 5 : 15), t.right - 3, t.top + (tall ? 50 : 60)};
     const unsigned title = ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre;
     const unsigned value = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextHCentre;
     switch (index) {
     case CDiagData5130::kRecordCounts: {
-        DrawText(painter, titleBox, Text(kTextCounts), kTitleColour, title, kTitleFont);
+        DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
         const CStr counts = CStr::FromUtf8(std::to_string(data.GetCompleted()) + "/" + std::to_string(data.GetStarted()));
         DrawText(painter, valueBox, counts, kValueColour, value, kValueFont);
         break;
@@ -245,17 +300,16 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
             break;
         const int left = data.GetServiceDaysLeft();
         if (left >= 0) {
-            DrawText(painter, titleBox, Text(kTextDue), kTitleColour, title, kTitleFont);
+            DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
             DrawText(painter, valueBox, CStr::FromUtf8(std::to_string(left)), kValueColour, value, kValueFont);
         } else {
-            DrawText(painter, titleBox, (FormatFromResource(kTextOverdueTitle) % -left).Str(), kTitleColour, title,
-                     kTitleFont);
+            DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
             DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, title, kOverdueFont, true);
         }
         break;
     }
     case CDiagData5130::kRecordOutgas: {
-        DrawText(painter, titleBox, Text(kTextOutgas), kTitleColour, title, kTitleFont);
+        DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
         DrawLamps(painter, t, data);
         break;
     }
@@ -263,8 +317,7 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
         // The statistics are kept in the base pressure unit and shown in
         // the user's, like every other pressure of the program.
         const TFormatter<double>& pressure = NitrogenP0DiagFormatter();
-        DrawText(painter, titleBox, (FormatFromResource(kTextNitrogenP0) % pressure.GetUnitsText()).Str(), kTitleColour,
-                 title, kTitleFont);
+        DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
         const CDiagData5130::SP0Stats& s = data.GetNitrogenP0Stats();
         const unsigned line = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextLeft;
         // Before the first nitrogen analysis the statistics hold their

@@ -850,8 +850,7 @@ void CScheduledStart::Finish()
     // A schedule that runs once is used up.
     auto& schedule = m_data.Schedule(m_schedule);
     if (m_schedule == 3 && schedule.runMark) {
-        schedule.tests.clear();
-        schedule.runMark = false;
+        m_data.ResetOnceEntry();
         m_data.Save();
     }
 }

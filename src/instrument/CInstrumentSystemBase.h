@@ -76,6 +76,9 @@ public:
     // The folder a schedule's results are filed in (empty: none), so a run
     // files its results under the frequency that fell due.
     virtual CStr GetResultsFolder(int schedule) const { return CStr(); }
+    // The once schedule back to its defaults after it ran: its window and
+    // prompt options must not carry over to the next one the user sets up.
+    virtual void ResetOnceEntry() { Schedule(3) = SSchedule{}; }
 };
 
 // What runs a due schedule's tests: the kind-3 service-test controller's

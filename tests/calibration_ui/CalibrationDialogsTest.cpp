@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,6 +96,34 @@ TEST_F(CalDialogs, ReadingsAreRoundedAndTakenOnlyWithinTheRoundedLimits)
         }
         dialog->DestroyWindow();
         ui::ProcessEvents();
+    }
+
+    // In kPa the reading is rounded with the kPa decimals and checked against
+    // the top of the scale as kPa shows it: a reading that mmHg decimals
+    // would take or refuse the other way is judged by what the user sees.
+    {
+        const std::int16_t previous = units::GasPressure.GetActiveUnit();
+        ASSERT_TRUE(units::GasPressure.SetActiveUnit(32));
+        const TFormatter<double>& f = DCalPressure1000Scale::GetStaticFormatter();
+        const double top = f.RoundedDisplayValue(1000.0);
+        const double step = std::pow(10.0, -f.GetDisplayFormat().digits);
+        // A kPa step below 0.01 mmHg: just over half a step above the top is
+        // refused though mmHg's two decimals round it to 1000.00; a coarser
+        // step: just under half a step above is taken though mmHg refuses it.
+        const bool fine = f.FromDisplay(top + step) - 1000.0 < 0.01;
+        const float reading = static_cast<float>(f.FromDisplay(top + (fine ? 0.6 : 0.4) * step));
+        presenter.notices.clear();
+        auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+        if (dialog->CreateModeless(nullptr)) {
+            EXPECT_EQ(dialog->TakeReading(reading), !fine) << reading;
+            EXPECT_EQ(presenter.notices.size(), fine ? 1u : 0u);
+            if (fine && !presenter.notices.empty())
+                EXPECT_NE(presenter.notices[0].Find(f.FormatEdit(static_cast<double>(reading))), -1)
+                    << "the refused reading as shown in kPa";
+            dialog->DestroyWindow();
+        }
+        ui::ProcessEvents();
+        units::GasPressure.SetActiveUnit(previous);
     }
 
     // The gauge's high point starts at 100: a reading of 50 is refused.

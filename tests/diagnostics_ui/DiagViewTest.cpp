@@ -310,7 +310,8 @@ TEST_F(DiagViewData, TilesUseTheirFontsAndThePoStatisticsFollowTheUsersPressureU
         const std::string range = pressure.FormatEdit(stats.minimum).ToUtf8() + "/" +
                                   pressure.FormatEdit(stats.maximum).ToUtf8();
         ASSERT_NE(drawn.Find(range), nullptr) << range;
-        const std::string title = (FormatFromResource(2935) % pressure.GetUnitsText()).Str().ToUtf8();
+        const std::string title =
+            (FormatFromResource(2935) % units::SatPressureLabel.GetUnitText() % pressure.GetUnitsText()).Str().ToUtf8();
         const CTextRecorder::SText* heading = drawn.Find(title);
         ASSERT_NE(heading, nullptr) << title;
         EXPECT_EQ(heading->height, CDiagView5130::kTitleFont);
@@ -338,6 +339,49 @@ TEST_F(DiagViewData, TilesUseTheirFontsAndThePoStatisticsFollowTheUsersPressureU
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/diagnostics_tiles_other_unit.png"));
     units::GasPressure.SetActiveUnit(previous);
     EXPECT_NE(inOther, inBase);
+}
+
+// The nitrogen tile's title names the saturation pressure with the symbol
+// the user chose; a title of three lines (here the overdue pump service in
+// a 140-pixel tile) moves up over the value instead of being cut.
+TEST_F(DiagViewData, TitlesNameTheUsersSymbolAndALongTitleMovesUp)
+{
+    config->WriteUnitSetting("RoughingPumpServiceCycle", u"1"_s);
+    config->WriteUnitSetting("PumpServiceResetTime", u"1760000000"_s);
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    data->AddNitrogenP0(760.0F);
+    data->ReloadServiceDue();
+    ASSERT_TRUE(data->IsServiceDueKnown());
+    ASSERT_LT(data->GetServiceDaysLeft(), -99) << "overdue by three digits of days";
+    CDiagView5130 view(nullptr, data);
+    const std::vector<ui::SRect> tiles = CDiagView5130::LayoutTiles(700);
+
+    const std::int16_t symbol = units::SatPressureLabel.GetActiveUnit();
+    for (const std::int16_t code : {std::int16_t{38}, std::int16_t{39}}) {
+        ASSERT_TRUE(units::SatPressureLabel.SetActiveUnit(code));
+        CTextRecorder drawn;
+        view.Draw(drawn, 700, 260);
+        const std::string title = (FormatFromResource(2935) % units::SatPressureLabel.GetUnitText() %
+                                   NitrogenP0DiagFormatter().GetUnitsText())
+                                      .Str()
+                                      .ToUtf8();
+        EXPECT_NE(title.find(code == 38 ? "P\u00b0" : "Po"), std::string::npos) << title;
+        const CTextRecorder::SText* heading = drawn.Find(title);
+        ASSERT_NE(heading, nullptr) << title;
+        const ui::SRect p0 = tiles[CDiagData5130::kRecordNitrogenP0];
+        EXPECT_EQ(heading->box.top, p0.top + 60) << "two lines keep their place";
+
+        const std::string overdue = (FormatFromResource(2932) % -data->GetServiceDaysLeft()).Str().ToUtf8();
+        const CTextRecorder::SText* due = drawn.Find(overdue);
+        ASSERT_NE(due, nullptr) << overdue;
+        const ui::SRect service = tiles[CDiagData5130::kRecordServiceDue];
+        EXPECT_EQ(due->box.top, service.top + 50) << "three lines move up";
+        EXPECT_EQ(due->box.bottom, service.top + 95);
+        const CTextRecorder::SText* counts = drawn.Find(CStr(2930).ToUtf8());
+        ASSERT_NE(counts, nullptr);
+        EXPECT_EQ(counts->box.top, tiles[CDiagData5130::kRecordCounts].top + 60);
+    }
+    units::SatPressureLabel.SetActiveUnit(symbol);
 }
 
 } // namespace

@@ -324,13 +324,22 @@ TEST_F(Schedules, OnceScheduleIsUsedUpAndCancelLooksAgain)
 {
     system->SetScheduledTestRunner(&runner);
     Window(3, 10, 0, 11, 0);
+    data->schedules[3].optionFlag = true;
+    data->schedules[3].optionValue = 30;
     At(10, 30);
     system->Reschedule();
     ASSERT_NE(system->GetScheduledStart(), nullptr);
     system->GetScheduledStart()->Accept();
     EXPECT_EQ(runner.offered, std::vector<int>{3});
+    // Used up whole: the next once schedule starts from the defaults, not
+    // with this one's window and prompt options.
+    const CScheduleDiagnosticData::SSchedule defaults;
     EXPECT_TRUE(data->schedules[3].tests.empty());
     EXPECT_FALSE(data->schedules[3].runMark);
+    EXPECT_EQ(data->schedules[3].windowStart, defaults.windowStart);
+    EXPECT_EQ(data->schedules[3].windowEnd, defaults.windowEnd);
+    EXPECT_EQ(data->schedules[3].optionFlag, defaults.optionFlag);
+    EXPECT_EQ(data->schedules[3].optionValue, defaults.optionValue);
 
     Window(2, 10, 0, 11, 0);
     system->Reschedule();

@@ -20,9 +20,11 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "manualcontrol/CMCControl.h"
+#include "manualcontrol/CManualControlGraph.h"
 #include "manualcontrol_ui/CAllReadingsView51xx.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "manualcontrol_ui/CManualControlViewDegas.h"
+#include "manualcontrol_ui/ManualControlWindows.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
@@ -37,6 +39,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -89,6 +93,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
+        bool reselected = false, analyzerReselected = false;
         int pictures = 0;
         CStr portReading;
         CStr portCaption;
@@ -138,6 +143,23 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
                     }
                 }
                 pictures += SavePicture(view->GetWnd(), "manual_control_analyzer.png");
+
+                // A schematic made anew for the unit (its window or the
+                // service window's tab opened again) selects the element
+                // the user selected last.
+                CManualControlGraph* graph = view->GetGraph();
+                int chosen = -1;
+                for (int i = graph->GetElementCount() - 1; i >= 0 && chosen < 0; --i)
+                    if (const CMCControl* e = graph->GetElement(i);
+                        e && e->IsVisible() && e->IsClickable() && i != graph->GetFocusIndex())
+                        chosen = i;
+                EXPECT_GE(chosen, 0);
+                graph->SelectElement(chosen);
+                std::unique_ptr<CKVFrameInterface> made(MakeManualControlView5130(system, nullptr));
+                auto* again = dynamic_cast<CManualControlView5130*>(made.get());
+                EXPECT_NE(again, nullptr);
+                if (again)
+                    analyzerReselected = again->GetGraph()->GetFocusIndex() == chosen;
             }
 
             degasPorts->trigger();
@@ -147,6 +169,34 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
             if (degasView) {
                 step(10);
                 pictures += SavePicture(degasView->GetWnd(), "manual_control_degas_ports.png");
+                // The element selected last is selected again when the
+                // window is closed and opened anew.
+                CManualControlGraph* graph = degasView->GetGraph();
+                int chosen = -1;
+                for (int i = graph->GetElementCount() - 1; i >= 0 && chosen < 0; --i)
+                    if (const CMCControl* e = graph->GetElement(i);
+                        e && e->IsVisible() && e->IsClickable() && i != graph->GetFocusIndex())
+                        chosen = i;
+                EXPECT_GE(chosen, 0);
+                graph->SelectElement(chosen);
+                EXPECT_EQ(graph->GetFocusIndex(), chosen);
+                // Closed as the user closes it: its window's close box.
+                QWidget* window = nullptr;
+                for (const auto& controller : system->GetControllers())
+                    if (auto* f = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+                        if (f->GetMainView() == degasView && f->GetWindow())
+                            window = static_cast<QWidget*>(f->GetWindow()->GetNativeHandle());
+                EXPECT_NE(window, nullptr);
+                if (window)
+                    window->close();
+                step(5);
+                EXPECT_EQ(FindView<CManualControlViewDegas>(*system), nullptr) << "the window closed";
+                degasPorts->trigger();
+                step(5);
+                auto* again = FindView<CManualControlViewDegas>(*system);
+                EXPECT_NE(again, nullptr);
+                if (again)
+                    reselected = again->GetGraph()->GetFocusIndex() == chosen;
             }
 
             readings->trigger();
@@ -167,6 +217,8 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         EXPECT_TRUE(schematicShown) << "the instrument window shows the analyzer's schematic";
         EXPECT_TRUE(valveOpened) << "a double click on valve 4 opens it on the simulated analyzer";
         EXPECT_TRUE(degasShown) << "the unit menu opens the degas ports' schematic";
+        EXPECT_TRUE(analyzerReselected) << "the analyzer's schematic made anew selects the element selected last";
+        EXPECT_TRUE(reselected) << "the degas ports' schematic opened again selects the element selected last";
         EXPECT_TRUE(readingsShown) << "the unit menu opens the all-readings window";
         EXPECT_FALSE(portReading.IsEmpty()) << "the first port's pressure is shown";
         EXPECT_EQ(portCaption, (FormatFromResource(30085) % 1).Str() + u" "_s +

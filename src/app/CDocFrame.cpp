@@ -1,5 +1,8 @@
 #include "app/CDocFrame.h"
 
+#include "app/CMainFrameBase.h"
+#include "platform/ui/MainWindow.h"
+
 #include "app/CDocFrameHost.h"
 #include "app/CParameterAudit.h"
 #include "app/CSaveAsMessageBox.h"
@@ -675,6 +678,22 @@ void CDocFrame::ShowChild(int index, bool show)
     if (ui::IWindow* w = child->GetWindow())
         w->Show(show);
     child->ShowCurrentView(show);
+    // Shown again (its button pressed once more): the child comes to the
+    // front where it was, out of its minimised state (maximised when its
+    // parent is).
+    CMainFrameBase* main = GetMainFrameBase();
+    ui::IMainWindow* mainWindow = main ? main->GetWindow() : nullptr;
+    if (!show || mainWindow == nullptr || child->GetWindow() == nullptr)
+        return;
+    void* handle = child->GetWindow()->GetNativeHandle();
+    if (mainWindow->GetChildState(handle) == ui::IMainWindow::kChildMinimized) {
+        const bool parentMaximized = GetWindow() != nullptr &&
+                                     mainWindow->GetChildState(GetWindow()->GetNativeHandle()) ==
+                                         ui::IMainWindow::kChildMaximized;
+        mainWindow->SetChildState(handle,
+                                  parentMaximized ? ui::IMainWindow::kChildMaximized : ui::IMainWindow::kChildNormal);
+    }
+    mainWindow->ActivateChild(handle);
 }
 
 void CDocFrame::LayoutChild(int index)

@@ -1133,6 +1133,11 @@ bool CMainFrameBase::OnMainCloseQuery()
     return OnClose();
 }
 
+bool CMainFrameBase::OnSessionEndQuery()
+{
+    return g_closing || m_forcedClose || GetServices().QueryCloseInstrumentSystems();
+}
+
 bool CMainFrameBase::OnClose()
 {
     if (g_closing)

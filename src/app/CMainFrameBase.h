@@ -321,6 +321,9 @@ public:
 
     // ---- ui::IMainWindowListener
     void OnMainCommand(unsigned id, int source) override { OnCommand(id, source); }
+    // A desktop log-out or shut-down: refused while a unit that is busy
+    // keeps the program (the units' own question, as on File > Exit).
+    bool OnSessionEndQuery() override;
     ui::SMenuNode OnMenuOpening(int popupIndex) override;
     bool OnMainCloseQuery() override;
 

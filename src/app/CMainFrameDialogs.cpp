@@ -1,6 +1,7 @@
 #include "app/CMainFrameDialogs.h"
 
 #include "app/CFileVersionInfo.h"
+#include "app/CMainFrameBase.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CProfileSettings.h"
 #include "forms/CKVButtonField.h"
@@ -43,7 +44,12 @@ const char16_t* const kRevision = u"0001200";
 void RegisterMainFrameDialogTemplates()
 {
     ui::CTemplateBuilder(CAboutDlg::kTemplate, kTextAboutCaption)
-        .Static(102).Static(101).Static(103).Static(104).Static(105)
+        .Static(CAboutDlg::kIcon)
+        .Static(102)
+        .Static(101)
+        .Static(103)
+        .Static(104)
+        .Static(105)
         .Ok()
         .Register();
     ui::CTemplateBuilder(CreateDirectoryDlg::kTemplate, kTextFolderCaption)
@@ -196,6 +202,11 @@ bool CAboutDlg::InitializeFields()
         for (const auto& row : rows)
             if (ui::IControl* c = w->FindControl(row.id))
                 c->SetText(row.text);
+        // The program's icon as the main window carries it.
+        const CMainFrameBase* frame = GetMainFrameBase();
+        const int icon = frame != nullptr && frame->GetBigIcon() != 0 ? frame->GetBigIcon() : kDefaultProgramIcon;
+        if (ui::IControl* c = w->FindControl(kIcon))
+            c->SetPicture(icon);
     }
     return CMessageFormDlg::InitializeFields();
 }

@@ -71,6 +71,9 @@ private:
 class CAboutDlg : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 999;
+    // The program's icon (the main window's big icon, 207 without one).
+    static constexpr unsigned kIcon = 106;
+    static constexpr int kDefaultProgramIcon = 207;
     explicit CAboutDlg(ui::IWindow* parent);
     bool InitializeFields() override;
 };

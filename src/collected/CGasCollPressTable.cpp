@@ -201,6 +201,10 @@ bool CGasCollPressTable::InitPointSelections(ICollectedReportOptions& options, b
                                                             : (value(b) + value(b + 1)) / 2.0;
                     range.low = std::max(0.0, std::min(lowerEdge, upperEdge));
                     range.high = std::max(lowerEdge, upperEdge);
+                    // Points below 0 (a faulty older table) give no range:
+                    // the open end, as for no selection.
+                    if (range.high < 0.0)
+                        range.low = range.high = open;
                 }
                 marks = true;
             }

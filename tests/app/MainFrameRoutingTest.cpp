@@ -121,6 +121,34 @@ TEST_F(MainFrameRouting, CommandsReachTheMenuUntilTheCloseSequencePassed)
     EXPECT_EQ(reached.size(), 2u);
 }
 
+// A desktop log-out asks the units as File > Exit does: a unit that keeps
+// the program keeps the session too.
+class CUnitsQuery : public CMainFrameServices {
+public:
+    bool busy = false;
+    int asked = 0;
+    bool QueryCloseInstrumentSystems() override
+    {
+        ++asked;
+        return !busy;
+    }
+};
+
+TEST_F(MainFrameRouting, ADesktopLogOutIsRefusedWhileAUnitKeepsTheProgram)
+{
+    test::CTestMainFrame frame;
+    CUnitsQuery units;
+    frame.SetServices(&units);
+    ui::IMainWindowListener& listener = frame;
+    units.busy = true;
+    EXPECT_FALSE(listener.OnSessionEndQuery());
+    units.busy = false;
+    EXPECT_TRUE(listener.OnSessionEndQuery());
+    EXPECT_EQ(units.asked, 2);
+    EXPECT_FALSE(CMainFrameBase::IsClosing()) << "asking closes nothing";
+    frame.SetServices(nullptr);
+}
+
 TEST_F(MainFrameRouting, SaveWithoutADocumentIsLeftToOlderObservers)
 {
     int older = 0;

@@ -220,6 +220,21 @@ TEST(CollPressTableTest, OldSelectionsBecomeRangesAndLeaveOutBits)
     }
 }
 
+// A selection among pressures below 0 (a faulty older table) gives no
+// range below 0 but the open end, as no selection does.
+TEST(CollPressTableTest, OldSelectionBelowZeroGivesTheOpenEnd)
+{
+    CGasCollPressTable table = TableOf({-0.3, -0.2, -0.1, 0.1}, 4, {103});
+    table.GetAt(1).SetFlag(0, true);
+    FakeOptions options;
+    options.ranges[103] = {};
+    ASSERT_TRUE(table.InitPointSelections(options, true));
+    EXPECT_DOUBLE_EQ(options.ranges[103].low, 1.0);
+    EXPECT_DOUBLE_EQ(options.ranges[103].high, 1.0);
+    for (std::uint16_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(table.GetAt(i).TestFlag(0)) << i;
+}
+
 TEST(CollPressTableTest, DesorptionSelectionRunningToTheLastRowOpensTheRangeToZero)
 {
     // Adsorption 0.1 to 0.9 (top point shared), desorption 0.9 down to 0.2.

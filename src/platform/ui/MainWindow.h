@@ -40,6 +40,9 @@ public:
     virtual bool OnMainCloseQuery() = 0;
     // A child frame became the active one (or none: nullptr).
     virtual void OnChildActivated(void* child) {}
+    // The desktop session is ending (log-out, shut-down); false asks the
+    // desktop to cancel it.
+    virtual bool OnSessionEndQuery() { return true; }
 };
 
 class IMainWindow {

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -187,6 +188,17 @@ public:
         QObject::connect(m_area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
             if (m_listener)
                 m_listener->OnChildActivated(sub ? sub->widget() : nullptr);
+        });
+        // A desktop log-out asks like File > Exit: a unit that is busy
+        // may keep the session (the desktop is asked to cancel it).
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_widget, [this](QSessionManager& manager) {
+            if (m_listener == nullptr)
+                return;
+            const bool interact = manager.allowsInteraction();
+            if (!m_listener->OnSessionEndQuery())
+                manager.cancel();
+            if (interact)
+                manager.release();
         });
         g_mdiArea = m_area;
         g_mainWindow = this;

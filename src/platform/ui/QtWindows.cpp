@@ -258,6 +258,19 @@ public:
         m_widget->updateGeometry();
     }
 
+    bool SetPicture(int iconNumber) override
+    {
+        auto* label = qobject_cast<QLabel*>(m_widget);
+        const QIcon icon = ProgramQtIcon(iconNumber);
+        if (label == nullptr || icon.isNull())
+            return false;
+        label->setPixmap(icon.pixmap(48, 48));
+        m_picture = iconNumber;
+        m_widget->updateGeometry();
+        return true;
+    }
+    int GetPicture() const override { return m_picture; }
+
     void Enable(bool enable) override { m_widget->setEnabled(enable); }
     bool IsEnabled() const override { return m_widget->isEnabled(); }
     void Show(bool show) override;
@@ -568,6 +581,7 @@ private:
     int m_limit = 0;
     int m_case = 0;
     int m_programmatic = 0;
+    int m_picture = 0;
 };
 
 class CQtDialogWidget;

@@ -9,6 +9,7 @@
 #include "forms/CKVCheckField.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVComboBoxField.h"
+#include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
 #include "forms/CFileSelector.h"
@@ -23,6 +24,7 @@
 #include "reports/framework/CGraphAxisOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
@@ -38,6 +40,9 @@ namespace {
 constexpr unsigned kCommandSpc = 1085;
 constexpr int kTitleSpcFiles = 1386;
 constexpr int kNotCreated = 1397;
+// The logo size's labels and unit controls, as in the report options editor.
+constexpr unsigned kLogoHeightLabel = 1180, kLogoHeightUnit = 1200;
+constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
 
 bool TemplateHas(int templateId, unsigned controlId)
 {
@@ -141,6 +146,18 @@ void RegisterTemplates()
         .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
         .Check(CGasLibSPCOptEditor::kTableOn, 2323)
         .Button(CGasLibSPCOptEditor::kEditTable, 0, WithDots(2323));
+    // The header text and logo every report's options carry, as the report
+    // options editor shows them.
+    editor.Check(CROBaseEditor::kHeaderShown, static_cast<int>(CROBaseEditor::kHeaderShown))
+        .Edit(CROBaseEditor::kHeaderText)
+        .Check(CROBaseEditor::kLogoShown, static_cast<int>(CROBaseEditor::kLogoShown))
+        .Edit(CROBaseEditor::kLogoText)
+        .Static(kLogoHeightLabel, static_cast<int>(kLogoHeightLabel))
+        .Edit(CROBaseEditor::kLogoHeight)
+        .Unit(kLogoHeightUnit)
+        .Static(kLogoWidthLabel, static_cast<int>(kLogoWidthLabel))
+        .Edit(CROBaseEditor::kLogoWidth)
+        .Unit(kLogoWidthUnit);
     CReportDestSubEditor::AddControls(editor, true, false, true, false);
     editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6))
         .Ok()
@@ -467,6 +484,30 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
         m_chartsOn[i] = options.IsReportSelected(static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i)) ? 1 : 0;
     m_chartOn = m_chartsOn[0];
     m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
+    {
+        auto* headerShown = new CKVCheckField(CROBaseEditor::kHeaderShown, &options.HeaderTextShownRef());
+        auto* headerText = new CKVTextEditField(CROBaseEditor::kHeaderText, &options.HeaderTextRef(),
+                                                CROBaseEditor::kHeaderTextLength);
+        AddField(headerShown);
+        AddField(headerText);
+        headerShown->EnableWhenChecked(headerText);
+        auto* logoShown = new CKVCheckField(CROBaseEditor::kLogoShown, &options.LogoShownRef());
+        AddField(logoShown);
+        const TFormatter<double>& height = DBitmapHeight::GetStaticFormatter();
+        const TFormatter<double>& width = DBitmapWidth::GetStaticFormatter();
+        auto* logoFile = new CKVTextEditField(CROBaseEditor::kLogoText, &options.LogoFileRef(),
+                                              CROBaseEditor::kLogoTextLength);
+        auto* logoHeight = new CKVNumericEditField<double>(CROBaseEditor::kLogoHeight, &options.LogoHeightRef(), 5, 3,
+                                                           kLogoHeightLabel);
+        logoHeight->SetLimits(height.GetMinimum(), height.GetMaximum());
+        auto* logoWidth = new CKVNumericEditField<double>(CROBaseEditor::kLogoWidth, &options.LogoWidthRef(), 5, 3,
+                                                          kLogoWidthLabel);
+        logoWidth->SetLimits(width.GetMinimum(), width.GetMaximum());
+        for (CKVField* f : std::initializer_list<CKVField*>{logoFile, logoHeight, logoWidth}) {
+            AddField(f);
+            logoShown->EnableWhenChecked(f);
+        }
+    }
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
     AddField(new CKVCheckField(kChartOn, &m_chartOn));

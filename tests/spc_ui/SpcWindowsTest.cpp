@@ -24,6 +24,7 @@
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/UiTypes.h"
+#include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
@@ -245,6 +246,16 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         OnNextDialog(
             [&](QDialog& dialog) {
                 nameShown = Control<QLineEdit>(dialog, kIdDestFileName)->text();
+                // The reports' header text, as on every report's options.
+                auto* headerShown = Control<QCheckBox>(dialog, CROBaseEditor::kHeaderShown);
+                if (!headerShown->isChecked())
+                    headerShown->click();
+                QLineEdit* header = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText);
+                dialog.activateWindow();
+                header->setFocus();
+                QApplication::processEvents();
+                header->setText("Lot 42");
+                header->textEdited(header->text()); // as typing reports it
                 Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
                 Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->click();
                 dialog.resize(620, dialog.height());
@@ -258,6 +269,8 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         EXPECT_TRUE(options.IsReportSelected(3001));
         EXPECT_TRUE(options.IsReportSelected(3000));
         EXPECT_EQ(nameShown.toStdString(), "Lots");
+        EXPECT_EQ(options.GetHeaderText(), u"Lot 42"_s);
+        EXPECT_EQ(options.GetHeaderTextShown(), 1);
         EXPECT_EQ(options.GetReportDest().GetFileSpec().GetBaseName(), u"Lots"_s);
     }
     SetDocumentHost(nullptr);

@@ -202,6 +202,7 @@ bool SelectOverlayFiles(OverlayList& overlays, CStr& folder)
         if (!overlays.GetName(i).IsEmpty())
             chosen.push_back(overlays.GetName(i));
     CFileListSelector dialog(nullptr, OverlayFolderFiles(folder), chosen, OverlayList::kSlots, folder);
+    dialog.SetTitle(overlays.GetTitle()); // "Overlay Files"
     if (!dialog.RunModal())
         return false;
     folder = dialog.GetFolder();

@@ -264,7 +264,7 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerKeepsToTwentyFiveFiles)
     EXPECT_TRUE(editor.IsModified());
 }
 
-TEST_F(ReportOptionsEditorTest, PickedOverlaysStartWithoutTheOldSecondTexts)
+TEST_F(ReportOptionsEditorTest, OverlayPickerIsTitledAsTheListAndItsChoiceDropsTheOldNotes)
 {
     const CFileSpec other = Path("b.SMP");
     std::ofstream(other.GetNarrowPath()).put('\n');
@@ -273,9 +273,11 @@ TEST_F(ReportOptionsEditorTest, PickedOverlaysStartWithoutTheOldSecondTexts)
     overlays.SetSecondText(0, u"note"_s);
     CStr folder = other.GetFolder();
     // The user adds b.SMP and confirms.
-    QTimer::singleShot(0, [] {
+    QString title;
+    QTimer::singleShot(0, [&title] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
         auto* files = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kFolderList));
         ASSERT_NE(files, nullptr);
         ASSERT_EQ(files->count(), 1);
@@ -284,6 +286,7 @@ TEST_F(ReportOptionsEditorTest, PickedOverlaysStartWithoutTheOldSecondTexts)
         dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
     });
     ASSERT_TRUE(SelectOverlayFiles(overlays, folder));
+    EXPECT_EQ(title.toStdString(), CStr(1897).ToUtf8()) << "the picker is titled as the overlay list";
     // The added file goes first; a's note must not stay on b's slot.
     EXPECT_EQ(overlays.GetName(0), other.GetFullPath());
     EXPECT_EQ(overlays.GetName(1), Path("a.SMP").GetFullPath());

@@ -623,8 +623,13 @@ int CMainFrameBase::OnListFiles(zEvent*)
     params.SetColumn1(true);
     params.SetColumn2(true);
     // The list goes where the user chooses after the files (the screen,
-    // the printer or a file).
-    const CFileSpec start = SamplesStart(u"*.SMP");
+    // the printer or a file). The active document's file is proposed when
+    // it is a sample file.
+    CFileSpec start = SamplesStart(u"*.SMP");
+    if (CContainer* active = GetActiveContainer())
+        if (const CCoordSubset* document = GetDocumentOf(active);
+            document && document->GetFileSpec().GetExtension().CompareNoCase(start.GetExtension()) == 0)
+            start = document->GetFileSpec();
     CFileSpec proposed(start);
     proposed.SetFileName(u"LIST.LST"_s);
     params.SetExtraPattern(proposed.GetFullPath());
@@ -645,8 +650,15 @@ int CMainFrameBase::OnExport(zEvent*)
     params.SetMultiSelect(true);
     params.SetMustExist(true);
     params.SetColumn1(true);
+    // The active sample is proposed once it holds anything to export (its
+    // status is not that of a new sample).
+    CFileSpec start = SamplesStart(u"*.SMP");
+    if (CContainer* active = GetActiveContainer())
+        if (const auto* sample = dynamic_cast<const CSampleBase*>(GetDocumentOf(active));
+            sample && sample->GetStatus() != 0)
+            start = sample->GetFileSpec();
     std::vector<CFileSpec> chosen;
-    if (!ChooseFiles(params, SamplesStart(u"*.SMP"), kDirSamples, chosen))
+    if (!ChooseFiles(params, start, kDirSamples, chosen))
         return 1;
     std::map<std::int32_t, std::vector<CFileSpec>> byGroup;
     std::vector<CFileSpec> skipped;

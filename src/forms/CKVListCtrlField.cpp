@@ -49,6 +49,10 @@ bool CKVListCtrlField::Attach(CKVBaseView* view)
     t->setSelectionMode(m_multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->setVisible(false);
+    // The sorted column shows its direction in the heading; none until the
+    // first sort.
+    t->horizontalHeader()->setSortIndicatorShown(true);
+    t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     // Not a child of the control: the field deletes it, and the connection
     // goes away by itself when the control is destroyed first.
     auto* context = new QObject();
@@ -255,8 +259,13 @@ void CKVListCtrlField::OnColumnClick(int column)
         return;
     if (m_sortColumn >= 0 && m_sortColumn < static_cast<int>(m_marks.size()))
         m_marks[static_cast<std::size_t>(m_sortColumn)] = EHeaderMark::None;
-    if (!m_compare || GetItemCount() < 3 || m_sortColumn < 0)
+    if (!m_compare || GetItemCount() < 3 || m_sortColumn < 0) {
+        // No sort: no heading claims one (the header turned its own mark
+        // on with the click).
+        if (auto* t = static_cast<QTableWidget*>(Table()))
+            t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         return;
+    }
     if (column == m_sortColumn) {
         m_ascending = !m_ascending;
     } else {

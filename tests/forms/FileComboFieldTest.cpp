@@ -7,7 +7,11 @@
 #include "forms/CFileSelector.h"
 #include "forms/CKVListCtrlField.h"
 #include "datafiles/IAdsorptivePart.h"
+#include "platform/ui/IControl.h"
 #include "support/TempDir.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -282,18 +286,25 @@ TEST_F(FileComboFixture, ListColumnClicksSortAndFlipDirection)
     list->InsertItem(-1, u"one"_s, 1);
     EXPECT_EQ(list->GetItemCount(), 2);
     list->SetSortColumn(1);
+    auto* header = static_cast<QTableWidget*>(list->GetWnd()->GetNativeHandle())->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "no heading claims a sort before one";
     list->OnColumnClick(1);
     EXPECT_EQ(list->GetItemText(0, 0), u"two"_s) << "fewer than three items never sort";
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
 
     list->InsertItem(-1, u"three"_s, 3);
     list->SetAscending(false);
     list->OnColumnClick(1);  // flips to ascending: parameter 2
     EXPECT_TRUE(list->IsAscending());
     EXPECT_EQ(list->GetHeaderMark(1), CKVListCtrlField::EHeaderMark::SortDown);
+    EXPECT_EQ(header->sortIndicatorSection(), 1) << "the sorted column shows its arrow";
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(list->GetItemData(0), 1);
     EXPECT_EQ(list->GetItemData(2), 3);
     list->OnColumnClick(1);  // parameter -2
     EXPECT_EQ(list->GetHeaderMark(1), CKVListCtrlField::EHeaderMark::SortUp);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(list->GetItemData(0), 3);
     EXPECT_EQ(list->GetItemText(0, 0), u"three"_s);
     list->OnColumnClick(0);

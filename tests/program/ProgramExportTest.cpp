@@ -6,6 +6,7 @@
 // reader of its own (pdftotext, python3-xlrd, the XML text, the text file,
 // File > Open Report of the report file).
 
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
@@ -15,6 +16,7 @@
 #include "conditions/PoAndTDC.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
+#include "datafiles/CSampleBase.h"
 #include "datafiles/CSampleLogBase.h"
 #include "forms/CKVCheckField.h"
 #include "foundation/CFormat.h"
@@ -323,6 +325,50 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
         ASSERT_TRUE(list);
         EXPECT_EQ(list->GetTitle(), CStr(1676));
         EXPECT_EQ(GetOpenReportFrames().size(), before) << "a report went to the screen";
+        CFileSelector::SetDialogRunner({});
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// With an analysed sample's frame in front, File > Export and File > List
+// files propose that sample's file; with no frame, the sample folder's
+// pattern.
+TEST(ProgramExport, ExportAndListFilesProposeTheActiveSample)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        // File > Open takes the queued path; the other dialogs record what
+        // they propose and are cancelled.
+        std::vector<std::string> proposed;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+            if (!answers.paths.empty()) {
+                chosen.push_back(CStr::FromUtf8(answers.paths.front()));
+                answers.paths.pop_front();
+                return CFileSelector::kChosen;
+            }
+            proposed.push_back(selector.GetFileName().ToUtf8());
+            return CFileSelector::kCancelled;
+        });
+        for (unsigned command : {CMainFrameBase::kCmdExport, CMainFrameBase::kCmdListFiles})
+            frame->OnCommand(command, 0);
+        EXPECT_EQ(proposed, (std::vector<std::string>{"*.SMP", "*.SMP"}));
+
+        std::string path;
+        CDocFrame* sampleFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(sampleFrame, nullptr);
+        auto* sample = dynamic_cast<CSampleBase*>(frame->GetDocumentOf(sampleFrame));
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(sample->GetStatus(), 0) << "the synthetic sample is analysed";
+        proposed.clear();
+        for (unsigned command : {CMainFrameBase::kCmdExport, CMainFrameBase::kCmdListFiles})
+            frame->OnCommand(command, 0);
+        EXPECT_EQ(proposed, (std::vector<std::string>{"SYNTHETIC.SMP", "SYNTHETIC.SMP"}));
         CFileSelector::SetDialogRunner({});
         ran = true;
     });

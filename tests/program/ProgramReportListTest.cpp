@@ -5,6 +5,7 @@
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QListWidget>
 
@@ -31,6 +32,14 @@ TEST(ProgramReportList, TheReportWindowsListShowsEveryNameWhole)
         const std::string path = progtest::SaveSyntheticSample();
         ASSERT_FALSE(path.empty());
         walker.paths.push_back(path);
+        // The reports go to the screen, as the destination dialog after the
+        // file choice proposes on a fresh data root.
+        walker.handler = [](QDialog& dialog) {
+            if (!progtest::IsReportDestinationDialog(dialog))
+                return false;
+            progtest::ClickOk(dialog);
+            return true;
+        };
         int names = 0;
         std::vector<std::string> cut;
         walker.onOpened = [&](const std::string&, QWidget& window) {

@@ -719,8 +719,13 @@ public:
     void SetMinimumTrackSize(const SSize& size) override
     {
         // Never beyond the screen: a window larger than it could not be
-        // dragged smaller to fit.
+        // dragged smaller to fit; a dialog never beyond the program's
+        // largest dialog.
         SSize least = size;
+        if (m_type == EType::Dialog) {
+            least.cx = std::min(least.cx, kMaxDialogClient.cx);
+            least.cy = std::min(least.cy, kMaxDialogClient.cy);
+        }
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect room = screen->availableGeometry();
             least.cx = std::min(least.cx, room.width());

@@ -75,7 +75,10 @@ int WrappedTitleHeight(ui::IPainter& painter, const CStr& text, int width)
         if (end == std::u16string::npos)
             end = s.size();
         const std::u16string word = s.substr(at, end - at);
-        const std::u16string joined = line.empty() ? word : line + u' ' + word;
+        std::u16string joined = line;
+        if (!joined.empty())
+            joined += u' ';
+        joined += word;
         if (!line.empty() && painter.MeasureTextWidth(CStr(joined)) > width) {
             ++lines;
             line = word;

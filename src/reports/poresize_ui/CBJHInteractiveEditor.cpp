@@ -54,14 +54,7 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
     // The context commands 34028 and 34030: the imported pore data of the
     // main sample's options, pasted from the clipboard or edited in the
     // dialog; the editor redraws with them.
-    pasteImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
-    };
-    editImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
-    };
+    BindImportedPoreDataCommands(*this);
     GADList& sets = GetDataSets();
     type->Recalculate(sets);
     CreateRangeGraphPane(0, true);

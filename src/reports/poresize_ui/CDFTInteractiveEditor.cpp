@@ -72,14 +72,7 @@ CDFTInteractiveEditor::CDFTInteractiveEditor(CDFTReportType* type, CIsothermRepo
         m_form->SetSampleFilter(0, main->GetAnalysisTemperature(), main->GetAdsorptiveName());
     // The range window's imported pore-data commands, as on the other
     // pore-size editors.
-    pasteImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
-    };
-    editImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
-    };
+    BindImportedPoreDataCommands(*this);
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
     if (type->IsDualModel()) {
         // The isotherm range edits the first sample's range or the dual

@@ -43,14 +43,7 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
         form->show();
         GetLayout().SetTemplateSize(scroll->width(), height);
     }
-    pasteImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
-    };
-    editImportedData = [this]() {
-        auto* options = dynamic_cast<CReportOptionsSubset*>(GetMainReportOptions());
-        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
-    };
+    BindImportedPoreDataCommands(*this);
     GADList& sets = GetDataSets();
     type->Recalculate(sets);
     CreateGraphPane(0, false);

@@ -14,6 +14,8 @@
 #include "forms/CKVListBoxField.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/DialogTemplate.h"
+#include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/framework/CReportOptions.h"
 
 namespace {
 
@@ -196,4 +198,17 @@ bool PasteImportedPoreData(CImportedPoreDataSetList& list, ui::IWindow* owner)
             list.ApplyPrefix(before, prefix);
     }
     return read > 0;
+}
+
+void BindImportedPoreDataCommands(CInteractiveReport& editor)
+{
+    CInteractiveReport* self = &editor;
+    editor.pasteImportedData = [self]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(self->GetMainReportOptions());
+        return options != nullptr && PasteImportedPoreData(options->GetImportedPoreDataSets(), nullptr);
+    };
+    editor.editImportedData = [self]() {
+        auto* options = dynamic_cast<CReportOptionsSubset*>(self->GetMainReportOptions());
+        return options != nullptr && EditImportedPoreDataInDialog(options->GetImportedPoreDataSets(), nullptr);
+    };
 }

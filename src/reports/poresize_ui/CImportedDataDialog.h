@@ -23,6 +23,7 @@
 #include "forms/CKVFormDialog.h"
 
 class CImportedPoreDataSetList;
+class CInteractiveReport;
 class CKVButtonField;
 class CKVListBoxField;
 
@@ -78,6 +79,10 @@ public:
 
 bool EditImportedPoreDataInDialog(CImportedPoreDataSetList& list, ui::IWindow* owner);
 bool PasteImportedPoreData(CImportedPoreDataSetList& list, ui::IWindow* owner);
+// The range window's commands 34028 and 34030 of a pore-size editor: the
+// imported pore data of the main sample's options, pasted from the
+// clipboard or edited in the dialog.
+void BindImportedPoreDataCommands(CInteractiveReport& editor);
 // The clipboard's text as the pore-data reader takes it: Windows-1252 bytes,
 // "?" for a character without one.
 std::string PoreDataBytesOfText(const CStr& text);

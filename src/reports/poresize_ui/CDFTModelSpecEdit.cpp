@@ -100,7 +100,7 @@ void CDFTModelSpecEdit::EnableChoices(bool on)
         m_model->setEnabled(on);
 }
 
-void CDFTModelSpecEdit::ShowSpecification()
+void CDFTModelSpecEdit::ShowModelSettings()
 {
     if (m_type)
         m_type->setCurrentIndex(m_spec.dfttype == kDFTTypeClassical ? 1 : 0);

@@ -44,9 +44,9 @@ public:
 
     // Refills the model choice from the list and the filters.
     void FillModelChoice();
-    // Shows the specification again (type, geometry and model), after it
+    // Shows the model settings again (type, geometry and model), after they
     // changed under the chooser (an undo).
-    void ShowSpecification();
+    void ShowModelSettings();
     // The model choice changed: the selected model becomes the
     // model specification's (no selection empties its identifier); the argument
     // goes to the observer.

@@ -163,9 +163,9 @@ void CDFTReportEditor::ShowOptions()
 {
     m_type.ResetCalculations();
     if (m_model)
-        m_model->ShowSpecification();
+        m_model->ShowModelSettings();
     if (m_secondModel)
-        m_secondModel->ShowSpecification();
+        m_secondModel->ShowModelSettings();
     if (m_regularization)
         m_regularization->ShowRegularization();
     FillSubReportList();

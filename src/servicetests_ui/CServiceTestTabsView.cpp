@@ -9,6 +9,10 @@
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestSelectView.h"
 
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -46,13 +50,18 @@ CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestCont
     AddViewTab(AdoptView(MakeManualControlView5130(&controller.GetUnit(), frame)),
                CStr(servicetest::kTextSchematicPage));
 
+    MakeButtonRow();
     m_tabs->setCurrentIndex(kTabWizard);
     m_tabs->show();
+    m_tabChanged = QObject::connect(m_tabs, &QTabWidget::currentChanged, m_tabs, [this](int) { RefreshButtonRow(); });
+    RefreshButtonRow();
     controller.SetPageView(this);
 }
 
 CServiceTestTabsView::~CServiceTestTabsView()
 {
+    // Tabs that go with their views must not ask the wizard any more.
+    QObject::disconnect(m_tabChanged);
     const auto alive = m_controllerAlive.lock();
     if (alive && *alive) {
         m_controller.SetPageView(nullptr);
@@ -67,6 +76,77 @@ CServiceTestTabsView::~CServiceTestTabsView()
     }
     m_page.reset();
     ReleaseViews();
+}
+
+void CServiceTestTabsView::MakeButtonRow()
+{
+    QWidget* host = m_tabs->parentWidget();
+    if (!host)
+        return;
+    m_buttonRow = new QWidget(host);
+    auto* row = new QHBoxLayout(m_buttonRow);
+    row->addStretch(1);
+    for (std::size_t i = 0; i < kRowButtons.size(); ++i) {
+        auto* button = new QPushButton(m_buttonRow);
+        const int n = kRowButtons[i];
+        // The wizard may close the window on the press (posted): nothing of
+        // this view is touched after it.
+        QObject::connect(button, &QPushButton::clicked, button, [this, n]() { m_controller.GetWizard().OnButton(n); });
+        row->addWidget(button);
+        m_rowButtons[i] = button;
+    }
+    m_buttonRow->hide();
+}
+
+QPushButton* CServiceTestTabsView::GetRowButton(int wizardButton) const
+{
+    for (std::size_t i = 0; i < kRowButtons.size(); ++i)
+        if (kRowButtons[i] == wizardButton)
+            return m_rowButtons[i];
+    return nullptr;
+}
+
+void CServiceTestTabsView::RefreshButtonRow()
+{
+    if (!m_buttonRow || !m_tabs)
+        return;
+    const CServiceTestWizard& wizard = m_controller.GetWizard();
+    bool any = false;
+    for (std::size_t i = 0; i < kRowButtons.size(); ++i) {
+        const int n = kRowButtons[i];
+        QPushButton* button = m_rowButtons[i];
+        button->setText(ServiceTabText(wizard.GetButtonText(n)));
+        button->setVisible(wizard.IsButtonVisible(n));
+        button->setEnabled(wizard.IsButtonEnabled(n));
+        any = any || wizard.IsButtonVisible(n);
+    }
+    // The wizard's own page shows all its buttons.
+    m_buttonRow->setVisible(any && m_tabs->currentIndex() != kTabWizard);
+    if (QWidget* host = m_tabs->parentWidget())
+        LayOut(host->width(), host->height());
+}
+
+void CServiceTestTabsView::LayOut(int width, int height)
+{
+    if (!m_tabs)
+        return;
+    int rowHeight = 0;
+    if (m_buttonRow && m_buttonRow->isVisible()) {
+        rowHeight = std::min(m_buttonRow->sizeHint().height(), height / 2);
+        m_buttonRow->setGeometry(0, height - rowHeight, width, rowHeight);
+    }
+    if (m_tabs->width() != width || m_tabs->height() != height - rowHeight)
+        m_tabs->setGeometry(0, 0, width, height - rowHeight);
+}
+
+void CServiceTestTabsView::OnSized(int, int width, int height)
+{
+    LayOut(width, height);
+}
+
+void CServiceTestTabsView::Draw(ui::IPainter&, int width, int height)
+{
+    LayOut(width, height);
 }
 
 void CServiceTestTabsView::MakePage()
@@ -94,6 +174,7 @@ void CServiceTestTabsView::MakePage()
     m_tabs->insertTab(kTabWizard, page ? page : new QWidget(), ServiceTabText(CStr(servicetest::kTextWizardPage)));
     m_tabViews[kTabWizard] = m_page.get();
     m_tabs->setCurrentIndex(current < 0 ? kTabWizard : current);
+    RefreshButtonRow();
 }
 
 void CServiceTestTabsView::OnWizardStateChanged(int)
@@ -103,6 +184,7 @@ void CServiceTestTabsView::OnWizardStateChanged(int)
 
 void CServiceTestTabsView::OnButtonsChanged()
 {
+    RefreshButtonRow();
     if (auto* select = dynamic_cast<CServiceTestSelectView*>(m_page.get()))
         select->Refresh();
     else if (auto* result = dynamic_cast<CServiceTestResultView*>(m_page.get()))

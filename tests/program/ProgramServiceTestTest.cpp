@@ -52,6 +52,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,39 @@ void ListsTheTestFileWithItsReports(const std::string& testFile, progtest::CDial
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }
 
+// On the log and the schematic tab a row under the tabs offers the
+// wizard's Cancel (while running) and Close (enabled when the test may
+// close), as the page does; the wizard's own tab shows none. Leaves the log
+// tab shown when the test is not running and gives its Close.
+QPushButton* OffersCancelAndCloseBesideThePage(CServiceTestTabsView& tabs, bool running)
+{
+    QPushButton* cancel = tabs.GetRowButton(2);
+    QPushButton* close = tabs.GetRowButton(3);
+    EXPECT_TRUE(cancel && close);
+    if (!cancel || !close)
+        return nullptr;
+    tabs.SelectTab(CServiceTestTabsView::kTabWizard);
+    ui::ProcessEvents();
+    EXPECT_FALSE(cancel->isVisible() || close->isVisible()) << "the page shows the wizard's buttons itself";
+    for (int tab : {CServiceTestTabsView::kTabSchematic, CServiceTestTabsView::kTabLog}) {
+        tabs.SelectTab(tab);
+        ui::ProcessEvents();
+        EXPECT_EQ(cancel->isVisible(), running) << tab;
+        EXPECT_EQ(cancel->text().toStdString(), CStr(2027).ToUtf8());
+        EXPECT_TRUE(cancel->isEnabled() || !running) << "a running test can be aborted from tab " << tab;
+        EXPECT_TRUE(close->isVisible()) << tab;
+        EXPECT_EQ(close->text().toStdString(), CStr(2028).ToUtf8());
+        EXPECT_EQ(close->isEnabled(), !running) << "no Close while the script runs, tab " << tab;
+    }
+    if (running) {
+        close->window()->grab().save(
+            QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/service_test_log_tab.png"));
+        tabs.SelectTab(CServiceTestTabsView::kTabWizard);
+        ui::ProcessEvents();
+    }
+    return close;
+}
+
 TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
 {
     test::EnsureQtApp();
@@ -226,7 +260,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         test::CProgramTestLoop loop;
         auto step = [&](int times) { loop.Step(times); };
         progtest::CDialogAnswers answers;
-        bool finished = false, pictured = false, reported = false;
+        bool finished = false, pictured = false, reported = false, rowSeenRunning = false;
         std::string testFile;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
@@ -376,6 +410,10 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                         << "the log view shows the Suspend and Resume lines as they are written";
                     result->ShowItem(0);
                 }
+                if (i == 120 && !run->IsFinished()) {
+                    OffersCancelAndCloseBesideThePage(*tabs, /*running=*/true);
+                    rowSeenRunning = true;
+                }
             }
             answers.handler = {};
             finished = run && run->IsFinished();
@@ -419,6 +457,18 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(controller->GetFrame(), nullptr);
             EXPECT_FALSE(controller->GetWizard().IsActive());
             EXPECT_FALSE(system->GetModelConfig()->IsBusy()) << "closing the window let the unit go";
+            // Opened once more and closed from the log tab with the row's Close.
+            if (QAction* again = UnitMenuItem(1, 38956))
+                again->trigger();
+            step(5);
+            if (CServiceTestTabsView* choosing = TabsOf(*controller)) {
+                if (QPushButton* close = OffersCancelAndCloseBesideThePage(*choosing, /*running=*/false))
+                    close->click();
+                step(5);
+            }
+            EXPECT_EQ(controller->GetFrame(), nullptr) << "the row's Close closed the window";
+            EXPECT_FALSE(controller->GetWizard().IsActive());
+            EXPECT_FALSE(system->GetModelConfig()->IsBusy());
             // The service test's first page: its destination dialog offers
             // the report switch, and OK keeps it in the wizard.
             if (QAction* serviceTest = UnitMenuItem(1, 38954))
@@ -455,6 +505,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(finished) << "the diagnostic's run ended on the simulated analyzer";
+        EXPECT_TRUE(rowSeenRunning) << "the tabs' button row was not seen while the script ran";
         EXPECT_TRUE(pictured);
         EXPECT_TRUE(reported) << "the finished test's report file is missing";
     }

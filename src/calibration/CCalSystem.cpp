@@ -7,7 +7,9 @@
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,57 @@ CStr ValueText(double v)
 
 } // namespace
 
+// The record's fields in the unit's configuration dialog.
+class CCalSystem::CConfigPart : public CInstConfigData {
+public:
+    explicit CConfigPart(CCalSystem& service)
+        : CInstConfigData(service.m_config.get(), service.m_config), m_service(service)
+    {
+        Register();
+    }
+
+    void OnDialogOpening(IInstConfigDialogFields* dialog) override
+    {
+        m_editing = false;
+        if (!dialog)
+            return;
+        if (m_service.m_openDisplay)
+            dialog->AddButton(kDisplayButton, [this] {
+                if (m_service.m_openDisplay)
+                    m_service.m_openDisplay();
+            });
+        if (!EditsAuxiliaryNames())
+            return;
+        const CCalDat& record = *m_service.m_record;
+        m_names[0] = record.GetAuxiliaryText(1);
+        m_names[1] = record.GetAuxiliaryText(2);
+        dialog->AddTextField(kAuxiliaryName1, &m_names[0], kAuxiliaryNameLength);
+        dialog->AddTextField(kAuxiliaryName2, &m_names[1], kAuxiliaryNameLength);
+        m_editing = true;
+    }
+
+    void OnDialogAccepted() override
+    {
+        const bool editing = std::exchange(m_editing, false);
+        if (!editing || !EditsAuxiliaryNames())
+            return;
+        CCalDat& record = *m_service.m_record;
+        if (record.ApplyAuxiliaryTexts(m_names[0], m_names[1]) && !record.Save())
+            CUserMessage::ShowError(
+                CStr(CFormat(CStr(2276)) %
+                     CFileSpec(CStr::FromUtf8(m_service.m_config->GetCalibrationFileSpec())).GetCompactPath(54)));
+    }
+
+    void OnDialogCancelled() override { m_editing = false; }
+
+private:
+    static bool EditsAuxiliaryNames() { return IsServiceMode() && IsOptionKeySet(kAuxiliaryUnitsSwitch); }
+
+    CCalSystem& m_service;
+    std::array<CStr, 2> m_names;
+    bool m_editing = false;
+};
+
 CCalSystem::CCalSystem(CFileManager* manager, std::shared_ptr<CInstConfig5130> config, NInstLog::CInstLogBase* log)
     : m_config(std::move(config)), m_log(log)
 {
@@ -30,6 +83,7 @@ CCalSystem::CCalSystem(CFileManager* manager, std::shared_ptr<CInstConfig5130> c
     m_record = std::make_unique<CCalDat>(manager, path, kAccessEdit, m_config);
     if (m_record->LoadFailed() && !m_config->IsDemoSerial())
         CUserMessage::ShowError(CStr(CFormat(CStr(2275)) % path.GetCompactPath(54)));
+    m_configPart = std::make_unique<CConfigPart>(*this);
 }
 
 CCalSystem::~CCalSystem() = default;

@@ -99,7 +99,19 @@ public:
     // The calibration part of the unit's report (CR LF lines).
     CStr BuildReport() const;
 
+    // The unit's configuration dialog offers a button that opens the
+    // calibration display (the windows give it; without it there is no
+    // button) and, in service mode on the analyzer variant with auxiliary
+    // units (option switch 16), the two auxiliary units' names: OK keeps
+    // them in the record by the port-count rule and saves it.
+    void SetDisplayOpener(std::function<void()> open) { m_openDisplay = std::move(open); }
+    static constexpr unsigned kDisplayButton = 516;
+    static constexpr unsigned kAuxiliaryName1 = 630, kAuxiliaryName2 = 631;
+    static constexpr int kAuxiliaryNameLength = 40;
+
 private:
+    class CConfigPart;
+
     void SendManual(std::uint8_t id, const std::vector<std::uint8_t>& payload);
     void ReportPending();
     void LogEvent(const CStr& text);
@@ -107,6 +119,8 @@ private:
     std::shared_ptr<CInstConfig5130> m_config;
     NInstLog::CInstLogBase* m_log;
     std::unique_ptr<CCalDat> m_record;
+    std::function<void()> m_openDisplay;
+    std::unique_ptr<CConfigPart> m_configPart; // after the record it edits
     SAnalyzerPort m_port;
     std::int32_t m_pending = kNone;
     double m_sentValue = 0.0;

@@ -120,7 +120,8 @@ void MoveUp(ui::IWindow& window, unsigned id, int dy)
 
 } // namespace
 
-CDispCalDlg::CDispCalDlg(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config, const SCalBlock* block)
+CDispCalDlg::CDispCalDlg(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config, const SCalBlock* block,
+                         bool modeless)
     : CKVFormDialog(parent, kTemplate, Caption(config)), m_config(std::move(config)), m_block(block)
 {
     for (const SRowIds& row : kTransducerRows)
@@ -135,7 +136,8 @@ CDispCalDlg::CDispCalDlg(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> c
             AddField(new CKVStaticField(id));
     if (m_block && m_config)
         Fill(*m_block);
-    CreateModelessFromTemplate(parent, kTemplate);
+    if (modeless)
+        CreateModelessFromTemplate(parent, kTemplate);
     // The block lives in the record, which may change or go while the
     // dialog stays open: everything shown was copied above.
     m_block = nullptr;

@@ -50,8 +50,10 @@ public:
     }};
 
     // Creates the fields, fills them from the block and opens the dialog
-    // modeless. The block is read here only; it may go afterwards.
-    CDispCalDlg(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config, const SCalBlock* block);
+    // modeless (unless told not to: then RunModal shows it, as over another
+    // modal dialog). The block is read here only; it may go afterwards.
+    CDispCalDlg(ui::IWindow* parent, std::shared_ptr<CInstConfig5130> config, const SCalBlock* block,
+                bool modeless = true);
 
     bool OnInitDialog() override;
 

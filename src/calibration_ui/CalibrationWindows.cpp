@@ -101,6 +101,14 @@ public:
             UpdateMenu();
             return 0;
         });
+        // From the unit's configuration dialog, which is modal: the display
+        // opens over it and closes before the user goes on there.
+        service.SetDisplayOpener([this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (alive.expired())
+                return;
+            CDispCalDlg dialog(nullptr, m_service.GetConfig(), &m_service.GetRecord().Block(), false);
+            dialog.RunModal();
+        });
         Registry()[&system] = this;
     }
     ~CCalibrationWindows()
@@ -188,6 +196,7 @@ private:
     std::map<int, SCommand> m_commands;
     std::unique_ptr<CModelessOwner> m_report;
     std::unique_ptr<CModelessOwner> m_display;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 void BuildCalibrationWindows(CInstrumentSystem5130& system)

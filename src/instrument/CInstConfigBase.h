@@ -43,6 +43,13 @@ public:
     // showing the current one; each choice goes to onChosen at once.
     virtual void AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
                            std::function<void(const CStr&)> onChosen) = 0;
+    // A one-line text field on the control bound to *value (at most
+    // maxLength characters); OK stores what was typed there, Cancel nothing.
+    // The value must outlive the dialog.
+    virtual void AddTextField(unsigned controlId, CStr* value, int maxLength) = 0;
+    // A push button on the control; each press calls onPressed while the
+    // dialog stays open. A button no part asks for stays hidden.
+    virtual void AddButton(unsigned controlId, std::function<void()> onPressed) = 0;
 };
 
 // A part of the unit that takes part in the configuration dialog and hears

@@ -1,6 +1,8 @@
 #include "instrument_ui/CInstConfigDialog.h"
 
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVEditField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CEventServer.h"
 #include "foundation/CFormat.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +34,9 @@ constexpr unsigned kProgramLabel = 606;
 constexpr unsigned kOptionALabel = 613;
 constexpr unsigned kOptionDLabel = 614;
 constexpr unsigned kOptionBLabel = 615;
-constexpr int kTextPort = 30085;
+constexpr int kTextAuxiliaryPorts34 = 48900;
+constexpr int kTextAuxiliaryPorts56 = 48901;
+constexpr int kTextCalibrationButton = 48902;
 // The analyzer variant with fewer ports and no option B row.
 constexpr int kFewerPortsSwitch = 16;
 // "Gas inlet %d:" beside each gas box, whose label ids are the box's + 100.
@@ -128,11 +134,14 @@ void CInstConfigDialog::RegisterTemplate()
         builder.Static(box + kGasLabelOffset, 0, (FormatFromResource(kTextGasInletLabel) % (inlet + 1)).Str())
             .Add(ui::EControlKind::ComboBox, box, 0, CStr(), true);
     }
-    // Ports 3 to 6 in that order of ids; hidden until the dialog shows them.
-    const unsigned ports[] = {kPort3, kPort4, kPort5, kPort6};
-    for (int i = 0; i < 4; ++i)
-        builder.Add(ui::EControlKind::Static, ports[i], 0, (FormatFromResource(kTextPort) % (i + 3)).Str(), i != 0);
-    builder.Static(kPortLayout).Static(kFurther1).Static(kFurther2).Ok().Cancel().Register();
+    // Ports 3 and 4, then 5 and 6: the auxiliary unit's name beside its
+    // label; hidden until the dialog shows them.
+    builder.Static(kPort4, kTextAuxiliaryPorts34)
+        .Edit(kAuxiliaryName1)
+        .Static(kPort6, kTextAuxiliaryPorts56)
+        .Edit(kAuxiliaryName2);
+    builder.Static(kPortLayout).Static(kFurther1).Static(kFurther2);
+    builder.Button(kCalibrationButton, kTextCalibrationButton).Ok().Cancel().Register();
 }
 
 void CInstConfigDialog::AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
@@ -146,6 +155,23 @@ void CInstConfigDialog::AddGasBox(unsigned controlId, const CStr& current, const
             onChosen(box->Chosen());
         return 1;
     });
+}
+
+void CInstConfigDialog::AddTextField(unsigned controlId, CStr* value, int maxLength)
+{
+    AddField(new CKVTextEditField(controlId, value, maxLength));
+}
+
+void CInstConfigDialog::AddButton(unsigned controlId, std::function<void()> onPressed)
+{
+    auto* button = new CKVButtonField(controlId);
+    AddField(button);
+    button->AddCallback(evClicked, this, [onPressed = std::move(onPressed)](zEvent*) {
+        if (onPressed)
+            onPressed();
+        return 1;
+    });
+    m_boundButtons.push_back(controlId);
 }
 
 void CInstConfigDialog::Show(unsigned id, const CStr& text)
@@ -171,6 +197,9 @@ bool CInstConfigDialog::OnInitDialog()
         for (unsigned id : {kOptionBStandIn, kOptionB, kOptionBLabel})
             if (ui::IControl* c = w->FindControl(id))
                 c->Show(id != kOptionBStandIn && !fewerPorts);
+        if (ui::IControl* c = w->FindControl(kCalibrationButton))
+            c->Show(std::find(m_boundButtons.begin(), m_boundButtons.end(), kCalibrationButton) !=
+                    m_boundButtons.end());
     }
     Show(kSerial, m_config.GetSerial());
     Show(kProgram, m_config.GetApplicationName());

@@ -23,8 +23,13 @@ public:
     static constexpr unsigned kOptionB = 515;
     static constexpr unsigned kPortLayout = 634;
     // Ports 3, 4, 5 and 6, shown in service mode on the analyzer variant
-    // with fewer ports (option switch 16).
+    // with fewer ports (option switch 16), greyed beyond the unit's port
+    // count: the names of the auxiliary units on ports 3 and 4 (630, with
+    // its label 632) and on ports 5 and 6 (631, label 633).
     static constexpr unsigned kPort3 = 630, kPort4 = 632, kPort5 = 631, kPort6 = 633;
+    static constexpr unsigned kAuxiliaryName1 = kPort3, kAuxiliaryName2 = kPort5;
+    // Opens the unit's calibration display (shown when a part asks for it).
+    static constexpr unsigned kCalibrationButton = 516;
     // Stands in for the option B row on that variant (hidden).
     static constexpr unsigned kOptionBStandIn = 15259;
     // The gas boxes of the six inlets: 507 to 512.
@@ -40,11 +45,14 @@ public:
     // adsorptive file has it, so the box never shows another inlet's gas.
     void AddGasBox(unsigned controlId, const CStr& current, const std::vector<CStr>& extra, bool enabled,
                    std::function<void(const CStr&)> onChosen) override;
+    void AddTextField(unsigned controlId, CStr* value, int maxLength) override;
+    void AddButton(unsigned controlId, std::function<void()> onPressed) override;
 
 private:
     void Show(unsigned id, const CStr& text);
 
     CInstConfigBase& m_config;
+    std::vector<unsigned> m_boundButtons;
 };
 
 // Makes every unit's configuration command show the dialog over the main

@@ -2,10 +2,12 @@
 // and reported; import and export of the record.
 #include "calibration/CCalSystem.h"
 
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/CInstConfigBase.h"
 #include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -277,4 +281,92 @@ TEST_F(CalService, BindingWarnsOfAnIncompleteCalibrationOnARealUnit)
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0], std::make_pair(std::int32_t{NInstLog::kCategoryCalibration}, CStr(1422)));
     }
+}
+
+namespace {
+
+// The configuration dialog as the record's part sees it: what it asks for,
+// and the values a user typed into its text fields.
+struct CConfigFields : IInstConfigDialogFields {
+    void AddGasBox(unsigned, const CStr&, const std::vector<CStr>&, bool, std::function<void(const CStr&)>) override {}
+    void AddTextField(unsigned id, CStr* value, int maxLength) override
+    {
+        texts[id] = value;
+        limits[id] = maxLength;
+    }
+    void AddButton(unsigned id, std::function<void()> onPressed) override { buttons[id] = std::move(onPressed); }
+    std::map<unsigned, CStr*> texts;
+    std::map<unsigned, int> limits;
+    std::map<unsigned, std::function<void()>> buttons;
+};
+
+} // namespace
+
+TEST_F(CalService, TheConfigurationDialogNamesTheAuxiliaryUnitsAndOKKeepsThemInTheUnitsFile)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    // The record as a later start would read it from the unit's file.
+    auto stored = [&]() {
+        CFileManager other{u"5135", true};
+        CCalDat back(&other, CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, config);
+        EXPECT_FALSE(back.LoadFailed()) << "the unit's calibration file reads back";
+        return back.GetAuxiliaryText(1).ToUtf8() + "|" + back.GetAuxiliaryText(2).ToUtf8();
+    };
+    struct SCommand {
+        int ports;
+        bool serviceMode;
+        bool auxiliaryUnits; // option switch 16
+        bool ok;
+        const char* typed1;
+        const char* typed2;
+        const char* kept; // text 1 | text 2 afterwards
+    };
+    const SCommand commands[] = {
+        {6, true, true, true, "PrepA", "PrepB", "PrepA|PrepB"},
+        {6, true, true, false, "Dropped", "Dropped", "PrepA|PrepB"}, // Cancel stores nothing
+        {6, false, true, true, nullptr, nullptr, "PrepA|PrepB"},     // outside service mode: no fields
+        {6, true, false, true, nullptr, nullptr, "PrepA|PrepB"},     // a unit without auxiliary units
+        {4, true, true, true, "PrepC", "PrepD", "PrepC|"},           // the second needs six ports
+    };
+    int n = 0;
+    for (const SCommand& c : commands) {
+        SCOPED_TRACE(n++);
+        c.serviceMode ? SetOptionKey(kServiceModeOptionKey) : ClearOptionKey(kServiceModeOptionKey);
+        c.auxiliaryUnits ? SetOptionKey(16) : ClearOptionKey(16);
+        config->SetNumPorts(c.ports); // fewer than six only on that variant
+        CConfigFields dialog;
+        config->NotifyDialogOpening(&dialog);
+        const bool fields = c.typed1 != nullptr;
+        ASSERT_EQ(dialog.texts.count(CCalSystem::kAuxiliaryName1) == 1, fields);
+        ASSERT_EQ(dialog.texts.count(CCalSystem::kAuxiliaryName2) == 1, fields);
+        if (fields) {
+            EXPECT_GT(dialog.limits[CCalSystem::kAuxiliaryName1], 0);
+            *dialog.texts[CCalSystem::kAuxiliaryName1] = CStr::FromUtf8(c.typed1);
+            *dialog.texts[CCalSystem::kAuxiliaryName2] = CStr::FromUtf8(c.typed2);
+        }
+        c.ok ? config->NotifyDialogAccepted() : config->NotifyDialogCancelled();
+        const CCalDat& record = service->GetRecord();
+        EXPECT_EQ(record.GetAuxiliaryText(1).ToUtf8() + "|" + record.GetAuxiliaryText(2).ToUtf8(), c.kept);
+        if (n == 1)
+            ASSERT_TRUE(std::filesystem::exists(path)) << "OK saved the record";
+        if (std::filesystem::exists(path))
+            EXPECT_EQ(stored(), c.kept);
+        EXPECT_TRUE(presenter.boxes.empty()) << "no save failed";
+    }
+    ClearOptionKey(kServiceModeOptionKey);
+    ClearOptionKey(16);
+
+    // The calibration display's button is there once the windows give it.
+    CConfigFields without;
+    config->NotifyDialogOpening(&without);
+    config->NotifyDialogCancelled();
+    EXPECT_EQ(without.buttons.count(CCalSystem::kDisplayButton), 0u);
+    int opened = 0;
+    service->SetDisplayOpener([&] { ++opened; });
+    CConfigFields with;
+    config->NotifyDialogOpening(&with);
+    ASSERT_EQ(with.buttons.count(CCalSystem::kDisplayButton), 1u);
+    with.buttons[CCalSystem::kDisplayButton]();
+    config->NotifyDialogCancelled();
+    EXPECT_EQ(opened, 1);
 }

@@ -1,7 +1,8 @@
 // The unit's configuration dialog on the analyzer variant with fewer ports
-// (option switch 16): in service mode it shows ports 3 to 6, greyed beyond
-// the unit's port count, and it never shows the option B row; outside
-// service mode the ports stay hidden.
+// (option switch 16): in service mode it shows ports 3 to 6 (the names of
+// the auxiliary units on ports 3 and 4 and on 5 and 6, each with its
+// label), greyed beyond the unit's port count, and it never shows the
+// option B row; outside service mode the ports stay hidden.
 
 #include "support/QtTestApp.h"
 

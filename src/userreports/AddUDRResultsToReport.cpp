@@ -5,6 +5,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "userreports/CPyManager.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::int32_t kLeft = 75, kRight = 775;
 constexpr std::int32_t kGraphGap = 6, kTableGap = 12;
+constexpr std::uint8_t kScriptGraphStyle = 2;
 
 void SetAxis(CRSGraphAxisData& axis, bool linear, const SUDRRange& range)
 {
@@ -36,6 +38,9 @@ CReportDataItemBase* AddGraph(const SUDRGraph& g, CReportModel& model, CReportTy
     else
         graph->ClearAnchors();
     graph->SetTitle(g.title);
+    // The style a script's graph is stored with (its curves drawn in the
+    // order given).
+    graph->SetOption(kScriptGraphStyle);
     bool secondAxis = false;
     for (const SUDRCurve& c : g.curves)
         secondAxis = secondAxis || !c.leftAxis;
@@ -76,6 +81,9 @@ CReportDataItemBase* AddGraph(const SUDRGraph& g, CReportModel& model, CReportTy
             y->AppendValue(py);
         }
     }
+    // The program's grid, as every report graph has it; the interactive
+    // editor's panes show the graph as made here.
+    ApplyGraphGridDefaults(*graph);
     return graph;
 }
 

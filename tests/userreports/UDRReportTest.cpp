@@ -135,6 +135,51 @@ TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
     ASSERT_EQ(type.GetErrors().size(), 1u);
 }
 
+TEST(UDRItems, AGraphKeepsItsScalesAndStyleAndASummarySectionBecomesAnOptionsTable)
+{
+    NGasAds::CUDRType type;
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"r"));
+
+    SUDRResult entry = GraphEntry({Curve(-1), Curve(-1, 10, false)});
+    entry.graph->xLinear = false; // a logarithmic x axis from 0.01 to 100
+    entry.graph->xRange = SUDRRange{false, false, 0.01, 100.0};
+    entry.graph->yRange = SUDRRange{true, false, 0.0, 5.0}; // only the top fixed
+    auto* graph = dynamic_cast<CReportGraphData*>(AddUDRResultsToReport(type, entry, model, *data, nullptr));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetOption(), 2) << "the style a script's graph is stored with";
+    const CRSGraphAxisData* x = graph->FindAxis(1);
+    const CRSGraphAxisData* y = graph->FindAxis(2);
+    const CRSGraphAxisData* yy = graph->FindAxis(3);
+    ASSERT_TRUE(x && y && yy);
+    EXPECT_EQ(x->linear, 0);
+    EXPECT_EQ(x->autoMin + x->autoMax, 0);
+    EXPECT_DOUBLE_EQ(x->minimum, 0.01);
+    EXPECT_DOUBLE_EQ(x->maximum, 100.0);
+    EXPECT_EQ(y->linear, 1);
+    EXPECT_EQ(y->autoMin, 1);
+    EXPECT_EQ(y->autoMax, 0);
+    EXPECT_DOUBLE_EQ(y->maximum, 5.0);
+    EXPECT_EQ(yy->autoMin + yy->autoMax, 2) << "the second y axis scales itself";
+
+    auto summary = std::make_shared<SUDRSummary>();
+    summary->title = CStr(u"S");
+    summary->sections = {
+        SUDRSummarySection{CStr(u"Fit"), {{CStr(u"Slope"), CStr(u"1.5")}, {CStr(u"R"), CStr(u"0.99")}}},
+        SUDRSummarySection{CStr(u"Data"), {{CStr(u"Points"), CStr(u"12")}}}};
+    SUDRResult summaryEntry;
+    summaryEntry.summary = summary;
+    const std::size_t before = data->GetItemList().GetCount();
+    auto* last = dynamic_cast<CReportTableData*>(AddUDRResultsToReport(type, summaryEntry, model, *data, graph));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(data->GetItemList().GetCount(), before + 2) << "one options table per section";
+    EXPECT_EQ(last->GetTitle().ToUtf8(), "Data");
+    ASSERT_EQ(last->GetColumnCount(), 2u);
+    EXPECT_EQ(last->GetColumn(0)->GetCellText(0).ToUtf8(), "Points");
+    EXPECT_EQ(last->GetColumn(1)->GetCellText(0).ToUtf8(), "12");
+    EXPECT_EQ(last->GetAnchor(0).gap, 12) << "placed below the section before it";
+}
+
 TEST(UDRLibrary, CapacityIdsRecordAndImport)
 {
     CDataRootScope root;

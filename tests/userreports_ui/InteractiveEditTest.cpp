@@ -8,6 +8,7 @@
 
 #include "platform/os/DataRoot.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "support/QtTestApp.h"
@@ -130,6 +131,31 @@ TEST_F(UDRInteractiveEdit, TwoOfThreeGraphsAndTheFirstTableFollowADraggedRange)
     const auto& first = type.GetState()->outputs[2]->front();
     ASSERT_TRUE(first.graph);
     EXPECT_EQ(first.graph->curves.front().points.size(), 3u);
+}
+
+// A pane's graph has the grid the program's settings give report graphs,
+// as the same graph in the printed report has: the x axis the horizontal
+// grid, the y axis the vertical one.
+TEST_F(UDRInteractiveEdit, APanesGraphHasTheProgramsGrid)
+{
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = horizontal ? 3 : 5;
+        axis.minorGrid = horizontal ? 1 : 2;
+    });
+    UseScript(0, Script(1, ""));
+    const CRSGraphAxisData* x = nullptr;
+    const CRSGraphAxisData* y = nullptr;
+    {
+        CUDRInteractiveEdit editor(&type, &Isotherm(), 0, sets);
+        const CReportGraphData* graph = PaneGraph(editor, 0);
+        if (graph) {
+            x = graph->FindAxis(1);
+            y = graph->FindAxis(2);
+        }
+        EXPECT_TRUE(x && x->majorGrid == 3 && x->minorGrid == 1) << "the x axis's grid";
+        EXPECT_TRUE(y && y->majorGrid == 5 && y->minorGrid == 2) << "the y axis's grid";
+    }
+    SetReportGridDefaults({});
 }
 
 // A slot script that came in a file (not trusted here) is asked about once

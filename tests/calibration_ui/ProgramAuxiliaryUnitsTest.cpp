@@ -3,8 +3,9 @@
 // in service mode the dialog offers the names of the auxiliary units on
 // ports 3 and 4 and on ports 5 and 6; OK keeps them in the unit's
 // calibration record, its file and its report, Cancel keeps nothing;
-// outside service mode the names are not offered. The dialog's Calibration
-// button shows the calibration display over it.
+// outside service mode the names are not offered; after each command the
+// calibration file and the configuration file open whole. The dialog's
+// Calibration button shows the calibration display over it.
 
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
@@ -23,6 +24,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
+#include "program/UnitFileProblems.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,19 +159,28 @@ TEST(ProgramAuxiliaryUnits, TheConfigurationDialogNamesTheAuxiliaryUnitsAndOKKee
                                      ? "unreadable"
                                      : back.GetAuxiliaryText(1).ToUtf8() + "|" + back.GetAuxiliaryText(2).ToUtf8());
             };
+            // The dialog's OK writes the unit's configuration file too (the
+            // gas inlets): both files stay whole after each command.
+            auto whole = [&]() {
+                for (const std::string& path : {config->GetCalibrationFileSpec(), config->GetConfigDataFileSpec()})
+                    EXPECT_EQ(progtest::UnitFileProblems(path), "") << path;
+            };
             SetOptionKey(16);
             SetOptionKey(kServiceModeOptionKey);
             frame->OnCommand(configure, 0);
             step(5);
             look();
+            whole();
             report = parts->GetService().BuildReport().ToUtf8();
             frame->OnCommand(configure, 0);
             step(5);
             look();
+            whole();
             ClearOptionKey(kServiceModeOptionKey);
             frame->OnCommand(configure, 0);
             step(5);
             look();
+            whole();
             ClearOptionKey(16);
             return frame->OnClose() ? 0 : 1;
         };

@@ -110,8 +110,13 @@ void CSimpleComChannel::OnReply(const std::string& reply)
     const char digit = static_cast<char>('0' + m_number);
     const bool ours = !reply.empty() && reply[0] == digit;
     const std::string rest = reply.empty() ? std::string() : reply.substr(1);
-    if (m_ident != kAskIdentity && !ours)
-        return;   // another unit's reply: the head entry waits for ours
+    if (m_ident != kAskIdentity && !ours) {
+        // Another unit's reply is not taken as ours; it counts as a try
+        // that got no answer, so a unit that always answers with another
+        // digit is given up like a silent one instead of asked forever.
+        OnTimeout();
+        return;
+    }
     DropHead();
     m_timeouts = 0;
     switch (m_ident) {

@@ -104,6 +104,26 @@ TEST_F(DegasUnitLink, IdentityRepliesThatAreNotANumberOfThisUnitGiveDashes)
     }
 }
 
+TEST_F(DegasUnitLink, AUnitAnsweringWithAnotherDigitIsGivenUpLikeASilentOne)
+{
+    auto& unit0 = fake.units[0];
+    unit0.replyDigit = '1';
+    auto line = SerialLine();
+    CRecordingUnit unit;
+    CPrendaluxCom channel(*line, 0);
+    channel.SetUnit(&unit);
+    channel.Identify();
+    ASSERT_TRUE(loop.RunUntil([&] { return unit.identities == 1; }, 60000)) << "QRY was asked without end";
+    EXPECT_EQ(unit.first, "");
+    EXPECT_EQ(unit.second, "");
+    EXPECT_EQ(channel.GetIdentState(), CSimpleComChannel::kUnidentified);
+    std::size_t asked = 0;
+    for (std::size_t at = fake.written.find(";0QRY;"); at != std::string::npos;
+         at = fake.written.find(";0QRY;", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 3u) << "three tries, as for a unit that does not answer";
+}
+
 TEST_F(DegasUnitLink, AnEmptySecondFieldRunsExeAPauseAndASecondQuery)
 {
     auto& unit0 = fake.units[0];

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "degas/DegasTexts.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "link/WireBytes.h"
 #include "sample/CDegasCond.h"
 
@@ -29,9 +29,9 @@ std::int16_t Int16(double value)
 
 CStr FormatRamp(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f \u00B0C/min", value);
-    return CStr::FromUtf8(text);
+    // As the ramp rate shows everywhere else: the user's unit, its precision.
+    const DJQRampRate rate(value);
+    return rate.GetDisplayText() + u" "_s + rate.GetUnitsText();
 }
 
 double ClampRampRate(double value, std::vector<CStr>* warnings)

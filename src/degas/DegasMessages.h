@@ -45,8 +45,8 @@ constexpr double kRampMin = 0.1;
 constexpr double kRampMax = 10.0;
 
 // The rate clamped to what the positions run; when the texts of the two
-// differ at the display precision (two decimals), text 8621 is added to
-// warnings (null: not reported).
+// differ as the ramp rate is shown (the user's unit at its display
+// precision), text 8621 is added to warnings (null: not reported).
 double ClampRampRate(double value, std::vector<CStr>* warnings);
 // Ramp rate text with its unit, as the notice shows it.
 CStr FormatRamp(double value);

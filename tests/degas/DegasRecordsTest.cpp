@@ -7,9 +7,13 @@
 #include "degas/DegasMessages.h"
 #include "foundation/CFormat.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/QuantityTypes.h"
 #include "link/WireBytes.h"
 
+#include <array>
+#include <cstdint>
 #include <sstream>
+#include <string>
 
 namespace degastest {
 namespace {
@@ -79,18 +83,56 @@ TEST_F(DegasPositions, StartEntryCarriesTheConditionsWithStepRampsClamped)
     EXPECT_FLOAT_EQ(wire::F32(e, degasmsg::kStepRamps), 10.0f);
     EXPECT_FLOAT_EQ(wire::F32(e, degasmsg::kStepRamps + 4), 0.1f);
     EXPECT_EQ(wire::I16(e, degasmsg::kStepSoaks), 120);
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings.size(), 1u) << "12.0 is reported; 0.05 already shows as 0.1";
     // The multi-position start clamps the main ramp too.
     warnings.clear();
     degasmsg::WriteStartEntry(m, 1, 5, c, true, warnings);
     EXPECT_EQ(m[0], 2);
     EXPECT_EQ(m[9], 5);
     EXPECT_FLOAT_EQ(wire::F32(m.data() + 24 + 80, degasmsg::kMainRamp), 10.0f);
-    EXPECT_EQ(warnings.size(), 3u);
-    // A rate that shows alike at two decimals raises nothing.
+    EXPECT_EQ(warnings.size(), 2u) << "the main ramp's 15.0 and the step's 12.0";
+    // A rate that shows alike as the ramp rate is shown (one decimal)
+    // raises nothing; one that shows otherwise names both as shown.
+    struct SCase {
+        double stored;
+        std::size_t warned;
+    };
+    for (const SCase& r : {SCase{10.001, 0}, SCase{10.04, 0}, SCase{10.06, 1}, SCase{0.09, 0}, SCase{0.04, 1}}) {
+        warnings.clear();
+        degasmsg::ClampRampRate(r.stored, &warnings);
+        EXPECT_EQ(warnings.size(), r.warned) << r.stored;
+    }
     warnings.clear();
-    EXPECT_DOUBLE_EQ(degasmsg::ClampRampRate(10.001, &warnings), 10.0);
-    EXPECT_TRUE(warnings.empty());
+    degasmsg::ClampRampRate(12.0, &warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].ToUtf8().find("12.0 " + DJQRampRate(12.0).GetUnitsText().ToUtf8()), std::string::npos)
+        << warnings[0].ToUtf8();
+
+    // Every field of the entry at its place (the single start's entry 0).
+    c.EvacRate = 5.5;
+    c.EvacTarget = 90.0;
+    c.UnrestrictedEvac = 5.0;
+    c.EvacTime = 30.0;
+    c.HoldPressure = 900.0;
+    struct SOption {
+        std::int16_t backfill, backfillType;
+        std::uint8_t byte20, byte21;
+    };
+    for (const SOption& o : {SOption{1, 1, 1, 1}, SOption{7, 2, 1, 0}, SOption{0, 0, 0, 0}}) {
+        c.Backfill = o.backfill;
+        c.BackfillType = o.backfillType;
+        std::array<std::uint8_t, degasmsg::kStartSize> one{};
+        degasmsg::WriteStartEntry(one, 0, 1, c, false, warnings);
+        const std::uint8_t* at = one.data() + 24;
+        EXPECT_FLOAT_EQ(wire::F32(at, 4), 5.5f);
+        EXPECT_EQ(wire::I16(at, 8), 90);
+        EXPECT_EQ(wire::I16(at, 10), 5);
+        EXPECT_EQ(wire::I16(at, 14), 30);
+        EXPECT_EQ(wire::I16(at, 18), 900);
+        EXPECT_EQ(at[20], o.byte20) << o.backfill;
+        EXPECT_EQ(at[21], o.byte21) << o.backfillType;
+        EXPECT_EQ(wire::U16(at, 64), c.GetSoakTime(0));
+    }
 }
 
 TEST(DegasMessages, EvacuationListsPositionsInOrderWithTheSettings)

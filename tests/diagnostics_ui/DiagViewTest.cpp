@@ -3,6 +3,7 @@
 // and the tiles' fonts), a redraw told by the records, and a window whose
 // records are gone drawing only its background.
 
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -13,6 +14,8 @@
 #include "foundation/TFormatter.h"
 #include "foundation/UnitCategories.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+#include "instrument/CDiagData5130.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "link/CCommDataLink.h"
@@ -260,6 +263,30 @@ TEST_F(DiagViewData, ARightClickOffersTheTilesResetAndGreysTheServiceOutsideServ
     EXPECT_EQ(offered, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {3, true}}));
     // Without a user to answer, the question is declined: nothing is reset.
     EXPECT_EQ(data->GetStarted(), 1);
+}
+
+// A tile's reset asks first: No leaves the record and the unit's file as
+// they were; Yes resets the record and saves it.
+TEST_F(DiagViewData, NoToTheResetQuestionKeepsTheCountsAndTheUnitsFile)
+{
+    test::CFakeMessagePresenter presenter;
+    auto data = std::make_shared<CDiagData5130>(*instrument);
+    data->CountAnalysisStarted();
+    data->CountAnalysisStarted();
+    const std::string file = config->GetConfigDataFileSpec();
+    const std::string counted = test::ReadFileBytes(file);
+    ASSERT_FALSE(counted.empty()) << "the counts are kept in the unit's file";
+    CDiagView5130 view(nullptr, data);
+    CDiagView5130::SetMenuChooser([](int, bool) { return true; });
+    presenter.answers = {kAnswerNo, kAnswerYes};
+    EXPECT_EQ(view.OnRightClick(20, 20, 300), CDiagData5130::kRecordCounts);
+    EXPECT_EQ(presenter.boxes.size(), 1u) << "the question was asked";
+    EXPECT_EQ(data->GetStarted(), 2);
+    EXPECT_TRUE(test::ReadFileBytes(file) == counted) << "No saves nothing";
+    EXPECT_EQ(view.OnRightClick(20, 20, 300), CDiagData5130::kRecordCounts);
+    CDiagView5130::SetMenuChooser({});
+    EXPECT_EQ(data->GetStarted(), 0);
+    EXPECT_TRUE(test::ReadFileBytes(file) != counted) << "Yes saves the reset counts";
 }
 
 // The Po statistics are kept in the base pressure unit and shown in the

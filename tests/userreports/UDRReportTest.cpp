@@ -363,6 +363,51 @@ TEST(UDRControls, KindsItemIdsAndHeaderDefaults)
     EXPECT_EQ(set.FindControl(CStr(u"n")), nullptr);
 }
 
+// The run's control sets: entry 0 fills the first set, every later entry
+// the second (named by the last entry's id); a range bar takes a sorted
+// pair, a lower end alone, or keeps what it had when the lower end is None.
+TEST(UDRControls, LaterSetsGoToTheSecondSetAndRangeBarsTakeWhatTheyAreGiven)
+{
+    using pywire::SValue;
+    auto bar = [](const char* id, SValue value) {
+        SValue c = SValue::Dict();
+        c.Set("type", SValue::Str("xbar"));
+        c.Set("id", SValue::Str(id));
+        c.Set("value", std::move(value));
+        return c;
+    };
+    auto entry = [](const char* setId, SValue control) {
+        SValue e = SValue::Dict();
+        e.Set("set id", SValue::Str(setId));
+        e.Set("control set", SValue::List({std::move(control)}));
+        return e;
+    };
+    const SValue controls = SValue::List(
+        {entry("main", bar("a", SValue::Tuple({SValue::Float(5.0), SValue::Float(2.0)}))),
+         entry("more", bar("b", SValue::Tuple({SValue::Float(2.0), SValue::None()}))),
+         entry("last", bar("c", SValue::Tuple({SValue::None(), SValue::Float(5.0)})))});
+    SUDRControlSet first, further;
+    std::string error;
+    ReadUDRControlSets(controls, first, further, error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(first.name.ToUtf8(), "main");
+    EXPECT_EQ(further.name.ToUtf8(), "last");
+    EXPECT_EQ(first.idOrder.size(), 1u);
+    EXPECT_EQ(further.idOrder.size(), 2u) << "entries 1 and 2 both fill the second set";
+    const SUDRControl* a = first.FindControl(CStr(u"a"));
+    const SUDRControl* b = further.FindControl(CStr(u"b"));
+    const SUDRControl* c = further.FindControl(CStr(u"c"));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->mode, 1);
+    EXPECT_EQ(a->low, 2.0);
+    EXPECT_EQ(a->high, 5.0);
+    EXPECT_EQ(b->mode, 2) << "a lower end alone";
+    EXPECT_EQ(b->low, 2.0);
+    const SUDRControl fresh;
+    EXPECT_EQ(c->mode, fresh.mode) << "a lower end of None leaves the bar as it was";
+    EXPECT_EQ(c->low, fresh.low);
+}
+
 TEST(UDRType, SlotsNeededReportsPointsAndRecord)
 {
     NGasAds::CUDRType type;

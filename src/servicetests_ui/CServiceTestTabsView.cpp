@@ -131,7 +131,7 @@ void CServiceTestTabsView::LayOut(int width, int height)
     if (!m_tabs)
         return;
     int rowHeight = 0;
-    if (m_buttonRow && m_buttonRow->isVisible()) {
+    if (m_buttonRow && !m_buttonRow->isHidden()) { // also before the window shows
         rowHeight = std::min(m_buttonRow->sizeHint().height(), height / 2);
         m_buttonRow->setGeometry(0, height - rowHeight, width, rowHeight);
     }

@@ -417,8 +417,12 @@ bool CReportGraphWin::OnCommand(unsigned command)
 void CReportGraphWin::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->size() != event->oldSize())
-        Relayout();
+    if (event->size() == event->oldSize())
+        return;
+    // A cursor stands at a pixel of the old layout: at the new one it
+    // would point at another value than its readout shows.
+    HideCursors();
+    Relayout();
 }
 
 // ---------------------------------------------------------------------------

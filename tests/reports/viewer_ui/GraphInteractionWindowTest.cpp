@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QResizeEvent>
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -67,6 +69,34 @@ TEST(GraphWindowInteraction, SmallDragPlacesCursorZeroAndDoesNotZoom)
     // A release without a band hides the cursors.
     g.window.EndBand(start, false, false);
     EXPECT_FALSE(g.window.IsCursorShown(0));
+}
+
+// Shift+click places cursor 1 (outside the plot: hides it); a real size
+// change hides both cursors, a resize to the same size keeps them.
+TEST(GraphWindowInteraction, ShiftClickPlacesCursorOneAndAResizeHidesBoth)
+{
+    ShownGraph g;
+    g.window.show();
+    const QPoint at = g.Plot().center();
+    g.window.EndBand(at, false, false);
+    g.window.BeginBand(at);
+    g.window.EndBand(at, false, false);
+    g.window.EndBand(at + QPoint(10, 10), true, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+    ASSERT_TRUE(g.window.IsCursorShown(1));
+    g.window.EndBand(g.Plot().topLeft() - QPoint(5, 5), true, false);
+    EXPECT_FALSE(g.window.IsCursorShown(1)) << "Shift+click outside the plot";
+    EXPECT_TRUE(g.window.IsCursorShown(0));
+    g.window.EndBand(at + QPoint(10, 10), true, false);
+    ASSERT_TRUE(g.window.IsCursorShown(1));
+
+    QResizeEvent same(g.window.size(), g.window.size());
+    QApplication::sendEvent(&g.window, &same);
+    EXPECT_TRUE(g.window.IsCursorShown(0));
+    EXPECT_TRUE(g.window.IsCursorShown(1));
+    g.window.resize(700, 450);
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+    EXPECT_FALSE(g.window.IsCursorShown(1));
 }
 
 TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include "platform/ui/IControl.h"
@@ -97,6 +101,42 @@ TEST(GraphWindowInteraction, ShiftClickPlacesCursorOneAndAResizeHidesBoth)
     g.window.resize(700, 450);
     EXPECT_FALSE(g.window.IsCursorShown(0));
     EXPECT_FALSE(g.window.IsCursorShown(1));
+}
+
+// In a report window the graph's menu (right button up) and Ctrl+C copy
+// answer only while the graph item can be selected.
+TEST(GraphWindowInteraction, MenuAndCopyOnlyOnASelectableGraphItem)
+{
+    ShownGraph g;
+    CReportGraphItemWin item;
+    item.resize(600, 400);
+    item.AttachItem(&g.graph);
+    item.show();
+    int menus = 0;
+    item.GetGraphWindow()->runMenu = [&menus](QMenu&) {
+        ++menus;
+        return 0u;
+    };
+    auto rightClickAndCopy = [&item] {
+        QGuiApplication::clipboard()->clear();
+        const QPointF at(300, 200);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, item.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&item, &release);
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(&item, &copy);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data != nullptr && data->hasImage();
+    };
+    for (const bool editable : {true, false}) {
+        SCOPED_TRACE(editable);
+        const std::uint8_t flags = g.graph.GetFlags();
+        g.graph.SetFlags(static_cast<std::uint8_t>(editable ? flags | CReportDataItemBase::kFlagEditable
+                                                            : flags & ~CReportDataItemBase::kFlagEditable));
+        menus = 0;
+        EXPECT_EQ(rightClickAndCopy(), editable) << "Ctrl+C puts the picture on the clipboard";
+        EXPECT_EQ(menus, editable ? 1 : 0);
+    }
 }
 
 TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)

@@ -139,6 +139,62 @@ TEST(GraphWindowInteraction, MenuAndCopyOnlyOnASelectableGraphItem)
     }
 }
 
+// A cursor shows its value on every axis: in a pale yellow box beyond the
+// axis's ticks, centred on the cursor along the axis, labelled as a tick to
+// a tenth of the minor step; a reversed axis reads its own direction.
+TEST(GraphWindowInteraction, ACursorShowsItsValueOnEveryAxisBeyondItsTicks)
+{
+    ShownGraph g;
+    g.window.show();
+    const QRect plot = g.Plot();
+    const QPoint at = plot.center() + QPoint(37, -21);
+    g.window.BeginBand(at);
+    g.window.EndBand(at, false, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+    const std::vector<SAxisReadout> readouts = g.window.GetReadouts(0);
+    const std::vector<CRSGraphAxisView*> views = g.window.GetPainter().GetAxisViews();
+    ASSERT_EQ(readouts.size(), 2u);
+    ASSERT_EQ(views.size(), 2u);
+    const QImage shown = g.window.grab().toImage();
+    shown.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/graph_cursor_readouts.png"));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const CRSGraphAxisView& view = *views[i];
+        const SAxisReadout& r = readouts[i];
+        SCOPED_TRACE(view.GetKind());
+        const int along = view.IsHorizontal() ? at.x() : at.y();
+        EXPECT_DOUBLE_EQ(r.value, view.PixelToValue(along));
+        EXPECT_EQ(r.label, FormatTickLabel(r.value, view.GetMinorStep() / 10, true, false, true));
+        const int beyond = view.GetAxisOffset() + view.GetTickLength();
+        if (view.IsHorizontal()) {
+            EXPECT_LE(std::abs((r.box.left + r.box.right) / 2 - at.x()), 1);
+            EXPECT_EQ(r.box.top, plot.bottom() + beyond);
+        } else {
+            EXPECT_LE(std::abs((r.box.top + r.box.bottom) / 2 - at.y()), 1);
+            EXPECT_EQ(r.box.right, plot.left() - beyond);
+        }
+        int yellow = 0;
+        for (int y = r.box.top; y < r.box.bottom; ++y)
+            for (int x = r.box.left; x < r.box.right; ++x)
+                yellow += shown.pixel(x, y) == qRgb(255, 255, 128) ? 1 : 0;
+        EXPECT_GT(yellow, (r.box.right - r.box.left) * (r.box.bottom - r.box.top) / 3) << "the box is drawn";
+    }
+    EXPECT_NE(readouts[0].label.mantissa, CStr(u"????"));
+
+    // A reversed x axis reads its maximum at the left end.
+    SetAxisReversed(*g.graph.FindAxis(1), true);
+    g.window.OnGraphChanged();
+    const QPoint left(g.Plot().left(), g.Plot().center().y());
+    g.window.BeginBand(left);
+    g.window.EndBand(left, false, false);
+    const std::vector<SAxisReadout> reversed = g.window.GetReadouts(0);
+    ASSERT_EQ(reversed.size(), 2u);
+    const CRSGraphAxisView& x = *g.window.GetPainter().GetAxisViews()[0];
+    EXPECT_NEAR(reversed[0].value, x.GetMaximum(), x.GetMinorStep());
+
+    g.window.HideCursors();
+    EXPECT_TRUE(g.window.GetReadouts(0).empty());
+}
+
 TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)
 {
     ShownGraph g;

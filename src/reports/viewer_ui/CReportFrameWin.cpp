@@ -401,6 +401,17 @@ bool CReportFrameWin::RemakeDocument()
     return true;
 }
 
+void CReportFrameWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Print)) {
+        event->accept();
+        if (QPushButton* print = m_bar->GetButton(CReportListBar::kPrint); print && print->isEnabled())
+            Print(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void CReportFrameWin::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

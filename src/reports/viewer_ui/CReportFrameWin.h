@@ -99,8 +99,8 @@ public:
 
     const CStr& GetSavePath() const { return m_savePath; }
     void SetSavePath(const CStr& path) { m_savePath = path; }
-    // Commands of the bar: 57604 Save As, 57607 Print, 57608 print
-    // directly, the default-style dialog.
+    // Commands of the bar: 57604 Save As, 57607 Print (also Ctrl+P), 57608
+    // print directly, the default-style dialog.
     void SaveAs();
     void Print(bool withDialog);
     // 57609: the pages Print would print, on the screen first.
@@ -118,6 +118,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+P anywhere in the frame is the Print button (when it is enabled).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScheduleRemake();

@@ -286,6 +286,31 @@ TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)
     EXPECT_EQ(previewed, expected);
 }
 
+// Ctrl+P wherever the focus is in the frame is the Print button: the print
+// command with its dialog; nothing while the document is locked against
+// output.
+TEST(ReportFrame, CtrlPPrintsWithTheDialogFromTheListAndTheReport)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::vector<bool> prints;
+    SetReportPrintHandler([&prints](CReportFrameWin&, bool withDialog) { prints.push_back(withDialog); });
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportItemWin* item = frame->GetView()->GetPane()->GetBodyWindow()->GetItemWindow(0);
+    ASSERT_NE(item, nullptr);
+    QKeyEvent ctrlP(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QKeyEvent plainP(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &ctrlP);
+    QApplication::sendEvent(item, &ctrlP);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &plainP);
+    EXPECT_EQ(prints, (std::vector<bool>{true, true}));
+    frame->GetListBar()->GetButton(CReportListBar::kPrint)->setEnabled(false);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &ctrlP);
+    EXPECT_EQ(prints.size(), 2u);
+    SetReportPrintHandler(nullptr);
+}
+
 TEST(ReportFrame, SplitBarDragIsStoredOnRelease)
 {
     test::EnsureQtApp();

@@ -227,6 +227,33 @@ TEST_F(ViewerFiles, FirstConversionLoadsTheFileOnce)
     EXPECT_EQ(ToDeviceFont(font, 100).height, -50);
 }
 
+// A new item font and the built-in styles a fresh installation draws every
+// report with (no "font.dta" yet): their sizes (hundredths of an inch) and
+// bold entries decide every report's look.
+TEST(ReportFonts, NewFontAndBuiltInStyles)
+{
+    const CReportFont font;
+    EXPECT_EQ(font.face, CStr(u"Microsoft Sans Serif"));
+    EXPECT_EQ(font.size, 13);
+    EXPECT_EQ(font.second, 0);
+    EXPECT_EQ(font.escapement, 0);
+    EXPECT_EQ(MakeReportColor(font.red, font.green, font.blue), 0u);
+    EXPECT_EQ(font.style, CReportFont::kAutoColor);
+    EXPECT_EQ(font.useStyle, 1);
+    EXPECT_EQ(font.styleIndex, 0);
+
+    const ReportStyleTable styles = BuiltInReportStyles();
+    const std::int32_t sizes[kReportStyleCount] = {0, 13, 13, 13, 13, 16, 14, 13, 14, 13};
+    for (int i = 0; i < kReportStyleCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(styles[i].size, sizes[i]);
+        EXPECT_EQ(styles[i].face, i == 0 ? CStr() : CStr(u"Microsoft Sans Serif"));
+        const bool bold = i == 2 || i == 5;
+        EXPECT_EQ(styles[i].flags, CReportFont::kAutoColor | (bold ? CReportFont::kBold : 0));
+        EXPECT_EQ(styles[i].orientation, 0);
+    }
+}
+
 TEST(ReportFonts, FillHatchCodesAndComboIndexes)
 {
     for (int index = 0; index < 7; ++index)

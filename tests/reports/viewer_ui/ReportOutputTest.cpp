@@ -388,6 +388,8 @@ TEST(ReportOutput, PdfWriterErrorsAreLoggedByTheirMessagesAndPagesGoOn)
                                    std::make_unique<CRefusingPdfBackend>(405, 1, &taken)));
     EXPECT_EQ(taken, 3);
     EXPECT_TRUE(messages.Logged(CStr(2994).ToUtf8()));
+    // The written file is named in the program log.
+    EXPECT_TRUE(messages.Logged("The PDF file " + dir.File("a.pdf") + " was written."));
     // An unlisted code logs nothing; a failed save leaves no file.
     EXPECT_FALSE(ExportReportsToPdf(doc.model, {u"One"_s}, dir.File("b.pdf"),
                                     std::make_unique<CRefusingPdfBackend>(777, -2)));

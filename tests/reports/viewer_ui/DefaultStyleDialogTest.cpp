@@ -112,6 +112,42 @@ TEST(DefaultStyleDialog, AFailedSaveNamesTheFileThatWasNotWrittenAndStaysOpen)
     ResetReportStyles();
 }
 
+// Line and frame widths are 1 to 9: a width typed outside never reaches
+// "curve.dta".
+TEST(DefaultStyleDialog, WidthsOutsideOneToNineAreNotSaved)
+{
+    test::EnsureQtApp();
+    SetCurveDefaults(SCurveDefaults{});
+    const SCurveDefaults before = GetCurveDefaults();
+    auto* dialog = new CRptDefStyleDialog(nullptr);
+    std::vector<int> errors;
+    dialog->showError = [&errors](int text) { errors.push_back(text); };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    const std::pair<unsigned, const char16_t*> typed[] = {{CRptDefStyleDialog::kLineWidth, u"12"},
+                                                          {CRptDefStyleDialog::kFrameWidth, u"0"}};
+    for (const auto& [id, text] : typed) {
+        ui::IControl* edit = w->FindControl(id);
+        ASSERT_NE(edit, nullptr);
+        edit->SendFocus(true);
+        edit->ReplaceTextAsUser(text);
+        edit->SendFocus(false);
+    }
+    dialog->Save();
+    ASSERT_TRUE(LoadCurveDefaults());
+    const SCurveDefaults saved = GetCurveDefaults();
+    EXPECT_GE(saved.lineWidth, 1);
+    EXPECT_LE(saved.lineWidth, 9);
+    EXPECT_GE(saved.frameWidth, 1);
+    EXPECT_LE(saved.frameWidth, 9);
+    EXPECT_EQ(saved.lineWidth, before.lineWidth);
+    EXPECT_EQ(saved.frameWidth, before.frameWidth);
+    if (dialog->GetWnd())
+        dialog->CloseAndReload();
+    ui::ProcessEvents();
+    SetCurveDefaults(SCurveDefaults{});
+}
+
 TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)
 {
     test::EnsureQtApp();

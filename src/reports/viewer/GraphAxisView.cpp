@@ -561,6 +561,32 @@ std::pair<int, int> CRSGraphAxisView::GetTitleAnchor(int ordinal) const
     }
 }
 
+bool CRSGraphAxisView::MakeReadout(const IDeviceMetrics& device, const SDeviceFont& font, int x, int y,
+                                   SAxisReadout& out) const
+{
+    if (IsDepth() || !m_scaled)
+        return false;
+    const int along = IsHorizontal() ? x : y;
+    out.value = PixelToValue(along);
+    out.label = FormatTickLabel(out.value, m_minor / 10.0, IsLinear(), m_scientific, true);
+    const STextSize size = MeasureTickLabel(device, font, out.label);
+    const int w = size.cx + 2, h = size.cy + 2;
+    const int beyond = m_offset + m_tickLength;
+    SPixelRect& b = out.box;
+    if (IsHorizontal()) {
+        b.left = along - w / 2;
+        b.right = b.left + w;
+        b.top = GetKind() == 0 ? m_bottom + beyond : m_top - beyond - h;
+        b.bottom = b.top + h;
+    } else {
+        b.top = along - h / 2;
+        b.bottom = b.top + h;
+        b.left = GetKind() == 2 ? m_left - beyond - w : m_right + beyond;
+        b.right = b.left + w;
+    }
+    return true;
+}
+
 // --- point labels ----------------------------------------------------------------
 
 void LabelRange(const SPointLabels& labels, const CRSGraphAxisView* view, int slot, double& max, double& min,

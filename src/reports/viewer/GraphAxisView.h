@@ -45,6 +45,14 @@ STextSize MeasureTickLabel(const IDeviceMetrics& device, const SDeviceFont& font
 bool IsAxisReversed(const CRSGraphAxisData& axis);
 void SetAxisReversed(CRSGraphAxisData& axis, bool on);
 
+// A crosshair's readout on one axis: the value at the pointer, its label
+// and the box it is drawn in (pixels, bottom > top).
+struct SAxisReadout {
+    double value = 0.0;
+    STickLabel label;
+    SPixelRect box;
+};
+
 class CRSGraphAxisView {
 public:
     explicit CRSGraphAxisView(CRSGraphAxisData* axis);
@@ -147,6 +155,15 @@ public:
     // graph window's number of the axis (a left title moves 20 pixels
     // further out for a non-negative even ordinal).
     std::pair<int, int> GetTitleAnchor(int ordinal) const;
+
+    // The readout of a crosshair at (x, y) on this axis, measured in the
+    // label font on the device: the value at the pointer along the axis
+    // labelled as a tick to a tenth of the minor step (mantissa always
+    // shown), in a box 2 pixels wider and taller than the label, centred
+    // on the pointer along the axis and standing beyond the axis line and
+    // its ticks (below a bottom axis, left of a left one). False for a
+    // depth axis or an axis not yet scaled.
+    bool MakeReadout(const IDeviceMetrics& device, const SDeviceFont& font, int x, int y, SAxisReadout& out) const;
 
 private:
     // An automatic end of a linear axis that the data reach (within a

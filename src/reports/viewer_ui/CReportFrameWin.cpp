@@ -32,11 +32,20 @@ QWidget* WrapInMainWindowArea(QWidget* frame);
 
 namespace {
 
+constexpr int kTextPrintPreview = 49000;
+
 FReportPrintHandler& FramePrintHandler()
 {
     static FReportPrintHandler handler;
     return handler;
 }
+
+FReportPreviewHandler& FramePreviewHandler()
+{
+    static FReportPreviewHandler handler;
+    return handler;
+}
+
 FReportSaveHandler& FrameSaveHandler()
 {
     static FReportSaveHandler handler;
@@ -57,6 +66,10 @@ FReportStylesHandler& FrameStylesHandler()
 } // namespace
 
 void SetReportPrintHandler(FReportPrintHandler handler) { FramePrintHandler() = std::move(handler); }
+void SetReportPreviewHandler(FReportPreviewHandler handler)
+{
+    FramePreviewHandler() = std::move(handler);
+}
 void SetReportSaveHandler(FReportSaveHandler handler) { FrameSaveHandler() = std::move(handler); }
 void SetReportSaveAsHandler(FReportSaveAsHandler handler) { FrameSaveAsHandler() = std::move(handler); }
 void SetReportStylesHandler(FReportStylesHandler handler) { FrameStylesHandler() = std::move(handler); }
@@ -79,12 +92,13 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     m_list->setResizeMode(QListView::Adjust);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
-    const std::pair<int, const char16_t*> buttons[] = {
-        {kShow, u"Show"}, {kDelete, u"Delete"}, {kHide, u"Hide"},           {kSaveAs, u"Save As..."},
-        {kPrint, u"Print..."}, {kStyles, u"Styles..."}, {kClose, u"Close"},
+    const std::pair<int, CStr> buttons[] = {
+        {kShow, u"Show"_s},         {kDelete, u"Delete"_s},  {kHide, u"Hide"_s},
+        {kSaveAs, u"Save As..."_s}, {kPrint, u"Print..."_s}, {kPreview, CStr(kTextPrintPreview)},
+        {kStyles, u"Styles..."_s},  {kClose, u"Close"_s},
     };
     for (const auto& [id, text] : buttons) {
-        auto* b = new QPushButton(rview::ToQ(CStr(text)), this);
+        auto* b = new QPushButton(rview::ToQ(text), this);
         b->setObjectName(QString::number(id));
         b->setAutoDefault(false);
         m_buttons.emplace_back(id, b);
@@ -98,6 +112,7 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     QObject::connect(GetButton(kHide), &QPushButton::clicked, this, [this]() { OnHide(); });
     QObject::connect(GetButton(kSaveAs), &QPushButton::clicked, this, [this]() { m_frame.SaveAs(); });
     QObject::connect(GetButton(kPrint), &QPushButton::clicked, this, [this]() { m_frame.Print(true); });
+    QObject::connect(GetButton(kPreview), &QPushButton::clicked, this, [this]() { m_frame.PrintPreview(); });
     QObject::connect(GetButton(kStyles), &QPushButton::clicked, this, [this]() { m_frame.EditDefaultStyles(); });
     QObject::connect(GetButton(kClose), &QPushButton::clicked, this,
                      [this]() { QTimer::singleShot(0, &m_frame, [f = &m_frame]() { f->close(); }); });
@@ -252,6 +267,7 @@ CReportFrameWin::CReportFrameWin(std::shared_ptr<CReportModel> document, const C
         // A document locked against output is neither saved nor printed.
         m_bar->GetButton(CReportListBar::kSaveAs)->setEnabled(false);
         m_bar->GetButton(CReportListBar::kPrint)->setEnabled(false);
+        m_bar->GetButton(CReportListBar::kPreview)->setEnabled(false);
     }
     resize(kFrameWidth, kFrameHeight);
 }
@@ -282,6 +298,15 @@ void CReportFrameWin::Print(bool withDialog)
 {
     if (FramePrintHandler()) {
         FramePrintHandler()(*this, withDialog);
+        return;
+    }
+    CLogger::Instance().Show(u"Printing is not available in this build."_s, EMessageKind::LogOnly);
+}
+
+void CReportFrameWin::PrintPreview()
+{
+    if (FramePreviewHandler()) {
+        FramePreviewHandler()(*this);
         return;
     }
     CLogger::Instance().Show(u"Printing is not available in this build."_s, EMessageKind::LogOnly);
@@ -370,9 +395,21 @@ bool CReportFrameWin::RemakeDocument()
     m_bar->Refresh();
     // A document locked against output is neither saved nor printed.
     m_bar->GetButton(CReportListBar::kPrint)->setEnabled(!m_document->IsMarked());
+    m_bar->GetButton(CReportListBar::kPreview)->setEnabled(!m_document->IsMarked());
     if (m_document->IsMarked())
         m_bar->GetButton(CReportListBar::kSaveAs)->setEnabled(false);
     return true;
+}
+
+void CReportFrameWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Print)) {
+        event->accept();
+        if (QPushButton* print = m_bar->GetButton(CReportListBar::kPrint); print && print->isEnabled())
+            Print(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CReportFrameWin::closeEvent(QCloseEvent* event)

@@ -35,13 +35,20 @@ class CReportFrameWin;
 class CReportView;
 
 // The list bar: one row per report of the document, buttons to show,
-// delete (asked once) and hide the selected reports, Save As, Print, the
-// default styles and Close. Enter and Escape never close it.
+// delete (asked once) and hide the selected reports, Save As, Print, Print
+// Preview, the default styles and Close. Enter and Escape never close it.
 class CReportListBar : public QWidget {
 public:
     enum : int {
-        kList = 1003, kShow = 1004, kDelete = 1005, kHide = 1006, kSaveAs = 1025, kPrint = 1026, kStyles = 1027,
-        kClose = 1028
+        kList = 1003,
+        kShow = 1004,
+        kDelete = 1005,
+        kHide = 1006,
+        kSaveAs = 1025,
+        kPrint = 1026,
+        kStyles = 1027,
+        kClose = 1028,
+        kPreview = 1029
     };
     // The bar's width: its buttons' at least, its longest report name's up
     // to the most that leaves a 1024-pixel screen's report its room.
@@ -92,10 +99,12 @@ public:
 
     const CStr& GetSavePath() const { return m_savePath; }
     void SetSavePath(const CStr& path) { m_savePath = path; }
-    // Commands of the bar: 57604 Save As, 57607 Print, 57608 print
-    // directly, the default-style dialog.
+    // Commands of the bar: 57604 Save As, 57607 Print (also Ctrl+P), 57608
+    // print directly, the default-style dialog.
     void SaveAs();
     void Print(bool withDialog);
+    // 57609: the pages Print would print, on the screen first.
+    void PrintPreview();
     bool SaveReportsAs(const CStr& path);
     void EditDefaultStyles();
 
@@ -109,6 +118,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+P anywhere in the frame is the Print button (when it is enabled).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScheduleRemake();
@@ -129,6 +140,9 @@ private:
 // directly on the default printer (every report, once).
 using FReportPrintHandler = std::function<void(CReportFrameWin& frame, bool withDialog)>;
 void SetReportPrintHandler(FReportPrintHandler handler);
+// The print preview of a frame's document.
+using FReportPreviewHandler = std::function<void(CReportFrameWin& frame)>;
+void SetReportPreviewHandler(FReportPreviewHandler handler);
 // Writing the document to a file: answers whether it was written; it
 // reports its own failures. Without a handler the headless writers serve
 // ".REP", ".TXT", ".ECD", ".XML" and ".XLS".
@@ -165,7 +179,7 @@ private:
 
 // The program's one report viewer: report documents open in report frames
 // from now on (the stand-in where no QApplication runs); graphs show in
-// graph windows; the list bar's Print and Save As and the printer, file
+// graph windows; the list bar's Print, Print Preview and Save As and the printer, file
 // and PDF destinations reach the printing, Save As and file writers; output
 // pages draw every item kind as the report windows draw it; the PDF type
 // is offered.

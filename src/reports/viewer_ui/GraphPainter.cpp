@@ -152,6 +152,18 @@ int GraphPixel(const CRSGraphAxisView& view, double axisValue) { return view.Val
 
 } // namespace
 
+void DrawAxisReadout(QPainter& p, const IDeviceMetrics& device, const SDeviceFont& font, const SAxisReadout& readout)
+{
+    const SPixelRect& b = readout.box;
+    p.save();
+    p.setFont(ToReportQFont(font));
+    p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    p.setBrush(QColor(255, 255, 128));
+    p.drawRect(QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1));
+    DrawGraphTickLabel(p, device, font, readout.label, b.left + 1, (b.top + b.bottom) / 2, 3);
+    p.restore();
+}
+
 int FreeStyleIndex(const std::vector<SGraphCurveView>& views, std::size_t self)
 {
     if (self < views.size() && views[self].curve && views[self].curve->symbol == 9)

@@ -66,6 +66,12 @@ int FreeStyleIndex(const std::vector<SGraphCurveView>& views, std::size_t self);
 // one x give a vertical segment. The result is the polyline of each piece.
 std::vector<std::vector<SGraphPoint>> SmoothedPieces(const SGraphCurveView& view);
 
+// A crosshair readout (CRSGraphAxisView::MakeReadout) drawn in the axis's
+// label font: a pale yellow box with a black frame, the label at its left
+// edge + 1, vertically centred, the exponent raised.
+void DrawAxisReadout(QPainter& painter, const IDeviceMetrics& device, const SDeviceFont& font,
+                     const SAxisReadout& readout);
+
 class CGraphPainter {
 public:
     // columns: the report's data-set columns, for surface data (the curves

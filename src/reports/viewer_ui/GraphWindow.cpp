@@ -16,6 +16,7 @@
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
 #include "reports/viewer/ReportExport.h"
+#include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CRSGraphCurveDlg.h"
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
@@ -137,9 +138,45 @@ SPictureFrame CReportGraphWin::GetPictureFrame() const
                              px.height());
 }
 
+std::vector<std::pair<SAxisReadout, SDeviceFont>> CReportGraphWin::MakeReadouts(int k,
+                                                                                const IDeviceMetrics& device) const
+{
+    std::vector<std::pair<SAxisReadout, SDeviceFont>> readouts;
+    if (!IsCursorShown(k))
+        return readouts;
+    for (const CRSGraphAxisView* view : m_painter.GetAxisViews()) {
+        if (!view || !view->GetAxis())
+            continue;
+        const SDeviceFont font = ToDeviceFont(view->GetAxis()->scaleFont, device);
+        SAxisReadout readout;
+        if (view->MakeReadout(device, font, m_cursor[k].x(), m_cursor[k].y(), readout))
+            readouts.emplace_back(std::move(readout), font);
+    }
+    return readouts;
+}
+
+std::vector<SAxisReadout> CReportGraphWin::GetReadouts(int k) const
+{
+    const QImage probe = GraphBufferImage(QSize(1, 1));
+    const CPaintDeviceMetrics metrics(&probe);
+    std::vector<SAxisReadout> readouts;
+    for (auto& [readout, font] : MakeReadouts(k, metrics))
+        readouts.push_back(std::move(readout));
+    return readouts;
+}
+
 void CReportGraphWin::paintEvent(QPaintEvent*)
 {
-    const QImage image = RenderImage();
+    QImage image = RenderImage();
+    // Each shown cursor's value on every axis, in a box beyond the axis's
+    // ticks, drawn in the graph's own resolution.
+    if (m_cursorShown[0] || m_cursorShown[1]) {
+        QPainter onImage(&image);
+        const CPaintDeviceMetrics metrics(&image);
+        for (int k = 0; k < 2; ++k)
+            for (const auto& [readout, font] : MakeReadouts(k, metrics))
+                DrawAxisReadout(onImage, metrics, font, readout);
+    }
     QPainter p(this);
     p.drawImage(0, 0, image);
     // The band and the cursors over the picture, in the inverting pen the
@@ -155,24 +192,6 @@ void CReportGraphWin::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
         p.drawLine(plot.left(), m_cursor[k].y(), plot.right(), m_cursor[k].y());
         p.drawLine(m_cursor[k].x(), plot.top(), m_cursor[k].x(), plot.bottom());
-    }
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (int k = 0; k < 2; ++k) {
-        double x = 0, y = 0;
-        if (!m_cursorShown[k] || !CursorValues(k, x, y))
-            continue;
-        // The readout box beside the cursor.
-        const QString text = QStringLiteral("%1, %2").arg(x, 0, 'g', 5).arg(y, 0, 'g', 5);
-        const QRect box = p.fontMetrics().boundingRect(text).adjusted(-3, -2, 3, 2);
-        QRect at = box.translated(m_cursor[k] + QPoint(6, -6) - box.bottomLeft());
-        if (at.right() > width())
-            at.moveRight(m_cursor[k].x() - 6);
-        if (at.top() < 0)
-            at.moveTop(m_cursor[k].y() + 6);
-        p.fillRect(at, QColor(255, 255, 225));
-        p.setPen(Qt::black);
-        p.drawRect(at.adjusted(0, 0, -1, -1));
-        p.drawText(at, Qt::AlignCenter, text);
     }
 }
 
@@ -417,8 +436,12 @@ bool CReportGraphWin::OnCommand(unsigned command)
 void CReportGraphWin::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (event->size() != event->oldSize())
-        Relayout();
+    if (event->size() == event->oldSize())
+        return;
+    // A cursor stands at a pixel of the old layout: at the new one it
+    // would point at another value than its readout shows.
+    HideCursors();
+    Relayout();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "reports/viewer/GraphCopy.h"
@@ -66,6 +67,9 @@ public:
     // The readout of cursor k: the values of the first horizontal and
     // vertical axis at its position.
     bool CursorValues(int k, double& x, double& y) const;
+    // The readouts a shown cursor k puts on every horizontal and vertical
+    // axis (none while it is hidden), as the window draws them.
+    std::vector<SAxisReadout> GetReadouts(int k) const;
 
     // Context menu (right button, Shift+F9 at the top-left corner).
     void ShowContextMenu(const QPoint& at);
@@ -91,6 +95,8 @@ protected:
 private:
     void Relayout();
     QRect PlotRect() const;
+    // The readouts of cursor k with the label font each is drawn in.
+    std::vector<std::pair<SAxisReadout, SDeviceFont>> MakeReadouts(int k, const IDeviceMetrics& device) const;
     // Views rebuilt from the axis records, laid out again, repainted.
     void Rebuild();
 

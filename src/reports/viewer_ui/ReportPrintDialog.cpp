@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kPrintDialogReportsHeader = 3067;
 constexpr int kPrintDialogButtonTexts[4] = {3008, 3009, 3018, 3019};
+constexpr int kPrintPreviewTitle = 49001;
 
 } // namespace
 
@@ -104,4 +106,33 @@ int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     return command.Print(model, choice.GetChoice().GetChosenNames(), printer);
+}
+
+void ConnectReportPreview(QPrintPreviewDialog& preview, CReportPrintCommand& command, CReportModel& model,
+                          std::vector<CStr> names)
+{
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&command, &model, names = std::move(names)](QPrinter* printer) {
+                         if (printer)
+                             command.Print(model, names, *printer);
+                     });
+}
+
+bool PreviewReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
+                              std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent)
+{
+    if (command.IsPrinting())
+        return false;
+    CReportPrintDialog choice(model, std::move(isShown), current, parent);
+    if (choice.exec() != QDialog::Accepted)
+        return false;
+    // The printer Print starts from, so the preview's pages are the ones
+    // Print lays out.
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(ToReportQString(CStr(kPrintPreviewTitle)));
+    preview.resize(900, 760);
+    ConnectReportPreview(preview, command, model, choice.GetChoice().GetChosenNames());
+    preview.exec();
+    return true;
 }

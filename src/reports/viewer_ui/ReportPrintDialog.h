@@ -9,6 +9,7 @@
 #include "reports/viewer_ui/ReportPrinting.h"
 
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QListWidget;
 class QPushButton;
 
@@ -44,3 +45,16 @@ void LimitReportPrinterDialog(QPrintDialog& dialog);
 // 0 when cancelled or while a print runs.
 int PrintReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
                            std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent);
+
+// The print preview of the named reports: each paint request of the
+// preview (its pages on the screen, and its own Print button) prints them
+// through the print command on the printer it is given, so the preview
+// shows the pages Print prints, numbered the same.
+void ConnectReportPreview(QPrintPreviewDialog& preview, CReportPrintCommand& command, CReportModel& model,
+                          std::vector<CStr> names);
+
+// The print preview command: the report choice as Print shows it, then the
+// preview of the chosen reports. Answers false when the choice was
+// cancelled or a print runs.
+bool PreviewReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
+                              std::function<bool(const CStr&)> isShown, const CStr& current, QWidget* parent);

@@ -50,6 +50,24 @@ CReportTypeData* FindFrameReport(CReportFrameWin& frame, const CStr& name)
     return nullptr;
 }
 
+// The report the pane shows (the print choice's "current" report).
+CStr PaneReportName(CReportFrameWin& frame)
+{
+    if (CReportPaneWin* pane = frame.GetView()->GetPane())
+        if (CReportTypeData* shown = pane->GetReport())
+            return shown->GetName();
+    return {};
+}
+
+// Whether the frame shows a report as a tab (the print choice's "shown").
+std::function<bool(const CStr&)> FrameShowsReport(CReportFrameWin& frame)
+{
+    return [&frame](const CStr& name) {
+        CReportTypeData* r = FindFrameReport(frame, name);
+        return r && frame.GetReports().IsReportShown(r) != 0;
+    };
+}
+
 void PrintFrameDocument(CReportFrameWin& frame, bool withDialog)
 {
     const std::shared_ptr<CReportModel> doc = frame.GetDocument();
@@ -63,15 +81,19 @@ void PrintFrameDocument(CReportFrameWin& frame, bool withDialog)
         direct.PrintDirect(*doc, printer);
         return;
     }
-    CStr current;
-    if (CReportPaneWin* pane = frame.GetView()->GetPane())
-        if (CReportTypeData* shown = pane->GetReport())
-            current = shown->GetName();
-    auto isShown = [&frame](const CStr& name) {
-        CReportTypeData* r = FindFrameReport(frame, name);
-        return r && frame.GetReports().IsReportShown(r) != 0;
-    };
-    PrintReportsWithDialog(command, *doc, isShown, current, frame.GetOuterWindow());
+    PrintReportsWithDialog(command, *doc, FrameShowsReport(frame), PaneReportName(frame), frame.GetOuterWindow());
+}
+
+void PreviewFrameDocument(CReportFrameWin& frame)
+{
+    const std::shared_ptr<CReportModel> doc = frame.GetDocument();
+    if (!doc)
+        return;
+    // Each paint request of the preview is one whole print run of the
+    // chosen reports, on the preview's printer or, from its Print button,
+    // on the printer chosen there.
+    CReportPrintCommand command;
+    PreviewReportsWithDialog(command, *doc, FrameShowsReport(frame), PaneReportName(frame), frame.GetOuterWindow());
 }
 
 bool SaveFrameDocument(CReportFrameWin& frame, const CStr& path)
@@ -99,6 +121,7 @@ void InstallReportViewer()
     RegisterReportItemView(CReportDataItemBase::kGraph, [] { return std::make_unique<CReportGraphItemWin>(); });
     SetOutputItemDrawerFactory(MakeReportWindowDrawer);
     SetReportPrintHandler(PrintFrameDocument);
+    SetReportPreviewHandler(PreviewFrameDocument);
     SetReportSaveHandler(SaveFrameDocument);
     SetReportSaveAsHandler(RunFrameSaveAs);
     SetReportViewerFactory([]() -> std::unique_ptr<IReportViewer> {

@@ -12,6 +12,8 @@
 #include "foundation/BinaryIO.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "calc/CNumBoundedPolynomial.h"
+#include "calc/CNumPolynomial.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/DeviceMetrics.h"
 #include "reports/viewer/CurveDefaults.h"
@@ -227,6 +229,33 @@ TEST_F(ViewerFiles, FirstConversionLoadsTheFileOnce)
     EXPECT_EQ(ToDeviceFont(font, 100).height, -50);
 }
 
+// A new item font and the built-in styles a fresh installation draws every
+// report with (no "font.dta" yet): their sizes (hundredths of an inch) and
+// bold entries decide every report's look.
+TEST(ReportFonts, NewFontAndBuiltInStyles)
+{
+    const CReportFont font;
+    EXPECT_EQ(font.face, CStr(u"Microsoft Sans Serif"));
+    EXPECT_EQ(font.size, 13);
+    EXPECT_EQ(font.second, 0);
+    EXPECT_EQ(font.escapement, 0);
+    EXPECT_EQ(MakeReportColor(font.red, font.green, font.blue), 0u);
+    EXPECT_EQ(font.style, CReportFont::kAutoColor);
+    EXPECT_EQ(font.useStyle, 1);
+    EXPECT_EQ(font.styleIndex, 0);
+
+    const ReportStyleTable styles = BuiltInReportStyles();
+    const std::int32_t sizes[kReportStyleCount] = {0, 13, 13, 13, 13, 16, 14, 13, 14, 13};
+    for (int i = 0; i < kReportStyleCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(styles[i].size, sizes[i]);
+        EXPECT_EQ(styles[i].face, i == 0 ? CStr() : CStr(u"Microsoft Sans Serif"));
+        const bool bold = i == 2 || i == 5;
+        EXPECT_EQ(styles[i].flags, CReportFont::kAutoColor | (bold ? CReportFont::kBold : 0));
+        EXPECT_EQ(styles[i].orientation, 0);
+    }
+}
+
 TEST(ReportFonts, FillHatchCodesAndComboIndexes)
 {
     for (int index = 0; index < 7; ++index)
@@ -349,6 +378,82 @@ TEST(GraphRecords, VersionOneOverlayIsALineOfKindZero)
     EXPECT_DOUBLE_EQ(overlay.line.Evaluate(3.0), 11.0);
     EXPECT_EQ(overlay.xAxis, 11);
     EXPECT_EQ(overlay.yAxis, 12);
+}
+
+// The graph records of a saved report document (".REP") read back as
+// written; a record of a version this program does not know stops the read
+// at its version byte.
+TEST(GraphRecords, OverlayLegendAndUnknownVersionsInAStoredGraph)
+{
+    CRSGraphOverlayData overlay;
+    overlay.type = CRSGraphOverlayData::kMarker;
+    overlay.line = CNumBoundedPolynomial(CNumPolynomial(3.0, 4.0));
+    overlay.value = 2.5;
+    overlay.visible = 0;
+    overlay.color = 0x123456;
+    overlay.style = 2;
+    overlay.xAxis = 7;
+    overlay.yAxis = 8;
+    std::ostringstream os(std::ios::binary);
+    overlay.WriteBinary(os);
+    ASSERT_EQ(os.str().at(0), '\x03');
+    std::istringstream is(os.str(), std::ios::binary);
+    CRSGraphOverlayData back;
+    ASSERT_TRUE(back.ReadBinary(is));
+    EXPECT_EQ(back.type, CRSGraphOverlayData::kMarker);
+    EXPECT_DOUBLE_EQ(back.line.Evaluate(2.0), 11.0);
+    EXPECT_EQ(back.value, 2.5);
+    EXPECT_EQ(back.visible, 0);
+    EXPECT_EQ(back.color, 0x123456);
+    EXPECT_EQ(back.style, 2);
+    EXPECT_EQ(back.xAxis, 7);
+    EXPECT_EQ(back.yAxis, 8);
+
+    // Overlay version 4 and surface version 3: one byte read, then failure.
+    for (const bool isOverlay : {true, false}) {
+        std::istringstream unknown(std::string(isOverlay ? "\x04" : "\x03") + std::string(64, '\x01'),
+                                   std::ios::binary);
+        CRSGraphOverlayData o;
+        CRSGraphSurfaceData sf;
+        EXPECT_FALSE(isOverlay ? o.ReadBinary(unknown) : sf.ReadBinary(unknown)) << isOverlay;
+        EXPECT_TRUE(unknown.fail());
+        unknown.clear();
+        EXPECT_EQ(unknown.tellg(), std::streampos(1)) << isOverlay;
+        EXPECT_TRUE(sf.columns.empty());
+    }
+
+    // The legend closes the graph record: version 1, its position, its
+    // font of 51 bytes (the face kept to 31 characters); a new graph's
+    // legend is on report style 9.
+    CReportGraphData graph;
+    EXPECT_EQ(graph.GetLegendStyle(), 0);
+    EXPECT_EQ(graph.GetLegendFont().styleIndex, 9);
+    EXPECT_EQ(graph.GetLegendFont().useStyle, 1);
+    graph.SetLegendStyle(5);
+    graph.LegendFont().face = CStr(u"A face name that is forty chars long....");
+    graph.LegendFont().useStyle = 0;
+    graph.LegendFont().size = 16;
+    std::ostringstream g(std::ios::binary);
+    graph.WriteBinary(g);
+    const std::string bytes = g.str();
+    ASSERT_GT(bytes.size(), 53u);
+    EXPECT_EQ(bytes[bytes.size() - 53], '\x01');
+    EXPECT_EQ(bytes[bytes.size() - 52], '\x05');
+    {
+        std::istringstream gs(bytes, std::ios::binary);
+        CReportGraphData read;
+        ASSERT_TRUE(read.ReadBinary(gs));
+        EXPECT_EQ(read.GetLegendStyle(), 5);
+        EXPECT_EQ(read.GetLegendFont().face, CStr(u"A face name that is forty chars"));
+        EXPECT_EQ(read.GetLegendFont().size, 16);
+        EXPECT_EQ(read.GetLegendFont().useStyle, 0);
+    }
+    // A legend record of version 2 fails the graph.
+    std::string newer = bytes;
+    newer[newer.size() - 53] = '\x02';
+    std::istringstream ns(newer, std::ios::binary);
+    CReportGraphData refused;
+    EXPECT_FALSE(refused.ReadBinary(ns));
 }
 
 TEST(GraphRecords, SurfaceColumnsResolveByIdAndWriteRows)

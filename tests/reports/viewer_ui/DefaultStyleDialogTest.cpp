@@ -11,6 +11,12 @@
 #include "reports/viewer_ui/CRptFontDialog.h"
 #include "support/QtTestApp.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/DataRoot.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -66,6 +72,80 @@ TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChange
     EXPECT_EQ(GetReportStyle(1).size, 20);
     ui::ProcessEvents();
     ResetReportStyles();
+}
+
+// A save that fails names what was not saved (2767 the styles, 2768 the
+// curve defaults, 2769 both) and leaves the dialog open.
+TEST(DefaultStyleDialog, AFailedSaveNamesTheFileThatWasNotWrittenAndStaysOpen)
+{
+    test::EnsureQtApp();
+    const std::string root = os::GetDataRoot();
+    ASSERT_FALSE(root.empty());
+    const std::filesystem::path fonts = root + "/font.dta", curves = root + "/curve.dta";
+    std::error_code ec;
+    std::filesystem::remove_all(fonts, ec);
+    std::filesystem::remove_all(curves, ec);
+    // A folder where a file is to be written: the write cannot replace it.
+    const struct {
+        bool fontsBlocked, curvesBlocked;
+        int message;
+    } cases[] = {{true, false, 2767}, {false, true, 2768}, {true, true, 2769}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.fontsBlocked)
+            std::filesystem::create_directories(fonts / "held");
+        if (c.curvesBlocked)
+            std::filesystem::create_directories(curves / "held");
+        auto* dialog = new CRptDefStyleDialog(nullptr);
+        std::vector<int> errors;
+        dialog->showError = [&errors](int text) { errors.push_back(text); };
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        EXPECT_FALSE(dialog->Save());
+        EXPECT_EQ(errors, std::vector<int>{c.message});
+        ASSERT_NE(dialog->GetWnd(), nullptr) << "the dialog stays open";
+        EXPECT_TRUE(dialog->GetWnd()->IsVisible());
+        dialog->CloseAndReload();
+        ui::ProcessEvents();
+        std::filesystem::remove_all(fonts, ec);
+        std::filesystem::remove_all(curves, ec);
+    }
+    ResetReportStyles();
+}
+
+// Line and frame widths are 1 to 9: a width typed outside never reaches
+// "curve.dta".
+TEST(DefaultStyleDialog, WidthsOutsideOneToNineAreNotSaved)
+{
+    test::EnsureQtApp();
+    SetCurveDefaults(SCurveDefaults{});
+    const SCurveDefaults before = GetCurveDefaults();
+    auto* dialog = new CRptDefStyleDialog(nullptr);
+    std::vector<int> errors;
+    dialog->showError = [&errors](int text) { errors.push_back(text); };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    const std::pair<unsigned, const char16_t*> typed[] = {{CRptDefStyleDialog::kLineWidth, u"12"},
+                                                          {CRptDefStyleDialog::kFrameWidth, u"0"}};
+    for (const auto& [id, text] : typed) {
+        ui::IControl* edit = w->FindControl(id);
+        ASSERT_NE(edit, nullptr);
+        edit->SendFocus(true);
+        edit->ReplaceTextAsUser(text);
+        edit->SendFocus(false);
+    }
+    dialog->Save();
+    ASSERT_TRUE(LoadCurveDefaults());
+    const SCurveDefaults saved = GetCurveDefaults();
+    EXPECT_GE(saved.lineWidth, 1);
+    EXPECT_LE(saved.lineWidth, 9);
+    EXPECT_GE(saved.frameWidth, 1);
+    EXPECT_LE(saved.frameWidth, 9);
+    EXPECT_EQ(saved.lineWidth, before.lineWidth);
+    EXPECT_EQ(saved.frameWidth, before.frameWidth);
+    if (dialog->GetWnd())
+        dialog->CloseAndReload();
+    ui::ProcessEvents();
+    SetCurveDefaults(SCurveDefaults{});
 }
 
 TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)

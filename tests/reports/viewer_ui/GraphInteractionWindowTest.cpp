@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -67,6 +73,126 @@ TEST(GraphWindowInteraction, SmallDragPlacesCursorZeroAndDoesNotZoom)
     // A release without a band hides the cursors.
     g.window.EndBand(start, false, false);
     EXPECT_FALSE(g.window.IsCursorShown(0));
+}
+
+// Shift+click places cursor 1 (outside the plot: hides it); a real size
+// change hides both cursors, a resize to the same size keeps them.
+TEST(GraphWindowInteraction, ShiftClickPlacesCursorOneAndAResizeHidesBoth)
+{
+    ShownGraph g;
+    g.window.show();
+    const QPoint at = g.Plot().center();
+    g.window.EndBand(at, false, false);
+    g.window.BeginBand(at);
+    g.window.EndBand(at, false, false);
+    g.window.EndBand(at + QPoint(10, 10), true, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+    ASSERT_TRUE(g.window.IsCursorShown(1));
+    g.window.EndBand(g.Plot().topLeft() - QPoint(5, 5), true, false);
+    EXPECT_FALSE(g.window.IsCursorShown(1)) << "Shift+click outside the plot";
+    EXPECT_TRUE(g.window.IsCursorShown(0));
+    g.window.EndBand(at + QPoint(10, 10), true, false);
+    ASSERT_TRUE(g.window.IsCursorShown(1));
+
+    QResizeEvent same(g.window.size(), g.window.size());
+    QApplication::sendEvent(&g.window, &same);
+    EXPECT_TRUE(g.window.IsCursorShown(0));
+    EXPECT_TRUE(g.window.IsCursorShown(1));
+    g.window.resize(700, 450);
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+    EXPECT_FALSE(g.window.IsCursorShown(1));
+}
+
+// In a report window the graph's menu (right button up) and Ctrl+C copy
+// answer only while the graph item can be selected.
+TEST(GraphWindowInteraction, MenuAndCopyOnlyOnASelectableGraphItem)
+{
+    ShownGraph g;
+    CReportGraphItemWin item;
+    item.resize(600, 400);
+    item.AttachItem(&g.graph);
+    item.show();
+    int menus = 0;
+    item.GetGraphWindow()->runMenu = [&menus](QMenu&) {
+        ++menus;
+        return 0u;
+    };
+    auto rightClickAndCopy = [&item] {
+        QGuiApplication::clipboard()->clear();
+        const QPointF at(300, 200);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, item.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&item, &release);
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(&item, &copy);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data != nullptr && data->hasImage();
+    };
+    for (const bool editable : {true, false}) {
+        SCOPED_TRACE(editable);
+        const std::uint8_t flags = g.graph.GetFlags();
+        g.graph.SetFlags(static_cast<std::uint8_t>(editable ? flags | CReportDataItemBase::kFlagEditable
+                                                            : flags & ~CReportDataItemBase::kFlagEditable));
+        menus = 0;
+        EXPECT_EQ(rightClickAndCopy(), editable) << "Ctrl+C puts the picture on the clipboard";
+        EXPECT_EQ(menus, editable ? 1 : 0);
+    }
+}
+
+// A cursor shows its value on every axis: in a pale yellow box beyond the
+// axis's ticks, centred on the cursor along the axis, labelled as a tick to
+// a tenth of the minor step; a reversed axis reads its own direction.
+TEST(GraphWindowInteraction, ACursorShowsItsValueOnEveryAxisBeyondItsTicks)
+{
+    ShownGraph g;
+    g.window.show();
+    const QRect plot = g.Plot();
+    const QPoint at = plot.center() + QPoint(37, -21);
+    g.window.BeginBand(at);
+    g.window.EndBand(at, false, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+    const std::vector<SAxisReadout> readouts = g.window.GetReadouts(0);
+    const std::vector<CRSGraphAxisView*> views = g.window.GetPainter().GetAxisViews();
+    ASSERT_EQ(readouts.size(), 2u);
+    ASSERT_EQ(views.size(), 2u);
+    const QImage shown = g.window.grab().toImage();
+    shown.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/graph_cursor_readouts.png"));
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const CRSGraphAxisView& view = *views[i];
+        const SAxisReadout& r = readouts[i];
+        SCOPED_TRACE(view.GetKind());
+        const int along = view.IsHorizontal() ? at.x() : at.y();
+        EXPECT_DOUBLE_EQ(r.value, view.PixelToValue(along));
+        EXPECT_EQ(r.label, FormatTickLabel(r.value, view.GetMinorStep() / 10, true, false, true));
+        const int beyond = view.GetAxisOffset() + view.GetTickLength();
+        if (view.IsHorizontal()) {
+            EXPECT_LE(std::abs((r.box.left + r.box.right) / 2 - at.x()), 1);
+            EXPECT_EQ(r.box.top, plot.bottom() + beyond);
+        } else {
+            EXPECT_LE(std::abs((r.box.top + r.box.bottom) / 2 - at.y()), 1);
+            EXPECT_EQ(r.box.right, plot.left() - beyond);
+        }
+        int yellow = 0;
+        for (int y = r.box.top; y < r.box.bottom; ++y)
+            for (int x = r.box.left; x < r.box.right; ++x)
+                yellow += shown.pixel(x, y) == qRgb(255, 255, 128) ? 1 : 0;
+        EXPECT_GT(yellow, (r.box.right - r.box.left) * (r.box.bottom - r.box.top) / 3) << "the box is drawn";
+    }
+    EXPECT_NE(readouts[0].label.mantissa, CStr(u"????"));
+
+    // A reversed x axis reads its maximum at the left end.
+    SetAxisReversed(*g.graph.FindAxis(1), true);
+    g.window.OnGraphChanged();
+    const QPoint left(g.Plot().left(), g.Plot().center().y());
+    g.window.BeginBand(left);
+    g.window.EndBand(left, false, false);
+    const std::vector<SAxisReadout> reversed = g.window.GetReadouts(0);
+    ASSERT_EQ(reversed.size(), 2u);
+    const CRSGraphAxisView& x = *g.window.GetPainter().GetAxisViews()[0];
+    EXPECT_NEAR(reversed[0].value, x.GetMaximum(), x.GetMinorStep());
+
+    g.window.HideCursors();
+    EXPECT_TRUE(g.window.GetReadouts(0).empty());
 }
 
 TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)

@@ -11,6 +11,8 @@
 
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportItemWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+#include "reports/viewer_ui/GraphWindow.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "reports/viewer_ui/CReportWindows.h"
 #include "support/QtTestApp.h"
@@ -118,6 +120,67 @@ TEST(ItemWindow, TabWalksTheRingAndSkipsItemsThatCannotBeSelected)
     EXPECT_FALSE(wins[1]->HasFocusMark());
     for (auto& w : wins)
         w->DetachItem();
+}
+
+// A graph in a report window: alone in the body it fills the window and
+// follows its size; below a table it is 700 by 300 hundredths, widened to
+// the window's width right of its left edge and to its height when the
+// window is larger (client pixels taken as hundredths, as stored layouts
+// expect).
+TEST(ItemWindow, AGraphFillsTheBodyAloneAndStretchesBelowATable)
+{
+    test::EnsureQtApp();
+    RegisterReportItemView(CReportDataItemBase::kGraph, [] { return std::make_unique<CReportGraphItemWin>(); });
+    auto sizeOf = [](const CReportItemWin* w) {
+        const SReportRect r = w->GetItemRect();
+        return std::pair<int, int>(r.right - r.left + 1, r.bottom - r.top + 1);
+    };
+    {
+        CReportTypeData report(u"Alone");
+        report.AddHeader()->SetRect({75, 25, 775, 160}, false);
+        report.AddGraph()->SetRect({75, 0, 774, 349}, false);
+        CReportTypeWin body(CReportTypeWin::kBody);
+        body.resize(640, 480);
+        body.SetReport(&report);
+        body.show();
+        ASSERT_EQ(body.GetItemWindowCount(), 1u);
+        const CReportItemWin* graph = body.GetItemWindow(0);
+        const auto fills = [&] {
+            const SPixelRect r = graph->GetDisplayRect();
+            EXPECT_EQ(r.left, 0);
+            EXPECT_EQ(r.top, 0);
+            EXPECT_EQ(r.Width(), body.viewport()->width());
+            EXPECT_EQ(r.Height(), body.viewport()->height());
+        };
+        fills();
+        body.resize(900, 700);
+        fills();
+    }
+    {
+        CReportTypeData report(u"Below");
+        CReportDataItemBase* header = report.AddHeader();
+        header->SetRect({75, 25, 775, 160}, false);
+        CReportTableData* table = report.AddTable();
+        table->SetRect({75, 0, 775, 99}, false);
+        table->PlaceBelow(header, 10);
+        CReportGraphData* graphItem = report.AddGraph();
+        graphItem->SetRect({75, 0, 774, 349}, false);
+        graphItem->PlaceBelow(table, 10);
+        CReportTypeWin body(CReportTypeWin::kBody);
+        body.resize(500, 200);
+        body.SetReport(&report);
+        body.show();
+        ASSERT_EQ(body.GetItemWindowCount(), 2u);
+        const CReportItemWin* graph = body.GetItemWindow(1);
+        ASSERT_EQ(graph->GetItem(), graphItem);
+        EXPECT_EQ(sizeOf(graph), (std::pair<int, int>(700, 300)));
+        body.resize(1000, 600);
+        const int w = body.viewport()->width(), h = body.viewport()->height();
+        ASSERT_GT(w - 75, 700);
+        ASSERT_GT(h, 300);
+        EXPECT_EQ(sizeOf(graph), (std::pair<int, int>(w - 75, h)));
+    }
+    RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
 }
 
 TEST(ItemWindow, FactoryMakesEachKindAndTakesARegisteredGraphWindow)

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +32,8 @@
 #include "reports/viewer_ui/CReportView.h"
 #include "reports/viewer_ui/CReportWindows.h"
 #include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/ReportPrintDialog.h"
+#include "reports/viewer_ui/ReportPrinting.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -55,6 +62,30 @@ T* FindItemWindowOf(CReportTypeWin* win)
         if (auto* w = dynamic_cast<T*>(win->GetItemWindow(i)))
             return w;
     return nullptr;
+}
+
+// Acts on the next modal dialog of kind T once it is up; a dialog that
+// never comes leaves the other modal dialogs to be closed after ten
+// seconds, so a missing one fails the test instead of hanging it.
+template <class T>
+void OnNextModal(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, act] {
+        auto* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<T*>(modal); dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        } else if (++*ticks > 1000) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
 }
 
 } // namespace
@@ -202,6 +233,82 @@ TEST(ReportFrame, ListBarDeletesAfterOneQuestionAndHidingLeavesThePlaceholder)
     EXPECT_EQ(bar->GetList()->count(), 0);
     EXPECT_FALSE(bar->GetButton(CReportListBar::kSaveAs)->isEnabled());
     EXPECT_EQ(frame->GetView()->GetTabs()->count(), 1);
+}
+
+// The list bar's Print Preview... asks for the reports as Print does (the
+// shown ones chosen) and previews the pages Print would print of them.
+TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    viewerui_test::CInstalledReportViewer installed;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportListBar* bar = frame->GetListBar();
+    // The first report hidden: the choice opens on the second alone.
+    ASSERT_EQ(doc->GetReportCount(), 2u);
+    bar->GetList()->item(0)->setSelected(true);
+    bar->OnHide();
+    const CStr second = doc->GetReportAt(1)->GetName();
+
+    // What Print prints of the second report on the printer the preview
+    // starts from, and of both.
+    auto printedPages = [&](const std::vector<CStr>& names, const char* file) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.File(file)));
+        CReportPrintCommand command;
+        return command.Print(*doc, names, printer);
+    };
+    const int expected = printedPages({second}, "second.pdf");
+    ASSERT_GT(expected, 0);
+    ASSERT_NE(printedPages({}, "both.pdf"), expected) << "the fixture cannot tell the choice apart";
+
+    std::vector<CStr> offered;
+    int previewed = -1;
+    OnNextModal<CReportPrintDialog>([&](CReportPrintDialog& choice) {
+        OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+            ui::ProcessEvents();
+            if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+                previewed = pages->pageCount();
+            SaveFrameShot(preview, "report_frame_print_preview.png");
+            preview.reject();
+        });
+        choice.accept();
+        offered = choice.GetChoice().GetChosenNames();
+    });
+    QPushButton* button = bar->GetButton(CReportListBar::kPreview);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), QStringLiteral("Print Preview..."));
+    button->click();
+    EXPECT_EQ(offered, std::vector<CStr>{second});
+    EXPECT_EQ(previewed, expected);
+}
+
+// Ctrl+P wherever the focus is in the frame is the Print button: the print
+// command with its dialog; nothing while the document is locked against
+// output.
+TEST(ReportFrame, CtrlPPrintsWithTheDialogFromTheListAndTheReport)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::vector<bool> prints;
+    SetReportPrintHandler([&prints](CReportFrameWin&, bool withDialog) { prints.push_back(withDialog); });
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportItemWin* item = frame->GetView()->GetPane()->GetBodyWindow()->GetItemWindow(0);
+    ASSERT_NE(item, nullptr);
+    QKeyEvent ctrlP(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QKeyEvent plainP(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &ctrlP);
+    QApplication::sendEvent(item, &ctrlP);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &plainP);
+    EXPECT_EQ(prints, (std::vector<bool>{true, true}));
+    frame->GetListBar()->GetButton(CReportListBar::kPrint)->setEnabled(false);
+    QApplication::sendEvent(frame->GetListBar()->GetList(), &ctrlP);
+    EXPECT_EQ(prints.size(), 2u);
+    SetReportPrintHandler(nullptr);
 }
 
 TEST(ReportFrame, SplitBarDragIsStoredOnRelease)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Windows.h"
 #include "reports/viewer_ui/OutputMessages.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
@@ -24,6 +25,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace {
@@ -287,6 +290,68 @@ TEST(ReportOutput, APrinterGivenAPageRangePrintsOnlyThosePagesAndItsDialogOffers
     EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintCollateCopies));
 }
 
+// The print preview shows the pages Print prints: as many, numbered the
+// same, drawn the same (the preview's paint request to a PDF printer and
+// Print's run give the same page images).
+TEST(ReportOutput, PrintPreviewShowsThePagesPrintPrints)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 2);
+    doc.AddReport(u"B", 1);
+    doc.AddReport(u"C", 3);
+    const std::vector<CStr> chosen{u"A"_s, u"C"_s};
+    test::TempDir dir;
+    auto pdfPrinter = [&](QPrinter& printer, const char* name) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(QString::fromStdString(dir.File(name)));
+    };
+    CReportPrintCommand command;
+    QPrinter printed;
+    pdfPrinter(printed, "printed.pdf");
+    ASSERT_EQ(command.Print(doc.model, chosen, printed), 5);
+
+    // The preview on the screen lays out the five pages of A and C.
+    QPrinter previewed;
+    pdfPrinter(previewed, "unused.pdf");
+    QPrintPreviewDialog preview(&previewed);
+    ConnectReportPreview(preview, command, doc.model, chosen);
+    preview.resize(900, 760);
+    preview.show();
+    ui::ProcessEvents();
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->pageCount(), 5);
+    preview.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/print-preview.png"));
+    EXPECT_FALSE(command.IsPrinting());
+
+    // Its paint request on a PDF printer prints what Print printed.
+    QPrinter requested;
+    pdfPrinter(requested, "previewed.pdf");
+    Q_EMIT preview.paintRequested(&requested);
+    preview.close();
+    if (!HasPoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_EQ(PdfPageCount(dir.File("previewed.pdf")), 5);
+    ASSERT_EQ(PdfPageCount(dir.File("printed.pdf")), 5);
+    bool ok = false;
+    for (const char* name : {"printed", "previewed"}) {
+        output_test::RunTool(
+            "pdftoppm -r 40 -png '" + dir.File(std::string(name) + ".pdf") + "' '" + dir.File(name) + "'", ok);
+        ASSERT_TRUE(ok) << name;
+    }
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(PdfPageText(dir.File("previewed.pdf"), page).find("Page " + std::to_string(page) + " of 5"),
+                  std::string::npos);
+        const QImage a(QString::fromStdString(dir.File("printed-" + std::to_string(page) + ".png")));
+        const QImage b(QString::fromStdString(dir.File("previewed-" + std::to_string(page) + ".png")));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_TRUE(a == b);
+    }
+}
+
 TEST(ReportOutput, HeaderFillingThePageLeavesTheReportOutWithOneLogLine)
 {
     test::EnsureQtApp();
@@ -323,6 +388,8 @@ TEST(ReportOutput, PdfWriterErrorsAreLoggedByTheirMessagesAndPagesGoOn)
                                    std::make_unique<CRefusingPdfBackend>(405, 1, &taken)));
     EXPECT_EQ(taken, 3);
     EXPECT_TRUE(messages.Logged(CStr(2994).ToUtf8()));
+    // The written file is named in the program log.
+    EXPECT_TRUE(messages.Logged("The PDF file " + dir.File("a.pdf") + " was written."));
     // An unlisted code logs nothing; a failed save leaves no file.
     EXPECT_FALSE(ExportReportsToPdf(doc.model, {u"One"_s}, dir.File("b.pdf"),
                                     std::make_unique<CRefusingPdfBackend>(777, -2)));

@@ -163,6 +163,7 @@ public:
         RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
         SetOutputItemDrawerFactory(nullptr);
         SetReportPrintHandler(nullptr);
+        SetReportPreviewHandler(nullptr);
         SetReportSaveHandler(nullptr);
         SetReportSaveAsHandler(nullptr);
         SetReportViewerFactory(nullptr);

@@ -201,6 +201,46 @@ TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
     EXPECT_EQ(back.reports->GetReportCount(), 1);
 }
 
+// A version-2 conditions body: the 41-character legacy description, then
+// the id of the segment that holds the script; it reads into today's
+// model and the next save writes version 3 with a new segment.
+TEST_F(ScrSectionsTest, AVersionTwoConditionsBodyReadsItsDescriptionAndSegment)
+{
+    struct CVersionTwoPart : test::CPayloadPart {
+        using CPayloadPart::CPayloadPart;
+        std::uint8_t GetVersion() const override { return 2; }
+        bool CanReadVersion(std::uint8_t) const override { return true; }
+    };
+    std::uint16_t segment = 0;
+    {
+        CScrTestRoot root(&m_manager, Path("v2.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        segment = root.conditions->GetScriptSegmentId();
+        ASSERT_NE(segment, 0);
+        std::string body(41, '\0');
+        const std::string description = "Two-layout conditions";
+        body.replace(0, description.size(), description);
+        std::ostringstream id;
+        bin::Write<std::uint16_t>(id, segment);
+        CVersionTwoPart part(root.GetHub(), 1052, body + id.str());
+        ASSERT_TRUE(root.GetSubsetFile()->WriteSubset(part) && root.GetSubsetFile()->Commit());
+    }
+    {
+        CScrTestRoot root(&m_manager, Path("v2.SVT"), 0);
+        EXPECT_EQ(root.conditions->GetDescription(), u"Two-layout conditions"_s);
+        EXPECT_EQ(root.conditions->GetScriptSegmentId(), segment);
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot back(&m_manager, Path("v2.SVT"), 0);
+    CVersionTwoPart stored(back.GetHub(), 1052);
+    ASSERT_TRUE(back.GetSubsetFile()->ReadSubsetDirect(stored));
+    EXPECT_EQ(stored.GetVersionByte(), 3) << "written back in today's layout";
+    EXPECT_EQ(back.conditions->GetDescription(), u"Two-layout conditions"_s);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+}
+
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)
 {
     {

@@ -219,8 +219,10 @@ bool CSampleLog::Save(CSubsetFile* file)
         return false;
     const bool own = file == GetSubsetFile();
     const std::int32_t access = GetAccessState();
-    const bool shared = access == accessvalue::kEdit || access == accessvalue::kAnalysisOwn
-                        || access == accessvalue::kEditable;
+    // An analysis (5) merges too: a comment another holder saved meanwhile
+    // would otherwise be written over.
+    const bool shared = access == accessvalue::kEdit || access == accessvalue::kAnalysis ||
+                        access == accessvalue::kAnalysisOwn || access == accessvalue::kEditable;
     // Another holder may have stored entries since this one read the log:
     // take the stored log and append only this holder's own new entries.
     if (own && shared)

@@ -40,6 +40,7 @@ public:
 
     void Refresh() override;
     void UpdateControls();
+    bool IsEditable() const { return m_editable; }
     // The button actions (public for tests). Insert runs the kind chooser,
     // then the step's editor when it has one.
     bool Insert();

@@ -19,6 +19,7 @@
 #include "foundation/CUserMessage.h"
 #include "sample_ui/CScrSimpleSampleEditor.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "scripttest/ScrReportRows.h"
 #include "scripttest/ScrTextIds.h"
 #include "platform/ui/DialogTemplate.h"
 #include "sample_ui/CHostedEditors.h"
@@ -29,8 +30,10 @@
 
 namespace {
 
-constexpr int kDescriptionLength = 40;
 constexpr std::int32_t kScriptFolderKind = 3;
+// The description stays editable while nothing holds the file but a plain
+// reader (status bits 1 and 2 lock it).
+constexpr std::uint16_t kDescriptionLockMask = 3;
 constexpr int kTextExportConditionsTitle = 2088;
 constexpr int kTextImportConditionsTitle = 2082;
 
@@ -53,7 +56,17 @@ CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContai
     : CKVIEditor(kTemplate, host, conditions, conditions->GetHub(), conditions->GetFileSpec()),
       m_conditions(conditions)
 {
-    AddField(new CKVTextEditField(kDescription, &conditions->Description(), kDescriptionLength, 0, 0, 0u));
+    // The holders' status before the steps are built: while a run holds the
+    // file or the test holds data (the status that also locks the import)
+    // the steps are shown, not edited; a test without data (status 8) keeps
+    // them editable.
+    std::uint16_t status = 0;
+    const bool answered = AskHolders(status) == 1;
+    if (answered && (status & scrtypes::kHeldLockMask) != 0)
+        editable = false;
+    CKVField* description = AddField(
+        new CKVTextEditField(kDescription, &conditions->Description(), CScrAnalysisCond::kDescriptionLength, 0, 0, 0u));
+    AddLockableField(description, kDescriptionLockMask);
     m_steps = new CScrAnlScriptSubedit(this, conditions->GetScript(), editable);
     if (HasFormControl(*this, kImport)) {
         auto* import = new CKVButtonField(kImport);
@@ -75,6 +88,8 @@ CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContai
     InitializeFields();
     if (!editable)
         EnableControl(kImport, false);
+    if (answered)
+        ApplyFieldLocks(status, true);
     m_steps->Refresh();
 }
 
@@ -106,8 +121,12 @@ bool CScrConditionsEditor::ExportScript(const CFileSpec& path)
 
 bool CScrConditionsEditor::OnImportScript()
 {
-    const CStr pattern = GetScriptFlavour(m_conditions->GetFlavour()).AnalysisScriptPattern();
-    return ImportScript(ChooseScriptFile(4, kTextImportConditionsTitle, scrtext::kSelectLabel, kScriptFolderKind, pattern));
+    // An analysis-script file, or a script-test file whose conditions part
+    // gives the script.
+    const SScriptFlavour& flavour = GetScriptFlavour(m_conditions->GetFlavour());
+    return ImportScript(ChooseScriptFile(4, kTextImportConditionsTitle, scrtext::kSelectLabel, kScriptFolderKind,
+                                         flavour.AnalysisScriptPattern(),
+                                         {flavour.AnalysisScriptKind(), flavour.ServiceScriptKind()}));
 }
 
 bool CScrConditionsEditor::OnExportScript()

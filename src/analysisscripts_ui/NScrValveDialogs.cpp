@@ -47,6 +47,17 @@ CEditor::CEditor(const CConfig& config, CStep& step, const SScrState* previous, 
 void CEditor::SetAll(std::uint16_t state)
 {
     std::fill(m_states.begin(), m_states.end(), state);
+    // The extra element follows unless the step has none.
+    if (m_extra != kNoExtra)
+        m_extra = state;
+}
+
+bool CEditor::OnInitDialog()
+{
+    const bool ok = CMessageFormDlg::OnInitDialog();
+    // Nothing to copy without a set-valves step before this one.
+    EnableControl(kPrevious, m_hasPrevious);
+    return ok;
 }
 
 bool CEditor::CanAccept()
@@ -66,7 +77,7 @@ CEditor::CEditor(const CConfig& config, CStep& step, ui::IWindow* parent, bool e
     : CMessageFormDlg(parent, config.GetTemplate(), !editable), m_step(step), m_offered(step.Offered),
       m_mode(step.Mode), m_prompt(step.Prompt)
 {
-    AddField(new CKVTextEditField(kPrompt, &m_prompt, 64, 0, 0, 0u));
+    AddField(new CKVTextEditField(kPrompt, &m_prompt, kPromptLength, 0, 0, 0u));
     auto* mode = new CKVCheckField(kMode, &m_mode);
     AddField(mode);
     for (std::size_t i = 0; i < m_offered.size(); ++i)

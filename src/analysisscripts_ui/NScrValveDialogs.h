@@ -22,6 +22,7 @@ public:
     // unchanged, the state the previous step of the group left.
     enum : unsigned { kAllOpen = 1169, kAllClose = 1170, kAllUnchanged = 15170, kPrevious = 1172 };
     CEditor(const CConfig& config, CStep& step, const SScrState* previous, ui::IWindow* parent, bool editable);
+    bool OnInitDialog() override;
     bool CanAccept() override;
     const std::vector<std::uint16_t>& GetStates() const { return m_states; }
 
@@ -43,6 +44,8 @@ namespace NScrSelectValve {
 class CEditor : public CMessageFormDlg {
 public:
     enum : unsigned { kMode = 1000, kFirstValve = 1001, kPrompt = 1026 };
+    // The prompt text the operator reads at run time.
+    static constexpr int kPromptLength = 128;
     CEditor(const CConfig& config, CStep& step, ui::IWindow* parent, bool editable);
     bool OnInitDialog() override;
     bool CanAccept() override;

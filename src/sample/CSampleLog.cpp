@@ -219,22 +219,14 @@ bool CSampleLog::Save(CSubsetFile* file)
         return false;
     const bool own = file == GetSubsetFile();
     const std::int32_t access = GetAccessState();
-    const bool shared = access == accessvalue::kEdit || access == accessvalue::kAnalysisOwn
-                        || access == accessvalue::kEditable;
-    if (own && shared && file->HasSubset(kSubsetType)) {
-        // Another holder may have stored entries since this one read the
-        // log: take the stored log and append only this holder's own new
-        // entries to it.
-        CStoredLogSection stored(GetHub(), kSubsetType);
-        if (file->ReadSubsetDirect(stored)
-            && ReadLegacySubsets(*file, GetHub(), stored.Log().legacySubsets, stored.Log().entries)) {
-            std::vector<SSampleLogEntry> merged = std::move(stored.Log().entries);
-            for (std::size_t i = std::min(m_savedCount, m_entries.size()); i < m_entries.size(); ++i)
-                merged.push_back(m_entries[i]);
-            m_entries = std::move(merged);
-            m_reserved = stored.Log().reserved;
-        }
-    }
+    // An analysis (5) merges too: a comment another holder saved meanwhile
+    // would otherwise be written over.
+    const bool shared = access == accessvalue::kEdit || access == accessvalue::kAnalysis ||
+                        access == accessvalue::kAnalysisOwn || access == accessvalue::kEditable;
+    // Another holder may have stored entries since this one read the log:
+    // take the stored log and append only this holder's own new entries.
+    if (own && shared)
+        TakeStoredEntries(*file);
     const std::uint16_t legacy = m_legacySubsets;
     if (!CCoordSubset::Save(file))
         return false;
@@ -244,8 +236,48 @@ bool CSampleLog::Save(CSubsetFile* file)
         for (std::uint16_t i = 0; i < legacy; ++i)
             file->RemoveSubset(static_cast<std::uint16_t>(kFirstLegacySubset + i));
         m_legacySubsets = 0;
+        // An analysis writes the log as it runs: the other holders of the
+        // file (a form or a report window on the same sample) take it up.
+        if (access == accessvalue::kAnalysis)
+            if (Hub* hub = GetHub(); hub && !GetKey().IsNull())
+                hub->Notify(this, GetKey(), CBaseRequest(kLogWrittenClass, 0, 0));
     }
     return true;
+}
+
+bool CSampleLog::TakeStoredEntries(CSubsetFile& file)
+{
+    if (!file.HasSubset(kSubsetType))
+        return false;
+    CStoredLogSection stored(GetHub(), kSubsetType);
+    if (!file.ReadSubsetDirect(stored) ||
+        !ReadLegacySubsets(file, GetHub(), stored.Log().legacySubsets, stored.Log().entries))
+        return false;
+    std::vector<SSampleLogEntry> merged = std::move(stored.Log().entries);
+    const std::size_t storedCount = merged.size();
+    for (std::size_t i = std::min(m_savedCount, m_entries.size()); i < m_entries.size(); ++i)
+        merged.push_back(m_entries[i]);
+    m_entries = std::move(merged);
+    m_reserved = stored.Log().reserved;
+    m_savedCount = storedCount;
+    return true;
+}
+
+void CSampleLog::OnHubNotify(const SHubKey& key, const CBaseRequest& notification)
+{
+    if (notification.GetClass() != kLogWrittenClass || GetKey().IsNull() || !key.Matches(GetKey()))
+        return;
+    // Holders that edit or own the sample take the written log up (keeping
+    // their own entries not yet saved); plain readers keep what they read.
+    const std::int32_t access = GetAccessState();
+    if (access != accessvalue::kEdit && access != accessvalue::kAnalysisOwn)
+        return;
+    CSubsetFile* file = GetSubsetFile();
+    if (!file || !TakeStoredEntries(*file))
+        return;
+    const std::vector<CSampleLogNotify*> observers = m_observers;
+    for (CSampleLogNotify* o : observers)
+        o->OnLogChanged();
 }
 
 void CSampleLog::AddEntry(const CTimeStamp& time, const CStr& text)

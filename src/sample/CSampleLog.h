@@ -66,8 +66,12 @@ public:
     bool WriteBody(std::ostream& os) const override;
     // The body, then (version 2) the legacy sub-sections in order.
     bool Load(CSubsetFile* file) override;
-    // See the header comment for the shared-file rule.
+    // See the header comment for the shared-file rule. A holder in access
+    // state 5 (an analysis) then tells the other holders of the file, and
+    // those in state 4 or 7 take the stored entries up (their own unsaved
+    // entries stay after them) and tell their observers.
     bool Save(CSubsetFile* file) override;
+    void OnHubNotify(const SHubKey& key, const CBaseRequest& notification) override;
 
     // Appends the entry and tells the observers; an empty text adds nothing
     // and tells nobody.
@@ -95,6 +99,11 @@ public:
 private:
     // The entries of a version-2 body's sub-sections, appended.
     bool ReadLegacyEntries(CSubsetFile* file);
+    // The stored log of the file, then this holder's entries added since it
+    // last read or wrote it; false (nothing changed) when none can be read.
+    bool TakeStoredEntries(CSubsetFile& file);
+    // The notice of a log written by an analysis.
+    static constexpr std::int32_t kLogWrittenClass = 7;
 
     std::uint16_t m_reserved = 0;
     std::vector<SSampleLogEntry> m_entries;

@@ -297,13 +297,20 @@ CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CRepor
     const IScrReportListReader* reader = GetScrReportListReader();
     if (!reader || !IsComplete())
         return lastTable;
-    ScrReportRows rows;
-    m_info->AddReportRows(rows);
-    m_conditions->AddReportRows(rows);
+    ScrReportRows info;
+    m_info->AddReportRows(info);
+    CReportDataItemBase* last = reader->AddRowsTable(CStr(scrtext::kInformationTitle), info, report, context,
+                                                     lastTable);
+    ScrReportRows conditions;
+    m_conditions->AddListingRows(conditions);
+    last = reader->AddRowsTable(CStr(scrtext::kConditionsTitle), conditions, report, context, last);
     const std::uint16_t status = GetStatus();
-    if (status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB)
-        m_collected->AddReportRows(rows);
-    return reader->AddRowsTable(GetFileSpec().GetFileName(), rows, report, context, lastTable);
+    if (status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB) {
+        ScrReportRows run;
+        m_collected->AddReportRows(run);
+        last = reader->AddRowsTable(CStr(scrtext::kCollectedTitle), run, report, context, last);
+    }
+    return last;
 }
 
 // ---------------------------------------------------------------- creation and kinds

@@ -107,9 +107,10 @@ public:
     // The report lines of the information, the conditions, the report
     // options and (once there are data) the collected data.
     ScrReportRows GetReportRows() const;
-    // The listing of the test file (File > Export): one table of the
-    // information, the conditions and the collected data; the report
-    // options list their reports as a part of their own.
+    // The listing of the test file (File > Export): a table of the
+    // information (text 1821), one of the conditions with the script's
+    // numbered steps, and once there are data one of the run (start, end);
+    // the report options list their reports as a part of their own.
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
                                          const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
 

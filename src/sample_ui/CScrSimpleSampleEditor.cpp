@@ -28,7 +28,8 @@ constexpr std::int32_t kScriptSaveAsDirectoryKind = 15;
 
 // One file from a dialog of the type in the kind's folder; empty when
 // cancelled.
-CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern)
+CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern,
+                           const std::vector<std::int32_t>& kinds)
 {
     SFileSelectParams params(dialogType);
     params.LoadTitle(title);
@@ -40,6 +41,8 @@ CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t 
     if (CFileSubsystem* fs = GetFileSubsystem(); fs && fs->HasDirectoryKind(directoryKind))
         settings = &fs->GetSelectorInfo(directoryKind);
     CFileSelector selector(params, CFileSpec(), settings);
+    if (!kinds.empty())
+        selector.AddFileTypeFilters(kinds, CStr(scrtext::kScriptFilesFilter));
     if (!selector.Run())
         return CFileSpec();
     return CFileSpec(selector.GetSelectedFile());

@@ -14,6 +14,7 @@
 #include "forms/Editor.h"
 
 #include <cstdint>
+#include <vector>
 
 class CContainer;
 class CFileSpec;
@@ -60,8 +61,10 @@ private:
 
 // One file chosen in a file dialog of the type (3 open, 16 save) with the
 // title and OK-button texts, starting in the directory kind's folder;
-// empty when cancelled.
-CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern);
+// empty when cancelled. With kinds the dialog offers those file types and one
+// filter that combines them ("Script files"), else the pattern's type.
+CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t directoryKind, const CStr& pattern,
+                           const std::vector<std::int32_t>& kinds = {});
 
 // Declares template 1120 (once per process).
 void RegisterScrSimpleEditorTemplate();

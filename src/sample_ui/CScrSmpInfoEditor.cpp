@@ -6,7 +6,9 @@
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVTextEditField.h"
+#include "foundation/zMenu.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Windows.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/CGasAdsSmpInfoEditor.h"
 #include "sample_ui/CHostedEditors.h"
@@ -16,6 +18,8 @@
 
 namespace {
 constexpr std::int32_t kScriptFolderKind = 3;
+// The main window's File > Save As.
+constexpr unsigned kCmdSaveAs = 1000;
 } // namespace
 
 CScrSmpInfoEditor::CScrSmpInfoEditor(CScrSampleInfo* info, CScrSample* document, CContainer* host)
@@ -45,6 +49,14 @@ CScrSmpInfoEditor::CScrSmpInfoEditor(CScrSampleInfo* info, CScrSample* document,
         OnImportTest();
         return 0;
     });
+    if (HasFormControl(*this, kSaveAsButton)) {
+        auto* saveAs = new CKVButtonField(kSaveAsButton);
+        AddField(saveAs);
+        saveAs->AddCallback(evClicked, this, [this](zEvent*) {
+            OnSaveAs();
+            return 0;
+        });
+    }
     InitializeFields();
     EnableControl(kLogButton, HasSampleLogDialog() && info->GetSampleLog() != nullptr);
     std::uint16_t state = 0;
@@ -63,6 +75,13 @@ bool CScrSmpInfoEditor::OnAddLogEntry()
         return false;
     SetModified(true);
     return true;
+}
+
+void CScrSmpInfoEditor::OnSaveAs()
+{
+    // Posted, so the main window saves the active document once this click
+    // has returned (the save may close and reopen the form's frame).
+    ui::PostTask([] { GetProgramMenu().FireCommand(kCmdSaveAs); });
 }
 
 bool CScrSmpInfoEditor::ImportTestFrom(const CFileSpec& path)
@@ -98,6 +117,7 @@ void RegisterScrInfoEditorTemplate()
     b.Static(1116, 0, u"Comment:"_s).Edit(1117);
     b.Button(CScrSmpInfoEditor::kLogButton, 0, u"Add Log Entry..."_s);
     b.Button(CScrSmpInfoEditor::kImportButton, 0, u"Import Test..."_s);
+    b.Button(CScrSmpInfoEditor::kSaveAsButton, 0, u"Save Test As..."_s);
     b.Register();
 }
 

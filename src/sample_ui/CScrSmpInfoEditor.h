@@ -10,7 +10,9 @@
 // - a comment for the sample log (1664; disabled without a log or without
 //   the installed comment dialog),
 // - taking the set-up of another script-test file (1661; locked while the
-//   file is held, refused once the sample holds data).
+//   file is held, refused once the sample holds data),
+// - saving the test under another name (1663: the main window's File >
+//   Save As on the active document).
 //
 // At construction the form asks the file's holders for the sample's status
 // and locks its fields by it.
@@ -26,6 +28,7 @@ public:
     enum : unsigned {
         kLogButton = 1664,
         kImportButton = 1661,
+        kSaveAsButton = 1663,
         kPrefix = 504,
         kConfirm = 1669,
         kCount = 1670,
@@ -39,6 +42,8 @@ public:
     // Button 1661 after its dialog: the set-up of another script-test file.
     bool ImportTestFrom(const CFileSpec& path);
     bool OnImportTest();
+    // Button 1663: posts File > Save As (menu command 1000) to the main window.
+    void OnSaveAs();
 
 protected:
     CSampleBase* GetSampleDocument() const override;

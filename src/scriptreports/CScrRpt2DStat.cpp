@@ -301,6 +301,13 @@ CStr CScrRpt2DStat::GetXLabel() const
 SScrStatResult CScrRpt2DStat::Evaluate(std::size_t n, double value) const
 {
     const double scaled = value * UnitFactor(n);
+    if (!HasLimits(n)) {
+        SScrStatResult r;
+        r.first = FormatValue(n, scaled);
+        r.second = GetUnitText(n);
+        r.code = 3;
+        return r;
+    }
     return ScrEvaluateStatistic(m_limits, n, scaled, [&](double x) { return FormatValue(n, x); }, GetUnitText(n));
 }
 
@@ -374,7 +381,7 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
     SStyledText verdict;
     bool tested = false;
     for (std::size_t n = 0; n < kStatistics; ++n)
-        tested = tested || m_limits.UnderTest(n);
+        tested = tested || (HasLimits(n) && m_limits.UnderTest(n));
     if (!tested)
         return verdict;
     verdict.text = m_title;
@@ -384,7 +391,7 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
         return verdict;
     }
     for (std::size_t n = 0; n < kStatistics; ++n) {
-        if (!m_limits.UnderTest(n))
+        if (!HasLimits(n) || !m_limits.UnderTest(n))
             continue;
         double value = 0.0;
         bool needsTwo = false;

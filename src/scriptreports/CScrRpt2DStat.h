@@ -78,6 +78,10 @@ public:
     // points); false for n outside 0 to 14.
     static bool ComputeStatistic(std::size_t n, const SScr2DPoints& p, double& value, bool& needsTwo);
     static bool NeedsTwoPoints(std::size_t n);
+    // The spreads and extremes (standard deviations, minima and maxima of x
+    // and y: 4, 5, 7 to 10) are only shown: they take no decimals, label or
+    // limits in the editor, and limits stored on them judge nothing.
+    static bool HasLimits(std::size_t n) { return !(n == 4 || n == 5 || (n >= 7 && n <= 10)); }
     double UnitFactor(std::size_t n) const;
     CStr FormatValue(std::size_t n, double value) const;
     CStr GetUnitText(std::size_t n) const;

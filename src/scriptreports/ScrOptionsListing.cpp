@@ -177,8 +177,7 @@ CReportDataItemBase* CScrRpt2DStat::AddOptionsTable(CReportTypeData* report, CRe
     for (std::size_t n = 0; n < kStatistics; ++n) {
         const CStr label(scrrpttext::kStat2DLabelFirst + static_cast<int>(n));
         // Spreads and extremes have no limits: only whether they are shown.
-        const bool withLimits = !(n == 4 || n == 5 || (n >= 7 && n <= 10));
-        if (withLimits && m_limits.show[n])
+        if (HasLimits(n) && m_limits.show[n])
             AddStatisticRows(*table, *this, n, label);
         else
             table->AddYesNoRow(label, m_limits.show[n] != 0);

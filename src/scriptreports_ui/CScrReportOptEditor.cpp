@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <vector>
+
 using ui::EControlKind;
 
 namespace {
@@ -38,6 +40,14 @@ constexpr int kTextSelectLabel = 2429;
 CStr ReportOptionsPattern(std::int32_t flavour)
 {
     return flavour == 1 ? CStr(u"*.SRO-067"_s) : CStr(u"*.SRO"_s);
+}
+
+// The files whose report set can be taken: report-options files and
+// script-test files (their report part).
+std::vector<std::int32_t> ReportSourceKinds(std::int32_t flavour)
+{
+    const SScriptFlavour& kinds = GetScriptFlavour(flavour);
+    return {kinds.ReportScriptKind(), kinds.ServiceScriptKind()};
 }
 
 // Ctrl+Up / Ctrl+Down of the list reach the list's move operation before
@@ -408,13 +418,15 @@ bool CScrReportOptEditor::SaveOptionsAs(const CFileSpec& path)
 bool CScrReportOptEditor::OnLoadOptions()
 {
     const CStr pattern = ReportOptionsPattern(m_options->GetFlavour());
-    return LoadOptions(ChooseScriptFile(4, kTextLoadTitle, kTextSelectLabel, kScriptFolderKind, pattern));
+    return LoadOptions(ChooseScriptFile(4, kTextLoadTitle, kTextSelectLabel, kScriptFolderKind, pattern,
+                                        ReportSourceKinds(m_options->GetFlavour())));
 }
 
 bool CScrReportOptEditor::OnAppendReports()
 {
     const CStr pattern = ReportOptionsPattern(m_options->GetFlavour());
-    return AppendReports(ChooseScriptFile(4, kTextAppendTitle, kTextSelectLabel, kScriptFolderKind, pattern));
+    return AppendReports(ChooseScriptFile(4, kTextAppendTitle, kTextSelectLabel, kScriptFolderKind, pattern,
+                                          ReportSourceKinds(m_options->GetFlavour())));
 }
 
 bool CScrReportOptEditor::OnSaveOptionsAs()

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 using ui::EControlKind;
 
@@ -485,6 +486,8 @@ public:
         for (unsigned n = 0; n < l.Count(); ++n) {
             AddField(new CKVCheckField(1820 + n, &l.show[n]));
             m_switches.push_back(1820 + n);
+            if (!HasSettings(n))
+                continue;
             AddField(new CKVTextEditField(1840 + n, &l.decimals[n], 1));
             AddField(new CKVTextEditField(1860 + n, &l.label[n], 16));
             auto* limits = new CKVButtonField(1880 + n);
@@ -499,10 +502,19 @@ public:
             });
         }
     }
+    // Whether statistic n has decimals, a label and limits of its own.
+    static bool HasSettings(std::size_t n)
+    {
+        if constexpr (std::is_same_v<Item, CScrRpt2DStat>)
+            return CScrRpt2DStat::HasLimits(n);
+        return true;
+    }
     // A statistic's decimals and label are edited while it is shown.
     void ApplyEnables() override
     {
         for (unsigned n = 0; n < m_stat.Limits().Count(); ++n) {
+            if (!HasSettings(n))
+                continue;
             Enable(1840 + n, IsOn(1820 + n));
             Enable(1860 + n, IsOn(1820 + n));
         }
@@ -613,6 +625,8 @@ void RegisterItemTemplates()
                 b.Check(1820 + n, 0, u"Largest range within the window"_s);
             else
                 b.Check(1820 + n, firstLabel + static_cast<int>(n));
+            if (id == 1135 && !CScrRpt2DStat::HasLimits(n))
+                continue;
             b.Edit(1840 + n).Edit(1860 + n);
             b.Add(EControlKind::PushButton, 1880 + n, 0, u"Limits..."_s, true);
         }

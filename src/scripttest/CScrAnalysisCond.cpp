@@ -52,6 +52,16 @@ void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const
     rows.push_back({CStr(scrtext::kConditionsLabel), GetDescription()});
 }
 
+void CScrAnalysisCond::AddListingRows(ScrReportRows& rows) const
+{
+    AddReportRows(rows);
+    const CScrConditionsScript& script = GetScript();
+    if (script.GetStepCount() == 0)
+        return;
+    for (auto& [number, text] : script.GetListingRows())
+        rows.push_back({number, text});
+}
+
 std::unique_ptr<CCoordSubset> NewScrConditionsFile(std::int32_t flavour, const CFileSpec& path, std::int32_t access)
 {
     CFileManager* manager = GetDocumentFileManager();

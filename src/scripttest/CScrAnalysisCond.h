@@ -34,6 +34,9 @@ public:
 
     // The description.
     void AddReportRows(ScrReportRows& rows) const;
+    // The listing: the description, then the script's numbered steps (one
+    // row each: its number from 1 and its text).
+    void AddListingRows(ScrReportRows& rows) const;
 
     // The conditions' editor (description and the script's steps) on a
     // frame: the opener the windows layer installed; 0 without one.

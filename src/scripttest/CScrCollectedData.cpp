@@ -423,7 +423,8 @@ bool CScrCollectedData::CopyBlocksInto(CSubsetFile& target)
 
 bool CScrCollectedData::Save(CSubsetFile* file)
 {
-    if (!CollectedDataBase::Save(file))
+    const bool run = file && file == GetSubsetFile() && GetAccessState() == accessvalue::kAnalysis;
+    if (run ? !CCoordSubset::Save(file) : !CollectedDataBase::Save(file))
         return false;
     // The own file gets the blocks that filled since the last save;
     // another file a copy of every one.
@@ -432,7 +433,24 @@ bool CScrCollectedData::Save(CSubsetFile* file)
     for (CScrCollTableData& table : m_tables)
         if (!table.SaveBlocks(*file))
             return false;
+    if (run)
+        if (Hub* hub = GetHub(); hub && !GetKey().IsNull())
+            hub->Notify(this, GetKey(), CBaseRequest(kRunWrittenClass, 0, 0));
     return true;
+}
+
+void CScrCollectedData::OnHubNotify(const SHubKey& key, const CBaseRequest& notification)
+{
+    CollectedDataBase::OnHubNotify(key, notification);
+    if (notification.GetClass() != kRunWrittenClass || GetKey().IsNull() || !key.Matches(GetKey()))
+        return;
+    if (GetAccessState() == accessvalue::kAnalysis || !Reload())
+        return;
+    for (CScrCollTableData& table : m_tables)
+        table.NotifyObservers();
+    const std::vector<CScrCollDataNotify*> observers = m_observers;
+    for (CScrCollDataNotify* o : observers)
+        o->OnDataChanged();
 }
 
 std::uint16_t CScrCollectedData::NextFreeBlockId() const

@@ -147,8 +147,15 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     bool TakeOver(CSubsetFile* file) override;
-    // The section; into another file also every recorded block.
+    // The section; into another file also every recorded block. The run
+    // (access state 5) records the data, so it writes its own file without
+    // asking the other holders (one that edits the file would otherwise
+    // claim the write, and the run would read the older stored tables over
+    // its records), then tells them.
     bool Save(CSubsetFile* file) override;
+    // The run's notice: every other holder reads the written tables again
+    // and tells its observers (a second window on the running test follows).
+    void OnHubNotify(const SHubKey& key, const CBaseRequest& notification) override;
 
     // The run's identification.
     CStr GetDescription() const override { return m_description; }
@@ -210,6 +217,8 @@ public:
 
 private:
     bool CopyBlocksInto(CSubsetFile& target);
+    // The notice of tables the run wrote.
+    static constexpr std::int32_t kRunWrittenClass = 7;
 
     std::array<std::uint16_t, kTableCount> m_valuesPerRecord{};
     std::array<std::uint16_t, kTableCount> m_sequence{};

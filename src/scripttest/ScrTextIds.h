@@ -14,6 +14,7 @@ constexpr int kSaveAsTitle = 2087;          // title of the save-as dialog
 constexpr int kNeedsConfirmation = 2168;    // the option flag's caption (with the sample-list page's texts)
 constexpr int kSaveLabel = 2422;
 constexpr int kSelectLabel = 2429;
+constexpr int kInformationTitle = 1821;     // the information's table in the listing
 constexpr int kPromptTest = 9656;           // "Test"
 constexpr int kPromptOperator = 9657;       // "Operator"
 constexpr int kRunIdentification = 9663;
@@ -22,4 +23,6 @@ constexpr int kEndTime = 9665;
 constexpr int kReportsLabel = 9666;
 constexpr int kDefaultConditions = 9667;    // "Script Test Conditions"
 constexpr int kDefaultReportOptions = 9668; // "Script Test Report Options"
+constexpr int kConditionsTitle = 49200;     // the conditions' table in the listing
+constexpr int kCollectedTitle = 49201;      // the run's table in the listing
 } // namespace scrtext

@@ -5,6 +5,7 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
+#include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVCheckListBoxField.h"
@@ -351,8 +352,12 @@ CSPCGraphSetEditor::CSPCGraphSetEditor(ui::IWindow* parent, CSPCGraphSet& chart)
             if (std::abs(end->GetValue()) > 1e300)
                 end->SetValue(0.0);
         AddField(new CKVCheckField(check, reinterpret_cast<std::uint16_t*>(&axis.automatic)));
-        AddField(new CKVNumericEditField<double>(low, &axis.minimum));
-        AddField(new CKVNumericEditField<double>(high, &axis.maximum));
+        auto* minimum = new CKVNumericEditField<double>(low, &axis.minimum);
+        auto* maximum = new CKVNumericEditField<double>(high, &axis.maximum);
+        AddField(minimum);
+        AddField(maximum);
+        // A fixed range keeps its minimum at or below its maximum.
+        new CKVMinMaxSubEditor<double>(this, minimum, maximum, 0.0);
     };
     addAxis(m_chart.xAxis, 1346, 1344, 1345);
     addAxis(m_chart.yAxes[0], 1326, 1324, 1325);

@@ -15,6 +15,9 @@
 #include "datafiles/TestParts.h"
 #include "foundation/UnitCategories.h"
 #include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
+#include "sample/CScrSample.h"
+#include "sample/CSampleLog.h"
 #include "forms/CKVNumericEditField.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -205,6 +208,45 @@ TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
     });
     EXPECT_TRUE(editor.RunModal());
     EXPECT_EQ(select.Mode, 1);
+}
+
+// "All open" / "All closed" reach the extra element too; "As before" is
+// closed without a set-valves step before this one; the selection prompt
+// takes 128 characters.
+TEST_F(ScrStepEditors, ValveEditorsSetTheExtraElementAndOfferOnlyWhatExists)
+{
+    RegisterValveDialogTemplates();
+    auto made = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+    auto& step = dynamic_cast<NScrSetValves::CStep&>(*made);
+    for (const auto& [button, state] : {std::pair{NScrSetValves::CEditor::kAllOpen, NScrSetValves::kOpen},
+                                        std::pair{NScrSetValves::CEditor::kAllClose, NScrSetValves::kClose}}) {
+        NScrSetValves::CEditor editor(step.Config(), step, nullptr, nullptr, true);
+        QTimer::singleShot(0, [&, button = button]() {
+            ui::IWindow* w = editor.GetWnd();
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->FindControl(NScrSetValves::CEditor::kPrevious)->IsEnabled()) << "no previous step";
+            w->FindControl(button)->Click();
+            w->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(editor.RunModal());
+        EXPECT_EQ(step.States[3], state);
+        EXPECT_EQ(step.Extra, state) << "the extra element follows the set-all button";
+    }
+
+    auto selectMade = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    auto& select = dynamic_cast<NScrSelectValve::CStep&>(*selectMade);
+    const CStr prompt(std::u16string(100, u'p') + u"; then choose the port whose tube is fitted.");
+    ASSERT_GT(prompt.GetLength(), 128);
+    NScrSelectValve::CEditor editor(select.Config(), select, nullptr, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IControl* field = editor.GetWnd()->FindControl(NScrSelectValve::CEditor::kPrompt);
+        field->SendFocus(true);
+        field->ReplaceTextAsUser(prompt);
+        field->SendFocus(false);
+        editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(editor.RunModal());
+    EXPECT_EQ(select.Prompt, prompt.Left(128));
 }
 
 // The run-time valve prompt: only offered valves can be chosen, the first
@@ -501,6 +543,62 @@ TEST_F(ScrStepEditors, WaitEditorPressureLabelsFollowTheChosenGauge)
     }
     EXPECT_EQ(slopeUnits, (std::vector<CStr>{CStr(10151), CStr(10158)}));
     EXPECT_EQ(pressureLabels, (std::vector<CStr>{u"Pressure (\u00B5mHg):"_s, u"Pressure (mmHg):"_s}));
+}
+
+} // namespace
+
+namespace {
+
+// The conditions' form of a script-test sample follows the sample's status:
+// the description locks on status bits 1 and 2, the import and the steps
+// on bits 1, 2 and 4, and a test without data (status 8) stays editable;
+// the description takes its full 41 characters, and import offers
+// analysis-script and script-test files.
+TEST_F(ScrStepEditors, ConditionsFormFollowsTheSamplesStatusAndOffersBothSourceFiles)
+{
+    InstallSampleLog();
+    RegisterConditionsEditorTemplate();
+    struct SCase {
+        std::uint16_t status;
+        bool descriptionOpen;
+        bool importOpen;
+        bool stepsEditable;
+    } const cases[] = {{8, true, true, true}, {2, false, false, false}, {4, true, false, false}};
+    for (const SCase& c : cases) {
+        auto sample = CreateScrSample(0, &m_manager, Path("held.SVT"), accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsComplete());
+        sample->SetStatus(c.status);
+        CContainer host(u"held.SVT"_s);
+        CScrConditionsEditor editor(sample->GetConditions(), &host, true);
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->FindControl(CScrConditionsEditor::kDescription)->IsEnabled(), c.descriptionOpen) << c.status;
+        EXPECT_EQ(w->FindControl(CScrConditionsEditor::kImport)->IsEnabled(), c.importOpen) << c.status;
+        EXPECT_EQ(editor.GetSteps()->IsEditable(), c.stepsEditable) << c.status;
+        editor.DestroyWindow();
+    }
+
+    auto sample = CreateScrSample(0, &m_manager, Path("long.SVT"), accessvalue::kEdit);
+    CContainer host(u"long.SVT"_s);
+    CScrConditionsEditor editor(sample->GetConditions(), &host, true);
+    ui::IControl* description = editor.GetWnd()->FindControl(CScrConditionsEditor::kDescription);
+    const CStr typed(u"Nitrogen leak rate on all six ports, 12 h"_s);
+    ASSERT_EQ(typed.GetLength(), 41);
+    description->SendFocus(true);
+    description->ReplaceTextAsUser(typed);
+    description->SendFocus(false);
+    EXPECT_EQ(sample->GetConditions()->GetDescription(), typed);
+
+    std::vector<CStr> patterns;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+        for (const SFileFilterEntry& e : selector.GetFilters().GetEntries())
+            patterns.push_back(e.pattern);
+        return CFileSelector::kCancelled;
+    });
+    EXPECT_FALSE(editor.OnImportScript());
+    CFileSelector::SetDialogRunner(nullptr);
+    EXPECT_EQ(patterns, (std::vector<CStr>{u"*.SAC; *.SVT"_s, u"*.SAC"_s, u"*.SVT"_s}));
+    editor.DestroyWindow();
 }
 
 } // namespace

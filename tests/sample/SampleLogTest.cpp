@@ -222,6 +222,51 @@ TEST_F(SampleLogTest, SavingASharedFileKeepsWhatAnotherHolderStored)
     EXPECT_EQ(Texts(Log(*NewSample("shared.SMP", accessvalue::kRead))), expected);
 }
 
+// An analysis (access 5) that saves its sample tells the other holders of
+// the file: an editing holder (4) takes the stored entries up at once,
+// keeping its own unsaved comment after them, and tells its observers; a
+// plain reader keeps what it read. A comment the editing holder saved is
+// kept by the analysis's next save.
+TEST_F(SampleLogTest, AnAnalysisSavingItsLogReachesTheEditingHolder)
+{
+    {
+        auto first = NewSample("live.SMP");
+        first->AddLogEntry(CTimeStamp(1700000000), u"weighed"_s);
+        ASSERT_TRUE(first->SaveAs(CFileSpec()));
+    }
+    auto analysis = NewSample("live.SMP", accessvalue::kAnalysis);
+    ASSERT_EQ(analysis->GetAccessState(), accessvalue::kAnalysis);
+    auto editing = NewSample("live.SMP", accessvalue::kEdit);
+    ASSERT_EQ(editing->GetAccessState(), accessvalue::kEdit);
+    auto reading = NewSample("live.SMP", accessvalue::kRead);
+    struct CCounter : CSampleLogNotify {
+        int told = 0;
+        void OnLogChanged() override { ++told; }
+    } counter;
+    Log(*editing).AddObserver(&counter);
+    editing->AddLogEntry(CTimeStamp(1700000100), u"comment"_s);
+    ASSERT_EQ(counter.told, 1);
+
+    analysis->AddLogEntry(CTimeStamp(1700000200), u"degas started"_s);
+    ASSERT_TRUE(analysis->Save(analysis->GetSubsetFile()));
+    EXPECT_EQ(Texts(Log(*editing)), (std::vector<CStr>{u"weighed"_s, u"degas started"_s, u"comment"_s}));
+    EXPECT_EQ(counter.told, 2) << "the editing holder's views follow";
+    EXPECT_EQ(Texts(Log(*reading)), (std::vector<CStr>{u"weighed"_s}));
+
+    // The comment is still the editing holder's own: its save adds it once,
+    // and the analysis's next save keeps it.
+    ASSERT_TRUE(editing->Save(editing->GetSubsetFile()));
+    analysis->AddLogEntry(CTimeStamp(1700000300), u"degas done"_s);
+    ASSERT_TRUE(analysis->Save(analysis->GetSubsetFile()));
+    const std::vector<CStr> all = {u"weighed"_s, u"degas started"_s, u"comment"_s, u"degas done"_s};
+    EXPECT_EQ(Texts(Log(*editing)), all);
+    Log(*editing).RemoveObserver(&counter);
+    editing.reset();
+    reading.reset();
+    analysis.reset();
+    EXPECT_EQ(Texts(Log(*NewSample("live.SMP", accessvalue::kRead))), all);
+}
+
 TEST_F(SampleLogTest, ReportRowsShowTheNewest2000EntriesOldestFirst)
 {
     auto sample = NewSample("rows.SMP");

@@ -6,6 +6,8 @@
 
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
+#include "foundation/zMenu.h"
+#include "platform/ui/Windows.h"
 #include "platform/ui/IControl.h"
 #include "sample/CSampleLog.h"
 #include "sample/CScrSample.h"
@@ -132,6 +134,30 @@ TEST_F(ScrInfoEditorTest, ImportButtonTakesTheSetUpOfAnotherTestFile)
     EXPECT_EQ(sample->GetConditions()->GetDescription(), u"Source conditions"_s);
     EXPECT_EQ(Control(editor.GetWnd(), 1012)->GetText(), u"From the source"_s);
     EXPECT_FALSE(editor.ImportTestFrom(Path("missing.SVT")));
+}
+
+// Button 1663 saves the test under another name: it posts the main
+// window's File > Save As (menu command 1000), which runs once the click
+// has returned.
+TEST_F(ScrInfoEditorTest, SaveAsButtonPostsTheMainWindowsSaveAs)
+{
+    int fired = 0;
+    const int owner = 0;
+    GetProgramMenu().AddCallback(
+        evCommand, &owner, [&fired](zEvent*) { return ++fired, 1; }, 1000);
+    auto sample = Make("saveas.SVT");
+    ASSERT_EQ(sample->OpenEditor(&host), 1);
+    auto* editor = dynamic_cast<CScrSmpInfoEditor*>(host.GetEditors().front());
+    ASSERT_NE(editor, nullptr);
+    ui::IControl* button = Control(editor->GetWnd(), CScrSmpInfoEditor::kSaveAsButton);
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    EXPECT_EQ(fired, 0) << "posted, not run inside the click";
+    ui::ProcessEvents();
+    EXPECT_EQ(fired, 1);
+    GetProgramMenu().RemoveObserverOf(&owner, evCommand);
+    host.Close();
+    ui::ProcessEvents();
 }
 
 } // namespace

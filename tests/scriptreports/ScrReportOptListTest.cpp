@@ -7,6 +7,7 @@
 
 #include "sample/SampleFixture.h"
 
+#include "analysisscripts/CScrAnlStep.h"
 #include "sample/CScrSample.h"
 #include "scriptreports/ScrVariables.h"
 #include "scriptreports/CScrReportOptList.h"
@@ -224,6 +225,58 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
                                      row(39843, CStr(10279).ToUtf8()) + row(2122, scrvars::GetName(0, 0).ToUtf8()) +
                                      row(39843, unit) + row(39851, "0.50 to 2.00");
     EXPECT_NE(all.find(twoVariables), std::string::npos) << all;
+}
+
+// The test file's listing (File > Export): the information under its own
+// title (description 2 only while shown), the conditions with the script's
+// numbered steps, and the run once the test holds data.
+TEST_F(ScrReportOptList, TheTestFilesListingHasInformationConditionsAndRunTables)
+{
+    RegisterStandardScriptSteps();
+    CScrAnlScript& script = m_sample->GetConditions()->GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+    m_sample->GetConditions()->SetDescription(u"Port leak check"_s);
+    m_sample->GetInfo()->SetDescription(u"Leak 3"_s);
+    m_sample->GetInfo()->SetDescription(2, u"Night shift"_s);
+    struct SCase {
+        std::uint16_t status;
+        bool operatorShown;
+        std::vector<std::string> titles;
+    } const cases[] = {
+        {CScrSample::kStatusNoData, true, {CStr(1821).ToUtf8(), CStr(49200).ToUtf8()}},
+        {2, false, {CStr(1821).ToUtf8(), CStr(49200).ToUtf8(), CStr(49201).ToUtf8()}},
+    };
+    for (const SCase& c : cases) {
+        m_sample->SetStatus(c.status);
+        m_sample->GetInfo()->SetDescriptionKind(2, c.operatorShown ? 0 : 1);
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
+        ASSERT_NE(m_sample->AddOptionsTable(report, &model, nullptr, nullptr), nullptr);
+        std::vector<std::string> titles;
+        std::vector<std::vector<std::pair<std::string, std::string>>> tables;
+        for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+            auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+            if (!table)
+                continue;
+            titles.push_back(table->GetTitle().ToUtf8());
+            tables.emplace_back();
+            const auto* labels = table->GetColumn(0) ? table->GetColumn(0)->bound : nullptr;
+            const auto* values = table->GetColumn(1) ? table->GetColumn(1)->bound : nullptr;
+            for (std::size_t r = 0; labels && values && r < labels->Texts().size(); ++r)
+                tables.back().emplace_back(labels->Texts()[r].ToUtf8(), values->Texts()[r].ToUtf8());
+        }
+        ASSERT_EQ(titles, c.titles) << c.status;
+        std::vector<std::pair<std::string, std::string>> info = {{"Test", "Leak 3"}};
+        if (c.operatorShown)
+            info.emplace_back("Operator", "Night shift");
+        EXPECT_EQ(tables[0], info) << c.status;
+        const std::vector<std::pair<std::string, std::string>> conditions = {
+            {CStr(2072).ToUtf8(), "Port leak check"},
+            {"1", script.GetStep(0)->GetReportText().ToUtf8()},
+            {"2", script.GetStep(1)->GetReportText().ToUtf8()}};
+        EXPECT_EQ(tables[1], conditions) << c.status;
+    }
 }
 
 } // namespace

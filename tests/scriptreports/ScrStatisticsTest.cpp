@@ -249,4 +249,40 @@ TEST(ScrStatistics, AVariableNotRecordedCannotBeEvaluated)
     EXPECT_EQ(verdict.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
 }
 
+// The spreads and extremes of the two-variable item are only shown: a
+// limit stored on one of them (largest y, 10 against an upper failure
+// limit of 5) judges nothing, while the slope's limit still does.
+TEST(ScrStatistics, TwoVariableSpreadsAndExtremesCarryNoLimits)
+{
+    CScrRpt2DStat item(0);
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    SScrStatLimits& l = item.Limits();
+    l.show[10] = 1;
+    l.upperFailOn[10] = 1;
+    l.upperFail[10] = 5.0;
+    StatRecords records = scrtest::MakeRecords(
+        2, 3, [](std::uint32_t i) { return i * 1000u; },
+        [](std::uint32_t i, std::size_t k) { return k == 0 ? static_cast<float>(i) : 5.0f * static_cast<float>(i); });
+    const SStyledText unjudged = item.CheckLimits({0, 1}, *records);
+    EXPECT_FALSE(unjudged.HasFlag()) << "largest y (10) is not held to a limit";
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CReportOptionsTable table(report, u"t"_s, 75, 775, model);
+    item.FillResultTable(table, {0, 1}, *records);
+    const std::vector<CStr>& values = table.GetValueColumn()->Texts();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back().Find(CStr(1487)), -1) << values.back().ToUtf8();
+
+    l.show[0] = 1;
+    l.upperFailOn[0] = 1;
+    l.upperFail[0] = 4.0; // the slope is 5
+    const SStyledText judged = item.CheckLimits({0, 1}, *records);
+    EXPECT_EQ(judged.flags, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_TRUE(CScrRpt2DStat::HasLimits(0));
+    for (const std::size_t n : {4, 5, 7, 8, 9, 10})
+        EXPECT_FALSE(CScrRpt2DStat::HasLimits(n)) << n;
+}
+
 } // namespace

@@ -350,4 +350,30 @@ TEST_F(ScrReportEditors, TheTwoVariableItemChoosesXAndYFromTheTable)
     EXPECT_EQ(stat.Selection().xVariable, 5);
 }
 
+// The two-variable item's form offers decimals, a label and limits only for
+// the statistics that take them: none for the spreads and extremes.
+TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
+{
+    CScrRpt2DStat stat(0);
+    const ScrVariableList variables{3, 5, 8};
+    std::vector<unsigned> missing, present;
+    QTimer::singleShot(0, [&]() {
+        for (unsigned n = 0; n < CScrRpt2DStat::kStatistics; ++n) {
+            const bool all = Control<QWidget>(1840 + n) && Control<QWidget>(1860 + n) && Control<QWidget>(1880 + n);
+            const bool none = !Control<QWidget>(1840 + n) && !Control<QWidget>(1860 + n) && !Control<QWidget>(1880 + n);
+            if (all && Control<QWidget>(1820 + n))
+                present.push_back(n);
+            else if (none && Control<QWidget>(1820 + n))
+                missing.push_back(n);
+        }
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->grab().save(
+                QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/two_variable_item_editor.png"));
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_EQ(missing, (std::vector<unsigned>{4, 5, 7, 8, 9, 10}));
+    EXPECT_EQ(present.size() + missing.size(), CScrRpt2DStat::kStatistics);
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/QtTestApp.h"
 
 #include "forms/CContainer.h"
+#include "forms/CFileSelector.h"
+#include "sample/CScrSample.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "scriptreports/CScrReportOptList.h"
@@ -188,6 +190,50 @@ TEST_F(ScrReportOptEditor, CheckMarkListCancelKeepsEveryMark)
         }
     }
     EXPECT_EQ(options.GetSelectedReportCount(), 1);
+}
+
+// Load and append offer report-options files and script-test files (and
+// one filter combining them); a script-test file gives its report set.
+TEST_F(ScrReportOptEditor, LoadAndAppendTakeTheReportSetOfAScriptTestFile)
+{
+    const CFileSpec testPath = Path("run.SVT");
+    {
+        auto sample = CreateScrSample(0, &m_manager, testPath, accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsComplete());
+        sample->GetReportOptions()->GetReportList().SetBody(1, ListOfDataReports({u"P", u"Q"}));
+        ASSERT_TRUE(sample->Save(sample->GetSubsetFile()));
+    }
+    CScrReportOpt options(0, &m_manager, Path("take.SRO"), accessvalue::kEdit);
+    options.GetReportList().SetBody(1, ListOfDataReports({u"A"}));
+    CContainer frame(u"take.SRO"_s);
+    ASSERT_EQ(options.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrReportOptEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+
+    std::vector<std::vector<CStr>> offered;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+        std::vector<CStr> patterns;
+        for (const SFileFilterEntry& e : selector.GetFilters().GetEntries())
+            patterns.push_back(e.pattern);
+        offered.push_back(patterns);
+        chosen = {testPath.GetFullPath()};
+        return CFileSelector::kChosen;
+    });
+    editor->GetListEditor()->GetListField()->SetSelection(1, true);
+    EXPECT_TRUE(editor->OnAppendReports());
+    EXPECT_EQ(StoredTitles(options), "A,P,Q") << "appended at the closing line";
+    EXPECT_TRUE(editor->OnLoadOptions());
+    EXPECT_EQ(StoredTitles(options), "P,Q") << "loading replaces the set";
+    CFileSelector::SetDialogRunner(nullptr);
+
+    ASSERT_EQ(offered.size(), 2u);
+    for (const std::vector<CStr>& patterns : offered) {
+        ASSERT_EQ(patterns.size(), 3u) << "the combined filter, then each kind";
+        EXPECT_EQ(patterns[0], u"*.SRO; *.SVT"_s);
+        EXPECT_EQ(patterns[1], u"*.SRO"_s);
+        EXPECT_EQ(patterns[2], u"*.SVT"_s);
+    }
+    editor->DestroyWindow();
 }
 
 } // namespace

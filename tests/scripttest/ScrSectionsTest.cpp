@@ -9,6 +9,7 @@
 #include "datafiles/TestParts.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CStr.h"
+#include "foundation/CTimeStamp.h"
 #include "analysisscripts/CScrAnlStep.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
@@ -199,6 +200,96 @@ TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
     EXPECT_EQ(back.conditions->GetScript().GetBody(), "S1");
     EXPECT_EQ(back.conditions->GetScript().GetVersion(), 2);
     EXPECT_EQ(back.reports->GetReportCount(), 1);
+}
+
+// A version-2 conditions body: the 41-character legacy description, then
+// the id of the segment that holds the script; it reads into today's
+// model and the next save writes version 3 with a new segment.
+TEST_F(ScrSectionsTest, AVersionTwoConditionsBodyReadsItsDescriptionAndSegment)
+{
+    struct CVersionTwoPart : test::CPayloadPart {
+        using CPayloadPart::CPayloadPart;
+        std::uint8_t GetVersion() const override { return 2; }
+        bool CanReadVersion(std::uint8_t) const override { return true; }
+    };
+    std::uint16_t segment = 0;
+    {
+        CScrTestRoot root(&m_manager, Path("v2.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        segment = root.conditions->GetScriptSegmentId();
+        ASSERT_NE(segment, 0);
+        std::string body(41, '\0');
+        const std::string description = "Two-layout conditions";
+        body.replace(0, description.size(), description);
+        std::ostringstream id;
+        bin::Write<std::uint16_t>(id, segment);
+        CVersionTwoPart part(root.GetHub(), 1052, body + id.str());
+        ASSERT_TRUE(root.GetSubsetFile()->WriteSubset(part) && root.GetSubsetFile()->Commit());
+    }
+    {
+        CScrTestRoot root(&m_manager, Path("v2.SVT"), 0);
+        EXPECT_EQ(root.conditions->GetDescription(), u"Two-layout conditions"_s);
+        EXPECT_EQ(root.conditions->GetScriptSegmentId(), segment);
+        EXPECT_EQ(root.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot back(&m_manager, Path("v2.SVT"), 0);
+    CVersionTwoPart stored(back.GetHub(), 1052);
+    ASSERT_TRUE(back.GetSubsetFile()->ReadSubsetDirect(stored));
+    EXPECT_EQ(stored.GetVersionByte(), 3) << "written back in today's layout";
+    EXPECT_EQ(back.conditions->GetDescription(), u"Two-layout conditions"_s);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+}
+
+// A first-layout collected-data body: 32 entries per word array, a
+// 64-character run description, 32 table records, the start and end
+// stamps and no run conditions. It reads with tables 32 to 127 empty and
+// is written back in today's layout.
+TEST_F(ScrSectionsTest, AFirstLayoutCollectedDataBodyReadsWithItsThirtyTwoTables)
+{
+    const CTimeStamp start(1700000000);
+    const CTimeStamp end(1700003600);
+    std::ostringstream body;
+    for (const int array : {0, 1, 2})
+        for (std::uint16_t i = 0; i < 32; ++i)
+            bin::Write<std::uint16_t>(body, i == 3 ? (array == 0 ? 2 : array == 1 ? 5 : 0) : 0);
+    std::string description(64, '\0');
+    description.replace(0, 7, "Old run");
+    body << description;
+    for (std::uint16_t i = 0; i < 32; ++i) {
+        bin::Write<std::uint8_t>(body, 1);
+        bin::Write<std::uint16_t>(body, i == 3 ? 1 : 0);
+        if (i == 3) {
+            bin::Write<std::uint16_t>(body, 2000);
+            bin::Write<std::uint16_t>(body, 5);
+        }
+        bin::Write<std::uint32_t>(body, i == 3 ? 5 : 0);
+        bin::Write<std::uint16_t>(body, i == 3 ? 2 : 0);
+    }
+    start.Write(body);
+    end.Write(body);
+    {
+        CScrTestRoot root(&m_manager, Path("first.SVT"), 0);
+        ASSERT_TRUE(root.WriteRaw(1054, body.str()));
+    }
+    for (const bool writtenBack : {false, true}) {
+        SCOPED_TRACE(writtenBack ? "written back" : "as stored");
+        CScrTestRoot root(&m_manager, Path("first.SVT"), 0);
+        const CScrCollectedData& data = *root.collected;
+        EXPECT_EQ(data.GetDescription(), u"Old run"_s);
+        EXPECT_EQ(data.GetTable(3).valuesPerRecord, 2);
+        EXPECT_EQ(data.GetTable(3).recordCount, 5u);
+        EXPECT_EQ(data.GetTable(3).blocks, (std::vector<CScrCollTableData::SBlock>{{2000, 5}}));
+        EXPECT_EQ(data.GetSequence(3), 5);
+        EXPECT_EQ(data.GetTable(40).recordCount, 0u) << "beyond the first layout's 32 tables";
+        EXPECT_TRUE(data.GetTable(40).blocks.empty());
+        EXPECT_EQ(data.GetStartTime().GetTime64(), start.GetTime64());
+        EXPECT_EQ(data.GetEndTime().GetTime64(), end.GetTime64());
+        EXPECT_TRUE(data.GetRunConditions().empty());
+        if (!writtenBack)
+            ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
 }
 
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)

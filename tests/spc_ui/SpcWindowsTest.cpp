@@ -397,3 +397,48 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
     }
     SetDocumentHost(nullptr);
 }
+
+// A chart's fixed axis range keeps its minimum at or below its maximum: OK
+// does not take 5 to 2, and takes 5 to 8 once the maximum is mended.
+TEST_F(SpcWindows, AChartsFixedRangeKeepsItsMinimumAtOrBelowItsMaximum)
+{
+    test::TempDir dir("porosa-spc-range");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Range.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        auto& chart = dynamic_cast<CSPCGraphSet&>(*file.GetOptions().GetReportList().FindReport(3001));
+        const auto type = [](QDialog& dialog, unsigned id, const char* text) {
+            auto* edit = Control<QLineEdit>(dialog, id);
+            ASSERT_NE(edit, nullptr) << id;
+            QApplication::setActiveWindow(&dialog);
+            edit->setFocus();
+            QApplication::processEvents();
+            edit->setText(QString::fromUtf8(text));
+            Q_EMIT edit->textEdited(edit->text());
+        };
+        bool stayedOpen = false;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                Control<QCheckBox>(dialog, 1326)->click(); // graph 1: a fixed range
+                type(dialog, 1324, "5");
+                type(dialog, 1325, "2");
+                Control<QPushButton>(dialog, ui::kIdOk)->click();
+                stayedOpen = dialog.isVisible();
+                type(dialog, 1325, "8");
+            },
+            ui::kIdOk);
+        {
+            CSPCGraphSetEditor editor(nullptr, chart);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        EXPECT_TRUE(stayedOpen) << "OK does not take a minimum above the maximum";
+        EXPECT_FALSE(chart.yAxes[0].IsAutomatic());
+        EXPECT_DOUBLE_EQ(chart.yAxes[0].minimum.GetValue(), 5.0);
+        EXPECT_DOUBLE_EQ(chart.yAxes[0].maximum.GetValue(), 8.0);
+    }
+    SetDocumentHost(nullptr);
+}

@@ -4,6 +4,8 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
+#include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/StatusColumns.h"
 #include "app/CDefaults.h"
 #include "platform/os/NumberedMessage.h"
 #include "instrument/CInstConfig5130.h"
@@ -12,6 +14,7 @@
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/viewer_ui/GraphWindow.h"
 
@@ -19,7 +22,13 @@
 #include <QWidget>
 
 namespace {
-enum : int { kTextGraphRelative = 5500, kTextGraphAbsolute = 8121, kTextGraphQuantity = 8213, kTextGraphTitle = 39518 };
+enum : int {
+    kTextGraphRelative = 5500,
+    kTextGraphAbsolute = 8121,
+    kTextGraphQuantity = 8213,
+    kTextGraphTitle = 39518,
+    kTextPortLine = 8207
+};
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by series index mod 16 (red | green << 8 | blue << 16):
@@ -58,9 +67,10 @@ void CLiveGraphStatusView::RebuildUnit(int unitNumber)
 
 CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
     : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
-      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
-      m_wizard(wizard)
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr), m_wizard(wizard),
+      m_status(wizard.GetConfig() ? wizard.GetConfig()->GetNumPorts() : 6)
 {
+    m_bandHeight = MessageBandHeight(static_cast<int>(ListedPorts().size()));
     if (m_window == nullptr && CKVDrawView::m_window)
         if (auto* parent = static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle())) {
             m_window = new CReportGraphWin(parent);
@@ -74,9 +84,14 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
                 fill->setContentsMargins(0, 0, 0, 0);
                 fill->setSpacing(0);
                 fill->addWidget(m_window);
+                // The message band under the graph, painted by Draw.
+                fill->addSpacing(m_bandHeight);
             }
             m_window->show();
         }
+    m_status.SetChanged([this]() { Invalidate(); });
+    m_sink = std::make_unique<CStatusViewSnk>(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr,
+                                              m_status);
     OpenLiveGraphs().push_back(this);
     Rebuild();
     Attach();
@@ -96,8 +111,34 @@ CLiveGraphStatusView::~CLiveGraphStatusView()
     os::RemoveMessageHandler(m_gridHandler);
     std::erase(OpenLiveGraphs(), this);
     Detach();
+    m_sink.reset();
+    m_status.SetChanged({});
     if (m_window)
         m_window->AttachGraph(nullptr);
+}
+
+std::vector<int> CLiveGraphStatusView::ListedPorts() const
+{
+    // A standard analysis runs on its one chosen port; the others on all.
+    if (m_wizard.GetKind() == 0)
+        return {m_wizard.GetChosenPort()};
+    return m_status.GetListedPorts();
+}
+
+int CLiveGraphStatusView::MessageBandHeight(int listedPorts)
+{
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    const int lh = std::max(1, m.height + m.externalLeading);
+    return std::max(listedPorts, 4) * lh + 10;
+}
+
+std::vector<CStr> CLiveGraphStatusView::GetMessageLines() const
+{
+    std::vector<CStr> lines;
+    for (int port : ListedPorts())
+        if (const CGasAdsStatusData::SPortData* d = m_status.GetPort(port))
+            lines.push_back((FormatFromResource(kTextPortLine) % (port + 1)).Str() + u" "_s + ShownMessage(*d));
+    return lines;
 }
 
 std::size_t CLiveGraphStatusView::GetSeriesPoints(std::size_t n) const
@@ -201,11 +242,24 @@ void CLiveGraphStatusView::OnUnitsReset()
 void CLiveGraphStatusView::OnSized(int, int width, int height)
 {
     if (m_window)
-        m_window->setGeometry(0, 0, width, height);
+        m_window->setGeometry(0, 0, width, GraphHeight(height));
 }
 
-void CLiveGraphStatusView::Draw(ui::IPainter&, int width, int height)
+void CLiveGraphStatusView::Draw(ui::IPainter& painter, int width, int height)
 {
-    if (m_window && (m_window->width() != width || m_window->height() != height))
-        m_window->setGeometry(0, 0, width, height);
+    if (m_window && (m_window->width() != width || m_window->height() != GraphHeight(height)))
+        m_window->setGeometry(0, 0, width, GraphHeight(height));
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    const int lh = std::max(1, m.height + m.externalLeading);
+    const int cw = std::max(1, m.aveCharWidth);
+    painter.SetTransparentBackground(true);
+    painter.SetTextColour(ui::SColour{0, 0, 0});
+    int top = GraphHeight(height) + 5;
+    for (const CStr& line : GetMessageLines()) {
+        if (top >= height)
+            break;
+        painter.DrawText(ui::SRect{cw, top, std::max(cw, width - cw), top + lh}, FitStatusText(line, width - 2 * cw),
+                         ui::kTextSingleLine);
+        top += lh;
+    }
 }

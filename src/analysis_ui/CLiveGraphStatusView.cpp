@@ -27,8 +27,12 @@ enum : int {
     kTextGraphAbsolute = 8121,
     kTextGraphQuantity = 8213,
     kTextGraphTitle = 39518,
-    kTextPortLine = 8207
+    kTextPortLine = 8207,
+    kTextSeriesPort = 8206
 };
+// The sample's option that names its series after the analysis port
+// rather than after its file.
+constexpr std::int32_t kOptionSeriesByPort = 1046;
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by series index mod 16 (red | green << 8 | blue << 16):
@@ -205,7 +209,11 @@ void CLiveGraphStatusView::Rebuild()
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
         x->AppendValues(xShown.data(), static_cast<std::uint32_t>(xShown.size()));
         y->AppendValues(yShown.data(), static_cast<std::uint32_t>(yShown.size()));
-        const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
+        CStr title;
+        if (sample && sample->GetSubsetOptions().GetFieldFlag(kOptionSeriesByPort))
+            title = (FormatFromText(u"%s %d") % CStr(kTextSeriesPort) % static_cast<int>(p + 1)).Str();
+        else if (sample)
+            title = sample->GetFileSpec().GetBaseName();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
             curve->SetSymbol(static_cast<std::uint8_t>(p % kSymbols));

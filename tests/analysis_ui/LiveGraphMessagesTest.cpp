@@ -2,7 +2,8 @@
 // analyzer: a standard analysis shows one line, "Port n:" and the message
 // the analyzer reports for its port (the one the status window shows), and
 // the line follows it at every step of the run; the band lies under the
-// graph, not behind it.
+// graph, not behind it. The port's series is named after its file, or
+// after its port when the sample's product group asks for that.
 
 #include "support/QtTestApp.h"
 #include "analysis/AnalysisTestSupport.h"
@@ -10,6 +11,10 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis/CGasAnalysisSamplesData.h"
+#include "datafiles/CSubsetOptions.h"
+#include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
 #include "forms/CKVViewFrame.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Painting.h"
@@ -102,6 +107,21 @@ TEST_F(AnalysisFixture, TheLiveGraphShowsTheMessageOfItsPortUnderTheGraphAsTheRu
     EXPECT_EQ(graph.GetGraphWindow()->height(), height - CLiveGraphStatusView::MessageBandHeight(1));
     EXPECT_GE(painter.texts[0].rect.top, graph.GetGraphWindow()->height());
     EXPECT_LE(painter.texts[0].rect.bottom, height);
+
+    // The port's series is titled by its file; by its port when the
+    // sample's product group names series so.
+    ASSERT_NE(graph.GetGraph(), nullptr);
+    ASSERT_EQ(graph.GetGraph()->GetCurveCount(), 6u);
+    EXPECT_EQ(graph.GetGraph()->GetCurveAt(2)->GetTitle(), u"MESSAGES"_s);
+    auto named = std::make_shared<CSubsetOptions>();
+    named->SetFieldFlag(1046, true);
+    RegisterSubsetOptions(u"series-by-port"_s, named);
+    auto sample = wizard.GetSamplesData()->GetGasSample(2);
+    ASSERT_NE(sample, nullptr);
+    sample->UseSubsetOptions(u"series-by-port"_s);
+    graph.Rebuild();
+    EXPECT_EQ(graph.GetGraph()->GetCurveAt(2)->GetTitle(), (FormatFromText(u"%s %d") % CStr(8206) % 3).Str());
+    ClearSubsetOptionsRegistry();
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
     wizard.OnButton3();
 }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 #include <functional>
 
@@ -607,6 +609,52 @@ TEST(CheckCountLimit, ACountAboveItsMaximumIsNamedWithBothNumbers)
         EXPECT_EQ(message.ToUtf8(), expected.ToUtf8());
         EXPECT_EQ(within, *c.expected == 0);
     }
+}
+
+// Each port's sample is reported at the end of its run once per
+// destination that is set to produce output: the report destination by its
+// report flag, the export destination by its export flag; with neither,
+// no report run is made.
+TEST_F(AnalysisFixture, TheEndOfARunReportsOncePerDestinationThatIsSetToProduceOutput)
+{
+    static int runs = 0;
+    class CCountingOptions : public CReportOptionsStandIn {
+    public:
+        using CReportOptionsStandIn::CReportOptionsStandIn;
+        int GetSelectedReportCount() const override { return 1; }
+        void GenerateReports(CGasAdsSample&, CReportModel&, EReportRunPurpose) override { ++runs; }
+    };
+    const SSamplePartFactories previousParts = GetSamplePartFactories();
+    SSamplePartFactories parts = previousParts;
+    parts.reportOptions = [](CCoordSubset& sample) { return std::make_unique<CCountingOptions>(&sample); };
+    SetSamplePartFactories(parts);
+    struct SCase {
+        bool report, exported;
+        int runs;
+    };
+    int n = 0;
+    for (const SCase& c : {SCase{false, false, 0}, SCase{false, true, 1}, SCase{true, true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.report) + " " + std::to_string(c.exported));
+        runs = 0;
+        CReportDest report;
+        report.SetReportFlag(c.report ? 1 : 0);
+        report.SetDestination(kDestScreen);
+        CReportDest exported;
+        exported.SetExportFlag(c.exported ? 1 : 0);
+        exported.SetDestination(kDestScreen);
+        const CFileSpec path = MakeSample(("OUTPUT" + std::to_string(++n) + ".SMP").c_str(), analysistest::kTargets);
+        {
+            CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+            wizard.SetDestinations(report, exported);
+            wizard.Start();
+            ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+            wizard.OnButton1();
+            ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+            wizard.OnButton3();
+        }
+        EXPECT_EQ(runs, c.runs);
+    }
+    SetSamplePartFactories(previousParts);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "sample/SampleParts.h"
 #include "sample/SampleStandIns.h"
 
+#include "link/CCommOperationNotify.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -655,6 +657,47 @@ TEST_F(AnalysisFixture, TheEndOfARunReportsOncePerDestinationThatIsSetToProduceO
         EXPECT_EQ(runs, c.runs);
     }
     SetSamplePartFactories(previousParts);
+}
+
+// What the status views and the analyzer's channel are told of a port's
+// sample: assigning a file names the port's sample (the file's base name)
+// with its absolute-pressure mode; clearing the port names none.
+TEST_F(AnalysisFixture, AssigningAndClearingAPortsFileTellsTheChannelTheSampleAndItsPressureMode)
+{
+    class CSampleRecorder : public CCommOperationNotify {
+    public:
+        using CCommOperationNotify::CCommOperationNotify;
+        struct SItem {
+            int port;
+            std::string name;
+            int flag;
+        };
+        std::vector<SItem> items;
+        void OnPortSample(int port, const CStr& sample, const CStr&, std::uint8_t flag, bool) override
+        {
+            items.push_back({port, sample.ToUtf8(), flag});
+        }
+    };
+    const CFileSpec path = MakeSample("ABSOLUTE.SMP", kTargets, u"N2"_s, PoEntered, true);
+    CSampleRecorder recorder(instrument->GetOperation());
+    recorder.Attach();
+    recorder.items.clear(); // the replay of the attach
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.ChoosePort(1));
+        ASSERT_TRUE(wizard.AssignFile(1, path.GetFullPath()));
+        ASSERT_FALSE(recorder.items.empty());
+        EXPECT_EQ(recorder.items.back().port, 1);
+        EXPECT_EQ(recorder.items.back().name, "ABSOLUTE");
+        EXPECT_EQ(recorder.items.back().flag, 1) << "the absolute-pressure mode travels with the sample";
+        wizard.ClearPort(1);
+        EXPECT_EQ(recorder.items.back().port, 1);
+        EXPECT_EQ(recorder.items.back().name, "");
+        EXPECT_EQ(recorder.items.back().flag, 0);
+        wizard.OnButton3();
+    }
+    recorder.Detach();
 }
 
 } // namespace

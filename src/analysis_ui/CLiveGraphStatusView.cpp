@@ -133,7 +133,13 @@ int CLiveGraphStatusView::MessageBandHeight(int listedPorts)
 {
     const ui::STextMetrics m = ui::GetDialogTextMetrics();
     const int lh = std::max(1, m.height + m.externalLeading);
-    return std::max(listedPorts, 4) * lh + 10;
+    return MessageBandRows(listedPorts) * lh + 6;
+}
+
+int CLiveGraphStatusView::MessageBandRows(int listedPorts)
+{
+    // One port on a line of its own; more in two columns.
+    return listedPorts <= 1 ? 1 : (listedPorts + 1) / 2;
 }
 
 std::vector<CStr> CLiveGraphStatusView::GetMessageLines() const
@@ -262,12 +268,21 @@ void CLiveGraphStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int cw = std::max(1, m.aveCharWidth);
     painter.SetTransparentBackground(true);
     painter.SetTextColour(ui::SColour{0, 0, 0});
-    int top = GraphHeight(height) + 5;
-    for (const CStr& line : GetMessageLines()) {
-        if (top >= height)
-            break;
-        painter.DrawText(ui::SRect{cw, top, std::max(cw, width - cw), top + lh}, FitStatusText(line, width - 2 * cw),
+    const int top = GraphHeight(height) + 3;
+    const std::vector<CStr> lines = GetMessageLines();
+    const int rows = MessageBandRows(static_cast<int>(lines.size()));
+    const int columns = lines.size() > 1 ? 2 : 1;
+    const int columnWidth = std::max(1, (width - 2 * cw) / columns);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i) % rows;
+        const int column = static_cast<int>(i) / rows;
+        const int left = cw + column * columnWidth;
+        const int y = top + row * lh;
+        if (y >= height)
+            continue;
+        // The gap stays clear of the next column's text.
+        const int textWidth = columnWidth - (column + 1 < columns ? cw : 0);
+        painter.DrawText(ui::SRect{left, y, left + textWidth, y + lh}, FitStatusText(lines[i], textWidth),
                          ui::kTextSingleLine);
-        top += lh;
     }
 }

@@ -55,9 +55,13 @@ public:
     // The message lines under the graph, top to bottom.
     std::vector<CStr> GetMessageLines() const;
     const CGasAdsStatusData& GetStatus() const { return m_status; }
-    // The height of the message band in pixels: at least four dialog-font
-    // lines (one per listed port when more) and a margin of 10.
+    // The height of the message band in pixels: its rows of dialog-font
+    // lines and a margin of 6. (A band of at least four lines left
+    // the graph so short in the analysis window's tab that its quantity
+    // title wrapped inside a word.)
     static int MessageBandHeight(int listedPorts);
+    // Its lines: one for one port, else the ports in two columns.
+    static int MessageBandRows(int listedPorts);
     // The graph window fills the view above the message band (it paints
     // itself); Draw paints the band.
     void Draw(ui::IPainter& painter, int width, int height) override;

@@ -155,4 +155,40 @@ TEST_F(AnalysisFixture, TheLiveGraphOutlivesALostAnalyzerConnection)
         loop.Advance(200);
 }
 
+// An analysis of all ports lists every port, in two columns of three
+// lines under the graph: no line runs into another or out of the band.
+TEST_F(AnalysisFixture, AllPortsMessagesStandInTwoColumnsUnderTheGraph)
+{
+    test::EnsureQtApp();
+    CAnalysisWizard wizard(1, 6, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    const std::vector<CStr> lines = graph.GetMessageLines();
+    ASSERT_EQ(lines.size(), 6u);
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(lines[static_cast<std::size_t>(p)].Left(7).ToUtf8(), "Port " + std::to_string(p + 1) + ":");
+    const int width = 900, height = 600;
+    const int band = CLiveGraphStatusView::MessageBandHeight(6);
+    EXPECT_EQ(band, CLiveGraphStatusView::MessageBandHeight(5)) << "three rows for five or six ports";
+    EXPECT_EQ(band - 6, 3 * (CLiveGraphStatusView::MessageBandHeight(1) - 6)) << "three lines high";
+    CTextRecorder painter;
+    graph.Draw(painter, width, height);
+    ASSERT_EQ(painter.texts.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const ui::SRect& r = painter.texts[i].rect;
+        EXPECT_GE(r.top, height - band) << i;
+        EXPECT_LE(r.bottom, height) << i;
+        EXPECT_LE(r.right, width) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const ui::SRect& o = painter.texts[j].rect;
+            const bool apart = r.left >= o.right || o.left >= r.right || r.top >= o.bottom || o.top >= r.bottom;
+            EXPECT_TRUE(apart) << "lines " << j << " and " << i << " overlap";
+        }
+    }
+    EXPECT_EQ(painter.texts[3].rect.top, painter.texts[0].rect.top) << "port 4 beside port 1";
+    EXPECT_GT(painter.texts[3].rect.left, painter.texts[0].rect.left);
+    wizard.OnButton3();
+}
+
 } // namespace

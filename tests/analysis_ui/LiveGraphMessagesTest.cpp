@@ -3,7 +3,8 @@
 // the analyzer reports for its port (the one the status window shows), and
 // the line follows it at every step of the run; the band lies under the
 // graph, not behind it. The port's series is named after its file, or
-// after its port when the sample's product group asks for that.
+// after its port when the sample's product group asks for that. The views
+// fed by the channel survive a lost connection and a unit that goes.
 
 #include "support/QtTestApp.h"
 #include "analysis/AnalysisTestSupport.h"
@@ -11,6 +12,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
@@ -189,6 +191,27 @@ TEST_F(AnalysisFixture, AllPortsMessagesStandInTwoColumnsUnderTheGraph)
     EXPECT_EQ(painter.texts[3].rect.top, painter.texts[0].rect.top) << "port 4 beside port 1";
     EXPECT_GT(painter.texts[3].rect.left, painter.texts[0].rect.left);
     wizard.OnButton3();
+}
+
+// A unit that goes (its instrument and channel destroyed, as when the
+// analyzer is lost and the unit shut down) leaves its status window and
+// last-point strip standing: they draw what they last had and close later
+// without touching the gone channel.
+TEST_F(AnalysisFixture, TheStatusViewsOutliveTheirUnitsChannel)
+{
+    test::EnsureQtApp();
+    CKVViewFrame frame(u"Status"_s, 900, 600);
+    auto full = std::make_unique<CFullStatusView>(&frame, instrument.get(), 6);
+    auto strip = std::make_unique<CPortsLastPointView>(&frame, instrument.get(), 6);
+    ASSERT_TRUE(full->GetSink().IsAttached());
+    instrument.reset();
+    EXPECT_EQ(full->GetSink().GetChannel(), nullptr) << "the channel let go of its observers";
+    CTextRecorder painter;
+    full->Draw(painter, 900, 600);
+    strip->Draw(painter, 900, 600);
+    EXPECT_FALSE(painter.texts.empty());
+    full.reset();
+    strip.reset();
 }
 
 } // namespace

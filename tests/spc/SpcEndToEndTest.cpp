@@ -326,7 +326,8 @@ TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
     EXPECT_GT(v(107), 0.95 * v(108));
     EXPECT_DOUBLE_EQ(v(105), 77.3);
     EXPECT_DOUBLE_EQ(v(106), 760.0);
-    // Without a desorption branch there is no BJH desorption value.
-    EXPECT_FALSE(values->FindValue(113).has_value());
-    EXPECT_FALSE(values->FindValue(118).has_value());
+    // Without a desorption branch there is no desorption value at all (a
+    // pore volume or width of 0 would be plotted as a measurement).
+    for (const std::uint16_t id : {113, 115, 118, 126, 154})
+        EXPECT_FALSE(values->FindValue(id).has_value()) << id;
 }

@@ -66,7 +66,7 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int lh = std::max(1, m.height + m.externalLeading);
     const int cw = std::max(1, m.aveCharWidth);
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
+    painter.SetTextColour(GetTextColour());
     int top = lh / 2;
     const int left = 2 * cw;
     const int right = width - 2 * cw;
@@ -114,7 +114,7 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
         painter.DrawText(ui::SRect{left, top, left + 10 * cw, top + lh}, CStr(kTextMessageLabel), ui::kTextSingleLine);
         // The message in a frame, wrapped: two lines for a long one.
         const ui::SRect frame{left + 10 * cw, top, right, top + 2 * lh + 2};
-        painter.SetPen(ui::SColour{0, 0, 0});
+        painter.SetPen(GetTextColour());
         painter.DrawLine(frame.left, frame.top, frame.right - 1, frame.top);
         painter.DrawLine(frame.right - 1, frame.top, frame.right - 1, frame.bottom - 1);
         painter.DrawLine(frame.right - 1, frame.bottom - 1, frame.left, frame.bottom - 1);
@@ -128,6 +128,6 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
 CKVFrameInterface* MakeFullStatusView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
     const CStatusDrawView::SSource source = CStatusDrawView::SourceOf(system);
-    CKVFrameInterface* view = new CFullStatusView(frame, source.instrument, source.portCount);
+    CKVFrameInterface* view = new CFullStatusView(frame, source.instrument, source.portCount, source.colours);
     return view;
 }

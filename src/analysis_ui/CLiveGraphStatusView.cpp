@@ -4,6 +4,8 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
+#include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/StatusColumns.h"
 #include "app/CDefaults.h"
 #include "platform/os/NumberedMessage.h"
 #include "instrument/CInstConfig5130.h"
@@ -12,6 +14,7 @@
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/viewer_ui/GraphWindow.h"
 
@@ -19,7 +22,17 @@
 #include <QWidget>
 
 namespace {
-enum : int { kTextGraphRelative = 5500, kTextGraphAbsolute = 8121, kTextGraphQuantity = 8213, kTextGraphTitle = 39518 };
+enum : int {
+    kTextGraphRelative = 5500,
+    kTextGraphAbsolute = 8121,
+    kTextGraphQuantity = 8213,
+    kTextGraphTitle = 39518,
+    kTextPortLine = 8207,
+    kTextSeriesPort = 8206
+};
+// The sample's option that names its series after the analysis port
+// rather than after its file.
+constexpr std::int32_t kOptionSeriesByPort = 1046;
 constexpr std::uint32_t kXAxis = 1;
 constexpr std::uint32_t kYAxis = 2;
 // Series colours by series index mod 16 (red | green << 8 | blue << 16):
@@ -58,9 +71,10 @@ void CLiveGraphStatusView::RebuildUnit(int unitNumber)
 
 CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
     : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
-      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
-      m_wizard(wizard)
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr), m_wizard(wizard),
+      m_status(wizard.GetConfig() ? wizard.GetConfig()->GetNumPorts() : 6)
 {
+    m_bandHeight = MessageBandHeight(static_cast<int>(ListedPorts().size()));
     if (m_window == nullptr && CKVDrawView::m_window)
         if (auto* parent = static_cast<QWidget*>(CKVDrawView::m_window->GetNativeHandle())) {
             m_window = new CReportGraphWin(parent);
@@ -74,9 +88,14 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
                 fill->setContentsMargins(0, 0, 0, 0);
                 fill->setSpacing(0);
                 fill->addWidget(m_window);
+                // The message band under the graph, painted by Draw.
+                fill->addSpacing(m_bandHeight);
             }
             m_window->show();
         }
+    m_status.SetChanged([this]() { Invalidate(); });
+    m_sink = std::make_unique<CStatusViewSnk>(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr,
+                                              m_status);
     OpenLiveGraphs().push_back(this);
     Rebuild();
     Attach();
@@ -96,8 +115,40 @@ CLiveGraphStatusView::~CLiveGraphStatusView()
     os::RemoveMessageHandler(m_gridHandler);
     std::erase(OpenLiveGraphs(), this);
     Detach();
+    m_sink.reset();
+    m_status.SetChanged({});
     if (m_window)
         m_window->AttachGraph(nullptr);
+}
+
+std::vector<int> CLiveGraphStatusView::ListedPorts() const
+{
+    // A standard analysis runs on its one chosen port; the others on all.
+    if (m_wizard.GetKind() == 0)
+        return {m_wizard.GetChosenPort()};
+    return m_status.GetListedPorts();
+}
+
+int CLiveGraphStatusView::MessageBandHeight(int listedPorts)
+{
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    const int lh = std::max(1, m.height + m.externalLeading);
+    return MessageBandRows(listedPorts) * lh + 6;
+}
+
+int CLiveGraphStatusView::MessageBandRows(int listedPorts)
+{
+    // One port on a line of its own; more in two columns.
+    return listedPorts <= 1 ? 1 : (listedPorts + 1) / 2;
+}
+
+std::vector<CStr> CLiveGraphStatusView::GetMessageLines() const
+{
+    std::vector<CStr> lines;
+    for (int port : ListedPorts())
+        if (const CGasAdsStatusData::SPortData* d = m_status.GetPort(port))
+            lines.push_back((FormatFromResource(kTextPortLine) % (port + 1)).Str() + u" "_s + ShownMessage(*d));
+    return lines;
 }
 
 std::size_t CLiveGraphStatusView::GetSeriesPoints(std::size_t n) const
@@ -164,7 +215,11 @@ void CLiveGraphStatusView::Rebuild()
         auto y = std::make_unique<CDataSetColumn>(static_cast<std::uint32_t>(2 * p + 2));
         x->AppendValues(xShown.data(), static_cast<std::uint32_t>(xShown.size()));
         y->AppendValues(yShown.data(), static_cast<std::uint32_t>(yShown.size()));
-        const CStr title = sample ? sample->GetFileSpec().GetBaseName() : CStr();
+        CStr title;
+        if (sample && sample->GetSubsetOptions().GetFieldFlag(kOptionSeriesByPort))
+            title = (FormatFromText(u"%s %d") % CStr(kTextSeriesPort) % static_cast<int>(p + 1)).Str();
+        else if (sample)
+            title = sample->GetFileSpec().GetBaseName();
         if (CRSGraphCurveData* curve = graph->AddCurve(title, x.get(), kXAxis, y.get(), kYAxis)) {
             curve->SetDrawType(3);
             curve->SetSymbol(static_cast<std::uint8_t>(p % kSymbols));
@@ -201,11 +256,33 @@ void CLiveGraphStatusView::OnUnitsReset()
 void CLiveGraphStatusView::OnSized(int, int width, int height)
 {
     if (m_window)
-        m_window->setGeometry(0, 0, width, height);
+        m_window->setGeometry(0, 0, width, GraphHeight(height));
 }
 
-void CLiveGraphStatusView::Draw(ui::IPainter&, int width, int height)
+void CLiveGraphStatusView::Draw(ui::IPainter& painter, int width, int height)
 {
-    if (m_window && (m_window->width() != width || m_window->height() != height))
-        m_window->setGeometry(0, 0, width, height);
+    if (m_window && (m_window->width() != width || m_window->height() != GraphHeight(height)))
+        m_window->setGeometry(0, 0, width, GraphHeight(height));
+    const ui::STextMetrics m = ui::GetDialogTextMetrics();
+    const int lh = std::max(1, m.height + m.externalLeading);
+    const int cw = std::max(1, m.aveCharWidth);
+    painter.SetTransparentBackground(true);
+    painter.SetTextColour(ui::SColour{0, 0, 0});
+    const int top = GraphHeight(height) + 3;
+    const std::vector<CStr> lines = GetMessageLines();
+    const int rows = MessageBandRows(static_cast<int>(lines.size()));
+    const int columns = lines.size() > 1 ? 2 : 1;
+    const int columnWidth = std::max(1, (width - 2 * cw) / columns);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i) % rows;
+        const int column = static_cast<int>(i) / rows;
+        const int left = cw + column * columnWidth;
+        const int y = top + row * lh;
+        if (y >= height)
+            continue;
+        // The gap stays clear of the next column's text.
+        const int textWidth = columnWidth - (column + 1 < columns ? cw : 0);
+        painter.DrawText(ui::SRect{left, y, left + textWidth, y + lh}, FitStatusText(lines[i], textWidth),
+                         ui::kTextSingleLine);
+    }
 }

@@ -84,7 +84,7 @@ std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOut(int width) c
 void CPortsLastPointView::Draw(ui::IPainter& painter, int width, int)
 {
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
+    painter.SetTextColour(GetTextColour());
     for (const SCell& cell : LayOut(width))
         painter.DrawText(cell.rect, cell.text, ui::kTextSingleLine);
 }
@@ -92,6 +92,6 @@ void CPortsLastPointView::Draw(ui::IPainter& painter, int width, int)
 CKVFrameInterface* MakePortsLastPointView(CInstrumentSystemBase* system, CKVViewFrame* frame)
 {
     const CStatusDrawView::SSource source = CStatusDrawView::SourceOf(system);
-    CKVFrameInterface* view = new CPortsLastPointView(frame, source.instrument, source.portCount);
+    CKVFrameInterface* view = new CPortsLastPointView(frame, source.instrument, source.portCount, source.colours);
     return view;
 }

@@ -4,8 +4,17 @@
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 
-CStatusDrawView::CStatusDrawView(CKVViewFrame* frame, CInstrument* instrument, int portCount)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}), m_data(portCount)
+namespace {
+// A configured colour: red | green << 8 | blue << 16.
+ui::SColour ColourOf(std::uint32_t rgb)
+{
+    return ui::SColour{static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                       static_cast<std::uint8_t>((rgb >> 16) & 0xFF)};
+}
+} // namespace
+
+CStatusDrawView::CStatusDrawView(CKVViewFrame* frame, CInstrument* instrument, int portCount, const SColours& colours)
+    : CKVDrawView(frame, ui::SRect{}, colours.background), m_data(portCount), m_text(colours.text)
 {
     m_data.SetChanged([this]() { Invalidate(); });
     m_sink = std::make_unique<CStatusViewSnk>(instrument ? instrument->GetOperation() : nullptr, m_data);
@@ -33,8 +42,11 @@ CStatusDrawView::SSource CStatusDrawView::SourceOf(CInstrumentSystemBase* system
     SSource source;
     if (auto* unit = dynamic_cast<CInstrumentSystem5130*>(system)) {
         source.instrument = unit->GetInstrument();
-        if (const auto config = unit->GetModelConfig())
+        if (const auto config = unit->GetModelConfig()) {
             source.portCount = config->GetNumPorts();
+            source.colours.text = ColourOf(config->GetTextColor());
+            source.colours.background = ColourOf(config->GetBackColor());
+        }
     }
     return source;
 }

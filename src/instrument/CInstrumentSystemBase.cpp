@@ -1,5 +1,8 @@
 #include "instrument/CInstrumentSystemBase.h"
 
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
 #include "foundation/CEventServer.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -25,6 +28,8 @@ constexpr int kTextInfoProgram = 2600;
 constexpr int kTextInfoSerial = 2601;
 constexpr int kTextInfoWritten = 2602;
 constexpr int kTextNoScheduleRunner = 3697;
+// The file attribute that holds what a file is (its description).
+constexpr std::uint16_t kAttrDescription = 4;
 constexpr int kTextNoCalibrationFiles = 2402;
 constexpr int kTextNoServiceFunctions = 2404;
 constexpr int kSecondsPerHour = 3600;
@@ -826,9 +831,14 @@ CScheduledStart::CScheduledStart(CInstrumentSystemBase& system, CScheduleDiagnos
                                  CScheduledTestRunner& runner, int schedule)
     : m_runner(runner), m_data(data), m_system(system), m_schedule(schedule)
 {
+    // Each test on a line of its own: its path, and what the test is (the
+    // file's description) after " : " when the file has one.
     std::string list;
-    for (const CStr& test : data.Schedule(schedule).tests)
-        list += test.ToUtf8() + "\r\n";
+    CFileManager* manager = GetDocumentFileManager();
+    for (const CStr& test : data.Schedule(schedule).tests) {
+        const CStr description = manager ? manager->GetCachedAttribute(CFileSpec(test), kAttrDescription) : CStr();
+        list += test.ToUtf8() + (description.IsEmpty() ? std::string() : " : " + description.ToUtf8()) + "\r\n";
+    }
     m_text = (FormatFromResource(kMessageText) % CStr(kFirstScheduleName + schedule) % list % kMinutes).Str();
     m_countDown.SetHandler(this);
     m_countDown.Start(static_cast<std::uint32_t>(kMinutes) * 60000u);

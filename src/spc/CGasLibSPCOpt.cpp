@@ -223,7 +223,9 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                 ++counts.poreVolumeCalculations;
                 poreVolumes = summary->CalcTotalPoreVolume(*sets, reports.Find(kBJHAds));
             }
-            if (summary && poreVolumes && *poreVolumes)
+            // Only a branch whose volume was found has one: a sample without
+            // a desorption branch gives no desorption volume, not 0.
+            if (summary && poreVolumes && *poreVolumes && summary->IsTotalPoreVolumeFound(id == 114 ? 0 : 1))
                 value = summary->GetTotalPoreVolume(id == 114 ? 0 : 1);
             break;
         case 153: case 154:
@@ -232,7 +234,7 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                 poreWidths = summary->CalcAveragePoreWidth(*sets, reports.Find(kBET), reports.Find(kBJHAds),
                                                            reports.Find(kLangmuir));
             }
-            if (summary && poreWidths && *poreWidths)
+            if (summary && poreWidths && *poreWidths && summary->IsAveragePoreWidthValid(id == 153 ? 0 : 1))
                 value = summary->GetAveragePoreWidth(id == 153 ? 0 : 1);
             break;
         case 127: case 128: case 129: case 130:

@@ -34,7 +34,11 @@
 #include "spc/SPCKinds.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/DataFileMessages.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "spc/CSPCSampleList.h"
 
+#include <cerrno>
 
 namespace {
 
@@ -44,6 +48,13 @@ constexpr int kNotCreated = 1397;
 // The logo size's labels and unit controls, as in the report options editor.
 constexpr unsigned kLogoHeightLabel = 1180, kLogoHeightUnit = 1200;
 constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
+// The sample list's entry editor: its title, the whole-folder switch and
+// the options editor's button that opens it.
+constexpr int kTextSampleListTitle = 48800, kTextWholeFolder = 48801, kTextEditSamples = 48802;
+// An options file of another file group.
+constexpr int kTextOtherFileGroup = 1418;
+// The file kind of SPC options files.
+constexpr std::int32_t kSpcOptionsFileKind = 9;
 
 bool TemplateHas(int templateId, unsigned controlId)
 {
@@ -136,13 +147,25 @@ void RegisterTemplates()
         .Cancel()
         .Register();
 
+    ui::CTemplateBuilder(CSPCSampleListEditor::kTemplate, kTextSampleListTitle)
+        .Add(ui::EControlKind::CheckList, CSPCSampleListEditor::kList)
+        .Check(CSPCSampleListEditor::kWholeFolder, kTextWholeFolder)
+        .Ok()
+        .Cancel()
+        .Register();
+
     ui::CTemplateBuilder editor(CGasLibSPCOptEditor::kTemplate, 3740);
+    // Options from another SPC file, as the report options editor offers.
+    editor.Static(0, static_cast<int>(CROBaseEditor::kOptionsFileCombo))
+        .Add(ui::EControlKind::ComboBox, CROBaseEditor::kOptionsFileCombo, 0, CStr(), true);
     editor.Static(CGasLibSPCOptEditor::kSampleCount, 3742)
         .Button(CGasLibSPCOptEditor::kAddSamples, 0, WithDots(3742))
+        .Button(CGasLibSPCOptEditor::kEditSamples, 0, WithDots(kTextEditSamples))
         .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
         .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
-        .Static(1389, 2298).Add(ui::EControlKind::ComboBox, CGasLibSPCOptEditor::kChartSlot, 0, CStr(), true)
+        .Static(1389, 2298)
+        .Add(ui::EControlKind::ComboBox, CGasLibSPCOptEditor::kChartSlot, 0, CStr(), true)
         .Check(CGasLibSPCOptEditor::kChartOn, 2298)
         .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
         .Check(CGasLibSPCOptEditor::kTableOn, 2323)
@@ -478,6 +501,36 @@ void CSPCTabularEditor::OnCancel()
     CMessageFormDlg::OnCancel();
 }
 
+// ---------------------------------------------------------------- sample list entries
+
+CSPCSampleListEditor::CSPCSampleListEditor(ui::IWindow* parent, CSPCSampleList& list)
+    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_list(list), m_wholeFolder(list.GetWholeFolder())
+{
+    m_entries = new CKVCheckListBoxField(kList);
+    std::int32_t index = 0;
+    for (const CFileSpec& path : m_list.GetPaths())
+        m_entries->AddItem(path.GetFullPath(), index++, true);
+    AddField(m_entries);
+    AddField(new CKVCheckField(kWholeFolder, &m_wholeFolder));
+}
+
+bool CSPCSampleListEditor::CanAccept()
+{
+    if (!CMessageFormDlg::CanAccept())
+        return false;
+    // The ticked entries stay, in their order.
+    const std::vector<CFileSpec>& paths = m_list.GetPaths();
+    std::vector<CFileSpec> kept;
+    for (int i = 0; i < m_entries->GetItemCount(); ++i) {
+        const auto at = static_cast<std::size_t>(m_entries->GetItemData(i));
+        if (m_entries->IsItemChecked(i) && at < paths.size())
+            kept.push_back(paths[at]);
+    }
+    m_list.SetPaths(std::move(kept));
+    m_list.SetWholeFolder(m_wholeFolder != 0 ? 1 : 0);
+    return true;
+}
+
 // ---------------------------------------------------------------- options editor
 
 CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document)
@@ -485,10 +538,22 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
 {
     CGasLibSPCOpt& options = m_document.GetOptions();
     options.PushSnapshot();
-    for (unsigned i = 0; i < kChartSlots; ++i)
-        m_chartsOn[i] = options.IsReportSelected(static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i)) ? 1 : 0;
-    m_chartOn = m_chartsOn[0];
-    m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
+    ReadReportChoice();
+    // Options from another SPC file of the same group (the list shows the
+    // SPC folder's files of this file's group).
+    {
+        CFileSubsystem* fs = GetFileSubsystem();
+        m_optionsFile = new CFileSelectComboField(CROBaseEditor::kOptionsFileCombo,
+                                                  fs ? &fs->GetSelectorInfoForFileKind(kSpcOptionsFileKind) : nullptr,
+                                                  nullptr, u"*.SPC"_s, 0, m_document.GetFileGroupName());
+        AddField(m_optionsFile);
+        m_optionsFile->AddCallback(evSelChanged, this, [this](zEvent*) {
+            CFileSpec path;
+            if (m_optionsFile->GetSelectedFile(path) && !path.IsEmpty())
+                LoadOptionsFrom(path);
+            return 0;
+        });
+    }
     {
         auto* headerShown = new CKVCheckField(CROBaseEditor::kHeaderShown, &options.HeaderTextShownRef());
         auto* headerText = new CKVTextEditField(CROBaseEditor::kHeaderText, &options.HeaderTextRef(),
@@ -522,6 +587,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
         std::function<void()> action;
     } buttons[] = {
         {kAddSamples, [this] { AddSamples(); }},
+        {kEditSamples, [this] { EditSamples(); }},
         {kVariables,
          [this] {
              if (m_document.GetOptions().GetVarList().EditVariables()) {
@@ -585,6 +651,15 @@ CSPCGraphSet* CGasLibSPCOptEditor::Chart(unsigned slot) const
         static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + slot)));
 }
 
+void CGasLibSPCOptEditor::ReadReportChoice()
+{
+    const CGasLibSPCOpt& options = m_document.GetOptions();
+    for (unsigned i = 0; i < kChartSlots; ++i)
+        m_chartsOn[i] = options.IsReportSelected(static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i)) ? 1 : 0;
+    m_chartOn = m_chartsOn[m_slot];
+    m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
+}
+
 void CGasLibSPCOptEditor::KeepChartCheck()
 {
     ui::IWindow* w = GetWnd();
@@ -618,6 +693,13 @@ bool CGasLibSPCOptEditor::OnInitDialog()
     const bool ok = CMessageFormDlg::OnInitDialog();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(CStr(3740) + u" - "_s + m_document.GetFileSpec().GetFileName());
+    FillChartSlots();
+    ShowSampleCount();
+    return ok;
+}
+
+void CGasLibSPCOptEditor::FillChartSlots()
+{
     // Every chart slot of the options, numbered, with its title (slots of
     // one kind are alike until they have variables).
     if (auto* slots = dynamic_cast<CKVComboBoxField*>(FindField(kChartSlot))) {
@@ -630,17 +712,67 @@ bool CGasLibSPCOptEditor::OnInitDialog()
         }
         slots->SetSelection(static_cast<int>(m_slot), true);
     }
+}
+
+bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
+{
+    if (path.IsEmpty() || path.IsSamePathAs(m_document.GetFileSpec()))
+        return false;
+    // The other file is read on its own first: only options of this file's
+    // group that read whole are taken, so a bad file leaves these as they
+    // were.
+    {
+        CGasLibSPCOptFile other(GetSPCReportPrototypes(), m_document.GetFileManager(), path, accessvalue::kRead);
+        const CStr ownGroup = m_document.GetFileGroupName();
+        const CStr otherGroup = other.IsValid() ? other.GetFileGroupName() : CStr();
+        if (!ownGroup.IsEmpty() && !otherGroup.IsEmpty() && ownGroup.CompareNoCase(otherGroup) != 0) {
+            CUserMessage::ShowError((FormatFromResource(kTextOtherFileGroup) % path.GetFileName() % otherGroup).Str());
+            return false;
+        }
+        if (!other.IsValid() || !other.GetLastResult()) {
+            const int error = other.GetFileError();
+            ReportErrnoPath(error != 0 ? error : EIO, path);
+            return false;
+        }
+    }
+    if (!m_document.LoadFrom(path, accessvalue::kRead)) {
+        const int error = m_document.GetFileError();
+        ReportErrnoPath(error != 0 ? error : EIO, path);
+        return false;
+    }
+    // Everything the editor shows, from the options now held.
+    ReadReportChoice();
+    UpdateAllFields();
+    FillChartSlots();
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* check = w->FindControl(kChartOn))
+            check->SetCheck(m_chartOn);
+    if (m_destination)
+        m_destination->Refresh();
     ShowSampleCount();
-    return ok;
+    return true;
+}
+
+bool CGasLibSPCOptEditor::EditSamples()
+{
+    CSPCSampleList& list = m_document.GetOptions().GetSampleList();
+    if (list.IsEmpty())
+        return false;
+    CSPCSampleListEditor editor(GetWnd(), list);
+    const bool edited = editor.RunModal();
+    ShowSampleCount();
+    return edited;
 }
 
 void CGasLibSPCOptEditor::ShowSampleCount()
 {
-    if (ui::IWindow* w = GetWnd())
+    const CSPCSampleList& list = m_document.GetOptions().GetSampleList();
+    if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* c = w->FindControl(kSampleCount))
-            c->SetText((FormatFromText(u"%s: %d") % CStr(3742) %
-                        m_document.GetOptions().GetSampleList().GetPaths().size())
-                           .Str());
+            c->SetText((FormatFromText(u"%s: %d") % CStr(3742) % list.GetPaths().size()).Str());
+        if (ui::IControl* edit = w->FindControl(kEditSamples))
+            edit->Enable(!list.IsEmpty());
+    }
 }
 
 bool CGasLibSPCOptEditor::AddSamples()

@@ -21,6 +21,9 @@ class CReportDestSubEditor;
 class CSPCGraphSet;
 class CSPCTabularReport;
 class CKVCheckListBoxField;
+class CFileSelectComboField;
+class CFileSpec;
+class CSPCSampleList;
 class CSPCReportOpt;
 
 // The question before computed values are written with the options: OK
@@ -142,8 +145,27 @@ private:
     CKVCheckListBoxField* m_list = nullptr;
 };
 
-// The SPC options editor: samples (1238 adds sample files, 1343 empties the
-// list), variables (1218), the two switches (1241 recalculate, 1219 point
+// The entries of an SPC series' sample list (template 48800): each listed
+// sample file with a tick (OK drops the unticked ones) and the switch that
+// takes every sample file of the first sample's folder instead of the list.
+// Cancel leaves the list as it was.
+class CSPCSampleListEditor : public CMessageFormDlg {
+public:
+    static constexpr int kTemplate = 48800;
+    static constexpr unsigned kList = 48801;
+    static constexpr unsigned kWholeFolder = 48802;
+    CSPCSampleListEditor(ui::IWindow* parent, CSPCSampleList& list);
+    bool CanAccept() override;
+
+private:
+    CSPCSampleList& m_list;
+    CKVCheckListBoxField* m_entries = nullptr;
+    std::uint16_t m_wholeFolder = 0;
+};
+
+// The SPC options editor: options from another SPC file of the same group
+// (1171), samples (1238 adds sample files, 1343 edits the list's entries,
+// enabled while it has any), variables (1218), the two switches (1241 recalculate, 1219 point
 // labels), which reports run (1396 chooses one of the twelve chart slots,
 // 1390 runs it, 1391 the tabular report), the chosen chart's editor
 // (1392), the table's editor (1395), the destination, and the report run
@@ -152,9 +174,18 @@ class CGasLibSPCOptEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
-        kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
-        kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
-        kEditTable = 1395, kChartSlot = 1396,
+        kVariables = 1218,
+        kPointLabels = 1219,
+        kAddSamples = 1238,
+        kRecalculate = 1241,
+        kEditSamples = 1343,
+        kChartOn = 1390,
+        kTableOn = 1391,
+        kEditChart = 1392,
+        kRunReport = 1393,
+        kSampleCount = 1394,
+        kEditTable = 1395,
+        kChartSlot = 1396,
     };
     static constexpr unsigned kChartSlots = 12;
     // The sample chooser's title, fed with the variable list's title text.
@@ -165,8 +196,17 @@ public:
     bool CanAccept() override;
     // Adds sample files through the file dialog; true when any were added.
     bool AddSamples();
+    // Edits the sample list's entries (CSPCSampleListEditor); true when
+    // the user confirmed.
+    bool EditSamples();
+    // Takes the options of another SPC file (the options-file combo): only
+    // a file of the options' own group that reads whole is taken; the
+    // editor then shows what it holds. False (with a message naming the
+    // cause) when nothing was taken.
+    bool LoadOptionsFrom(const CFileSpec& path);
     // Runs the SPC report to the options' destination.
     bool RunReport();
+    // Shows the number of samples and enables Edit Samples while any.
     void ShowSampleCount();
 
 private:
@@ -177,6 +217,10 @@ private:
 private:
     // Takes the chart check's state into the current slot.
     void KeepChartCheck();
+    // The charts' and the table's checks from the options' report choice.
+    void ReadReportChoice();
+    // The chart slots' combo, numbered and titled.
+    void FillChartSlots();
     CSPCGraphSet* Chart(unsigned slot) const;
 
     CGasLibSPCOptFile& m_document;
@@ -185,6 +229,7 @@ private:
     std::uint16_t m_chartOn = 0;
     std::uint16_t m_tableOn = 0;
     std::unique_ptr<CReportDestSubEditor> m_destination;
+    CFileSelectComboField* m_optionsFile = nullptr;
 };
 
 // Registers the templates and installs the dialogs as the SPC core's

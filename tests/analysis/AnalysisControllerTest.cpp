@@ -4,6 +4,7 @@
 
 #include "analysis/CAnalysisController.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/os/CIniFile.h"
@@ -46,6 +47,74 @@ TEST(AnalysisControllers, PortControllersAndKindsFollowThePortsAndTheOptions)
         for (int p = 0; p < k.ports; ++p)
             config->SetPortInUse(p);
         EXPECT_EQ(standard->ChoosePortController(), nullptr);
+    }
+}
+
+// A unit of two ports has two port windows and takes ports 3 to 6 for
+// nothing; the standard analysis command offers a window already open
+// (active, not analysing) before an idle one, says when every port is in
+// use, and a command that arrives while the unit is reserved for something
+// else is refused with the unavailable message. The high-vacuum and
+// krypton kinds need their hardware options unless the demonstration
+// switch is on.
+TEST(AnalysisControllers, TheCommandsOfferTheRightWindowAndRefuseWhatTheUnitCannotDo)
+{
+    os::GetSettingsFile().WriteString("Unit 3", "Serial", "DEM003");
+    test::CFakeMessagePresenter presenter;
+    {
+        auto config = std::make_shared<CInstConfig5130>(3);
+        // Fewer than six ports only under the program's switch 16.
+        SetOptionKey(16);
+        config->SetNumPorts(2);
+        ClearOptionKey(16);
+        CInstrumentSystem5130 system(nullptr, nullptr, config);
+        const auto made = MakeAnalysisControllers(system);
+        auto* standard = dynamic_cast<CStandardAnalysisController*>(made[1].get());
+        ASSERT_NE(standard, nullptr);
+        ASSERT_EQ(standard->GetPortControllers().size(), 2u);
+        // Port 2's window open, port 1's not: port 2's is offered.
+        CAnalysisController& second = *standard->GetPortControllers()[1];
+        second.GetWizard().Start();
+        ASSERT_TRUE(second.GetWizard().IsActive());
+        EXPECT_EQ(standard->ChoosePortController(), &second);
+        second.GetWizard().OnButton3();
+        ASSERT_FALSE(second.GetWizard().IsActive());
+        // Both ports in use (3 to 6 do not exist): a notice, no window.
+        config->SetPortInUse(0);
+        config->SetPortInUse(1);
+        EXPECT_EQ(standard->ChoosePortController(), nullptr);
+        ASSERT_TRUE(standard->IsCommandEnabled());
+        standard->OnCommand(nullptr);
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_EQ(presenter.notices[0], CStr(30149));
+        // Reserved for another kind of analysis: the command is refused.
+        config->SetKind1Reserved();
+        EXPECT_FALSE(standard->IsCommandEnabled());
+        const std::size_t boxes = presenter.boxes.size();
+        standard->OnCommand(nullptr);
+        ASSERT_EQ(presenter.boxes.size(), boxes + 1);
+        EXPECT_EQ(presenter.boxes.back().text, CStr(1994));
+        config->ClearKind1Reserved();
+    }
+    struct SCase {
+        int slot;
+        bool a, d, demo;
+        bool enabled;
+    };
+    for (const SCase& k : {SCase{7, false, false, false, false}, SCase{7, true, false, false, true},
+                           SCase{8, false, false, false, false}, SCase{8, false, true, false, true},
+                           SCase{8, false, false, true, true}, SCase{6, false, false, false, true}}) {
+        SCOPED_TRACE(k.slot);
+        auto config = std::make_shared<CInstConfig5130>(3);
+        config->SetOptionA(k.a);
+        config->SetOptionB(true);
+        config->SetOptionD(k.d);
+        if (k.demo)
+            SetOptionKey(16);
+        CInstrumentSystem5130 system(nullptr, nullptr, config);
+        CAnalysisController controller(system, k.slot);
+        EXPECT_EQ(controller.IsCommandEnabled(), k.enabled);
+        ClearOptionKey(16);
     }
 }
 

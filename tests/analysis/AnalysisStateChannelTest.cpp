@@ -8,6 +8,9 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "datafiles/CSampleLogBase.h"
+#include "sample/CGasAdsSample.h"
+#include "conditions/CPressureTable.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
@@ -27,6 +30,8 @@
 #include <array>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -181,6 +186,73 @@ protected:
     std::unique_ptr<CAnalysisState> state;
     std::vector<std::vector<std::uint8_t>> m_keep;
 };
+
+// The start message the analyzer receives: a standard analysis (mode 0)
+// names its port in message 6; an all-ports analysis (mode 1) sends
+// message 8 with a flag for each port that has a sample. Each started
+// sample's collected data carry the port (1-based), the unit's number and
+// serial and the type code.
+TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
+{
+    const auto makeSample = [&](const char* name) {
+        auto sample = NewSample(name);
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(c, nullptr);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+        c->targetTable.Clear();
+        c->targetTable.SetPressureMode(0);
+        for (double p : {0.1, 0.2}) {
+            CPressureData row;
+            row.ValueAt(1) = p;
+            c->targetTable.Append(row);
+        }
+        c->poAndT.PoType = PoEntered;
+        c->poAndT.enteredPo.SetValue(760.0);
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    };
+    struct SCase {
+        std::uint16_t mode;
+        std::uint8_t id;
+        std::vector<std::uint8_t> data;
+    };
+    for (const SCase& k : {SCase{0, kMsgStartPort, {2}}, SCase{1, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}}}) {
+        SCOPED_TRACE(k.mode);
+        state.reset();
+        // Fresh files: a started file is taken by its run.
+        const std::string first = "FIRST" + std::to_string(k.mode) + ".SMP";
+        const std::string thirdName = "THIRD" + std::to_string(k.mode) + ".SMP";
+        makeSample(first.c_str());
+        makeSample(thirdName.c_str());
+        samples = std::make_shared<CGasAnalysisSamplesData>(6);
+        ASSERT_TRUE(samples->AssignFile(0, Path(first.c_str())));
+        ASSERT_TRUE(samples->AssignFile(2, Path(thirdName.c_str())));
+        samples->ReleaseAllSamples();
+        peer.received.clear();
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, k.mode);
+        ASSERT_TRUE(state->Start());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        std::vector<std::vector<std::uint8_t>> starts;
+        for (const linktest::SMessage& m : peer.received)
+            if (m.id == kMsgStartPort || m.id == kMsgStartPortsA || m.id == kMsgStartPortsB)
+                starts.push_back(std::vector<std::uint8_t>(m.data.begin(), m.data.end()));
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0], k.data);
+        ASSERT_EQ(PortMessages(k.id).size(), 1u);
+        auto third = samples->GetGasSample(2);
+        auto* data = third ? dynamic_cast<CGasAdsCollectedData*>(third->GetGasAdsCollectedData()) : nullptr;
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetAnalysisPort(), 3);
+        EXPECT_EQ(data->GetInstrumentNumber(), config->GetUnitNumber());
+        EXPECT_EQ(data->GetSerialNumber(), config->GetSerial());
+        EXPECT_EQ(data->GetInstrumentType(), config->GetInstrumentTypeCode());
+        state->Stop(false);
+    }
+}
 
 TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecord)
 {

@@ -11,6 +11,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CPressureTable.h"
 #include "sample/CGasAdsSample.h"
+#include "analysis/CGasAnalysisSamplesData.h"
 #include "foundation/CFormat.h"
 #include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -245,6 +248,37 @@ TEST_F(AnalysisFixture, APortWithAnUnknownGasStopsTheStartBeforeAnyPortChanges)
         ASSERT_NE(data, nullptr);
         EXPECT_TRUE(data->GetStartText().IsEmpty()) << "its collected data were not reset to a start";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The analysis's sample list as the wizard's section stores it: the ports'
+// files, then one closing byte 1. It comes back whole; a record that ends
+// in another byte is refused (the stream marked bad) instead of taken.
+TEST_F(AnalysisFixture, TheStoredSampleListComesBackAndARecordWithAnotherClosingByteIsRefused)
+{
+    const CFileSpec first = MakeSample("STORED.SMP", kTargets);
+    ASSERT_TRUE(samples->AssignFile(2, first));
+    samples->ReleaseAllSamples();
+    std::stringstream stored;
+    ASSERT_TRUE(samples->WriteBody(stored));
+    std::string bytes = stored.str();
+    ASSERT_EQ(bytes.size() + 1, samples->GetSize()) << "the record's size counts its version byte before the body";
+    ASSERT_EQ(bytes.back(), '\x01');
+    {
+        CGasAnalysisSamplesData read(6);
+        std::istringstream in(bytes);
+        ASSERT_TRUE(read.ReadBody(in));
+        EXPECT_TRUE(read.GetPortFile(2).IsSamePathAs(first));
+        EXPECT_TRUE(read.GetPortFile(0).IsEmpty());
+    }
+    bytes.back() = '\x02';
+    CGasAnalysisSamplesData read(6);
+    std::istringstream in(bytes);
+    EXPECT_FALSE(read.ReadBody(in));
+    EXPECT_TRUE(in.bad());
 }
 
 } // namespace

@@ -23,7 +23,11 @@
 #include "sample/SampleParts.h"
 #include "sample/SampleStandIns.h"
 
+#include "link/CCommOperationNotify.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <algorithm>
 #include <functional>
@@ -607,6 +611,93 @@ TEST(CheckCountLimit, ACountAboveItsMaximumIsNamedWithBothNumbers)
         EXPECT_EQ(message.ToUtf8(), expected.ToUtf8());
         EXPECT_EQ(within, *c.expected == 0);
     }
+}
+
+// Each port's sample is reported at the end of its run once per
+// destination that is set to produce output: the report destination by its
+// report flag, the export destination by its export flag; with neither,
+// no report run is made.
+TEST_F(AnalysisFixture, TheEndOfARunReportsOncePerDestinationThatIsSetToProduceOutput)
+{
+    static int runs = 0;
+    class CCountingOptions : public CReportOptionsStandIn {
+    public:
+        using CReportOptionsStandIn::CReportOptionsStandIn;
+        int GetSelectedReportCount() const override { return 1; }
+        void GenerateReports(CGasAdsSample&, CReportModel&, EReportRunPurpose) override { ++runs; }
+    };
+    const SSamplePartFactories previousParts = GetSamplePartFactories();
+    SSamplePartFactories parts = previousParts;
+    parts.reportOptions = [](CCoordSubset& sample) { return std::make_unique<CCountingOptions>(&sample); };
+    SetSamplePartFactories(parts);
+    struct SCase {
+        bool report, exported;
+        int runs;
+    };
+    int n = 0;
+    for (const SCase& c : {SCase{false, false, 0}, SCase{false, true, 1}, SCase{true, true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.report) + " " + std::to_string(c.exported));
+        runs = 0;
+        CReportDest report;
+        report.SetReportFlag(c.report ? 1 : 0);
+        report.SetDestination(kDestScreen);
+        CReportDest exported;
+        exported.SetExportFlag(c.exported ? 1 : 0);
+        exported.SetDestination(kDestScreen);
+        const CFileSpec path = MakeSample(("OUTPUT" + std::to_string(++n) + ".SMP").c_str(), analysistest::kTargets);
+        {
+            CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+            wizard.SetDestinations(report, exported);
+            wizard.Start();
+            ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+            wizard.OnButton1();
+            ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+            wizard.OnButton3();
+        }
+        EXPECT_EQ(runs, c.runs);
+    }
+    SetSamplePartFactories(previousParts);
+}
+
+// What the status views and the analyzer's channel are told of a port's
+// sample: assigning a file names the port's sample (the file's base name)
+// with its absolute-pressure mode; clearing the port names none.
+TEST_F(AnalysisFixture, AssigningAndClearingAPortsFileTellsTheChannelTheSampleAndItsPressureMode)
+{
+    class CSampleRecorder : public CCommOperationNotify {
+    public:
+        using CCommOperationNotify::CCommOperationNotify;
+        struct SItem {
+            int port;
+            std::string name;
+            int flag;
+        };
+        std::vector<SItem> items;
+        void OnPortSample(int port, const CStr& sample, const CStr&, std::uint8_t flag, bool) override
+        {
+            items.push_back({port, sample.ToUtf8(), flag});
+        }
+    };
+    const CFileSpec path = MakeSample("ABSOLUTE.SMP", kTargets, u"N2"_s, PoEntered, true);
+    CSampleRecorder recorder(instrument->GetOperation());
+    recorder.Attach();
+    recorder.items.clear(); // the replay of the attach
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.ChoosePort(1));
+        ASSERT_TRUE(wizard.AssignFile(1, path.GetFullPath()));
+        ASSERT_FALSE(recorder.items.empty());
+        EXPECT_EQ(recorder.items.back().port, 1);
+        EXPECT_EQ(recorder.items.back().name, "ABSOLUTE");
+        EXPECT_EQ(recorder.items.back().flag, 1) << "the absolute-pressure mode travels with the sample";
+        wizard.ClearPort(1);
+        EXPECT_EQ(recorder.items.back().port, 1);
+        EXPECT_EQ(recorder.items.back().name, "");
+        EXPECT_EQ(recorder.items.back().flag, 0);
+        wizard.OnButton3();
+    }
+    recorder.Detach();
 }
 
 } // namespace

@@ -67,6 +67,21 @@ TEST_F(StatusSink, AViewMadeWhileAPortRunsShowsItAtOnceWithAnEmptyMessage)
     EXPECT_TRUE(port->message.IsEmpty());
 }
 
+// A new sample on a port starts it with an empty message; the same
+// sample's details updated leave the message the analyzer last sent.
+TEST_F(StatusSink, ANewSampleClearsThePortsMessageAnUpdatedOneKeepsIt)
+{
+    CGasAdsStatusData data(6);
+    CStatusViewSnk sink(&channel, data);
+    data.SetMessage(2, u"Evacuating"_s);
+    channel.UpdatePortSample(2, u"RUN"_s, u"second"_s, 0);
+    EXPECT_EQ(data.GetPort(2)->sampleName, u"RUN"_s);
+    EXPECT_EQ(data.GetPort(2)->message, u"Evacuating"_s);
+    channel.SetPortSample(2, u"NEXT"_s, CStr(), 0);
+    EXPECT_EQ(data.GetPort(2)->sampleName, u"NEXT"_s);
+    EXPECT_TRUE(data.GetPort(2)->message.IsEmpty());
+}
+
 TEST_F(StatusSink, MeasuredValuesShowWithoutTheirSinglePrecisionNoise)
 {
     CGasAdsStatusData data(2);

@@ -4,7 +4,10 @@
 #include "InstrumentTestSupport.h"
 
 #include "analysisscripts/CScrLogMonitor.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CSampleLogBase.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -18,12 +21,14 @@
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "support/PayloadPart.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -318,6 +323,39 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     // Run: checked again hourly until the mark is cleared.
     system->Reschedule();
     EXPECT_EQ(Wait(), 3600000);
+}
+
+// The offer lists each test on its own line: its path and, when the file
+// says what it is, its description after " : ".
+TEST_F(Schedules, TheOfferNamesEachTestByItsPathAndDescription)
+{
+    test::TempDir folder("porosa-sched-tests");
+    const CFileSpec described(CStr::FromUtf8(folder.File("leak.SVT")));
+    {
+        CSubsetFile file(nullptr, described, SHubKey(), 2);
+        test::CPayloadPart part(nullptr, 300, "x");
+        file.WriteSubset(part);
+        file.SetAttribute(0, u"5135"_s);
+        file.SetAttribute(4, u"Leak test"_s);
+        ASSERT_TRUE(file.Commit());
+    }
+    const CStr bare = CStr::FromUtf8(folder.File("valves.SVT"));
+    CFileManager manager{u"5135"_s, false};
+    manager.SetCacheFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    system->SetScheduledTestRunner(&runner);
+    Window(2, 10, 0, 11, 0);
+    data->schedules[2].tests = {described.GetFullPath(), bare};
+    At(10, 30);
+    system->Reschedule();
+    ASSERT_NE(system->GetScheduledStart(), nullptr);
+    const std::string text = system->GetScheduledStart()->GetMessageText().ToUtf8();
+    EXPECT_NE(text.find(described.GetFullPath().ToUtf8() + " : Leak test\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(bare.ToUtf8() + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(bare.ToUtf8() + " : "), std::string::npos) << "no description, no separator: " << text;
+    system->GetScheduledStart()->Cancel();
+    SetDocumentHost(nullptr);
 }
 
 TEST_F(Schedules, OnceScheduleIsUsedUpAndCancelLooksAgain)

@@ -4,6 +4,8 @@
 // document from those values with the sample files gone.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <cstdio>
 
@@ -289,4 +291,43 @@ TEST_F(SpcEndToEnd, ValuesOfOneSample)
     auto missing = ComputeGasAdsSampleData(&m_manager, Path("NONE.SMP"), {100, 108});
     EXPECT_TRUE(missing->GetValues().empty());
     EXPECT_EQ(missing->GetFileSpec().GetFileName(), u"NONE.SMP"_s);
+}
+
+// The values an SPC chart plots for the synthetic sample (an isotherm made
+// from BET C 100 and monolayer capacity 50 cm3/g STP, nitrogen): each
+// family agrees with the quantities it is made from, so a value taken from
+// the wrong report, row or unit shows here. Areas are 4.3526 m2/g per
+// cm3/g STP of monolayer (0.162 nm2 a molecule); the t-plot's micropore and
+// external areas add up to the BET area; an average pore width (4V/A) is
+// 4 x volume / area in angstroms.
+TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
+{
+    const std::vector<CFileSpec> samples = MakeSamples();
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t id = 100; id <= 157; ++id)
+        ids.push_back(id);
+    auto values = ComputeGasAdsSampleData(&m_manager, samples[0], ids);
+    const auto v = [&](std::uint16_t id) {
+        const std::optional<double> value = values->FindValue(id);
+        EXPECT_TRUE(value.has_value()) << id;
+        return value.value_or(-1.0);
+    };
+    constexpr double kAreaPerMonolayer = 4.3526;
+    EXPECT_NEAR(v(119), 100.0, 0.01) << "BET C";
+    EXPECT_NEAR(v(120), 50.0, 0.001) << "BET monolayer capacity";
+    EXPECT_NEAR(v(121), 1.0, 1e-6) << "BET correlation";
+    EXPECT_NEAR(v(108), kAreaPerMonolayer * v(120), 0.01) << "BET area";
+    EXPECT_NEAR(v(109), kAreaPerMonolayer * v(123), 0.3) << "Langmuir area";
+    EXPECT_NEAR(v(110) + v(111), v(108), 1e-6) << "t-plot micropore + external area";
+    EXPECT_NEAR(v(125), 4e4 * v(117) / v(112), 1e-6) << "BJH adsorption average width";
+    EXPECT_NEAR(v(151), 4e4 * v(149) / v(147), 1e-6) << "DH adsorption average width";
+    EXPECT_NEAR(v(153), 4e4 * v(114) / v(108), 1e-6) << "adsorption average width";
+    EXPECT_LT(v(107), v(108)) << "the single point lies below the multipoint area";
+    EXPECT_GT(v(107), 0.95 * v(108));
+    EXPECT_DOUBLE_EQ(v(105), 77.3);
+    EXPECT_DOUBLE_EQ(v(106), 760.0);
+    // Without a desorption branch there is no desorption value at all (a
+    // pore volume or width of 0 would be plotted as a measurement).
+    for (const std::uint16_t id : {113, 115, 118, 126, 154})
+        EXPECT_FALSE(values->FindValue(id).has_value()) << id;
 }

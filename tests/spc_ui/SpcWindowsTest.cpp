@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,7 +22,11 @@
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CAttributeCache.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
+#include "foundation/CLogger.h"
+#include "spc/CSPCSampleList.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/UiTypes.h"
 #include "reports/framework_ui/CROBaseEditor.h"
@@ -439,6 +444,125 @@ TEST_F(SpcWindows, AChartsFixedRangeKeepsItsMinimumAtOrBelowItsMaximum)
         EXPECT_FALSE(chart.yAxes[0].IsAutomatic());
         EXPECT_DOUBLE_EQ(chart.yAxes[0].minimum.GetValue(), 5.0);
         EXPECT_DOUBLE_EQ(chart.yAxes[0].maximum.GetValue(), 8.0);
+    }
+    SetDocumentHost(nullptr);
+}
+
+// Options from another SPC file (the options-file combo): the editor shows
+// what the chosen file holds at once and OK keeps it under the edited
+// file's own name; a file that does not read leaves the options as they
+// were and says why. Edit Samples (greyed while the list is empty) drops
+// the unticked entries and sets the whole-folder switch; Cancel there
+// changes nothing.
+TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntries)
+{
+    test::TempDir dir("porosa-spc-load");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        const CFileSpec modelPath(CStr::FromUtf8(dir.File("Model.SPC")));
+        {
+            CGasLibSPCOptFile model(GetSPCReportPrototypes(), &manager, modelPath, accessvalue::kEdit);
+            ASSERT_TRUE(model.IsAttached());
+            CGasLibSPCOpt& options = model.GetOptions();
+            options.HeaderTextRef() = u"Lot 42"_s;
+            options.HeaderTextShownRef() = 1;
+            options.AddSelectedReport(3000);
+            for (const char* name : {"A.SMP", "B.SMP", "C.SMP"})
+                options.GetSampleList().AddPath(CFileSpec(CStr::FromUtf8(dir.File(name))));
+            ASSERT_TRUE(model.SaveAs(CFileSpec()));
+        }
+        ASSERT_TRUE(test::WriteFileBytes(dir.File("Broken.SPC"), "not an options file"));
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Lots.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        // The SPC folder's files of the group, as the file manager lists them.
+        const CStr group = file.GetFileGroupName();
+        CFileSelectComboField::SetRowLister([&](const CFileSpec&, std::vector<SFileAttributeRow>& rows) {
+            rows.clear();
+            for (const char* name : {"Model.SPC", "Broken.SPC"}) {
+                SFileAttributeRow row;
+                row.fileName = CStr::FromUtf8(name);
+                row.folder = CStr::FromUtf8(dir.Path() + "/");
+                row.description = CStr::FromUtf8(name);
+                row.groupName = group;
+                rows.push_back(row);
+            }
+            return 0;
+        });
+        const std::size_t messagesBefore = CLogger::Instance().GetQueue().size();
+        bool editGreyedAtFirst = false, editEnabledAfterLoad = false, tableChecked = false;
+        std::string headerAtOpen = "?", headerAfterBroken, headerShown, countShown, countAfterEdit;
+        std::size_t messagesAtOpen = 0;
+        const auto choose = [](QDialog& dialog, const char* name) {
+            auto* combo = Control<QComboBox>(dialog, CROBaseEditor::kOptionsFileCombo);
+            const int at = combo ? combo->findText(name) : -1;
+            ASSERT_GE(at, 0) << name;
+            combo->setCurrentIndex(at);
+            combo->activated(at);
+        };
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                editGreyedAtFirst = !Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples)->isEnabled();
+                // Listing the files loads none of them.
+                headerAtOpen = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+                messagesAtOpen = CLogger::Instance().GetQueue().size();
+                choose(dialog, "Broken.SPC");
+                headerAfterBroken = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+                choose(dialog, "Model.SPC");
+                headerShown = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+                tableChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->isChecked();
+                countShown = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
+                auto* edit = Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples);
+                editEnabledAfterLoad = edit->isEnabled();
+                // Cancel in the entries: nothing changes.
+                OnNextDialog(
+                    [](QDialog& entries) {
+                        Control<QListWidget>(entries, CSPCSampleListEditor::kList)
+                            ->item(0)
+                            ->setCheckState(Qt::Unchecked);
+                    },
+                    ui::kIdCancel);
+                edit->click();
+                // B unticked, the whole folder switched on.
+                OnNextDialog(
+                    [](QDialog& entries) {
+                        auto* list = Control<QListWidget>(entries, CSPCSampleListEditor::kList);
+                        ASSERT_EQ(list->count(), 3);
+                        list->item(1)->setCheckState(Qt::Unchecked);
+                        Control<QCheckBox>(entries, CSPCSampleListEditor::kWholeFolder)->click();
+                        entries.grab().save(
+                            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_sample_entries.png"));
+                    },
+                    ui::kIdOk);
+                edit->click();
+                countAfterEdit = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
+            },
+            ui::kIdOk);
+        {
+            CGasLibSPCOptEditor editor(nullptr, file);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        CFileSelectComboField::SetRowLister(nullptr);
+        EXPECT_TRUE(editGreyedAtFirst) << "no entries to edit in a new file";
+        EXPECT_EQ(headerAtOpen, "");
+        EXPECT_EQ(messagesAtOpen, messagesBefore);
+        EXPECT_EQ(headerAfterBroken, "") << "a file that does not read is not taken";
+        EXPECT_GT(CLogger::Instance().GetQueue().size(), messagesAtOpen) << "and the user is told why";
+        EXPECT_EQ(headerShown, "Lot 42");
+        EXPECT_TRUE(tableChecked);
+        EXPECT_EQ(countShown, (FormatFromText(u"%s: %d") % CStr(3742) % 3).Str().ToUtf8());
+        EXPECT_TRUE(editEnabledAfterLoad);
+        EXPECT_EQ(countAfterEdit, (FormatFromText(u"%s: %d") % CStr(3742) % 2).Str().ToUtf8());
+        const CGasLibSPCOpt& options = file.GetOptions();
+        EXPECT_EQ(options.GetHeaderText(), u"Lot 42"_s);
+        EXPECT_TRUE(options.IsReportSelected(3000));
+        ASSERT_EQ(options.GetSampleList().GetPaths().size(), 2u);
+        EXPECT_EQ(options.GetSampleList().GetPaths()[0].GetFileName(), u"A.SMP"_s);
+        EXPECT_EQ(options.GetSampleList().GetPaths()[1].GetFileName(), u"C.SMP"_s);
+        EXPECT_EQ(options.GetSampleList().GetWholeFolder(), 1);
+        EXPECT_EQ(file.GetFileSpec().GetFileName(), u"Lots.SPC"_s) << "the edited file keeps its own name";
     }
     SetDocumentHost(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "calc/CImportedPoreDataSet.h"
+#include "forms/CContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
@@ -13,6 +14,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework_ui/CFileListSelector.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
 namespace {
@@ -213,6 +215,19 @@ void CInteractiveReport::SetModified()
     m_modified = true;
     if (onModified)
         onModified();
+}
+
+void CInteractiveReport::JoinFrame(CContainer* frame)
+{
+    if (frame == nullptr)
+        return;
+    if (!rebuildView)
+        rebuildView = [frame]() { frame->RebuildCurrentView(); };
+    if (!selectOverlayFiles)
+        selectOverlayFiles = [this]() {
+            CReportOptionsBase* options = GetMainReportOptions();
+            return options != nullptr && ChooseOverlayFiles(options->GetOverlayList());
+        };
 }
 
 void CInteractiveReport::Rebuild()

@@ -4,7 +4,8 @@
 // "Select overlay files..." opens the overlay picker on the sample folder;
 // the copy added there comes back at once as a second data set of a new
 // view, with overlays switched on. "Overlay samples" then switches them off
-// and the view is made again, now using the main sample alone.
+// and the view is made again, now using the main sample alone. Picture:
+// interactive_overlays_bet.png.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -18,6 +19,7 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/editors/InteractiveReportRules.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -78,6 +80,7 @@ TEST(ProgramInteractiveOverlays, OverlayFilesChosenFromTheIsothermsMenuComeBackI
         ASSERT_FALSE(first.isNull());
         ASSERT_EQ(first->GetDataSets().GetCount(), 1u) << "the sample opened with overlays";
         EXPECT_FALSE(bet->GetOverlaySamples());
+        const std::size_t curvesAlone = first->GetRangeGraph().GetCurveCount();
 
         // The picker lists the sample folder: the copy is added, then OK.
         std::string title;
@@ -103,7 +106,9 @@ TEST(ProgramInteractiveOverlays, OverlayFilesChosenFromTheIsothermsMenuComeBackI
         ASSERT_FALSE(second.isNull());
         ASSERT_EQ(second->GetDataSets().GetCount(), 2u) << "the overlay is not a data set of the new view";
         EXPECT_EQ(bet->GetUsedSampleCount(second->GetDataSets()), 2u);
+        EXPECT_GT(second->GetRangeGraph().GetCurveCount(), curvesAlone) << "the isotherm draws no overlay";
         EXPECT_TRUE(docFrame->IsModified()) << "a new overlay choice must be saved with the sample";
+        docFrame->GetWindow()->SaveImage(progtest::OutputFile("interactive_overlays_bet.png"));
 
         // Overlay samples switched off: the view is made again on the sample.
         EXPECT_TRUE(second->OnMenuCommand(kCmdOverlaySamples));
@@ -113,6 +118,7 @@ TEST(ProgramInteractiveOverlays, OverlayFilesChosenFromTheIsothermsMenuComeBackI
         CBETInteractiveEditor* third = shown();
         ASSERT_NE(third, nullptr);
         EXPECT_EQ(bet->GetUsedSampleCount(third->GetDataSets()), 1u);
+        EXPECT_EQ(third->GetRangeGraph().GetCurveCount(), curvesAlone);
         ASSERT_NE(docFrame->Save(false), 0);
         progtest::Settle(loop);
         ran = true;

@@ -289,7 +289,10 @@ bool CInteractiveReport::OnMenuCommand(unsigned command)
         SetModified();
         break;
     case kCmdOverlaySamples:
+        // The switch is saved with the sample: a change the frame must not
+        // close on without asking.
         m_reportType->SetOverlaySamples(!m_reportType->GetOverlaySamples());
+        SetModified();
         if (options != nullptr && !options->GetOverlayList().HasNoOverlays())
             Rebuild();
         break;
@@ -310,6 +313,7 @@ bool CInteractiveReport::OnMenuCommand(unsigned command)
         break;
     case kCmdOverlayImported:
         m_reportType->SetOverlayImportedData(!m_reportType->GetOverlayImportedData());
+        SetModified();
         if (hasImported)
             Rebuild();
         break;

@@ -431,6 +431,12 @@ int CDocFrame::OnPresentationChosen(zEvent*)
     return 1;
 }
 
+void CDocFrame::RebuildCurrentView()
+{
+    // The current presentation again: its editor reads the data anew.
+    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { RebuildViews(false); }));
+}
+
 void CDocFrame::RefreshViews()
 {
     SetCaption(CStr());

@@ -133,6 +133,7 @@ public:
     void SetUntitled(bool untitled);
     bool IsUntitled() const { return m_untitled; }
     Editor* GetCurrentView() const override;
+    void RebuildCurrentView() override;
     int GetCurrentIndex() const { return m_current; }
     int IndexOfView(const Editor* view) const;
     Editor* FindViewByTemplate(int templateId) const;

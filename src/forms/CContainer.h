@@ -59,6 +59,11 @@ public:
     virtual void DestroyChild(int index) {}
     // The editor view shown now, or null.
     virtual Editor* GetCurrentView() const { return nullptr; }
+    // Makes the shown view again from the document's data (an interactive
+    // editor whose overlay files or imported data changed). It happens from
+    // the event loop: the view asking for it goes with the rebuild. The base
+    // frame has no views of its own to make.
+    virtual void RebuildCurrentView() {}
     // Follows the parent frames to the top-level one.
     virtual CContainer* GetTopContainer() { return m_parent ? m_parent->GetTopContainer() : this; }
     // Recomposes the caption and refreshes every view's fields.

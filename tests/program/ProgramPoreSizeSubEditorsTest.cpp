@@ -2,12 +2,14 @@
 // the synthetic sample opened with File > Open, the DFT pore-size and
 // Dubinin rows of its report-options page ticked and opened with Edit; the
 // DFT form's Edit button on a result graph opens that graph's options, the
-// Dubinin form's adsorbate button the adsorbate coefficients, each in a
-// child window of the sample's frame found by its identity. The DFT
+// Dubinin form's adsorbate button the adsorbate coefficients and its
+// output list's pore-size plot entry that plot's options, each in a child
+// window of the sample's frame found by its identity. The DFT
 // dual-model form's Open button shows its dual sample in a frame of its
 // own; its interactive editor, picked in the presentation list, offers the
 // range radios. Pictures: program_dft_result_graph_editor.png,
-// program_dubinin_adsorbate_editor.png, program_dft_dual_editor.png.
+// program_dubinin_adsorbate_editor.png, program_dubinin_plot_editor.png,
+// program_dft_dual_editor.png.
 
 #include "ProgramSampleSupport.h"
 
@@ -145,6 +147,18 @@ TEST(ProgramPoreSizeSubEditors, TheDFTAndDubininFormsOpenTheirSubEditorsAndTheDu
         ASSERT_NE(ads, nullptr);
         EXPECT_EQ(ads->GetShownName(0).ToUtf8(), "N2");
         SavePicture(ads, "program_dubinin_adsorbate_editor.png");
+        // Its pore-size plot's options: a child window of the frame too.
+        dubinin->GetOutputList()->setCurrentRow(2);
+        ASSERT_TRUE(dubinin->GetOutputButton()->isEnabled());
+        dubinin->GetOutputButton()->click();
+        progtest::Settle(loop);
+        const int plotChild = docFrame->FindChildIndex(5150);
+        ASSERT_GE(plotChild, 0) << "the pore-size plot's options are no child of the sample's frame";
+        ASSERT_NE(dubinin->GetPlotEditor(true), nullptr);
+        EXPECT_FALSE(dubinin->GetPlotEditor(true)->isWindow());
+        EXPECT_NE(docFrame->GetChild(plotChild)->GetCaption().ToUtf8().find(CStr(5632).ToUtf8()), std::string::npos)
+            << docFrame->GetChild(plotChild)->GetCaption().ToUtf8();
+        SavePicture(docFrame->GetChild(plotChild)->FindViewByTemplate(5150), "program_dubinin_plot_editor.png");
 
         // The dual-model form: a second sample file as the dual sample, and
         // its Open button shows it in a frame of its own.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "calc/CImportedPoreDataSet.h"
+#include "forms/CContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
@@ -13,6 +14,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework_ui/CFileListSelector.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
 namespace {
@@ -215,6 +217,19 @@ void CInteractiveReport::SetModified()
         onModified();
 }
 
+void CInteractiveReport::JoinFrame(CContainer* frame)
+{
+    if (frame == nullptr)
+        return;
+    if (!rebuildView)
+        rebuildView = [frame]() { frame->RebuildCurrentView(); };
+    if (!selectOverlayFiles)
+        selectOverlayFiles = [this]() {
+            CReportOptionsBase* options = GetMainReportOptions();
+            return options != nullptr && ChooseOverlayFiles(options->GetOverlayList());
+        };
+}
+
 void CInteractiveReport::Rebuild()
 {
     if (rebuildView)
@@ -274,7 +289,10 @@ bool CInteractiveReport::OnMenuCommand(unsigned command)
         SetModified();
         break;
     case kCmdOverlaySamples:
+        // The switch is saved with the sample: a change the frame must not
+        // close on without asking.
         m_reportType->SetOverlaySamples(!m_reportType->GetOverlaySamples());
+        SetModified();
         if (options != nullptr && !options->GetOverlayList().HasNoOverlays())
             Rebuild();
         break;
@@ -295,6 +313,7 @@ bool CInteractiveReport::OnMenuCommand(unsigned command)
         break;
     case kCmdOverlayImported:
         m_reportType->SetOverlayImportedData(!m_reportType->GetOverlayImportedData());
+        SetModified();
         if (hasImported)
             Rebuild();
         break;

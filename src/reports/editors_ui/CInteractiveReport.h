@@ -28,6 +28,7 @@
 #include "reports/editors/InteractiveReportRules.h"
 #include "reports/editors_ui/CInteractive.h"
 
+class CContainer;
 class CIsothermReportType;
 class CReportOptionsBase;
 class CReportType;
@@ -93,6 +94,11 @@ public:
     std::function<void()> rebuildView;
     // Told when the editor becomes modified.
     std::function<void()> onModified;
+    // The editor became a view of a document frame: unless the editor set
+    // them itself, "Select overlay files..." opens the overlay picker on
+    // the sample's report options and a rebuild makes the frame's view
+    // again, so the editor comes back on the data sets of the new overlays.
+    void JoinFrame(CContainer* frame);
 
     static constexpr int kRangeWindowId = 100;
 

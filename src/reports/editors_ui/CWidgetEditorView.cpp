@@ -5,6 +5,7 @@
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
+#include "reports/editors_ui/CInteractiveReport.h"
 
 CWidgetEditorView::CWidgetEditorView(int templateId, CContainer* host, CDataContainer* data, const ui::SRect& rect)
     : Editor(templateId, host, data, rect), m_size{rect.Width(), rect.Height()}
@@ -35,6 +36,8 @@ bool CWidgetEditorView::Adopt(QWidget* widget)
     layout->addWidget(widget, 1);
     widget->show();
     m_widget = widget;
+    if (auto* interactive = dynamic_cast<CInteractiveReport*>(widget))
+        interactive->JoinFrame(GetHost());
     return true;
 }
 

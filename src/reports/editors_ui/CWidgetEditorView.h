@@ -26,7 +26,9 @@ public:
 
     // Puts the widget into the view's window; the view deletes it when it
     // goes (a form window may outlive its view inside the frame's window).
-    // False without a window (no window system): the caller keeps it.
+    // False without a window (no window system): the caller keeps it. An
+    // interactive report editor joins the view's frame (CInteractiveReport::
+    // JoinFrame): its overlay commands make the frame's view again.
     bool Adopt(QWidget* widget);
     QWidget* GetWidget() const { return m_widget; }
     // The size the view was made with: the empty form measures nothing, and

@@ -1,8 +1,10 @@
 #include "reports/framework_ui/CFileListSelector.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
+#include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVListBoxField.h"
@@ -215,4 +217,16 @@ bool SelectOverlayFiles(OverlayList& overlays, CStr& folder)
     for (int i = 0; i < OverlayList::kSlots; ++i)
         overlays.SetName(i, i < static_cast<int>(picked.size()) ? picked[static_cast<std::size_t>(i)] : CStr());
     return true;
+}
+
+bool ChooseOverlayFiles(OverlayList& overlays, const std::function<bool(OverlayList&, CStr& folder)>& select)
+{
+    constexpr std::int32_t kSampleFolderKind = 1;
+    CFileSubsystem* fs = GetFileSubsystem();
+    const CStr start = fs != nullptr ? fs->GetSelectorInfo(kSampleFolderKind).GetFolder() : CStr();
+    CStr folder = start;
+    const bool changed = select ? select(overlays, folder) : SelectOverlayFiles(overlays, folder);
+    if (fs != nullptr && !folder.IsEmpty() && folder != start)
+        fs->GetSelectorInfo(kSampleFolderKind).SetFolder(folder);
+    return changed;
 }

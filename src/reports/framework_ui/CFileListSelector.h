@@ -82,5 +82,10 @@ private:
 // (files "*.SMP"), or from another folder the user turns to; true when the
 // user accepted a changed list. On OK `folder` becomes the folder shown.
 bool SelectOverlayFiles(OverlayList& overlays, CStr& folder);
+// The overlay picker opened where the user last looked for samples; the
+// folder the user turned to is where the next file dialog of samples
+// opens. select: the picker (SelectOverlayFiles unless a test replaces it).
+bool ChooseOverlayFiles(OverlayList& overlays,
+                        const std::function<bool(OverlayList&, CStr& folder)>& select = SelectOverlayFiles);
 // The data files ("*.SMP", any case) of a folder, in name order.
 std::vector<CStr> OverlayFolderFiles(const CStr& folder);

@@ -30,8 +30,6 @@ constexpr int kTextCaption = 1222;
 constexpr unsigned kLogoHeightLabel = 1180, kLogoHeightUnit = 1200;
 constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
 constexpr unsigned kTemplateDiameterLabel = 11161, kTemplateDiameterUnit = 11162;
-// The samples folder (directory kind 1), where overlay files are picked.
-constexpr std::int32_t kSampleFolderKind = 1;
 // Options files: "*.SPC" options use kind 9, every other kind 4.
 constexpr std::int32_t kOptionsFileKind = 4, kSpcOptionsFileKind = 9;
 // The lock-state notice of the file hub.
@@ -316,13 +314,6 @@ bool CROBaseEditor::LoadOptionsFrom(const CFileSpec& path)
 
 bool CROBaseEditor::ChooseOverlays()
 {
-    CFileSubsystem* fs = GetFileSubsystem();
-    const CStr start = fs != nullptr ? fs->GetSelectorInfo(kSampleFolderKind).GetFolder() : CStr();
-    CStr folder = start;
-    const bool changed = selectOverlays ? selectOverlays(m_options->GetOverlayList(), folder)
-                                        : SelectOverlayFiles(m_options->GetOverlayList(), folder);
     // The next file dialog of samples opens where the user last looked.
-    if (fs != nullptr && !folder.IsEmpty() && folder != start)
-        fs->GetSelectorInfo(kSampleFolderKind).SetFolder(folder);
-    return changed;
+    return ChooseOverlayFiles(m_options->GetOverlayList(), selectOverlays);
 }

@@ -9,13 +9,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/QtText.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework_ui/EditReportPressures.h"
 #include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/CDubininPlotEditor.h"
+#include "reports/poresize_ui/CPoreSizeEditor.h"
 #include "reports/poresize_ui/DubininAdsEditor.h"
 
 namespace {
@@ -25,6 +29,9 @@ constexpr int kTextDubSearch = 5720, kTextDubExponent = 5730;
 constexpr int kTextDubDRRange = 5726, kTextDubDARange = 5727;
 constexpr int kTextDubAdsorbates = 39912;
 constexpr int kDubOutputTexts[3] = {5630, 5631, 5632};
+// The plot editors' identities in the document's frame and their size.
+constexpr int kIsothermPlotIdentity = 5170, kPoreSizePlotIdentity = 5150;
+constexpr ui::SRect kPlotEditorRect{0, 0, 420, 330};
 const char* const kDubErrorStyle = "QLineEdit { background: #ffd0d0; }";
 
 QString DubNumber(double v, int decimals) { return QLocale::c().toString(v, 'f', decimals); }
@@ -241,8 +248,36 @@ bool CDubininReportEditor::OpenSelectedOutput()
         return false;
     const bool poreSize = entry == eDubPoreSizePlot;
     QPointer<CDubininPlotEditor>& open = m_plotEditors[poreSize ? 1 : 0];
+    CPlotData& plot = poreSize ? m_type.poreSizePlot : static_cast<CPlotData&>(m_type.transformPlot);
+    if (m_host != nullptr) {
+        // In the document's frame, like every other plot editor: a child
+        // window of the plot's identity, found again when asked twice;
+        // closing it without saving puts the plot's options back.
+        const int identity = poreSize ? kPoreSizePlotIdentity : kIsothermPlotIdentity;
+        CWidgetEditorView::RegisterTemplate(identity, kDubOutputTexts[poreSize ? 2 : 1]);
+        QPointer<CDubininReportEditor> form(this);
+        Editor* shown = CPoreSizeEditor::OpenChild(
+            m_host, m_opener, identity, identity, [&plot, poreSize, identity, form](CContainer* child) {
+                auto view = std::make_unique<CWidgetEditorView>(identity, child, &plot, kPlotEditorRect);
+                auto* editor = new CDubininPlotEditor(plot, poreSize);
+                if (!view->Adopt(editor)) {
+                    delete editor;
+                    return std::unique_ptr<Editor>();
+                }
+                CWidgetEditorView* raw = view.get();
+                editor->onModified = [raw, form] {
+                    raw->SetModified(true);
+                    if (form)
+                        form->Changed(false);
+                };
+                view->KeepUndoState([editor] { editor->UpdateFields(); });
+                return std::unique_ptr<Editor>(std::move(view));
+            });
+        auto* view = dynamic_cast<CWidgetEditorView*>(shown);
+        open = view != nullptr ? dynamic_cast<CDubininPlotEditor*>(view->GetWidget()) : nullptr;
+        return open != nullptr;
+    }
     if (!open) {
-        CPlotData& plot = poreSize ? m_type.poreSizePlot : static_cast<CPlotData&>(m_type.transformPlot);
         open = new CDubininPlotEditor(plot, poreSize, this);
         open->setWindowFlag(Qt::Window);
         open->onModified = [this] { Changed(false); };

@@ -50,8 +50,10 @@ public:
     static bool ShowsError(const QLineEdit* field);
 
     // The options of the selected output: the tables' columns (a modal
-    // dialog), or the axes of the transformed-isotherm or pore-size plot
-    // (a window of its own; asked again, the open one comes forward).
+    // dialog), or the axes of the transformed-isotherm or pore-size plot (a
+    // child window of the document's frame, identities 5170 and 5150, or a
+    // window of its own without a frame; asked again, the open one comes
+    // forward).
     void UpdateOutputButton();
     bool OpenSelectedOutput();
     QPushButton* GetOutputButton() const { return m_outputButton; }

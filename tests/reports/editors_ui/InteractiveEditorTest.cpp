@@ -264,6 +264,15 @@ TEST_F(InteractiveEditor, ContextCommands)
     // The editor's three entries, then the graph's own.
     EXPECT_EQ(captions.indexOf(QStringLiteral("Autoscale")), 3) << captions.join(QStringLiteral(", ")).toStdString();
     EXPECT_NE(Bet().GetOverlaySamples(), before);
+
+    // Both overlay switches are saved with the sample: switching one is a
+    // change to save.
+    for (const unsigned command : {34025u, 34029u}) {
+        ShellEditor fresh(&Bet(), &Isotherm(), sets);
+        ASSERT_FALSE(fresh.IsModified());
+        EXPECT_TRUE(fresh.OnMenuCommand(command));
+        EXPECT_TRUE(fresh.IsModified()) << command;
+    }
 }
 
 TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)

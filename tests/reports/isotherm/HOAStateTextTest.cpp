@@ -145,6 +145,13 @@ TEST(HOAQuantityFile, ReadsInOrderAndWritesOnePerLine)
     EXPECT_EQ(WriteQuantityText(list), "0.1\r\n0.2\r\n0.3\r\n");
 
     EXPECT_EQ(hoaquantities::FromFileValues(ReadQuantityText("", error)), (std::vector<double>{0.0001}));
+    // A file of 1001 quantities: the first 1000 are taken.
+    std::string longFile;
+    for (int k = 1; k <= 1001; ++k)
+        longFile += std::to_string(k / 10.0) + "\r\n";
+    const auto capped = hoaquantities::FromFileValues(ReadQuantityText(longFile, error));
+    ASSERT_EQ(capped.size(), 1000u);
+    EXPECT_NEAR(capped.back(), 100.0, 1e-9);
     EXPECT_EQ(ReadQuantityText("1\n2\nnot\n3\n", error), (std::vector<double>{1.0, 2.0}));
     EXPECT_TRUE(error);
 }

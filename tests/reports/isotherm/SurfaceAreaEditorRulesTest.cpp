@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "reports/isotherm/AlphaSReferenceTable.h"
 #include "reports/isotherm/ThicknessRangeRule.h"
@@ -119,8 +120,14 @@ TEST(AlphaSReferenceFile, ReadsWhatItWritesAndRefusesAHeadingFirst)
         std::size_t taken;
         double area;
     };
+    // A reference of 10001 points: the first 10000 are taken, and the user
+    // is told that the rest was left out.
+    std::string longFile = "Area=5\n";
+    for (int i = 1; i <= 10001; ++i)
+        longFile += std::to_string(i / 20000.0) + "\t" + std::to_string(1.0 + i / 100.0) + "\n";
     const SFile files[] = {
         {"no Area line: read from the first line, area 0", "0.1 5\n0.2,8\n", 2, 0.0},
+        {"points past the 10000th left out", longFile, 10000, 5.0},
         {"a heading first yields nothing", "Area=10\nP/Po\tQuantity\n0.1\t5\n", 0, 10.0},
         {"a blank first line yields nothing", "\n0.1\t5\n", 0, 0.0},
         {"x of 0 or 1 and y of 1000 skipped after a point", "0.1\t5\n1\t6\n0\t7\n0.3\t1000\n0.4\t9\n", 2, 0.0},
@@ -135,6 +142,6 @@ TEST(AlphaSReferenceFile, ReadsWhatItWritesAndRefusesAHeadingFirst)
         EXPECT_EQ(r.taken, f.taken);
         EXPECT_EQ(t.size(), f.taken) << "the table is replaced";
         EXPECT_DOUBLE_EQ(a, f.area);
-        EXPECT_EQ(r.NeedsMessage(), f.taken == 0);
+        EXPECT_EQ(r.NeedsMessage(), f.taken == 0 || f.taken == 10000u);
     }
 }

@@ -277,11 +277,18 @@ TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)
             EXPECT_FALSE(grid->HasError());
             EXPECT_EQ(list, (std::vector<double>{1, 3, 4}));
             if (!ok) {
-                CHOAVolumeEditor::RangeRunner() = [](double& start, double& end, unsigned short& points) {
+                // The range dialog opens on 0.0001 to 0.0001 in 10 points.
+                double shownStart = 0.0, shownEnd = 0.0;
+                unsigned short shownPoints = 0;
+                CHOAVolumeEditor::RangeRunner() = [&](double& start, double& end, unsigned short& points) {
+                    shownStart = start, shownEnd = end, shownPoints = points;
                     start = 1.0, end = 2.0, points = 3;
                     return true;
                 };
                 editor.OnRange();
+                EXPECT_DOUBLE_EQ(shownStart, 0.0001);
+                EXPECT_DOUBLE_EQ(shownEnd, 0.0001);
+                EXPECT_EQ(shownPoints, 10);
                 EXPECT_EQ(list, (std::vector<double>{1, 1.5, 2, 3, 4}));
                 EXPECT_TRUE(editor.LoadQuantities(CStr::FromUtf8(qnt)));
                 EXPECT_EQ(list, (std::vector<double>{0.1, 0.2, 0.3}));

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <tuple>
+
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"
 #include "forms/CKVCheckField.h"
@@ -195,6 +197,16 @@ TEST_F(IsothermOptionEditors, FPlotRangesFollowTheirSwitchesAndAnUnopenableRefer
         EXPECT_FALSE(Enabled(editor, id)) << id;
     Click(editor, 11014);
     EXPECT_TRUE(Enabled(editor, 11034));
+    // The ordinate's corners lie within -1000 to 1000.
+    ASSERT_TRUE(Enabled(editor, 11036));
+    for (const auto& [id, text, stored] : {std::tuple{11036u, u"-1000", -1000.0},
+                                           {11036u, u"-1001", -1000.0},
+                                           {11037u, u"1000", 1000.0},
+                                           {11037u, u"1001", 1000.0}}) {
+        Type(editor, id, text);
+        const CKVPoint& corner = id == 11036u ? type.PlotSettings().minimum : type.PlotSettings().maximum;
+        EXPECT_DOUBLE_EQ(corner.y, stored) << CStr(text).ToUtf8();
+    }
 
     EXPECT_FALSE(editor.TakeReference(CFileSpec(CStr(u"/nonexistent/none.SMP"))));
     EXPECT_EQ(type.ReferenceFile().GetFullPath().ToUtf8(), "/data/old.SMP");

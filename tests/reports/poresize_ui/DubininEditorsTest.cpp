@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/UnitCategories.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
@@ -296,6 +297,44 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     EXPECT_NEAR(band->GetLower(), 9.0, 1e-9) << "log10(1/0.001)^2";
     EXPECT_NEAR(band->GetUpper(), 16.0, 1e-9);
     editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
+}
+
+TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPutsThePlotBack)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 0, 1};
+    type.transformPlot.xAuto = 1;
+    CDubininReportEditor form(type);
+    int changes = 0;
+    form.onModified = [&] { ++changes; };
+    CPoreSizeEditorHost host{u"Dubinin"_s};
+    form.SetHost(&host, nullptr);
+    form.GetOutputList()->setCurrentRow(1);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    ASSERT_EQ(host.children.size(), 1u) << "asked again, the open child is shown";
+    EXPECT_EQ(host.shown, 2);
+    EXPECT_EQ(host.FindChildIndex(5170), 0) << "the transformed isotherm's identity";
+    CDubininPlotEditor* iso = form.GetPlotEditor(false);
+    ASSERT_NE(iso, nullptr);
+    EXPECT_FALSE(iso->isWindow()) << "a window of its own, not in the frame";
+    auto* view = dynamic_cast<CWidgetEditorView*>(host.children[0]->GetEditors().front());
+    ASSERT_NE(view, nullptr);
+
+    iso->GetXAuto()->setChecked(false);
+    EXPECT_EQ(type.transformPlot.xAuto, 0);
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_EQ(changes, 1) << "the options form is told too";
+    // Closing the child without saving undoes its changes.
+    view->Undo();
+    EXPECT_EQ(type.transformPlot.xAuto, 1);
+    EXPECT_TRUE(iso->GetXAuto()->isChecked()) << "the window shows the plot as it is back";
+
+    form.GetOutputList()->setCurrentRow(2);
+    ASSERT_TRUE(form.OpenSelectedOutput());
+    EXPECT_EQ(host.FindChildIndex(5150), 1) << "the pore-size plot's identity";
+    ASSERT_NE(form.GetPlotEditor(true), nullptr);
+    SaveEditorPicture(host.children[1]->GetEditors().front(), "dubinin-pore-size-plot-child.png");
 }
 
 TEST_F(DubininEditors, AdsorbateCoefficientsOpenOnceFromTheFormAndRecalculate)

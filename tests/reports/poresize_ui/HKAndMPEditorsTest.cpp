@@ -7,6 +7,7 @@
 
 #include "forms/CKVCheckListBoxField.h"
 #include "platform/ui/IControl.h"
+#include "forms/CKVEditField.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -35,6 +36,22 @@ TEST(HKAndMPEditors, SphereGeometryTakesTheInteractionParameterChoiceAway)
     editor.GetWnd()->FindControl(CHKEditor::kEntered)->Click();
     EXPECT_EQ(type.ipSelection, eIPEntered);
     EXPECT_TRUE(entered->IsEnabled());
+    // An entered interaction parameter lies within 1e-46 to 9.99e-40: a
+    // value typed outside is refused and the one before kept.
+    auto* typed = dynamic_cast<CKVEditField*>(entered);
+    ASSERT_NE(typed, nullptr);
+    struct SCase {
+        const char16_t* text;
+        double stored;
+    };
+    for (const SCase& c :
+         {SCase{u"2.5e-43", 2.5e-43}, SCase{u"1e-46", 1e-46}, SCase{u"2.5e-43", 2.5e-43}, SCase{u"9e-47", 2.5e-43},
+          SCase{u"9.99e-40", 9.99e-40}, SCase{u"2.5e-43", 2.5e-43}, SCase{u"1e-39", 2.5e-43}}) {
+        typed->SetText(CStr(c.text));
+        typed->OnTextEdited(); // as each key does
+        typed->CommitChange();
+        EXPECT_DOUBLE_EQ(type.enteredIP, c.stored) << CStr(c.text).ToUtf8();
+    }
     editor.GetWnd()->FindControl(CHKEditor::kSphere)->Click();
     EXPECT_EQ(type.poreGeometry, 2);
     EXPECT_FALSE(ip->IsEnabled());

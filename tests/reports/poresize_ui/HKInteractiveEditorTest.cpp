@@ -63,10 +63,26 @@ TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange
     EXPECT_GT(before, 0u) << "the report calculated";
     ASSERT_NE(editor->GetTable(), nullptr);
 
+    // The scales the graph shows when a recalculation comes become its
+    // defaults (what resetting the axes goes back to): here a pore-width
+    // scale of 4 to 12 set on the graph beforehand.
+    CRSGraphAxisData* widthAxis = editor->GetPaneGraph(0)->GetAxisAt(0);
+    ASSERT_NE(widthAxis, nullptr);
+    widthAxis->autoMin = widthAxis->autoMax = 0;
+    widthAxis->minimum = 4.0;
+    widthAxis->maximum = 12.0;
+
     // Another geometry is a recalculation: the curve is refilled.
     const double firstWidth = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->Values().front();
     editor->GetForm()->GetWnd()->FindControl(CHKEditor::kSlit + 1)->Click();
     EXPECT_EQ(type.poreGeometry, 1);
+    for (std::size_t i = 0; i < editor->GetPaneGraph(0)->GetAxisCount(); ++i) {
+        const CRSGraphAxisData& axis = *editor->GetPaneGraph(0)->GetAxisAt(i);
+        EXPECT_TRUE(axis.defaultsStored != 0 && axis.defaultMin == axis.minimum && axis.defaultMax == axis.maximum &&
+                    axis.defaultAutoMin == axis.autoMin && axis.defaultAutoMax == axis.autoMax)
+            << "axis " << i << " did not keep its scales as its defaults: " << axis.defaultMin << ".."
+            << axis.defaultMax << " shown " << axis.minimum << ".." << axis.maximum;
+    }
     ASSERT_GT(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength(), 0u);
     EXPECT_NE(editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->Values().front(), firstWidth)
         << "cylinder pores give other widths";

@@ -32,6 +32,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "sample/SampleFixture.h"
 #include "support/QtTestApp.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -224,8 +225,7 @@ TEST_F(ReportOptionsEditorTest, Picture)
     Options().AddSelectedReport(ReportID::kIsotherm);
     Options().AddSelectedReport(ReportID::kBET);
     CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
-    const char* dir = std::getenv("POROSA_BUILD_DIR");
-    const std::string folder = std::string(dir ? dir : ".") + "/test-artefacts/reports_framework_ui";
+    const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_framework_ui";
     QDir().mkpath(QString::fromStdString(folder));
     EXPECT_TRUE(editor.GetWnd()->SaveImage(folder + "/report-options-editor.png"));
 }

@@ -235,7 +235,7 @@ void CScrRptGraph::BuildGraph(CReportGraphData& graph, CReportModel& model) cons
         c->SetMarkerMode(0);
         c->SetDrawType(drawType);
     }
-    graph.SetOption(2);
+    graph.SetLegendStyle(2);
 }
 
 void CScrRptGraph::FillCurves(CReportGraphData& graph, CReportModel&, const ScrVariableList& variables,

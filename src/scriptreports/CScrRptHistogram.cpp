@@ -115,7 +115,7 @@ void CScrRptHistogram::BuildGraph(CReportGraphData& graph, CReportModel& model) 
         c->SetLineStyle(0);
         c->SetDrawType(0);
     }
-    graph.SetOption(2);
+    graph.SetLegendStyle(2);
 }
 
 void CScrRptHistogram::FillBins(CReportGraphData& graph, const ScrVariableList& variables,

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int32_t kLeft = 75, kRight = 775;
 constexpr std::int32_t kGraphGap = 6, kTableGap = 12;
-constexpr std::uint8_t kScriptGraphStyle = 2;
+constexpr std::uint8_t kScriptLegendStyle = 2;
 
 void SetAxis(CRSGraphAxisData& axis, bool linear, const SUDRRange& range)
 {
@@ -38,9 +38,9 @@ CReportDataItemBase* AddGraph(const SUDRGraph& g, CReportModel& model, CReportTy
     else
         graph->ClearAnchors();
     graph->SetTitle(g.title);
-    // The style a script's graph is stored with (its curves drawn in the
-    // order given).
-    graph->SetOption(kScriptGraphStyle);
+    // Set before the curves are added, so that a graph with very many
+    // curves gets the compact legend.
+    graph->SetLegendStyle(kScriptLegendStyle);
     bool secondAxis = false;
     for (const SUDRCurve& c : g.curves)
         secondAxis = secondAxis || !c.leftAxis;

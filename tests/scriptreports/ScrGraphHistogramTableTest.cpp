@@ -161,6 +161,7 @@ TEST(ScrGraphItems, AxesTakeTheProgramsGridSettings)
         SGraph g;
         Generate(*item, g, {0, 1}, *records);
         ASSERT_GT(g.graph->GetAxisCount(), 1u);
+        EXPECT_EQ(g.graph->GetLegendStyle(), 2) << "curves named in a legend";
         for (std::size_t n = 0; n < g.graph->GetAxisCount(); ++n) {
             const CRSGraphAxisData& axis = *g.graph->GetAxisAt(n);
             EXPECT_EQ(axis.majorGrid, 2) << n;

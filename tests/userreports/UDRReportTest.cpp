@@ -109,10 +109,13 @@ TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
     EXPECT_EQ(g2->GetCurveAt(0)->lineColor, 0x123456);
     EXPECT_EQ(g2->GetCurveAt(1)->symbol, 4);
 
-    // A marker of 10 on curve index 11 takes the default symbol 11 mod 9.
-    std::vector<SUDRCurve> many(12, Curve(-1));
+    // A marker of 10 on curve index 11 takes the default symbol 11 mod 9;
+    // past 18 curves the legend turns compact.
+    std::vector<SUDRCurve> many(19, Curve(-1));
     auto* g3 = dynamic_cast<CReportGraphData*>(AddUDRResultsToReport(type, GraphEntry(many), model, *data, second));
     EXPECT_EQ(g3->GetCurveAt(11)->symbol, 2);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "9 curves keep the wide legend";
+    EXPECT_EQ(g3->GetLegendStyle(), 3) << "19 curves get the compact legend";
 
     auto table = std::make_shared<SUDRTable>();
     table->title = CStr(u"T");
@@ -147,7 +150,8 @@ TEST(UDRItems, AGraphKeepsItsScalesAndStyleAndASummarySectionBecomesAnOptionsTab
     entry.graph->yRange = SUDRRange{true, false, 0.0, 5.0}; // only the top fixed
     auto* graph = dynamic_cast<CReportGraphData*>(AddUDRResultsToReport(type, entry, model, *data, nullptr));
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph->GetOption(), 2) << "the style a script's graph is stored with";
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
+    EXPECT_EQ(graph->GetOption(), 0);
     const CRSGraphAxisData* x = graph->FindAxis(1);
     const CRSGraphAxisData* y = graph->FindAxis(2);
     const CRSGraphAxisData* yy = graph->FindAxis(3);

@@ -587,7 +587,7 @@ void CBETReportType::PlotTransformData(CReportGraphData& graph, CReportModel& mo
         x->AppendValue(c.fitPressures[i]);
         y->AppendValue(tr.ToDisplay(c.fitTransform[i]));
     }
-    graph.SetOption(2);
+    graph.SetLegendStyle(2);
     CRSGraphCurveData* curve = graph.AddCurve(label, x, 1, y, 2);
     const ReportColor color = GetDefaultCurveColor(n);
     curve->SetLineColor(static_cast<std::int32_t>(color));
@@ -695,7 +695,7 @@ void CBETReportType::PlotIsothermData(CReportGraphData& graph, CReportModel& mod
             cols[3]->AppendValue(i < c.fittedQuantities.GetSize() ? vol.ToDisplay(c.fittedQuantities[i]) : NAN);
         }
     }
-    graph.SetOption(2);
+    graph.SetLegendStyle(2);
     const ReportColor color = GetDefaultCurveColor(n);
     CRSGraphCurveData* curve = graph.AddCurve(label, cols[0], 1, cols[1], 2);
     curve->SetDrawType(2);

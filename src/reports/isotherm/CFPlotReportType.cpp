@@ -223,7 +223,7 @@ CReportDataItemBase* CFPlotReportType::AddPlot(CReportTypeData& report, CReportM
     graph->SetRect(SReportRect{75, 0, 775, 650});
     PlaceBelow(*graph, previous);
     graph->SetTitle(CStr(7324));
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, TitleWithUnit(7325, DPressureRel()));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(7326));
     if (m_plot.xAuto) {

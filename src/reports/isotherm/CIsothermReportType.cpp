@@ -665,7 +665,7 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
     static constexpr int kTitles[] = {kTextLogRelative, kTextLinearRelative, kTextLogAbsolute, kTextLinearAbsolute,
                                       kTextWeightGraph};
     graph->SetTitle(CStr(kTitles[kind]));
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
 
     const CStr suffix = basis != kIsoPerGram ? CStr(u"/(m²/g)") : CStr();
     const CStr quantityTitle = (CFormat(CStr(kTextQuantityAxis)) % QuantityUnit() % suffix).Str();

@@ -439,7 +439,7 @@ CReportDataItemBase* CLangmuirReportType::DoPlotReport(CReportTypeData& report, 
         isotherm ? AutomaticAxis(*y) : ZeroBasedAxis(*y);
     else
         FixedAxis(*y, fy.ToDisplay(plot.minimum.y), fy.ToDisplay(plot.maximum.y), false);
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
 
     const unsigned count = plot.overlays ? static_cast<unsigned>(list.GetCount()) : 1u;
     for (unsigned i = 0; i < count; ++i) {

@@ -85,7 +85,7 @@ CReportGraphData* CLineFitReportType::AddPlot(CReportTypeData& report, CReportDa
         AutomaticAxis(*y);
     else
         FixedAxis(*y, look.yFormatter->ToDisplay(plot.minimum.y), look.yFormatter->ToDisplay(plot.maximum.y), false);
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
     return graph;
 }
 

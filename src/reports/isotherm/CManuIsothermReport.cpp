@@ -260,7 +260,7 @@ CReportDataItemBase* CManuIsothermReport::DoReport(unsigned k, CReportModel& mod
     graph->SetTitle(CStr(block->title));
     if (block->subtitle != 0)
         graph->SetSubtitle((CFormat(CStr(block->subtitle)) % scale).Str());
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
 
     const auto& relFmt = DPressureRel::GetStaticFormatter();
     const auto& qtyFmt = DVolumeAds::GetStaticFormatter();

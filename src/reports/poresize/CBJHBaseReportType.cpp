@@ -990,7 +990,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         graph->ClearAnchors();
     graph->SetTitle(GetItemTypeTitle(type));
     graph->SetSubtitle(GetSubtitle());
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
 
     CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1, PoreSizeAxisTitle());
     CRSGraphAxisData* yAxis = graph->AddAxis(CRSGraphAxisData::kLeft, 2, QuantityAxisTitle(q));

@@ -918,7 +918,7 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
         graph->ClearAnchors();
     graph->SetTitle(ItemName(item));
     graph->SetSubtitle(CStr(FormatFromResource(7405) % ModelInUse(*GetCalc(0)).identifier));
-    graph->SetOption(2);
+    graph->SetLegendStyle(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
     const bool energy = IsSurfaceEnergyModel();
     CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1,

@@ -915,6 +915,7 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     default: name = CStr(FormatFromResource(5750) % r0->daExponent); break;
     }
     CReportGraphData* graph = AddPlotGraph(report, previous, previous ? 630 : 650, name);
+    graph->SetLegendStyle(2);
     CStr xTitle, yTitle;
     if (kind == kPoreSizePlot) {
         xTitle = CStr(FormatFromResource(5751) % LengthUnit());

@@ -631,6 +631,7 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
         return AddNoPointsNote(report, previous, 5966, 25, 6);
     const unsigned t = PlotKindToTitleKind(p.kind);
     CReportGraphData* graph = AddPlotGraph(report, previous, 650, GetItemTitle(t));
+    graph->SetLegendStyle(2);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(6016) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, AxisTitle(TitleKindToVariant(t)));
     ApplyStoredAxisRanges(p, *x, *y, LengthToDisplay, [&p](double v) { return PlotValueToDisplay(p.kind, v); });

@@ -55,7 +55,6 @@ CReportGraphData* CPoreSizeReportType::AddPlotGraph(CReportTypeData& report, CRe
     else
         graph->ClearAnchors();
     graph->SetTitle(title);
-    graph->SetOption(2);
     return graph;
 }
 

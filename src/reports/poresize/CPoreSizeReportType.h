@@ -59,7 +59,7 @@ protected:
     static CReportTextData* AddNoPointsNote(CReportTypeData& report, CReportDataItemBase* previous, int textId,
                                             std::int32_t height, std::int32_t gap);
     // A plot's graph (75 to 775 wide, that high) 6 below previous, at the
-    // top when there is none, titled.
+    // top when there is none, titled; no legend (the report type sets one).
     static CReportGraphData* AddPlotGraph(CReportTypeData& report, CReportDataItemBase* previous, std::int32_t height,
                                           const CStr& title);
     // The plot's stored fixed ranges on its axes, in display units through

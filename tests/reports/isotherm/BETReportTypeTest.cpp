@@ -295,6 +295,7 @@ TEST_F(BETReport, RecoversTheGeneratingIsotherm)
 
     auto* graph = dynamic_cast<CReportGraphData*>(reports[1]->GetItemList().GetAt(0));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     ASSERT_EQ(graph->GetCurveCount(), 1u);
     const CRSGraphCurveData* curve = graph->GetCurveAt(0);
     ASSERT_NE(curve->fit, nullptr);
@@ -647,6 +648,7 @@ TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
     ASSERT_EQ(reports.size(), 3u);
     auto* graph = dynamic_cast<CReportGraphData*>(reports[2]->GetItemList().GetAt(0));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     EXPECT_EQ(graph->GetCurveCount(), 2u);
     list.RemoveAll();
 }

@@ -67,6 +67,7 @@ TEST(FPlotReport, RatioWithinTheReferenceSpan)
     type.DoReport(1, data.model, plot, data.list, nullptr);
     auto* graph = dynamic_cast<CReportGraphData*>(plot.GetItemList().GetAt(0));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     EXPECT_EQ(graph->GetCurveAt(0)->slots[0].bound->GetLength(), 4u); // no point at 0.3
 }
 

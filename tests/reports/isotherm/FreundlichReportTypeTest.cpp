@@ -147,6 +147,7 @@ TEST(FreundlichReport, ALogPlotStoredHighToLowIsDrawnReversed)
         CReportTypeData report;
         auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, data.model, report, data.list, nullptr));
         ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
         const CRSGraphAxisData* x = graph->FindAxis(1);
         ASSERT_NE(x, nullptr);
         EXPECT_LT(x->minimum, x->maximum) << c.low;

@@ -385,6 +385,7 @@ TEST_F(IsothermReport, GraphAxesAndCurvesOfOneDataSet)
     const auto items = Run(type, list);
     auto* linear = dynamic_cast<CReportGraphData*>(items[1]);
     ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(linear->GetLegendStyle(), 2) << "curves named in a legend";
     const CRSGraphAxisData* x = linear->FindAxis(1);
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->linear, 1);

@@ -137,6 +137,7 @@ TEST_F(LangmuirReport, ResultsAnswerForTheMainSampleAndFailedFitsKeepNothing)
     type.DoReport(2, model, report, list, nullptr); // positions: error, results, transform
     auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     EXPECT_EQ(graph->GetCurveCount(), 3u);
     EXPECT_NEAR(type.GetMonolayerCapacity(), 10.0, 1e-9);
 }

@@ -61,6 +61,7 @@ TEST(ManuIsotherm, DefaultsGiveOneGraphWithoutReferenceCurves)
     CReportTypeData* report = model.AddReportTypeData(u"r");
     auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(0, model, *report, list, nullptr));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     // The data set alone: adsorption 0 to 1, desorption mirrored from the top point.
     ASSERT_EQ(graph->GetCurveCount(), 2u);
     EXPECT_EQ(graph->GetCurveAt(0)->GetTitle().ToUtf8(), CStr(6491).ToUtf8());

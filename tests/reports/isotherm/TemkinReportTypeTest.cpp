@@ -75,6 +75,7 @@ TEST(TemkinReport, FailedFitsKeepNoResultsAndTheMainSampleAnswers)
     type.DoReport(3, data.model, report, data.list, nullptr); // error, summary, Temkin, isotherm
     auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(0));
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "curves named in a legend";
     EXPECT_EQ(graph->GetCurveCount(), 2u);
     EXPECT_EQ(graph->GetRect().bottom, 650);
     EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);

@@ -768,6 +768,7 @@ TEST(BJHReportType, PlotsWithOverlays)
     ASSERT_EQ(run.items.size(), 2u);
     auto* overlays = dynamic_cast<CReportGraphData*>(run.items[0]);
     ASSERT_NE(overlays, nullptr);
+    EXPECT_EQ(overlays->GetLegendStyle(), 2) << "curves named in a legend";
     ASSERT_EQ(overlays->GetCurveCount(), 2u);
     const unsigned intervals0 = type.GetCalculation(0).intervalsInRange;
     const unsigned intervals1 = type.GetCalculation(1).intervalsInRange;

@@ -168,6 +168,7 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     // Defaults: lines and symbols, one data set, automatic axes.
     CReportGraphData* plain = Draw(5);
     ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetLegendStyle(), 2) << "curves named in a legend";
     ASSERT_EQ(plain->GetCurveCount(), 1u);
     EXPECT_EQ(plain->GetCurveAt(0)->drawType, 1);
     EXPECT_EQ(plain->FindAxis(3), nullptr);

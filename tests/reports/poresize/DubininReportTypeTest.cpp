@@ -356,6 +356,7 @@ TEST(Dubinin, ItemsOfARun)
     EXPECT_EQ(daTable->GetColumnCount(), 6u);
     auto* daPlot = dynamic_cast<CReportGraphData*>(items[4]);
     ASSERT_NE(daPlot, nullptr);
+    EXPECT_EQ(daPlot->GetLegendStyle(), 2) << "curves named in a legend";
     ASSERT_GE(daPlot->GetCurveCount(), 1u);
     const CRSGraphCurveData* curve = daPlot->GetCurveAt(0);
     ASSERT_NE(curve->fit, nullptr);

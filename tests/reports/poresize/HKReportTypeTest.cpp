@@ -285,6 +285,7 @@ TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
         plot = previous = type.DoReport(k, reportModel, report, list, previous);
     auto* graph = dynamic_cast<CReportGraphData*>(plot);
     ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLegendStyle(), 0) << "this report's plots carry no legend";
     EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 2u);
 }
 

@@ -230,6 +230,7 @@ TEST(MPMethod, ItemsOfARun)
 
     auto* overlays = dynamic_cast<CReportGraphData*>(items[2]);
     ASSERT_NE(overlays, nullptr);
+    EXPECT_EQ(overlays->GetLegendStyle(), 2) << "curves named in a legend";
     ASSERT_EQ(overlays->GetCurveCount(), 2u);
     EXPECT_EQ(overlays->GetCurveAt(1)->slots[1].bound->GetLength(), 0u); // the failed overlay
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);

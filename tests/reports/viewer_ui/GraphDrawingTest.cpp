@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/framework/CurveStyles.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/GraphPainter.h"
 #include "reports/viewer_ui/GraphWindow.h"
@@ -415,24 +416,32 @@ TEST(GraphDrawing, AxisTitlesTickLabelsAndTitleNeverOverlapOrLeaveThePicture)
 {
     // A BET transform plot's values (small, from 1e-5 to 6e-3, which puts
     // exponents or many decimals on the y ticks) and its long y title, at
-    // sizes from a printed page's graph down to a small window.
+    // sizes from a printed page's graph down to a small window; alone and
+    // with two overlay samples named in the legend the report types show.
     test::EnsureQtApp();
+    for (const std::uint8_t legend : {0, 2})
     for (const double top : {0.0062, 0.00012}) {
         std::deque<CDataSetColumn> columns;
-        CDataSetColumn& x = columns.emplace_back(1);
-        CDataSetColumn& y = columns.emplace_back(2);
-        for (int i = 1; i <= 9; ++i) {
-            x.AppendValue(0.05 + 0.03 * (i - 1));
-            y.AppendValue(top * i / 9.0);
-        }
         CReportGraphData graph;
+        graph.SetLegendStyle(legend);
         graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative Pressure (P/Po)");
         graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"1/[Q(Po/P - 1)] (g/cm\u00b3 STP)");
-        graph.AddCurve(u"Transform", &x, 1, &y, 2)->drawType = 2;
+        static const char16_t* const kSamples[] = {u"Transform", u"ALUMINA-REF-2026 : 7", u"Carbon black N330 : 12"};
+        for (int s = 0; s < (legend ? 3 : 1); ++s) {
+            CDataSetColumn& x = columns.emplace_back(1 + 2 * s);
+            CDataSetColumn& y = columns.emplace_back(2 + 2 * s);
+            for (int i = 1; i <= 9; ++i) {
+                x.AppendValue(0.05 + 0.03 * (i - 1));
+                y.AppendValue(top * i * (1.0 + 0.2 * s) / 9.0);
+            }
+            CRSGraphCurveData* curve = graph.AddCurve(kSamples[s], &x, 1, &y, 2);
+            curve->drawType = 2;
+            curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(s))));
+        }
         graph.SetTitle(u"BET Surface Area Plot");
         for (const QSize size : {QSize(700, 650), QSize(640, 480), QSize(420, 320), QSize(320, 240)}) {
             SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", top " +
-                         std::to_string(top));
+                         std::to_string(top) + ", legend " + std::to_string(legend));
             std::vector<SDrawnText> texts;
             SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
             CGraphPainter painter;
@@ -449,7 +458,10 @@ TEST(GraphDrawing, AxisTitlesTickLabelsAndTitleNeverOverlapOrLeaveThePicture)
                         << '"' << texts[i].text.toStdString() << "\" over \"" << texts[j].text.toStdString() << '"';
                 }
             if (size.width() == 320 && top < 0.001)
-                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-small.png"));
+                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-small" +
+                                                  (legend ? "-legend" : "") + ".png"));
+            if (legend && size.width() == 700 && top > 0.001)
+                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-legend.png"));
         }
     }
 }

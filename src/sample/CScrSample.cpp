@@ -298,7 +298,7 @@ CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CRepor
     if (!reader || !IsComplete())
         return lastTable;
     ScrReportRows info;
-    m_info->AddReportRows(info);
+    m_info->AddListingRows(info);
     CReportDataItemBase* last = reader->AddRowsTable(CStr(scrtext::kInformationTitle), info, report, context,
                                                      lastTable);
     ScrReportRows conditions;

@@ -66,3 +66,18 @@ void CScrSampleInfo::AddReportRows(ScrReportRows& rows) const
     if (GetDescriptionKind(2) == 0)
         rows.push_back({GetPrompt(2), GetDescription(2)});
 }
+
+void CScrSampleInfo::AddListingRows(ScrReportRows& rows) const
+{
+    SReportExportFlags listing;
+    listing.Set(1, true);
+    SReportTables tables;
+    CSampleInformation::AddReportRows(tables, listing);
+    for (const SReportTable& table : tables)
+        for (const SReportRow& row : table.rows)
+            rows.push_back({row.label, row.value});
+}
+
+void CScrSampleInfo::AddReportRows(std::vector<SReportTable>& /*out*/, const SReportExportFlags& /*flags*/) const
+{
+}

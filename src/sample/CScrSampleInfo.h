@@ -13,10 +13,12 @@
 // each). Bodies older than 16 lack the three and read as flag 0, count 60.
 
 #include "sample/CSampleInformation.h"
+#include "datafiles/ReportRows.h"
 #include "scripttest/ScrReportRows.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CKVBaseView;
 class CSampleLogBase;
@@ -57,6 +59,13 @@ public:
     // Prompt 1 with description 1, then, unless description 2 is hidden,
     // prompt 2 with description 2.
     void AddReportRows(ScrReportRows& rows) const;
+    // The rows of the test file's listing: every field of the information
+    // (method, the shown descriptions, mass and density, where the data
+    // come from, the file group, the comment), in the order of a sample's.
+    void AddListingRows(ScrReportRows& rows) const;
+    // Nothing: the test file lists its information itself, under its title
+    // and before the conditions, so the part adds no second table.
+    void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const override;
     // Its group on a form (the simple editor): description 1 (1012, 51
     // characters) with prompt 1 (static 1000), description 2 (1043, 41
     // characters) with prompt 2 (static 1031), description 3 and its label

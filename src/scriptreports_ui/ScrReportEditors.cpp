@@ -614,7 +614,11 @@ void RegisterItemTemplates()
             b.Add(EControlKind::ComboBox, 1579, 0, CStr(), true);
             b.Static(1573, 0, u"y"_s).Add(EControlKind::ComboBox, 1580, 0, CStr(), true);
             b.Add(EControlKind::ComboBox, 1581, 0, CStr(), true);
-            b.Check(1572, 0, u"x range"_s).Edit(1574).Edit(1575);
+            // Wide enough for the widest value the range shows
+            // (-999,999.999999999: eighteen characters, and digits run
+            // wider than the average character).
+            constexpr int kRangeChars = 24;
+            b.Check(1572, 0, u"x range"_s).Edit(1574).Width(kRangeChars).Edit(1575).Width(kRangeChars);
         }
         b.Static(1819, 0, u"Statistic"_s);
         b.Add(EControlKind::Static, 1839, 0, u"Decimals"_s, true);

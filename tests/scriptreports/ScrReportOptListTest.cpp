@@ -17,8 +17,14 @@
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptSummary.h"
 #include "scripttest/CScrReportOpt.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/ReportRows.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -267,10 +273,43 @@ TEST_F(ScrReportOptList, TheTestFilesListingHasInformationConditionsAndRunTables
                 tables.back().emplace_back(labels->Texts()[r].ToUtf8(), values->Texts()[r].ToUtf8());
         }
         ASSERT_EQ(titles, c.titles) << c.status;
-        std::vector<std::pair<std::string, std::string>> info = {{"Test", "Leak 3"}};
+        // The export lists the file's parts after it, as it does any data
+        // file's: the information must not come back as a second table.
+        SReportExportFlags listing;
+        listing.Set(1, true);
+        std::vector<std::pair<std::string, std::string>> partRows;
+        for (const CCoordSubset* part : m_sample->GetChildren()) {
+            SReportTables partTables;
+            part->AddReportRows(partTables, listing);
+            for (const SReportTable& table : partTables)
+                for (const SReportRow& row : table.rows)
+                    partRows.emplace_back(row.label.ToUtf8(), row.value.ToUtf8());
+        }
+        std::size_t massRows = 0;
+        for (const auto& rows : tables)
+            massRows += static_cast<std::size_t>(
+                std::ranges::count(rows, CStr(3440).ToUtf8(), &std::pair<std::string, std::string>::first));
+        massRows += static_cast<std::size_t>(
+            std::ranges::count(partRows, CStr(3440).ToUtf8(), &std::pair<std::string, std::string>::first));
+        EXPECT_EQ(massRows, 1u) << "the sample mass, listed once: " << c.status;
+        // The titled table keeps every field of the information: the
+        // method, the shown descriptions, then how the mass was entered, the mass, the
+        // density, where the data come from and the comment.
+        std::vector<std::string> infoLabels;
+        for (const auto& [label, value] : tables[0])
+            infoLabels.push_back(label);
+        std::vector<std::string> expected = {CStr(3445).ToUtf8(), "Test"};
         if (c.operatorShown)
-            info.emplace_back("Operator", "Night shift");
-        EXPECT_EQ(tables[0], info) << c.status;
+            expected.emplace_back("Operator");
+        for (const int text : {3446, 3440, 3463, 3441})
+            expected.push_back(CStr(text).ToUtf8());
+        ASSERT_GE(infoLabels.size(), expected.size()) << c.status;
+        EXPECT_EQ(std::vector<std::string>(infoLabels.begin(), infoLabels.begin() + std::ssize(expected)), expected)
+            << c.status;
+        EXPECT_EQ(infoLabels.back(), CStr(3442).ToUtf8()) << c.status;
+        EXPECT_EQ(tables[0][1].second, "Leak 3") << c.status;
+        if (c.operatorShown)
+            EXPECT_EQ(tables[0][2].second, "Night shift") << c.status;
         const std::vector<std::pair<std::string, std::string>> conditions = {
             {CStr(2072).ToUtf8(), "Port leak check"},
             {"1", script.GetStep(0)->GetReportText().ToUtf8()},

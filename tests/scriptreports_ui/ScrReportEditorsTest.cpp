@@ -19,13 +19,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -351,13 +356,29 @@ TEST_F(ScrReportEditors, TheTwoVariableItemChoosesXAndYFromTheTable)
 }
 
 // The two-variable item's form offers decimals, a label and limits only for
-// the statistics that take them: none for the spreads and extremes.
+// the statistics that take them: none for the spreads and extremes. Its x
+// range shows the widest value it takes whole.
 TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
 {
     CScrRpt2DStat stat(0);
+    stat.Selection().xMin = -999999.999999999;
+    stat.Selection().xMax = 999999.999999999;
     const ScrVariableList variables{3, 5, 8};
     std::vector<unsigned> missing, present;
+    std::vector<std::string> clipped;
     QTimer::singleShot(0, [&]() {
+        for (const unsigned id : {1574u, 1575u}) {
+            auto* edit = Control<QLineEdit>(id);
+            if (!edit) {
+                clipped.push_back("no field " + std::to_string(id));
+                continue;
+            }
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const int needs = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 2 * frame + 4;
+            if (edit->text().isEmpty() || needs > edit->width())
+                clipped.push_back(edit->text().toStdString() + ": " + std::to_string(needs) + " in " +
+                                  std::to_string(edit->width()));
+        }
         for (unsigned n = 0; n < CScrRpt2DStat::kStatistics; ++n) {
             const bool all = Control<QWidget>(1840 + n) && Control<QWidget>(1860 + n) && Control<QWidget>(1880 + n);
             const bool none = !Control<QWidget>(1840 + n) && !Control<QWidget>(1860 + n) && !Control<QWidget>(1880 + n);
@@ -372,6 +393,7 @@ TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
         ClickInModal("Cancel");
     });
     RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
     EXPECT_EQ(missing, (std::vector<unsigned>{4, 5, 7, 8, 9, 10}));
     EXPECT_EQ(present.size() + missing.size(), CScrRpt2DStat::kStatistics);
 }

@@ -40,6 +40,8 @@
 #include "link/OperationRecord.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
@@ -865,7 +867,6 @@ std::string VisibleRows(CAnalysisPageView& page)
 {
     using V = CAnalysisPageView;
     const std::pair<unsigned, const char*> kinds[] = {{V::kPortBase, "port"},
-                                                      {V::kPortLabelBase, "label"},
                                                       {V::kStateBase, "state"},
                                                       {V::kNewBase, "new"},
                                                       {V::kBrowseBase, "browse"},
@@ -938,6 +939,62 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
         EXPECT_EQ(VisibleRows(*page), before) << "the rows of a new analysis";
         SavePicture(*port, "program_analysis_next_after_stop.png");
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Unit 1 > Standard Analysis, while the analysis runs and after it: the
+// Port button of the port in use shows the reports of its sample on the
+// screen (the file as saved after its last point), without touching the
+// run; a port without a sample offers nothing.
+TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsAndAfter)
+{
+    test::TempDir fresh("porosa-port-report");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("REPORTED.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        CAnalysisWizard& wizard = port->GetWizard();
+        const int chosen = wizard.GetChosenPort();
+        const unsigned own = CAnalysisPageView::kPortBase + static_cast<unsigned>(chosen);
+        const unsigned other = CAnalysisPageView::kPortBase + (chosen == 0 ? 1u : 0u);
+        // The report windows a press of the button opened.
+        auto press = [&](unsigned id) {
+            const std::size_t before = GetOpenReportFrames().size();
+            zEvent event;
+            event.id = id;
+            page->OnPort(&event);
+            progtest::Settle(loop);
+            return GetOpenReportFrames().size() - before;
+        };
+        auto shownTitle = [] {
+            const std::vector<CReportFrameWin*> frames = GetOpenReportFrames();
+            return frames.empty() || !frames.back()->GetDocument() ? std::string()
+                                                                   : frames.back()->GetDocument()->GetTitle().ToUtf8();
+        };
+        EXPECT_GE(RunUntilPoints(*port, loop, 2), 2);
+        EXPECT_TRUE(IsPressable(*page, own)) << VisibleRows(*page);
+        EXPECT_FALSE(IsPressable(*page, other)) << VisibleRows(*page);
+        EXPECT_EQ(press(own), 1u) << answers.ShownBoxes();
+        EXPECT_NE(shownTitle().find("REPORTED.SMP"), std::string::npos) << shownTitle();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "the run goes on";
+        EXPECT_EQ(wizard.GetChosenPort(), chosen);
+        EXPECT_EQ(press(other), 0u) << "a port without a sample has nothing to show";
+        SavePicture(*port, "program_analysis_port_report_running.png");
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_TRUE(IsPressable(*page, own)) << VisibleRows(*page);
+        EXPECT_EQ(press(own), 1u) << answers.ShownBoxes();
+        CloseAllReportFrames();
+        progtest::Settle(loop);
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

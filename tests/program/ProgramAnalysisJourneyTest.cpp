@@ -22,6 +22,7 @@
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
+#include "app/CDefaults.h"
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -52,6 +53,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -997,6 +999,74 @@ TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsA
         progtest::Settle(loop);
         return ExitAnsweringYes(answers);
     });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Options > Start at Log-on While a Run Goes On: while an analysis window
+// holds its run, the desktop session's autostart entry names the program
+// (which resumes the run at the next log-on); it goes with the window, and
+// the entry a previous run left goes when the program starts.
+TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindowHoldsItsRun)
+{
+    test::TempDir fresh("porosa-resume-at-logon");
+    test::TempDir config("porosa-resume-config");
+    PrepareRoot(fresh.Path());
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string entry = config.Path() + "/autostart/" + std::filesystem::path(program).stem().string() +
+                              ".desktop";
+    // Left by a run before this start.
+    std::filesystem::create_directories(config.Path() + "/autostart");
+    EXPECT_TRUE(test::WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nExec=\"" + program + "\"\n"));
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "the start takes the old entry away";
+        CMainFrameBase* frame = GetMainFrameBase();
+        // The item's check mark as the Options menu shows it; -1 without it.
+        auto checked = [&] {
+            const ui::SMenuNode bar = frame->OnMenuOpening(1);
+            for (const ui::SMenuNode& popup : bar.children)
+                for (const ui::SMenuNode& item : popup.children)
+                    if (item.id == CDefaults::kCmdResumeAtLogon)
+                        return item.checked ? 1 : 0;
+            return -1;
+        };
+        EXPECT_EQ(checked(), 0) << "off until chosen";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_EQ(checked(), 1);
+        EXPECT_EQ(os::GetSettingsFile().GetInt("private", "ResumeRunsAtLogon", -1), 1);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "no run goes on";
+
+        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = nullptr;
+        if (standard)
+            for (const auto& c : standard->GetPortControllers())
+                if (c->GetFrame())
+                    port = c.get();
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        EXPECT_TRUE(std::filesystem::exists(entry)) << "the analysis window holds its run";
+        EXPECT_NE(test::ReadFileBytes(entry).find("\nExec=\"" + program + "\"\n"), std::string::npos);
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "switched off";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_TRUE(std::filesystem::exists(entry)) << "switched on again";
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "the window went with its run";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        return ExitAnsweringYes(answers);
+    });
+    if (previous)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }

@@ -1,6 +1,8 @@
 #include "datafiles/CSubsetFile.h"
 
 #include "TestParts.h"
+#include "foundation/CFormat.h"
+#include "foundation/ResourceTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -245,11 +247,15 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     // section stays readable where it was.
     b.m_payload = std::string(60, 'B');
     b.m_extraSize = 3;
+    const std::string unchanged = Bytes("move.SMP");
     EXPECT_FALSE(file.WriteSubset(b));
     EXPECT_EQ(file.GetLastError(), kErrLengthMismatch);
     const auto messages = test::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_GE(messages[0].text.Find(u"303"_s), 0);
+    // The file, the section, the bytes written and the size announced.
+    EXPECT_EQ(messages[0].text, CStr(FormatFromResource(1396) % Path("move.SMP").GetFullPath() % 303 %
+                                     static_cast<std::int64_t>(61) % 64u));
+    EXPECT_EQ(Bytes("move.SMP"), unchanged) << "nothing of it reaches the file";
     CBytesPart readB(nullptr, 303);
     ASSERT_TRUE(file.ReadSubset(readB, false));
     EXPECT_EQ(readB.m_payload, std::string(50, 'b'));
@@ -328,6 +334,16 @@ TEST_F(CSubsetFileTest, SharedReadsAskTheOtherHolders)
     EXPECT_FALSE(file.ReadSubset(reader, true));
     EXPECT_EQ(file.GetLastError(), kErrHolderRefused);
     EXPECT_EQ(test::TakeMessages().size(), 1u);
+
+    // An answer the hub does not know: the read fails with message 1394
+    // and the section keeps what it held.
+    other.m_answer = 3;
+    reader.m_payload = "kept";
+    EXPECT_FALSE(file.ReadSubset(reader, true));
+    const auto unknown = test::TakeMessages();
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].text, CStr(FindResourceText(1394)).Trim());
+    EXPECT_EQ(reader.m_payload, "kept");
 
     other.m_answer = 2;
     ASSERT_TRUE(file.ReadSubset(reader, true));

@@ -124,6 +124,32 @@ TEST(Wizard, ButtonsGoToTheCurrentStateElseToTheWizard)
     EXPECT_TRUE(w.IsButtonActive(1));
 }
 
+// Taking a wizard up again after a restart asks its current state, which
+// may refuse; the wizard counts as running either way, and without a state
+// there is nothing to refuse.
+class CRefusingState : public CWizzardState {
+public:
+    using CWizzardState::CWizzardState;
+    bool Resume() override
+    {
+        CWizzardState::Resume();
+        return false;
+    }
+};
+
+TEST(Wizard, ResumeAsksTheCurrentState)
+{
+    SLog log;
+    CProbeWizard w(log);
+    EXPECT_TRUE(w.Resume()) << "no state";
+    EXPECT_EQ(w.GetStatus(), CWizzardState::kRunning);
+    w.SetState(new CRefusingState(&w), 4, false);
+    EXPECT_FALSE(w.Resume());
+    EXPECT_EQ(w.GetStatus(), CWizzardState::kRunning);
+    w.SetState(w.CreateState(5), 5, false);
+    EXPECT_TRUE(w.Resume());
+}
+
 TEST(Wizard, PersistedStateIds)
 {
     struct Case {
@@ -266,6 +292,7 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     CPagedWizard wizard;
     CWizzardButtonView* buttons = wizard.CreateButtonView(frame.get());
     CWizzardView* view = wizard.CreateWizardView(frame.get());
+    EXPECT_EQ(wizard.CreateWizardView(frame.get()), view) << "made once";
     frame->SetWizardView(view);
     wizard.SetState(wizard.CreateState(1), 1, true);
     ASSERT_NE(view->GetPage(), nullptr);

@@ -29,6 +29,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CWizardHeader.h"
+#include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/QuantityTypes.h"
@@ -1018,6 +1019,9 @@ TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindow
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string entry = config.Path() + "/autostart/" + std::filesystem::path(program).stem().string() +
                               ".desktop";
+    // A new process counts no run yet (an earlier program run in this one
+    // may have ended with its run going on, as it should keep the entry).
+    FreeRestartResumeCounter();
     // Left by a run before this start.
     std::filesystem::create_directories(config.Path() + "/autostart");
     EXPECT_TRUE(test::WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nExec=\"" + program + "\"\n"));

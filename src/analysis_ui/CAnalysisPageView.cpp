@@ -4,9 +4,11 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/PointCountText.h"
+#include "datafiles/CReportDest.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/SelectionWarningsDlg.h"
+#include "reports/binding/SampleReportRun.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
@@ -124,9 +126,10 @@ enum : int {
     kTextMethod = 39548,
     kTextClearAll = 39550,
     kTextDescription = 39807,
+    kTextPortReportTip = 48500,
 };
 
-void RegisterPage(int id, bool portButtons)
+void RegisterPage(int id)
 {
     using K = ui::EControlKind;
     ui::CTemplateBuilder b(id, kTextTitle);
@@ -136,13 +139,9 @@ void RegisterPage(int id, bool portButtons)
     // description.
     using V = CAnalysisPageView;
     for (unsigned p = 0; p < 6; ++p) {
-        // The page of all ports names each row where the other has its
-        // Port button, so both pages keep their columns.
-        const CStr port = (FormatFromResource(kTextPort) % (p + 1)).Str();
-        if (portButtons)
-            b.Button(V::kPortBase + p, 0, port);
-        else
-            b.Static(V::kPortLabelBase + p, 0, port);
+        // Each row starts with its Port button: it chooses the port of a
+        // standard analysis and shows the reports of the port's sample.
+        b.Button(V::kPortBase + p, 0, (FormatFromResource(kTextPort) % (p + 1)).Str());
         b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kNewBase + p, kTextNew, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kBrowseBase + p, kTextBrowse, CStr(), true);
@@ -202,8 +201,8 @@ void RegisterPage(int id, bool portButtons)
 
 void CAnalysisPageView::RegisterTemplates()
 {
-    RegisterPage(kTemplateSingle, true);
-    RegisterPage(kTemplateMulti, false);
+    RegisterPage(kTemplateSingle);
+    RegisterPage(kTemplateMulti);
 }
 
 CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& controller)
@@ -219,13 +218,10 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         GetWnd()->ScrollFieldsWhenCut();
     const CInstConfig5130* config = m_wizard.GetConfig();
     m_ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
-    const bool single = m_wizard.GetKind() == 0;
     for (unsigned p = 0; p < 6; ++p) {
-        if (single) {
-            m_port[p] = new CKVButtonField(kPortBase + p);
-            AddField(m_port[p]);
-            m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
-        }
+        m_port[p] = new CKVButtonField(kPortBase + p);
+        AddField(m_port[p]);
+        m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
         m_state[p] = new CKVStaticField(kStateBase + p);
         AddField(m_state[p]);
         if (QLabel* label = StateLabel(static_cast<int>(p))) {
@@ -417,10 +413,14 @@ void CAnalysisPageView::Refresh()
         const bool exists = p < m_ports;
         // A standard analysis edits the chosen port's row only.
         const bool row = exists && (!single || p == m_wizard.GetChosenPort() || !selecting);
-        if (m_port[up]) {
-            m_port[up]->Show(exists);
-            m_port[up]->Enable(selecting && p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p)));
-        }
+        // Choosing a standard analysis's port, else showing the reports of
+        // the port's sample.
+        const bool choosing = single && selecting;
+        m_port[up]->Show(exists);
+        m_port[up]->Enable(choosing ? p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p))
+                                    : IsPortReportOffered(p));
+        if (ui::IControl* button = GetWnd() ? GetWnd()->FindControl(kPortBase + static_cast<unsigned>(p)) : nullptr)
+            button->SetToolTip(choosing ? CStr() : (FormatFromResource(kTextPortReportTip) % (p + 1)).Str());
         // The state text names the file; the file and description line
         // shows while choosing. The rows' editor enables its own controls.
         for (unsigned base : {kNewBase, kBrowseBase, kEditBase, kClearBase})
@@ -434,9 +434,6 @@ void CAnalysisPageView::Refresh()
                               kTareUnitBase, kGrossLabelBase, kGrossUnitBase})
             if (ui::IControl* label = GetWnd() ? GetWnd()->FindControl(base + static_cast<unsigned>(p)) : nullptr)
                 label->Show(exists && selecting && row);
-        if (ui::IControl* label = GetWnd() && !single ? GetWnd()->FindControl(kPortLabelBase + static_cast<unsigned>(p))
-                                                      : nullptr)
-            label->Show(exists);
         m_state[up]->Show(exists);
         ShowStateText(p, exists ? GetStateText(p) : CStr());
     }
@@ -632,9 +629,31 @@ int CAnalysisPageView::OnClear(zEvent* event)
     return 1;
 }
 
+bool CAnalysisPageView::IsPortReportOffered(int p) const
+{
+    if (p < 0 || p >= m_ports || (m_wizard.GetKind() == 0 && m_wizard.GetStateId() == CAnalysisWizard::kStateSelect))
+        return false;
+    // The sample's file as last saved: while the analysis runs it is saved
+    // after every point.
+    const CFileSpec file = m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
+    return !file.GetFullPath().IsEmpty() && file.FileExists();
+}
+
 int CAnalysisPageView::OnPort(zEvent* event)
 {
     const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
+    if (IsPortReportOffered(p)) {
+        // The port's sample file reported on the screen, as File > Report
+        // does; a port command's question still open is dropped first.
+        m_wizard.ClosePortCommandPrompt();
+        const CFileSpec file = m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
+        CPreviewDest screen;
+        screen.SetFileSpec(file);
+        ReportSampleFile(file, &screen, false, EReportRunPurpose::kScreen);
+        return 1;
+    }
+    if (m_wizard.GetKind() != 0 || m_wizard.GetStateId() != CAnalysisWizard::kStateSelect)
+        return 1;
     m_wizard.ChoosePort(p);
     m_samples->Refresh();
     Refresh();

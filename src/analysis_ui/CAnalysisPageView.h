@@ -17,7 +17,7 @@
 // adsorptive (samples of different gases keep their own Po).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
-// 102+p port choice (the page of all ports: the label 710+p), 550+p New,
+// 102+p the port's button (choice of port, report of its sample), 550+p New,
 // 600+p Browse, 650+p Edit, 700+p Clear, 750+p file, 800+p description
 // (label 2210+p), the sample's mass 260+p, density 290+p, tare 270+p and
 // gross mass 280+p (labels 300+p, 360+p, 320+p, 340+p, units 6 ids after
@@ -79,7 +79,6 @@ public:
         kGrossUnitBase = 346,
         kDensityLabelBase = 360,
         kDensityUnitBase = 366,
-        kPortLabelBase = 710,
         kMethodLabel = 1170,
         kMethodCombo = 1169,
         kClearAll = 807,
@@ -126,7 +125,11 @@ public:
     int OnEdit(zEvent* event);
     int OnClear(zEvent* event);
     CGasSelectSamplesSubEditor& GetSamplesEditor() const { return *m_samples; }
+    // A port's button: on a standard analysis's selection page it chooses
+    // the port; otherwise it shows the reports of the port's sample file on
+    // the screen (offered while the port holds a saved sample).
     int OnPort(zEvent* event);
+    bool IsPortReportOffered(int port) const;
     CStr GetStateText(int port) const;
     CStr GetMessageText() const;
     bool IsNextEnabled() const;

@@ -9,6 +9,7 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/SScriptFlavour.h"
 #include "forms/CMenuFileSubsystemUi.h"
+#include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
@@ -233,6 +234,9 @@ bool CBaseApp::InitInstance()
     ConfigureFileSubsystemUi(*m_fileUi);
     m_fileSubsystem->RegisterCommands();
     m_defaults->InstallMenuCommands();
+    // The entry that started this run at log-on starts the program once:
+    // the runs that resume write it again.
+    RemoveAutostartAtStart();
 
     bool documentsMade = true;
     int lastError = 0;

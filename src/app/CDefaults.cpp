@@ -1,6 +1,7 @@
 #include "app/CDefaults.h"
 
 #include "app/CBaseApp.h"
+#include "forms/CWizzardState.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
@@ -134,6 +135,7 @@ CDefaults::~CDefaults()
     menu.RemoveObserverOf(this, evCommand, kCmdFillHistogram);
     menu.RemoveObserverOf(this, evCommand, kCmdGraphSettings);
     menu.RemoveObserverOf(this, evCommand, kCmdServiceMode);
+    menu.RemoveObserverOf(this, evCommand, kCmdResumeAtLogon);
     menu.RemoveObserverOf(this, evMenuOpening);
     if (g_defaults == this)
         g_defaults = nullptr;
@@ -162,12 +164,13 @@ CFileSpec CDefaults::GetDefaultSampleSpec() const
 void CDefaults::InstallMenuCommands()
 {
     zMenu& menu = GetProgramMenu();
-    for (int id : {kCmdFillHistogram, kCmdGraphSettings, kCmdServiceMode})
+    for (int id : {kCmdFillHistogram, kCmdGraphSettings, kCmdServiceMode, kCmdResumeAtLogon})
         menu.AddCallback(
             evCommand, this, [this](zEvent* e) { return OnCommand(static_cast<int>(e->id)) ? 1 : 0; },
             static_cast<std::uint32_t>(id));
     menu.AddCallback(evMenuOpening, this, [this](zEvent*) {
         GetProgramMenu().CheckItem(kCmdServiceMode, m_serviceMode != 0);
+        GetProgramMenu().CheckItem(kCmdResumeAtLogon, IsResumeAtLogonChosen());
         return 0; // others still see the menu opening
     });
 }
@@ -183,6 +186,10 @@ bool CDefaults::OnCommand(int commandId)
         return true;
     case kCmdServiceMode:
         ToggleServiceMode();
+        return true;
+    case kCmdResumeAtLogon:
+        SetResumeAtLogonChosen(!IsResumeAtLogonChosen());
+        GetProgramMenu().CheckItem(kCmdResumeAtLogon, IsResumeAtLogonChosen());
         return true;
     default:
         return false;

@@ -44,6 +44,8 @@ public:
         kCmdServiceMode = 1097,
         // Change service access code... (Options menu; service mode only).
         kCmdChangeServiceCode = 1107,
+        // Start the program at log-on while a run goes on (a check mark).
+        kCmdResumeAtLogon = 1108,
         kMsgGraphSettingsChanged = 1324,
     };
     static constexpr std::int64_t kServiceModeSeconds = 262800;
@@ -56,8 +58,8 @@ public:
 
     // The file pattern of a subset type ("*.$$$" for a type without one).
     virtual CStr GetDefaultPattern(std::uint16_t subsetType) const;
-    // Registers 1032, 1031 and 1097 and the check mark of 1097 on the
-    // program menu.
+    // Registers 1032, 1031, 1097 and 1108 and the check marks of 1097 and
+    // 1108 on the program menu.
     virtual void InstallMenuCommands();
 
     bool IsValid() const { return m_valid != 0; }

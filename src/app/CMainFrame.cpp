@@ -63,6 +63,7 @@ enum : int {
     kTextWarnIfNoShield,
     kTextShowCupProperties,
     kTextShowAsphaltOption,
+    kTextResumeAtLogon = 48501,
 };
 
 // SPC reports over series of samples (the SPC windows handle it).
@@ -138,6 +139,7 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                                 Item(1093, kTextRestrictUser),
                                                 Item(M::kCmdServiceMode, kTextServiceMode),
                                                 Item(1096, kTextShowSplash),
+                                                Item(CDefaults::kCmdResumeAtLogon, kTextResumeAtLogon),
                                                 Item(1102, kTextAlwaysOpenEditView),
                                                 Item(1183, kTextShowDegasConditions),
                                                 Item(1184, kTextWarnIfNoShield),

@@ -17,13 +17,20 @@ CKVButtonField::CKVButtonField(CKVBaseView* owner, const ui::SRect& rect, int st
     TextMember() = caption;
     if (!owner || !owner->GetWnd())
         return;
-    if (ui::IControl* c = owner->GetWnd()->CreateControl(ui::EControlKind::PushButton, controlId, caption, rect)) {
-        if (iconId != 0) {
-            CStr tip = caption;
-            tip.RemoveAll(u"&"_s);
-            c->SetToolTip(tip);
-        }
-    }
+    if (ui::IControl* c = owner->GetWnd()->CreateControl(ui::EControlKind::PushButton, controlId, caption, rect))
+        ShowIcon(*c, caption, iconId);
+}
+
+void CKVButtonField::ShowIcon(ui::IControl& control, const CStr& caption, int iconId)
+{
+    if (iconId == 0)
+        return;
+    // The icon is the button's face and its caption the tool tip; a number
+    // the program has no picture for keeps the caption on the face.
+    CStr tip = caption;
+    tip.RemoveAll(u"&"_s);
+    control.SetToolTip(tip);
+    control.SetPicture(iconId);
 }
 
 CKVButtonField::CKVButtonField(CKVBaseView* owner, unsigned controlId, int iconId, int style)
@@ -38,12 +45,8 @@ CKVButtonField::CKVButtonField(CKVBaseView* owner, unsigned controlId, int iconI
     const ui::SRect rect = old->GetRect();
     TextMember() = caption;
     w->DestroyControl(controlId);
-    if (ui::IControl* c = w->CreateControl(ui::EControlKind::PushButton, controlId, caption, rect)) {
-        CStr tip = caption;
-        tip.RemoveAll(u"&"_s);
-        if (iconId != 0)
-            c->SetToolTip(tip);
-    }
+    if (ui::IControl* c = w->CreateControl(ui::EControlKind::PushButton, controlId, caption, rect))
+        ShowIcon(*c, caption, iconId);
 }
 
 CKVButtonField* CKVButtonField::CreateButton(CKVBaseView* view, const ui::SRect& rect, const CStr& caption,

@@ -10,7 +10,8 @@ public:
     explicit CKVButtonField(unsigned controlId);
     CKVButtonField(CKVBaseView* owner, unsigned controlId);
     // Creates its push button in the owner's window (which must exist) with
-    // the caption; with an icon id the caption (without "&") becomes its tool tip.
+    // the caption; with an icon id the icon is its face (when the program
+    // has that picture) and the caption (without "&") its tool tip.
     CKVButtonField(CKVBaseView* owner, const ui::SRect& rect, int style, const CStr& caption, unsigned controlId,
                    int iconId = 0);
     // Replaces the existing dialog item with that id by its own button with
@@ -32,5 +33,7 @@ protected:
     ui::EControlKind m_createKind = ui::EControlKind::PushButton;
 
 private:
+    static void ShowIcon(ui::IControl& control, const CStr& caption, int iconId);
+
     int m_iconId = 0;
 };

@@ -166,7 +166,9 @@ bool CKVGridField::Attach(CKVBaseView* view)
     m_impl->table = table;
     ApplyStoredState();
     table->setItemDelegate(new CCellDelegate(this, table));
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Columns keep the widths their characters give them: the user does
+    // not drag their borders.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setVisible(true);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -399,6 +399,8 @@ void CKVGridSubEditor::SetColumnEditable(int column)
 
 void CKVGridSubEditor::SetBaseCell(int row, int column, const CStr& text, int characters)
 {
+    if (row < 0 || column < 0 || column >= m_grid->GetColumnCount() || !GrowTo(row))
+        return;
     auto cell = std::make_unique<CKVBaseGridCell>();
     if (CKVBaseGridCell* old = m_grid->GetCell(row, column))
         cell->CopySettings(*old);
@@ -408,17 +410,20 @@ void CKVGridSubEditor::SetBaseCell(int row, int column, const CStr& text, int ch
     m_grid->SetCellText(row, column, text);
 }
 
+bool CKVGridSubEditor::GrowTo(int row)
+{
+    if (row < GetRowCount())
+        return true;
+    while (GetRowCount() <= row && !AtMaximum())
+        m_grid->AppendRow();
+    RenumberRows();
+    return row < GetRowCount();
+}
+
 void CKVGridSubEditor::SetCellCheck(int row, int column, bool state)
 {
-    if (row < 0 || column < 0 || column >= m_grid->GetColumnCount())
+    if (row < 0 || column < 0 || column >= m_grid->GetColumnCount() || !GrowTo(row))
         return;
-    if (row >= GetRowCount()) {
-        while (GetRowCount() <= row && !AtMaximum())
-            m_grid->AppendRow();
-        RenumberRows();
-        if (row >= GetRowCount())
-            return;
-    }
     if (!dynamic_cast<CKVGridCheckCell*>(m_grid->GetCell(row, column))) {
         auto cell = std::make_unique<CKVGridCheckCell>();
         if (CKVBaseGridCell* old = m_grid->GetCell(row, column))

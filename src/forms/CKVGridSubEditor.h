@@ -86,6 +86,8 @@ public:
     void SetCellEditable(int row, int column) { m_grid->SetCellReadOnly(row, column, false); }
     void SetColumnReadOnly(int column);
     void SetColumnEditable(int column);
+    // Grows the grid to the row (within the maximum); the cell becomes a
+    // plain text cell of that many characters (keeping its settings).
     void SetBaseCell(int row, int column, const CStr& text, int characters);
     // Grows the grid to the row (within the maximum); the cell becomes a
     // check-box cell (keeping its settings) with the state.
@@ -134,6 +136,9 @@ protected:
     int m_focusColumn = -1;
 
 private:
+    // Appends rows until the row exists (within the maximum); whether it does.
+    bool GrowTo(int row);
+
     // The last refused cell and the reason the status shows for it.
     int m_refusedRow = -1;
     int m_refusedColumn = -1;

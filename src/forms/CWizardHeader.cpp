@@ -5,6 +5,7 @@
 #include "forms/CKVEditField.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ProgramIcons.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -56,12 +57,14 @@ CKVButtonField* CWizardHeader::AddHeaderButton(const CStr& caption, unsigned id,
     const int lineHeight = ui::GetDialogLineHeight();
     ui::SRect r;
     if (iconId != 0) {
-        // The icon stands in for a system icon of the line height.
-        // Without icon images the caption is shown, so the button is at least as wide.
+        // The icon stands in for a system icon of the line height. A number
+        // the program has no picture for shows the caption, so the button
+        // is then at least as wide.
         const int height = lineHeight + 8 + 3;
         CStr plain = caption;
         plain.RemoveAll(u"&"_s);
-        const int width = std::max(static_cast<int>(height * widthFactor), ui::GetDialogTextWidth(plain) + 16);
+        const int byIcon = static_cast<int>(height * widthFactor);
+        const int width = ui::HasProgramIcon(iconId) ? byIcon : std::max(byIcon, ui::GetDialogTextWidth(plain) + 16);
         r = ui::SRect{0, 0, width, height};
     } else {
         r = ui::SRect{0, 0, ui::GetDialogTextWidth(caption) + 16, lineHeight + 16};

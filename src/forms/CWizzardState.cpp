@@ -3,7 +3,9 @@
 #include "forms/CInstrumentSystemFrame.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CWizzardButtonView.h"
+#include "datafiles/ProfileSettings.h"
 #include "foundation/BinaryIO.h"
+#include "platform/os/Autostart.h"
 #include "platform/os/CIniFile.h"
 
 #include <algorithm>
@@ -309,6 +311,10 @@ std::string BaseName(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// The user's choice in the program's settings file.
+const CStr kOptionsSection = u"private"_s;
+const CStr kResumeAtLogonKey = u"ResumeRunsAtLogon"_s;
+
 } // namespace
 
 void AddRunOnceEntry()
@@ -317,13 +323,44 @@ void AddRunOnceEntry()
     if (exe.empty())
         return;
     os::GetRegistryFile().WriteString(kRunOnceSection, BaseName(exe), exe);
+    // Silent as the registry value: a run goes on without the entry.
+    if (IsResumeAtLogonChosen())
+        os::WriteAutostartEntry(BaseName(exe), BaseName(exe), exe);
 }
 
 void RemoveRunOnceEntry()
 {
     const std::string exe = ExecutablePath();
-    if (!exe.empty())
-        os::GetRegistryFile().DeleteKey(kRunOnceSection, BaseName(exe));
+    if (exe.empty())
+        return;
+    os::GetRegistryFile().DeleteKey(kRunOnceSection, BaseName(exe));
+    os::RemoveAutostartEntry(BaseName(exe));
+}
+
+bool IsResumeAtLogonChosen()
+{
+    return profile::ReadInt(kOptionsSection, kResumeAtLogonKey, 0) == 1;
+}
+
+void SetResumeAtLogonChosen(bool chosen)
+{
+    profile::WriteInt(kOptionsSection, kResumeAtLogonKey, chosen ? 1 : 0);
+    if (!IsRestartResumeActive())
+        return;
+    const std::string exe = ExecutablePath();
+    if (exe.empty())
+        return;
+    if (chosen)
+        os::WriteAutostartEntry(BaseName(exe), BaseName(exe), exe);
+    else
+        os::RemoveAutostartEntry(BaseName(exe));
+}
+
+void RemoveAutostartAtStart()
+{
+    const std::string exe = ExecutablePath();
+    if (!exe.empty() && !IsRestartResumeActive())
+        os::RemoveAutostartEntry(BaseName(exe));
 }
 
 void BeginRestartResume()

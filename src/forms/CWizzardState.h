@@ -168,8 +168,20 @@ void ReleaseWizardRegistry();
 void BeginRestartResume();
 void EndRestartResume();
 bool IsRestartResumeActive();
+// The restart entry: its value in the registry stand-in and, when the user
+// chose it, the desktop session's autostart entry that starts the program
+// at the next log-on (the wizards then resume their runs).
 void AddRunOnceEntry();
 void RemoveRunOnceEntry();
+// The user's choice (Options menu, off until chosen) that the program
+// starts at the next log-on while a run that must survive a restart goes
+// on. Changing it writes or removes the autostart entry at once when such a
+// run goes on.
+bool IsResumeAtLogonChosen();
+void SetResumeAtLogonChosen(bool chosen);
+// The program's start takes away the autostart entry a previous run left,
+// so that it starts the program once: a run that resumes writes it again.
+void RemoveAutostartAtStart();
 // Frees the counter at program exit.
 void FreeRestartResumeCounter();
 // Where the restart entry lives in the registry stand-in.

@@ -34,12 +34,36 @@ const char* SocketOpName(int op)
     return names[op];
 }
 
+int SocketErrorCode(int error)
+{
+    switch (error) {
+    case os::kSockRefused: return 10061;
+    case os::kSockRemoteClosed: return 10054;
+    case os::kSockHostNotFound: return 11001;
+    case os::kSockAccessDenied: return 10013;
+    case os::kSockResource: return 10055;
+    case os::kSockTimedOut: return 10060;
+    case os::kSockDatagramTooLarge: return 10040;
+    case os::kSockNetwork: return 10050;
+    case os::kSockAddressInUse: return 10048;
+    case os::kSockAddressNotAvailable: return 10049;
+    case os::kSockUnsupported: return 10045;
+    case os::kSockNotConnected: return 10057;
+    case os::kSockBadAddress: return 10014;
+    default: return 0;
+    }
+}
+
 void LogSocketError(int error, int op)
 {
     const char* name = SocketOpName(op);
     if (error == 0 || !name)
         return;
-    Write(std::string(name) + " - " + os::SocketErrorText(error));
+    // The line names the error by its number and the program's own text
+    // ("Error 10061: ..."), as every socket failure of the program log
+    // does; an error without a number keeps the socket layer's text.
+    const CStr text = GetSocketErrorText(SocketErrorCode(error));
+    Write(std::string(name) + " - " + (text.IsEmpty() ? os::SocketErrorText(error) : text.ToUtf8()));
 }
 
 void LogText(const std::string& text)

@@ -30,8 +30,12 @@ enum ESocketOp : int {
 // The name of an operation code; null outside the table.
 const char* SocketOpName(int op);
 
-// Writes "<operation> - <error text>" to the log; error 0 and unknown
-// operation codes write nothing.
+// The socket error number (10061 refused, ...) of a socket layer's error
+// (os::kSock*); 0 for one without a number.
+int SocketErrorCode(int error);
+// Writes "<operation> - <error text>" to the log, the text the program's
+// numbered one ("Error 10061: ..."); error 0 and unknown operation codes
+// write nothing.
 void LogSocketError(int error, int op);
 // Writes the trimmed text; an empty text writes nothing.
 void LogText(const std::string& text);

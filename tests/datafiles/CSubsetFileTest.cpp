@@ -1,6 +1,9 @@
 #include "datafiles/CSubsetFile.h"
 
 #include "TestParts.h"
+#include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/ResourceTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -245,11 +248,15 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     // section stays readable where it was.
     b.m_payload = std::string(60, 'B');
     b.m_extraSize = 3;
+    const std::string unchanged = Bytes("move.SMP");
     EXPECT_FALSE(file.WriteSubset(b));
     EXPECT_EQ(file.GetLastError(), kErrLengthMismatch);
     const auto messages = test::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_GE(messages[0].text.Find(u"303"_s), 0);
+    // The file, the section, the bytes written and the size announced.
+    EXPECT_EQ(messages[0].text, CStr(FormatFromResource(1396) % Path("move.SMP").GetFullPath() % 303 %
+                                     static_cast<std::int64_t>(61) % 64u));
+    EXPECT_EQ(Bytes("move.SMP"), unchanged) << "nothing of it reaches the file";
     CBytesPart readB(nullptr, 303);
     ASSERT_TRUE(file.ReadSubset(readB, false));
     EXPECT_EQ(readB.m_payload, std::string(50, 'b'));
@@ -329,9 +336,74 @@ TEST_F(CSubsetFileTest, SharedReadsAskTheOtherHolders)
     EXPECT_EQ(file.GetLastError(), kErrHolderRefused);
     EXPECT_EQ(test::TakeMessages().size(), 1u);
 
+    // An answer the hub does not know: the read fails with message 1394
+    // and the section keeps what it held.
+    other.m_answer = 3;
+    reader.m_payload = "kept";
+    EXPECT_FALSE(file.ReadSubset(reader, true));
+    const auto unknown = test::TakeMessages();
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].text, CStr(FindResourceText(1394)).Trim());
+    EXPECT_EQ(reader.m_payload, "kept");
+
     other.m_answer = 2;
     ASSERT_TRUE(file.ReadSubset(reader, true));
     EXPECT_EQ(reader.m_payload, "disk");
+}
+
+// A section whose record asks for more bytes than the section holds: the
+// read fails with 1003 and a message naming the file, and never takes the
+// bytes that follow it in the file.
+class CGreedyPart : public CBytesPart {
+public:
+    using CBytesPart::CBytesPart;
+    bool ReadBody(std::istream& is) override
+    {
+        m_payload.assign(40, '\0');
+        return bin::ReadBytes(is, m_payload.data(), m_payload.size());
+    }
+};
+
+TEST_F(CSubsetFileTest, ARecordLongerThanItsSectionIsNotReadFromTheNextOne)
+{
+    MakeFile("greedy.SMP", {{302, "abcd"}, {303, std::string(200, 'n')}});
+    CSubsetFile file(&m_manager, Path("greedy.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(file.IsLoaded());
+    // The file goes on after the section: a reader not held to the section's
+    // bytes would find the 40 it asks for.
+    ASSERT_GT(Bytes("greedy.SMP").size(), file.GetDirectory()->EntryOffset(302) + 18u + 5u + 40u);
+    test::TakeMessages();
+    CGreedyPart greedy(nullptr, 302);
+    EXPECT_FALSE(file.ReadSubset(greedy, false));
+    EXPECT_EQ(file.GetLastError(), kErrSegmentHeader);
+    EXPECT_EQ(kErrSegmentHeader, 1003);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(messages[0].text.Find(Path("greedy.SMP").GetFullPath()), 0) << messages[0].text.ToUtf8();
+    CBytesPart next(nullptr, 303);
+    ASSERT_TRUE(file.ReadSubset(next, false));
+    EXPECT_EQ(next.m_payload, std::string(200, 'n'));
+}
+
+// A section is known by the id and length of its header: one whose tag
+// reads "FREE  " (as a moved section's old room does) is still read.
+TEST_F(CSubsetFileTest, ASectionIsReadByItsIdAndLengthWhateverItsTag)
+{
+    MakeFile("tag.SMP", {{302, "payload"}});
+    std::uint32_t at = 0;
+    {
+        CSubsetFile file(&m_manager, Path("tag.SMP"), SHubKey(), 1);
+        ASSERT_TRUE(file.IsLoaded());
+        at = file.GetDirectory()->EntryOffset(302);
+    }
+    std::string bytes = Bytes("tag.SMP");
+    ASSERT_EQ(bytes.substr(at, 6), "SUBSET");
+    bytes.replace(at, 6, "FREE  ");
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("tag.SMP"), bytes));
+    CSubsetFile file(&m_manager, Path("tag.SMP"), SHubKey(), 1);
+    CBytesPart part(nullptr, 302);
+    ASSERT_TRUE(file.ReadSubset(part, false));
+    EXPECT_EQ(part.m_payload, "payload");
 }
 
 TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)

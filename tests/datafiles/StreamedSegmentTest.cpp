@@ -90,6 +90,25 @@ TEST_F(StreamedSegmentTest, OpeningWriteSegments)
     EXPECT_EQ(m_file->OpenReadSegment(&stranger, 3100, true)->GetStatus().GetCode(), SSegmentStatus::kNotRegistered);
 }
 
+// A streamed segment holds up to 40,100,000 bytes: the write that takes it
+// past them is still recorded, and it and every later write fail with code 8.
+TEST_F(StreamedSegmentTest, AWritePastTheLargestSizeIsRecordedAndFails)
+{
+    auto w = m_file->OpenWriteSegment(&m_owner, 0);
+    ASSERT_TRUE(w->GetStatus().IsOk());
+    const std::string chunk(1000000, 'x');
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(w->Write(chunk.data(), static_cast<std::uint32_t>(chunk.size())).IsOk()) << i;
+    ASSERT_TRUE(w->Write(chunk.data(), 100000).IsOk()) << "exactly the largest size";
+    EXPECT_EQ(w->GetSize(), 40100000u);
+    const SSegmentStatus past = w->Write("y", 1);
+    EXPECT_FALSE(past.IsOk());
+    EXPECT_EQ(past.GetCode(), SSegmentStatus::kTooLarge);
+    EXPECT_EQ(SSegmentStatus::kTooLarge, 8);
+    EXPECT_EQ(w->GetSize(), 40100001u) << "the byte is recorded";
+    EXPECT_EQ(m_file->GetDirectory()->EntryLength(w->GetId()), 18u + 40100001u);
+}
+
 TEST_F(StreamedSegmentTest, NoFreeIdWhenAllAreUsed)
 {
     CDirectory* dir = m_file->GetDirectory();

@@ -121,6 +121,48 @@ TEST_F(FormFields, StateSetBeforeTheControlExistsIsAppliedAtAttach)
     dlg->DestroyWindow();
 }
 
+// A field whose control the template lacks stays unattached, keeps what it
+// was told, and does not stop the others from filling.
+TEST_F(FormFields, AFieldWithoutItsControlStaysUnattachedAndTheOthersFill)
+{
+    SData d;
+    auto* dlg = new CMessageFormDlg(nullptr, kFieldsTemplate, false, CStr());
+    CStr ghostText = u"ghost"_s;
+    auto* ghost = new CKVTextEditField(199, &ghostText);
+    auto* name = new CKVTextEditField(kText, &d.name);
+    dlg->AddField(ghost);
+    dlg->AddField(name);
+    ghost->Disable();
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_FALSE(ghost->IsSubclassed());
+    EXPECT_FALSE(ghost->IsEnabled()) << "its state is remembered";
+    EXPECT_TRUE(name->IsSubclassed()) << "the field after it fills";
+    EXPECT_EQ(dlg->GetWnd()->FindControl(kText)->GetText(), u"abc"_s);
+    dlg->DestroyWindow();
+}
+
+// A field that cannot attach to its control stops the fields after it.
+class CRefusingField : public CKVTextEditField {
+public:
+    using CKVTextEditField::CKVTextEditField;
+    bool Attach(CKVBaseView*) override { return false; }
+};
+
+TEST_F(FormFields, AFieldThatCannotAttachStopsTheOnesAfterIt)
+{
+    SData d;
+    auto* dlg = new CMessageFormDlg(nullptr, kFieldsTemplate, false, CStr());
+    auto* first = new CKVTextEditField(kText, &d.name);
+    auto* refusing = new CRefusingField(kTarget, &d.target);
+    auto* after = new CKVTextEditField(kTarget2, &d.target2);
+    for (CKVField* f : {static_cast<CKVField*>(first), static_cast<CKVField*>(refusing), static_cast<CKVField*>(after)})
+        dlg->AddField(f);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_TRUE(first->IsSubclassed());
+    EXPECT_FALSE(after->IsSubclassed());
+    dlg->DestroyWindow();
+}
+
 TEST_F(FormFields, FillingTheFormIsNoEdit)
 {
     SData d;

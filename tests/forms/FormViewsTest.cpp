@@ -13,6 +13,10 @@
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
 
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -193,6 +197,40 @@ TEST_F(FormViews, SizeLogRecordsControlsTooNarrowForTheirText)
     all << in.rdbuf();
     const std::string need = std::to_string(narrow->GetWnd()->MeasureText(u"A long caption"_s) + 18);
     EXPECT_NE(all.str().find("Dialog 4711: Control 601: need " + need + "  avail 20 "), std::string::npos) << all.str();
+}
+
+// An icon button's face is the program's picture of that number and its
+// caption, without the "&", its tool tip; a number with no picture keeps
+// the caption on the face; a plain button has no tip.
+TEST_F(FormViews, AnIconButtonShowsItsIconWithItsCaptionAsTheTip)
+{
+    const struct {
+        int icon;
+        int picture;
+        const char16_t* face;
+        const char16_t* tip;
+    } cases[] = {{207, 207, u"", u"Abort"}, {2051, 0, u"&Abort", u"Abort"}, {0, 0, u"&Abort", u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        CKVView view(nullptr, ui::SRect{0, 0, 400, 60}, 4712);
+        auto* button = CKVButtonField::CreateButton(&view, ui::SRect{0, 0, 60, 40}, u"&Abort"_s, 602, c.icon);
+        ASSERT_NE(button->GetWnd(), nullptr);
+        EXPECT_EQ(button->GetWnd()->GetPicture(), c.picture);
+        auto* native = qobject_cast<QAbstractButton*>(static_cast<QWidget*>(button->GetWnd()->GetNativeHandle()));
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(native->text(), QString::fromStdU16String(c.face));
+        EXPECT_EQ(native->icon().isNull(), c.picture == 0);
+        EXPECT_EQ(button->GetWnd()->GetText(), u"&Abort"_s) << "the caption stays the button's text";
+        EXPECT_EQ(button->GetWnd()->GetToolTip(), CStr(c.tip));
+    }
+    // The button put in place of a template's item shows the icon too.
+    CTextView v(nullptr, false);
+    auto* replaced = new CKVButtonField(&v, 12, 207, 0);
+    v.AddField(replaced);
+    replaced->Attach(&v);
+    ASSERT_NE(replaced->GetWnd(), nullptr);
+    EXPECT_EQ(replaced->GetWnd()->GetPicture(), 207);
+    EXPECT_EQ(replaced->GetWnd()->GetToolTip(), u"Sample"_s);
 }
 
 TEST_F(FormViews, OptionCommandsRunThroughTheMenu)

@@ -13,6 +13,8 @@
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,32 @@ TEST_F(GridFixture, CheckCellsGrowTheGridWithinTheMaximum)
     EXPECT_EQ(grid->GetGrid()->GetCellCheckState(2, 1), 0);
     grid->SetCellCheck(7, 1, true);
     EXPECT_EQ(grid->GetRowCount(), 3) << "never beyond the maximum";
+}
+
+// A plain cell written beyond the last row grows the grid as a check cell
+// does, within the maximum, with its text and its character limit.
+TEST_F(GridFixture, BaseCellsGrowTheGridWithinTheMaximum)
+{
+    Open(3, 7);
+    grid->SetBaseCell(5, 1, u"a"_s, 4);
+    EXPECT_EQ(grid->GetRowCount(), 6);
+    EXPECT_EQ(grid->GetGrid()->GetCellText(5, 1), u"a"_s);
+    ASSERT_NE(grid->GetGrid()->GetCell(5, 1), nullptr);
+    EXPECT_EQ(grid->GetGrid()->GetCell(5, 1)->textLimit, 4);
+    EXPECT_EQ(grid->GetGrid()->GetRowHeaderText(5), u"    6"_s);
+    grid->SetBaseCell(9, 1, u"b"_s, 4);
+    EXPECT_EQ(grid->GetRowCount(), 7) << "never beyond the maximum";
+    EXPECT_EQ(grid->GetGrid()->GetCellText(6, 1), CStr());
+}
+
+// The columns keep their character widths: their borders cannot be dragged.
+TEST_F(GridFixture, ColumnsCannotBeResizedByHand)
+{
+    Open(2);
+    auto* table = static_cast<QTableWidget*>(grid->GetGrid()->GetNativeTable());
+    ASSERT_NE(table, nullptr);
+    for (int c = 0; c < table->columnCount(); ++c)
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(c), QHeaderView::Fixed) << c;
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "forms/CWizzardButtonView.h"
 #include "forms/CWizzardState.h"
 #include "platform/os/CIniFile.h"
+#include "support/TempDir.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -122,6 +124,32 @@ TEST(Wizard, ButtonsGoToTheCurrentStateElseToTheWizard)
     EXPECT_TRUE(w.IsButtonActive(1));
 }
 
+// Taking a wizard up again after a restart asks its current state, which
+// may refuse; the wizard counts as running either way, and without a state
+// there is nothing to refuse.
+class CRefusingState : public CWizzardState {
+public:
+    using CWizzardState::CWizzardState;
+    bool Resume() override
+    {
+        CWizzardState::Resume();
+        return false;
+    }
+};
+
+TEST(Wizard, ResumeAsksTheCurrentState)
+{
+    SLog log;
+    CProbeWizard w(log);
+    EXPECT_TRUE(w.Resume()) << "no state";
+    EXPECT_EQ(w.GetStatus(), CWizzardState::kRunning);
+    w.SetState(new CRefusingState(&w), 4, false);
+    EXPECT_FALSE(w.Resume());
+    EXPECT_EQ(w.GetStatus(), CWizzardState::kRunning);
+    w.SetState(w.CreateState(5), 5, false);
+    EXPECT_TRUE(w.Resume());
+}
+
 TEST(Wizard, PersistedStateIds)
 {
     struct Case {
@@ -159,6 +187,59 @@ TEST(Wizard, RestartEntryCountsRuns)
     EndRestartResume();  // at zero: nothing
     EXPECT_FALSE(IsRestartResumeActive());
     FreeRestartResumeCounter();
+}
+
+// With the user's choice (Options menu) the restart entry is also an
+// autostart entry of the desktop session naming this program, written at
+// the first run and removed after the last; without it nothing is written
+// there. Changing the choice during a run writes or removes it at once, and
+// the program's start removes one a previous run left.
+TEST(Wizard, TheChosenRestartEntryStartsTheProgramAtTheNextLogOn)
+{
+    test::TempDir config("porosa-wizard-autostart");
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string entry = config.Path() + "/autostart/" + std::filesystem::path(program).stem().string() +
+                              ".desktop";
+    auto exists = [&] { return std::filesystem::exists(entry); };
+
+    ASSERT_FALSE(IsResumeAtLogonChosen()) << "off until the user chooses it";
+    BeginRestartResume();
+    EXPECT_FALSE(exists());
+    EndRestartResume();
+
+    SetResumeAtLogonChosen(true);
+    EXPECT_TRUE(IsResumeAtLogonChosen());
+    EXPECT_FALSE(exists()) << "no run goes on";
+    BeginRestartResume();
+    BeginRestartResume();
+    ASSERT_TRUE(exists());
+    EXPECT_NE(test::ReadFileBytes(entry).find("\nExec=\"" + program + "\"\n"), std::string::npos)
+        << test::ReadFileBytes(entry);
+    EndRestartResume();
+    EXPECT_TRUE(exists()) << "one run still goes on";
+    SetResumeAtLogonChosen(false);
+    EXPECT_FALSE(exists()) << "switched off during the run";
+    SetResumeAtLogonChosen(true);
+    EXPECT_TRUE(exists()) << "switched on again during the run";
+    EndRestartResume();
+    EXPECT_FALSE(exists());
+
+    // An entry a previous run left goes at the start.
+    BeginRestartResume();
+    FreeRestartResumeCounter();
+    ASSERT_TRUE(exists());
+    RemoveAutostartAtStart();
+    EXPECT_FALSE(exists());
+
+    SetResumeAtLogonChosen(false);
+    os::GetRegistryFile().DeleteSection(kRunOnceSection);
+    if (previous)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // A page with one edit field, for the frame test.
@@ -211,6 +292,7 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     CPagedWizard wizard;
     CWizzardButtonView* buttons = wizard.CreateButtonView(frame.get());
     CWizzardView* view = wizard.CreateWizardView(frame.get());
+    EXPECT_EQ(wizard.CreateWizardView(frame.get()), view) << "made once";
     frame->SetWizardView(view);
     wizard.SetState(wizard.CreateState(1), 1, true);
     ASSERT_NE(view->GetPage(), nullptr);

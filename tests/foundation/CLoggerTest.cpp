@@ -1,7 +1,9 @@
 #include "foundation/CLogger.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "support/FileOpOrder.h"
 #include "support/ScopedTimeZone.h"
@@ -116,6 +118,14 @@ private:
 };
 
 } // namespace
+
+// The program log is "porosa.LOG" in the data root (the program's folder
+// on this platform is not the user's to write), beside the settings file.
+TEST(CLoggerPlace, TheLogLivesInTheDataRootBesideTheSettings)
+{
+    EXPECT_EQ(CLogger::DefaultLogPath(), os::GetDataRoot() + "/porosa.LOG");
+    EXPECT_EQ(CLogger::DefaultSettingsPath(), os::GetSettingsFile().Path());
+}
 
 TEST_F(CLoggerTest, FirstOpenCreatesTheFileWithByteOrderMarkAndLines)
 {

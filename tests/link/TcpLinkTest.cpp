@@ -4,6 +4,8 @@
 // over instead of waited for.
 #include "LinkTestSupport.h"
 
+#include "foundation/CStr.h"
+#include "foundation/CUserMessage.h"
 #include "link/CCommPhysicalTCP.h"
 #include "link/CCommTransport.h"
 #include "link/LinkLog.h"
@@ -404,10 +406,43 @@ TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)
         // Each refused attempt is logged.
         ASSERT_TRUE(WaitFor([&] { return logLines.size() > logged; }));
     }
+    // By the error's number and text, as the program log names socket errors.
+    EXPECT_EQ(logLines.back(), "Connect - " + GetSocketErrorText(10061).ToUtf8());
     EXPECT_LT(delays[0], delays[1]);
     EXPECT_LT(delays[1], delays[2]);
     EXPECT_LE(delays[3], CTCPTermFE::kReconnectMaxMs);
     EXPECT_EQ(peer.accepted, accepted);
+}
+
+// Every error of the socket layer with a socket error number logs that
+// number and its text; one without keeps the socket layer's own text.
+TEST(LinkLog, SocketErrorsAreLoggedByTheirNumberAndText)
+{
+    std::vector<std::string> lines;
+    linklog::SetSink([&](const std::string& line) { lines.push_back(line); });
+    const struct {
+        int error;
+        int code;
+    } cases[] = {{os::kSockRefused, 10061},          {os::kSockRemoteClosed, 10054},
+                 {os::kSockHostNotFound, 11001},     {os::kSockAccessDenied, 10013},
+                 {os::kSockResource, 10055},         {os::kSockTimedOut, 10060},
+                 {os::kSockDatagramTooLarge, 10040}, {os::kSockNetwork, 10050},
+                 {os::kSockAddressInUse, 10048},     {os::kSockAddressNotAvailable, 10049},
+                 {os::kSockUnsupported, 10045},      {os::kSockNotConnected, 10057},
+                 {os::kSockBadAddress, 10014}};
+    for (const auto& c : cases) {
+        lines.clear();
+        linklog::LogSocketError(c.error, linklog::kOpRecv);
+        ASSERT_EQ(lines.size(), 1u) << c.error;
+        EXPECT_FALSE(GetSocketErrorText(c.code).IsEmpty()) << c.code;
+        EXPECT_EQ(lines[0], "Recv - " + GetSocketErrorText(c.code).ToUtf8()) << c.error;
+    }
+    lines.clear();
+    linklog::LogSocketError(os::kSockOther, linklog::kOpSocket);
+    linklog::LogSocketError(os::kSockRefused, 99);
+    linklog::LogSocketError(0, linklog::kOpSend);
+    EXPECT_EQ(lines, std::vector<std::string>{"Socket - " + os::SocketErrorText(os::kSockOther)});
+    linklog::SetSink(nullptr);
 }
 
 // An observer that connects again while told of a dropped connection: the

@@ -22,12 +22,14 @@
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
+#include "app/CDefaults.h"
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CWizardHeader.h"
+#include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/QuantityTypes.h"
@@ -40,6 +42,8 @@
 #include "link/OperationRecord.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
@@ -50,6 +54,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -865,7 +870,6 @@ std::string VisibleRows(CAnalysisPageView& page)
 {
     using V = CAnalysisPageView;
     const std::pair<unsigned, const char*> kinds[] = {{V::kPortBase, "port"},
-                                                      {V::kPortLabelBase, "label"},
                                                       {V::kStateBase, "state"},
                                                       {V::kNewBase, "new"},
                                                       {V::kBrowseBase, "browse"},
@@ -940,6 +944,133 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         SavePicture(*port, "program_analysis_next_after_stop.png");
         return ExitAnsweringYes(answers);
     });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Unit 1 > Standard Analysis, while the analysis runs and after it: the
+// Port button of the port in use shows the reports of its sample on the
+// screen (the file as saved after its last point), without touching the
+// run; a port without a sample offers nothing.
+TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsAndAfter)
+{
+    test::TempDir fresh("porosa-port-report");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("REPORTED.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        CAnalysisWizard& wizard = port->GetWizard();
+        const int chosen = wizard.GetChosenPort();
+        const unsigned own = CAnalysisPageView::kPortBase + static_cast<unsigned>(chosen);
+        const unsigned other = CAnalysisPageView::kPortBase + (chosen == 0 ? 1u : 0u);
+        // The report windows a press of the button opened.
+        auto press = [&](unsigned id) {
+            const std::size_t before = GetOpenReportFrames().size();
+            zEvent event;
+            event.id = id;
+            page->OnPort(&event);
+            progtest::Settle(loop);
+            return GetOpenReportFrames().size() - before;
+        };
+        auto shownTitle = [] {
+            const std::vector<CReportFrameWin*> frames = GetOpenReportFrames();
+            return frames.empty() || !frames.back()->GetDocument() ? std::string()
+                                                                   : frames.back()->GetDocument()->GetTitle().ToUtf8();
+        };
+        EXPECT_GE(RunUntilPoints(*port, loop, 2), 2);
+        EXPECT_TRUE(IsPressable(*page, own)) << VisibleRows(*page);
+        EXPECT_FALSE(IsPressable(*page, other)) << VisibleRows(*page);
+        EXPECT_EQ(press(own), 1u) << answers.ShownBoxes();
+        EXPECT_NE(shownTitle().find("REPORTED.SMP"), std::string::npos) << shownTitle();
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "the run goes on";
+        EXPECT_EQ(wizard.GetChosenPort(), chosen);
+        EXPECT_EQ(press(other), 0u) << "a port without a sample has nothing to show";
+        SavePicture(*port, "program_analysis_port_report_running.png");
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        EXPECT_TRUE(IsPressable(*page, own)) << VisibleRows(*page);
+        EXPECT_EQ(press(own), 1u) << answers.ShownBoxes();
+        CloseAllReportFrames();
+        progtest::Settle(loop);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Options > Start at Log-on While a Run Goes On: while an analysis window
+// holds its run, the desktop session's autostart entry names the program
+// (which resumes the run at the next log-on); it goes with the window, and
+// the entry a previous run left goes when the program starts.
+TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindowHoldsItsRun)
+{
+    test::TempDir fresh("porosa-resume-at-logon");
+    test::TempDir config("porosa-resume-config");
+    PrepareRoot(fresh.Path());
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string entry = config.Path() + "/autostart/" + std::filesystem::path(program).stem().string() +
+                              ".desktop";
+    // A new process counts no run yet (an earlier program run in this one
+    // may have ended with its run going on, as it should keep the entry).
+    FreeRestartResumeCounter();
+    // Left by a run before this start.
+    std::filesystem::create_directories(config.Path() + "/autostart");
+    EXPECT_TRUE(test::WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nExec=\"" + program + "\"\n"));
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "the start takes the old entry away";
+        CMainFrameBase* frame = GetMainFrameBase();
+        // The item's check mark as the Options menu shows it; -1 without it.
+        auto checked = [&] {
+            const ui::SMenuNode bar = frame->OnMenuOpening(1);
+            for (const ui::SMenuNode& popup : bar.children)
+                for (const ui::SMenuNode& item : popup.children)
+                    if (item.id == CDefaults::kCmdResumeAtLogon)
+                        return item.checked ? 1 : 0;
+            return -1;
+        };
+        EXPECT_EQ(checked(), 0) << "off until chosen";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_EQ(checked(), 1);
+        EXPECT_EQ(os::GetSettingsFile().GetInt("private", "ResumeRunsAtLogon", -1), 1);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "no run goes on";
+
+        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = nullptr;
+        if (standard)
+            for (const auto& c : standard->GetPortControllers())
+                if (c->GetFrame())
+                    port = c.get();
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        EXPECT_TRUE(std::filesystem::exists(entry)) << "the analysis window holds its run";
+        EXPECT_NE(test::ReadFileBytes(entry).find("\nExec=\"" + program + "\"\n"), std::string::npos);
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "switched off";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        EXPECT_TRUE(std::filesystem::exists(entry)) << "switched on again";
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        EXPECT_FALSE(std::filesystem::exists(entry)) << "the window went with its run";
+        frame->OnCommand(CDefaults::kCmdResumeAtLogon, 0);
+        return ExitAnsweringYes(answers);
+    });
+    if (previous)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }

@@ -2,6 +2,8 @@
 // temporary folder, so no test touches the user's own files, and with every
 // datagram kept on this machine: one addressed elsewhere (the analyzer probe's
 // broadcast, for one) lands on a loopback listener opened here instead.
+// The desktop session's configuration (its autostart entries) lives in a
+// folder of the test's own too.
 // Flushes to the disk are counted but not made: no test survives a power cut,
 // and a process that is killed leaves what it wrote with the kernel.
 #include "support/TempDir.h"
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     test::TempDir root("porosa-home");
     os::SetDataRootOverride(root.Path());
+    test::TempDir config("porosa-config");
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     os::SetDiskFlushes(false);
 
     int listener = -1;

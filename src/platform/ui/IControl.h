@@ -76,9 +76,9 @@ public:
     // stands now needs to show whole, for texts up to maxChars characters
     // (a longer one shows its end); it does not shrink for a shorter text.
     virtual void WidenToText(int maxChars) { (void)maxChars; }
-    // Static controls: show one of the program's icons (its number) in
-    // place of a text; false when the control or the icon cannot. The
-    // number shown, 0 for none.
+    // Static controls and push buttons: show one of the program's icons
+    // (its number) in place of a text; false, the text kept, when the
+    // control or the icon cannot. The number shown, 0 for none.
     virtual bool SetPicture(int iconNumber)
     {
         (void)iconNumber;

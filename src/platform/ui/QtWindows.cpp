@@ -224,7 +224,7 @@ public:
         if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
             return FromQ(e->toPlainText());
         if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
-            return FromQ(b->text());
+            return FromQ(m_picture != 0 ? m_pictureCaption : b->text());
         if (auto* l = qobject_cast<QLabel*>(m_widget))
             return FromQ(l->text());
         if (auto* g = qobject_cast<QGroupBox*>(m_widget))
@@ -236,6 +236,12 @@ public:
 
     void SetText(const CStr& text) override
     {
+        // A button showing a picture keeps it as its face; the caption is
+        // kept for who reads it.
+        if (m_picture != 0 && qobject_cast<QAbstractButton*>(m_widget)) {
+            m_pictureCaption = ToQ(text);
+            return;
+        }
         QSignalBlocker block(m_widget);
         ++m_programmatic;
         const QString q = ToQ(text);
@@ -260,11 +266,25 @@ public:
 
     bool SetPicture(int iconNumber) override
     {
-        auto* label = qobject_cast<QLabel*>(m_widget);
         const QIcon icon = ProgramQtIcon(iconNumber);
-        if (label == nullptr || icon.isNull())
+        if (icon.isNull())
             return false;
-        label->setPixmap(icon.pixmap(48, 48));
+        if (auto* label = qobject_cast<QLabel*>(m_widget)) {
+            label->setPixmap(icon.pixmap(48, 48));
+        } else if (auto* button = qobject_cast<QPushButton*>(m_widget)) {
+            // The picture replaces the caption, as large as the button's
+            // height allows (the caption stays its tool tip).
+            const int side = std::max(16, std::min(button->width(), button->height()) - 8);
+            if (m_picture == 0)
+                m_pictureCaption = button->text();
+            ++m_programmatic;
+            button->setText(QString());
+            --m_programmatic;
+            button->setIcon(icon);
+            button->setIconSize(QSize(side, side));
+        } else {
+            return false;
+        }
         m_picture = iconNumber;
         m_widget->updateGeometry();
         return true;
@@ -582,6 +602,8 @@ private:
     int m_case = 0;
     int m_programmatic = 0;
     int m_picture = 0;
+    // A pictured button's caption, which its face does not show.
+    QString m_pictureCaption;
 };
 
 class CQtDialogWidget;

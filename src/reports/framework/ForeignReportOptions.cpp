@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -106,10 +107,11 @@ void ImportHishRecord(CReportOptionsSubset& options, std::vector<CStr>& /*errors
     Select(options, {{true, ReportID::kIsotherm}, {On(record, 504), ReportID::kBET}, {true, ReportID::kLangmuir}});
     CReportListBase& list = options.GetReportList();
     // Without relative pressures the user-defined report works on absolute
-    // pressures up to 150012.312261 mmHg (200 bar).
+    // pressures up to the most a report option's pressure may be
+    // (150012.312261 mmHg, 200 bar).
     if (!On(record, 504))
         if (auto* user = dynamic_cast<CReportType*>(list.FindReport(ReportID::kUserDefined)))
-            user->GetPressureRange().Set(0.0, 150012.312261, 0);
+            user->GetPressureRange().Set(0.0, ReportOptionPressureFormatter().GetMaximum(), 0);
     for (std::uint16_t i = 0; i < list.GetCount(); ++i)
         if (auto* source = dynamic_cast<IHighPressureOptionsSource*>(list.GetAt(i)))
             source->ImportHighPressureOptions(record);

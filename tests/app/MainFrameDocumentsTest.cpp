@@ -175,10 +175,10 @@ TEST_F(MainFrameDocuments, SaveAsIntoAnExportKindLetsTheDocumentWriteItAndTheFra
     ASSERT_NE(doc, nullptr);
     doc->exportTypes = {{10, u"*.ALS"_s}, {11, u"*.THK"_s}};
 
-    // The Save As dialog offers the document's export kinds.
+    // The Save As dialog offers the document's own kind and its export kinds.
     m_frame->fileChoices = {{Path("x.THK")}};
     EXPECT_TRUE(m_frame->CMainFrameBase::ChooseSaveAsPath(*doc).IsSamePathAs(Path("x.THK")));
-    EXPECT_EQ(m_frame->offeredExportKinds, (std::vector<std::int32_t>{10, 11}));
+    EXPECT_EQ(m_frame->offeredKinds, (std::vector<std::int32_t>{1, 10, 11}));
 
     // A path of an export kind (any case) goes to the document's export, not
     // to a save: result 3 when it wrote, 0 when it did not; the frame stays.

@@ -308,10 +308,12 @@ public:
     virtual bool ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                              std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {},
                              std::unique_ptr<IFileDestination>* destination = nullptr);
-    // The same dialog offering exactly the given file kinds (then all files).
+    // The same dialog offering exactly the given file kinds (then all files);
+    // with a text, the kinds together are offered first under that name.
     virtual bool ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                                     const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
-                                    std::unique_ptr<IFileDestination>* destination = nullptr);
+                                    std::unique_ptr<IFileDestination>* destination = nullptr,
+                                    const CStr& together = CStr());
     // Whether the file manager holds the path open as a kind's default file.
     bool IsDefaultDocumentFile(const CFileSpec& path) const;
 

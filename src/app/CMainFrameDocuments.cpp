@@ -59,6 +59,8 @@ constexpr std::uint16_t kTemplateNeverOffered = 907;
 constexpr std::uint16_t kTypeSample = 300;
 constexpr std::int32_t kDirSamples = 1;
 constexpr std::int32_t kDirParameters = 7;
+constexpr std::int32_t kDirNotDataFiles = 11;
+constexpr std::int32_t kDialogOpenSeveral = 3;
 constexpr std::int32_t kAccessEdit = accessvalue::kEdit;
 constexpr int kCompactPath = 54;
 constexpr std::int32_t kFileKindMethod = 2;
@@ -436,21 +438,28 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
                                  std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds,
                                  std::unique_ptr<IFileDestination>* destination)
 {
+    // The registered types' kinds, except files that are not data files of
+    // the program's own format (their kinds belong to directory kind 11).
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
         const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
+        if (CFileTypeData::GetDirectoryKindOfFileKind(kind) == kDirNotDataFiles)
+            continue;
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
     }
     for (std::int32_t kind : exportKinds)
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
-    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen, destination);
+    // The dialogs that open data files (File > Open, File > Export) also
+    // offer all of them together.
+    const CStr together = params.type == kDialogOpenSeveral ? CStr(kTextAllDataFiles) : CStr();
+    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen, destination, together);
 }
 
 bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                                         const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
-                                        std::unique_ptr<IFileDestination>* destination)
+                                        std::unique_ptr<IFileDestination>* destination, const CStr& together)
 {
     chosen.clear();
     if (!ui::HasApplication())
@@ -460,6 +469,8 @@ bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSp
                            CStr(), nullptr);
     for (std::int32_t kind : kinds)
         selector.AddFileTypeFilter(kind);
+    if (!together.IsEmpty())
+        selector.AddCombinedFilter(together);
     selector.AddAllFilesFilter();
     if (destination && *destination)
         selector.SetDestination(std::move(*destination));

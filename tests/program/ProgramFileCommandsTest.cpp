@@ -5,6 +5,7 @@
 
 #include "app/CMainFrameBase.h"
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
@@ -74,6 +75,41 @@ TEST(ProgramFileCommands, TheDefaultDocumentCommandOpensItsFrameOnceThenBringsIt
         progtest::Settle(loop);
         EXPECT_EQ(frame->GetContainers().size(), 2u) << "a second frame of the default sample";
         EXPECT_EQ(frame->GetActiveContainer(), defaults);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramFileCommands, OpeningTheDefaultSamplesFileShowsTheDefaultDocumentItself)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        CFileManager* manager = files->GetFileManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_FALSE(manager->GetDefaultFilePaths().empty());
+        const auto& [kind, path] = *manager->GetDefaultFilePaths().begin();
+        ASSERT_TRUE(path.FileExists()) << path.GetFullPath().ToUtf8();
+        CCoordSubset* defaults = files->GetDefaultDocument(files->FindDefaultDocumentType(path));
+        ASSERT_NE(defaults, nullptr);
+
+        // File > Open of its file: the frame edits the program's own default
+        // document (no second copy whose changes the program would not see).
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        EXPECT_EQ(frame->GetDocumentOf(frame->GetContainers().front()), defaults);
+        // Options > Default document then only brings that frame forward.
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->GetContainers().size(), 1u);
         answers.AnswerNoFromNowOn();
         ran = true;
     });

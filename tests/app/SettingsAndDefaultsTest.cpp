@@ -115,6 +115,8 @@ class CFakeWindow : public IPlacedWindow {
 public:
     bool GetPlacement(SWindowPlacement& p) override
     {
+        if (queryFails)
+            return false;
         p = current;
         return true;
     }
@@ -129,6 +131,7 @@ public:
     SWindowPlacement current;
     std::vector<int> applied;
     std::vector<int> shown;
+    bool queryFails = false;
 };
 
 TEST(SavedWindowPlacement, ElevenIntegersRoundTripWithTheExtraValue)
@@ -165,6 +168,22 @@ TEST(SavedWindowPlacement, ElevenIntegersRoundTripWithTheExtraValue)
     EXPECT_TRUE(loaded.Detach());
     EXPECT_EQ(os::GetSettingsFile().GetString("private", "MainWinPos").substr(0, 2), "0 ");
     EXPECT_FALSE(loaded.Detach());
+}
+
+TEST(SavedWindowPlacement, AWindowWhosePlacementCannotBeReadStoresNothing)
+{
+    SetSettingsFile("");
+    const CFileSpec file = ProgramSettingsSpec();
+    CFakeWindow window;
+    window.current = {44, 2, kShowMaximized, -1, -2, -8, -9, 10, 20, 810, 620};
+    window.queryFails = true;
+    {
+        CSavedWindowPlacement saved(file, u"private", u"UnreadWinPos", 0);
+        saved.Attach(&window, true);
+        saved.Save();
+        EXPECT_FALSE(saved.IsValid()) << "a placement never read counts as saved";
+    } // nor does the destructor's save store one
+    EXPECT_EQ(os::GetSettingsFile().GetString("private", "UnreadWinPos", "absent"), "absent");
 }
 
 TEST(SavedWindowPlacement, AShortValueFillsOnlyTheLeadingFields)

@@ -131,6 +131,42 @@ TEST_F(CollectedDataTest, VersionNineHoldsEitherTheFileNameOrTheSignals)
     EXPECT_FALSE(ReadFrom(b, tooManyMasses));
 }
 
+TEST_F(CollectedDataTest, VersionTwelveCarriesItsGasPropertyTableAndElevenLeavesItToItsOwnSection)
+{
+    CGasAdsCollectedData source(nullptr);
+    CCompressibilityDataContainer table;
+    table.SetAdsorbedPhaseCorrection(1);
+    // Model, port, both factors, program, table file name, no signals, no masses.
+    auto body = [&](std::uint8_t version) {
+        return Bytes()
+            .U8(version)
+            .Raw(Parts(source))
+            .Text(u"Model 7"_s)
+            .U16(2)
+            .F64(0.004)
+            .F64(0.2)
+            .Text(u"program"_s)
+            .Text(u"N2.FPI"_s)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .Str();
+    };
+    CGasAdsCollectedData twelve(nullptr);
+    ASSERT_TRUE(ReadFrom(twelve, body(12) + WriteOut(table)));
+    EXPECT_EQ(twelve.GetModelId(), u"Model 7"_s);
+    EXPECT_EQ(twelve.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(twelve.GetFreeSpaceFactor(), 0.004);
+    EXPECT_EQ(twelve.GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 1);
+
+    // Version 11 keeps the table in a section of its own (read on load).
+    CGasAdsCollectedData eleven(nullptr);
+    ASSERT_TRUE(ReadFrom(eleven, body(11)));
+    EXPECT_EQ(eleven.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(eleven.GetNonIdealityCorrection(), 0.2);
+    EXPECT_EQ(eleven.GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 0);
+}
+
 TEST_F(CollectedDataTest, NewerVersionsAreRefused)
 {
     CGasAdsCollectedData source(nullptr);

@@ -190,9 +190,10 @@ TEST_F(CollectedDataTest, OldestLayoutEndsTheAdsorptionBranchAtTheLastHighestPoi
     std::ostringstream times(std::ios::binary);
     start.Write(times);
     start.Write(times);
+    Bytes head;
+    head.U8(1).U16(0).U16(1).F64(11.0).F64(31.0).U8(66).U16(5).Narrow("SN-9", 24).U16(0).Raw(times.str());
     Bytes b;
-    b.U8(1).U16(0).U16(1).F64(11.0).F64(31.0).U8(66).U16(5).Narrow("SN-9", 24).U16(0).Raw(times.str());
-    b.Raw(WriteOut(source.GetPoAndT())).Raw(WriteOut(rows));
+    b.Raw(head.Str()).Raw(WriteOut(source.GetPoAndT())).Raw(WriteOut(rows));
     CGasAdsCollectedData data(nullptr);
     ASSERT_TRUE(ReadFrom(data, b.Str()));
     EXPECT_EQ(data.GetPointCount(), 5);
@@ -210,6 +211,16 @@ TEST_F(CollectedDataTest, OldestLayoutEndsTheAdsorptionBranchAtTheLastHighestPoi
     two[0] = 2;
     ASSERT_TRUE(ReadFrom(data, two));
     EXPECT_EQ(data.GetAdsorptionPointCount(), 2);
+
+    // A Po measured at intervals without any interval point reads as an
+    // entered Po (there is nothing to take it from).
+    CGasAdsCollectedData interval(nullptr);
+    interval.GetPoAndT().PoType = PoMeasureInterval;
+    ASSERT_TRUE(interval.GetPoAndT().intervalPoPoints.IsEmpty());
+    Bytes withInterval;
+    withInterval.Raw(head.Str()).Raw(WriteOut(interval.GetPoAndT())).Raw(WriteOut(rows));
+    ASSERT_TRUE(ReadFrom(data, withInterval.Str()));
+    EXPECT_EQ(data.GetPoAndT().PoType, PoEntered);
 }
 
 TEST_F(CollectedDataTest, ObserversAndSuspension)

@@ -304,6 +304,34 @@ TEST(Defaults, ServiceModeEndsAfter73HoursOnTheMonotonicClock)
     EXPECT_FALSE(IsOptionKeySet(6));
 }
 
+TEST(Defaults, ServiceModeTurnedOffClearsItsSwitchAndANewSessionRunsItsOwnHours)
+{
+    SetSettingsFile("[private]\nStartServiceMode=0\n");
+    os::CSteppedClock clock(5000, 1772892309);
+    os::CTestEventLoop loop(clock);
+    CDefaults defaults;
+    ClearOptionKey(4);
+    SetOptionKey(5);
+    defaults.ToggleServiceMode();
+    ASSERT_TRUE(defaults.IsServiceMode());
+    const std::int64_t hour = 3600 * 1000;
+    loop.Advance(hour);
+    // The command again: off at once, with switch 6.
+    defaults.ToggleServiceMode();
+    EXPECT_FALSE(defaults.IsServiceMode());
+    EXPECT_FALSE(IsOptionKeySet(6));
+    // A new session an hour later runs its own 73 hours: the first one's
+    // end no longer counts.
+    loop.Advance(hour);
+    defaults.ToggleServiceMode();
+    ClearOptionKey(5);
+    ASSERT_TRUE(defaults.IsServiceMode());
+    loop.Advance(CDefaults::kServiceModeSeconds * 1000 - 2 * hour);
+    EXPECT_TRUE(defaults.IsServiceMode()) << "the first session's clock ended the second";
+    loop.Advance(2 * hour);
+    EXPECT_FALSE(defaults.IsServiceMode());
+}
+
 // "StartServiceMode" is in a file any user of the data root may edit: it
 // only asks for service mode at start, through the access code as the
 // command does, and never lets the command skip the code.

@@ -297,6 +297,9 @@ public:
     bool SaveUnnamedContainer(CContainer* container, bool switchFrame);
     // The Save As dialog; an empty path when cancelled.
     virtual CFileSpec ChooseSaveAsPath(CCoordSubset& document);
+    // The file kinds Save As offers for a document (ascending): those of the
+    // registered types it is or holds a part of, and its export kinds.
+    std::vector<std::int32_t> SaveAsFileKinds(CCoordSubset& document) const;
     // The file dialogs of the commands; false when cancelled. The filters
     // are the registered types' kinds, then exportKinds (a document's
     // export file kinds on Save As). destination, when it holds one, is
@@ -305,10 +308,12 @@ public:
     virtual bool ChooseFiles(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                              std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds = {},
                              std::unique_ptr<IFileDestination>* destination = nullptr);
-    // The same dialog offering exactly the given file kinds (then all files).
-    bool ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
-                            const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
-                            std::unique_ptr<IFileDestination>* destination = nullptr);
+    // The same dialog offering exactly the given file kinds (then all files);
+    // with a text, the kinds together are offered first under that name.
+    virtual bool ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
+                                    const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
+                                    std::unique_ptr<IFileDestination>* destination = nullptr,
+                                    const CStr& together = CStr());
     // Whether the file manager holds the path open as a kind's default file.
     bool IsDefaultDocumentFile(const CFileSpec& path) const;
 

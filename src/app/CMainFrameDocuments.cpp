@@ -11,6 +11,7 @@
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSampleBase.h"
+#include "datafiles/CSampleIdControlBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 #include "forms/CContainer.h"
@@ -27,6 +28,9 @@
 #include <cerrno>
 #include <charconv>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -55,8 +59,26 @@ constexpr std::uint16_t kTemplateNeverOffered = 907;
 constexpr std::uint16_t kTypeSample = 300;
 constexpr std::int32_t kDirSamples = 1;
 constexpr std::int32_t kDirParameters = 7;
+constexpr std::int32_t kDirNotDataFiles = 11;
+constexpr std::int32_t kDialogOpenSeveral = 3;
 constexpr std::int32_t kAccessEdit = accessvalue::kEdit;
 constexpr int kCompactPath = 54;
+constexpr std::int32_t kFileKindMethod = 2;
+
+// A text as a file's base name: characters no file name may hold on any of
+// the systems the files travel to become "_"; blanks and dots at the ends
+// go (empty when nothing is left).
+CStr FileNameOfText(const CStr& text)
+{
+    std::u16string name(text.Str());
+    for (char16_t& c : name)
+        if (c < 0x20 || std::u16string_view(u"/\\:*?\"<>|").find(c) != std::u16string_view::npos)
+            c = u'_';
+    const auto keep = [](char16_t c) { return c != u' ' && c != u'.'; };
+    const auto first = std::find_if(name.begin(), name.end(), keep);
+    const auto last = std::find_if(name.rbegin(), name.rend(), keep).base();
+    return first < last ? CStr(std::u16string(first, last)) : CStr();
+}
 
 CStr UpperText(CStr text)
 {
@@ -416,21 +438,28 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
                                  std::vector<CFileSpec>& chosen, const std::vector<std::int32_t>& exportKinds,
                                  std::unique_ptr<IFileDestination>* destination)
 {
+    // The registered types' kinds, except files that are not data files of
+    // the program's own format (their kinds belong to directory kind 11).
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
         const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
+        if (CFileTypeData::GetDirectoryKindOfFileKind(kind) == kDirNotDataFiles)
+            continue;
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
     }
     for (std::int32_t kind : exportKinds)
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
-    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen, destination);
+    // The dialogs that open data files (File > Open, File > Export) also
+    // offer all of them together.
+    const CStr together = params.type == kDialogOpenSeveral ? CStr(kTextAllDataFiles) : CStr();
+    return ChooseFilesOfKinds(params, start, directoryKind, kinds, chosen, destination, together);
 }
 
 bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSpec& start, std::int32_t directoryKind,
                                         const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
-                                        std::unique_ptr<IFileDestination>* destination)
+                                        std::unique_ptr<IFileDestination>* destination, const CStr& together)
 {
     chosen.clear();
     if (!ui::HasApplication())
@@ -440,6 +469,8 @@ bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSp
                            CStr(), nullptr);
     for (std::int32_t kind : kinds)
         selector.AddFileTypeFilter(kind);
+    if (!together.IsEmpty())
+        selector.AddCombinedFilter(together);
     selector.AddAllFilesFilter();
     if (destination && *destination)
         selector.SetDestination(std::move(*destination));
@@ -455,22 +486,83 @@ bool CMainFrameBase::ChooseFilesOfKinds(SFileSelectParams& params, const CFileSp
 
 // ---------------------------------------------------------------- Save As
 
+std::vector<std::int32_t> CMainFrameBase::SaveAsFileKinds(CCoordSubset& document) const
+{
+    // A document that holds parts (the sample) offers its own family's
+    // types only; any other document looks through every family. Either
+    // way only the types the document is or holds a part of are offered:
+    // another one could only be refused after the choice.
+    const std::uint16_t own = document.GetSubsetType();
+    const auto ownRecord = m_types.find(own);
+    const bool holdsParts = ownRecord != m_types.end() && ownRecord->second.holdsParts;
+    std::vector<std::int32_t> kinds;
+    auto add = [&kinds](std::int32_t kind) {
+        if (kind != 0 && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    };
+    for (const auto& [number, patterns] : m_templates) {
+        if (holdsParts && number != own)
+            continue;
+        for (const auto& [pattern, type] : patterns) {
+            if (!document.IsSubsetType(type) && !document.FindChild(type))
+                continue;
+            add(CFileTypeData::FindFileTypeDataByPattern(pattern).kind);
+            // The export files (a sample's thickness curve and alpha-s
+            // reference) come with the document's own type.
+            if (type == own && IsHoldsPartsPath(document.GetFileSpec()))
+                for (const auto& [kind, exportPattern] : document.GetExportFileTypes())
+                    add(kind);
+        }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
 CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
 {
+    // The proposal carries the extension of the document's own type (a
+    // document read from a file of another name keeps its kind).
     CFileSpec start = document.GetFileSpec();
-    bool found = false;
-    const std::uint16_t own = FindKindForPattern(start, nullptr, found);
-    (void)own;
-    SFileSelectParams params(IsHoldsPartsPath(start) ? 15 : 16);
+    const auto ownRecord = m_types.find(document.GetSubsetType());
+    if (ownRecord != m_types.end() && !CFileSpec(ownRecord->second.pattern).GetExtension().IsEmpty())
+        start.SetExtension(CFileSpec(ownRecord->second.pattern).GetExtension());
+    CFileSubsystem* files = GetFileSubsystem();
+    std::int32_t directoryKind = kDirSamples;
+    int dialogType = 15;
+    if (IsHoldsPartsPath(start)) {
+        // A sample the user has changed is proposed under its identifier,
+        // in its own folder when it keeps new files there.
+        CContainer* active = GetActiveContainer();
+        if (const auto* sample = dynamic_cast<const CSampleBase*>(&document);
+            sample && active && active->IsModified()) {
+            if (const CStr name = FileNameOfText(sample->GetDescription()); !name.IsEmpty())
+                start.SetBaseName(name);
+            if (const CSampleIdControlBase* control = sample->GetIdControl()) {
+                const CStr folder = control->GetOwnFolder();
+                if (!folder.IsEmpty() && CFileSpec(folder + u"/x").FolderExists())
+                    start.SetFolder(folder);
+            }
+        }
+    } else {
+        // Other documents: a new one is proposed under its description,
+        // in the folder its kind of file belongs to.
+        if (!start.FileExists())
+            if (const CStr name = FileNameOfText(document.GetDescription()); !name.IsEmpty())
+                start.SetBaseName(name);
+        const SFileTypeEntry& row = CFileTypeData::FindFileTypeDataByPattern(u"*"_s + start.GetExtension());
+        directoryKind = CFileTypeData::GetDirectoryKindOfFileKind(row.kind);
+        dialogType = row.kind == kFileKindMethod ? 15 : 16;
+        if (directoryKind == CFileTypeData::kNoDirectoryKind)
+            directoryKind = kDirParameters;
+        else if (files)
+            if (const CStr folder = files->GetSelectorInfo(directoryKind).GetFolder(); !folder.IsEmpty())
+                start.SetFolder(folder);
+    }
+    SFileSelectParams params(dialogType);
     params.SetColumn1(true);
     params.SetColumn2(true);
-    // The document's export kinds (a sample's thickness curve and alpha-s
-    // reference) are offered beside its own types.
-    std::vector<std::int32_t> exportKinds;
-    for (const auto& [kind, pattern] : document.GetExportFileTypes())
-        exportKinds.push_back(kind);
     std::vector<CFileSpec> chosen;
-    if (!ChooseFiles(params, start, IsHoldsPartsPath(start) ? kDirSamples : kDirParameters, chosen, exportKinds))
+    if (!ChooseFilesOfKinds(params, start, directoryKind, SaveAsFileKinds(document), chosen))
         return CFileSpec();
     return chosen.front();
 }

@@ -470,6 +470,21 @@ int CGasAdsCollectedData::ResumeNotifications()
     return Notify();
 }
 
+namespace {
+
+FCollectedDataChanged& ChangeSink()
+{
+    static FCollectedDataChanged sink;
+    return sink;
+}
+
+} // namespace
+
+void SetCollectedDataChangeSink(FCollectedDataChanged sink)
+{
+    ChangeSink() = std::move(sink);
+}
+
 int CGasAdsCollectedData::Notify()
 {
     if (m_suspended > 0)
@@ -478,6 +493,8 @@ int CGasAdsCollectedData::Notify()
     for (ICollectedDataObserver* observer : m_observers)
         if (observer != nullptr)
             result = observer->OnCollectedDataChanged(*this);
+    if (const FCollectedDataChanged& sink = ChangeSink())
+        sink(*this);
     return result;
 }
 

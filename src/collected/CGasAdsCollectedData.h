@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pugi {
@@ -375,3 +376,9 @@ private:
 // (the member collectedData of the sample's part factories; the others are
 // kept). The report list is the one the file subsystem holds for samples.
 void InstallCollectedDataParts();
+
+// The program's watcher of every sample's collected data, told after the
+// observers on each notification that is not suspended (the open report
+// windows of the sample follow an edit). None: nothing more is told.
+using FCollectedDataChanged = std::function<void(CGasAdsCollectedData& data)>;
+void SetCollectedDataChangeSink(FCollectedDataChanged sink);

@@ -44,6 +44,11 @@ void CollFsText(CKVBaseView& view, unsigned id, const CStr& text)
 
 } // namespace
 
+void CGasCollFreespaceEditor::OnFreeSpaceChanged()
+{
+    m_data->Notify();
+}
+
 CGasCollFreespaceEditor::CGasCollFreespaceEditor(int templateId, CContainer* host, CGasAdsCollectedData& data)
     : CKVIEditor(WithConditionsPageTemplates(templateId), host, &data.GetFreeSpaceData(), data.GetHub(),
                  data.GetFileSpec()),

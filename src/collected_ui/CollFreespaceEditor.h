@@ -42,8 +42,9 @@ public:
     CKVRadioField* GetTypeField() const { return m_typeField; }
 
 protected:
-    // Called after every change the editor applies.
-    virtual void OnFreeSpaceChanged() {}
+    // Called after every change the editor applies: the collected data tell
+    // their observers (the sample's open reports follow).
+    virtual void OnFreeSpaceChanged();
 
 private:
     bool IsClassic() const;

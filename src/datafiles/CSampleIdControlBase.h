@@ -30,4 +30,7 @@ public:
     virtual bool AcceptsPath(const CFileSpec& path) const = 0;
     // Whether both sequence fields (file and counter) are set.
     virtual bool HasSequence() const = 0;
+    // The folder new files of this sample go to when its own-folder setting
+    // is on; empty when it is off (or the generator keeps no folder).
+    virtual CStr GetOwnFolder() const { return CStr(); }
 };

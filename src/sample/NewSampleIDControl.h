@@ -90,6 +90,7 @@ public:
     void Reset() override { m_counter = 0; }
     bool AcceptsPath(const CFileSpec& path) const override { return !path.IsEmpty(); }
     bool HasSequence() const override { return !m_boundFile.IsEmpty(); }
+    CStr GetOwnFolder() const override { return UsesOwnFolder() ? m_folder : CStr(); }
 
 private:
     CFileSpec OwnFile() const;

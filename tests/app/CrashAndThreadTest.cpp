@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <exception>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +87,12 @@ void CrashWith(const std::string& folder, int how)
         *bad = 1; // a real segment violation at address 16
         break;
     }
+    case 6:
+        // What operator new calls when the memory is exhausted.
+        if (std::new_handler onFailure = std::get_new_handler())
+            onFailure();
+        break;
+    case 7: std::abort();
     default:
         std::raise(SIGBUS);
         break;
@@ -96,10 +103,15 @@ void CrashWith(const std::string& folder, int how)
 TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const char* reasons[] = {"floating-point exception (signal 8)", "unhandled exception or std::terminate",
-                             "illegal instruction (signal 4)", "segment violation (signal 11)",
-                             "bus error (signal 7)", "segment violation (signal 11)"};
-    for (int how = 0; how < 6; ++how) {
+    const char* reasons[] = {"floating-point exception (signal 8)",
+                             "unhandled exception or std::terminate",
+                             "illegal instruction (signal 4)",
+                             "segment violation (signal 11)",
+                             "bus error (signal 7)",
+                             "segment violation (signal 11)",
+                             "memory allocation failed",
+                             "abort (signal 6)"};
+    for (int how = 0; how < 8; ++how) {
         test::TempDir root("porosa-crash");
         const std::string folder = root.File("Log"); // made by the handler
         EXPECT_EXIT(CrashWith(folder, how), ::testing::ExitedWithCode(1), "");

@@ -6,6 +6,7 @@
 #include "app/CSampleFileConversion.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
+#include "forms/SFileSelectParams.h"
 #include "foundation/CFormat.h"
 #include "foundation/zMenu.h"
 #include "platform/os/Files.h"
@@ -175,10 +176,10 @@ TEST_F(MainFrameDocuments, SaveAsIntoAnExportKindLetsTheDocumentWriteItAndTheFra
     ASSERT_NE(doc, nullptr);
     doc->exportTypes = {{10, u"*.ALS"_s}, {11, u"*.THK"_s}};
 
-    // The Save As dialog offers the document's export kinds.
+    // The Save As dialog offers the document's own kind and its export kinds.
     m_frame->fileChoices = {{Path("x.THK")}};
     EXPECT_TRUE(m_frame->CMainFrameBase::ChooseSaveAsPath(*doc).IsSamePathAs(Path("x.THK")));
-    EXPECT_EQ(m_frame->offeredExportKinds, (std::vector<std::int32_t>{10, 11}));
+    EXPECT_EQ(m_frame->offeredKinds, (std::vector<std::int32_t>{1, 10, 11}));
 
     // A path of an export kind (any case) goes to the document's export, not
     // to a save: result 3 when it wrote, 0 when it did not; the frame stays.
@@ -315,3 +316,20 @@ TEST_F(MainFrameDocuments, BrowseCombosLeaveOutTheOtherFamilyOfTheActiveDocument
 }
 
 } // namespace
+
+TEST_F(MainFrameDocuments, OpenAndExportOfferTheDataFilesTogetherAndNoFileOfAnotherFormat)
+{
+    m_frame->RegisterDocumentType(300, 302, u"*.ANC", false, false);
+    // A registered kind whose files are not data files of the program's format.
+    m_frame->RegisterDocumentType(950, 950, u"*.REF", false, false);
+    std::vector<CFileSpec> chosen;
+    m_frame->fileChoices = {{Path("a.SMP")}, {Path("a.SMP")}};
+    SFileSelectParams open(3); // File > Open and File > Export
+    EXPECT_TRUE(m_frame->CMainFrameBase::ChooseFiles(open, Path("x.SMP"), 1, chosen));
+    EXPECT_EQ(m_frame->offeredKinds, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(m_frame->offeredTogether, CStr(1330));
+    SFileSelectParams list(7); // File > List files
+    EXPECT_TRUE(m_frame->CMainFrameBase::ChooseFiles(list, Path("x.SMP"), 7, chosen));
+    EXPECT_EQ(m_frame->offeredKinds, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_TRUE(m_frame->offeredTogether.IsEmpty());
+}

@@ -138,11 +138,27 @@ public:
     int chooserRuns = 0;
 
     std::vector<std::int32_t> offeredExportKinds; // those of the last file dialog
+    std::vector<std::int32_t> offeredKinds;       // those of the last dialog of given kinds
+    CFileSpec offeredStart;                       // its start path
+    CStr offeredTogether;                         // the name it offered them together under
 
     bool ChooseFiles(SFileSelectParams&, const CFileSpec&, std::int32_t, std::vector<CFileSpec>& chosen,
                      const std::vector<std::int32_t>& exportKinds, std::unique_ptr<IFileDestination>*) override
     {
         offeredExportKinds = exportKinds;
+        return TakeChoice(chosen);
+    }
+    bool ChooseFilesOfKinds(SFileSelectParams&, const CFileSpec& start, std::int32_t,
+                            const std::vector<std::int32_t>& kinds, std::vector<CFileSpec>& chosen,
+                            std::unique_ptr<IFileDestination>*, const CStr& together) override
+    {
+        offeredKinds = kinds;
+        offeredStart = start;
+        offeredTogether = together;
+        return TakeChoice(chosen);
+    }
+    bool TakeChoice(std::vector<CFileSpec>& chosen)
+    {
         if (fileChoices.empty())
             return false;
         chosen = fileChoices.front();

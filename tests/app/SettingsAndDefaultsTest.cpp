@@ -115,6 +115,8 @@ class CFakeWindow : public IPlacedWindow {
 public:
     bool GetPlacement(SWindowPlacement& p) override
     {
+        if (queryFails)
+            return false;
         p = current;
         return true;
     }
@@ -129,6 +131,7 @@ public:
     SWindowPlacement current;
     std::vector<int> applied;
     std::vector<int> shown;
+    bool queryFails = false;
 };
 
 TEST(SavedWindowPlacement, ElevenIntegersRoundTripWithTheExtraValue)
@@ -165,6 +168,22 @@ TEST(SavedWindowPlacement, ElevenIntegersRoundTripWithTheExtraValue)
     EXPECT_TRUE(loaded.Detach());
     EXPECT_EQ(os::GetSettingsFile().GetString("private", "MainWinPos").substr(0, 2), "0 ");
     EXPECT_FALSE(loaded.Detach());
+}
+
+TEST(SavedWindowPlacement, AWindowWhosePlacementCannotBeReadStoresNothing)
+{
+    SetSettingsFile("");
+    const CFileSpec file = ProgramSettingsSpec();
+    CFakeWindow window;
+    window.current = {44, 2, kShowMaximized, -1, -2, -8, -9, 10, 20, 810, 620};
+    window.queryFails = true;
+    {
+        CSavedWindowPlacement saved(file, u"private", u"UnreadWinPos", 0);
+        saved.Attach(&window, true);
+        saved.Save();
+        EXPECT_FALSE(saved.IsValid()) << "a placement never read counts as saved";
+    } // nor does the destructor's save store one
+    EXPECT_EQ(os::GetSettingsFile().GetString("private", "UnreadWinPos", "absent"), "absent");
 }
 
 TEST(SavedWindowPlacement, AShortValueFillsOnlyTheLeadingFields)
@@ -283,6 +302,34 @@ TEST(Defaults, ServiceModeEndsAfter73HoursOnTheMonotonicClock)
     loop.Advance(1); // the tick at exactly T + 262800 s
     EXPECT_FALSE(defaults.IsServiceMode());
     EXPECT_FALSE(IsOptionKeySet(6));
+}
+
+TEST(Defaults, ServiceModeTurnedOffClearsItsSwitchAndANewSessionRunsItsOwnHours)
+{
+    SetSettingsFile("[private]\nStartServiceMode=0\n");
+    os::CSteppedClock clock(5000, 1772892309);
+    os::CTestEventLoop loop(clock);
+    CDefaults defaults;
+    ClearOptionKey(4);
+    SetOptionKey(5);
+    defaults.ToggleServiceMode();
+    ASSERT_TRUE(defaults.IsServiceMode());
+    const std::int64_t hour = 3600 * 1000;
+    loop.Advance(hour);
+    // The command again: off at once, with switch 6.
+    defaults.ToggleServiceMode();
+    EXPECT_FALSE(defaults.IsServiceMode());
+    EXPECT_FALSE(IsOptionKeySet(6));
+    // A new session an hour later runs its own 73 hours: the first one's
+    // end no longer counts.
+    loop.Advance(hour);
+    defaults.ToggleServiceMode();
+    ClearOptionKey(5);
+    ASSERT_TRUE(defaults.IsServiceMode());
+    loop.Advance(CDefaults::kServiceModeSeconds * 1000 - 2 * hour);
+    EXPECT_TRUE(defaults.IsServiceMode()) << "the first session's clock ended the second";
+    loop.Advance(2 * hour);
+    EXPECT_FALSE(defaults.IsServiceMode());
 }
 
 // "StartServiceMode" is in a file any user of the data root may edit: it

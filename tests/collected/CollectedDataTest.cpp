@@ -131,6 +131,42 @@ TEST_F(CollectedDataTest, VersionNineHoldsEitherTheFileNameOrTheSignals)
     EXPECT_FALSE(ReadFrom(b, tooManyMasses));
 }
 
+TEST_F(CollectedDataTest, VersionTwelveCarriesItsGasPropertyTableAndElevenLeavesItToItsOwnSection)
+{
+    CGasAdsCollectedData source(nullptr);
+    CCompressibilityDataContainer table;
+    table.SetAdsorbedPhaseCorrection(1);
+    // Model, port, both factors, program, table file name, no signals, no masses.
+    auto body = [&](std::uint8_t version) {
+        return Bytes()
+            .U8(version)
+            .Raw(Parts(source))
+            .Text(u"Model 7"_s)
+            .U16(2)
+            .F64(0.004)
+            .F64(0.2)
+            .Text(u"program"_s)
+            .Text(u"N2.FPI"_s)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .Str();
+    };
+    CGasAdsCollectedData twelve(nullptr);
+    ASSERT_TRUE(ReadFrom(twelve, body(12) + WriteOut(table)));
+    EXPECT_EQ(twelve.GetModelId(), u"Model 7"_s);
+    EXPECT_EQ(twelve.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(twelve.GetFreeSpaceFactor(), 0.004);
+    EXPECT_EQ(twelve.GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 1);
+
+    // Version 11 keeps the table in a section of its own (read on load).
+    CGasAdsCollectedData eleven(nullptr);
+    ASSERT_TRUE(ReadFrom(eleven, body(11)));
+    EXPECT_EQ(eleven.GetFPIFileName(), u"N2.FPI"_s);
+    EXPECT_EQ(eleven.GetNonIdealityCorrection(), 0.2);
+    EXPECT_EQ(eleven.GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 0);
+}
+
 TEST_F(CollectedDataTest, NewerVersionsAreRefused)
 {
     CGasAdsCollectedData source(nullptr);
@@ -154,9 +190,10 @@ TEST_F(CollectedDataTest, OldestLayoutEndsTheAdsorptionBranchAtTheLastHighestPoi
     std::ostringstream times(std::ios::binary);
     start.Write(times);
     start.Write(times);
+    Bytes head;
+    head.U8(1).U16(0).U16(1).F64(11.0).F64(31.0).U8(66).U16(5).Narrow("SN-9", 24).U16(0).Raw(times.str());
     Bytes b;
-    b.U8(1).U16(0).U16(1).F64(11.0).F64(31.0).U8(66).U16(5).Narrow("SN-9", 24).U16(0).Raw(times.str());
-    b.Raw(WriteOut(source.GetPoAndT())).Raw(WriteOut(rows));
+    b.Raw(head.Str()).Raw(WriteOut(source.GetPoAndT())).Raw(WriteOut(rows));
     CGasAdsCollectedData data(nullptr);
     ASSERT_TRUE(ReadFrom(data, b.Str()));
     EXPECT_EQ(data.GetPointCount(), 5);
@@ -174,6 +211,16 @@ TEST_F(CollectedDataTest, OldestLayoutEndsTheAdsorptionBranchAtTheLastHighestPoi
     two[0] = 2;
     ASSERT_TRUE(ReadFrom(data, two));
     EXPECT_EQ(data.GetAdsorptionPointCount(), 2);
+
+    // A Po measured at intervals without any interval point reads as an
+    // entered Po (there is nothing to take it from).
+    CGasAdsCollectedData interval(nullptr);
+    interval.GetPoAndT().PoType = PoMeasureInterval;
+    ASSERT_TRUE(interval.GetPoAndT().intervalPoPoints.IsEmpty());
+    Bytes withInterval;
+    withInterval.Raw(head.Str()).Raw(WriteOut(interval.GetPoAndT())).Raw(WriteOut(rows));
+    ASSERT_TRUE(ReadFrom(data, withInterval.Str()));
+    EXPECT_EQ(data.GetPoAndT().PoType, PoEntered);
 }
 
 TEST_F(CollectedDataTest, ObserversAndSuspension)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "collected/CGasAdsCollectedData.h"
@@ -44,10 +45,13 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 
 TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSummaryPressure)
@@ -382,6 +386,106 @@ TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollect
 
         answers.AnswerNoFromNowOn();
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// Every table cell of the document's reports, one a line.
+std::string ReportCells(const CReportModel& document)
+{
+    std::string text;
+    for (std::size_t r = 0; r < document.GetReportCount(); ++r)
+        for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes())
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                    for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                        text += table->GetColumn(c)->GetCellText(row).ToUtf8() + "\n";
+    return text;
+}
+
+} // namespace
+
+// The report window of the frame's Report button follows an edit of the
+// collected Po (the isotherm editor's Po button, the entered Po typed): it
+// is made again from the sample as edited, so it never shows reports of the
+// data as they were before.
+TEST(ProgramIsothermEditor, TheReportWindowFollowsAnEditOfTheCollectedPo)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+
+        // The frame's Report button; its window stays open.
+        ASSERT_NE(docFrame->GetReportButton(), nullptr);
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        CReportFrameWin* reports = GetOpenReportFrames().front();
+        const std::shared_ptr<CReportModel> before = reports->GetDocument();
+        const std::string cellsBefore = ReportCells(*before);
+
+        // The isotherm editor of the presentation list, its Po button.
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        const int child = docFrame->FindChildIndex(collected->GetPoAndT().GetEditorFormId());
+        ASSERT_GE(child, 0) << "no Po editor child";
+        CContainer* window = docFrame->GetChildWindow(child);
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->GetEditors().empty());
+        auto* poEditor = dynamic_cast<CCollPoAndTEditorBase*>(window->GetEditors().front());
+        ASSERT_NE(poEditor, nullptr);
+        ASSERT_EQ(reports->GetDocument(), before) << "opening the editors made the reports again";
+
+        // The entered Po typed: 10% above what it was.
+        ui::IControl* po = poEditor->GetWnd() ? poEditor->GetWnd()->FindControl(11741) : nullptr;
+        ASSERT_NE(po, nullptr) << "no entered Po field";
+        const double enteredPo = collected->GetPoAndT().enteredPo;
+        ASSERT_GT(enteredPo, 0.0);
+        std::ostringstream typed;
+        typed << enteredPo * 1.1;
+        po->SendFocus(true);
+        po->ReplaceTextAsUser(CStr::FromUtf8(typed.str()));
+        po->SendFocus(false);
+        progtest::Settle(loop, 10);
+        ASSERT_NE(collected->GetPoAndT().enteredPo, enteredPo) << "the typed Po was not taken";
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u);
+        ASSERT_NE(reports->GetDocument(), before) << "the report window still shows the data as they were";
+        EXPECT_NE(ReportCells(*reports->GetDocument()), cellsBefore) << "the remade reports read as before";
+
+        answers.AnswerNoFromNowOn();
+        CloseAllReportFrames();
         progtest::Settle(loop);
         ran = true;
     });

@@ -331,3 +331,38 @@ TEST(ProgramOpenFiles, AReadOnlySampleShowsItsReportsAndItsChangesGoToAnotherFil
 }
 
 } // namespace
+
+// File > Open and File > Export offer every data file kind together under
+// a name of its own, first in the list; the samples stay the type shown.
+TEST(ProgramOpenFiles, OpenAndExportOfferTheDataFilesTogether)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::vector<std::vector<SFileFilterEntry>> offered;
+        std::vector<int> shown;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+            offered.push_back(selector.GetFilters().GetEntries());
+            shown.push_back(selector.GetFilters().GetDefaultTypeIndex());
+            return CFileSelector::kCancelled;
+        });
+        for (unsigned command : {CMainFrameBase::kCmdOpen, CMainFrameBase::kCmdExport})
+            frame->OnCommand(command, 0);
+        CFileSelector::SetDialogRunner({});
+        ASSERT_EQ(offered.size(), 2u);
+        for (std::size_t i = 0; i < offered.size(); ++i) {
+            ASSERT_GE(offered[i].size(), 3u);
+            EXPECT_EQ(offered[i][0].description, CStr(1330)) << i;
+            const std::string together = offered[i][0].pattern.ToUtf8();
+            EXPECT_NE(together.find("*.SMP"), std::string::npos) << together;
+            EXPECT_NE(together.find("*.MTH"), std::string::npos) << together;
+            ASSERT_GE(shown[i], 1);
+            EXPECT_EQ(offered[i][static_cast<std::size_t>(shown[i] - 1)].pattern, u"*.SMP"_s) << i;
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -31,7 +31,9 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CalibrationWindows.h"
 #include "degas_ui/DegasComponents.h"
@@ -138,6 +140,15 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
+    // An edit of the collected data of a sample a frame shows (its Po or
+    // free-space editor) makes the reports opened from that frame again:
+    // a report never disagrees with the data just edited.
+    SetCollectedDataChangeSink([](CGasAdsCollectedData& data) {
+        const CCoordSubset* sample = data.GetParent();
+        const CSampleFrameQueries* queries = GetSampleFrameQueries();
+        if (sample && queries && queries->FindOpenDocument(sample->GetFileSpec()) == sample)
+            RemakeReportFramesOf(sample->GetFileSpec().GetFullPath());
+    });
     InstallReportOptionsParts();   // report options, with the report-options file kind
     InstallReportOptionsEditors(); // the report options' group on the simple sample forms
     InstallScriptDocumentKinds();  // script-test samples, analysis and report scripts
@@ -398,6 +409,7 @@ int C5130App::ExitInstance()
     const int code = CBaseApp::ExitInstance();
     if (GetSampleFrameQueries() == &g_frameQueries)
         SetSampleFrameQueries(nullptr);
+    SetCollectedDataChangeSink({});
     // The accounts' dialogs and questions and the log windows' maker go
     // with the program (the units and their logs have gone by now).
     UninstallAccounts();

@@ -143,6 +143,7 @@ std::shared_ptr<CReportModel> RemakeFrameReportDocument(const CFileSpec& path)
     if (report->GetReportCount() == 0)
         return nullptr;
     report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
+    report->SetLiveSource(path.GetFullPath());
     return report;
 }
 
@@ -211,6 +212,7 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
         return;
     }
     report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
+    report->SetLiveSource(path.GetFullPath());
     // The sample's own path goes along: a file destination completes its
     // target name from it, the screen proposes it (as "*.REP") for Save As.
     CFileSpec exportPath = path;

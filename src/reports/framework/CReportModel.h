@@ -108,6 +108,11 @@ public:
     using FRemake = std::function<std::shared_ptr<CReportModel>()>;
     void SetRemake(FRemake remake) { m_remake = std::move(remake); }
     const FRemake& GetRemake() const { return m_remake; }
+    // The file of the open document the reports were made from, when they
+    // follow its edits (a sample frame's reports): a change of that
+    // document's data makes them again. Empty for reports of a file.
+    void SetLiveSource(const CStr& path) { m_liveSource = path; }
+    const CStr& GetLiveSource() const { return m_liveSource; }
 
     bool WriteBinary(std::ostream& os) const;
     // False when the magic is missing (the model is then unchanged) or a
@@ -123,6 +128,7 @@ private:
     ReportList m_reports{true};
     CDataSetColumnList m_columns{false};
     CStr m_title;
+    CStr m_liveSource;
     bool m_marked = false;
     FRemake m_remake;
 };

@@ -353,10 +353,12 @@ void CIsothermInteractiveEditor::AttachSample(SIsothermEditorSample sample)
     m_collected = sample.collected;
     m_collected->AddObserver(this);
     m_freeSpace = std::make_unique<CIsothermFreeSpaceForm>(*m_collected);
+    // The change is announced as the collected data's own: this editor
+    // reduces again and redraws as their observer, and the sample's open
+    // report windows follow.
     m_freeSpace->onChanged = [this] {
         SetModified();
-        RebuildMainDataSet();
-        Recalculate();
+        m_collected->Notify();
     };
     if (ui::IWindow* window = m_freeSpace->GetWnd())
         if (auto* widget = static_cast<QWidget*>(window->GetNativeHandle())) {

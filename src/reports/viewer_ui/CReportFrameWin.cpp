@@ -17,6 +17,7 @@
 #include "foundation/CLogger.h"
 #include "foundation/ResourceTexts.h"
 #include "platform/ui/Windows.h"
+#include "datafiles/CFileSpec.h"
 #include "datafiles/CReportDest.h"
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportListBar.h"
@@ -238,6 +239,16 @@ std::vector<CReportFrameWin*>& OpenFrames()
 std::vector<CReportFrameWin*> GetOpenReportFrames()
 {
     return OpenFrames();
+}
+
+void RemakeReportFramesOf(const CStr& path)
+{
+    if (path.IsEmpty())
+        return;
+    for (CReportFrameWin* frame : GetOpenReportFrames())
+        if (const auto& document = frame->GetDocument();
+            document && !document->GetLiveSource().IsEmpty() && CFileSpec(document->GetLiveSource()).IsSamePathAs(path))
+            frame->OnSourceChanged();
 }
 
 void CloseAllReportFrames()

@@ -115,6 +115,8 @@ public:
     // Makes the document again now (GetRemake); false, showing what it
     // showed, when it cannot be made again.
     bool RemakeDocument();
+    // The document the reports follow changed: made again soon.
+    void OnSourceChanged() { ScheduleRemake(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +163,10 @@ void SetReportStylesHandler(FReportStylesHandler handler);
 // one of them closes.
 std::vector<CReportFrameWin*> GetOpenReportFrames();
 void CloseAllReportFrames();
+// The data of the open document of a file changed: every report frame that
+// follows that document (CReportModel::GetLiveSource) is made again once the
+// current message has been handled (several changes, one remake).
+void RemakeReportFramesOf(const CStr& path);
 
 // The dispatch's report window on a frame.
 class CQtReportViewer : public IReportViewer {

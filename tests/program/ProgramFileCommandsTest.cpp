@@ -1,0 +1,120 @@
+// File > Open report of a file that holds no report says so with the file's
+// path and opens no window; Options > Default document opens the default
+// sample's frame once and afterwards only brings it to the front.
+#include "ProgramTestSupport.h"
+
+#include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
+#include "forms/CContainer.h"
+#include "foundation/CFormat.h"
+#include "platform/os/Files.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace program_file_commands {
+
+TEST(ProgramFileCommands, AReportFileWithoutReportsIsNamedAndOpensNoWindow)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string folder = GetFileSubsystem()->GetSelectorInfo(10).GetFolder().ToUtf8();
+        ASSERT_TRUE(os::CreateDirectories(folder));
+        // An empty file and a text that is no report document.
+        for (const std::string& name : {std::string("/EMPTY.REP"), std::string("/NOTES.REP")}) {
+            const std::string path = folder + name;
+            test::WriteFileBytes(path, name == "/EMPTY.REP" ? std::string() : std::string("a note, no report\n"));
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+            progtest::Settle(loop);
+            const std::string expected = CStr(FormatFromResource(1568) % CFileSpec(CStr::FromUtf8(path)).GetFullPath())
+                                             .ToUtf8();
+            EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                    [&](const std::string& box) { return box.find(expected) != std::string::npos; }))
+                << name << ": " << answers.ShownBoxes();
+            EXPECT_TRUE(GetOpenReportFrames().empty()) << name;
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramFileCommands, TheDefaultDocumentCommandOpensItsFrameOnceThenBringsItToTheFront)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->GetContainers().empty());
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << "Options > Default document opened no frame";
+        CContainer* defaults = frame->GetContainers().front();
+        ASSERT_NE(frame->GetDocumentOf(defaults), nullptr);
+        EXPECT_TRUE(frame->GetDocumentOf(defaults)->IsDefaultDocument());
+
+        // Another frame in front; the command brings the default one back.
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 2u);
+        ASSERT_NE(frame->GetActiveContainer(), defaults);
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->GetContainers().size(), 2u) << "a second frame of the default sample";
+        EXPECT_EQ(frame->GetActiveContainer(), defaults);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgramFileCommands, OpeningTheDefaultSamplesFileShowsTheDefaultDocumentItself)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        CFileManager* manager = files->GetFileManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_FALSE(manager->GetDefaultFilePaths().empty());
+        const auto& [kind, path] = *manager->GetDefaultFilePaths().begin();
+        ASSERT_TRUE(path.FileExists()) << path.GetFullPath().ToUtf8();
+        CCoordSubset* defaults = files->GetDefaultDocument(files->FindDefaultDocumentType(path));
+        ASSERT_NE(defaults, nullptr);
+
+        // File > Open of its file: the frame edits the program's own default
+        // document (no second copy whose changes the program would not see).
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        EXPECT_EQ(frame->GetDocumentOf(frame->GetContainers().front()), defaults);
+        // Options > Default document then only brings that frame forward.
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->GetContainers().size(), 1u);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_file_commands

@@ -1,0 +1,133 @@
+// File > Save As proposes what the user is about to save: a changed sample
+// under its identifier, a method in the methods folder, and in the type list
+// only the kinds the document can be saved as.
+#include "ProgramTestSupport.h"
+
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
+#include "forms/CFileSelector.h"
+#include "forms/Editor.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace program_save_as {
+
+constexpr unsigned kDescriptionEdit = 1012;
+constexpr std::int32_t kDirSamples = 1;
+constexpr std::int32_t kDirMethods = 2;
+
+// What one Save As dialog proposed.
+struct SProposal {
+    std::string fileName;
+    std::string folder;
+    std::vector<std::string> patterns;
+    bool Offers(const std::string& pattern) const
+    {
+        return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
+    }
+};
+
+std::string Folder(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+TEST(ProgramSaveAs, AChangedSampleIsProposedUnderItsIdentifierAndAMethodInTheMethodsFolder)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        // Each Save As dialog records its proposal and takes the next queued
+        // path (cancelled when none is queued).
+        std::vector<SProposal> proposals;
+        std::deque<std::string> paths;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+            SProposal p{selector.GetFileName().ToUtf8(), Folder(selector.GetFolder().ToUtf8()), {}};
+            for (const auto& entry : selector.GetFilters().GetEntries())
+                p.patterns.push_back(entry.pattern.ToUtf8());
+            proposals.push_back(p);
+            if (paths.empty())
+                return CFileSelector::kCancelled;
+            chosen.push_back(CStr::FromUtf8(paths.front()));
+            paths.pop_front();
+            return CFileSelector::kChosen;
+        });
+
+        // File > New Sample; the identifier typed over the proposed one.
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* docFrame = frame->GetContainers().empty() ? nullptr
+                                                        : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        ASSERT_NE(docFrame->GetCurrentView(), nullptr);
+        const CFileSpec samplePath = frame->GetDocumentOf(docFrame)->GetFileSpec();
+        ui::IControl* description = docFrame->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit);
+        ASSERT_NE(description, nullptr);
+
+        // Before the identifier is typed the proposal is the name the new
+        // sample was given.
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        ASSERT_EQ(proposals.size(), 1u);
+        EXPECT_EQ(proposals[0].fileName, samplePath.GetFileName().ToUtf8());
+
+        description->SendFocus(true);
+        description->ReplaceTextAsUser(u"Alumina 5/7"_s);
+        description->SendFocus(false);
+        ASSERT_TRUE(docFrame->IsModified());
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        ASSERT_EQ(proposals.size(), 2u);
+        const SProposal& sample = proposals[1];
+        EXPECT_EQ(sample.fileName, "Alumina 5_7.SMP") << "the identifier, made a file name";
+        EXPECT_EQ(sample.folder, Folder(samplePath.GetFolder().ToUtf8()));
+        // A sample saves as a sample, a method or one of its parts; never
+        // as a kind it holds nothing of.
+        EXPECT_TRUE(sample.Offers("*.SMP"));
+        EXPECT_TRUE(sample.Offers("*.MTH"));
+        EXPECT_TRUE(sample.Offers("*.ANC"));
+        EXPECT_FALSE(sample.Offers("*.SPC"));
+
+        // Saved as a method beside the samples, the frame shows the method.
+        const std::string methodPath = Folder(files->GetSelectorInfo(kDirSamples).GetFolder().ToUtf8()) +
+                                       "/Alumina.MTH";
+        paths.push_back(methodPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(os::FileExists(methodPath)) << answers.ShownBoxes();
+        CContainer* methodFrame = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(methodPath)));
+        ASSERT_NE(methodFrame, nullptr);
+        frame->ActivateContainer(*methodFrame);
+
+        // Its Save As starts in the methods folder and offers no sample kind.
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        ASSERT_EQ(proposals.size(), 4u);
+        const SProposal& method = proposals[3];
+        EXPECT_EQ(method.fileName, "Alumina.MTH");
+        EXPECT_EQ(method.folder, Folder(files->GetSelectorInfo(kDirMethods).GetFolder().ToUtf8()));
+        EXPECT_TRUE(method.Offers("*.MTH"));
+        EXPECT_FALSE(method.Offers("*.SMP"));
+        CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_save_as

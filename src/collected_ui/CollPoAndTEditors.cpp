@@ -3,6 +3,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/PoSources.h"
 #include "collected/CGasCollPoAndT.h"
+#include "conditions_ui/AdsorptiveComboBox.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "datafiles/CodeRequest.h"
@@ -178,13 +179,19 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
         auto* button = new CKVButtonField(11754);
         AddField(button);
         button->AddCallback(evClicked, this, [this](zEvent*) {
+            const CStr gas = m_data->GetPsatAdsorptive().GetDescription();
             if (GetPsatTableOpener())
-                GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, CStr(3202));
+                GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, gas.IsEmpty() ? CStr(3202) : gas);
             return 0;
         });
     }
     if (CollPoHas(*this, 11752))
         AddField(new CKVStaticField(11752));
+    // The gas the sample's Po tube held: shown for the Po calculated from
+    // it, not chosen here (the analysis took it from the conditions).
+    if (CollPoHas(*this, 11751))
+        AddField(
+            new CAdsorptiveComboBox(11751, m_data->GetPsatAdsorptive().GetDescription(), m_data->GetFileManager()));
     if (c.GetFieldFlag(1051))
         AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
     InitializeFields();
@@ -193,6 +200,7 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
         CollPoShow(*this, {11776, 11777, 11778}, false);
     if (auto* b = FindField(11754))
         b->Enable(static_cast<bool>(GetPsatTableOpener()));
+    CollPoText(*this, 11752, m_data->GetPsatAdsorptive().GetAdsorptiveName());
     UpdateControls();
     OnUnitChanged(units::SatPressureLabel, 0);
 }

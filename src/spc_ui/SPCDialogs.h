@@ -142,20 +142,22 @@ private:
     CKVCheckListBoxField* m_list = nullptr;
 };
 
-// The SPC options editor: samples (1238 adds sample files, 1343 empties the
-// list), variables (1218), the two switches (1241 recalculate, 1219 point
-// labels), which reports run (1396 chooses one of the twelve chart slots,
-// 1390 runs it, 1391 the tabular report), the chosen chart's editor
-// (1392), the table's editor (1395), the destination, and the report run
-// (1393).
+// The SPC options editor: samples (1238 chooses the sample files, 1398 the
+// switch that takes every analysed sample of the first one's folder),
+// variables (1218), the two switches (1241 recalculate, 1219 point labels),
+// which reports run (1396 chooses one of the twelve chart slots, 1390 runs
+// it, 1391 the tabular report), the chosen chart's editor (1392), the
+// table's editor (1395), the destination, and the report run (1393).
 class CGasLibSPCOptEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
         kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
         kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
-        kEditTable = 1395, kChartSlot = 1396,
+        kEditTable = 1395, kChartSlot = 1396, kWholeFolder = 1398,
     };
+    // The whole-folder switch's caption.
+    static constexpr int kTextWholeFolder = 48700;
     static constexpr unsigned kChartSlots = 12;
     // The sample chooser's title, fed with the variable list's title text.
     static constexpr int kTextChooseSamples = 2286;
@@ -163,7 +165,8 @@ public:
     ~CGasLibSPCOptEditor() override;
     bool OnInitDialog() override;
     bool CanAccept() override;
-    // Adds sample files through the file dialog; true when any were added.
+    // The series becomes the sample files chosen in the file dialog (in
+    // their order, each once); false when the dialog was cancelled.
     bool AddSamples();
     // Runs the SPC report to the options' destination.
     bool RunReport();

@@ -132,6 +132,26 @@ TEST_F(CollEditorsTest, CombinedEditorShowsTheStoredPairWithoutWritingIt)
     EXPECT_EQ(observer.calls, 0) << "nothing is reduced again before the user chooses";
 }
 
+// A Po calculated from the Psat gas names the gas the sample's Po tube held
+// (the sample's own, not the method's current one); it is shown, not chosen.
+TEST_F(CollEditorsTest, CombinedEditorNamesTheSamplesPsatGas)
+{
+    data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
+    data.GetPsatAdsorptive().SetAdsorptiveName(u"Ar"_s);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    po.temperatureType = TempCalculatedFromPo;
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
+    CGasCollPoAndTEditor editor(po.GetEditorFormId(), data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_EQ(editor.GetSelection(), 0);
+    ASSERT_NE(Control(w, 11751), nullptr);
+    EXPECT_EQ(Control(w, 11751)->GetText(), u"Argon"_s);
+    EXPECT_FALSE(Enabled(w, 11751));
+    EXPECT_EQ(Control(w, 11752)->GetText(), u"Ar"_s);
+    EXPECT_FALSE(editor.IsModified());
+}
+
 TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
 {
     CGasCollPoAndT& po = data.GetPoAndT();

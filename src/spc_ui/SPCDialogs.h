@@ -152,9 +152,19 @@ class CGasLibSPCOptEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
-        kVariables = 1218, kPointLabels = 1219, kAddSamples = 1238, kRecalculate = 1241, kClearSamples = 1343,
-        kChartOn = 1390, kTableOn = 1391, kEditChart = 1392, kRunReport = 1393, kSampleCount = 1394,
-        kEditTable = 1395, kChartSlot = 1396, kWholeFolder = 1398,
+        kVariables = 1218,
+        kPointLabels = 1219,
+        kAddSamples = 1238,
+        kRecalculate = 1241,
+        kClearSamples = 1343,
+        kChartOn = 1390,
+        kTableOn = 1391,
+        kEditChart = 1392,
+        kRunReport = 1393,
+        kSampleCount = 1394,
+        kEditTable = 1395,
+        kChartSlot = 1396,
+        kWholeFolder = 1398,
     };
     // The whole-folder switch's caption.
     static constexpr int kTextWholeFolder = 48700;

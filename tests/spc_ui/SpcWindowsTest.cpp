@@ -409,8 +409,8 @@ TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
     CPlainDocumentHost host{&manager};
     SetDocumentHost(&host);
     {
-        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager,
-                               CFileSpec(CStr::FromUtf8(dir.File("Series.SPC"))), accessvalue::kEdit);
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Series.SPC"))),
+                               accessvalue::kEdit);
         ASSERT_TRUE(file.IsAttached());
         CSPCSampleList& list = file.GetOptions().GetSampleList();
         const CStr folder = CStr::FromUtf8(dir.File(""));

@@ -319,15 +319,30 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
         AddField(gas);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
+    // With the gas-property source the Po tube's gas decides the bath
+    // temperature: its own editor (the sample's copy, not the method's).
+    if (CollPoHas(*this, 12615) && c.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
+        auto* edit = new CKVButtonField(12615);
+        AddField(edit);
+        m_optionField->EnableWhenSelected(edit, 12604);
+        edit->AddCallback(evClicked, this, [this](zEvent*) {
+            m_data->GetPsatAdsorptive().OpenEditor(m_host);
+            return 0;
+        });
+    }
     if (CKVField* po = AddNotifyingValue(11741, &c.enteredPo, 11742, 11743))
         m_optionField->EnableWhenSelected(po, 12606);
     AddNotifyingValue(11745, &c.enteredTemperature, 11746, 11747);
     if (c.GetFieldFlag(1051))
         AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
     InitializeFields();
-    if (CollPoHas(*this, 12613))
-        m_optionField->SetButtonText(12601, CStr(8268));
-    CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619, 12615}, false);
+    // The caption of the Po over the sample; the form's own while the text
+    // is not in the resources (a blank button names nothing).
+    if (const CStr overSample(8268); CollPoHas(*this, 12613) && !overSample.IsEmpty())
+        m_optionField->SetButtonText(12601, overSample);
+    CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619}, false);
+    if (!FindField(12615))
+        ShowControl(12615, false);
     if (!c.GetFieldFlag(1049))
         ShowControl(12607, false);
     if (!c.GetFieldFlag(1051))
@@ -433,6 +448,7 @@ void CSeparateCollPoAndTEditor::UpdateControls()
     m_temperatureField->EnableButton(12611, m_option != 5);
     m_temperatureField->EnableButton(12610, true);
     EnableField(11745, m_temperatureType == TempEntered);
+    CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
     ApplyFileLocks();
 }
 

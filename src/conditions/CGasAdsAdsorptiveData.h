@@ -82,6 +82,8 @@ class CCollPsatAdsorptiveData : public CPsatAdsorptiveData {
 public:
     static constexpr std::uint16_t kSubsetType = 337;
     explicit CCollPsatAdsorptiveData(CCoordSubset* parent) : CPsatAdsorptiveData(parent, kSubsetType) {}
+    // The sample's own record: no field of its editor is locked.
+    std::uint16_t GetLockMask() const override { return 0; }
 };
 
 // Factories of the adsorptive document (type 320, default gas "N2").

@@ -10,6 +10,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,33 @@ TEST(ConditionsRecordTest, TheListingAndMemberLabelsCarryNoPlaceholders)
     for (const std::string& label : labels)
         for (const char* placeholder : {"Second option", "First option", "Option "})
             EXPECT_EQ(label.rfind(placeholder, 0), std::string::npos) << "a developer label: \"" << label << "\"";
+    ClearSubsetOptionsRegistry();
+}
+
+// A heating model's preparation names the hold pressure with its unit, in
+// the unit the user reads pressures in.
+TEST(ConditionsRecordTest, HeatingHoldPressureIsReportedWithItsUnit)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1042, true);
+    RegisterSubsetOptions(u"heating"_s, set);
+    auto cond = Detached();
+    cond->UseSubsetOptions(u"heating"_s);
+    cond->preparation.heating = 1;
+    cond->preparation.heatingHoldPressure = 250.0;
+    SReportExportFlags flags;
+    flags.Set(1, true);
+    SReportTables out;
+    cond->AddReportLines(out, flags, true);
+    const SReportRow* hold = nullptr;
+    for (const SReportTable& table : out)
+        for (const SReportRow& row : table.rows)
+            if (row.label == CStr(8347))
+                hold = &row;
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->value, DJQHoldPress(250.0).GetTextWithLabel(0));
+    EXPECT_NE(hold->value.ToUtf8().find(DJQHoldPress().GetUnitsText().ToUtf8()), std::string::npos)
+        << hold->value.ToUtf8();
     ClearSubsetOptionsRegistry();
 }
 

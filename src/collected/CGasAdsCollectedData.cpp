@@ -240,10 +240,11 @@ bool CGasAdsCollectedData::Load(CSubsetFile* file)
 
 bool CGasAdsCollectedData::Save(CSubsetFile* file)
 {
-    if (!CollectedDataBase::Save(file) || !m_psatAdsorptive.Save(file))
+    // Until an analysis gives the sample a Psat gas of its own it follows
+    // the conditions' one, so there is nothing of its own to store.
+    if (!CollectedDataBase::Save(file))
         return false;
-    m_psatGasFromConditions = false;
-    return true;
+    return m_psatGasFromConditions || m_psatAdsorptive.Save(file);
 }
 
 void CGasAdsCollectedData::TakePsatGasOf(const CGasAdsCollectedData& other)
@@ -573,9 +574,9 @@ void CGasAdsCollectedData::AttachSampleParts()
         m_pressures.InitPointSelections(*options, false);
     AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
     auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
-    // A file written before the sample kept its own Psat gas: the
-    // conditions' one is the best that is known of it (it is saved as the
-    // sample's own from the next save on).
+    // A sample not analysed since it keeps its own Psat gas (also a file
+    // written before it did): the conditions' one is the best that is known
+    // of it.
     if (m_psatGasFromConditions && conditions != nullptr)
         m_psatAdsorptive.CopyFrom(conditions->psatAdsorptive);
     if (m_doseUpgradePending) {

@@ -83,7 +83,8 @@ public:
     // Versions 9 to 11 keep the compressibility data in a section of their
     // own, which must load too.
     bool Load(CSubsetFile* file) override;
-    // The section, then the Psat gas's section.
+    // The section, then the Psat gas's section (only once an analysis gave
+    // the sample a Psat gas of its own).
     bool Save(CSubsetFile* file) override;
     // Another holder writes the file: take its data over and save. False
     // when the file cannot be opened a second time or the save fails.
@@ -389,8 +390,9 @@ private:
     // Set by a load of data stored before version 7 until the doses were
     // upgraded (UpgradeStoredDoses).
     bool m_doseUpgradePending = false;
-    // The file held no Psat gas of the sample's own (written before it was
-    // kept): AttachSampleParts takes the analysis conditions' one.
+    // No Psat gas of the sample's own (not analysed, or a file written
+    // before it was kept): AttachSampleParts takes the analysis conditions'
+    // one, and nothing of it is saved.
     bool m_psatGasFromConditions = true;
     std::vector<double> m_masses;
     std::vector<std::vector<double>> m_signals;

@@ -433,6 +433,30 @@ TEST_F(ScrSteps, ValveStepsCompileTheirLists)
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->states[5], 1);
     EXPECT_FALSE(NScrSetValves::CStep::FindPreviousState(steps, 0, scrkind::kAnalysisValves));
+
+    // The degas valves: three lists of 16 bytes ended by 15; a step that
+    // changes nothing sends three empty lists and says so.
+    auto degas = GetStepPrototype(0, scrkind::kDegasValves)->Clone();
+    auto& degasValves = dynamic_cast<NScrSetValves::CStep&>(*degas);
+    EXPECT_EQ(degasValves.GetDetailText(), CStr(3014) + u" "_s);
+    r = CompileStep(degasValves);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].opcode, 12u);
+    ASSERT_EQ(r[0].payload.size(), 48u);
+    for (std::size_t list : {0u, 16u, 32u})
+        EXPECT_EQ(r[0].payload[list], 15) << list;
+    degasValves.States[2] = NScrSetValves::kOpen;
+    degasValves.States[14] = NScrSetValves::kClose;
+    r = CompileStep(degasValves);
+    EXPECT_EQ(r[0].payload[0], 2);
+    EXPECT_EQ(r[0].payload[1], 15);
+    EXPECT_EQ(r[0].payload[16], 14);
+    EXPECT_EQ(r[0].payload[17], 15);
+    EXPECT_EQ(r[0].payload[32], 15);
+    const NScrSetValves::CConfig& degasConfig = degasValves.Config();
+    EXPECT_EQ(degasConfig.GetValveName(0), u"D1"_s);
+    EXPECT_EQ(degasConfig.GetValveName(14), u"D15"_s);
+    EXPECT_TRUE(degasConfig.GetValveName(15).IsEmpty());
 }
 
 // The run-time valve prompt: which valve starts chosen, what the answer

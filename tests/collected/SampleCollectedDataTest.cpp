@@ -170,11 +170,25 @@ TEST_F(SampleCollectedDataTest, SampleKeepsThePsatGasItWasAnalysedWith)
         older->GetSubsetFile()->RemoveSubset(CCollPsatAdsorptiveData::kSubsetType);
         ASSERT_TRUE(older->GetSubsetFile()->Commit());
     }
-    auto older = NewSample("A.SMP", accessvalue::kRead);
-    CGasAdsCollectedData& data = Collected(*older);
-    EXPECT_EQ(data.GetPointCount(), 0u);
-    EXPECT_EQ(data.GetPoAndT().PoType, PoCalculateFromPsat) << "the rest of the section reads as before";
-    EXPECT_EQ(exportedPsatGas(data), "Kr");
+    {
+        auto older = NewSample("A.SMP", accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*older);
+        EXPECT_EQ(data.GetPointCount(), 0u);
+        EXPECT_EQ(data.GetPoAndT().PoType, PoCalculateFromPsat) << "the rest of the section reads as before";
+        EXPECT_EQ(exportedPsatGas(data), "Kr");
+    }
+    // A sample not analysed follows its conditions' gas and stores none.
+    {
+        auto plain = NewSample("plain.SMP");
+        useGas(*GetSamplePart<CGasAdsAnalysisCond>(*plain), u"Xe", u"Xenon");
+        ASSERT_TRUE(plain->SaveAs(Path("P.SMP")));
+    }
+    {
+        CSubsetFile file(nullptr, Path("P.SMP"), SHubKey(), 3);
+        EXPECT_FALSE(file.HasSubset(CCollPsatAdsorptiveData::kSubsetType));
+    }
+    auto plain = NewSample("P.SMP", accessvalue::kRead);
+    EXPECT_EQ(exportedPsatGas(Collected(*plain)), "Xe");
 }
 
 TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)

@@ -391,7 +391,8 @@ bool CAnalysisState::Start()
         data->SetAnalysisPort(static_cast<std::uint16_t>(p + 1));
         data->SetFreeSpaceFactor(fsFactor);
         CAdsorptiveDataSubset& a = c->analysisAdsorptive;
-        data->ApplyAnalysisSettings(c->poAndT, c->freeSpace.type, c->freeSpace.GetAnalysisFreeSpace().GetValue(),
+        data->ApplyAnalysisSettings(c->poAndT, &c->psatAdsorptive, c->freeSpace.type,
+                                    c->freeSpace.GetAnalysisFreeSpace().GetValue(),
                                     c->freeSpace.GetAmbientFreeSpace().GetValue(), a.UsesNonIdealityFactor(),
                                     a.GetNonIdealityFactor(), a.GetFpiFileName(), a.GetCompressibilityData(), 0.0);
         SaveSample(*sample);

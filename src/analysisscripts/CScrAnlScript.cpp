@@ -260,10 +260,10 @@ void CScrAnlScript::DeleteBlockAware(std::size_t a, std::size_t& firstDeleted, s
                 --n;
             if (n == 0) {
                 RemoveStep(i);
-                lastDeleted = i;
                 break;
             }
         }
+        // The start goes last: the selection stays where it was.
         RemoveStep(a);
         return;
     }

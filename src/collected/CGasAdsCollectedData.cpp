@@ -27,6 +27,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std
 {
     SetDefaults();
     InitFromFile();
+    NotePsatGasSection(GetSubsetFile());
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
@@ -34,6 +35,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpe
 {
     SetDefaults();
     InitFromFile();
+    NotePsatGasSection(GetSubsetFile());
 }
 
 CGasAdsCollectedData::~CGasAdsCollectedData() = default;
@@ -212,10 +214,20 @@ bool CGasAdsCollectedData::ReadBody(std::istream& is)
     return static_cast<bool>(is);
 }
 
+void CGasAdsCollectedData::NotePsatGasSection(CSubsetFile* file)
+{
+    m_psatGasFromConditions = file == nullptr || !file->HasSubset(CCollPsatAdsorptiveData::kSubsetType);
+}
+
 bool CGasAdsCollectedData::Load(CSubsetFile* file)
 {
     if (!CollectedDataBase::Load(file))
         return false;
+    // A file without the sample's own Psat gas (or with one that cannot be
+    // read) keeps its points: the gas comes from the conditions instead.
+    NotePsatGasSection(file);
+    if (!m_psatGasFromConditions && !m_psatAdsorptive.Load(file))
+        m_psatGasFromConditions = true;
     const std::uint8_t v = GetVersionByte();
     if (v <= 8) {
         m_compressibility.SetDefaults();
@@ -226,8 +238,36 @@ bool CGasAdsCollectedData::Load(CSubsetFile* file)
     return true;
 }
 
+bool CGasAdsCollectedData::Save(CSubsetFile* file)
+{
+    // Until an analysis gives the sample a Psat gas of its own it follows
+    // the conditions' one, so there is nothing of its own to store.
+    if (!CollectedDataBase::Save(file))
+        return false;
+    return m_psatGasFromConditions || m_psatAdsorptive.Save(file);
+}
+
+void CGasAdsCollectedData::TakePsatGasOf(const CGasAdsCollectedData& other)
+{
+    if (other.m_psatGasFromConditions)
+        return;
+    m_psatAdsorptive.CopyFrom(other.m_psatAdsorptive);
+    m_psatGasFromConditions = false;
+}
+
+void CGasAdsCollectedData::TakePsatGas(const CAdsorptiveDataSubset& gas, const PoAndTDC& po)
+{
+    m_psatAdsorptive.CopyFrom(gas);
+    if (!GetSubsetOptions().GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
+        m_psatAdsorptive.SetDescription(po.psatGasDescription);
+        m_psatAdsorptive.SetAdsorptiveName(po.psatGasName);
+    }
+    m_psatGasFromConditions = false;
+}
+
 void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored)
 {
+    TakePsatGasOf(stored);
     m_pressures.MergeFrom(stored.m_pressures);
     m_poAndT.CopySettings(stored.m_poAndT);
     m_poAndT.CopyMeasuredData(stored.m_poAndT);
@@ -408,14 +448,14 @@ void CGasAdsCollectedData::SetMeasuredAnalysisFreeSpace(double value, std::uint1
     Notify();
 }
 
-CGasCollPressTable& CGasAdsCollectedData::ApplyAnalysisSettings(const PoAndTDC& po, std::uint16_t freeSpaceType,
-                                                                double analysisFreeSpace, double ambientFreeSpace,
-                                                                bool correction, double nonIdeality,
-                                                                const CStr& fpiName,
-                                                                const CCompressibilityDataContainer& data,
-                                                                double portVolume)
+CGasCollPressTable& CGasAdsCollectedData::ApplyAnalysisSettings(
+    const PoAndTDC& po, const CAdsorptiveDataSubset* psatGas, std::uint16_t freeSpaceType, double analysisFreeSpace,
+    double ambientFreeSpace, bool correction, double nonIdeality, const CStr& fpiName,
+    const CCompressibilityDataContainer& data, double portVolume)
 {
     m_poAndT.ApplyAnalysisSettings(po);
+    if (psatGas != nullptr)
+        TakePsatGas(*psatGas, po);
     m_freeSpace.ApplyFreeSpaceSettings(freeSpaceType, analysisFreeSpace, ambientFreeSpace, correction, nonIdeality,
                                        portVolume);
     SetFPIFileName(fpiName, data);
@@ -439,11 +479,8 @@ CGasCompressibilityBase* CGasAdsCollectedData::GetGasCompressibility()
 
 CGasCompressibilityBase* CGasAdsCollectedData::GetPsatGasCompressibility()
 {
-    auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
-    auto* conditions = sample ? GetSamplePart<CGasAdsAnalysisCond>(*sample) : nullptr;
-    if (!conditions || conditions->psatAdsorptive.GetCompressibilityTable().IsEmpty())
-        return nullptr;
-    return &conditions->psatAdsorptive.GetCompressibilityTable();
+    CGasCompressibilityTable& table = m_psatAdsorptive.GetCompressibilityTable();
+    return table.IsEmpty() ? nullptr : &table;
 }
 
 void CGasAdsCollectedData::AddObserver(ICollectedDataObserver* observer)
@@ -553,8 +590,13 @@ void CGasAdsCollectedData::AttachSampleParts()
     if (options != nullptr && m_pressures.GetCount() > 0)
         m_pressures.InitPointSelections(*options, false);
     AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
+    auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+    // A sample not analysed since it keeps its own Psat gas (also a file
+    // written before it did): the conditions' one is the best that is known
+    // of it.
+    if (m_psatGasFromConditions && conditions != nullptr)
+        m_psatAdsorptive.CopyFrom(conditions->psatAdsorptive);
     if (m_doseUpgradePending) {
-        const auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
         UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
     }
 }

@@ -11,7 +11,10 @@
 // factor and non-ideality correction (doubles); the gas-property file name
 // (text record); the signal matrix (u32 rows, u32 columns, rows x columns
 // doubles); the mass list (u32 count, doubles); the compressibility
-// container record. Versions 1 to 12 are read too (see ReadBody).
+// container record. Versions 1 to 12 are read too (see ReadBody). The
+// saturation-pressure (Psat) gas the analysis used is a section of its own
+// (type 337), saved after this one; files written before it existed take
+// the analysis conditions' Psat gas when the sample is attached.
 //
 // The sample document creates the section as a child of the sample
 // (CGasAdsCollectedData(parent)) and attaches its tube data and the
@@ -26,6 +29,7 @@
 #include "collected/EnteredPoints.h"
 #include "collected/OldCollectedRecords.h"
 #include "collected/IsothermReduction.h"
+#include "conditions/CGasAdsAdsorptiveData.h"
 #include "datafiles/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
@@ -80,6 +84,9 @@ public:
     // Versions 9 to 11 keep the compressibility data in a section of their
     // own, which must load too.
     bool Load(CSubsetFile* file) override;
+    // The section, then the Psat gas's section (only once an analysis gave
+    // the sample a Psat gas of its own).
+    bool Save(CSubsetFile* file) override;
     // Another holder writes the file: take its data over and save. False
     // when the file cannot be opened a second time or the save fails.
     bool TakeOver(CSubsetFile* file) override;
@@ -99,6 +106,17 @@ public:
     CGasCollFreespace& GetFreeSpaceData() { return m_freeSpace; }
     const CGasCollFreespace& GetFreeSpaceData() const { return m_freeSpace; }
     CCompressibilityDataContainer& GetCompressibilityContainer() { return m_compressibility; }
+    // The gas of the Po tube as the analysis took it from its conditions
+    // (saved with the sample; "N2" until an analysis or an older file's
+    // attachment gives it).
+    CCollPsatAdsorptiveData& GetPsatAdsorptive() { return m_psatAdsorptive; }
+    const CCollPsatAdsorptiveData& GetPsatAdsorptive() const { return m_psatAdsorptive; }
+    // The analysis conditions' Psat gas becomes this sample's own: a copy of
+    // gas, then (unless the gas-property source decides, flag 8203) the
+    // description and name the Po options give it.
+    void TakePsatGas(const CAdsorptiveDataSubset& gas, const PoAndTDC& po);
+    // The Psat gas's description (the first text of its record).
+    CStr GetPsatGasDescription() const override { return m_psatAdsorptive.GetDescription(); }
     const CStr& GetFPIFileName() const { return m_fpiFileName; }
     void SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data);
     std::uint16_t GetAdsorptionPointCount() const { return m_pressures.GetAdsorptionCount(); }
@@ -307,21 +325,22 @@ public:
     void SetMeasuredAmbientFreeSpace(double value, std::uint16_t reportValue);
     void SetMeasuredAnalysisFreeSpace(double value, std::uint16_t reportValue);
 
-    // The analysis conditions' settings when an analysis is set up.
-    CGasCollPressTable& ApplyAnalysisSettings(const PoAndTDC& po, std::uint16_t freeSpaceType,
-                                              double analysisFreeSpace, double ambientFreeSpace, bool correction,
-                                              double nonIdeality, const CStr& fpiName,
-                                              const CCompressibilityDataContainer& data, double portVolume);
+    // The analysis conditions' settings when an analysis is set up (psatGas:
+    // the conditions' Psat gas, see TakePsatGas; null keeps the one held).
+    CGasCollPressTable& ApplyAnalysisSettings(const PoAndTDC& po, const CAdsorptiveDataSubset* psatGas,
+                                              std::uint16_t freeSpaceType, double analysisFreeSpace,
+                                              double ambientFreeSpace, bool correction, double nonIdeality,
+                                              const CStr& fpiName, const CCompressibilityDataContainer& data,
+                                              double portVolume);
 
     // Gas properties (ICollectedGasSources). The native model is the one
     // whose model id is this program's own (resource text 8620).
     bool IsNativeModel() const override;
     bool UsesNativeModelRules() const;
     CGasCompressibilityBase* GetGasCompressibility() override;
-    // The saturation-pressure gas's property table: that of the Psat gas the
-    // sample's analysis conditions name (null without one, or while its
-    // table is empty). Without it a Po calculated from the Psat gas has no
-    // temperature.
+    // The saturation-pressure gas's property table: that of the sample's own
+    // Psat gas (null while its table is empty). Without it a Po calculated
+    // from the Psat gas has no temperature.
     CGasCompressibilityBase* GetPsatGasCompressibility() override;
     // An equation-of-state source replacing the table for native data.
     void SetRefPropSource(CGasCompressibilityBase* source, const CStr& fluid = CStr())
@@ -349,9 +368,14 @@ private:
     // least as long as this one) and takes the measured data, settings and
     // base fields.
     void MergeStored(const CGasAdsCollectedData& stored);
+    // Whether file holds the sample's own Psat gas (m_psatGasFromConditions).
+    void NotePsatGasSection(CSubsetFile* file);
+    // other's Psat gas, when it has one of its own.
+    void TakePsatGasOf(const CGasAdsCollectedData& other);
 
     CStr m_fpiFileName;
     CGasCollPressTable m_pressures;
+    CCollPsatAdsorptiveData m_psatAdsorptive{this};
     CGasCollPoAndT m_poAndT;
     CGasCollFreespace m_freeSpace;
     CGasCompressibilityBase* m_refProp = nullptr;
@@ -367,6 +391,10 @@ private:
     // Set by a load of data stored before version 7 until the doses were
     // upgraded (UpgradeStoredDoses).
     bool m_doseUpgradePending = false;
+    // No Psat gas of the sample's own (not analysed, or a file written
+    // before it was kept): AttachSampleParts takes the analysis conditions'
+    // one, and nothing of it is saved.
+    bool m_psatGasFromConditions = true;
     std::vector<double> m_masses;
     std::vector<std::vector<double>> m_signals;
     CCompressibilityDataContainer m_compressibility;

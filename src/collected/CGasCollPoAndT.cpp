@@ -437,6 +437,8 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
     DPoPress mean;
     mean.SetValue(source->GetMeanPo());
     table.AddValue(FormatFromResource(kTextPoUsed) % po, mean);
+    if (PoType == PoCalculateFromPsat)
+        table.AddRow(6332, m_gases != nullptr ? m_gases->GetPsatGasDescription() : CStr());
     table.AddRow(8263, temperatureType == 0   ? CStr(6232)
                        : temperatureType == 1 ? CStr(FormatFromResource(6333) % po)
                                               : CStr());

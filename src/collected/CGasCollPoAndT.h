@@ -88,6 +88,9 @@ public:
     virtual CGasCompressibilityBase* GetPsatGasCompressibility() = 0;
     // Whether the sample belongs to this program's own analyzer model.
     virtual bool IsNativeModel() const = 0;
+    // The description of the Po tube's gas (the report names it for a Po
+    // calculated from that gas); empty when unknown.
+    virtual CStr GetPsatGasDescription() const { return CStr(); }
 };
 
 class CGasCollPoAndT : public CDataContainer, public CLinkSubsetOptions {

@@ -5,9 +5,7 @@
 #include "collected/FreeSpaceSources.h"
 #include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
-#include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSpec.h"
-#include "sample/CGasAdsSample.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CTimeStamp.h"
@@ -195,14 +193,9 @@ void CGasAdsCollectedData::ExportXml(pugi::xml_node& sampleInformation)
     const bool useCompressibility = !(options.GetFieldFlag(kFlagNonIdealityCorrection) && m_freeSpace.correction != 0);
     xmlw::AddText(sampleInformation, "useCompressibility", useCompressibility ? "true" : "false");
     xmlw::AddText(sampleInformation, "useFullFPI", options.GetFieldFlag(8203) ? "true" : "false");
-    // The Psat gas is the one the sample's analysis conditions name.
-    CStr psatGas, psatFpi;
-    if (auto* sample = dynamic_cast<CGasAdsSample*>(GetParent()))
-        if (auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample)) {
-            psatGas = conditions->psatAdsorptive.GetAdsorptiveName();
-            psatFpi = CFileSpec(conditions->psatAdsorptive.GetFpiFileName()).GetBaseName();
-        }
-    m_poAndT.ExportXml(sampleInformation, psatGas, psatFpi);
+    // The Psat gas is the one the sample was analysed with.
+    m_poAndT.ExportXml(sampleInformation, m_psatAdsorptive.GetAdsorptiveName(),
+                       CFileSpec(m_psatAdsorptive.GetFpiFileName()).GetBaseName());
     m_freeSpace.ExportXml(sampleInformation);
     xmlw::AddText(sampleInformation, "useFSCorrection",
                   m_compressibility.GetAdsorbedPhaseCorrection() != 0 ? "true" : "false");

@@ -3,6 +3,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/PoSources.h"
 #include "collected/CGasCollPoAndT.h"
+#include "conditions_ui/AdsorptiveComboBox.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "datafiles/CodeRequest.h"
@@ -178,13 +179,19 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
         auto* button = new CKVButtonField(11754);
         AddField(button);
         button->AddCallback(evClicked, this, [this](zEvent*) {
+            const CStr gas = m_data->GetPsatAdsorptive().GetDescription();
             if (GetPsatTableOpener())
-                GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, CStr(3202));
+                GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, gas.IsEmpty() ? CStr(3202) : gas);
             return 0;
         });
     }
     if (CollPoHas(*this, 11752))
         AddField(new CKVStaticField(11752));
+    // The gas the sample's Po tube held: shown for the Po calculated from
+    // it, not chosen here (the analysis took it from the conditions).
+    if (CollPoHas(*this, 11751))
+        AddField(
+            new CAdsorptiveComboBox(11751, m_data->GetPsatAdsorptive().GetDescription(), m_data->GetFileManager()));
     if (c.GetFieldFlag(1051))
         AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
     InitializeFields();
@@ -193,6 +200,7 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
         CollPoShow(*this, {11776, 11777, 11778}, false);
     if (auto* b = FindField(11754))
         b->Enable(static_cast<bool>(GetPsatTableOpener()));
+    CollPoText(*this, 11752, m_data->GetPsatAdsorptive().GetAdsorptiveName());
     UpdateControls();
     OnUnitChanged(units::SatPressureLabel, 0);
 }
@@ -311,15 +319,30 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
         AddField(gas);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
+    // With the gas-property source the Po tube's gas decides the bath
+    // temperature: its own editor (the sample's copy, not the method's).
+    if (CollPoHas(*this, 12615) && c.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
+        auto* edit = new CKVButtonField(12615);
+        AddField(edit);
+        m_optionField->EnableWhenSelected(edit, 12604);
+        edit->AddCallback(evClicked, this, [this](zEvent*) {
+            m_data->GetPsatAdsorptive().OpenEditor(m_host);
+            return 0;
+        });
+    }
     if (CKVField* po = AddNotifyingValue(11741, &c.enteredPo, 11742, 11743))
         m_optionField->EnableWhenSelected(po, 12606);
     AddNotifyingValue(11745, &c.enteredTemperature, 11746, 11747);
     if (c.GetFieldFlag(1051))
         AddNotifyingValue(11777, &c.ambientTemperature, 11776, 11778);
     InitializeFields();
-    if (CollPoHas(*this, 12613))
-        m_optionField->SetButtonText(12601, CStr(8268));
-    CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619, 12615}, false);
+    // The caption of the Po over the sample; the form's own while the text
+    // is not in the resources (a blank button names nothing).
+    if (const CStr overSample(8268); CollPoHas(*this, 12613) && !overSample.IsEmpty())
+        m_optionField->SetButtonText(12601, overSample);
+    CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619}, false);
+    if (!FindField(12615))
+        ShowControl(12615, false);
     if (!c.GetFieldFlag(1049))
         ShowControl(12607, false);
     if (!c.GetFieldFlag(1051))
@@ -425,6 +448,7 @@ void CSeparateCollPoAndTEditor::UpdateControls()
     m_temperatureField->EnableButton(12611, m_option != 5);
     m_temperatureField->EnableButton(12610, true);
     EnableField(11745, m_temperatureType == TempEntered);
+    CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
     ApplyFileLocks();
 }
 

@@ -163,6 +163,12 @@ void CAdsorptiveDataSubset::CopyValuesFromFile(const CFileSpec& path)
     *m_data = *other.m_data;
 }
 
+CStr CAdsorptiveDataSubset::DosingModeOptionText() const
+{
+    const CSubsetOptions& o = GetSubsetOptions();
+    return o.GetFieldFlag(8200) ? CStr(FormatFromResource(3215) % o.GetFieldValue(8210)) : CStr(3216);
+}
+
 void CAdsorptiveDataSubset::ClearCompressibilityTable()
 {
     m_data->compressibilityData.SetTable(CGasCompressibilityTable());
@@ -541,8 +547,7 @@ void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) con
     if (o.GetFieldFlag(8201)) {
         const std::uint16_t mode = d.dosingMode;
         if (mode == 2 || (mode == 1 && !o.GetFieldFlag(8197))) {
-            const CStr text = o.GetFieldFlag(8200) ? CStr(FormatFromResource(3215) % o.GetFieldValue(8210)) : CStr(3216);
-            t.AddRow(3212, text);
+            t.AddRow(3212, DosingModeOptionText());
         } else {
             t.AddRowId(3212, 3213 + mode);
         }

@@ -78,6 +78,10 @@ public:
     // The simple forms' group: the adsorptive-file combo on that control.
     CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
     void ClearCompressibilityTable();
+    // The name of the model's flow dosing: text 3215 fed with the model's
+    // value 8210 (flag 8200), else text 3216; the report and the editor's
+    // dosing button both use it.
+    CStr DosingModeOptionText() const;
 
     SAdsorptiveData& GetData() { return *m_data; }
     const SAdsorptiveData& GetData() const { return *m_data; }

@@ -3,7 +3,8 @@
 // application: the document of adsorptive files ("*.ADP", type 320) and the
 // base of the adsorptive parts of the analysis conditions (analysis gas 320,
 // preparation backfill 334, termination backfill 335, saturation-pressure
-// gas 336). It picks its editor form by instrument model.
+// gas 336) and of the collected data's saturation-pressure gas (337). It
+// picks its editor form by instrument model.
 //
 // Factories: NewGasAdsAdsorptiveFile and MakeGasAdsAdsorptiveData create the
 // document for a file (default gas "N2"); the sample document registers the
@@ -61,13 +62,28 @@ public:
 // file as its own.
 class CPsatAdsorptiveData : public CGasAdsAdsorptiveData {
 public:
-    explicit CPsatAdsorptiveData(CCoordSubset* parent) : CGasAdsAdsorptiveData(parent, 336, u"N2"_s) {}
+    explicit CPsatAdsorptiveData(CCoordSubset* parent) : CPsatAdsorptiveData(parent, 336) {}
     std::uint16_t GetSubsetType() const override { return m_fileMode ? 320 : CGasAdsAdsorptiveData::GetSubsetType(); }
     bool Load(CSubsetFile* file) override;
     bool Save(CSubsetFile* file) override;
 
+protected:
+    CPsatAdsorptiveData(CCoordSubset* parent, std::uint16_t type) : CGasAdsAdsorptiveData(parent, type, u"N2"_s) {}
+
 private:
     bool m_fileMode = false;
+};
+
+// The collected data's own copy of the saturation-pressure gas (type 337):
+// the gas the Po tube held when the sample was analysed, kept with the
+// sample after the conditions' gas changes. It reads and writes an
+// adsorptive file as its own just as the conditions' gas does.
+class CCollPsatAdsorptiveData : public CPsatAdsorptiveData {
+public:
+    static constexpr std::uint16_t kSubsetType = 337;
+    explicit CCollPsatAdsorptiveData(CCoordSubset* parent) : CPsatAdsorptiveData(parent, kSubsetType) {}
+    // The sample's own record: no field of its editor is locked.
+    std::uint16_t GetLockMask() const override { return 0; }
 };
 
 // Factories of the adsorptive document (type 320, default gas "N2").

@@ -200,7 +200,9 @@ void CGasAdsAnalysisPrep::AddReportLines(SReportTables& out, bool listing) const
         if (heating != 0) {
             table.AddValue(8339, DSoakTemp(heatingTarget));
             table.AddValue(8338, heatingRampRate);
-            table.AddNumber(8347, 0, heatingHoldPressure, 0);
+            // In the user's pressure unit, named: a bare number read as
+            // mmHg would be wrong for every other unit.
+            table.AddValue(8347, DJQHoldPress(heatingHoldPressure));
             degasSteps.AddReportTable(out, CStr(8677));
         }
     }

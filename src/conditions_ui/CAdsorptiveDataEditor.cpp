@@ -467,6 +467,9 @@ void CAdsorptiveDataEditor::LayoutDosingModes()
         m_dosingMode->ShowButton(141, false);
     if (!(f8197 && f8198))
         m_dosingMode->ShowButton(142, false);
+    // The flow-dosing button carries the model's own name for it.
+    if (f8198)
+        m_dosingMode->SetButtonText(f8197 ? 142 : 141, m_subset->DosingModeOptionText());
     if (m_vaporOption && m_vaporTemperature) {
         if (Flag(8208)) {
             m_dosingMode->EnableWhenSelected(m_vaporOption, 143);

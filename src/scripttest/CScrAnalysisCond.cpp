@@ -50,6 +50,12 @@ int CScrAnalysisCond::OpenEditor(CContainer* parent)
 void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const
 {
     rows.push_back({CStr(scrtext::kConditionsLabel), GetDescription()});
+    // The steps the analyzer runs, numbered as the script editor numbers
+    // them: a report names what was done, not only the script's name.
+    if (GetScript().GetStepCount() == 0)
+        return;
+    for (auto& [number, text] : GetScript().GetListingRows())
+        rows.push_back({std::move(number), std::move(text)});
 }
 
 void CScrAnalysisCond::AddListingRows(ScrReportRows& rows) const

@@ -32,7 +32,8 @@ public:
     CScrConditionsScript& GetScript() { return static_cast<CScrConditionsScript&>(Content()); }
     std::uint16_t GetScriptSegmentId() const { return GetSegmentId(); }
 
-    // The description.
+    // The description, then one row per step (its number from 1 and its
+    // report text).
     void AddReportRows(ScrReportRows& rows) const;
     // The listing: the description, then the script's numbered steps (one
     // row each: its number from 1 and its text).

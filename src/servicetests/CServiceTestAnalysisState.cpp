@@ -216,10 +216,11 @@ CStr CServiceTestAnalysisState::GetPromptText(std::uint16_t, std::uint16_t b) co
     return sample ? sample->GetConditions()->GetScript().GetPromptText(b) : CStr();
 }
 
-CStr CServiceTestAnalysisState::GetDataPromptText(std::uint16_t step, std::uint16_t) const
+CStr CServiceTestAnalysisState::GetDataPromptText(std::uint16_t step, std::uint16_t value) const
 {
+    // The value is the channel the step stores it in; the step names it.
     std::shared_ptr<CScrSample> sample = GetSample();
-    return sample ? sample->GetConditions()->GetScript().GetPromptText(step) : CStr();
+    return sample ? sample->GetConditions()->GetScript().GetChannelText(step, value) : CStr();
 }
 
 bool CServiceTestAnalysisState::CreateDataPrompt(std::uint16_t step, std::uint16_t)

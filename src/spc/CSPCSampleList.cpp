@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 
 void CSPCSampleList::SetDefaults()
@@ -74,6 +76,22 @@ std::vector<CFileSpec> CSPCSampleList::GetSampleFiles() const
     return m_paths;
 }
 
+namespace {
+
+// A sample file whose status says it was never analysed has no values for a
+// series (an unreadable file is left to the series, which skips it).
+bool IsNeverAnalysed(const CFileSpec& path)
+{
+    constexpr std::uint16_t kStatusAttribute = 3;
+    CSubsetFile file(nullptr, path, SHubKey(), CFileManager::kOpenReadOnly);
+    if (!file.IsLoaded())
+        return false;
+    CStr status = file.GetAttribute(kStatusAttribute);
+    return status.Trim() == CStr(u"8");
+}
+
+} // namespace
+
 std::vector<CFileSpec> ListFolderSamples(const CFileSpec& pathInFolder)
 {
     std::vector<CFileSpec> files;
@@ -85,7 +103,7 @@ std::vector<CFileSpec> ListFolderSamples(const CFileSpec& pathInFolder)
         if (!entry.is_regular_file(ec))
             continue;
         const CFileSpec path(CStr::FromUtf8(entry.path().string()));
-        if (path.HasExtensionOf(u"*.SMP"_s))
+        if (path.HasExtensionOf(u"*.SMP"_s) && !IsNeverAnalysed(path))
             files.push_back(path);
     }
     std::sort(files.begin(), files.end(),

@@ -8,8 +8,8 @@
 // than the bytes left fails the read before anything is allocated; writing
 // more than 65535 paths fails.
 //
-// With the whole-folder switch set the series is every sample file
-// ("*.SMP") of the folder of the first listed path instead of the list.
+// With the whole-folder switch set the series is every analysed sample
+// file ("*.SMP") of the folder of the first listed path instead of the list.
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +48,7 @@ private:
     std::vector<CFileSpec> m_paths;
 };
 
-// The "*.SMP" files of the folder of path, sorted by file name; none when
-// the folder does not exist.
+// The "*.SMP" files of the folder of path that were analysed (a status
+// attribute of 8 marks a sample never analysed), sorted by file name; none
+// when the folder does not exist.
 std::vector<CFileSpec> ListFolderSamples(const CFileSpec& pathInFolder);

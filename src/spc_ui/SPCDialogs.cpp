@@ -1,5 +1,6 @@
 #include "spc_ui/SPCDialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -161,6 +162,7 @@ void RegisterTemplates()
     editor.Static(CGasLibSPCOptEditor::kSampleCount, 3742)
         .Button(CGasLibSPCOptEditor::kAddSamples, 0, WithDots(3742))
         .Button(CGasLibSPCOptEditor::kEditSamples, 0, WithDots(kTextEditSamples))
+        .Check(CGasLibSPCOptEditor::kWholeFolder, CGasLibSPCOptEditor::kTextWholeFolder)
         .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
         .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
@@ -578,6 +580,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
             logoShown->EnableWhenChecked(f);
         }
     }
+    AddField(new CKVCheckField(kWholeFolder, &options.GetSampleList().WholeFolderRef()));
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
     AddField(new CKVCheckField(kChartOn, &m_chartOn));
@@ -761,6 +764,11 @@ bool CGasLibSPCOptEditor::EditSamples()
     CSPCSampleListEditor editor(GetWnd(), list);
     const bool edited = editor.RunModal();
     ShowSampleCount();
+    // The list's editor also sets the whole-folder switch: the editor's own
+    // box shows it as it now is.
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* whole = w->FindControl(kWholeFolder))
+            whole->SetCheck(list.GetWholeFolder() != 0 ? 1 : 0);
     return edited;
 }
 
@@ -788,12 +796,24 @@ bool CGasLibSPCOptEditor::AddSamples()
         info = &files->GetSelectorInfoForFileKind(1);
         start = CFileSpec(info->GetFolder() + u"*.SMP"_s);
     }
+    CSPCSampleList& list = m_document.GetOptions().GetSampleList();
+    // The series' own folder when it has samples already.
+    if (!list.IsEmpty())
+        start = CFileSpec(list.GetPaths().front().GetFolder() + u"*.SMP"_s);
     CFileSelector selector(params, start, info, 0, CStr(), GetWnd());
     if (!selector.Run())
         return false;
-    CSPCSampleList& list = m_document.GetOptions().GetSampleList();
-    for (const CStr& path : selector.GetResults())
-        list.AddPath(CFileSpec(path));
+    // The choice is the series: a sample chosen by mistake leaves it at the
+    // next choice, and a sample chosen twice counts once.
+    std::vector<CFileSpec> chosen;
+    for (const CStr& path : selector.GetResults()) {
+        const CFileSpec spec(path);
+        const bool listed = std::any_of(chosen.begin(), chosen.end(),
+                                        [&spec](const CFileSpec& other) { return other.IsSamePathAs(spec); });
+        if (!listed)
+            chosen.push_back(spec);
+    }
+    list.SetPaths(std::move(chosen));
     if (!list.IsEmpty()) {
         CReportDest& destination = m_document.GetOptions().GetReportDest();
         CFileSpec target = destination.GetFileSpec();

@@ -164,8 +164,9 @@ private:
 };
 
 // The SPC options editor: options from another SPC file of the same group
-// (1171), samples (1238 adds sample files, 1343 edits the list's entries,
-// enabled while it has any), variables (1218), the two switches (1241 recalculate, 1219 point
+// (1171), samples (1238 chooses the sample files, 1343 edits the list's
+// entries, enabled while it has any, 1398 the switch that takes every
+// analysed sample of the first one's folder), variables (1218), the two switches (1241 recalculate, 1219 point
 // labels), which reports run (1396 chooses one of the twelve chart slots,
 // 1390 runs it, 1391 the tabular report), the chosen chart's editor
 // (1392), the table's editor (1395), the destination, and the report run
@@ -186,7 +187,10 @@ public:
         kSampleCount = 1394,
         kEditTable = 1395,
         kChartSlot = 1396,
+        kWholeFolder = 1398,
     };
+    // The whole-folder switch's caption.
+    static constexpr int kTextWholeFolder = 48700;
     static constexpr unsigned kChartSlots = 12;
     // The sample chooser's title, fed with the variable list's title text.
     static constexpr int kTextChooseSamples = 2286;
@@ -194,7 +198,8 @@ public:
     ~CGasLibSPCOptEditor() override;
     bool OnInitDialog() override;
     bool CanAccept() override;
-    // Adds sample files through the file dialog; true when any were added.
+    // The series becomes the sample files chosen in the file dialog (in
+    // their order, each once); false when the dialog was cancelled.
     bool AddSamples();
     // Edits the sample list's entries (CSPCSampleListEditor); true when
     // the user confirmed.

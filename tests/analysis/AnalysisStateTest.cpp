@@ -103,6 +103,38 @@ TEST_F(AnalysisFixture, TheRequestMarksThePointsCollectedInAbsolutePressureMode)
     }
 }
 
+// The start takes the conditions' Psat gas into the sample's collected data
+// (named by the Po options), where it stays when the method's gas changes
+// after the run.
+TEST_F(AnalysisFixture, TheStartKeepsThePsatGasOfTheRunInTheSample)
+{
+    const CFileSpec path = MakeSample("PSATGAS.SMP", kTargets);
+    {
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(c, nullptr);
+        c->psatAdsorptive.SetAdsorptiveName(u"Ar"_s);
+        c->poAndT.psatGasName = u"Ar"_s;
+        c->poAndT.psatGasDescription = u"Argon"_s;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    ASSERT_TRUE(samples->AssignFile(0, path));
+    {
+        CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+        ASSERT_TRUE(state.Start());
+        ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); }));
+    }
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetPsatAdsorptive().GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_EQ(data->GetPsatAdsorptive().GetDescription(), u"Argon"_s);
+}
+
 // A nitrogen analysis that measures Po at each point: the analyzer tells
 // its ten Po values at once (a table, not one value at a time), and each
 // reaches the unit's diagnostics, whose nitrogen tile showed "no value"

@@ -286,6 +286,79 @@ TEST_F(ScrSteps, BlockStepsCompileTheirControlRecords)
     EXPECT_EQ(ReadAt<std::int32_t>(CompileStep(*doIf)[0].payload, 8 + 12), 2) << "always: every input ignored";
 }
 
+// The bytes the analyzer runs: a script starts with 32752 and marks every
+// step with its index (an empty script is that one record); the vacuum-slope
+// repeat and the recording start lay their fields out as the analyzer
+// reads them.
+TEST_F(ScrSteps, CompiledScriptsCarryTheAnalyzersLayout)
+{
+    CScrAnlScript empty(0);
+    CScrScript5130 emptyBuffer(4096);
+    EXPECT_EQ(empty.Compile(emptyBuffer, nullptr), 0);
+    EXPECT_EQ(emptyBuffer.DetachBuffer(), (std::vector<std::uint8_t>{0xF0, 0x7F, 0, 0, 0, 0, 0, 0}));
+
+    CScrAnlScript two(0);
+    two.InsertNewStep(std::make_unique<CScrAnlCommentStep>(), 0);
+    two.InsertNewStep(std::make_unique<CScrAnlCommentStep>(), 1);
+    CScrScript5130 twoBuffer(4096);
+    two.Compile(twoBuffer, nullptr);
+    const auto marks = Records(twoBuffer);
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].opcode, 32752u);
+    EXPECT_TRUE(marks[0].payload.empty());
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(marks[i].opcode, 32765u);
+        ASSERT_EQ(marks[i].payload.size(), 8u);
+        EXPECT_EQ(ReadAt<std::uint16_t>(marks[i].payload, 0), i - 1);
+        EXPECT_EQ(ReadAt<std::uint16_t>(marks[i].payload, 2), 0);
+        EXPECT_EQ(ReadAt<std::uint32_t>(marks[i].payload, 4), 0u);
+    }
+
+    CScrAnlRepeatStart vacuum;
+    vacuum.RepeatKind = 2;
+    vacuum.VacuumRepeatValue = 7;
+    vacuum.VacuumSlope = 0.25;
+    vacuum.VacuumParam1 = 3;
+    vacuum.VacuumParam2 = 9;
+    vacuum.VacuumSource = 1;
+    auto r = CompileStep(vacuum);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].opcode, 32757u);
+    ASSERT_EQ(r[0].payload.size(), 24u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 0), 7);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 2), 1) << "condition kind: vacuum slope";
+    EXPECT_EQ(ReadAt<std::int32_t>(r[0].payload, 4), 0);
+    EXPECT_EQ(ReadAt<float>(r[0].payload, 8), 0.25f);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 12), 3);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 14), 9);
+    EXPECT_EQ(ReadAt<std::int32_t>(r[0].payload, 16), 1);
+    EXPECT_EQ(ReadAt<std::int32_t>(r[0].payload, 20), 0);
+
+    CScrAnlRecordStart start;
+    for (int channel : {0, 5, 7})
+        start.Data.Record[static_cast<std::size_t>(channel)] = 1;
+    start.Interval = 2.5;
+    CScrRecordSet set;
+    ASSERT_TRUE(start.CanAttachRecord(set));
+    start.AttachRecord(set);
+    r = CompileStep(start, 0, &set);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].opcode, 32760u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[0].payload, 0), 1) << "one data block";
+    EXPECT_EQ(r[1].opcode, 32761u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[1].payload, 0), 0) << "block 0";
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[1].payload, 2), 3) << "three columns";
+    EXPECT_EQ(r[2].opcode, 32762u);
+    ASSERT_EQ(r[2].payload.size(), 16u);
+    EXPECT_EQ(ReadAt<std::uint32_t>(r[2].payload, 0), 2500u) << "interval in ms";
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 4), 0);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 6), 3);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 8), 0);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 10), 5);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 12), 7);
+    EXPECT_EQ(ReadAt<std::uint16_t>(r[2].payload, 14), 0) << "zero padding";
+}
+
 TEST_F(ScrSteps, RecordingStepsShareTheirNamedBlock)
 {
     CScrAnlScript script(0);
@@ -360,6 +433,30 @@ TEST_F(ScrSteps, ValveStepsCompileTheirLists)
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->states[5], 1);
     EXPECT_FALSE(NScrSetValves::CStep::FindPreviousState(steps, 0, scrkind::kAnalysisValves));
+
+    // The degas valves: three lists of 16 bytes ended by 15; a step that
+    // changes nothing sends three empty lists and says so.
+    auto degas = GetStepPrototype(0, scrkind::kDegasValves)->Clone();
+    auto& degasValves = dynamic_cast<NScrSetValves::CStep&>(*degas);
+    EXPECT_EQ(degasValves.GetDetailText(), CStr(3014) + u" "_s);
+    r = CompileStep(degasValves);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].opcode, 12u);
+    ASSERT_EQ(r[0].payload.size(), 48u);
+    for (std::size_t list : {0u, 16u, 32u})
+        EXPECT_EQ(r[0].payload[list], 15) << list;
+    degasValves.States[2] = NScrSetValves::kOpen;
+    degasValves.States[14] = NScrSetValves::kClose;
+    r = CompileStep(degasValves);
+    EXPECT_EQ(r[0].payload[0], 2);
+    EXPECT_EQ(r[0].payload[1], 15);
+    EXPECT_EQ(r[0].payload[16], 14);
+    EXPECT_EQ(r[0].payload[17], 15);
+    EXPECT_EQ(r[0].payload[32], 15);
+    const NScrSetValves::CConfig& degasConfig = degasValves.Config();
+    EXPECT_EQ(degasConfig.GetValveName(0), u"D1"_s);
+    EXPECT_EQ(degasConfig.GetValveName(14), u"D15"_s);
+    EXPECT_TRUE(degasConfig.GetValveName(15).IsEmpty());
 }
 
 // The run-time valve prompt: which valve starts chosen, what the answer

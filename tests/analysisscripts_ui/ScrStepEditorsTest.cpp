@@ -163,6 +163,29 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     frame.Close(); // the editor goes with its frame, before the conditions it edits
 }
 
+// Deleting a block's start takes its end too; the selection stays where the
+// start was (on the step that moved up), not two rows lower.
+TEST_F(ScrStepEditors, DeletingABlockStartKeepsTheSelectionInPlace)
+{
+    CScrAnalysisCond conditions(0, &m_manager, Path("block.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 3);
+    ASSERT_EQ(script.GetStepCount(), 4);
+    CContainer frame(u"block.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+    steps.SelectRow(0);
+    ASSERT_TRUE(steps.DeleteSelected());
+    ASSERT_EQ(script.GetStepCount(), 2);
+    EXPECT_EQ(script.GetStep(0)->GetKind(), scrkind::kWait);
+    EXPECT_EQ(steps.GetSelectedRow(), 0);
+    frame.Close();
+}
+
 } // namespace
 
 namespace {

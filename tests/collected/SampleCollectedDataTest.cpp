@@ -10,6 +10,7 @@
 #include "datafiles/CReportListBase.h"
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "calc/CNumVector.h"
@@ -21,6 +22,7 @@
 #include "sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <map>
@@ -69,7 +71,8 @@ TEST_F(SampleCollectedDataTest, SampleCarriesTheSectionWithItsTubeAndAdsorptive)
 
 // A Po calculated from the Psat gas on a model whose temperatures come from
 // the gas properties: the bath temperature follows from the saturation curve
-// of the Psat gas the sample's conditions name.
+// of the Psat gas the analysis took from the sample's conditions, and the
+// sample keeps that gas when the conditions' one changes later.
 TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatGas)
 {
     RegisterSubsetOptions(u"fullfpi"_s, test::OptionsWith({8203}));
@@ -78,11 +81,17 @@ TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatG
     auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
     ASSERT_NE(conditions, nullptr);
     CGasAdsCollectedData& data = Collected(*sample);
+    conditions->poAndT.PoType = PoCalculateFromPsat;
+    conditions->poAndT.temperatureType = TempCalculatedFromPo;
+    CCompressibilityDataContainer none;
+    const auto startAnalysis = [&] {
+        data.ApplyAnalysisSettings(conditions->poAndT, &conditions->psatAdsorptive, FreeSpaceEntered, 25.0, 12.0, false,
+                                   0.0, CStr(), none, 0.0);
+        ASSERT_TRUE(data.GetPoAndT().SetPsatPoint(0, 760.0, 0));
+    };
+    startAnalysis();
     CGasCollPoAndT& po = data.GetPoAndT();
-    po.PoType = PoCalculateFromPsat;
-    po.temperatureType = TempCalculatedFromPo;
     ASSERT_EQ(po.GetTemperatureSourceKind(), 1);
-    ASSERT_TRUE(po.SetPsatPoint(0, 760.0, 0));
     EXPECT_EQ(data.GetPsatGasCompressibility(), nullptr) << "an empty Psat gas table gives no temperature";
 
     // ln p = a + b / T through (70 K, 300 mmHg) and (80 K, 1000 mmHg).
@@ -91,7 +100,11 @@ TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatG
     table.pressures = CNumVector<double>{1.0};
     table.psat = CNumVector<double>{300.0, 1000.0};
     table.criticalPressure = 25000.0;
-    ASSERT_EQ(data.GetPsatGasCompressibility(), &table);
+    EXPECT_EQ(data.GetPsatGasCompressibility(), nullptr) << "the conditions' gas is not the analysed one";
+    startAnalysis();
+    ASSERT_EQ(data.GetPsatGasCompressibility(), &data.GetPsatAdsorptive().GetCompressibilityTable());
+    // The conditions' gas may change after the analysis started.
+    conditions->psatAdsorptive.ClearCompressibilityTable();
     const std::shared_ptr<CPoAndT> source = po.GetPoSource();
     auto* fromPsat = dynamic_cast<CPoFromPsat*>(source.get());
     ASSERT_NE(fromPsat, nullptr);
@@ -99,6 +112,83 @@ TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatG
     const double b = std::log(1000.0 / 300.0) / (1.0 / 80.0 - 1.0 / 70.0);
     const double a = std::log(300.0) - b / 70.0;
     EXPECT_NEAR(fromPsat->GetAnalysisTemperatureAt(0), b / (std::log(760.0) - a), 1e-6);
+}
+
+// The Po tube's gas is the sample's own: saved with it, named by the export
+// and the Po report after the method's gas changed; a file written before
+// the sample kept one still opens, with the conditions' gas.
+TEST_F(SampleCollectedDataTest, SampleKeepsThePsatGasItWasAnalysedWith)
+{
+    const auto exportedPsatGas = [](CGasAdsCollectedData& data) {
+        pugi::xml_document doc;
+        pugi::xml_node info = doc.append_child("sampleInformation");
+        data.ExportXml(info);
+        return std::string(info.child("psatGas").child_value("value"));
+    };
+    const auto useGas = [](CGasAdsAnalysisCond& c, const char16_t* name, const char16_t* description) {
+        c.psatAdsorptive.SetAdsorptiveName(CStr(name));
+        c.psatAdsorptive.SetDescription(u"From the adsorptive file"_s);
+        c.poAndT.psatGasName = CStr(name);
+        c.poAndT.psatGasDescription = CStr(description);
+    };
+    {
+        auto sample = NewSample("argon.SMP");
+        auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+        ASSERT_NE(conditions, nullptr);
+        useGas(*conditions, u"Ar", u"Argon");
+        conditions->poAndT.PoType = PoCalculateFromPsat;
+        CGasAdsCollectedData& data = Collected(*sample);
+        CCompressibilityDataContainer none;
+        data.ApplyAnalysisSettings(conditions->poAndT, &conditions->psatAdsorptive, FreeSpaceEntered, 25.0, 12.0, false,
+                                   0.0, CStr(), none, 0.0);
+        // Without the gas-property source the Po options name the gas.
+        EXPECT_EQ(data.GetPsatAdsorptive().GetDescription(), u"Argon"_s);
+        ASSERT_TRUE(sample->SaveAs(Path("A.SMP")));
+        useGas(*conditions, u"Kr", u"Krypton");
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    {
+        CSubsetFile file(nullptr, Path("A.SMP"), SHubKey(), 3);
+        EXPECT_TRUE(file.HasSubset(CCollPsatAdsorptiveData::kSubsetType));
+    }
+    {
+        auto back = NewSample("A.SMP", accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*back);
+        EXPECT_EQ(GetSamplePart<CGasAdsAnalysisCond>(*back)->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s);
+        EXPECT_EQ(data.GetPsatAdsorptive().GetAdsorptiveName(), u"Ar"_s);
+        EXPECT_EQ(exportedPsatGas(data), "Ar");
+        SReportTables tables;
+        data.GetPoAndT().AddReportTables(tables, true);
+        ASSERT_FALSE(tables.empty());
+        const std::vector<SReportRow>& rows = tables.front().rows;
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[2].label, CStr(6332));
+        EXPECT_EQ(rows[2].value, u"Argon"_s);
+    }
+    {
+        auto older = NewSample("A.SMP");
+        older->GetSubsetFile()->RemoveSubset(CCollPsatAdsorptiveData::kSubsetType);
+        ASSERT_TRUE(older->GetSubsetFile()->Commit());
+    }
+    {
+        auto older = NewSample("A.SMP", accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*older);
+        EXPECT_EQ(data.GetPointCount(), 0u);
+        EXPECT_EQ(data.GetPoAndT().PoType, PoCalculateFromPsat) << "the rest of the section reads as before";
+        EXPECT_EQ(exportedPsatGas(data), "Kr");
+    }
+    // A sample not analysed follows its conditions' gas and stores none.
+    {
+        auto plain = NewSample("plain.SMP");
+        useGas(*GetSamplePart<CGasAdsAnalysisCond>(*plain), u"Xe", u"Xenon");
+        ASSERT_TRUE(plain->SaveAs(Path("P.SMP")));
+    }
+    {
+        CSubsetFile file(nullptr, Path("P.SMP"), SHubKey(), 3);
+        EXPECT_FALSE(file.HasSubset(CCollPsatAdsorptiveData::kSubsetType));
+    }
+    auto plain = NewSample("P.SMP", accessvalue::kRead);
+    EXPECT_EQ(exportedPsatGas(Collected(*plain)), "Xe");
 }
 
 TEST_F(SampleCollectedDataTest, PointsSurviveSaveAndReopenAndMethodsCarryNone)

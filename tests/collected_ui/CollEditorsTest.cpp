@@ -7,6 +7,7 @@
 #include "collected/PoSources.h"
 #include "collected_ui/CollFreespaceEditor.h"
 #include "collected_ui/CollPoAndTEditors.h"
+#include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
@@ -19,6 +20,7 @@
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "platform/ui/Windows.h"
+#include "sample/SectionEditorHooks.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -132,6 +134,26 @@ TEST_F(CollEditorsTest, CombinedEditorShowsTheStoredPairWithoutWritingIt)
     EXPECT_EQ(observer.calls, 0) << "nothing is reduced again before the user chooses";
 }
 
+// A Po calculated from the Psat gas names the gas the sample's Po tube held
+// (the sample's own, not the method's current one); it is shown, not chosen.
+TEST_F(CollEditorsTest, CombinedEditorNamesTheSamplesPsatGas)
+{
+    data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
+    data.GetPsatAdsorptive().SetAdsorptiveName(u"Ar"_s);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    po.temperatureType = TempCalculatedFromPo;
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
+    CGasCollPoAndTEditor editor(po.GetEditorFormId(), data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_EQ(editor.GetSelection(), 0);
+    ASSERT_NE(Control(w, 11751), nullptr);
+    EXPECT_EQ(Control(w, 11751)->GetText(), u"Argon"_s);
+    EXPECT_FALSE(Enabled(w, 11751));
+    EXPECT_EQ(Control(w, 11752)->GetText(), u"Ar"_s);
+    EXPECT_FALSE(editor.IsModified());
+}
+
 TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
 {
     CGasCollPoAndT& po = data.GetPoAndT();
@@ -207,6 +229,43 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     EXPECT_FALSE(Enabled(w, 12611));
     EXPECT_TRUE(Checked(w, 12610));
     EXPECT_FALSE(OpenCollPoAndTEditor(po, 4999, &host, data, false)) << "a form that does not exist";
+}
+
+// The separate editor names the sample's Po-tube gas beside "calculated
+// from the saturation-pressure gas"; where that gas's properties decide the
+// temperature (flag 8203) its button opens the sample's own copy's editor.
+TEST_F(CollEditorsTest, SeparateEditorNamesAndOpensTheSamplesPsatGas)
+{
+    std::vector<CCoordSubset*> opened;
+    SetSectionEditorOpener(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor,
+                           [&opened](CCoordSubset& section, CContainer*) {
+                               opened.push_back(&section);
+                               return 1;
+                           });
+    data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
+    for (const bool gasProperties : {false, true}) {
+        SCOPED_TRACE(gasProperties);
+        owner.UseFlags(gasProperties ? std::initializer_list<int>{1044, 8203} : std::initializer_list<int>{1044});
+        CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_EQ(editor.GetOption(), 4);
+        EXPECT_EQ(Control(w, 12616)->GetText(), u"Argon"_s);
+        EXPECT_FALSE(Control(w, 12601)->GetText().IsEmpty()) << "the Po over the sample is named";
+        EXPECT_EQ(editor.FindField(12615) != nullptr, gasProperties);
+        if (!gasProperties)
+            continue;
+        EXPECT_TRUE(Enabled(w, 12615));
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/collected_po_separate_editor.png"));
+        ClickOn(w, 12615);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], &data.GetPsatAdsorptive());
+        ClickOn(w, 12606);
+        EXPECT_FALSE(Enabled(w, 12615)) << "only for the Po calculated from that gas";
+    }
+    SetSectionEditorOpener(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor, nullptr);
 }
 
 TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)

@@ -10,6 +10,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,86 @@ TEST(ConditionsRecordTest, TheListingAndMemberLabelsCarryNoPlaceholders)
     for (const std::string& label : labels)
         for (const char* placeholder : {"Second option", "First option", "Option "})
             EXPECT_EQ(label.rfind(placeholder, 0), std::string::npos) << "a developer label: \"" << label << "\"";
+    ClearSubsetOptionsRegistry();
+}
+
+// A heating model's preparation names the hold pressure with its unit, in
+// the unit the user reads pressures in.
+TEST(ConditionsRecordTest, HeatingHoldPressureIsReportedWithItsUnit)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1042, true);
+    RegisterSubsetOptions(u"heating"_s, set);
+    auto cond = Detached();
+    cond->UseSubsetOptions(u"heating"_s);
+    cond->preparation.heating = 1;
+    cond->preparation.heatingHoldPressure = 250.0;
+    SReportExportFlags flags;
+    flags.Set(1, true);
+    SReportTables out;
+    cond->AddReportLines(out, flags, true);
+    const SReportRow* hold = nullptr;
+    for (const SReportTable& table : out)
+        for (const SReportRow& row : table.rows)
+            if (row.label == CStr(8347))
+                hold = &row;
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->value, DJQHoldPress(250.0).GetTextWithLabel(0));
+    EXPECT_NE(hold->value.ToUtf8().find(DJQHoldPress().GetUnitsText().ToUtf8()), std::string::npos)
+        << hold->value.ToUtf8();
+    ClearSubsetOptionsRegistry();
+}
+
+// The free-space rows a report prints for each kind and model: which
+// values a reader is shown (and under which label) decides what can be
+// checked against the analysis.
+TEST(ConditionsRecordTest, FreeSpaceRowsFollowTheKindAndTheModel)
+{
+    struct SCase {
+        std::uint16_t type;
+        std::vector<int> flags;
+        bool outgas;
+        std::vector<int> labels;
+    };
+    const SCase cases[] = {
+        {FreeSpaceMeasured, {}, true, {6687, 6695, 6671, 6696, 6697}},
+        {FreeSpaceMeasured, {}, false, {6687, 6695, 6671, 6696}},
+        {FreeSpaceMeasured, {1031}, true, {6687}},
+        {FreeSpaceMeasuredPreset, {}, false, {8249, 6671, 8250, 8251}},
+        {FreeSpaceEntered, {}, false, {6692, 6693, 6694}},
+        {FreeSpaceEntered, {8204}, false, {6692, 6720, 6721}},
+        {FreeSpaceEntered, {1031}, false, {6692, 6694}},
+        {FreeSpaceQuasiHalvard, {}, false, {6690}},
+        {FreeSpaceCalculated, {}, false, {6691}},
+        {FreeSpaceCalculatedFromBlank, {}, false, {6691}},
+        {FreeSpaceMeasuredAlternate, {}, false, {6700}},
+        {FreeSpaceNone, {}, false, {6701}},
+        {8, {}, false, {}},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " case " << n);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int flag : c.flags)
+            set->SetFieldFlag(flag, true);
+        const CStr name = CStr::FromUtf8("free space " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        cond->freeSpace.type = c.type;
+        cond->freeSpace.outgasTest = c.outgas ? 1 : 0;
+        SReportTables out;
+        cond->freeSpace.AddReportLines(out, true);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].title, CStr(6730));
+        std::vector<CStr> labels;
+        for (const SReportRow& row : out[0].rows)
+            labels.push_back(row.label);
+        std::vector<CStr> expected;
+        for (int text : c.labels)
+            expected.push_back(CStr(text));
+        EXPECT_EQ(labels, expected);
+    }
     ClearSubsetOptionsRegistry();
 }
 

@@ -15,6 +15,9 @@
 #include "datafiles/CFileTypeData.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
+#include "foundation/CFormat.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "sample_ui/CHostedEditors.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "forms/CKVButtonField.h"
@@ -170,6 +173,36 @@ TEST_F(AdsorptiveEditorTest, ManifoldLimitFollowsTheDosingMode)
     EXPECT_DOUBLE_EQ(editor->GetManifoldField()->GetUpper(), 800.0) << "the vapor mode lowers the limit at once";
     EXPECT_EQ(editor->GetManifoldField()->GetErrorKind(), feRange);
     EXPECT_TRUE(editor->IsVaporMode());
+}
+
+// The flow-dosing button names the model's flow dosing as the report does.
+TEST_F(AdsorptiveEditorTest, TheFlowDosingButtonCarriesTheModelsName)
+{
+    struct SCase {
+        std::initializer_list<int> flags;
+        unsigned button;
+        std::int32_t value;
+    };
+    const SCase cases[] = {{{8197, 8198, 8200}, 142, 4}, {{8198, 8200}, 141, 2}, {{8198}, 141, 0}};
+    int n = 0;
+    for (const SCase& c : cases) {
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int id : c.flags)
+            set->SetFieldFlag(id, true);
+        set->SetFieldValue(8210, c.value);
+        const CStr name = CStr::FromUtf8("flow dosing " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto part = std::make_unique<CAdsorptiveDataSubset>(320);
+        part->UseSubsetOptions(name);
+        part->SetDefaults();
+        auto editor = Open(*part, adsorptiveforms::kModelDefault);
+        ui::IControl* button = editor->GetWnd()->FindControl(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        const CStr expected = part->GetSubsetOptions().GetFieldFlag(8200) ? CStr(FormatFromResource(3215) % c.value)
+                                                                          : CStr(3216);
+        EXPECT_EQ(part->DosingModeOptionText(), expected);
+        EXPECT_EQ(button->GetText(), expected) << c.button;
+    }
 }
 
 TEST_F(AdsorptiveEditorTest, RendersTheModelForm)

@@ -15,7 +15,9 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -307,6 +309,29 @@ TEST_F(PressureGridsTest, EquilibrationRowsComeBetweenTheirNeighbours)
         EXPECT_EQ(equil.GetInterval(static_cast<std::uint16_t>(got.size() - 1)) > 0, true);
         EXPECT_EQ(page->GetTable()->GetRowCount(), static_cast<int>(got.size()));
     }
+}
+
+// Deleting takes the chosen row out, but never the last one: a table of no
+// rows could not be read back from the file.
+TEST_F(PressureGridsTest, EquilibrationDeleteKeepsAtLeastOneRow)
+{
+    CGasAdsAnalysisEquil equil(nullptr);
+    SetEquilRows(equil, {0.1, 0.5, 0.3});
+    CContainer host(u"Equilibration"_s);
+    auto page = EquilPage(equil, host, false);
+    ASSERT_NE(page->GetTable(), nullptr);
+    ASSERT_TRUE(page->GetTable()->DeleteRow(1));
+    EXPECT_EQ(EquilPressures(equil), (std::vector<double>{0.1, 0.3}));
+    EXPECT_FALSE(page->GetTable()->DeleteRow(2)) << "no such row";
+    ASSERT_TRUE(page->GetTable()->DeleteRow(0));
+    EXPECT_FALSE(page->GetTable()->DeleteRow(0)) << "the only row stays";
+    EXPECT_EQ(EquilPressures(equil), std::vector<double>{0.3});
+    std::ostringstream os(std::ios::binary);
+    ASSERT_TRUE(equil.Write(os));
+    CGasAdsAnalysisEquil back(nullptr);
+    std::istringstream is(os.str(), std::ios::binary);
+    EXPECT_TRUE(back.Read(is)) << "what the page leaves reads back";
+    EXPECT_EQ(back.GetRowCount(), 1);
 }
 
 TEST_F(PressureGridsTest, EquilibrationPressuresRiseThenFall)

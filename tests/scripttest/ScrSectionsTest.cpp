@@ -8,8 +8,10 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/TestParts.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CTimeStamp.h"
+#include "analysisscripts/CScrAnlScript.h"
 #include "analysisscripts/CScrAnlStep.h"
 #include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrCollectedData.h"
@@ -374,6 +376,22 @@ TEST_F(ScrSectionsTest, ConditionsHoldTheScriptAndWriteItBackUnchanged)
     EXPECT_TRUE(back.GetScript().GetStep(2)->IsRepeatStop());
     EXPECT_FALSE(back.GetScript().HoldsUnreadBytes());
     EXPECT_EQ(back.GetScript().GetBody(), stored);
+
+    // The report of a script-test sample lists the script's steps after its
+    // description, numbered as the editor numbers them.
+    back.SetDescription(u"Leak test"_s);
+    ScrReportRows rows;
+    back.AddReportRows(rows);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].value, u"Leak test"_s);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i + 1].label, CStr(FormatFromText(u"%d") % static_cast<int>(i + 1)));
+        EXPECT_EQ(rows[i + 1].value, back.GetScript().GetStep(i)->GetReportText());
+    }
+    CScrAnalysisCond empty(0, &m_manager, Path("empty.SAC"), accessvalue::kEdit);
+    ScrReportRows none;
+    empty.AddReportRows(none);
+    EXPECT_EQ(none.size(), 1u) << "an empty script adds no step rows";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "ServiceTestFixture.h"
 
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlScript.h"
 #include "analysisscripts/NScrSetValves.h"
 #include "scripttest/CScrAnlMon.h"
 #include "servicetests/CServiceTestAnalysisState.h"
@@ -149,6 +151,36 @@ TEST_F(ServiceTestSelectValve, TheStepsOwnPromptAnswersAndNamesTheValveInTheSamp
     ASSERT_FALSE(host.events.empty());
     EXPECT_EQ(host.events.back(), "open data");
     EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "open data"), 1);
+    run.OnFinished();
+}
+
+// A value the analyzer asks for at a store-recording step is asked with
+// the text that step gives the channel (the step's index is no prompt
+// index).
+TEST_F(ServiceTestSelectValve, TheNumberPromptNamesTheChannelOfItsStep)
+{
+    BuildUnit();
+    const CFileSpec path = InFolder(servicetest::kServiceFolder, "MASS.SVT");
+    {
+        auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+        ASSERT_TRUE(sample && sample->IsComplete());
+        svctest::MakeRecordingTest(*sample, 5);
+        CScrAnlScript& script = sample->GetConditions()->GetScript();
+        auto* store = dynamic_cast<CScrAnlStoreRecording*>(script.GetStep(2));
+        ASSERT_NE(store, nullptr);
+        store->Text33 = u"Sample mass"_s;
+        store->Text34 = u"Bath level"_s;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    CValveRunChannel channel;
+    CServiceTestAnalysisState run(wizard, &channel);
+    run.Start();
+    EXPECT_EQ(run.GetDataPromptText(2, 33), u"Sample mass"_s);
+    EXPECT_EQ(run.GetDataPromptText(2, 34), u"Bath level"_s);
+    EXPECT_TRUE(run.GetDataPromptText(2, 36).IsEmpty());
+    EXPECT_TRUE(run.GetDataPromptText(9, 33).IsEmpty()) << "no such step";
     run.OnFinished();
 }
 

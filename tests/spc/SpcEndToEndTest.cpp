@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -27,6 +30,7 @@
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
 #include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCSampleList.h"
 #include "spc/SpcTestSupport.h"
 #include "support/TempDir.h"
 
@@ -330,4 +334,22 @@ TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
     // pore volume or width of 0 would be plotted as a measurement).
     for (const std::uint16_t id : {113, 115, 118, 126, 154})
         EXPECT_FALSE(values->FindValue(id).has_value()) << id;
+}
+
+// A whole-folder series takes the folder's analysed samples only: a sample
+// never analysed (status 8) has no values to chart.
+TEST_F(SpcEndToEnd, TheFolderGivesItsAnalysedSamplesInNameOrder)
+{
+    for (const auto& [name, status] : {std::pair{"B.SMP", 1}, {"C.SMP", 8}, {"A.SMP", 0}}) {
+        auto sample = NewSample("new.SMP");
+        sample->SetStatus(static_cast<std::uint16_t>(status));
+        ASSERT_TRUE(sample->SaveAs(Path(name)));
+    }
+    CSPCSampleList list;
+    list.SetPaths({Path("B.SMP")});
+    list.SetWholeFolder(1);
+    std::vector<std::string> names;
+    for (const CFileSpec& path : list.GetSampleFiles())
+        names.push_back(path.GetFileName().ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.SMP", "B.SMP"}));
 }

@@ -566,3 +566,48 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
     }
     SetDocumentHost(nullptr);
 }
+
+// The sample choice is the series: what the user chose replaces the list
+// (a wrong sample leaves it at the next choice, a repeated one counts
+// once), and the whole-folder switch is the editor's own check box.
+TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
+{
+    test::TempDir dir("porosa-spc-samples");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Series.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CSPCSampleList& list = file.GetOptions().GetSampleList();
+        const CStr folder = CStr::FromUtf8(dir.File(""));
+        list.SetPaths({CFileSpec(folder + u"A.SMP"_s), CFileSpec(folder + u"B.SMP"_s)});
+        CFileSelector::SetDialogRunner([&folder](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen = {folder + u"B.SMP"_s, folder + u"C.SMP"_s, folder + u"B.SMP"_s};
+            return CFileSelector::kChosen;
+        });
+        bool switchOffered = false;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click();
+                auto* whole = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kWholeFolder);
+                switchOffered = whole != nullptr && whole->isEnabled();
+                if (whole)
+                    whole->click();
+            },
+            ui::kIdOk);
+        {
+            CGasLibSPCOptEditor editor(nullptr, file);
+            EXPECT_TRUE(editor.RunModal());
+        }
+        CFileSelector::SetDialogRunner({});
+        std::vector<std::string> names;
+        for (const CFileSpec& path : list.GetPaths())
+            names.push_back(path.GetFileName().ToUtf8());
+        EXPECT_EQ(names, (std::vector<std::string>{"B.SMP", "C.SMP"}));
+        EXPECT_TRUE(switchOffered);
+        EXPECT_EQ(list.GetWholeFolder(), 1);
+    }
+    SetDocumentHost(nullptr);
+}

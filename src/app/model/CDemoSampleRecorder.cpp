@@ -55,6 +55,7 @@ bool TakeRunData(CGasAdsCollectedData& data, const CGasAdsAnalysisCond& conditio
                  const SAnalysisRunSettings& settings, const std::vector<SMeasuredPoint>& points)
 {
     data.GetPoAndT().ApplyAnalysisSettings(conditions.poAndT);
+    data.TakePsatGas(conditions.psatAdsorptive, conditions.poAndT);
     data.GetFreeSpaceData().ApplyFreeSpaceSettings(conditions.freeSpace.type,
                                                    conditions.freeSpace.GetAnalysisFreeSpace().GetValue(),
                                                    conditions.freeSpace.GetAmbientFreeSpace().GetValue(), false, 0.0,

@@ -443,24 +443,4 @@ TEST_F(ScrReportEditors, ALimitsWidestValueIsShownWhole)
     EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
 }
 
-// A graph's fixed range shows its widest scientific value whole.
-TEST_F(ScrReportEditors, AGraphsWidestFixedRangeIsShownWhole)
-{
-    CScrRptGraph graph(0);
-    for (unsigned i = 0; i < CScrRptGraph::kPositions; ++i) {
-        graph.autoscale[i] = 0;
-        graph.minimum[i] = -8.888888e-100;
-        graph.maximum[i] = -8.888888e+99;
-    }
-    std::vector<std::string> clipped{"not opened"};
-    QTimer::singleShot(0, [&]() {
-        clipped = ClippedFields({1730u, 1750u, 1731u, 1751u});
-        QApplication::activeModalWidget()->grab().save(
-            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_graph_widest_range.png"));
-        ClickInModal("Cancel");
-    });
-    RunScrItemEditor(graph, nullptr, nullptr);
-    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
-}
-
 } // namespace

@@ -642,8 +642,11 @@ void RegisterItemTemplates()
         ui::CTemplateBuilder b(1226, 0, u"Limits"_s);
         const char16_t* names[4] = {u"Lower failure limit", u"Upper failure limit", u"Lower warning limit",
                                     u"Upper warning limit"};
+        // Wide enough for the widest limit (-999,999.999999999: eighteen
+        // characters, and digits run wider than the average character).
+        constexpr int kLimitChars = 24;
         for (unsigned k = 0; k < 4; ++k)
-            b.Check(1637 + 3 * k, 0, CStr(names[k])).Edit(1638 + 3 * k).Edit(1639 + 3 * k);
+            b.Check(1637 + 3 * k, 0, CStr(names[k])).Edit(1638 + 3 * k).Width(kLimitChars).Edit(1639 + 3 * k);
         b.Ok().Cancel().Register();
     }
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -396,6 +397,50 @@ TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
     EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
     EXPECT_EQ(missing, (std::vector<unsigned>{4, 5, 7, 8, 9, 10}));
     EXPECT_EQ(present.size() + missing.size(), CScrRpt2DStat::kStatistics);
+}
+
+// The fields of the modal dialog now open whose text does not fit them:
+// "text: needs in width" for each, or "no field id".
+std::vector<std::string> ClippedFields(std::initializer_list<unsigned> ids)
+{
+    std::vector<std::string> clipped;
+    for (const unsigned id : ids) {
+        auto* edit = Control<QLineEdit>(id);
+        if (!edit) {
+            clipped.push_back("no field " + std::to_string(id));
+            continue;
+        }
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int needs = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 2 * frame + 4;
+        if (edit->text().isEmpty() || needs > edit->width())
+            clipped.push_back(edit->text().toStdString() + ": " + std::to_string(needs) + " in " +
+                              std::to_string(edit->width()));
+    }
+    return clipped;
+}
+
+// A statistic's limits show their widest value (nine decimals) whole.
+TEST_F(ScrReportEditors, ALimitsWidestValueIsShownWhole)
+{
+    CScrRpt2DStat stat(0);
+    SScrStatLimits& limits = stat.Limits();
+    limits.lowerFailOn[0] = limits.upperFailOn[0] = limits.lowerWarnOn[0] = limits.upperWarnOn[0] = 1;
+    limits.lowerFail[0] = limits.lowerWarn[0] = -999999.999999999;
+    limits.upperFail[0] = limits.upperWarn[0] = 999999.999999999;
+    const ScrVariableList variables{3, 5, 8};
+    std::vector<std::string> clipped{"not opened"};
+    QTimer::singleShot(0, [&]() {
+        QTimer::singleShot(0, [&]() {
+            clipped = ClippedFields({1638u, 1641u, 1644u, 1647u});
+            QApplication::activeModalWidget()->grab().save(
+                QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_limits_widest.png"));
+            ClickInModal("Cancel");
+        });
+        Control<QPushButton>(1880)->click();
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
 }
 
 } // namespace

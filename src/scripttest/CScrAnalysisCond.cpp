@@ -60,12 +60,8 @@ void CScrAnalysisCond::AddReportRows(ScrReportRows& rows) const
 
 void CScrAnalysisCond::AddListingRows(ScrReportRows& rows) const
 {
+    // The report's rows already name every step; the listing shows them once.
     AddReportRows(rows);
-    const CScrConditionsScript& script = GetScript();
-    if (script.GetStepCount() == 0)
-        return;
-    for (auto& [number, text] : script.GetListingRows())
-        rows.push_back({number, text});
 }
 
 std::unique_ptr<CCoordSubset> NewScrConditionsFile(std::int32_t flavour, const CFileSpec& path, std::int32_t access)

@@ -35,8 +35,7 @@ public:
     // The description, then one row per step (its number from 1 and its
     // report text).
     void AddReportRows(ScrReportRows& rows) const;
-    // The listing: the description, then the script's numbered steps (one
-    // row each: its number from 1 and its text).
+    // The listing: the report's rows, each step once.
     void AddListingRows(ScrReportRows& rows) const;
 
     // The conditions' editor (description and the script's steps) on a

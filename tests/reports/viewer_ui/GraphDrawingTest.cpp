@@ -420,50 +420,51 @@ TEST(GraphDrawing, AxisTitlesTickLabelsAndTitleNeverOverlapOrLeaveThePicture)
     // with two overlay samples named in the legend the report types show.
     test::EnsureQtApp();
     for (const std::uint8_t legend : {0, 2})
-    for (const double top : {0.0062, 0.00012}) {
-        std::deque<CDataSetColumn> columns;
-        CReportGraphData graph;
-        graph.SetLegendStyle(legend);
-        graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative Pressure (P/Po)");
-        graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"1/[Q(Po/P - 1)] (g/cm\u00b3 STP)");
-        static const char16_t* const kSamples[] = {u"Transform", u"ALUMINA-REF-2026 : 7", u"Carbon black N330 : 12"};
-        for (int s = 0; s < (legend ? 3 : 1); ++s) {
-            CDataSetColumn& x = columns.emplace_back(1 + 2 * s);
-            CDataSetColumn& y = columns.emplace_back(2 + 2 * s);
-            for (int i = 1; i <= 9; ++i) {
-                x.AppendValue(0.05 + 0.03 * (i - 1));
-                y.AppendValue(top * i * (1.0 + 0.2 * s) / 9.0);
-            }
-            CRSGraphCurveData* curve = graph.AddCurve(kSamples[s], &x, 1, &y, 2);
-            curve->drawType = 2;
-            curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(s))));
-        }
-        graph.SetTitle(u"BET Surface Area Plot");
-        for (const QSize size : {QSize(700, 650), QSize(640, 480), QSize(420, 320), QSize(320, 240)}) {
-            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", top " +
-                         std::to_string(top) + ", legend " + std::to_string(legend));
-            std::vector<SDrawnText> texts;
-            SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
-            CGraphPainter painter;
-            const QImage image = DrawGraphPicture(graph, painter, size.width(), size.height());
-            SetDrawnTextProbe({});
-            ASSERT_FALSE(texts.empty());
-            const QRect picture(QPoint(0, 0), size);
-            for (const SDrawnText& t : texts)
-                EXPECT_TRUE(picture.contains(t.drawn)) << t.text.toStdString() << " leaves the picture";
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                    const QRect both = texts[i].drawn.intersected(texts[j].drawn);
-                    EXPECT_FALSE(both.width() > 2 && both.height() > 2)
-                        << '"' << texts[i].text.toStdString() << "\" over \"" << texts[j].text.toStdString() << '"';
+        for (const double top : {0.0062, 0.00012}) {
+            std::deque<CDataSetColumn> columns;
+            CReportGraphData graph;
+            graph.SetLegendStyle(legend);
+            graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"Relative Pressure (P/Po)");
+            graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"1/[Q(Po/P - 1)] (g/cm\u00b3 STP)");
+            static const char16_t* const kSamples[] = {u"Transform", u"ALUMINA-REF-2026 : 7",
+                                                       u"Carbon black N330 : 12"};
+            for (int s = 0; s < (legend ? 3 : 1); ++s) {
+                CDataSetColumn& x = columns.emplace_back(1 + 2 * s);
+                CDataSetColumn& y = columns.emplace_back(2 + 2 * s);
+                for (int i = 1; i <= 9; ++i) {
+                    x.AppendValue(0.05 + 0.03 * (i - 1));
+                    y.AppendValue(top * i * (1.0 + 0.2 * s) / 9.0);
                 }
-            if (size.width() == 320 && top < 0.001)
-                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-small" +
-                                                  (legend ? "-legend" : "") + ".png"));
-            if (legend && size.width() == 700 && top > 0.001)
-                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-legend.png"));
+                CRSGraphCurveData* curve = graph.AddCurve(kSamples[s], &x, 1, &y, 2);
+                curve->drawType = 2;
+                curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(s))));
+            }
+            graph.SetTitle(u"BET Surface Area Plot");
+            for (const QSize size : {QSize(700, 650), QSize(640, 480), QSize(420, 320), QSize(320, 240)}) {
+                SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", top " +
+                             std::to_string(top) + ", legend " + std::to_string(legend));
+                std::vector<SDrawnText> texts;
+                SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
+                CGraphPainter painter;
+                const QImage image = DrawGraphPicture(graph, painter, size.width(), size.height());
+                SetDrawnTextProbe({});
+                ASSERT_FALSE(texts.empty());
+                const QRect picture(QPoint(0, 0), size);
+                for (const SDrawnText& t : texts)
+                    EXPECT_TRUE(picture.contains(t.drawn)) << t.text.toStdString() << " leaves the picture";
+                for (std::size_t i = 0; i < texts.size(); ++i)
+                    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                        const QRect both = texts[i].drawn.intersected(texts[j].drawn);
+                        EXPECT_FALSE(both.width() > 2 && both.height() > 2)
+                            << '"' << texts[i].text.toStdString() << "\" over \"" << texts[j].text.toStdString() << '"';
+                    }
+                if (size.width() == 320 && top < 0.001)
+                    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-small" +
+                                                      (legend ? "-legend" : "") + ".png"));
+                if (legend && size.width() == 700 && top > 0.001)
+                    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-legend.png"));
+            }
         }
-    }
 }
 
 TEST(GraphDrawing, ASideAxisTitleStandsClearOfEveryTickLabelDrawn)

@@ -208,7 +208,7 @@ TEST(ConditionsRecordTest, FreeSpaceRowsFollowTheKindAndTheModel)
         {FreeSpaceEntered, {}, false, {6692, 6693, 6694}},
         {FreeSpaceEntered, {8204}, false, {6692, 6720, 6721}},
         {FreeSpaceEntered, {1031}, false, {6692, 6694}},
-        {FreeSpaceMeasuredAlternate, {1031}, false, {6687}},  // the classic model has kinds 0 to 4: measured
+        {FreeSpaceMeasuredAlternate, {1031}, false, {6687}}, // the classic model has kinds 0 to 4: measured
         {FreeSpaceQuasiHalvard, {}, false, {6690}},
         {FreeSpaceCalculated, {}, false, {6691}},
         {FreeSpaceCalculatedFromBlank, {}, false, {6691}},

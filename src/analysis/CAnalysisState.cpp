@@ -218,7 +218,7 @@ std::vector<int> CAnalysisState::CheckRequestGases(std::uint8_t port) const
         failures.push_back(kTextUnknownGas);
     if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
         failures.push_back(kTextUnknownBackfill);
-    if ((c->freeSpace.type == FreeSpaceMeasured || c->freeSpace.type == FreeSpaceMeasuredPreset) &&
+    if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&
         !config->IsKnownGas(CStr(u"He")))
         failures.push_back(kTextNoHelium);
     return failures;
@@ -391,7 +391,7 @@ bool CAnalysisState::Start()
         data->SetAnalysisPort(static_cast<std::uint16_t>(p + 1));
         data->SetFreeSpaceFactor(fsFactor);
         CAdsorptiveDataSubset& a = c->analysisAdsorptive;
-        data->ApplyAnalysisSettings(c->poAndT, &c->psatAdsorptive, c->freeSpace.type,
+        data->ApplyAnalysisSettings(c->poAndT, &c->psatAdsorptive, c->freeSpace.TypeInUse(),
                                     c->freeSpace.GetAnalysisFreeSpace().GetValue(),
                                     c->freeSpace.GetAmbientFreeSpace().GetValue(), a.UsesNonIdealityFactor(),
                                     a.GetNonIdealityFactor(), a.GetFpiFileName(), a.GetCompressibilityData(), 0.0);

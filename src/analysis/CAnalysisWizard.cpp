@@ -1091,7 +1091,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
             CheckPoAndTemperatureRange(c->poAndT, a.GetPsatVsTData(), e);
         if (c->backfill.backfill == 0)
             warn((FormatFromResource(kTextNoBackfill) % header).Str());
-        if ((c->freeSpace.type == FreeSpaceMeasured || c->freeSpace.type == FreeSpaceMeasuredPreset) &&
+        if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&
             !config->IsKnownGas(CStr(u"He")))
             err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());
         CheckSampleGases(*sample, e);

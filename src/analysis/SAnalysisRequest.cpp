@@ -99,8 +99,10 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
     const CGasAdsFreespace& fs = c->freeSpace;
     if (config)
         b[kHeliumInlet] = Inlet(config, CStr(u"He"));
-    PutFlag(b, kMeasureFreeSpace, fs.type == FreeSpaceMeasured ? 1u : 0u);
-    if (fs.type == FreeSpaceCalculated) {
+    // The kind and values in use, as the free-space page shows them.
+    const std::uint16_t fsType = fs.TypeInUse();
+    PutFlag(b, kMeasureFreeSpace, fsType == FreeSpaceMeasured ? 1u : 0u);
+    if (fsType == FreeSpaceCalculated) {
         const PoAndTDC& pt = c->poAndT;
         const double t = pt.temperatureType == TempCalculatedFromPo && in.adsorptive
                              ? CEnteredPo(pt.enteredPo.GetValue(), &in.adsorptive->GetPsatVsTData(), kAmbientKelvin)

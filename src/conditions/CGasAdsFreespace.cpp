@@ -4,6 +4,8 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 
+#include <cmath>
+
 CStr EnumFreeSpaceTypeText(std::uint16_t type)
 {
     switch (type) {
@@ -118,12 +120,24 @@ bool CGasAdsFreespace::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
+std::uint16_t CGasAdsFreespace::TypeInUse() const
+{
+    return GetFieldFlag(1031) && type > FreeSpaceCalculated ? std::uint16_t{FreeSpaceMeasured} : type;
+}
+
+DFreespaceVolume CGasAdsFreespace::EnteredAnalysisInUse() const
+{
+    if (GetFieldFlag(1031) && std::fabs(enteredAnalysis.GetValue()) > kClassicAnalysisLimit)
+        return DFreespaceVolume{0.0};
+    return enteredAnalysis;
+}
+
 void CGasAdsFreespace::AddReportLines(SReportTables& out, bool listing) const
 {
     SReportTable& table = NewOptionsTable(out, CStr(6730), listing);
     const bool f1031 = GetFieldFlag(1031);
     const bool f8204 = GetFieldFlag(8204);
-    switch (type) {
+    switch (TypeInUse()) {
     case FreeSpaceMeasured:
         table.AddRowId(6687, 0);
         if (!f1031) {
@@ -144,7 +158,7 @@ void CGasAdsFreespace::AddReportLines(SReportTables& out, bool listing) const
         table.AddRowId(6692, 0);
         if (!f1031)
             table.AddValue(f8204 ? 6720 : 6693, enteredAmbient);
-        table.AddValue(f8204 ? 6721 : 6694, enteredAnalysis);
+        table.AddValue(f8204 ? 6721 : 6694, EnteredAnalysisInUse());
         break;
     case FreeSpaceQuasiHalvard: table.AddRowId(6690, 0); break;
     case FreeSpaceMeasuredAlternate: table.AddRowId(6700, 0); break;

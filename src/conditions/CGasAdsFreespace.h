@@ -43,9 +43,26 @@ public:
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return 5; }
 
-    // The preset values for kind 1, else the entered ones.
-    DFreespaceVolume GetAmbientFreeSpace() const { return type == FreeSpaceMeasuredPreset ? presetAmbient : enteredAmbient; }
-    DFreespaceVolume GetAnalysisFreeSpace() const { return type == FreeSpaceMeasuredPreset ? presetAnalysis : enteredAnalysis; }
+    // What a run uses, and what the free-space page and the report show.
+    // The classic model (field flag 1031) offers the kinds 0 to 4 only and
+    // keeps a small signed correction, within kClassicAnalysisLimit, as its
+    // entered analysis free space: a stored kind above 4 counts as measured
+    // and a larger stored value (another model's file, the general default
+    // 45) counts as 0. The stored values stay, so the file reads back as it
+    // was written and opening a page changes nothing.
+    static constexpr double kClassicAnalysisLimit = 10.0;
+    std::uint16_t TypeInUse() const;
+    DFreespaceVolume EnteredAnalysisInUse() const;
+
+    // The preset values for kind 1, else the entered ones (as in use).
+    DFreespaceVolume GetAmbientFreeSpace() const
+    {
+        return TypeInUse() == FreeSpaceMeasuredPreset ? presetAmbient : enteredAmbient;
+    }
+    DFreespaceVolume GetAnalysisFreeSpace() const
+    {
+        return TypeInUse() == FreeSpaceMeasuredPreset ? presetAnalysis : EnteredAnalysisInUse();
+    }
 
     void AddReportLines(SReportTables& out, bool listing) const;
 

@@ -8,13 +8,6 @@
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
 
-#include <cmath>
-
-namespace {
-// Limits of the analysis free space of the classic model (flag 1031), cm3.
-constexpr double kFsClassicLimit = 10.0;
-} // namespace
-
 int FreespaceEditorTemplate(const CGasAdsAnalysisCond& conditions)
 {
     const CSubsetOptions& o = conditions.GetSubsetOptions();
@@ -40,9 +33,10 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(int formId, CGasAdsAnalysisCond& 
         return field;
     };
 
-    // The group edits the page's copy of the kind: a stored kind without a
-    // button shows as 0 and stays stored until the user chooses.
-    m_type = o.type;
+    // The group edits the page's copy of the kind. It shows the kind a run
+    // uses: a stored kind without a button (the classic form's five) counts
+    // as measured, and stays stored until the user chooses.
+    m_type = o.TypeInUse();
     m_typeField = new CKVRadioField(11521, has(11528) ? 11528 : 11525, &m_type);
     add(m_typeField);
     m_typeField->AddCallback(evClicked, this, [this](zEvent*) {
@@ -59,11 +53,11 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(int formId, CGasAdsAnalysisCond& 
         CKVField* analysis = nullptr;
         if (classic) {
             // The classic model keeps a small signed correction here; a
-            // larger stored value shows as 0 until the user types one.
-            const double stored = o.enteredAnalysis.GetValue();
-            m_classicAnalysis = std::fabs(stored) > kFsClassicLimit ? 0.0 : stored;
+            // larger stored value counts as 0 in a run and shows as such
+            // until the user types one.
+            m_classicAnalysis = o.EnteredAnalysisInUse().GetValue();
             auto* field = new CKVNumericEditField<double>(11534, &m_classicAnalysis, 8, 4, 0, 11535);
-            field->SetLimits(-kFsClassicLimit, kFsClassicLimit);
+            field->SetLimits(-CGasAdsFreespace::kClassicAnalysisLimit, CGasAdsFreespace::kClassicAnalysisLimit);
             field->AddCallback(evValueCommitted, this, [this](zEvent*) {
                 m_options->enteredAnalysis.SetValue(m_classicAnalysis);
                 return 0;
@@ -129,10 +123,9 @@ void CGasAdsFreespaceEditor::OnTypeChosen()
 void CGasAdsFreespaceEditor::Undo()
 {
     CKVIEditor::Undo();
-    m_type = m_options->type;
+    m_type = m_options->TypeInUse();
     if (m_typeField && m_type > m_typeField->GetLastId() - m_typeField->GetFirstId())
         m_type = 0;
-    const double stored = m_options->enteredAnalysis.GetValue();
-    m_classicAnalysis = std::fabs(stored) > kFsClassicLimit ? 0.0 : stored;
+    m_classicAnalysis = m_options->EnteredAnalysisInUse().GetValue();
     UpdateAllFields();
 }

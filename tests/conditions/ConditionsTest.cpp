@@ -208,6 +208,7 @@ TEST(ConditionsRecordTest, FreeSpaceRowsFollowTheKindAndTheModel)
         {FreeSpaceEntered, {}, false, {6692, 6693, 6694}},
         {FreeSpaceEntered, {8204}, false, {6692, 6720, 6721}},
         {FreeSpaceEntered, {1031}, false, {6692, 6694}},
+        {FreeSpaceMeasuredAlternate, {1031}, false, {6687}}, // the classic model has kinds 0 to 4: measured
         {FreeSpaceQuasiHalvard, {}, false, {6690}},
         {FreeSpaceCalculated, {}, false, {6691}},
         {FreeSpaceCalculatedFromBlank, {}, false, {6691}},
@@ -238,6 +239,12 @@ TEST(ConditionsRecordTest, FreeSpaceRowsFollowTheKindAndTheModel)
         for (int text : c.labels)
             expected.push_back(CStr(text));
         EXPECT_EQ(labels, expected);
+        // The classic model reports the analysis free space a run uses: a
+        // stored 45 (outside its -10..10) counts as 0 and stays stored.
+        if (c.type == FreeSpaceEntered && c.flags == std::vector<int>{1031}) {
+            EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 45.0);
+            EXPECT_EQ(out[0].rows.back().value, DFreespaceVolume{0.0}.GetTextWithLabel(0));
+        }
     }
     ClearSubsetOptionsRegistry();
 }

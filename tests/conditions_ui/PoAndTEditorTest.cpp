@@ -241,7 +241,8 @@ TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
 
 TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 {
-    // The classic model: an analysis value of 45 shows as 0 and stays 45.
+    // The classic model: an analysis value of 45 shows as 0 (what a run
+    // uses) and stays 45 in the file.
     auto classic = NewConditions({1031});
     classic->freeSpace.type = 6;
     classic->freeSpace.enteredAnalysis.SetValue(45.0);

@@ -56,10 +56,9 @@ bool TakeRunData(CGasAdsCollectedData& data, const CGasAdsAnalysisCond& conditio
 {
     data.GetPoAndT().ApplyAnalysisSettings(conditions.poAndT);
     data.TakePsatGas(conditions.psatAdsorptive, conditions.poAndT);
-    data.GetFreeSpaceData().ApplyFreeSpaceSettings(conditions.freeSpace.type,
-                                                   conditions.freeSpace.GetAnalysisFreeSpace().GetValue(),
-                                                   conditions.freeSpace.GetAmbientFreeSpace().GetValue(), false, 0.0,
-                                                   0.0);
+    data.GetFreeSpaceData().ApplyFreeSpaceSettings(
+        conditions.freeSpace.TypeInUse(), conditions.freeSpace.GetAnalysisFreeSpace().GetValue(),
+        conditions.freeSpace.GetAmbientFreeSpace().GetValue(), false, 0.0, 0.0);
     data.SetInstrumentNumber(static_cast<std::uint16_t>(unit.unitNumber));
     data.SetAnalysisPort(static_cast<std::uint16_t>(settings.port + 1));
     data.SetSerialNumber(CStr::FromUtf8(unit.serial));

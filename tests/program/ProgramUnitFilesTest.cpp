@@ -11,6 +11,7 @@
 // header, and no "Error 1003" (a section header that does not match the
 // file's directory) is shown or logged.
 
+#include "UnitFileProblems.h"
 #include "ProgramMenuWalk.h"
 #include "ProgramUnitSupport.h"
 #include "SyntheticIsotherm.h"
@@ -47,34 +48,7 @@
 
 namespace {
 
-// The problems of one of the unit's files as a fresh opening finds them:
-// empty when it opens and every listed section starts with its own header.
-std::string UnitFileProblems(const std::string& path)
-{
-    if (!os::FileExists(path))
-        return path + " is missing";
-    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 1);
-    if (!file.IsLoaded())
-        return path + " does not open (error " + std::to_string(file.GetLastError()) + ")";
-    std::string problems;
-    if (std::string overlap; !file.CheckFreeSpace(&overlap))
-        problems += path + ": " + overlap + "\n";
-    const std::string bytes = test::ReadFileBytes(path);
-    const CDirectoryData& data = file.GetDirectory()->GetData();
-    for (int i = 0; i < data.count; ++i) {
-        const datafile::SDirectoryEntry& e = data.entries[static_cast<std::size_t>(i)];
-        datafile::SSegmentHeader header;
-        std::istringstream at(bytes.size() > e.offset ? bytes.substr(e.offset, datafile::kSegmentHeaderSize)
-                                                      : std::string(),
-                              std::ios::in | std::ios::binary);
-        const std::uint32_t bodyLength = file.GetDirectory()->IsStreamed(e.id) ? e.length - datafile::kSegmentHeaderSize
-                                                                               : e.length;
-        if (!header.Read(at) || header.id != e.id || header.length != bodyLength)
-            problems += path + ": section " + std::to_string(e.id) + " at " + std::to_string(e.offset) +
-                        " does not start with its header\n";
-    }
-    return problems;
-}
+using progtest::UnitFileProblems;
 
 // A nitrogen sample of 1 g in the samples folder (File > New Sample, Save):
 // six relative targets, Po and free space entered.

@@ -356,49 +356,6 @@ TEST_F(ScrReportEditors, TheTwoVariableItemChoosesXAndYFromTheTable)
     EXPECT_EQ(stat.Selection().xVariable, 5);
 }
 
-// The two-variable item's form offers decimals, a label and limits only for
-// the statistics that take them: none for the spreads and extremes. Its x
-// range shows the widest value it takes whole.
-TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
-{
-    CScrRpt2DStat stat(0);
-    stat.Selection().xMin = -999999.999999999;
-    stat.Selection().xMax = 999999.999999999;
-    const ScrVariableList variables{3, 5, 8};
-    std::vector<unsigned> missing, present;
-    std::vector<std::string> clipped;
-    QTimer::singleShot(0, [&]() {
-        for (const unsigned id : {1574u, 1575u}) {
-            auto* edit = Control<QLineEdit>(id);
-            if (!edit) {
-                clipped.push_back("no field " + std::to_string(id));
-                continue;
-            }
-            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-            const int needs = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 2 * frame + 4;
-            if (edit->text().isEmpty() || needs > edit->width())
-                clipped.push_back(edit->text().toStdString() + ": " + std::to_string(needs) + " in " +
-                                  std::to_string(edit->width()));
-        }
-        for (unsigned n = 0; n < CScrRpt2DStat::kStatistics; ++n) {
-            const bool all = Control<QWidget>(1840 + n) && Control<QWidget>(1860 + n) && Control<QWidget>(1880 + n);
-            const bool none = !Control<QWidget>(1840 + n) && !Control<QWidget>(1860 + n) && !Control<QWidget>(1880 + n);
-            if (all && Control<QWidget>(1820 + n))
-                present.push_back(n);
-            else if (none && Control<QWidget>(1820 + n))
-                missing.push_back(n);
-        }
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->grab().save(
-                QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/two_variable_item_editor.png"));
-        ClickInModal("Cancel");
-    });
-    RunScrItemEditor(stat, nullptr, &variables);
-    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
-    EXPECT_EQ(missing, (std::vector<unsigned>{4, 5, 7, 8, 9, 10}));
-    EXPECT_EQ(present.size() + missing.size(), CScrRpt2DStat::kStatistics);
-}
-
 // The fields of the modal dialog now open whose text does not fit them:
 // "text: needs in width" for each, or "no field id".
 std::vector<std::string> ClippedFields(std::initializer_list<unsigned> ids)
@@ -417,6 +374,38 @@ std::vector<std::string> ClippedFields(std::initializer_list<unsigned> ids)
                               std::to_string(edit->width()));
     }
     return clipped;
+}
+
+// The two-variable item's form offers decimals, a label and limits only for
+// the statistics that take them: none for the spreads and extremes. Its x
+// range shows the widest value it takes whole.
+TEST_F(ScrReportEditors, TheTwoVariableFormOffersLimitsOnlyWhereTheyJudge)
+{
+    CScrRpt2DStat stat(0);
+    stat.Selection().xMin = -999999.999999999;
+    stat.Selection().xMax = 999999.999999999;
+    const ScrVariableList variables{3, 5, 8};
+    std::vector<unsigned> missing, present;
+    std::vector<std::string> clipped;
+    QTimer::singleShot(0, [&]() {
+        clipped = ClippedFields({1574u, 1575u});
+        for (unsigned n = 0; n < CScrRpt2DStat::kStatistics; ++n) {
+            const bool all = Control<QWidget>(1840 + n) && Control<QWidget>(1860 + n) && Control<QWidget>(1880 + n);
+            const bool none = !Control<QWidget>(1840 + n) && !Control<QWidget>(1860 + n) && !Control<QWidget>(1880 + n);
+            if (all && Control<QWidget>(1820 + n))
+                present.push_back(n);
+            else if (none && Control<QWidget>(1820 + n))
+                missing.push_back(n);
+        }
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->grab().save(
+                QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/two_variable_item_editor.png"));
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(stat, nullptr, &variables);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
+    EXPECT_EQ(missing, (std::vector<unsigned>{4, 5, 7, 8, 9, 10}));
+    EXPECT_EQ(present.size() + missing.size(), CScrRpt2DStat::kStatistics);
 }
 
 // A statistic's limits show their widest value (nine decimals) whole.

@@ -26,7 +26,6 @@ constexpr int kMsgStarted = 1390;
 constexpr int kTextUsage = 38323;
 constexpr int kTextUnknownOption = 38324;
 constexpr int kTextNoDataRoot = 38360;
-constexpr int kTextLogNotOpened = 38361;
 constexpr int kTextSelfTestPassed = 38362;
 constexpr int kMainTextOutputFailed = 38363;
 constexpr int kTextNoDisplay = 38920;
@@ -113,15 +112,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", (FormatFromResource(kTextNoDataRoot) % why).StrUtf8().c_str());
         return CMainJob::kFailed;
     }
-    if (!CUserMessage::OpenLog()) {
-        std::fprintf(stderr, "%s\n",
-                     (FormatFromResource(kTextLogNotOpened) % CUserMessage::GetLogFileSpec()).StrUtf8().c_str());
-        return CMainJob::kFailed;
-    }
-    CUserMessage::LogText(CStr(kMsgStarted));
     // Start-up (single instance, settings, defaults, file subsystem) runs in
     // both modes; the self-test then checks nothing more and says so.
     const ERunMode mode = selfTest ? ERunMode::SelfTest : (demo ? ERunMode::Demo : ERunMode::Windowed);
+    // A log that cannot be opened ends the start: told on the error output,
+    // and on a desktop start in a box as well, since no terminal may be read.
+    if (!OpenProgramLog(mode))
+        return CMainJob::kFailed;
+    CUserMessage::LogText(CStr(kMsgStarted));
     if (mode == ERunMode::Windowed && !ui::CreateApplication()) {
         std::fprintf(stderr, "%s\n", CStr(kTextNoDisplay).ToUtf8().c_str());
         return CMainJob::kFailed;

@@ -90,6 +90,7 @@ bool CLogger::OpenAt(const std::string& logPath, const std::string& settingsPath
     CloseFile();
     m_ui = std::make_unique<CLogUI>(logPath, settingsPath);
     const int err = OpenFile();
+    m_openError = m_open ? 0 : err;
     if (m_open) {
         // Replay what arrived before: kinds 0..3 by their kind, questions
         // (and anything else) only logged.

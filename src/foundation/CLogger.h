@@ -67,6 +67,8 @@ public:
     void CloseFile();
 
     bool IsOpen() const { return m_open; }
+    // The error number (errno) of the last open that failed; 0 after one that worked.
+    int GetOpenError() const { return m_openError; }
     CLogUIInterface* GetWindow() const { return m_ui.get(); }
     const std::vector<SQueued>& GetQueue() const { return m_queue; }
 
@@ -84,6 +86,7 @@ private:
 
     std::fstream m_stream;
     bool m_open = false;
+    int m_openError = 0;
     std::unique_ptr<CLogUIInterface> m_ui;
     std::vector<SQueued> m_queue;
 };

@@ -29,6 +29,7 @@
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "foundation/CLogger.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/zMenu.h"
@@ -38,6 +39,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -46,6 +48,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CScrSample.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -55,6 +58,9 @@ C5130App::DefaultSampleFactory g_defaultSampleFactory;
 constexpr int kDocumentTemplateSpc = 580;
 constexpr int kUnitMenuBase = 1020;
 constexpr int kTextStartFailed = 38341;
+constexpr int kMsgLogNotOpened = 1565;
+constexpr int kTextLogNotOpened = 38361;
+constexpr int kTextLogFileReason = 49500;
 constexpr int kUnitDialogTemplate = 5375;
 constexpr std::uint32_t kReportStatusMask = 7;
 constexpr std::uint16_t kExportFileGroup = 2;
@@ -198,6 +204,33 @@ int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps)
     options.crashHandler = true;
     options.startSteps = startSteps;
     return RunPorosaApplicationOn(mode, *loop, options);
+}
+
+bool OpenProgramLog(ERunMode mode, CLogUIPresenter* boxes)
+{
+    if (CUserMessage::OpenLog())
+        return true;
+    std::cerr << (FormatFromResource(kTextLogNotOpened) % CUserMessage::GetLogFileSpec()).StrUtf8() << std::endl;
+    if (mode != ERunMode::Windowed || !ui::CreateApplication())
+        return false;
+    const int error = CLogger::Instance().GetOpenError();
+    const CStr text = (FormatFromResource(kMsgLogNotOpened) % error).Str() + u"\n\n" +
+                      (FormatFromResource(kTextLogFileReason) % CUserMessage::GetLogFileSpec() %
+                       CStr::FromUtf8(std::strerror(error)))
+                          .Str();
+    // Nothing is logged: the log is what failed. No window exists yet, so
+    // the box stands over the desktop.
+    std::unique_ptr<ui::CMessageBoxPresenter> own;
+    if (!boxes) {
+        own = std::make_unique<ui::CMessageBoxPresenter>();
+        boxes = own.get();
+    }
+    CLogUIPresenter* const previous = GetLogUIPresenter();
+    SetLogUIPresenter(boxes);
+    if (CLogUIInterface* window = CLogger::Instance().GetWindow())
+        window->Show(text, EMessageKind::Error, nullptr, 0);
+    SetLogUIPresenter(previous);
+    return false;
 }
 
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CLogUIPresenter;
 class CProgramServices;
 class CSampleFrameQueries;
 
@@ -66,6 +67,13 @@ private:
 // is up and the steps of "--steps" run (CStartSteps).
 enum class ERunMode { SelfTest, Demo, Windowed };
 int RunPorosaApplication(ERunMode mode, const CStartSteps& startSteps = CStartSteps());
+
+// Opens the program log at the start. When it cannot be opened, start-up
+// ends: the error output says so, and a windowed start also in an error box
+// over the desktop (no window exists yet) naming the file and the reason,
+// shown through boxes (a test's) or a message window of its own (none when
+// no window system can be reached).
+bool OpenProgramLog(ERunMode mode, CLogUIPresenter* boxes = nullptr);
 
 // The same on a given event loop (the program: the window system's; tests:
 // a stepped one) once the window system, if any, exists. A windowed job

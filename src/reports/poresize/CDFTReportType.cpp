@@ -38,7 +38,11 @@ IReportSampleOpener* g_dualOpener = nullptr;
 
 } // namespace
 
-CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent, 1) {}
+// The DFT reports are offered whenever the program runs (switch 0), as their
+// report ids say.
+CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent, 0)
+{
+}
 
 CDFTReportType::~CDFTReportType() = default;
 

@@ -230,6 +230,43 @@ TEST_F(SectionsTest, DegasConditionsReadEveryStoredVersion)
     }
 }
 
+// A version-2 section holds only its description and step table: the rest
+// takes the defaults, with the standard heater's ramp kind whatever model
+// the sample belongs to.
+TEST_F(SectionsTest, DegasConditionsOfVersionTwoKeepTheirStepsAndTakeDefaults)
+{
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    CDegasCond sample(nullptr, CFileSpec(), accessvalue::kRead);
+    sample.UseSubsetOptions(u"station"_s);
+    CDegasCond cond(&sample);
+    ASSERT_EQ(cond.GetRampKind(), 4);
+    cond.EvacTime = 55;
+    cond.Backfill = 0;
+
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 2);
+    WriteFixed(os, "old bake", 51);
+    CDegasTable table;
+    table.Clear();
+    CDegasTableEntry step;
+    step.SoakTemp = 150;
+    step.SoakTime = 45;
+    table.Insert(step, 0);
+    table.Write(os);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(cond.Read(is));
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "every byte of the record is read";
+    EXPECT_EQ(cond.GetDescription(), u"old bake"_s);
+    EXPECT_EQ(cond.GetRampKind(), 0);
+    EXPECT_DOUBLE_EQ(cond.EvacTime, 10.0);
+    EXPECT_DOUBLE_EQ(cond.EvacRamp, 10.0);
+    EXPECT_EQ(cond.Backfill, 1);
+    EXPECT_EQ(cond.BackfillType, 0);
+    ASSERT_EQ(cond.GetTable().GetCount(), 1);
+    EXPECT_DOUBLE_EQ(cond.GetSoakTemp(0), 150.0);
+    EXPECT_EQ(cond.GetSoakTime(0), 45);
+}
+
 // The degas conditions in a listing: which tables each degas layout prints,
 // the compact table's row order and ramp rates in the heater's own format.
 TEST_F(SectionsTest, DegasListingFollowsTheLayout)

@@ -424,12 +424,15 @@ bool CAnalysisSamplesData::SelectFiles(std::uint32_t firstPort, bool allowSevera
             continue;
         if (!AssignFile(p, file))
             continue;
-        if (file.IsSamePathAs(choice.suggestedPath)) {
-            CFileSubsystem* subsystem = GetFileSubsystem();
-            if (auto* def = subsystem ? dynamic_cast<CSampleBase*>(subsystem->GetDefaultDocument(m_kind)) : nullptr) {
-                CStr ignored;
-                def->NextSampleId(ignored, true, CStr());
-            }
+        // Only a new sample takes the working method here; a sample file of
+        // the user's own keeps its parameters until the user chooses to
+        // take the method for it.
+        if (!file.IsSamePathAs(choice.suggestedPath))
+            continue;
+        CFileSubsystem* subsystem = GetFileSubsystem();
+        if (auto* def = subsystem ? dynamic_cast<CSampleBase*>(subsystem->GetDefaultDocument(m_kind)) : nullptr) {
+            CStr ignored;
+            def->NextSampleId(ignored, true, CStr());
         }
         if (m_methodFile.FileExists() && m_samples[p])
             m_samples[p]->ApplyMethodFile(m_methodFile);

@@ -29,6 +29,19 @@ constexpr std::int32_t kOptionHeatingMantle = 3076;
 // A vacuum set point of older records is in µmHg.
 constexpr double kMicronsToMmHg = 0.001;
 
+// A ramp rate shown in the quantity of the heater that runs it: the standard
+// heater takes whole degrees per minute, the others tenths.
+template <typename F>
+auto WithRampQuantity(int rampKind, double value, F&& use)
+{
+    switch (rampKind) {
+    case 0: return use(DJWRampRate(value));
+    case 3: return use(DHeatingMantleRampRate(value));
+    case 4: return use(DPrepRampRate(value));
+    default: return use(DJQRampRate(value));
+    }
+}
+
 } // namespace
 
 // The reflection table of the section.
@@ -276,9 +289,11 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
 {
     const bool listing = flags.Get(1);
     NewOptionsTable(out, CStr(), listing).AddRow(3464, m_description);
-    const auto evacuation = [&](SReportTable& table) {
-        table.AddValue(8665, DPrepRampRate(EvacRamp));
+    const auto evacuationRamp = [&](SReportTable& table) {
+        WithRampQuantity(m_rampKind, EvacRamp, [&](const auto& q) { table.AddValue(8665, q); });
         table.AddValue(8666, DSoakTemp(EvacTarget));
+    };
+    const auto evacuationValues = [&](SReportTable& table) {
         table.AddValue(8667, DEvacRate(EvacRate));
         table.AddValue(8668, DEvacPress(UnrestrictedEvac));
         table.AddValue(8670, DVacuumLevel(VacuumLevel));
@@ -304,14 +319,17 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         // Wide enough for the headings' unit texts on one line each.
         table.layout = {{80, 2}, {220, 2}, {220, 2}, {160, 2}};
         for (std::uint16_t i = 0; i < m_table.GetCount(); ++i)
-            table.lines.push_back({CFormat(u"%d") % (i + 1), DSoakTemp(GetSoakTemp(i)).GetEditText(),
-                                   DPrepRampRate(GetRampRate(i)).GetEditText(),
-                                   CFormat(u"%d") % static_cast<int>(GetSoakTime(i))});
+            table.lines.push_back(
+                {CFormat(u"%d") % (i + 1), DSoakTemp(GetSoakTemp(i)).GetEditText(),
+                 WithRampQuantity(m_rampKind, GetRampRate(i), [](const auto& q) { return q.GetEditText(); }),
+                 CFormat(u"%d") % static_cast<int>(GetSoakTime(i))});
     };
     switch (GetLayout()) {
     case 0:
-    case 1:
-        evacuation(NewOptionsTable(out, CStr(kTextEvacuationTable), listing));
+    case 1: {
+        SReportTable& evacuation = NewOptionsTable(out, CStr(kTextEvacuationTable), listing);
+        evacuationRamp(evacuation);
+        evacuationValues(evacuation);
         if (GetLayout() == 0)
             heating();
         else
@@ -319,10 +337,14 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         hold();
         backfill();
         break;
+    }
     case 2: {
+        // The compact form lists the pump's values before the evacuation
+        // ramp and temperature.
         SReportTable& compact = NewOptionsTable(out, CStr(kTextCompactTable), listing);
         compact.AddRowId(8675, GetBackfillText());
-        evacuation(compact);
+        evacuationValues(compact);
+        evacuationRamp(compact);
         compact.AddValue(8674, DEvacPress(HoldPressure));
         steps();
         break;

@@ -2,7 +2,8 @@
 // export, the values handed to user report scripts, the alpha-s reference
 // file and the export kinds the main frame offers.
 
-#include "calc/CXYInterpolator.h"
+#include "calc/CPointInterpolator.h"
+#include "foundation/CKVPoint.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/Files.h"
@@ -135,13 +136,14 @@ bool CGasAdsSample::ExportAlphaSReference(const CFileSpec& path)
         CUserMessage::ShowError(text.Str());
         return false;
     }
-    std::vector<double> x, y;
-    for (const SSamplePoint& p : points) {
-        x.push_back(p.relativePressure);
-        y.push_back(p.quantityAdsorbed);
-    }
-    CXYInterpolator curve(CXYInterpolator::kCubic);
-    curve.SetData(static_cast<std::uint32_t>(x.size()), x.data(), y.data());
+    // The same interpolation the alpha-s report uses on the measured
+    // points: it keeps their order, never overshoots, and beyond the last
+    // point takes that point's quantity rather than extrapolating.
+    std::vector<CKVPoint> table;
+    for (const SSamplePoint& p : points)
+        table.emplace_back(p.relativePressure, p.quantityAdsorbed);
+    CPointInterpolator curve;
+    curve.Build(table, table.size());
     const double reference = curve.Evaluate(kAlphaSReferencePressure);
 
     std::string text;

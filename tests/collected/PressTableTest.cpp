@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using test::Bytes;
 using test::ReadFrom;
@@ -216,6 +218,42 @@ TEST(CollPressTableTest, OldSelectionsBecomeRangesAndLeaveOutBits)
         for (std::uint16_t i = 0; i < 8; ++i) {
             const bool expected = std::find(c.leftOut.begin(), c.leftOut.end(), i) != c.leftOut.end();
             EXPECT_EQ(table.GetAt(i).TestFlag(0), expected) << "point " << i;
+        }
+    }
+}
+
+// A report whose range is in absolute pressures takes its edges from the
+// measured pressures (mmHg) and its open end at 1000 mmHg; a report the
+// options do not hold keeps its points' bits as they are.
+TEST(CollPressTableTest, OldSelectionsOfAnAbsoluteRangeUseMeasuredPressures)
+{
+    const std::vector<double> relative{0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4};
+    struct Case {
+        std::vector<int> selected;
+        double low, high;
+    };
+    const Case cases[] = {
+        {{2, 3, 4, 5}, 0.125 * 760.0, 0.325 * 760.0},
+        {{6, 7}, 0.325 * 760.0, 1000.0},
+        {{}, 1000.0, 1000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.size());
+        CGasCollPressTable table = TableOf(relative, 8, {103, 106});
+        for (int i : c.selected) {
+            table.GetAt(static_cast<std::uint16_t>(i)).SetFlag(0, true);
+            table.GetAt(static_cast<std::uint16_t>(i)).SetFlag(1, true);
+        }
+        FakeOptions options;
+        options.ranges[103] = {false, 0.0, 0.0};
+        ASSERT_TRUE(table.InitPointSelections(options, true));
+        EXPECT_FALSE(options.ranges[103].relative);
+        EXPECT_NEAR(options.ranges[103].low, c.low, 1e-9);
+        EXPECT_NEAR(options.ranges[103].high, c.high, 1e-9);
+        EXPECT_EQ(options.ranges.count(106), 0u) << "no range made for a report the options do not hold";
+        for (std::uint16_t i = 0; i < 8; ++i) {
+            const bool selected = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
+            EXPECT_EQ(table.GetAt(i).TestFlag(1), selected) << "point " << i;
         }
     }
 }

@@ -115,6 +115,40 @@ TEST(PoSourcesTest, PoFromPsatGasUsesTheBathTemperatureOfTheSecondGas)
     EXPECT_EQ(entered.GetAmbientTemperature(), 295.0);
 }
 
+// The same with the two gases' saturation-pressure lists: the bath
+// temperature from the Psat gas's list, Po from the analysis gas's list,
+// both held at the lists' ends.
+TEST(PoSourcesTest, PoFromPsatListsFollowsBothListsAndHoldsTheirEnds)
+{
+    CPsatVsT psatList;
+    psatList.AddPoint(700.0, 90.0);
+    psatList.AddPoint(800.0, 92.0);
+    CPsatVsT analysisList;
+    analysisList.AddPoint(760.0, 90.0);
+    analysisList.AddPoint(900.0, 92.0);
+
+    const CPoFromPsat derived({700.0, 800.0, 850.0}, {Min(0), Min(10), Min(20)}, &psatList, &analysisList, 295.0);
+    EXPECT_NEAR(derived.GetAnalysisTemperatureAt(Min(0)), 90.0, 1e-6);
+    EXPECT_NEAR(PoAt(derived, Min(0)), 760.0, 1e-6);
+    EXPECT_NEAR(PoAt(derived, Min(10)), 900.0, 1e-6);
+    EXPECT_NEAR(derived.GetAnalysisTemperatureAt(Min(20)), 92.0, 1e-6) << "above the list: its last temperature";
+    EXPECT_NEAR(PoAt(derived, Min(20)), 900.0, 1e-6);
+    // The mean Psat 783.3 lies inside the list: a bath temperature and a Po
+    // between the lists' points.
+    EXPECT_GT(derived.GetAnalysisTemperature(), 90.0);
+    EXPECT_LT(derived.GetAnalysisTemperature(), 92.0);
+    EXPECT_GT(derived.GetMeanPo(), 760.0);
+    EXPECT_LT(derived.GetMeanPo(), 900.0);
+
+    const CPoFromPsat entered({700.0}, {Min(0)}, 77.35, &psatList, &analysisList, 295.0);
+    EXPECT_EQ(entered.GetAnalysisTemperature(), 77.35) << "an entered bath temperature stays";
+    EXPECT_NEAR(PoAt(entered, Min(0)), 760.0, 1e-6);
+
+    // An entered Po with the analysis gas's list: the temperature at it.
+    EXPECT_NEAR(CEnteredPo(900.0, &analysisList, 295.0).GetAnalysisTemperature(), 92.0, 1e-6);
+    EXPECT_EQ(CEnteredPo(900.0, static_cast<const CPsatVsT*>(nullptr), 295.0).GetAnalysisTemperature(), 0.0);
+}
+
 TEST(FreeSpaceSourcesTest, CalculatedFreeSpaceTakesTheSampleVolumeOut)
 {
     const CEnteredPo temperatures(760.0, 77.35, 298.0);

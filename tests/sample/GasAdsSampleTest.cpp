@@ -4,6 +4,7 @@
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/ReportRows.h"
+#include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "foundation/COptionKeyNotify.h"
 
@@ -34,6 +35,25 @@ std::string ReadAll(const std::string& path)
 std::size_t LogSize(CGasAdsSample& sample)
 {
     return dynamic_cast<CSampleLog&>(*sample.GetSampleLog()).GetEntries().size();
+}
+
+// A degas-conditions file of its own is known by its section tag and number
+// attribute and reopens with the values saved.
+TEST_F(GasAdsSampleTest, DegasConditionsFileCarriesItsTagAndReopens)
+{
+    {
+        CDegasCond bake(&m_manager, Path("bake.DEG"), accessvalue::kEdit);
+        bake.SetDescription(u"slow bake"_s);
+        bake.HoldTime = 222;
+        ASSERT_TRUE(bake.SaveAs(CFileSpec()));
+    }
+    EXPECT_EQ(Attribute(Path("bake.DEG"), 1), u"V01.00"_s);
+    EXPECT_EQ(Attribute(Path("bake.DEG"), 2), u"DgCond"_s);
+    EXPECT_EQ(Attribute(Path("bake.DEG"), 3), u"8"_s);
+    EXPECT_EQ(Attribute(Path("bake.DEG"), 4), u"slow bake"_s);
+    CDegasCond back(&m_manager, Path("bake.DEG"), accessvalue::kRead);
+    EXPECT_EQ(back.HoldTime, 222);
+    EXPECT_EQ(back.GetDescription(), u"slow bake"_s);
 }
 
 TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)

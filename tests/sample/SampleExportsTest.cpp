@@ -11,6 +11,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,28 @@ TEST_F(SampleExportsTest, AlphaSReferenceIsOneAtPointFour)
     EXPECT_EQ(lines[0], "0.1\t0.4"); // 2 / 5
     EXPECT_FALSE(sample->ExportToFile(Path("ref.XYZ")));
     EXPECT_FALSE(CFileSpec(Path("ref.XYZ")).FileExists());
+}
+
+// The reference quantity at 0.4 comes from the points in the order they
+// were measured, as the alpha-s report reads them: a point whose relative
+// pressure falls back below the one before it is passed over, not sorted in.
+TEST_F(SampleExportsTest, AlphaSReferencePassesOverAPointThatFallsBack)
+{
+    auto sample = NewSample("drift.SMP");
+    std::vector<SSamplePoint> points;
+    for (const auto& [p, q] :
+         std::vector<std::pair<double, double>>{{0.1, 2.0}, {0.38, 4.0}, {0.36, 3.6}, {0.45, 5.5}, {0.6, 7.0}})
+        points.push_back({p, q, 0.0, 760 * p, 5});
+    Data(*sample).SetPoints(points, points.size());
+    ASSERT_TRUE(sample->ExportToFile(Path("drift.ALS")));
+    std::ifstream in(m_dir.File("drift.ALS"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    // Reference 4.41043 (sorting the falling point in would give 4.46863).
+    EXPECT_EQ(lines[1], "0.38\t0.9069");
 }
 
 TEST_F(SampleExportsTest, TheExportedFileIsFlushedWholeBeforeItsRename)

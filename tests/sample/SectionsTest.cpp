@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -226,6 +227,96 @@ TEST_F(SectionsTest, DegasConditionsReadEveryStoredVersion)
         ASSERT_EQ(cond.GetTable().GetCount(), 1);
         EXPECT_DOUBLE_EQ(cond.GetSoakTemp(0), 37.0);
         EXPECT_EQ(cond.GetSoakTime(0), 120);
+    }
+}
+
+// A version-2 section holds only its description and step table: the rest
+// takes the defaults, with the standard heater's ramp kind whatever model
+// the sample belongs to.
+TEST_F(SectionsTest, DegasConditionsOfVersionTwoKeepTheirStepsAndTakeDefaults)
+{
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    CDegasCond sample(nullptr, CFileSpec(), accessvalue::kRead);
+    sample.UseSubsetOptions(u"station"_s);
+    CDegasCond cond(&sample);
+    ASSERT_EQ(cond.GetRampKind(), 4);
+    cond.EvacTime = 55;
+    cond.Backfill = 0;
+
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 2);
+    WriteFixed(os, "old bake", 51);
+    CDegasTable table;
+    table.Clear();
+    CDegasTableEntry step;
+    step.SoakTemp = 150;
+    step.SoakTime = 45;
+    table.Insert(step, 0);
+    table.Write(os);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(cond.Read(is));
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "every byte of the record is read";
+    EXPECT_EQ(cond.GetDescription(), u"old bake"_s);
+    EXPECT_EQ(cond.GetRampKind(), 0);
+    EXPECT_DOUBLE_EQ(cond.EvacTime, 10.0);
+    EXPECT_DOUBLE_EQ(cond.EvacRamp, 10.0);
+    EXPECT_EQ(cond.Backfill, 1);
+    EXPECT_EQ(cond.BackfillType, 0);
+    ASSERT_EQ(cond.GetTable().GetCount(), 1);
+    EXPECT_DOUBLE_EQ(cond.GetSoakTemp(0), 150.0);
+    EXPECT_EQ(cond.GetSoakTime(0), 45);
+}
+
+// The degas conditions in a listing: which tables each degas layout prints,
+// the compact table's row order and ramp rates in the heater's own format.
+TEST_F(SectionsTest, DegasListingFollowsTheLayout)
+{
+    RegisterSubsetOptions(u"standard"_s, OptionsWith({}));
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    struct SCase {
+        const char16_t* group;
+        std::vector<CStr> titles; // of the tables after the description's
+        std::vector<int> firstLabels;
+        const char* evacRamp;
+    };
+    const SCase cases[] = {
+        {u"standard", {CStr(8349), CStr(8350), CStr(8351), CStr(8473)}, {8665, 8666, 8667, 8668, 8670, 8672}, "12 "},
+        {u"station", {CStr(8337), CStr(8350)}, {8675, 8667, 8668, 8670, 8672, 8665, 8666, 8674}, "12.5 "},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.group).ToUtf8());
+        // The section takes its ramp kind from the sample it belongs to.
+        CDegasCond sample(nullptr, CFileSpec(), accessvalue::kRead);
+        sample.UseSubsetOptions(CStr(c.group));
+        CDegasCond cond(&sample);
+        cond.EvacRamp = 12.5;
+        if (cond.GetRampKind() == 0)
+            cond.EvacRamp = 12;
+        SReportExportFlags flags;
+        flags.Set(1, true);
+        std::vector<SReportTable> out;
+        cond.AddReportRows(out, flags);
+        ASSERT_EQ(out.size(), c.titles.size() + 1);
+        std::vector<CStr> titles;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            titles.push_back(out[i].title);
+        EXPECT_EQ(titles, c.titles);
+        std::vector<CStr> labels, expected;
+        for (const SReportRow& row : out[1].rows)
+            labels.push_back(row.label);
+        for (const int n : c.firstLabels)
+            expected.push_back(CStr(n));
+        EXPECT_EQ(labels, expected);
+        const auto ramp = std::find_if(out[1].rows.begin(), out[1].rows.end(),
+                                       [](const SReportRow& row) { return row.label == CStr(8665); });
+        ASSERT_NE(ramp, out[1].rows.end());
+        EXPECT_EQ(ramp->value.ToUtf8().rfind(c.evacRamp, 0), 0u) << ramp->value.ToUtf8();
+        if (out.back().standard) {
+            const SReportTable& steps = out.back();
+            EXPECT_EQ(steps.columns.size(), 4u);
+            ASSERT_EQ(steps.lines.size(), cond.GetTable().GetCount());
+            EXPECT_EQ(steps.lines[0][0], u"1"_s);
+        }
     }
 }
 

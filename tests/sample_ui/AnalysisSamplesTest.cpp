@@ -293,6 +293,30 @@ TEST_F(AnalysisSamplesTest, StoredListDropsFilesThatAreGone)
     EXPECT_TRUE(again->GetPortFile(0).GetFullPath().IsEmpty()) << "a refused record leaves the defaults";
 }
 
+// A sample file the user browses to keeps its own parameters: the working
+// method is not laid over it unasked.
+TEST_F(AnalysisSamplesTest, ABrowsedSampleKeepsItsOwnParametersAgainstTheWorkingMethod)
+{
+    auto list = GasList(2);
+    {
+        auto method = NewSample("method.SMP");
+        method->GetDegasConditions()->HoldTime = 321;
+        ASSERT_TRUE(method->SaveAs(list->GetMethodFile()));
+    }
+    ASSERT_TRUE(list->GetMethodFile().FileExists());
+    {
+        auto own = NewSample("own.SMP");
+        own->GetDegasConditions()->HoldTime = 45;
+        ASSERT_TRUE(own->SaveAs(CFileSpec()));
+    }
+    list->answer = {Path("own.SMP")};
+    ASSERT_TRUE(list->SelectFiles(0, false));
+    const std::shared_ptr<CSampleBase> held = list->LockSample(0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(held.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetDegasConditions()->HoldTime, 45);
+}
+
 TEST_F(AnalysisSamplesTest, MethodFileNameLiesInAPrivateFolder)
 {
     std::string folder;

@@ -424,7 +424,10 @@ bool CScrCollectedData::CopyBlocksInto(CSubsetFile& target)
 bool CScrCollectedData::Save(CSubsetFile* file)
 {
     const bool run = file && file == GetSubsetFile() && GetAccessState() == accessvalue::kAnalysis;
-    if (run ? !CCoordSubset::Save(file) : !CollectedDataBase::Save(file))
+    // A run writes its own records: the shared save would ask the other
+    // holders and take their older stored tables over what was recorded.
+    if (run ? !CCoordSubset::Save(file) // NOLINT(bugprone-parent-virtual-call): the run's own write, above
+            : !CollectedDataBase::Save(file))
         return false;
     // The own file gets the blocks that filled since the last save;
     // another file a copy of every one.

@@ -140,6 +140,7 @@ bool CGasAdsSample::ExportAlphaSReference(const CFileSpec& path)
     // points: it keeps their order, never overshoots, and beyond the last
     // point takes that point's quantity rather than extrapolating.
     std::vector<CKVPoint> table;
+    table.reserve(points.size());
     for (const SSamplePoint& p : points)
         table.emplace_back(p.relativePressure, p.quantityAdsorbed);
     CPointInterpolator curve;

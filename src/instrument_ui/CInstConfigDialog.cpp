@@ -127,8 +127,7 @@ void CInstConfigDialog::RegisterTemplate()
         .Static(kOptionDLabel, kTextOptionDLabel)
         .Add(value, kOptionD, 0, CStr(), true)
         .Static(kOptionBLabel, kTextOptionBLabel)
-        .Add(value, kOptionB, 0, CStr(), true)
-        .Add(value, kOptionBStandIn, 0, CStr(), true);
+        .Add(value, kOptionB, 0, CStr(), true);
     for (int inlet = 0; inlet < kGasBoxes; ++inlet) {
         const unsigned box = kFirstGasBox + static_cast<unsigned>(inlet);
         builder.Static(box + kGasLabelOffset, 0, (FormatFromResource(kTextGasInletLabel) % (inlet + 1)).Str())
@@ -194,9 +193,9 @@ bool CInstConfigDialog::OnInitDialog()
                 c->Show(showPorts);
                 c->Enable(model && i + 3 <= model->GetNumPorts());
             }
-        for (unsigned id : {kOptionBStandIn, kOptionB, kOptionBLabel})
+        for (unsigned id : {kOptionB, kOptionBLabel})
             if (ui::IControl* c = w->FindControl(id))
-                c->Show(id != kOptionBStandIn && !fewerPorts);
+                c->Show(!fewerPorts);
         if (ui::IControl* c = w->FindControl(kCalibrationButton))
             c->Show(std::find(m_boundButtons.begin(), m_boundButtons.end(), kCalibrationButton) !=
                     m_boundButtons.end());

@@ -30,8 +30,6 @@ public:
     static constexpr unsigned kAuxiliaryName1 = kPort3, kAuxiliaryName2 = kPort5;
     // Opens the unit's calibration display (shown when a part asks for it).
     static constexpr unsigned kCalibrationButton = 516;
-    // Stands in for the option B row on that variant (hidden).
-    static constexpr unsigned kOptionBStandIn = 15259;
     // The gas boxes of the six inlets: 507 to 512.
     static constexpr unsigned kFirstGasBox = 507;
     static constexpr int kGasBoxes = 6;

@@ -1022,9 +1022,10 @@ TEST(ProgramAnalysisJourney, TheChosenAutostartEntryIsHeldWhileTheAnalysisWindow
     // A new process counts no run yet (an earlier program run in this one
     // may have ended with its run going on, as it should keep the entry).
     FreeRestartResumeCounter();
-    // Left by a run before this start.
+    // Left by a run before this start (marked as the program's own).
     std::filesystem::create_directories(config.Path() + "/autostart");
-    EXPECT_TRUE(test::WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nExec=\"" + program + "\"\n"));
+    EXPECT_TRUE(test::WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nExec=\"" + program +
+                                                "\"\nX-Porosa-Written=resume\n"));
     progtest::CDialogAnswers answers;
     const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
         EXPECT_FALSE(std::filesystem::exists(entry)) << "the start takes the old entry away";

@@ -47,6 +47,20 @@ std::string ExecArgument(const std::string& path)
     return value;
 }
 
+// The line that marks an entry as one this program wrote: an entry of the
+// same name without it is the user's own (made in the desktop's settings,
+// say) and is neither replaced nor removed.
+const std::string kWrittenMark = "X-Porosa-Written=resume";
+
+// Whether the entry at path is absent or one this program wrote.
+bool IsOwnOrAbsent(const std::string& path)
+{
+    if (!FileExists(path))
+        return true;
+    std::string text;
+    return ReadWholeFile(path, text) && text.find("\n" + kWrittenMark + "\n") != std::string::npos;
+}
+
 } // namespace
 
 std::string AutostartFolder()
@@ -79,19 +93,23 @@ bool WriteAutostartEntry(const std::string& name, const std::string& title, cons
             *error = "no safe autostart entry for this program";
         return false;
     }
+    // The user's own entry already starts the program: it stays as it is.
+    if (!IsOwnOrAbsent(path))
+        return true;
     if (!CreateDirectories(AutostartFolder(), error))
         return false;
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + (title.empty() ? name : title) + "\n";
     entry += "Exec=" + ExecArgument(executable) + "\n";
     entry += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
+    entry += kWrittenMark + "\n";
     return WriteFileAtomic(path, entry, error);
 }
 
 bool RemoveAutostartEntry(const std::string& name)
 {
     const std::string path = AutostartEntryPath(name);
-    if (path.empty() || !FileExists(path))
+    if (path.empty() || !FileExists(path) || !IsOwnOrAbsent(path))
         return true;
     return RemoveFile(path);
 }

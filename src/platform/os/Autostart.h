@@ -17,14 +17,16 @@ std::string AutostartFolder();
 std::string AutostartEntryPath(const std::string& name);
 
 // Writes the entry atomically (creating the folder): the session starts the
-// executable, with no argument, at the user's next log-on. False, nothing
+// executable, with no argument, at the user's next log-on. An entry of that
+// name the user made (one this program did not write) is left as it is. False, nothing
 // written, for an executable that is no absolute path or that an entry
 // cannot name safely (a line break or a control character in it), and when
 // the write fails (the reason in *error).
 bool WriteAutostartEntry(const std::string& name, const std::string& title, const std::string& executable,
                          std::string* error = nullptr);
 
-// Removes the entry; true when none is left.
+// Removes the entry this program wrote; true when none of its own is left.
+// The user's own entry of that name stays.
 bool RemoveAutostartEntry(const std::string& name);
 
 } // namespace os

@@ -1,6 +1,7 @@
 // The desktop session's autostart entry: where it goes, what it says, what
 // it refuses to write.
 #include "platform/os/Autostart.h"
+#include "platform/os/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,22 @@ TEST(Autostart, TheEntryStartsTheProgramByItsQuotedPathAndIsRemoved)
     }
     EXPECT_FALSE(os::WriteAutostartEntry("porosa", "Porosa\nExec=/bin/sh", "/opt/porosa"));
     EXPECT_TRUE(test::ReadFileBytes(entry).empty());
+}
+
+// An entry of the same name that the user made (in the desktop's settings,
+// say) already starts the program: a run neither replaces nor removes it.
+TEST(Autostart, TheUsersOwnEntryIsNeitherReplacedNorRemoved)
+{
+    test::TempDir config("porosa-autostart-own");
+    CScopedConfigHome env(config.Path().c_str(), "/nonexistent");
+    const std::string entry = config.Path() + "/autostart/porosa.desktop";
+    const std::string own = "[Desktop Entry]\nType=Application\nName=Lab start\nExec=/usr/bin/porosa --demo\n";
+    ASSERT_TRUE(os::CreateDirectories(config.Path() + "/autostart"));
+    ASSERT_TRUE(os::WriteFileAtomic(entry, own));
+    EXPECT_TRUE(os::WriteAutostartEntry("porosa", "Porosa", "/opt/porosa/bin/porosa"));
+    EXPECT_EQ(test::ReadFileBytes(entry), own);
+    EXPECT_TRUE(os::RemoveAutostartEntry("porosa"));
+    EXPECT_EQ(test::ReadFileBytes(entry), own);
 }
 
 } // namespace

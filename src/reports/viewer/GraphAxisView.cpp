@@ -401,6 +401,36 @@ std::vector<STickLabel> CRSGraphAxisView::GetMajorLabels() const
     return labels;
 }
 
+std::vector<CStr> SplitAxisTitle(const CStr& title, int lines)
+{
+    const int length = title.GetLength();
+    lines = std::clamp(lines, 1, std::max(length, 1));
+    std::vector<CStr> pieces;
+    const int per = std::max(1, length / lines);
+    int start = 0;
+    for (int i = 1; i < lines && start < length; ++i) {
+        const int target = std::max(i * per, start + 1);
+        // The nearest space to the equal cut, no farther than half a piece,
+        // and never before the last cut.
+        int cut = -1;
+        for (int d = 0; d <= per / 2 && cut < 0; ++d) {
+            if (target - d > start && target - d < length && title.GetAt(target - d) == u' ')
+                cut = target - d;
+            else if (target + d < length && title.GetAt(target + d) == u' ')
+                cut = target + d;
+        }
+        if (cut < 0) {
+            pieces.push_back(title.Mid(start, std::min(target, length) - start));
+            start = std::min(target, length);
+        } else {
+            pieces.push_back(title.Mid(start, cut - start));
+            start = cut + 1;
+        }
+    }
+    pieces.push_back(title.Mid(start));
+    return pieces;
+}
+
 bool IsAxisReversed(const CRSGraphAxisData& axis)
 {
     return (axis.scaleOption & kReversedMark) != 0;

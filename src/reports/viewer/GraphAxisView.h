@@ -45,6 +45,12 @@ STextSize MeasureTickLabel(const IDeviceMetrics& device, const SDeviceFont& font
 bool IsAxisReversed(const CRSGraphAxisData& axis);
 void SetAxisReversed(CRSGraphAxisData& axis, bool on);
 
+// An axis title drawn on several lines: as many pieces of about equal
+// character count, each cut moved to the nearest space so that no word is
+// broken ("Relative Pre" / "ssure" reads as nonsense); a title without a
+// space near a cut is cut there. The space at a cut is dropped.
+std::vector<CStr> SplitAxisTitle(const CStr& title, int lines);
+
 // A crosshair's readout on one axis: the value at the pointer, its label
 // and the box it is drawn in (pixels, bottom > top).
 struct SAxisReadout {

@@ -501,7 +501,7 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
         }
     }
     // The title: centred at its anchor; turned 90 degrees on a left axis,
-    // 270 on a right one. Several lines are cut at equal character counts.
+    // 270 on a right one. Several lines are cut between words.
     if (axis->title.IsEmpty())
         return;
     const SDeviceFont titleFont = ToDeviceFont(axis->titleFont, device);
@@ -510,8 +510,7 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
     const auto [ax, ay] = view.GetTitleAnchor(ordinal);
     const int lines = std::max(1, view.GetTitleLines());
     const int lineHeight = device.FontMetrics(titleFont).height;
-    const CStr& title = axis->title;
-    const int per = std::max(1, title.GetLength() / lines);
+    const std::vector<CStr> pieces = SplitAxisTitle(axis->title, lines);
     p.save();
     p.translate(ax, ay);
     if (kind == 2)
@@ -519,11 +518,10 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
     else if (kind == 3)
         p.rotate(90);
     const QFontMetrics fm(p.font());
-    for (int i = 0; i < lines; ++i) {
-        const CStr piece = i + 1 == lines ? title.Mid(i * per) : title.Mid(i * per, per);
-        const QString text = ToReportQString(piece);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QString text = ToReportQString(pieces[i]);
         const int w = fm.horizontalAdvance(text);
-        DrawTextAt(p, -w / 2, i * lineHeight + fm.ascent(), text);
+        DrawTextAt(p, -w / 2, static_cast<int>(i) * lineHeight + fm.ascent(), text);
     }
     p.restore();
 }

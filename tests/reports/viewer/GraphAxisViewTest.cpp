@@ -301,3 +301,28 @@ TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
         EXPECT_NEAR(steps, std::round(steps), 1e-6) << c.name;
     }
 }
+
+TEST(GraphAxisView, ATitleOnSeveralLinesIsCutBetweenWords)
+{
+    const struct {
+        const char16_t* title;
+        int lines;
+        std::vector<std::u16string> pieces;
+    } cases[] = {
+        // The equal cut would fall inside "Pressure" and inside "cm³/g".
+        {u"Relative Pressure (P/Po)", 2, {u"Relative", u"Pressure (P/Po)"}},
+        {u"Quantity Adsorbed (cm³/g STP)", 2, {u"Quantity Adsorbed", u"(cm³/g STP)"}},
+        {u"Quantity Adsorbed (cm³/g STP)", 3, {u"Quantity", u"Adsorbed", u"(cm³/g STP)"}},
+        // One line stays whole; a title without spaces keeps the equal cut.
+        {u"Pore Width (Å)", 1, {u"Pore Width (Å)"}},
+        {u"ABCDEFGH", 2, {u"ABCD", u"EFGH"}},
+        // More lines than characters give one character a line.
+        {u"AB", 5, {u"A", u"B"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u16string> got;
+        for (const CStr& piece : SplitAxisTitle(CStr(c.title), c.lines))
+            got.push_back(piece.Str());
+        EXPECT_EQ(got, c.pieces) << CStr(c.title).ToUtf8() << " on " << c.lines;
+    }
+}

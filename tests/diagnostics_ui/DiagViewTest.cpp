@@ -51,6 +51,7 @@ public:
         int height = 0;
         bool bold = false;
         ui::SColour colour;
+        unsigned flags = 0;
     };
     std::vector<SText> texts;
 
@@ -61,9 +62,9 @@ public:
     void DrawLine(int, int, int, int) override {}
     void SetTextColour(ui::SColour colour) override { m_colour = colour; }
     void SetTransparentBackground(bool) override {}
-    void DrawText(const ui::SRect& rect, const CStr& text, unsigned) override
+    void DrawText(const ui::SRect& rect, const CStr& text, unsigned flags) override
     {
-        texts.push_back(SText{rect, text.ToUtf8(), m_height, m_bold, m_colour});
+        texts.push_back(SText{rect, text.ToUtf8(), m_height, m_bold, m_colour, flags});
     }
     void SetFont(int pixelHeight, bool bold) override
     {
@@ -415,9 +416,13 @@ TEST_F(DiagViewData, TitlesNameTheUsersSymbolAndALongTitleMovesUp)
         EXPECT_EQ(late->colour, (ui::SColour{179, 0, 0}));
         EXPECT_EQ(late->box.top, service.top + 5);
         EXPECT_EQ(late->box.bottom, service.top + 50);
+        EXPECT_EQ(late->flags, ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre);
         const CTextRecorder::SText* counts = drawn.Find(CStr(2930).ToUtf8());
         ASSERT_NE(counts, nullptr);
         EXPECT_EQ(counts->box.top, tiles[CDiagData5130::kRecordCounts].top + 60);
+        // Titles are word-broken and centred only from top to bottom.
+        for (const CTextRecorder::SText* t : {due, heading, counts})
+            EXPECT_EQ(t->flags, ui::kTextWordBreak | ui::kTextVCentre) << t->text;
     }
     units::SatPressureLabel.SetActiveUnit(symbol);
 }

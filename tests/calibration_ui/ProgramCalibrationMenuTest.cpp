@@ -1,7 +1,7 @@
 // Which calibration commands a user may choose from the unit's Calibration
 // sub-menu of the running program: all are greyed outside service mode; in
 // it, a busy analysis side greys the analysis commands (the volume
-// calibration stays open while its own measurement runs), the Manifold(10)
+// calibration stays open while its own wizard is under way), the Manifold(10)
 // scale needs option A, the low-range scale option B or C (and is named
 // for the 0.1 transducer while the unit has option C, which the analyzer
 // may report after the menu was made), the servo command a servo
@@ -15,6 +15,8 @@
 #include "calibration/CCalDat.h"
 #include "calibration/CCalSystem.h"
 #include "calibration/CCalUnitParts.h"
+#include "calibration_ui/CCalVolume.h"
+#include "calibration_ui/CCalVolumeWizzard.h"
 #include "calibration_ui/CalibrationMenuSupport.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -33,6 +35,14 @@
 #include <string>
 
 namespace {
+
+CCalVolume* VolumeControllerOf(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* volume = dynamic_cast<CCalVolume*>(controller.get()))
+            return volume;
+    return nullptr;
+}
 
 // 'v' enabled, 'g' greyed, '-' not in the menu.
 char State(const std::string& unit, int text)
@@ -79,6 +89,23 @@ TEST(ProgramCalibration, TheCommandsFollowServiceModeTheBusyUnitItsOptionsAndThe
             for (int text : commands)
                 EXPECT_EQ(State(unit, text), 'g') << "while the analyzer is busy: " << CStr(text).ToUtf8();
             config->RemoveAnalysis();
+
+            // A volume calibration under way keeps its own item open while
+            // the analyzer is busy, so its window can be brought back.
+            CCalVolume* volume = VolumeControllerOf(*system);
+            EXPECT_NE(volume, nullptr);
+            if (QAction* item = caltest::CalibrationMenuItem(unit, 39720); item && volume) {
+                item->trigger();
+                ui::ProcessEvents();
+                EXPECT_NE(volume->GetWizard().GetState(), CCalVolumeWizzard::kIdle);
+                config->AddAnalysis();
+                EXPECT_EQ(State(unit, 39720), 'v') << "its own run";
+                EXPECT_EQ(State(unit, 39711), 'g');
+                config->RemoveAnalysis();
+                volume->GetWizard().OnButton3();
+                ui::ProcessEvents();
+                EXPECT_EQ(volume->GetWizard().GetState(), CCalVolumeWizzard::kIdle);
+            }
 
             config->SetOptionA(false);
             EXPECT_EQ(State(unit, 39716), 'g') << "no Manifold(10) transducer without option A";

@@ -17,6 +17,7 @@
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalVolume.h"
 #include "calibration_ui/CCalVolumeWizzard.h"
+#include "calibration_ui/CWizConfMon.h"
 #include "calibration_ui/CalibrationMenuSupport.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -41,6 +42,15 @@ CCalVolume* VolumeControllerOf(CInstrumentSystem5130& system)
     for (const auto& controller : system.GetControllers())
         if (auto* volume = dynamic_cast<CCalVolume*>(controller.get()))
             return volume;
+    return nullptr;
+}
+
+CWizConfMon* ZeroMonitorOf(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* monitor = dynamic_cast<CWizConfMon*>(controller.get()))
+            if (monitor->GetWizard().GetType().GetSubsetType() == 1351)
+                return monitor;
     return nullptr;
 }
 
@@ -105,6 +115,26 @@ TEST(ProgramCalibration, TheCommandsFollowServiceModeTheBusyUnitItsOptionsAndThe
                 volume->GetWizard().OnButton3();
                 ui::ProcessEvents();
                 EXPECT_EQ(volume->GetWizard().GetState(), CCalVolumeWizzard::kIdle);
+            }
+
+            // So does a transducer zero: offered while the analyzer is free,
+            // and to its own wizard while that holds the analyzer.
+            CWizConfMon* zero = ZeroMonitorOf(*system);
+            EXPECT_NE(zero, nullptr);
+            EXPECT_EQ(State(unit, 39714), 'v');
+            config->AddAnalysis();
+            EXPECT_EQ(State(unit, 39714), 'g') << "another's analysis";
+            config->RemoveAnalysis();
+            if (QAction* item = caltest::CalibrationMenuItem(unit, 39714); item && zero) {
+                item->trigger();
+                ui::ProcessEvents();
+                EXPECT_EQ(zero->GetWizard().GetState(), CWizConfMonWizard::kOptions);
+                config->AddAnalysis();
+                EXPECT_EQ(State(unit, 39714), 'v') << "its own wizard";
+                config->RemoveAnalysis();
+                zero->GetWizard().OnButton3();
+                ui::ProcessEvents();
+                EXPECT_EQ(zero->GetWizard().GetState(), CWizConfMonWizard::kIdle);
             }
 
             config->SetOptionA(false);

@@ -336,6 +336,10 @@ ui::SMenuNode CMainFrameBase::MenuBarWithStates() const
     std::function<void(ui::SMenuNode&)> apply = [&](ui::SMenuNode& node) {
         if (node.id != 0) {
             node.enabled = menu.IsItemEnabled(node.id);
+            // An item renamed while the program runs (a unit's command that
+            // its options name differently) shows its name as it is now.
+            if (const zMenu::SItem* item = menu.FindItem(node.id); item && !item->text.IsEmpty())
+                node.text = item->text;
             if (node.id < kCmdWindowFirst || node.id > kCmdMoreWindows)
                 node.checked = menu.IsChecked(node.id);
         }

@@ -43,6 +43,7 @@ enum : int {
 constexpr int kTextUnavailable = 1994;
 constexpr int kTextServoQuestion = 30034;
 constexpr int kTextScale01Menu = 30079;
+constexpr int kTextScale1Menu = 39717;
 constexpr int kTextLoadTitle = 39729;
 constexpr int kTextSaveTitle = 39730;
 
@@ -164,14 +165,15 @@ private:
         zMenu& menu = GetProgramMenu();
         for (const auto& [offset, command] : m_commands)
             menu.EnableItem(m_base + static_cast<unsigned>(offset), IsAllowed(offset));
-        if (Config().HasOptionC()) {
-            zMenu::SItem item;
-            if (const zMenu::SItem* known = menu.FindItem(m_base + kCmdScaleLow))
-                item = *known;
-            item.id = m_base + kCmdScaleLow;
-            item.text = CStr(kTextScale01Menu);
-            menu.AddItem(item);
-        }
+        // The low-range scale is the 0.1 transducer's with option C and the
+        // 1 transducer's otherwise; the option may change while the program
+        // runs (the analyzer reports it), so the name is set either way.
+        zMenu::SItem item;
+        if (const zMenu::SItem* known = menu.FindItem(m_base + kCmdScaleLow))
+            item = *known;
+        item.id = m_base + kCmdScaleLow;
+        item.text = CStr(Config().HasOptionC() ? kTextScale01Menu : kTextScale1Menu);
+        menu.AddItem(item);
     }
 
     void ShowReport()

@@ -289,7 +289,10 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
     const bool tall = WrappedTitleHeight(painter, titleText, t.Width() - 10) > 30;
     const ui::SRect titleBox{t.left + 5, t.top + (tall ? 50 : 60), t.right - 5, t.top + (tall ? 95 : 90)};
     const ui::SRect valueBox{t.left + 5, t.top + (tall ? 5 : 15), t.right - 3, t.top + (tall ? 50 : 60)};
-    const unsigned title = ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre;
+    // Titles start at the tile's left edge, like the statistic's mean;
+    // values stand in the middle.
+    const unsigned title = ui::kTextWordBreak | ui::kTextVCentre;
+    const unsigned wrappedValue = title | ui::kTextHCentre;
     const unsigned value = ui::kTextSingleLine | ui::kTextVCentre | ui::kTextHCentre;
     switch (index) {
     case CDiagData5130::kRecordCounts: {
@@ -307,7 +310,7 @@ void CDiagView5130::DrawTile(ui::IPainter& painter, int index, const ui::SRect& 
             DrawText(painter, valueBox, CStr::FromUtf8(std::to_string(left)), kValueColour, value, kValueFont);
         } else {
             DrawText(painter, titleBox, titleText, kTitleColour, title, kTitleFont);
-            DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, title, kOverdueFont, true);
+            DrawText(painter, valueBox, Text(kTextServiceDue), kOverdueColour, wrappedValue, kOverdueFont, true);
         }
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "diagnostics/CProblemDiagnosticData.h"
+#include "forms/CFileFilterList.h"
+#include "forms/CFileSelectRules.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -20,6 +22,7 @@ enum : int {
 };
 enum : unsigned { kProbLabelFirst = 2520, kProbLabelFree = 2525, kProbLabelFiles = 2526 };
 constexpr int kProbSampleFolderKind = 1;
+constexpr int kProbDataFilesText = 1330;
 constexpr int kProbReportFolderKind = 17;
 constexpr std::int32_t kProbZipFileKind = 37;
 } // namespace
@@ -150,6 +153,10 @@ void CProblemDiagnosticDlg::AddFiles()
     if (fs && fs->HasDirectoryKind(kProbSampleFolderKind))
         settings = &fs->GetSelectorInfo(kProbSampleFolderKind);
     CFileSelector selector(params, CFileSpec(), settings, 0, CStr(), GetWnd());
+    // The samples under their name ("Data files"), then everything else.
+    CFileFilterList& filters = selector.GetRules().GetFilters();
+    filters.Clear();
+    filters.Add(CStr(kProbDataFilesText), params.filePattern);
     selector.AddAllFilesFilter();
     if (!selector.Run())
         return;

@@ -170,8 +170,18 @@ void CManualControlDegas::OnDegasHeater(int number, bool on, double target, doub
     CMCCtrlDegasHeater* h = FindHeater(number);
     if (!h)
         return;   // heater 13 and the like: not in the layout
-    h->SetState(on ? 1 : 0);
-    h->SetReadings(RoundReading(target), ramp, RoundReading(current));
+    const std::uint16_t state = on ? 1 : 0;
+    const std::uint16_t shownTarget = RoundReading(target);
+    const std::uint16_t shownCurrent = RoundReading(current);
+    // Twelve heaters report in every status batch: only one whose state or
+    // readings moved is drawn again (a replay after a unit change redraws
+    // them all, since their texts follow the temperature unit).
+    const bool changed = h->GetState() != state || h->GetTargetTemp() != shownTarget || h->GetRampRate() != ramp ||
+                         h->GetCurrentTemp() != shownCurrent;
+    if (!changed && !m_replaying)
+        return;
+    h->SetState(state);
+    h->SetReadings(shownTarget, ramp, shownCurrent);
     Invalidate(h);
 }
 
@@ -192,12 +202,19 @@ void CManualControlDegas::OnOptionKeyChanged(int number, bool state)
 void CManualControlDegas::OnUnitChanged(const CUnitCategory& category, std::int16_t)
 {
     if (&category == &units::GasPressure || &category == &units::AbsTemp)
-        Replay();
+        ReplayAll();
 }
 
 void CManualControlDegas::OnUnitsReset()
 {
+    ReplayAll();
+}
+
+void CManualControlDegas::ReplayAll()
+{
+    m_replaying = true;
     Replay();
+    m_replaying = false;
 }
 
 void CManualControlDegas::ApplyManualControl(bool on)

@@ -59,6 +59,7 @@ private:
     void SetBoxText(char key, int index, const CStr& text);
     void ShowVacuumLevel();
     void ApplyManualControl(bool on);
+    void ReplayAll();
 
     std::unique_ptr<CMCCtrlValve51> m_valves;
     std::unique_ptr<CMCCtrlBorderText> m_textB;
@@ -66,6 +67,8 @@ private:
     std::unique_ptr<CMCCtrlBorderText> m_textO;
     std::unique_ptr<CMCCtrlServoValve51> m_servo;
     bool m_serviceMode = false;
+    // Set while the channel replays its status after a unit change.
+    bool m_replaying = false;
     float m_vacuumLevel = 0.0f;
     float m_manifold = 0.0f;
 };

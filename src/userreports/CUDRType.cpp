@@ -385,7 +385,13 @@ CPyScript::SData CPyScript::FillUDRSampleInfo(const GAD& set, const CPressureRan
     const CReportPointTable& points = set.GetIsothermPoints();
     for (const bool adsorption : {true, false}) {
         const std::size_t end = std::min(set.GetBranchEndPoint(adsorption), points.GetCount());
-        for (std::size_t i = set.GetBranchFirstPoint(adsorption); i < end; ++i) {
+        // The desorption rows follow the adsorption rows: a top point the
+        // branches share is the script's last adsorption point, not also
+        // its first desorption point.
+        std::size_t first = set.GetBranchFirstPoint(adsorption);
+        if (!adsorption)
+            first = std::max(first, set.GetBranchEndPoint(true));
+        for (std::size_t i = first; i < end; ++i) {
             if (points.IsExcluded(i, CUDRType::kReportId))
                 continue;
             const double rel = points.GetValue(i, SReportPoint::kRelative);

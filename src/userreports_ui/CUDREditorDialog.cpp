@@ -26,6 +26,8 @@ constexpr unsigned kSlotLabel = 2600, kLibraryGroup = 2610, kUndo = 2611;
 constexpr unsigned kScriptName = 2592, kScriptText = 2595, kScriptNameLabel = 2598, kScriptTextLabel = 2599;
 constexpr int kTextEdit = 39620, kTextPressures = 39621, kTextScriptTitle = 39622, kTextName = 39623,
               kTextScript = 39624, kTextUndo = 39625;
+// The script import's file dialog opens with "Open" on its OK button.
+constexpr int kTextOpen = 2432;
 constexpr std::int32_t kScriptsFolderKind = 16;
 
 UDRScriptFileChooser g_chooser;
@@ -45,6 +47,7 @@ std::vector<std::string> ChooseWithFileDialog(int captionText, bool several)
 {
     SFileSelectParams params(1);
     params.title = CStr(captionText);
+    params.LoadOkLabel(kTextOpen);
     params.SetFilePattern(CStr(u"*.PY"));
     params.SetMultiSelect(several);
     params.SetMustExist(true);

@@ -50,6 +50,8 @@ public:
         std::string text;
         int height = 0;
         bool bold = false;
+        ui::SColour colour;
+        unsigned flags = 0;
     };
     std::vector<SText> texts;
 
@@ -58,11 +60,11 @@ public:
     void FillRect(const ui::SRect&, ui::SColour) override {}
     void SetPen(ui::SColour) override {}
     void DrawLine(int, int, int, int) override {}
-    void SetTextColour(ui::SColour) override {}
+    void SetTextColour(ui::SColour colour) override { m_colour = colour; }
     void SetTransparentBackground(bool) override {}
-    void DrawText(const ui::SRect& rect, const CStr& text, unsigned) override
+    void DrawText(const ui::SRect& rect, const CStr& text, unsigned flags) override
     {
-        texts.push_back(SText{rect, text.ToUtf8(), m_height, m_bold});
+        texts.push_back(SText{rect, text.ToUtf8(), m_height, m_bold, m_colour, flags});
     }
     void SetFont(int pixelHeight, bool bold) override
     {
@@ -82,6 +84,7 @@ public:
 private:
     int m_height = 0;
     bool m_bold = false;
+    ui::SColour m_colour;
 };
 
 TEST(DiagView, FourTilesFlowAndWrapInA300PixelClient)
@@ -404,9 +407,22 @@ TEST_F(DiagViewData, TitlesNameTheUsersSymbolAndALongTitleMovesUp)
         const ui::SRect service = tiles[CDiagData5130::kRecordServiceDue];
         EXPECT_EQ(due->box.top, service.top + 50) << "three lines move up";
         EXPECT_EQ(due->box.bottom, service.top + 95);
+        // Overdue: the tile's value is the service-due text in the overdue
+        // font, bold and dark red, where the days left would stand.
+        const CTextRecorder::SText* late = drawn.Find(CStr(2946).ToUtf8());
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->height, CDiagView5130::kOverdueFont);
+        EXPECT_TRUE(late->bold);
+        EXPECT_EQ(late->colour, (ui::SColour{179, 0, 0}));
+        EXPECT_EQ(late->box.top, service.top + 5);
+        EXPECT_EQ(late->box.bottom, service.top + 50);
+        EXPECT_EQ(late->flags, ui::kTextWordBreak | ui::kTextVCentre | ui::kTextHCentre);
         const CTextRecorder::SText* counts = drawn.Find(CStr(2930).ToUtf8());
         ASSERT_NE(counts, nullptr);
         EXPECT_EQ(counts->box.top, tiles[CDiagData5130::kRecordCounts].top + 60);
+        // Titles are word-broken and centred only from top to bottom.
+        for (const CTextRecorder::SText* t : {due, heading, counts})
+            EXPECT_EQ(t->flags, ui::kTextWordBreak | ui::kTextVCentre) << t->text;
     }
     units::SatPressureLabel.SetActiveUnit(symbol);
 }

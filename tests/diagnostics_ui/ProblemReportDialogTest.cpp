@@ -10,6 +10,7 @@
 
 #include "diagnostics/CProblemDiagnosticData.h"
 #include "diagnostics_ui/CProblemDiagnosticDlg.h"
+#include "forms/CFileFilterList.h"
 #include "forms/CFileSelector.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstLog.h"
@@ -50,7 +51,9 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
     os::SetDataRootOverride(root.Path());
     os::GetSettingsFile().Reload();
     std::deque<std::vector<std::string>> answers;
-    CFileSelector::SetDialogRunner([&answers](CFileSelector&, std::vector<CStr>& chosen) {
+    std::vector<SFileFilterEntry> offered;
+    CFileSelector::SetDialogRunner([&answers, &offered](CFileSelector& selector, std::vector<CStr>& chosen) {
+        offered = selector.GetFilters().GetEntries();
         if (answers.empty())
             return CFileSelector::kCancelled;
         for (const std::string& p : answers.front())
@@ -88,6 +91,9 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         answers.push_back({a, b});
         w->FindControl(P::kAdd)->Click();
         EXPECT_EQ(dialog.GetFiles(), (std::vector<std::string>{b, a})) << "several at once end up in reverse";
+        ASSERT_EQ(offered.size(), 2u) << "the samples, then all files";
+        EXPECT_EQ(offered[0], (SFileFilterEntry{CStr(1330), CStr(u"*.SMP")}));
+        EXPECT_EQ(offered[1].pattern, CStr(u"*.*"));
         w->FindControl(P::kFiles)->ChooseItem(1);
         answers.push_back({c});
         w->FindControl(P::kAdd)->Click();

@@ -10,7 +10,9 @@
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
 #include "link/CDemoPhysical5130.h"
+#include "link/WireBytes.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
+#include "manualcontrol/CMCCtrlStdServoValve.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "foundation/QuantityTypes.h"
 #include "manualcontrol/CManualControl5130.h"
@@ -222,6 +224,48 @@ TEST(AnalyzerSchematic, APressureUnitChangeShowsEveryReadingAgainAtOnce)
     manual.reset();
     link.reset();
     demo.reset();
+}
+
+TEST(AnalyzerSchematic, ElevatorFlagsAndTheServoRecordPickWhatIsDrawn)
+{
+    ServiceModeOff off;
+    mctest::CHost host;
+    CManualControl5130 s(&host, nullptr, mctest::Config(6));
+    CMCCtrlBitmap* e2 = s.Find('E', 2);
+    ASSERT_NE(e2, nullptr);
+    // Flags: raised, lowered, raising, lowering; a moving elevator wins over
+    // where it last stood, lowering over raising.
+    const struct {
+        std::uint16_t flags[4];
+        std::uint16_t state;
+    } elevators[] = {
+        {{1, 0, 1, 0}, 3}, {{1, 1, 1, 1}, 4}, {{1, 1, 0, 0}, 2}, {{0, 1, 0, 0}, 0}, {{0, 0, 0, 0}, 1},
+    };
+    for (const auto& c : elevators) {
+        s.OnElevator(2, c.flags);
+        EXPECT_EQ(e2->GetState(), c.state) << c.flags[0] << c.flags[1] << c.flags[2] << c.flags[3];
+    }
+    s.OnElevator(7, elevators[0].flags); // no seventh port: nothing to draw
+
+    auto* d = dynamic_cast<CMCCtrlStdServoValve*>(s.Find('D', 1));
+    ASSERT_NE(d, nullptr);
+    const struct {
+        double target;
+        std::uint8_t active;
+        std::uint16_t mode;
+        std::uint16_t state;
+        int shownMode;
+    } servos[] = {{40.5, 1, 0, 1, 0}, {41.0, 1, 3, 2, 1}, {41.0, 0, 0, 0, 1}};
+    for (const auto& c : servos) {
+        std::uint8_t record[16] = {};
+        wire::Put<double>(record, 0, c.target);
+        record[12] = c.active;
+        wire::Put<std::uint16_t>(record, 14, c.mode);
+        s.OnServoA(record);
+        EXPECT_DOUBLE_EQ(d->GetTarget(), c.target);
+        EXPECT_EQ(d->GetState(), c.state) << "mode " << c.mode;
+        EXPECT_EQ(d->GetMode(), c.shownMode) << "an idle servo keeps the mode it last had";
+    }
 }
 
 } // namespace

@@ -46,6 +46,31 @@ TEST_F(DegasSchematic, HeaterReportsReachTheirHeaterOnly)
     EXPECT_TRUE(s.GetPendingRedraw().empty()) << "heater 13 is not in the layout";
 }
 
+TEST_F(DegasSchematic, OnlyAHeaterWhoseReportChangedIsDrawnAgain)
+{
+    CMCCtrlDegasHeater* fc = s.FindHeater(3);
+    ASSERT_NE(fc, nullptr);
+    s.OnDegasHeater(3, true, 150.0, 5.0, 80.2);
+    EXPECT_FALSE(s.GetPendingRedraw().empty()) << "the first report is drawn";
+    s.OnManualComplete();
+    s.OnDegasHeater(3, true, 150.0, 5.0, 80.2);
+    EXPECT_TRUE(s.GetPendingRedraw().empty()) << "the same report again changes nothing on screen";
+    s.OnManualComplete();
+    struct SCase {
+        bool on;
+        double target, ramp, current;
+    };
+    const SCase cases[] = {
+        {false, 150.0, 5.0, 80.2}, {false, 160.0, 5.0, 80.2}, {false, 160.0, 2.5, 80.2}, {false, 160.0, 2.5, 81.0}};
+    for (const SCase& c : cases) {
+        s.OnDegasHeater(3, c.on, c.target, c.ramp, c.current);
+        EXPECT_FALSE(s.GetPendingRedraw().empty()) << c.on << " " << c.target << " " << c.ramp << " " << c.current;
+        s.OnManualComplete();
+    }
+    s.OnDegasHeater(3, false, 160.0, 2.5, 80.8);
+    EXPECT_TRUE(s.GetPendingRedraw().empty()) << "80.8 is shown as 81 like 81.0";
+}
+
 TEST_F(DegasSchematic, ServoTargetIsRoundedAndShownWhileActive)
 {
     std::uint8_t servo[16] = {};

@@ -447,6 +447,35 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
         EXPECT_EQ(data.adsorptionCount, 4);
     }
 
+    // Desorption follows adsorption; a top point both branches count is
+    // handed over once, as the last adsorption point.
+    GAD both;
+    for (double p : {0.1, 0.2, 0.4, 0.3, 0.2}) {
+        SReportPoint row;
+        row.values = {p * 760, p, 1.0, p * 760, 10 * p};
+        both.GetIsothermPoints().AddRow(row);
+    }
+    for (const auto& [adsorbed, desorbed] : {std::pair{3u, 3u}, std::pair{3u, 2u}}) {
+        both.SetCounts(adsorbed, desorbed);
+        const NGasAds::CPyScript::SData data = NGasAds::CPyScript::FillUDRSampleInfo(both, CPressureRange(0.0, 1.0, 1));
+        EXPECT_EQ(data.relative, (std::vector<double>{0.1, 0.2, 0.4, 0.3, 0.2})) << adsorbed << "+" << desorbed;
+        EXPECT_EQ(data.adsorptionCount, 3);
+    }
+
+    // A slot hands its script the sample alone, or with its overlays when
+    // the slot says so; a slot that is off hands nothing.
+    GADList three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(std::make_unique<GAD>());
+    state.configs[4]->enabled = 1;
+    state.configs[4]->overlays = 1;
+    EXPECT_EQ(type.GetSlotDataSetCount(4, three), 3u);
+    state.configs[4]->overlays = 0;
+    EXPECT_EQ(type.GetSlotDataSetCount(4, three), 1u);
+    state.configs[4]->enabled = 0;
+    EXPECT_EQ(type.GetSlotDataSetCount(4, three), 0u);
+    EXPECT_EQ(type.GetSlotDataSetCount(5, three), 0u);
+
     // The slot settings and the library travel in the options record.
     state.configs[2]->enabled = 1;
     state.configs[2]->title = CStr(u"Mine");

@@ -5,6 +5,8 @@
 
 #include "userreports_ui/CUDREditorDialog.h"
 
+#include "forms/CFileSelector.h"
+#include "forms/SFileSelectParams.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -96,8 +98,29 @@ TEST(UDREditorDialog, AddChooseRemoveAndWriteBackOnOk)
     EXPECT_EQ(state.configs[1]->title.ToUtf8(), "Summary of the run");
     EXPECT_EQ(state.configs[0]->enabled, 0);
 
-    SetUDREditorShownHook({});
+    // Without a chooser put in its place, Add runs the program's file
+    // dialog: "*.PY" files that exist, several at once, "Open" on its OK
+    // button.
     SetUDRScriptFileChooser({});
+    bool asked = false;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+        const SFileSelectParams& params = selector.GetParams();
+        asked = true;
+        EXPECT_EQ(params.okLabel, CStr(2432));
+        EXPECT_EQ(params.title, CStr(3055));
+        EXPECT_TRUE(params.IsMultiSelect());
+        EXPECT_TRUE(params.mustExist);
+        return CFileSelector::kCancelled;
+    });
+    SetUDREditorShownHook([](ui::IWindow& window) {
+        Click(window, 2591);
+        window.EndModal(ui::kIdCancel);
+    });
+    EXPECT_FALSE(RunUDREditorDialog(state));
+    EXPECT_TRUE(asked);
+    CFileSelector::SetDialogRunner({});
+
+    SetUDREditorShownHook({});
     os::SetDataRootOverride(previous);
 }
 

@@ -1,0 +1,162 @@
+// Which calibration commands a user may choose from the unit's Calibration
+// sub-menu of the running program: all are greyed outside service mode; in
+// it, a busy analysis side greys the analysis commands (the volume
+// calibration stays open while its own wizard is under way), the Manifold(10)
+// scale needs option A, the low-range scale option B or C (and is named
+// for the 0.1 transducer while the unit has option C, which the analyzer
+// may report after the menu was made), the servo command a servo
+// calibration in the record.
+
+#include "support/ProgramTestLoop.h"
+#include "support/QtTestApp.h"
+
+#include "app/CMainFrameBase.h"
+#include "app/model/C5130App.h"
+#include "calibration/CCalDat.h"
+#include "calibration/CCalSystem.h"
+#include "calibration/CCalUnitParts.h"
+#include "calibration_ui/CCalVolume.h"
+#include "calibration_ui/CCalVolumeWizzard.h"
+#include "calibration_ui/CWizConfMon.h"
+#include "calibration_ui/CalibrationMenuSupport.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/FreshProgramRoot.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/Windows.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+CCalVolume* VolumeControllerOf(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* volume = dynamic_cast<CCalVolume*>(controller.get()))
+            return volume;
+    return nullptr;
+}
+
+CWizConfMon* ZeroMonitorOf(CInstrumentSystem5130& system)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* monitor = dynamic_cast<CWizConfMon*>(controller.get()))
+            if (monitor->GetWizard().GetType().GetSubsetType() == 1351)
+                return monitor;
+    return nullptr;
+}
+
+// 'v' enabled, 'g' greyed, '-' not in the menu.
+char State(const std::string& unit, int text)
+{
+    const QAction* item = caltest::CalibrationMenuItem(unit, text);
+    return !item ? '-' : item->isEnabled() ? 'v' : 'g';
+}
+
+TEST(ProgramCalibration, TheCommandsFollowServiceModeTheBusyUnitItsOptionsAndTheRecord)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-calibration-menu");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unit = (FormatFromResource(2016) % 1).StrUtf8();
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CCalUnitParts* parts = system ? CCalUnitParts::Find(*system) : nullptr;
+            EXPECT_NE(parts, nullptr);
+            if (!parts)
+                return 1;
+            const auto config = system->GetModelConfig();
+            SCalBlock& block = parts->GetService().GetRecord().Block();
+            config->SetOptionA(true);
+            config->SetOptionB(true);
+            config->SetOptionC(false);
+            block.Set<std::int64_t>(calblock::kAnalServo, 1700000000);
+            EXPECT_TRUE(parts->GetService().GetRecord().HasServoCalibration());
+
+            // Manifold temperature, gauge low, Manifold(1000), Manifold(10),
+            // Manifold(1), servo command, volume calibration.
+            const int commands[] = {39711, 39712, 39715, 39716, 39717, 39721, 39720};
+            ClearOptionKey(kServiceModeOptionKey);
+            for (int text : commands)
+                EXPECT_EQ(State(unit, text), 'g') << "outside service mode: " << CStr(text).ToUtf8();
+            SetOptionKey(kServiceModeOptionKey);
+            for (int text : commands)
+                EXPECT_EQ(State(unit, text), 'v') << "in service mode: " << CStr(text).ToUtf8();
+
+            config->AddAnalysis();
+            for (int text : commands)
+                EXPECT_EQ(State(unit, text), 'g') << "while the analyzer is busy: " << CStr(text).ToUtf8();
+            config->RemoveAnalysis();
+
+            // A volume calibration under way keeps its own item open while
+            // the analyzer is busy, so its window can be brought back.
+            CCalVolume* volume = VolumeControllerOf(*system);
+            EXPECT_NE(volume, nullptr);
+            if (QAction* item = caltest::CalibrationMenuItem(unit, 39720); item && volume) {
+                item->trigger();
+                ui::ProcessEvents();
+                EXPECT_NE(volume->GetWizard().GetState(), CCalVolumeWizzard::kIdle);
+                config->AddAnalysis();
+                EXPECT_EQ(State(unit, 39720), 'v') << "its own run";
+                EXPECT_EQ(State(unit, 39711), 'g');
+                config->RemoveAnalysis();
+                volume->GetWizard().OnButton3();
+                ui::ProcessEvents();
+                EXPECT_EQ(volume->GetWizard().GetState(), CCalVolumeWizzard::kIdle);
+            }
+
+            // So does a transducer zero: offered while the analyzer is free,
+            // and to its own wizard while that holds the analyzer.
+            CWizConfMon* zero = ZeroMonitorOf(*system);
+            EXPECT_NE(zero, nullptr);
+            EXPECT_EQ(State(unit, 39714), 'v');
+            config->AddAnalysis();
+            EXPECT_EQ(State(unit, 39714), 'g') << "another's analysis";
+            config->RemoveAnalysis();
+            if (QAction* item = caltest::CalibrationMenuItem(unit, 39714); item && zero) {
+                item->trigger();
+                ui::ProcessEvents();
+                EXPECT_EQ(zero->GetWizard().GetState(), CWizConfMonWizard::kOptions);
+                config->AddAnalysis();
+                EXPECT_EQ(State(unit, 39714), 'v') << "its own wizard";
+                config->RemoveAnalysis();
+                zero->GetWizard().OnButton3();
+                ui::ProcessEvents();
+                EXPECT_EQ(zero->GetWizard().GetState(), CWizConfMonWizard::kIdle);
+            }
+
+            config->SetOptionA(false);
+            EXPECT_EQ(State(unit, 39716), 'g') << "no Manifold(10) transducer without option A";
+            config->SetOptionB(false);
+            EXPECT_EQ(State(unit, 39717), 'g') << "no low-range transducer without option B or C";
+            config->SetOptionC(true);
+            EXPECT_EQ(State(unit, 39717), '-') << "with option C the item is named for the 0.1 transducer";
+            EXPECT_EQ(State(unit, 30079), 'v');
+            config->SetOptionC(false);
+            EXPECT_EQ(State(unit, 30079), '-');
+            EXPECT_EQ(State(unit, 39717), 'g') << "named for the 1 transducer again";
+            block.Set<std::int64_t>(calblock::kAnalServo, 0);
+            EXPECT_EQ(State(unit, 39721), 'g') << "no servo command before a servo calibration";
+            EXPECT_EQ(State(unit, 39711), 'v');
+            ClearOptionKey(kServiceModeOptionKey);
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+    }
+    ui::ProcessEvents();
+}
+
+} // namespace

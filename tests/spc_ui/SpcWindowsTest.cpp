@@ -261,8 +261,10 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
                 QApplication::processEvents();
                 header->setText("Lot 42");
                 header->textEdited(header->text()); // as typing reports it
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->click();
+                // The table (first row) and the first chart ticked.
+                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+                reports->item(0)->setCheckState(Qt::Checked);
+                reports->item(1)->setCheckState(Qt::Checked);
                 dialog.resize(620, dialog.height());
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_new_file.png"));
             },
@@ -371,20 +373,36 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
         options.AddSelectedReport(3001);
         int slots = 0;
         bool secondChecked = true;
+        bool tableEditorShown = false;
+        bool chartEditorShown = false;
         OnNextDialog(
             [&](QDialog& dialog) {
-                auto* combo = Control<QComboBox>(dialog, CGasLibSPCOptEditor::kChartSlot);
-                ASSERT_NE(combo, nullptr);
-                slots = combo->count();
+                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+                ASSERT_NE(reports, nullptr);
+                // The table's row, then one row per chart slot.
+                slots = reports->count() - 1;
+                ASSERT_EQ(reports->count(), 13);
+                EXPECT_EQ(reports->item(0)->text().toStdString(), CStr(2323).ToUtf8());
+                // A double click on the table's row opens the table's
+                // editor; Edit on a chart's row that chart's editor.
+                OnNextDialog(
+                    [&](QDialog& table) { tableEditorShown = Control<QWidget>(table, CSPCTabularEditor::kList); },
+                    ui::kIdCancel);
+                reports->setCurrentRow(0);
+                Q_EMIT reports->itemDoubleClicked(reports->item(0));
+                OnNextDialog(
+                    [&](QDialog& chart) {
+                        chartEditorShown = Control<QWidget>(chart, CSPCTabularEditor::kList) == nullptr &&
+                                           chart.windowTitle() != dialog.windowTitle();
+                    },
+                    ui::kIdCancel);
+                reports->setCurrentRow(2);
+                Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditReport)->click();
                 // Slot 12 on, slot 1 off.
-                combo->setCurrentIndex(11);
-                combo->activated(11);
-                secondChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked();
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
-                combo->setCurrentIndex(0);
-                combo->activated(0);
-                EXPECT_TRUE(Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked());
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
+                secondChecked = reports->item(12)->checkState() == Qt::Checked;
+                reports->item(12)->setCheckState(Qt::Checked);
+                EXPECT_EQ(reports->item(1)->checkState(), Qt::Checked);
+                reports->item(1)->setCheckState(Qt::Unchecked);
                 dialog.resize(620, dialog.height());
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
             },
@@ -394,6 +412,8 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
             EXPECT_TRUE(editor.RunModal());
         }
         EXPECT_EQ(slots, 12);
+        EXPECT_TRUE(tableEditorShown);
+        EXPECT_TRUE(chartEditorShown);
         EXPECT_FALSE(secondChecked);
         EXPECT_TRUE(options.IsReportSelected(3012));
         EXPECT_FALSE(options.IsReportSelected(3001));
@@ -512,7 +532,8 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
                 headerAfterBroken = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
                 choose(dialog, "Model.SPC");
                 headerShown = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
-                tableChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->isChecked();
+                tableChecked = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList)->item(0)->checkState() ==
+                               Qt::Checked;
                 countShown = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
                 auto* edit = Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples);
                 editEnabledAfterLoad = edit->isEnabled();

@@ -261,6 +261,14 @@ TEST_F(ReportOptionsTest, OverlayRecordsKeepTheSlotsTheyDoNotHold)
         }
         EXPECT_EQ(s.peek(), EOF) << int(c.version);
     }
+
+    // Any named slot, the last one too, counts as an overlay.
+    OverlayList list;
+    EXPECT_TRUE(list.HasNoOverlays());
+    list.SetSecondText(0, u"note"_s);
+    EXPECT_TRUE(list.HasNoOverlays()) << "a note names no file";
+    list.SetName(OverlayList::kSlots - 1, u"last.SMP"_s);
+    EXPECT_FALSE(list.HasNoOverlays());
 }
 
 // The text tree of the options (what the secure-mode audit compares): the

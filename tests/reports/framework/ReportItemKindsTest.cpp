@@ -6,6 +6,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
@@ -67,6 +71,51 @@ TEST(TableItem, OnlyTwoVisibleTextColumnsWithoutHeadingsMakeAParameterTable)
     table.ShowColumnHeadings(false);
     table.InsertColumn(2, CStr(), &numbers);
     EXPECT_FALSE(table.IsParameterTable());
+}
+
+// What a table writes to a spreadsheet and to the XML export: a missing
+// value leaves its cell empty but keeps its row; a text column's plain
+// numbers become numbers, a code with a leading zero stays a text.
+TEST(TableItem, ExportsLeaveAMissingValueEmptyAndKeepCodesAsTexts)
+{
+    CDataSetColumn values(1), texts(2);
+    for (double v : {1.5, std::numeric_limits<double>::quiet_NaN(), 2.5})
+        values.AppendValue(v);
+    for (const char16_t* t : {u"7.600000", u"0012", u"n/a"})
+        texts.AddString(CStr(t));
+    CReportTableData table;
+    table.ShowTitle(false);
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(0, u"Value"_s, &values);
+    table.InsertColumn(1, u"Code"_s, &texts);
+
+    struct CSheet : IReportSheet {
+        std::map<std::pair<int, int>, std::string> cells;
+        void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override
+        {
+            cells[{row, column}] = "text:" + text.ToUtf8();
+        }
+        void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+        {
+            cells[{row, column}] = "number:" + std::to_string(value);
+        }
+    } sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 0, 0, rows, columns);
+    const std::map<std::pair<int, int>, std::string> want = {
+        {{0, 0}, "number:1.500000"}, {{0, 1}, "number:7.600000"}, {{1, 1}, "text:0012"},
+        {{2, 0}, "number:2.500000"}, {{2, 1}, "text:n/a"},
+    };
+    EXPECT_EQ(sheet.cells, want);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(rows, 5) << "three rows, the empty row that ends them and the one after";
+
+    pugi::xml_document doc;
+    table.WriteTableXml(doc);
+    std::vector<std::string> kinds;
+    for (pugi::xml_node n : doc.child("table").child("tablecolumn").children())
+        kinds.push_back(std::string(n.name()) + ":" + n.text().get());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"number:1.5", "string:", "number:2.5"}));
 }
 
 TEST(HeaderItem, InformationPairsFillTwoPerRowUpToTwenty)

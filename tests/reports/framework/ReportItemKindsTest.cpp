@@ -132,6 +132,49 @@ TEST(HeaderItem, InformationPairsFillTwoPerRowUpToTwenty)
     EXPECT_EQ(header.GetHeaderColumn(10)->GetLength(), 10u);
 }
 
+// The new header's tables: each spans the header's 700 width; the
+// information table's label columns are wide enough for the longest label.
+// Moving the header moves its parts with it, the preparation table apart.
+TEST(HeaderItem, TablesSpanTheHeaderAndMoveWithIt)
+{
+    CReportHeaderData header;
+    EXPECT_EQ(header.GetRect(), (SReportRect{75, 25, 775, 25}));
+    constexpr std::uint8_t L = STableColumnInfo::kAlignLeft, C = STableColumnInfo::kAlignCenter;
+    const struct {
+        const char* name;
+        CReportTableData* table;
+        std::vector<std::int32_t> widths;
+        std::vector<std::uint8_t> aligns;
+    } tables[] = {
+        {"title", header.GetTitleTable(), {250, 250, 100, 100}, {L, L, C, C}},
+        {"file", header.GetFileTable(), {175, 525}, {C, L}},
+        {"information", header.GetInfoTable(), {170, 180, 170, 180}, {C, L, C, L}},
+        {"notes", header.GetNotesTable(), {700}, {L}},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(t.table->GetColumnCount(), t.widths.size());
+        std::int32_t sum = 0;
+        for (std::size_t c = 0; c < t.widths.size(); ++c) {
+            EXPECT_EQ(t.table->GetColumn(c)->columnWidth, t.widths[c]) << c;
+            EXPECT_EQ(t.table->GetColumn(c)->GetAlignment(), t.aligns[c]) << c;
+            sum += t.table->GetColumn(c)->columnWidth;
+        }
+        EXPECT_EQ(sum, header.GetRect().right - header.GetRect().left);
+    }
+
+    const SReportRect prep = header.GetPrepTable()->GetRect();
+    const SReportRect info = header.GetInfoTable()->GetRect();
+    const SReportRect logo = header.GetLogo()->GetRect();
+    header.MoveTo(75, 125, false);
+    EXPECT_EQ(header.GetInfoTable()->GetRect(),
+              (SReportRect{info.left, info.top + 100, info.right, info.bottom + 100}));
+    EXPECT_EQ(header.GetLogo()->GetRect(), (SReportRect{logo.left, logo.top + 100, logo.right, logo.bottom + 100}));
+    EXPECT_EQ(header.GetPrepTable()->GetRect(), prep);
+    header.SetSize(600, 25, false);
+    EXPECT_EQ(header.GetNotesTable()->GetRect().Width(), 600);
+}
+
 TEST(HeaderItem, PreparationColumnsShareTheWidth)
 {
     CReportHeaderData header;

@@ -54,6 +54,7 @@ constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
 constexpr int kTextSampleListTitle = 48800, kTextWholeFolder = 48801, kTextEditSamples = 48802;
 // An options file of another file group.
 constexpr int kTextOtherFileGroup = 1418;
+constexpr int kTextUnknownFileGroup = 1401;
 // The file kind of SPC options files.
 constexpr std::int32_t kSpcOptionsFileKind = 9;
 
@@ -746,6 +747,16 @@ bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
         CGasLibSPCOptFile other(GetSPCReportPrototypes(), m_document.GetFileManager(), path, accessvalue::kRead);
         const CStr ownGroup = m_document.GetFileGroupName();
         const CStr otherGroup = other.IsValid() ? other.GetFileGroupName() : CStr();
+        // Another instrument model's file: named by the program's own group.
+        CFileManager* manager = m_document.GetFileManager();
+        if (manager != nullptr && !otherGroup.IsEmpty() && !manager->IsKnownGroup(otherGroup)) {
+            const CSubsetFile* defaults = manager->GetDefaultFile(0);
+            const CStr programGroup = defaults != nullptr && !defaults->GetAttribute(0).IsEmpty()
+                                          ? defaults->GetAttribute(0)
+                                          : manager->GetFileGroupName(0);
+            CUserMessage::ShowError((FormatFromResource(kTextUnknownFileGroup) % programGroup).Str());
+            return false;
+        }
         if (!ownGroup.IsEmpty() && !otherGroup.IsEmpty() && ownGroup.CompareNoCase(otherGroup) != 0) {
             CUserMessage::ShowError((FormatFromResource(kTextOtherFileGroup) % path.GetFileName() % otherGroup).Str());
             return false;

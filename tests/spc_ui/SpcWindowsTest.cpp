@@ -25,6 +25,7 @@
 #include "datafiles/CAttributeCache.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CLogger.h"
 #include "spc/CSPCSampleList.h"
 #include "foundation/CFormat.h"
@@ -474,6 +475,39 @@ TEST_F(SpcWindows, AChartsFixedRangeKeepsItsMinimumAtOrBelowItsMaximum)
 // were and says why. Edit Samples (greyed while the list is empty) drops
 // the unticked entries and sets the whole-folder switch; Cancel there
 // changes nothing.
+// An SPC options file of another instrument model's group is refused with
+// the program's group named; the options stay as they were.
+TEST_F(SpcWindows, TheOptionsEditorRefusesAnotherModelsOptionsFile)
+{
+    test::TempDir dir("porosa-spc-foreign");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        const CFileSpec foreignPath(CStr::FromUtf8(dir.File("Foreign.SPC")));
+        {
+            CGasLibSPCOptFile foreign(GetSPCReportPrototypes(), &manager, foreignPath, accessvalue::kEdit);
+            ASSERT_TRUE(foreign.IsAttached());
+            foreign.GetOptions().HeaderTextRef() = u"theirs"_s;
+            ASSERT_TRUE(foreign.SaveAs(CFileSpec()));
+            foreign.GetSubsetFile()->SetAttribute(0, u"9140"_s);
+            ASSERT_TRUE(foreign.GetSubsetFile()->Commit());
+        }
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Ours.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        file.GetOptions().HeaderTextRef() = u"ours"_s;
+        CGasLibSPCOptEditor editor(nullptr, file);
+        const std::size_t before = CLogger::Instance().GetQueue().size();
+        EXPECT_FALSE(editor.LoadOptionsFrom(foreignPath));
+        EXPECT_EQ(file.GetOptions().HeaderTextRef(), u"ours"_s);
+        const auto queue = CLogger::Instance().GetQueue();
+        ASSERT_EQ(queue.size(), before + 1);
+        EXPECT_EQ(queue.back().text, (FormatFromResource(1401) % u"5135"_s).Str());
+    }
+    SetDocumentHost(nullptr);
+}
+
 TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntries)
 {
     test::TempDir dir("porosa-spc-load");

@@ -220,9 +220,11 @@ TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
     EXPECT_FALSE(editor.IsModified());
 }
 
-// Options files picked in the options-file field: a file of a group this
-// program does not work with is refused with the program's group named,
-// one of the program's own group is taken.
+// Options files picked in the options-file field (the simple form's combo
+// takes the same path): a file of a group this program does not work with
+// is refused with the program's group named, one that does not read with
+// its error, and both leave the options and the form as they were; one of
+// the program's own group is taken.
 TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheProgramsGroup)
 {
     const auto write = [&](const char* name, const CStr& group, const CStr& header) {
@@ -246,6 +248,13 @@ TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheP
     const auto messages = test::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, (CFormat(CStr(1401)) % u"5135"_s).Str());
+
+    // A file that does not read as options: its error, nothing taken.
+    std::ofstream(Path("broken.RPO").GetFullPath().ToUtf8(), std::ios::binary) << "not an options file";
+    EXPECT_FALSE(editor.LoadOptionsFrom(Path("broken.RPO")));
+    EXPECT_EQ(Options().GetHeaderText(), before);
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
 
     EXPECT_TRUE(editor.LoadOptionsFrom(own));
     EXPECT_EQ(Options().GetHeaderText(), u"own header"_s);

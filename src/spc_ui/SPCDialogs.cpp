@@ -5,12 +5,12 @@
 #include <set>
 
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportListBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVCheckListBoxField.h"
-#include "forms/CKVComboBoxField.h"
 #include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
@@ -54,6 +54,7 @@ constexpr unsigned kLogoWidthLabel = 1211, kLogoWidthUnit = 1212;
 constexpr int kTextSampleListTitle = 48800, kTextWholeFolder = 48801, kTextEditSamples = 48802;
 // An options file of another file group.
 constexpr int kTextOtherFileGroup = 1418;
+constexpr int kTextUnknownFileGroup = 1401;
 // The file kind of SPC options files.
 constexpr std::int32_t kSpcOptionsFileKind = 9;
 
@@ -166,12 +167,9 @@ void RegisterTemplates()
         .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
         .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
-        .Static(1389, 2298)
-        .Add(ui::EControlKind::ComboBox, CGasLibSPCOptEditor::kChartSlot, 0, CStr(), true)
-        .Check(CGasLibSPCOptEditor::kChartOn, 2298)
-        .Button(CGasLibSPCOptEditor::kEditChart, 0, WithDots(2298))
-        .Check(CGasLibSPCOptEditor::kTableOn, 2323)
-        .Button(CGasLibSPCOptEditor::kEditTable, 0, WithDots(2323));
+        .Static(0, static_cast<int>(CGasLibSPCOptEditor::kReportList))
+        .Add(ui::EControlKind::CheckList, CGasLibSPCOptEditor::kReportList)
+        .Button(CGasLibSPCOptEditor::kEditReport, static_cast<int>(CGasLibSPCOptEditor::kEditReport));
     // The header text and logo every report's options carry, as the report
     // options editor shows them.
     editor.Check(CROBaseEditor::kHeaderShown, static_cast<int>(CROBaseEditor::kHeaderShown))
@@ -583,8 +581,6 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
     AddField(new CKVCheckField(kWholeFolder, &options.GetSampleList().WholeFolderRef()));
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
-    AddField(new CKVCheckField(kChartOn, &m_chartOn));
-    AddField(new CKVCheckField(kTableOn, &m_tableOn));
     const struct {
         unsigned id;
         std::function<void()> action;
@@ -602,20 +598,10 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
                          table->AddVariable(id);
              }
          }},
-        {kEditChart,
+        {kEditReport,
          [this] {
-             if (CSPCGraphSet* chart = Chart(m_slot)) {
-                 CSPCGraphSetEditor editor(GetWnd(), *chart);
-                 editor.RunModal();
-             }
-         }},
-        {kEditTable,
-         [this] {
-             if (auto* table = dynamic_cast<CSPCTabularReport*>(
-                     m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId))) {
-                 CSPCTabularEditor editor(GetWnd(), *table);
-                 editor.RunModal();
-             }
+             if (auto* list = dynamic_cast<CKVCheckListBoxField*>(FindField(kReportList)))
+                 EditReportOfRow(list->GetSelection());
          }},
         {kRunReport, [this] { RunReport(); }},
     };
@@ -628,12 +614,21 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
             return 0;
         });
     }
-    auto* slots = new CKVComboBoxField(kChartSlot);
-    AddField(slots);
-    slots->AddCallback(evSelChanged, this, [this, slots](zEvent*) {
-        const int i = slots->GetSelection();
-        if (i >= 0)
-            ChooseChartSlot(static_cast<unsigned>(i));
+    auto* reports = new CKVCheckListBoxField(kReportList);
+    AddField(reports);
+    reports->AddCallback(evItemChecked, this, [this, reports](zEvent* e) {
+        if (e->param >= 0 && e->param < static_cast<int>(m_rowsOn.size()))
+            m_rowsOn[static_cast<std::size_t>(e->param)] = reports->IsItemChecked(e->param) ? 1 : 0;
+        return 0;
+    });
+    reports->AddCallback(evSelChanged, this, [this](zEvent* e) {
+        // Every report of the list has an editor: Edit needs only a row.
+        if (CKVField* edit = FindField(kEditReport))
+            edit->Enable(e->param >= 0 && e->param < static_cast<int>(m_rowIds.size()));
+        return 0;
+    });
+    reports->AddCallback(evDoubleClicked, this, [this, reports](zEvent*) {
+        EditReportOfRow(reports->GetSelection());
         return 0;
     });
     // A target of wildcards ("*.PDF") is named after the options file, as
@@ -657,33 +652,73 @@ CSPCGraphSet* CGasLibSPCOptEditor::Chart(unsigned slot) const
 void CGasLibSPCOptEditor::ReadReportChoice()
 {
     const CGasLibSPCOpt& options = m_document.GetOptions();
-    for (unsigned i = 0; i < kChartSlots; ++i)
-        m_chartsOn[i] = options.IsReportSelected(static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i)) ? 1 : 0;
-    m_chartOn = m_chartsOn[m_slot];
-    m_tableOn = options.IsReportSelected(CSPCTabularReport::kReportId) ? 1 : 0;
-}
-
-void CGasLibSPCOptEditor::KeepChartCheck()
-{
-    ui::IWindow* w = GetWnd();
-    ui::IControl* check = w ? w->FindControl(kChartOn) : nullptr;
-    m_chartOn = check ? static_cast<std::uint16_t>(check->GetCheck() != 0) : m_chartOn;
-    m_chartsOn[m_slot] = m_chartOn;
-}
-
-void CGasLibSPCOptEditor::ChooseChartSlot(unsigned slot)
-{
-    if (slot >= kChartSlots || slot == m_slot)
-        return;
-    KeepChartCheck();
-    m_slot = slot;
-    m_chartOn = m_chartsOn[slot];
-    if (ui::IWindow* w = GetWnd()) {
-        if (ui::IControl* check = w->FindControl(kChartOn))
-            check->SetCheck(m_chartOn);
-        if (ui::IControl* combo = w->FindControl(kChartSlot); combo && combo->GetCurSel() != static_cast<int>(slot))
-            combo->SetCurSel(static_cast<int>(slot));
+    m_rowIds.clear();
+    m_rowsOn.clear();
+    const CReportListBase& list = options.GetReportList();
+    for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
+        const CReportTypeBase* type = list.GetAt(i);
+        if (type == nullptr)
+            continue;
+        const std::uint16_t id = type->GetReportId();
+        const bool chart = id >= CSPCGraphSet::kFirstReportId && id < CSPCGraphSet::kFirstReportId + kChartSlots;
+        if (id != CSPCTabularReport::kReportId && !chart)
+            continue;
+        m_rowIds.push_back(id);
+        m_rowsOn.push_back(options.IsReportSelected(id) ? 1 : 0);
     }
+}
+
+CStr CGasLibSPCOptEditor::RowText(std::uint16_t id) const
+{
+    if (id == CSPCTabularReport::kReportId)
+        return CStr(2323);
+    const unsigned slot = id - CSPCGraphSet::kFirstReportId;
+    const CSPCGraphSet* chart = Chart(slot);
+    const CStr title = chart ? chart->GetTitle() : CStr();
+    const CStr number = (FormatFromText(u"%d") % static_cast<int>(slot + 1)).Str();
+    return title.IsEmpty() ? number : number + u" - "_s + title;
+}
+
+void CGasLibSPCOptEditor::FillReportList()
+{
+    auto* list = dynamic_cast<CKVCheckListBoxField*>(FindField(kReportList));
+    if (list == nullptr)
+        return;
+    const int selected = list->GetSelection();
+    list->ResetContent();
+    for (std::size_t row = 0; row < m_rowIds.size(); ++row) {
+        const int at = list->AddString(RowText(m_rowIds[row]));
+        if (at >= 0)
+            list->MarkItem(at, m_rowsOn[row] != 0);
+    }
+    const bool keep = selected >= 0 && selected < static_cast<int>(m_rowIds.size());
+    list->SetSelection(keep ? selected : 0, true);
+    if (CKVField* edit = FindField(kEditReport))
+        edit->Enable(!m_rowIds.empty());
+}
+
+bool CGasLibSPCOptEditor::EditReportOfRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_rowIds.size()))
+        return false;
+    const std::uint16_t id = m_rowIds[static_cast<std::size_t>(row)];
+    if (id == CSPCTabularReport::kReportId) {
+        auto* table = dynamic_cast<CSPCTabularReport*>(
+            m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId));
+        if (table == nullptr)
+            return false;
+        CSPCTabularEditor editor(GetWnd(), *table);
+        editor.RunModal();
+    } else {
+        CSPCGraphSet* chart = Chart(id - CSPCGraphSet::kFirstReportId);
+        if (chart == nullptr)
+            return false;
+        CSPCGraphSetEditor editor(GetWnd(), *chart);
+        editor.RunModal();
+    }
+    // A chart's variables name it: the row shows its title as it now is.
+    FillReportList();
+    return true;
 }
 
 CGasLibSPCOptEditor::~CGasLibSPCOptEditor()
@@ -696,25 +731,9 @@ bool CGasLibSPCOptEditor::OnInitDialog()
     const bool ok = CMessageFormDlg::OnInitDialog();
     if (ui::IWindow* w = GetWnd())
         w->SetTitle(CStr(3740) + u" - "_s + m_document.GetFileSpec().GetFileName());
-    FillChartSlots();
+    FillReportList();
     ShowSampleCount();
     return ok;
-}
-
-void CGasLibSPCOptEditor::FillChartSlots()
-{
-    // Every chart slot of the options, numbered, with its title (slots of
-    // one kind are alike until they have variables).
-    if (auto* slots = dynamic_cast<CKVComboBoxField*>(FindField(kChartSlot))) {
-        slots->ResetContent();
-        for (unsigned i = 0; i < kChartSlots; ++i) {
-            const CSPCGraphSet* chart = Chart(i);
-            const CStr title = chart ? chart->GetTitle() : CStr();
-            const CStr number = (FormatFromText(u"%d") % static_cast<int>(i + 1)).Str();
-            slots->AddItem(title.IsEmpty() ? number : number + u" - "_s + title, static_cast<std::int32_t>(i), false);
-        }
-        slots->SetSelection(static_cast<int>(m_slot), true);
-    }
 }
 
 bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
@@ -728,6 +747,16 @@ bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
         CGasLibSPCOptFile other(GetSPCReportPrototypes(), m_document.GetFileManager(), path, accessvalue::kRead);
         const CStr ownGroup = m_document.GetFileGroupName();
         const CStr otherGroup = other.IsValid() ? other.GetFileGroupName() : CStr();
+        // Another instrument model's file: named by the program's own group.
+        CFileManager* manager = m_document.GetFileManager();
+        if (manager != nullptr && !otherGroup.IsEmpty() && !manager->IsKnownGroup(otherGroup)) {
+            const CSubsetFile* defaults = manager->GetDefaultFile(0);
+            const CStr programGroup = defaults != nullptr && !defaults->GetAttribute(0).IsEmpty()
+                                          ? defaults->GetAttribute(0)
+                                          : manager->GetFileGroupName(0);
+            CUserMessage::ShowError((FormatFromResource(kTextUnknownFileGroup) % programGroup).Str());
+            return false;
+        }
         if (!ownGroup.IsEmpty() && !otherGroup.IsEmpty() && ownGroup.CompareNoCase(otherGroup) != 0) {
             CUserMessage::ShowError((FormatFromResource(kTextOtherFileGroup) % path.GetFileName() % otherGroup).Str());
             return false;
@@ -746,10 +775,7 @@ bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
     // Everything the editor shows, from the options now held.
     ReadReportChoice();
     UpdateAllFields();
-    FillChartSlots();
-    if (ui::IWindow* w = GetWnd())
-        if (ui::IControl* check = w->FindControl(kChartOn))
-            check->SetCheck(m_chartOn);
+    FillReportList();
     if (m_destination)
         m_destination->Refresh();
     ShowSampleCount();
@@ -831,17 +857,12 @@ bool CGasLibSPCOptEditor::CanAccept()
     if (!CMessageFormDlg::CanAccept())
         return false;
     CGasLibSPCOpt& options = m_document.GetOptions();
-    m_chartsOn[m_slot] = m_chartOn;
-    const auto choose = [&options](bool on, std::uint16_t id) {
-        if (on)
-            options.AddSelectedReport(id);
+    for (std::size_t row = 0; row < m_rowIds.size(); ++row) {
+        if (m_rowsOn[row] != 0)
+            options.AddSelectedReport(m_rowIds[row]);
         else
-            options.RemoveSelectedReport(id);
-    };
-    for (unsigned i = 0; i < kChartSlots; ++i)
-        if (Chart(i))
-            choose(m_chartsOn[i] != 0, static_cast<std::uint16_t>(CSPCGraphSet::kFirstReportId + i));
-    choose(m_tableOn != 0, CSPCTabularReport::kReportId);
+            options.RemoveSelectedReport(m_rowIds[row]);
+    }
     return true;
 }
 

@@ -180,14 +180,13 @@ public:
         kAddSamples = 1238,
         kRecalculate = 1241,
         kEditSamples = 1343,
-        kChartOn = 1390,
-        kTableOn = 1391,
-        kEditChart = 1392,
         kRunReport = 1393,
         kSampleCount = 1394,
-        kEditTable = 1395,
-        kChartSlot = 1396,
         kWholeFolder = 1398,
+        // The reports: one checked row per report of the options (the
+        // table, then the chart slots), and the selected row's editor.
+        kReportList = 1221,
+        kEditReport = 1220,
     };
     // The whole-folder switch's caption.
     static constexpr int kTextWholeFolder = 48700;
@@ -213,26 +212,24 @@ public:
     bool RunReport();
     // Shows the number of samples and enables Edit Samples while any.
     void ShowSampleCount();
+    // Opens the editor of the report of the list's row (the table's or a
+    // chart's); false for no row.
+    bool EditReportOfRow(int row);
 
 private:
-    // The chart slot the chart's check and edit button act on (0 to 11).
-    void ChooseChartSlot(unsigned slot);
-    unsigned GetChartSlot() const { return m_slot; }
-
-private:
-    // Takes the chart check's state into the current slot.
-    void KeepChartCheck();
-    // The charts' and the table's checks from the options' report choice.
+    // The rows' checks from the options' report choice.
     void ReadReportChoice();
-    // The chart slots' combo, numbered and titled.
-    void FillChartSlots();
+    // The report list: the table, then the chart slots numbered and titled,
+    // each checked as the editor holds it.
+    void FillReportList();
+    CStr RowText(std::uint16_t id) const;
     CSPCGraphSet* Chart(unsigned slot) const;
 
     CGasLibSPCOptFile& m_document;
-    unsigned m_slot = 0;
-    std::array<std::uint16_t, kChartSlots> m_chartsOn{};
-    std::uint16_t m_chartOn = 0;
-    std::uint16_t m_tableOn = 0;
+    // The report id of each row and whether it is ticked; the options take
+    // the ticks on OK (and before a report run).
+    std::vector<std::uint16_t> m_rowIds;
+    std::vector<std::uint16_t> m_rowsOn;
     std::unique_ptr<CReportDestSubEditor> m_destination;
     CFileSelectComboField* m_optionsFile = nullptr;
 };

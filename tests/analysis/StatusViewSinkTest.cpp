@@ -11,6 +11,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 
@@ -108,6 +109,33 @@ TEST_F(StatusSink, StatesOutsideZeroToThreeShowAsIdleAndTheErrorFlagShowsItsText
         data.SetPortState(0, c.state, c.error, 50);
         EXPECT_EQ(data.GetPort(0)->state, c.shown);
         EXPECT_EQ(data.GetPort(0)->stateText, CStr(c.text));
+    }
+}
+
+// The point counts and the elapsed time as the status lines show them: one
+// count alone when the second is 0, minutes past the hour not wrapped.
+TEST_F(StatusSink, CountsAndElapsedTimeReadAsTheStatusLinesShowThem)
+{
+    CGasAdsStatusData data(1);
+    const struct {
+        bool valid;
+        std::uint16_t first, second;
+        CStr shown;
+    } counts[] = {{true, 3, 2, (FormatFromResource(8236) % 3 % 2).Str()},
+                  {true, 7, 0, (FormatFromResource(8237) % 7).Str()},
+                  {false, 7, 2, CStr()}};
+    for (const auto& c : counts) {
+        data.SetPointCounts(0, c.valid, c.first, c.second);
+        EXPECT_EQ(data.GetPort(0)->countsText, c.shown) << c.first << "/" << c.second;
+    }
+    const struct {
+        bool valid;
+        std::uint16_t seconds;
+        const char16_t* shown;
+    } times[] = {{true, 3725, u"62:05"}, {true, 59, u"0:59"}, {true, 60, u"1:00"}, {false, 3725, u""}};
+    for (const auto& t : times) {
+        data.SetElapsedTime(0, t.valid, t.seconds);
+        EXPECT_EQ(data.GetPort(0)->timeText, CStr(t.shown)) << t.seconds;
     }
 }
 

@@ -78,10 +78,13 @@ public:
                 QTimer::singleShot(0, [dialog, editorPicture, this]() {
                     Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
                     Click(*dialog, CGasLibSPCOptEditor::kVariables);
-                    Click(*dialog, CGasLibSPCOptEditor::kEditChart);
-                    for (unsigned id : {CGasLibSPCOptEditor::kChartOn, CGasLibSPCOptEditor::kTableOn})
-                        if (auto* c = Control<QCheckBox>(*dialog, id); c && !c->isChecked())
-                            c->click();
+                    // The first chart's editor from its row, then the
+                    // table and that chart ticked.
+                    auto* reports = Control<QListWidget>(*dialog, CGasLibSPCOptEditor::kReportList);
+                    reports->setCurrentRow(1);
+                    Click(*dialog, CGasLibSPCOptEditor::kEditReport);
+                    for (int row : {0, 1})
+                        reports->item(row)->setCheckState(Qt::Checked);
                     dialog->resize(620, dialog->height());
                     dialog->grab().save(QString::fromStdString(editorPicture));
                     Click(*dialog, CGasLibSPCOptEditor::kRunReport);

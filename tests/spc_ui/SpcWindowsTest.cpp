@@ -25,6 +25,7 @@
 #include "datafiles/CAttributeCache.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CLogger.h"
 #include "spc/CSPCSampleList.h"
 #include "foundation/CFormat.h"
@@ -261,8 +262,10 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
                 QApplication::processEvents();
                 header->setText("Lot 42");
                 header->textEdited(header->text()); // as typing reports it
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->click();
+                // The table (first row) and the first chart ticked.
+                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+                reports->item(0)->setCheckState(Qt::Checked);
+                reports->item(1)->setCheckState(Qt::Checked);
                 dialog.resize(620, dialog.height());
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_new_file.png"));
             },
@@ -371,20 +374,36 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
         options.AddSelectedReport(3001);
         int slots = 0;
         bool secondChecked = true;
+        bool tableEditorShown = false;
+        bool chartEditorShown = false;
         OnNextDialog(
             [&](QDialog& dialog) {
-                auto* combo = Control<QComboBox>(dialog, CGasLibSPCOptEditor::kChartSlot);
-                ASSERT_NE(combo, nullptr);
-                slots = combo->count();
+                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+                ASSERT_NE(reports, nullptr);
+                // The table's row, then one row per chart slot.
+                slots = reports->count() - 1;
+                ASSERT_EQ(reports->count(), 13);
+                EXPECT_EQ(reports->item(0)->text().toStdString(), CStr(2323).ToUtf8());
+                // A double click on the table's row opens the table's
+                // editor; Edit on a chart's row that chart's editor.
+                OnNextDialog(
+                    [&](QDialog& table) { tableEditorShown = Control<QWidget>(table, CSPCTabularEditor::kList); },
+                    ui::kIdCancel);
+                reports->setCurrentRow(0);
+                Q_EMIT reports->itemDoubleClicked(reports->item(0));
+                OnNextDialog(
+                    [&](QDialog& chart) {
+                        chartEditorShown = Control<QWidget>(chart, CSPCTabularEditor::kList) == nullptr &&
+                                           chart.windowTitle() != dialog.windowTitle();
+                    },
+                    ui::kIdCancel);
+                reports->setCurrentRow(2);
+                Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditReport)->click();
                 // Slot 12 on, slot 1 off.
-                combo->setCurrentIndex(11);
-                combo->activated(11);
-                secondChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked();
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
-                combo->setCurrentIndex(0);
-                combo->activated(0);
-                EXPECT_TRUE(Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->isChecked());
-                Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kChartOn)->click();
+                secondChecked = reports->item(12)->checkState() == Qt::Checked;
+                reports->item(12)->setCheckState(Qt::Checked);
+                EXPECT_EQ(reports->item(1)->checkState(), Qt::Checked);
+                reports->item(1)->setCheckState(Qt::Unchecked);
                 dialog.resize(620, dialog.height());
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
             },
@@ -394,6 +413,8 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
             EXPECT_TRUE(editor.RunModal());
         }
         EXPECT_EQ(slots, 12);
+        EXPECT_TRUE(tableEditorShown);
+        EXPECT_TRUE(chartEditorShown);
         EXPECT_FALSE(secondChecked);
         EXPECT_TRUE(options.IsReportSelected(3012));
         EXPECT_FALSE(options.IsReportSelected(3001));
@@ -454,6 +475,39 @@ TEST_F(SpcWindows, AChartsFixedRangeKeepsItsMinimumAtOrBelowItsMaximum)
 // were and says why. Edit Samples (greyed while the list is empty) drops
 // the unticked entries and sets the whole-folder switch; Cancel there
 // changes nothing.
+// An SPC options file of another instrument model's group is refused with
+// the program's group named; the options stay as they were.
+TEST_F(SpcWindows, TheOptionsEditorRefusesAnotherModelsOptionsFile)
+{
+    test::TempDir dir("porosa-spc-foreign");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        const CFileSpec foreignPath(CStr::FromUtf8(dir.File("Foreign.SPC")));
+        {
+            CGasLibSPCOptFile foreign(GetSPCReportPrototypes(), &manager, foreignPath, accessvalue::kEdit);
+            ASSERT_TRUE(foreign.IsAttached());
+            foreign.GetOptions().HeaderTextRef() = u"theirs"_s;
+            ASSERT_TRUE(foreign.SaveAs(CFileSpec()));
+            foreign.GetSubsetFile()->SetAttribute(0, u"9140"_s);
+            ASSERT_TRUE(foreign.GetSubsetFile()->Commit());
+        }
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Ours.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        file.GetOptions().HeaderTextRef() = u"ours"_s;
+        CGasLibSPCOptEditor editor(nullptr, file);
+        const std::size_t before = CLogger::Instance().GetQueue().size();
+        EXPECT_FALSE(editor.LoadOptionsFrom(foreignPath));
+        EXPECT_EQ(file.GetOptions().HeaderTextRef(), u"ours"_s);
+        const auto queue = CLogger::Instance().GetQueue();
+        ASSERT_EQ(queue.size(), before + 1);
+        EXPECT_EQ(queue.back().text, (FormatFromResource(1401) % u"5135"_s).Str());
+    }
+    SetDocumentHost(nullptr);
+}
+
 TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntries)
 {
     test::TempDir dir("porosa-spc-load");
@@ -512,7 +566,8 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
                 headerAfterBroken = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
                 choose(dialog, "Model.SPC");
                 headerShown = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
-                tableChecked = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kTableOn)->isChecked();
+                tableChecked = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList)->item(0)->checkState() ==
+                               Qt::Checked;
                 countShown = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
                 auto* edit = Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples);
                 editEnabledAfterLoad = edit->isEnabled();

@@ -6,7 +6,9 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CAdsorptiveDataSubset.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
@@ -30,6 +32,7 @@
 namespace {
 // An options file of another file group.
 constexpr int kTextOtherFileGroup = 1418;
+constexpr int kTextUnknownFileGroup = 1401;
 
 // The sample's report-options part describes itself as the options it
 // holds: the sample's text tree (and so the secure-mode audit) lists them
@@ -222,6 +225,17 @@ bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
     // report types and settings the file holds).
     const CStr ownGroup = GetFileGroupName();
     const CStr fileGroup = loaded.IsValid() ? loaded.GetFileGroupName() : CStr();
+    // A group this program's file manager does not work with at all (another
+    // instrument model's files) is refused first, naming the program's own
+    // group; a file without a group name claims no other model.
+    if (manager != nullptr && !fileGroup.IsEmpty() && !manager->IsKnownGroup(fileGroup)) {
+        const CSubsetFile* defaults = manager->GetDefaultFile(0);
+        const CStr programGroup = defaults != nullptr && !defaults->GetAttribute(0).IsEmpty()
+                                      ? defaults->GetAttribute(0)
+                                      : manager->GetFileGroupName(0);
+        CUserMessage::ShowError((CFormat(CStr(kTextUnknownFileGroup)) % programGroup).Str());
+        return false;
+    }
     if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
         const CStr name = path.GetFileName();
         CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());

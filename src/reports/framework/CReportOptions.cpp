@@ -37,7 +37,8 @@ bool ReadText(std::istream& is, CStr& text, bool tagged, int oldLength)
 constexpr int kLabelSelected = 3562, kLabelCount = 3560, kLabelReportIds = 46910, kLabelDescription = 3531,
               kLabelHeader = 3554, kLabelSmoothing = 46911, kLabelSwitch = 3526, kLabelLogo = 3556,
               kLabelHeight = 46912, kLabelWidth = 3558, kLabelOverlays = 3559, kLabelTube = 8650, kLabelDiameter = 3527,
-              kLabelThermTrans = 8766, kLabelImported = 8767, kLabelReportOptions = 3437;
+              kLabelThermTrans = 8766, kLabelImported = 8767, kLabelReportOptions = 3437, kLabelOverlayNames = 3563,
+              kLabelOverlayTexts = 3531;
 
 const CReportOptionsBase& Base(const void* o)
 {
@@ -83,9 +84,6 @@ NMeta::LabelFn Label(int a, int b = 0)
     const NMeta::ElementAccessor selectedId = [](const void* o, std::size_t i) -> const void* {
         return &static_cast<const std::array<std::uint16_t, CReportOptionsBase::kMaxSelected>*>(o)->at(i);
     };
-    const NMeta::ElementAccessor overlayName = [](const void* o, std::size_t i) -> const void* {
-        return &static_cast<const OverlayList*>(o)->GetName(static_cast<int>(i));
-    };
     NMeta::MemberTable base = {
         MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetSelectedIdCountRef(); },
                         Label(kLabelSelected, kLabelCount), NMeta::MakeNumberSerializer<std::uint16_t>()),
@@ -113,10 +111,9 @@ NMeta::LabelFn Label(int a, int b = 0)
         MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetLogoWidthRef(); },
                         Label(kLabelLogo, kLabelWidth), NMeta::MakeValueSerializerB()),
         MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetOverlayList(); }, Label(kLabelOverlays),
-                        [overlayName](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-                            return NMeta::SerializeStructArray(OverlayList::kSlots, overlayName,
-                                                               NMeta::MakeValueSerializerC(), NMeta::OneBasedIndexText,
-                                                               desc, parent);
+                        [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+                            return NMeta::SerializeNested(typeid(OverlayList), desc.data, NMeta::ENestForm::Value, desc,
+                                                          parent);
                         }),
         MakeMemberEntry([](const void* o) -> const void* { return &Base(o).GetReportList(); }, DescriberFromValue(3564),
                         [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
@@ -145,7 +142,27 @@ NMeta::LabelFn Label(int a, int b = 0)
                                                    NMeta::OneBasedIndexText, desc, parent);
             }),
     };
-    return NMeta::RegisterType(typeid(CReportOptionsBase), NMeta::MakeStructDesc({}, std::move(base))) &&
+    // The overlay slots: the 25 names and the 25 second texts, so that an
+    // audit sees a changed note as well as a changed file.
+    const NMeta::ElementAccessor overlayName = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const OverlayList*>(o)->GetName(static_cast<int>(i));
+    };
+    const NMeta::ElementAccessor overlayText = [](const void* o, std::size_t i) -> const void* {
+        return &static_cast<const OverlayList*>(o)->GetSecondText(static_cast<int>(i));
+    };
+    const auto slots = [](NMeta::ElementAccessor at) {
+        return [at = std::move(at)](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+            return NMeta::SerializeStructArray(OverlayList::kSlots, at, NMeta::MakeValueSerializerC(),
+                                               NMeta::OneBasedIndexText, desc, parent);
+        };
+    };
+    NMeta::MemberTable overlays = {
+        MakeMemberEntry([](const void* o) -> const void* { return o; }, Label(kLabelOverlayNames), slots(overlayName)),
+        MakeMemberEntry([](const void* o) -> const void* { return o; }, Label(kLabelOverlayTexts), slots(overlayText)),
+    };
+    return NMeta::RegisterType(typeid(OverlayList),
+                               NMeta::MakeStructDesc(Label(kLabelOverlays), std::move(overlays))) &&
+           NMeta::RegisterType(typeid(CReportOptionsBase), NMeta::MakeStructDesc({}, std::move(base))) &&
            NMeta::RegisterType(typeid(CReportOptionsSubset), NMeta::MakeStructDesc({}, std::move(subset))) &&
            NMeta::RegisterType(typeid(CGasAdsReportOpt),
                                NMeta::MakeStructDesc(DescriberFromValue(kLabelReportOptions),

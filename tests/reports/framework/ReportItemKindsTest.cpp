@@ -6,6 +6,10 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
@@ -69,6 +73,51 @@ TEST(TableItem, OnlyTwoVisibleTextColumnsWithoutHeadingsMakeAParameterTable)
     EXPECT_FALSE(table.IsParameterTable());
 }
 
+// What a table writes to a spreadsheet and to the XML export: a missing
+// value leaves its cell empty but keeps its row; a text column's plain
+// numbers become numbers, a code with a leading zero stays a text.
+TEST(TableItem, ExportsLeaveAMissingValueEmptyAndKeepCodesAsTexts)
+{
+    CDataSetColumn values(1), texts(2);
+    for (double v : {1.5, std::numeric_limits<double>::quiet_NaN(), 2.5})
+        values.AppendValue(v);
+    for (const char16_t* t : {u"7.600000", u"0012", u"n/a"})
+        texts.AddString(CStr(t));
+    CReportTableData table;
+    table.ShowTitle(false);
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(0, u"Value"_s, &values);
+    table.InsertColumn(1, u"Code"_s, &texts);
+
+    struct CSheet : IReportSheet {
+        std::map<std::pair<int, int>, std::string> cells;
+        void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override
+        {
+            cells[{row, column}] = "text:" + text.ToUtf8();
+        }
+        void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+        {
+            cells[{row, column}] = "number:" + std::to_string(value);
+        }
+    } sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 0, 0, rows, columns);
+    const std::map<std::pair<int, int>, std::string> want = {
+        {{0, 0}, "number:1.500000"}, {{0, 1}, "number:7.600000"}, {{1, 1}, "text:0012"},
+        {{2, 0}, "number:2.500000"}, {{2, 1}, "text:n/a"},
+    };
+    EXPECT_EQ(sheet.cells, want);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(rows, 5) << "three rows, the empty row that ends them and the one after";
+
+    pugi::xml_document doc;
+    table.WriteTableXml(doc);
+    std::vector<std::string> kinds;
+    for (pugi::xml_node n : doc.child("table").child("tablecolumn").children())
+        kinds.push_back(std::string(n.name()) + ":" + n.text().get());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"number:1.5", "string:", "number:2.5"}));
+}
+
 TEST(HeaderItem, InformationPairsFillTwoPerRowUpToTwenty)
 {
     CReportHeaderData header;
@@ -81,6 +130,49 @@ TEST(HeaderItem, InformationPairsFillTwoPerRowUpToTwenty)
     EXPECT_EQ(header.GetInfoRows(), 10u);
     EXPECT_EQ(header.GetHeaderColumn(7)->GetLength(), 10u);
     EXPECT_EQ(header.GetHeaderColumn(10)->GetLength(), 10u);
+}
+
+// The new header's tables: each spans the header's 700 width; the
+// information table's label columns are wide enough for the longest label.
+// Moving the header moves its parts with it, the preparation table apart.
+TEST(HeaderItem, TablesSpanTheHeaderAndMoveWithIt)
+{
+    CReportHeaderData header;
+    EXPECT_EQ(header.GetRect(), (SReportRect{75, 25, 775, 25}));
+    constexpr std::uint8_t L = STableColumnInfo::kAlignLeft, C = STableColumnInfo::kAlignCenter;
+    const struct {
+        const char* name;
+        CReportTableData* table;
+        std::vector<std::int32_t> widths;
+        std::vector<std::uint8_t> aligns;
+    } tables[] = {
+        {"title", header.GetTitleTable(), {250, 250, 100, 100}, {L, L, C, C}},
+        {"file", header.GetFileTable(), {175, 525}, {C, L}},
+        {"information", header.GetInfoTable(), {170, 180, 170, 180}, {C, L, C, L}},
+        {"notes", header.GetNotesTable(), {700}, {L}},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(t.table->GetColumnCount(), t.widths.size());
+        std::int32_t sum = 0;
+        for (std::size_t c = 0; c < t.widths.size(); ++c) {
+            EXPECT_EQ(t.table->GetColumn(c)->columnWidth, t.widths[c]) << c;
+            EXPECT_EQ(t.table->GetColumn(c)->GetAlignment(), t.aligns[c]) << c;
+            sum += t.table->GetColumn(c)->columnWidth;
+        }
+        EXPECT_EQ(sum, header.GetRect().right - header.GetRect().left);
+    }
+
+    const SReportRect prep = header.GetPrepTable()->GetRect();
+    const SReportRect info = header.GetInfoTable()->GetRect();
+    const SReportRect logo = header.GetLogo()->GetRect();
+    header.MoveTo(75, 125, false);
+    EXPECT_EQ(header.GetInfoTable()->GetRect(),
+              (SReportRect{info.left, info.top + 100, info.right, info.bottom + 100}));
+    EXPECT_EQ(header.GetLogo()->GetRect(), (SReportRect{logo.left, logo.top + 100, logo.right, logo.bottom + 100}));
+    EXPECT_EQ(header.GetPrepTable()->GetRect(), prep);
+    header.SetSize(600, 25, false);
+    EXPECT_EQ(header.GetNotesTable()->GetRect().Width(), 600);
 }
 
 TEST(HeaderItem, PreparationColumnsShareTheWidth)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/NMeta.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 
@@ -260,6 +261,47 @@ TEST_F(ReportOptionsTest, OverlayRecordsKeepTheSlotsTheyDoNotHold)
         }
         EXPECT_EQ(s.peek(), EOF) << int(c.version);
     }
+
+    // Any named slot, the last one too, counts as an overlay.
+    OverlayList list;
+    EXPECT_TRUE(list.HasNoOverlays());
+    list.SetSecondText(0, u"note"_s);
+    EXPECT_TRUE(list.HasNoOverlays()) << "a note names no file";
+    list.SetName(OverlayList::kSlots - 1, u"last.SMP"_s);
+    EXPECT_FALSE(list.HasNoOverlays());
+}
+
+// The text tree of the options (what the secure-mode audit compares): the
+// overlay slots show their names and their second texts.
+TEST_F(ReportOptionsTest, TheTextTreeShowsEachOverlaySlotsNameAndSecondText)
+{
+    CGasAdsReportOpt options(&m_prototypes);
+    options.GetOverlayList().SetName(0, u"a.SMP"_s);
+    options.GetOverlayList().SetSecondText(0, u"note"_s);
+    const NMeta::STypeValue tree = NMeta::DescribeObject(options);
+    const NMeta::STypeValue* overlays = nullptr;
+    for (const NMeta::STypeValue& node : tree.values)
+        if (node.label == CStr(3559))
+            overlays = &node;
+    ASSERT_NE(overlays, nullptr);
+    ASSERT_EQ(overlays->values.size(), 2u);
+    const NMeta::STypeValue& names = overlays->values[0];
+    const NMeta::STypeValue& texts = overlays->values[1];
+    EXPECT_EQ(names.label, CStr(3563));
+    EXPECT_EQ(texts.label, CStr(3531));
+    ASSERT_EQ(names.values.size(), std::size_t{OverlayList::kSlots});
+    ASSERT_EQ(texts.values.size(), std::size_t{OverlayList::kSlots});
+    EXPECT_EQ(names.values[0].value, u"a.SMP"_s);
+    EXPECT_EQ(texts.values[0].value, u"note"_s);
+    EXPECT_TRUE(texts.values[1].value.IsEmpty());
+
+    // A changed note alone is a change of the tree.
+    CGasAdsReportOpt other(&m_prototypes);
+    other.GetOverlayList().SetName(0, u"a.SMP"_s);
+    other.GetOverlayList().SetSecondText(0, u"other note"_s);
+    EXPECT_FALSE(NMeta::DescribeObject(other) == tree);
+    other.GetOverlayList().SetSecondText(0, u"note"_s);
+    EXPECT_TRUE(NMeta::DescribeObject(other) == tree);
 }
 
 TEST_F(ReportOptionsTest, BadRecordsGiveTheDefaults)

@@ -16,7 +16,9 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CodeRequest.h"
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/CSubsetFile.h"
 #include "forms/CContainer.h"
+#include "foundation/CFormat.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "forms/CKVNumericEditField.h"
@@ -216,6 +218,48 @@ TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
     EXPECT_FALSE(editor.LoadOptionsFrom(other));
     EXPECT_EQ(Options().GetHeaderText(), before);
     EXPECT_FALSE(editor.IsModified());
+}
+
+// Options files picked in the options-file field (the simple form's combo
+// takes the same path): a file of a group this program does not work with
+// is refused with the program's group named, one that does not read with
+// its error, and both leave the options and the form as they were; one of
+// the program's own group is taken.
+TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheProgramsGroup)
+{
+    const auto write = [&](const char* name, const CStr& group, const CStr& header) {
+        const CFileSpec path = Path(name);
+        CReportOptionsFile file(GetSampleReportPrototypes(), &m_manager, path, accessvalue::kEdit);
+        file.GetOptions().SetHeaderText(header);
+        EXPECT_TRUE(file.SaveAs(CFileSpec())) << name;
+        file.GetSubsetFile()->SetAttribute(0, group);
+        EXPECT_TRUE(file.GetSubsetFile()->Commit()) << name;
+        return path;
+    };
+    const CFileSpec foreign = write("foreign.RPO", u"9140"_s, u"foreign header"_s);
+    const CFileSpec own = write("own.RPO", u"5135"_s, u"own header"_s);
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const CStr before = Options().GetHeaderText();
+    test::TakeMessages();
+
+    EXPECT_FALSE(editor.LoadOptionsFrom(foreign));
+    EXPECT_EQ(Options().GetHeaderText(), before);
+    EXPECT_FALSE(editor.IsModified());
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, (CFormat(CStr(1401)) % u"5135"_s).Str());
+
+    // A file that does not read as options: its error, nothing taken.
+    std::ofstream(Path("broken.RPO").GetFullPath().ToUtf8(), std::ios::binary) << "not an options file";
+    EXPECT_FALSE(editor.LoadOptionsFrom(Path("broken.RPO")));
+    EXPECT_EQ(Options().GetHeaderText(), before);
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_EQ(test::TakeMessages().size(), 1u);
+
+    EXPECT_TRUE(editor.LoadOptionsFrom(own));
+    EXPECT_EQ(Options().GetHeaderText(), u"own header"_s);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_TRUE(test::TakeMessages().empty());
 }
 
 TEST_F(ReportOptionsEditorTest, Picture)

@@ -25,7 +25,7 @@ namespace {
 enum : int {
     kTextGraphRelative = 5500,
     kTextGraphAbsolute = 8121,
-    kTextGraphQuantity = 8213,
+    kTextGraphQuantity = 5502,
     kTextGraphTitle = 39518,
     kTextPortLine = 8207,
     kTextSeriesPort = 8206

@@ -139,7 +139,7 @@ void ShowsTheNewUnitsAtOnce(CMainFrameBase& frame, CFullStatusView& status, CIns
     const CGasAdsStatusData::SPortData* port = status.GetData().GetPort(0);
     EXPECT_NEAR(std::stod(port->pressureText.ToUtf8()), pressureMmHg * 0.1333224, 1e-4) << port->pressureText.ToUtf8();
     EXPECT_EQ(CGasAdsStatusData::GetCaptions()[2], u"Pressure (kPa)"_s);
-    EXPECT_EQ(axisTitle(2), "Quantity (mmol/g)");
+    EXPECT_EQ(axisTitle(2), "Quantity Adsorbed (mmol/g)");
     EXPECT_NEAR(firstY(), yStp * 0.04461477373617499, 1e-6) << "the graph shows the points in mmol/g";
     ui::RepaintWindow(statusWindow.GetWindow());
     ui::ProcessEvents();

@@ -74,9 +74,18 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
     EXPECT_EQ(editor.GetState().titleText.ToUtf8(), CStr(kTextHOADefaultTitle).ToUtf8());
     EXPECT_EQ(editor.GetState().logoPath.ToUtf8(), m_root.Path() + "/zullogo.emf");
     const std::int16_t copies = editor.GetCurrentDestination().GetCopies();
+    // A destination file named by a wildcard is given the report's own name
+    // while the editor is open; Cancel gives the wildcard back.
+    const CStr wildcard = CStr::FromUtf8(m_root.Path() + "/*.PRN");
+    editor.GetCurrentDestination().SetFileSpec(CFileSpec(wildcard));
     std::string atOpen;
     bool checked = false;
     QTimer::singleShot(0, [&]() {
+        // (its extension is the one of the destination's kind)
+        EXPECT_EQ(
+            editor.GetCurrentDestination().GetFileSpec().GetFullPath().ToUtf8().rfind(m_root.Path() + "/HOAReport.", 0),
+            0u)
+            << editor.GetCurrentDestination().GetFileSpec().GetFullPath().ToUtf8();
         atOpen = ReadState();
         EXPECT_EQ(atOpen.substr(0, 11), "1\r\n0.0001\r\n") << "the state is written when the editor opens";
         EXPECT_FALSE(editor.OpenHoaFile(CStr::FromUtf8(m_root.Path() + "/missing.HOA")));
@@ -113,6 +122,7 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
     EXPECT_FALSE(editor.RunModal());
     EXPECT_TRUE(checked);
     EXPECT_EQ(editor.GetCurrentDestination().GetCopies(), copies) << "Cancel gives the destination back";
+    EXPECT_EQ(editor.GetCurrentDestination().GetFileSpec().GetFullPath(), wildcard);
     EXPECT_EQ(ReadState(), atOpen) << "Cancel writes no state";
 }
 

@@ -20,6 +20,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/poresize/CDFTReportType.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
 
@@ -104,6 +105,50 @@ TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
         EXPECT_EQ(log->GetEntries().size(), entriesBefore + 1);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A column of the DFT pore table chosen anew (what the column dialog of
+// Report Options > DFT Pore Size > Edit options... stores) and a saved
+// file: the audit entry names the changed column and the new kind.
+TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        struct SSecureOff {
+            ~SSecureOff() { ClearOptionKey(kSecureAccountSwitch); }
+        } secureOff;
+        SetOptionKey(kSecureAccountSwitch);
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample " << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        auto* dft = dynamic_cast<CDFTReportType*>(
+            page->GetOptions()->GetReportList().FindReport(ReportID::kDFTPoreSize));
+        ASSERT_NE(dft, nullptr);
+        ASSERT_EQ(dft->poreColumns.GetColumn(5), 0);
+        dft->poreColumns.SetColumn(5, 9);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        EXPECT_NE(text.find(CStr(3589).ToUtf8()), std::string::npos) << "the column choice: " << text;
+        EXPECT_NE(text.find("\"" + CStr(3590).ToUtf8() + "\" changed to \"dS/dlog(W) (" + CStr(3581).ToUtf8() + ")\""),
+                  std::string::npos)
+            << text;
     });
     EXPECT_EQ(code, 0);
 }

@@ -1,6 +1,8 @@
 #include "reports/framework/CGraphAxisOptions.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 CGraphAxisOptions::CGraphAxisOptions() = default;
 
@@ -63,3 +65,22 @@ bool CGraphAxisOptions::WriteBody(std::ostream& os) const
     bin::Write(os, scaleChoice);
     return static_cast<bool>(os);
 }
+
+namespace {
+
+// Option listings and the audit of secured files read an axis's scaling
+// through this description: automatic, minimum, maximum, scale choice.
+[[maybe_unused]] const bool s_axisOptionsRegistered = NMeta::RegisterType(
+    typeid(CGraphAxisOptions),
+    NMeta::MakeStructDesc({}, {
+                                  NMeta::MakeMemberEntry(&CGraphAxisOptions::automatic, DescriberFromValue(3573),
+                                                         NMeta::MakeFlagSerializer<std::int16_t>()),
+                                  NMeta::MakeMemberEntry(&CGraphAxisOptions::minimum, DescriberFromValue(3574),
+                                                         NMeta::MakeQuantitySerializer<TFormattedNumeric<double>>()),
+                                  NMeta::MakeMemberEntry(&CGraphAxisOptions::maximum, DescriberFromValue(3575),
+                                                         NMeta::MakeQuantitySerializer<TFormattedNumeric<double>>()),
+                                  NMeta::MakeMemberEntry(&CGraphAxisOptions::scaleChoice, DescriberFromValue(3571),
+                                                         NMeta::MakeValueSerializerA()),
+                              }));
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <QTableView>
 #include <QWidget>
 #include <iterator>
 
@@ -24,6 +25,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/isotherm/HOAQuantityList.h"
+#include "reports/isotherm_ui/CFrozenColumns.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "sample/CGasAdsSample.h"
@@ -275,9 +277,14 @@ bool CHOAReportEditor::InitializeFields()
 
     const bool ok = CMessageFormDlg::InitializeFields();
     m_grid->FillGrid();
-    // A few samples in view at once.
-    if (auto* table = static_cast<QWidget*>(m_grid->GetGrid()->GetNativeTable()))
+    // A few samples in view at once; scrolled sideways through many
+    // quantities, each row keeps its sample's name and temperature.
+    if (auto* table = static_cast<QWidget*>(m_grid->GetGrid()->GetNativeTable())) {
         table->setMinimumHeight(200);
+        if (auto* view = qobject_cast<QTableView*>(table);
+            view && !view->findChild<QTableView*>(QStringLiteral("frozenColumns")))
+            new CFrozenColumns(view, CHOAGrid::kFirstQuantityColumn);
+    }
     ShowQuantityUnit();
     for (unsigned id : kHOAHiddenControls)
         ShowControl(id, false);

@@ -1168,16 +1168,84 @@ NMeta::LabelFn DFTLabel2(int a, int b) { return ComposeDescribers2(DescriberFrom
 
 CStr DFTItemIndexText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
 
-// The item list: one child per item ("%u" of its position), its selected flag.
+constexpr int kTextLinesAndSymbols = 50204, kTextBars = 50205, kTextPlotStyle = 50206, kTextXAxis = 50207,
+              kTextYAxis = 50208, kTextDFTPerWidthArea = 50202, kTextDFTPerLogWidthArea = 50203;
+
+CStr DFTPlotStyleText(std::int32_t style)
+{
+    return CStr(style == 0 ? kTextLinesAndSymbols : style == 1 ? kTextBars : 3433);
+}
+
+// The second plot of a result graph: none, the overlaid samples, imported
+// pore data or another result quantity of the calculation.
+CStr DFTSecondPlotText(std::int32_t kind)
+{
+    const auto p = [](int a, const NMeta::LabelFn& b) { return ComposeDescribers2(DescriberFromValue(a), b)(); };
+    const auto j = [](int a, int b) { return ComposeDescribers(DescriberFromValue(a), DescriberFromValue(b)); };
+    switch (kind) {
+    case 0: return CStr(3590);
+    case 1: return CStr(3434);
+    case 2: return p(3627, DescriberFromValue(3584));
+    case 3: return p(3627, DescriberFromValue(3532));
+    case 4: return p(kTextDFTPerLogWidthArea, DescriberFromValue(3627));
+    case 5: return p(3525, j(3581, 3584));
+    case 6: return p(3525, j(3581, 3532));
+    case 7: return p(8815, DescriberFromValue(3581));
+    case 8: return CStr(3598);
+    case 9: return CStr(kTextDFTPerWidthArea);
+    case 10: return CStr(8815);
+    default: return CStr(3433);
+    }
+}
+
+// The members of one output item: its switch; the pore table its column
+// choice; a result graph its style, second plot and axes. The audit of a
+// secured file compares these trees, so an option left out here would
+// change unrecorded.
+void DescribeDFTItem(const CDFTReportType& type, const SDFTItem& item, NMeta::STypeValue& into)
+{
+    NMeta::MakeFlagSerializer<std::uint16_t>()(NMeta::SMemberDesc{&item.selected, {}}, into);
+    if (item.kind == SDFTItem::kResultTable && type.IsPorosityModel()) {
+        NMeta::SerializeNested(typeid(CPoreColumns), &type.poreColumns, NMeta::ENestForm::Group,
+                               NMeta::SMemberDesc{&type.poreColumns, DescriberFromValue(3589)}, into);
+    } else if (item.kind == SDFTItem::kResultGraph) {
+        const CDFTResultGraphOptions& graph = item.graph;
+        NMeta::MakeEnumSerializer<std::uint16_t>(DFTPlotStyleText)(
+            NMeta::SMemberDesc{&graph.plotStyle, DescriberFromValue(kTextPlotStyle)}, into);
+        NMeta::MakeEnumSerializer<std::uint16_t>(DFTSecondPlotText)(
+            NMeta::SMemberDesc{&graph.secondPlot, DescriberFromValue(3635)}, into);
+        NMeta::SerializeNested(typeid(CGraphAxisOptions), &graph.xAxis, NMeta::ENestForm::Group,
+                               NMeta::SMemberDesc{&graph.xAxis, DFTLabel2(3569, kTextXAxis)}, into);
+        NMeta::SerializeNested(typeid(CGraphAxisOptions), &graph.yAxis, NMeta::ENestForm::Group,
+                               NMeta::SMemberDesc{&graph.yAxis, DFTLabel2(3569, kTextYAxis)}, into);
+    }
+}
+
+// The item list: one child per item ("%u" of its position) holding the
+// item's members, each relabelled with the position in front.
 NMeta::Serializer DFTItemListSerializer()
 {
-    const NMeta::Serializer selected = [](const NMeta::SMemberDesc& desc,
-                                          NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-        const auto* item = static_cast<const SDFTItem*>(desc.data);
-        return NMeta::MakeFlagSerializer<std::uint16_t>()(
-            NMeta::SMemberDesc{item ? &item->selected : nullptr, desc.label}, parent);
+    return [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        if (desc.data == nullptr)
+            return NMeta::AppendEmptyTypeValue(desc, parent);
+        const auto& type = *static_cast<const CDFTReportType*>(desc.data);
+        NMeta::STypeValue list(CStr(), CStr(), desc.label);
+        for (std::size_t i = 0; i < type.items.size(); ++i) {
+            NMeta::STypeValue scratch;
+            DescribeDFTItem(type, type.items[i], scratch);
+            const CStr prefix = DFTItemIndexText(i);
+            for (NMeta::STypeValue& node : scratch.values) {
+                node.label = prefix + node.label;
+                list.values.push_back(std::move(node));
+            }
+            for (NMeta::STypeValue& node : scratch.groups) {
+                node.label = prefix + node.label;
+                list.groups.push_back(std::move(node));
+            }
+        }
+        parent.values.push_back(std::move(list));
+        return parent;
     };
-    return NMeta::MakeIterableSerializer<std::vector<SDFTItem>>(selected, DFTItemIndexText);
 }
 
 } // namespace
@@ -1189,9 +1257,10 @@ bool CDFTReportType::RegisterMembers()
         NMeta::MakeMemberEntry(&T::regularization, DFTLabel2(3626, 3569),
                                NMeta::MakeGroupSerializer<CDFTRegularization>()),
         NMeta::MakeMemberEntry(&T::modelSpec, DFTLabel2(3614, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
-        NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
-                               DFTLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
-        NMeta::MakeMemberEntry(&T::items, DescriberFromValue(3564), DFTItemListSerializer()),
+        NMeta::MakeMemberEntry(
+            [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
+            DFTLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
+        NMeta::MakeMemberEntry(NMeta::MemberAccessor{}, DescriberFromValue(3564), DFTItemListSerializer()),
         NMeta::MakeMemberEntry(&T::dualSamplePath, DFTLabel2(3629, 3563), NMeta::MakeValueSerializerC()),
         NMeta::MakeMemberEntry(&T::dualModelSpec, DFTLabel2(3629, 3628), NMeta::MakeGroupSerializer<CDFTModelSpec>()),
         NMeta::MakeMemberEntry(&T::dualRange,

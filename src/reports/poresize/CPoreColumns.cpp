@@ -2,7 +2,9 @@
 
 #include "calc/CDFTCalc.h"
 #include "foundation/CFormat.h"
+#include "foundation/Describers.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/poresize/UnitSymbols.h"
 
 namespace {
@@ -11,6 +13,32 @@ namespace {
 // per width take the user's length unit.
 constexpr int kPoreColumnHeadings[10] = {0, 7480, 7421, 7420, 7425, 7422, 7418, 7417, 7424, 7419};
 constexpr int kTextNoColumn = 5290;
+
+// The kinds as option listings and the audit of secured files name them
+// (their own wording, apart from the table's headings).
+constexpr int kTextPerLogWidthVolume = 50201, kTextPerWidthArea = 50202, kTextPerLogWidthArea = 50203;
+
+CStr PoreColumnListingText(std::int32_t kind)
+{
+    const auto p = [](int a, const NMeta::LabelFn& b) { return ComposeDescribers2(DescriberFromValue(a), b)(); };
+    const auto j = [](int a, int b) { return ComposeDescribers(DescriberFromValue(a), DescriberFromValue(b)); };
+    switch (kind) {
+    case 0: return CStr(3590);
+    case 1: return p(3642, DescriberFromValue(3581));
+    case 2: return p(3525, j(3581, 3532));
+    case 3: return p(3525, j(3581, 3584));
+    case 4: return p(8815, DescriberFromValue(3581));
+    case 5: return p(kTextPerLogWidthVolume, DescriberFromValue(3581));
+    case 6: return p(3585, j(3581, 3532));
+    case 7: return p(3585, j(3581, 3584));
+    case 8: return p(kTextPerWidthArea, DescriberFromValue(3581));
+    case 9: return p(kTextPerLogWidthArea, DescriberFromValue(3581));
+    default: return CStr(3433);
+    }
+}
+
+[[maybe_unused]] const bool s_poreColumnsRegistered =
+    RegisterColumnChoices<CPoreColumns, CColumnArray<NPoreCols::EPoreCols, 6>>(PoreColumnListingText);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "foundation/CFormat.h"
 #include "foundation/CUnitCategory.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/QtText.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kPlotCaptionIsotherm = 5631, kPlotCaptionPoreSize = 5632;
 constexpr int kPlotTextXAuto = 7066, kPlotTextYAuto = 7067, kPlotTextOverlays = 7068;
+constexpr int kPlotTextTransformX = 50200;
 const char* const kPlotErrorStyle = "QLineEdit { background: #ffd0d0; }";
 
 void PlotMarkError(QLineEdit* field, bool error)
@@ -119,6 +121,13 @@ void CDubininPlotEditor::UpdateFields()
 void CDubininPlotEditor::UpdateAxisLabels()
 {
     for (const bool yAxis : {false, true}) {
+        if (!m_poreSize && !yAxis) {
+            // The transform's abscissa names the pressure ratio it is made
+            // of, in the symbol chosen in Options > Units (P°/P or Po/P).
+            m_axisLabels[0]->setText(
+                ui::ToQ(CStr(FormatFromResource(kPlotTextTransformX) % units::GasPressureSym_Alt3.GetUnitText(true))));
+            continue;
+        }
         const CUnitCategory* category = BoundCategory(m_poreSize, yAxis);
         const QString axis = yAxis ? QStringLiteral("y") : QStringLiteral("x");
         // A logarithm's category has no label: the axis alone.

@@ -8,8 +8,9 @@
 // transformed isotherm's x axis may run reversed). Values in the plot's
 // own units: the abscissa and log values have none; the pore-size plot's x
 // is in angstrom. Edits go into the record at once. While it is open it
-// follows Options > Units: the axis labels name the units chosen since and
-// the pore-size plot's corners show in them.
+// follows Options > Units: the axis labels name the units chosen since
+// (the transform's abscissa its pressure ratio, P°/P or Po/P) and the
+// pore-size plot's corners show in them.
 
 #include <QWidget>
 
@@ -29,7 +30,7 @@ public:
 
     std::function<void()> onModified;
     void UpdateFields();
-    // The labels of the x and y bounds ("x (nm)").
+    // The labels of the x and y bounds ("x (nm)", "x = Log(P°/P)^n").
     QLabel* GetAxisLabel(bool yAxis) const { return m_axisLabels[yAxis ? 1 : 0]; }
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override;

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -23,6 +28,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/QtText.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
@@ -74,9 +80,18 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
     EXPECT_EQ(editor.GetState().titleText.ToUtf8(), CStr(kTextHOADefaultTitle).ToUtf8());
     EXPECT_EQ(editor.GetState().logoPath.ToUtf8(), m_root.Path() + "/zullogo.emf");
     const std::int16_t copies = editor.GetCurrentDestination().GetCopies();
+    // A destination file named by a wildcard is given the report's own name
+    // while the editor is open; Cancel gives the wildcard back.
+    const CStr wildcard = CStr::FromUtf8(m_root.Path() + "/*.PRN");
+    editor.GetCurrentDestination().SetFileSpec(CFileSpec(wildcard));
     std::string atOpen;
     bool checked = false;
     QTimer::singleShot(0, [&]() {
+        // (its extension is the one of the destination's kind)
+        EXPECT_EQ(
+            editor.GetCurrentDestination().GetFileSpec().GetFullPath().ToUtf8().rfind(m_root.Path() + "/HOAReport.", 0),
+            0u)
+            << editor.GetCurrentDestination().GetFileSpec().GetFullPath().ToUtf8();
         atOpen = ReadState();
         EXPECT_EQ(atOpen.substr(0, 11), "1\r\n0.0001\r\n") << "the state is written when the editor opens";
         EXPECT_FALSE(editor.OpenHoaFile(CStr::FromUtf8(m_root.Path() + "/missing.HOA")));
@@ -113,6 +128,7 @@ TEST_F(HOAEditors, StateFileTicksAndCancel)
     EXPECT_FALSE(editor.RunModal());
     EXPECT_TRUE(checked);
     EXPECT_EQ(editor.GetCurrentDestination().GetCopies(), copies) << "Cancel gives the destination back";
+    EXPECT_EQ(editor.GetCurrentDestination().GetFileSpec().GetFullPath(), wildcard);
     EXPECT_EQ(ReadState(), atOpen) << "Cancel writes no state";
 }
 
@@ -145,6 +161,73 @@ void CancelIfStillOpen(CHOAReportEditor& editor, QTimer& guard)
             editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
     });
     guard.start(5000);
+}
+
+// Scrolled sideways through many quantities, every row keeps its sample's
+// name and temperature in view at the left.
+TEST_F(HOAEditors, NamesAndTemperaturesStayInViewWhileTheQuantitiesScroll)
+{
+    std::string text = "24\r\n";
+    for (int j = 1; j <= 24; ++j)
+        text += std::to_string(j) + "\r\n";
+    text += "2\r\n";
+    for (const char* sample : {"/data/a77.SMP\r\n77.3", "/data/b87.SMP\r\n87.3"}) {
+        text += sample;
+        for (int j = 0; j < 24; ++j)
+            text += " 1";
+        text += "\r\n";
+    }
+    text += "1\r\nT\r\n1 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n";
+    const std::string hoa = m_root.Path() + "/many.HOA";
+    test::WriteFileBytes(hoa, text);
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    bool checked = false;
+    QTimer::singleShot(0, [&]() {
+        ASSERT_TRUE(editor.OpenHoaFile(CStr::FromUtf8(hoa)));
+        auto* table = static_cast<QTableWidget*>(editor.GetGrid()->GetGrid()->GetNativeTable());
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->columnCount(), 26);
+        auto* frozen = table->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+        ASSERT_NE(frozen, nullptr) << "no columns stay in view";
+        QApplication::processEvents();
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_GT(table->horizontalScrollBar()->value(), 0) << "the quantities fit: nothing to scroll";
+        EXPECT_TRUE(frozen->isVisible());
+        EXPECT_FALSE(frozen->isColumnHidden(0));
+        EXPECT_FALSE(frozen->isColumnHidden(1));
+        for (int c = CHOAGrid::kFirstQuantityColumn; c < table->columnCount(); ++c)
+            EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
+        EXPECT_EQ(frozen->width(), table->columnWidth(0) + table->columnWidth(1));
+        EXPECT_EQ(frozen->x(), table->viewport()->x()) << "beside the row numbers";
+        EXPECT_GT(frozen->x(), table->frameWidth());
+        // What the left edge shows is the first row's name, not a quantity.
+        const QModelIndex left = frozen->indexAt(QPoint(2, frozen->horizontalHeader()->height() + 2));
+        EXPECT_EQ(left.row(), 0);
+        EXPECT_EQ(left.column(), 0);
+        EXPECT_EQ(left.data().toString(), ui::ToQ(CHOAGrid::ShownName(u"/data/a77.SMP"_s)));
+        // A click on a name picks that row, as on the grid itself, and
+        // leaves the quantities where they were scrolled to.
+        const int scrolled = table->horizontalScrollBar()->value();
+        const QPoint name = frozen->visualRect(frozen->model()->index(1, 0)).center();
+        for (QEvent::Type kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(kind, QPointF(name), frozen->viewport()->mapToGlobal(QPointF(name)), Qt::LeftButton,
+                              kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(frozen->viewport(), &click);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(table->currentRow(), 1);
+        EXPECT_EQ(table->horizontalScrollBar()->value(), scrolled);
+        editor.GetWnd()->SaveImage(std::string(porosa_test::BuildDir()) +
+                                   "/test-artefacts/reports_isotherm_ui/hoa-editor-scrolled.png");
+        checked = true;
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    QTimer guard;
+    CancelIfStillOpen(editor, guard);
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)

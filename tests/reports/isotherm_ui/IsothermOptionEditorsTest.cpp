@@ -21,6 +21,7 @@
 #include "forms/CKVField.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
@@ -381,6 +382,19 @@ TEST_F(IsothermOptionEditors, ADraggedLangmuirRangeIsStoredInBaseUnits)
     EXPECT_NE(type.GetSurfaceArea(), areaBefore) << "the report was fitted again over the dragged range";
     EXPECT_TRUE(editor->grab().toImage().save(
         QString::fromStdString(IsoEditorArtefactDir() + "/langmuir-interactive.png")));
+
+    // Options > Units to mmHg while the view is open (the unit, then the
+    // reset, as the units dialog applies a choice): both bands show the
+    // stored fit range in mmHg, the range itself stays.
+    const double fitLower = type.GetFitLower(), fitUpper = type.GetFitUpper();
+    units::GasPressure.SetActiveUnit(34);
+    NotifyUnitsReset();
+    EXPECT_NEAR(pane->GetLower(), fitLower, 1e-6 * fitLower);
+    EXPECT_NEAR(pane->GetUpper(), fitUpper, 1e-6 * fitUpper);
+    ASSERT_NE(editor->GetRangeWindow(), nullptr);
+    EXPECT_NEAR(editor->GetRangeWindow()->GetLower(), fitLower, 1e-6 * fitLower);
+    EXPECT_NEAR(editor->GetRangeWindow()->GetUpper(), fitUpper, 1e-6 * fitUpper);
+    EXPECT_DOUBLE_EQ(type.GetFitLower(), fitLower);
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RegisterInteractiveEditor(104, {});

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "datafiles/CExportOptions.h"
 #include "foundation/NMeta.h"
 #include "reports/framework/CReportModel.h"
@@ -88,12 +91,59 @@ TEST(PoreSizeMemberTables, DFTTypesShareTheTableUnderTheirOwnLabels)
         EXPECT_EQ(tree.values.size() + tree.groups.size(), 7u);
         const NMeta::STypeValue* items = FindPoreSizeMemberNode(tree, CStr(3564));
         ASSERT_NE(items, nullptr);
-        EXPECT_EQ(items->values.size(), c.type->items.size());
+        // One switch per item, labelled with the item's position.
+        for (std::size_t i = 0; i < c.type->items.size(); ++i)
+            EXPECT_NE(FindPoreSizeMemberNode(*items, CStr::FromUtf8(std::to_string(i))), nullptr) << i;
     }
     const NMeta::STypeValue tree = NMeta::DescribeObject(dual);
     const NMeta::STypeValue* path = FindPoreSizeMemberNode(tree, CStr(3629) + u" (" + CStr(3563) + u")");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->value, u"/data/carbon.SMP"_s);
+}
+
+// The audit of a secured sample file compares these trees before and after
+// an edit: the pore table's column choice and each result graph's options
+// must be in them, or their changes go unrecorded.
+TEST(PoreSizeMemberTables, DFTItemsCarryTheColumnChoiceAndTheGraphOptions)
+{
+    CDFTPoreSizeReportType type;
+    std::size_t table = type.items.size(), graph = type.items.size();
+    for (std::size_t i = 0; i < type.items.size(); ++i) {
+        if (type.items[i].kind == SDFTItem::kResultTable && table == type.items.size())
+            table = i;
+        if (type.items[i].kind == SDFTItem::kResultGraph && graph == type.items.size())
+            graph = i;
+    }
+    ASSERT_LT(table, type.items.size());
+    ASSERT_LT(graph, type.items.size());
+    const NMeta::STypeValue before = NMeta::DescribeObject(type);
+    const NMeta::STypeValue* items = FindPoreSizeMemberNode(before, CStr(3564));
+    ASSERT_NE(items, nullptr);
+    const CStr at = CStr::FromUtf8(std::to_string(table));
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(*items, at + CStr(3589));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->groups.size(), 1u);
+    ASSERT_EQ(columns->groups[0].values.size(), 1u);
+    const NMeta::STypeValue& positions = columns->groups[0].values[0];
+    ASSERT_EQ(positions.values.size(), 6u);
+    EXPECT_EQ(positions.values[0].value, u"1"_s); // pore width first by default
+    EXPECT_EQ(positions.values[0].text, CStr(3642) + u" (" + CStr(3581) + u")");
+
+    const struct {
+        const char* name;
+        std::function<void(CDFTPoreSizeReportType&)> edit;
+    } edits[] = {
+        {"a column", [](CDFTPoreSizeReportType& t) { t.poreColumns.SetColumn(5, 9); }},
+        {"bars", [graph](CDFTPoreSizeReportType& t) { t.items[graph].graph.plotStyle = 1; }},
+        {"second plot", [graph](CDFTPoreSizeReportType& t) { t.items[graph].graph.secondPlot = 0; }},
+        {"fixed y axis", [graph](CDFTPoreSizeReportType& t) { t.items[graph].graph.yAxis.automatic = 0; }},
+        {"x maximum", [graph](CDFTPoreSizeReportType& t) { t.items[graph].graph.xAxis.maximum.SetValue(123.0); }},
+    };
+    for (const auto& e : edits) {
+        CDFTPoreSizeReportType edited;
+        e.edit(edited);
+        EXPECT_FALSE(NMeta::DescribeObject(edited) == before) << e.name << " left the tree unchanged";
+    }
 }
 
 // Titles of the tables a listing added, in document order.

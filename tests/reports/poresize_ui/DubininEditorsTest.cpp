@@ -220,7 +220,20 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
     EXPECT_EQ(pores->GetBoundField(1)->text(), QStringLiteral("40"));
     EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12);
-    EXPECT_EQ(iso->GetAxisLabel(false)->text(), QStringLiteral("x")) << "the transform plot's axes have no unit";
+    // The transform's abscissa names its pressure ratio in the symbol the
+    // user chose, and follows a change of it.
+    struct SPressureSymbol {
+        std::int16_t before = units::GasPressureSym.GetActiveUnit();
+        ~SPressureSymbol() { units::GasPressureSym.SetActiveUnit(before); }
+    } symbol;
+    units::GasPressureSym.SetActiveUnit(38);
+    EXPECT_EQ(iso->GetAxisLabel(false)->text(), QStringLiteral("x = Log(P\u00b0/P)^n"));
+    units::GasPressureSym.SetActiveUnit(39);
+    EXPECT_EQ(iso->GetAxisLabel(false)->text(), QStringLiteral("x = Log(Po/P)^n"));
+    EXPECT_EQ(iso->GetAxisLabel(true)->text(), QStringLiteral("y")) << "the log quantity has no unit";
+    iso->show();
+    QApplication::processEvents();
+    iso->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_transform_plot_editor.png"));
     pores->show();
     QApplication::processEvents();
     pores->grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_pore_size_plot_editor.png"));

@@ -181,9 +181,19 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
     EXPECT_TRUE(diameterEnabled);
     EXPECT_LT(table.FindByName(u"Kr"_s), 0) << "cancel leaves the table as it was";
 
+    // A diameter typed for the first adsorbent survives choosing another
+    // and coming back; the adsorbent chosen last is the one selected.
+    const std::uint16_t first = table.GetSelected(), other = first == 0 ? 1 : 0;
+    const double otherDiameter = table.Adsorbents().GetAt(other).diameter;
+    double shownAgain = 0.0;
     HKAdsDialogRun() = [&](CKVFormDialog& d) {
         auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
         QTimer::singleShot(0, [&]() {
+            dialog.GetAdsorbentCopy().diameter = 4.25;
+            dialog.ChooseAdsorbent(other);
+            dialog.ChooseAdsorbent(first);
+            shownAgain = dialog.GetAdsorbentCopy().diameter;
+            dialog.ChooseAdsorbent(other);
             dialog.ChooseAdsorptive(u"Kr"_s);
             dialog.GetAdsorptiveCopy().diameter = 3.6;
             dialog.GetWnd()->EndModal(dialog.CanAccept() ? ui::kIdOk : ui::kIdCancel);
@@ -191,6 +201,10 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
         return dialog.RunModal();
     };
     EXPECT_TRUE(RunHKAdsOptionsEditor(table, true));
+    EXPECT_DOUBLE_EQ(shownAgain, 4.25) << "the typed diameter came back with its adsorbent";
+    EXPECT_DOUBLE_EQ(table.Adsorbents().GetAt(first).diameter, 4.25);
+    EXPECT_DOUBLE_EQ(table.Adsorbents().GetAt(other).diameter, otherDiameter);
+    EXPECT_EQ(table.GetSelected(), other);
     ASSERT_GE(table.FindByName(u"Kr"_s), 0) << "stored in the first unnamed record";
     EXPECT_DOUBLE_EQ(table.Lookup(u"Kr"_s).diameter, 3.6);
     EXPECT_EQ(table.GetSelectedAdsorptive(), u"Kr"_s);

@@ -279,8 +279,16 @@ bool CFileSelectComboField::CheckWatchedFolders()
 {
     bool changed = false;
     std::vector<CStr> folders;
-    if (m_selector)
+    if (m_selector && m_isLibrary) {
+        // A library's settings name the library file: its folders are the
+        // ones whose contents the list shows.
+        std::vector<CFileSpec> libraryFolders;
+        if (ListLibraryFolders(m_selector->GetPath(), libraryFolders) == 0)
+            for (const CFileSpec& folder : libraryFolders)
+                folders.push_back(folder.GetFolder());
+    } else if (m_selector) {
         folders.push_back(m_selector->GetBrowseFolder());
+    }
     for (const CStr& folder : folders) {
         CFileSpec folderPath;
         folderPath.SetFolder(folder);

@@ -164,6 +164,9 @@ bool CBaseApp::InitInstance()
     // character.
     const os::SNumberCharacters numbers = os::GetSystemNumberCharacters();
     SetUserNumberSeparators(numbers.thousands, numbers.decimalPoint);
+    // Names, descriptions and groups are listed in the order of the user's
+    // locale ("alpha" before "Zeta", an accented letter beside its base letter).
+    SetUserCollation(os::MakeSystemCollation());
 
     InstallSettingsFile();
     // Samples, logs and settings are the account's own: the data root is

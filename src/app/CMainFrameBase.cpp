@@ -3,6 +3,7 @@
 #include "app/CDefaults.h"
 #include "app/CDocFrame.h"
 #include "app/CMainFrameDialogs.h"
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -11,6 +12,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
+#include "forms/FileListingBusy.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -125,11 +127,17 @@ void CMainFrameBase::InstallFrameHosts()
 {
     // Document frames reach the main frame through its host answers.
     SetDocFrameHost(&m_docFrameHost);
-    // Browse combos leave out the files of the other product family.
-    CComboAddBrowseCtrl::SetActiveFamilySource([]() {
+    // Browse combos leave out the files of the other products, by the type
+    // of the document the user works on.
+    CComboAddBrowseCtrl::SetActiveDocumentTypeTest([](std::uint16_t type) {
         const CMainFrameBase* frame = GetMainFrameBase();
-        return frame ? frame->GetActiveDocumentFamily() : 0;
+        const CContainer* active = frame ? frame->GetActiveContainer() : nullptr;
+        const CCoordSubset* document = active ? frame->GetDocumentOf(active) : nullptr;
+        return document != nullptr && document->IsSubsetType(type);
     });
+    // A file listing that reads many changed files shows the wait cursor
+    // and keeps this window painted.
+    InstallFileListingBusyIndicator();
 }
 
 CMainFrameBase::~CMainFrameBase()
@@ -145,7 +153,8 @@ CMainFrameBase::~CMainFrameBase()
     ReleaseDocumentFrames();
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
-        CComboAddBrowseCtrl::SetActiveFamilySource(nullptr);
+        CComboAddBrowseCtrl::SetActiveDocumentTypeTest(nullptr);
+        CAttributeCache::SetRefreshHooks({});
     }
 }
 

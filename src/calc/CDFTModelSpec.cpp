@@ -48,9 +48,28 @@ const CDFTModelSpec* Spec(const void* object)
     return static_cast<const CDFTModelSpec*>(object);
 }
 
-CStr CategoryText(std::int32_t v) { return CStr(v == kDFTPorosity ? 3340 : 3341); }
-CStr TypeText(std::int32_t v) { return CStr(v == kDFTTypeDFT ? 3343 : 3342); }
-CStr GeometryText(std::int32_t v) { return CStr(v == kDFTSlit ? 3344 : 3345); }
+// Each known value names itself; a value no model has (a damaged or newer
+// file) reads "Unknown" rather than passing for the other kind.
+constexpr std::int32_t kUnknownValueText = 3433;
+
+CStr KnownValueText(std::int32_t v, std::int32_t first, std::int32_t firstText, std::int32_t second,
+                    std::int32_t secondText)
+{
+    return CStr(v == first ? firstText : (v == second ? secondText : kUnknownValueText));
+}
+
+CStr CategoryText(std::int32_t v)
+{
+    return KnownValueText(v, kDFTPorosity, 3340, kDFTSurfaceEnergy, 3341);
+}
+CStr TypeText(std::int32_t v)
+{
+    return KnownValueText(v, kDFTTypeDFT, 3343, kDFTTypeClassical, 3342);
+}
+CStr GeometryText(std::int32_t v)
+{
+    return KnownValueText(v, kDFTSlit, 3344, kDFTCylinder, 3345);
+}
 
 [[maybe_unused]] const bool s_specRegistered = NMeta::RegisterType(
     typeid(CDFTModelSpec),

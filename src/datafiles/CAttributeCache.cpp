@@ -31,7 +31,15 @@ CAttributeCache::NewFileAttributeSource& NewFileSource()
     return source;
 }
 
+CAttributeCache::SRefreshHooks& RefreshHooks()
+{
+    static CAttributeCache::SRefreshHooks hooks;
+    return hooks;
+}
+
 constexpr int kMaxFilesWithoutAsking = 100;
+// Files read between two runs of the pending window events.
+constexpr int kFilesBetweenEvents = 100;
 
 // Removal of one file's rows; the file name is the one parameter.
 constexpr const char* kDeleteAttributes = "DELETE FROM Attributes WHERE FileName = ?";
@@ -179,6 +187,17 @@ void CAttributeCache::SetManyFilesQuestion(ManyFilesQuestion question)
 void CAttributeCache::SetNewFileAttributeSource(NewFileAttributeSource source)
 {
     NewFileSource() = std::move(source);
+}
+
+void CAttributeCache::SetRefreshHooks(SRefreshHooks hooks)
+{
+    RefreshHooks() = std::move(hooks);
+}
+
+bool CAttributeCache::HasRefreshHooks()
+{
+    const SRefreshHooks& hooks = RefreshHooks();
+    return hooks.busyBegin && hooks.busyEnd && hooks.runPendingEvents;
 }
 
 CAttributeCache::CAttributeCache(CFileManagerBase* manager, const CFileSpec& path,
@@ -618,6 +637,12 @@ int CAttributeCache::ListFolder(std::vector<SFileAttributeRow>& rows, const std:
 {
     if (!m_dbPath.FolderExists())
         return 1;
+    if (m_refreshing) {
+        // Asked from the window events a refresh of this folder runs: the
+        // rows known so far, without a second scan under the first.
+        BuildRows(rows, inclusion, exclusion);
+        return 0;
+    }
     if (Load() != 0)
         return 5;
     return Refresh(rows, inclusion, exclusion);
@@ -639,6 +664,20 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
         ::closedir(dir);
     }
     std::sort(names.begin(), names.end());
+
+    struct SRefreshing {
+        CAttributeCache& cache;
+        bool busy = false;
+        explicit SRefreshing(CAttributeCache& c) : cache(c) { cache.m_refreshing = true; }
+        ~SRefreshing()
+        {
+            cache.m_refreshing = false;
+            if (busy && RefreshHooks().busyEnd)
+                RefreshHooks().busyEnd();
+        }
+        SRefreshing(const SRefreshing&) = delete;
+        SRefreshing& operator=(const SRefreshing&) = delete;
+    } refreshing(*this);
 
     int read = 0;
     bool asked = false;
@@ -672,12 +711,25 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
             }
             if (!goOn)
                 break;
+            if (RefreshHooks().busyBegin) {
+                RefreshHooks().busyBegin();
+                refreshing.busy = true;
+            }
         }
         std::ifstream in(native, std::ios::in | std::ios::binary);
         if (!in)
             continue;
         if (!settling)
             ++read;
+        if (!settling && read % kFilesBetweenEvents == 0 && RefreshHooks().runPendingEvents) {
+            // Each entry is stored in a transaction of its own, so the
+            // connection closes here and what the events do with this
+            // cache (a document saved, its entry stored) finds it free.
+            Close();
+            RefreshHooks().runPendingEvents();
+            if (!m_usable || !OpenForOperation())
+                break;
+        }
         SHeaderAndAttributes attrs = ReadFileHeaderAndAttributes(in);
         if (!attrs.success)
             continue;

@@ -113,6 +113,18 @@ public:
     // Attributes of documents that exist only in memory (new, unsaved files).
     using NewFileAttributeSource = std::function<CStr(const CFileSpec&, std::uint16_t)>;
     static void SetNewFileAttributeSource(NewFileAttributeSource source);
+    // What the window layer shows while a long refresh reads files: busy
+    // from the Yes to the many-files question to the end of the refresh,
+    // and pending window events run after every 100 files read. The events
+    // run while the refresh holds no database connection; a listing of the
+    // same folder asked meanwhile gets the rows known so far.
+    struct SRefreshHooks {
+        std::function<void()> busyBegin;
+        std::function<void()> busyEnd;
+        std::function<void()> runPendingEvents;
+    };
+    static void SetRefreshHooks(SRefreshHooks hooks);
+    static bool HasRefreshHooks();
 
     const std::map<CStr, SCachedFile>& GetEntries() const { return m_entries; }
 
@@ -149,6 +161,7 @@ private:
     std::map<CStr, SCachedFile> m_entries;
     std::int64_t m_folderTime = 0;
     bool m_usable = true;
+    bool m_refreshing = false;
     sqlite3* m_db = nullptr;
     int m_lastCode = 0;
     std::vector<SFileGroupEntry> m_fileGroups;

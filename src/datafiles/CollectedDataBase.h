@@ -36,6 +36,10 @@ public:
     CollectedDataBase(CFileManager* manager, const CFileSpec& path, std::int32_t access);
     ~CollectedDataBase() override = default;
 
+    // What an analysis measured is never edited by the user, whatever
+    // access its file was opened with.
+    bool IsEditable() const override { return false; }
+
     // Data-container record.
     void SetDefaults() override;
     std::uint32_t GetSize() const override;

@@ -9,6 +9,8 @@
 #include "foundation/CFormat.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -147,18 +149,32 @@ void CComboAddBrowseCtrl::ClearEntries()
 }
 
 namespace {
-CComboAddBrowseCtrl::FamilySource g_familySource;
+CComboAddBrowseCtrl::ActiveTypeTest g_activeTypeTest;
+
+// The document types of the products and the file groups of the other
+// products, in the order the browse dialog excludes them.
+struct SProductGroups {
+    std::uint16_t documentType;
+    std::int32_t others[4];
+};
+constexpr SProductGroups kOtherProductGroups[] = {
+    {300, {1, 5, 4, 6}}, {501, {2, 5, 4, 6}}, {901, {2, 1, 4, 6}}, {625, {2, 1, 5, 6}}, {1401, {2, 1, 5, 4}},
+};
 } // namespace
 
-void CComboAddBrowseCtrl::SetActiveFamilySource(FamilySource source)
+void CComboAddBrowseCtrl::SetActiveDocumentTypeTest(ActiveTypeTest test)
 {
-    g_familySource = std::move(source);
+    g_activeTypeTest = std::move(test);
 }
 
-std::int32_t CComboAddBrowseCtrl::ExcludedFamily()
+std::vector<std::int32_t> CComboAddBrowseCtrl::ExcludedGroups(const CStr& pattern)
 {
-    const std::int32_t family = g_familySource ? g_familySource() : 0;
-    return family == 1 ? 2 : family == 2 ? 1 : 0;
+    if (!g_activeTypeTest || pattern.CompareNoCaseText(u"*.ADP") == 0)
+        return {};
+    for (const SProductGroups& product : kOtherProductGroups)
+        if (g_activeTypeTest(product.documentType))
+            return std::vector<std::int32_t>(std::begin(product.others), std::end(product.others));
+    return {};
 }
 
 void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
@@ -179,8 +195,8 @@ void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
     start.SetFileName(m_pattern);
     CFileSelector dialog(params, start);
     dialog.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(m_pattern).kind);
-    if (const std::int32_t other = ExcludedFamily(); other != 0)
-        dialog.ExcludeFileGroup(other);
+    for (const std::int32_t group : ExcludedGroups(m_pattern))
+        dialog.ExcludeFileGroup(group);
     if (!dialog.Run()) {
         int restore = m_lastSelection;
         if (restore < 0 || restore >= GetItemCount() || IsBrowseEntry(CKVComboBoxField::GetItemText(restore)))
@@ -263,8 +279,16 @@ bool CFileSelectComboField::CheckWatchedFolders()
 {
     bool changed = false;
     std::vector<CStr> folders;
-    if (m_selector)
+    if (m_selector && m_isLibrary) {
+        // A library's settings name the library file: its folders are the
+        // ones whose contents the list shows.
+        std::vector<CFileSpec> libraryFolders;
+        if (ListLibraryFolders(m_selector->GetPath(), libraryFolders) == 0)
+            for (const CFileSpec& folder : libraryFolders)
+                folders.push_back(folder.GetFolder());
+    } else if (m_selector) {
         folders.push_back(m_selector->GetBrowseFolder());
+    }
     for (const CStr& folder : folders) {
         CFileSpec folderPath;
         folderPath.SetFolder(folder);
@@ -387,11 +411,43 @@ namespace {
 
 constexpr std::uint16_t kAttrMnemonic = 6;
 
+// What tells that a folder's adsorptive files changed: the folder's time
+// (a file added, removed or saved by renaming a new copy over it) and the
+// newest time and number of its adsorptive files (a data file is also
+// written in place, which leaves the folder's time as it was).
+struct SFolderStamp {
+    std::int64_t folderTime = 0;
+    // In the file clock's ticks, which may count from an epoch after them.
+    std::int64_t newestFile = std::numeric_limits<std::int64_t>::min();
+    std::size_t files = 0;
+    bool operator==(const SFolderStamp&) const = default;
+};
+
 struct SAdsorptiveCache {
-    std::map<CStr, std::int64_t> folderTimes;
+    std::map<CStr, SFolderStamp> folderStamps;
     std::vector<SLocalAdsorptive> files;
     bool built = false;
 };
+
+SFolderStamp StampOf(const CFileSpec& folder)
+{
+    SFolderStamp stamp;
+    stamp.folderTime = folder.GetFolderWriteTime();
+    std::error_code ec;
+    const std::filesystem::path native(folder.GetFolder().ToUtf8());
+    for (auto it = std::filesystem::directory_iterator(native, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) ||
+            !CFileSpec(CStr::FromUtf8(it->path().filename().string())).HasExtensionOf(u"*.ADP"_s))
+            continue;
+        const auto written = it->last_write_time(ec);
+        if (ec)
+            continue;
+        ++stamp.files;
+        stamp.newestFile = std::max<std::int64_t>(stamp.newestFile, written.time_since_epoch().count());
+    }
+    return stamp;
+}
 
 SAdsorptiveCache& AdsorptiveCache()
 {
@@ -412,10 +468,10 @@ const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttrib
     SAdsorptiveCache& cache = AdsorptiveCache();
     CFileSpec folder;
     folder.SetFolder(AdsorptiveFolder());
-    const std::int64_t now = folder.GetFolderWriteTime();
-    auto it = cache.folderTimes.find(folder.GetFolder());
-    const bool changed = it == cache.folderTimes.end() || it->second != now;
-    cache.folderTimes[folder.GetFolder()] = now;
+    const SFolderStamp now = StampOf(folder);
+    auto it = cache.folderStamps.find(folder.GetFolder());
+    const bool changed = it == cache.folderStamps.end() || !(it->second == now);
+    cache.folderStamps[folder.GetFolder()] = now;
     if (!force && !changed && cache.built)
         return cache.files;
     cache.files.clear();

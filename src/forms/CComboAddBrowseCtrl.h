@@ -33,13 +33,16 @@ class CComboAddBrowseCtrl : public CKVComboBoxField {
 public:
     // The marker in front of the browse entry in the list.
     static const CStr& BrowseMarker();
-    // The product family (file group 1 or 2, 0 for none) of the document
-    // the user works on; the browse dialog then hides the other family's
-    // files. Installed by the main frame; none by default.
-    using FamilySource = std::function<std::int32_t()>;
-    static void SetActiveFamilySource(FamilySource source);
-    // The group whose files the browse dialog leaves out (0: none).
-    static std::int32_t ExcludedFamily();
+    // Whether the root part of the document the user works on is of a
+    // document type (false without one); the browse dialog then hides the
+    // files of the other products. Installed by the main frame; none by
+    // default.
+    using ActiveTypeTest = std::function<bool(std::uint16_t documentType)>;
+    static void SetActiveDocumentTypeTest(ActiveTypeTest test);
+    // The file groups whose files the browse dialog of the pattern leaves
+    // out, in the order they are added: by the active document's type, and
+    // none for adsorptive files (shared by every product).
+    static std::vector<std::int32_t> ExcludedGroups(const CStr& pattern);
 
     CComboAddBrowseCtrl(unsigned controlId, CStr* boundText, CFileSelectorInfo* selector, const CStr& pattern);
     ~CComboAddBrowseCtrl() override;

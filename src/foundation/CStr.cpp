@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/ResourceTexts.h"
+#include "foundation/UserLocale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -495,33 +496,57 @@ CStr& CStr::AppendNarrow(const char* text)
 // ---------------------------------------------------------------------------
 // Comparison
 
+namespace {
+
+// The user's collation decides; texts it holds equal, and every text when
+// there is none, go by their code units, so 0 means the same text (no case:
+// the same text once folded) whatever the locale.
+int CollateWhole(std::u16string_view a, std::u16string_view b)
+{
+    if (a == b)
+        return 0;
+    const int order = CollateUserTexts(a, b, false);
+    return order != 0 ? order : CompareUnits(a, b);
+}
+
+int CollateWholeNoCase(std::u16string_view a, std::u16string_view b)
+{
+    const int folded = CompareUnitsNoCase(a, b);
+    if (folded == 0)
+        return 0;
+    const int order = CollateUserTexts(a, b, true);
+    return order != 0 ? order : folded;
+}
+
+} // namespace
+
 int CStr::Compare(const CStr& other) const
 {
-    return CompareUnits(m_text, other.m_text);
+    return CollateWhole(m_text, other.m_text);
 }
 
 int CStr::CompareText(const char16_t* text) const
 {
     if (!text)
         return -1;
-    return CompareUnits(m_text, text);
+    return CollateWhole(m_text, text);
 }
 
 int CStr::CompareNoCase(const CStr& other) const
 {
-    return CompareUnitsNoCase(m_text, other.m_text);
+    return CollateWholeNoCase(m_text, other.m_text);
 }
 
 int CStr::CompareNoCaseText(const char16_t* text) const
 {
     if (!text)
         return -1;
-    return CompareUnitsNoCase(m_text, text);
+    return CollateWholeNoCase(m_text, text);
 }
 
 bool CStr::EqualsText(const char16_t* text) const
 {
-    return text && CompareText(text) == 0;
+    return text && m_text == text;
 }
 
 bool CStr::EqualsTextRev(const char16_t* text, const CStr& str)
@@ -531,7 +556,7 @@ bool CStr::EqualsTextRev(const char16_t* text, const CStr& str)
 
 bool CStr::DiffersText(const char16_t* text) const
 {
-    return text && CompareText(text) != 0;
+    return text && m_text != text;
 }
 
 bool CStr::LessThan(const CStr& a, const CStr& b)

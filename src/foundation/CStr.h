@@ -73,19 +73,22 @@ public:
     CStr& AppendFormat(const CFormat& format);
     CStr& AppendNarrow(const char* text);                 // UTF-8, zero-terminated; null appends nothing
 
-    // Comparison by collation order of the whole texts
+    // Comparison by the user's collation order of the whole texts (see
+    // UserLocale.h); 0 only for the same text. operator< is the order of the
+    // code units instead: a sorted container's order never depends on the
+    // locale or changes when start-up sets the collation.
     int Compare(const CStr& other) const;
     int CompareText(const char16_t* text) const;               // null gives -1
     int CompareNoCase(const CStr& other) const;
     int CompareNoCaseText(const char16_t* text) const;         // null gives -1
-    bool Equals(const CStr& other) const { return Compare(other) == 0; }
-    bool Differs(const CStr& other) const { return Compare(other) != 0; }
+    bool Equals(const CStr& other) const { return m_text == other.m_text; }
+    bool Differs(const CStr& other) const { return m_text != other.m_text; }
     bool EqualsText(const char16_t* text) const;               // null gives false
     static bool EqualsTextRev(const char16_t* text, const CStr& str);
     bool DiffersText(const char16_t* text) const;              // null gives false
     static bool LessThan(const CStr& a, const CStr& b);
     bool operator==(const CStr& other) const { return m_text == other.m_text; }
-    bool operator<(const CStr& other) const { return LessThan(*this, other); }
+    bool operator<(const CStr& other) const { return m_text < other.m_text; }
 
     // Search (0-based; -1 not found)
     int Find(const CStr& sub, int start = 0) const;

@@ -1,6 +1,7 @@
 #include "foundation/UserLocale.h"
 
 #include <ios>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,7 @@ struct SUserLocale {
     char16_t thousands = u',';
     char16_t decimalPoint = u'.';
     std::locale locale;
+    UserCollation collation;
 
     void Build() { locale = std::locale(std::locale::classic(), new CUserNumPunct(thousands, decimalPoint)); }
 };
@@ -50,6 +52,20 @@ void SetUserNumberSeparators(char16_t thousands, char16_t decimalPoint)
     s.thousands = thousands;
     s.decimalPoint = decimalPoint;
     s.Build();
+}
+
+void SetUserCollation(UserCollation collation)
+{
+    State().collation = std::move(collation);
+}
+
+int CollateUserTexts(std::u16string_view a, std::u16string_view b, bool ignoreCase)
+{
+    const UserCollation& collation = State().collation;
+    if (!collation)
+        return 0;
+    const int order = collation(a, b, ignoreCase);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 CStr WideToCStr(const std::wstring& text)

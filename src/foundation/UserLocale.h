@@ -10,13 +10,25 @@
 
 #include "foundation/CStr.h"
 
+#include <functional>
 #include <locale>
 #include <string>
+#include <string_view>
 
 const std::locale& GetUserLocale();
 char16_t GetUserThousandsSeparator();
 char16_t GetUserDecimalPoint();
 void SetUserNumberSeparators(char16_t thousands, char16_t decimalPoint);
+
+// The user's collation: the order in which texts are listed to the user
+// (below 0: a before b). Empty until start-up sets the one the user's locale
+// names; without one, and for texts the collation holds equal, texts go in
+// the order of their UTF-16 code units. Set once, before other threads
+// compare texts.
+using UserCollation = std::function<int(std::u16string_view a, std::u16string_view b, bool ignoreCase)>;
+void SetUserCollation(UserCollation collation);
+// The collation's answer for two texts; 0 when there is none.
+int CollateUserTexts(std::u16string_view a, std::u16string_view b, bool ignoreCase);
 
 // The text of a wide stream's buffer as a CStr (code points above U+FFFF
 // become surrogate pairs).

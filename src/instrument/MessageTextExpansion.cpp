@@ -17,8 +17,15 @@ struct SRange {
     std::int32_t firstText;
 };
 
+// By folded code units, not the user's collation: the registry is filled
+// before start-up sets the collation, and its order must not change after.
 struct SNoCaseLess {
-    bool operator()(const CStr& a, const CStr& b) const { return a.CompareNoCase(b) < 0; }
+    bool operator()(const CStr& a, const CStr& b) const
+    {
+        CStr x = a;
+        CStr y = b;
+        return x.MakeLower() < y.MakeLower();
+    }
 };
 
 std::vector<SRange>& Ranges()

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -304,15 +305,19 @@ TEST_F(MainFrameConversion, AnAgreedReplacementHappensOnlyWhenTheConversionSucce
 
 namespace {
 
-TEST_F(MainFrameDocuments, BrowseCombosLeaveOutTheOtherFamilyOfTheActiveDocument)
+TEST_F(MainFrameDocuments, BrowseCombosLeaveOutTheOtherProductsOfTheActiveDocument)
 {
-    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 0); // no document yet
+    using Groups = std::vector<std::int32_t>;
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedGroups(u"*.MTH"_s), Groups{}); // no document yet
     m_manager.SetFileGroups({SFileGroupEntry(0, u"FAM-A", 1), SFileGroupEntry(0, u"FAM-B", 2)});
     m_manager.AddGroupName(300, u"FAM-B");
     MakeSample("b.SMP", "family b");
     m_frame->OpenFiles({Path("b.SMP")}, false);
     EXPECT_EQ(m_frame->GetActiveDocumentFamily(), 2);
-    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedFamily(), 1);
+    // A sample is of the first product: the other four products' groups.
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedGroups(u"*.MTH"_s), (Groups{1, 5, 4, 6}));
+    // Adsorptive files serve every product.
+    EXPECT_EQ(CComboAddBrowseCtrl::ExcludedGroups(u"*.adp"_s), Groups{});
 }
 
 } // namespace

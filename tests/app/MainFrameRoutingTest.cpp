@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,26 @@ TEST_F(MainFrameRouting, SaveWithoutADocumentIsLeftToOlderObservers)
     ASSERT_TRUE(frame.InitFrame());
     frame.OnCommand(CMainFrameBase::kCmdSave, 0);
     EXPECT_EQ(older, 1);
+}
+
+// A menu opening tells its observers after the frame set the file
+// commands' states, and what an observer changes stands.
+TEST_F(MainFrameRouting, MenuObserversSeeTheUpdatedStatesAndHaveTheLastWord)
+{
+    test::CTestMainFrame frame;
+    ASSERT_TRUE(frame.InitFrame());
+    zMenu& menu = GetProgramMenu();
+    menu.EnableItem(CMainFrameBase::kCmdSave, true); // left over from an earlier document
+    std::vector<bool> saveSeen;
+    menu.AddCallback(evMenuOpening, this, [&](zEvent*) {
+        saveSeen.push_back(menu.IsItemEnabled(CMainFrameBase::kCmdSave));
+        menu.EnableItem(CMainFrameBase::kCmdSaveAll, true);
+        return 0;
+    });
+    frame.OnMenuOpening(0);
+    EXPECT_EQ(saveSeen, std::vector<bool>{false}) << "no document frame is open";
+    EXPECT_TRUE(menu.IsItemEnabled(CMainFrameBase::kCmdSaveAll)) << "the observer's change stands";
+    menu.RemoveObserverOf(this, evMenuOpening);
 }
 
 TEST_F(MainFrameRouting, WindowMenuListsNineWindowsAndMoreWindows)

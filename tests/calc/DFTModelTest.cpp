@@ -332,6 +332,16 @@ TEST(DFTRegularizationTest, RecordsDescribeTheirMembers)
     EXPECT_TRUE(has(specTree, "Carbon Cylinder"));
     EXPECT_TRUE(has(specTree, CStr(3345).ToUtf8()));
     EXPECT_TRUE(has(regTree, "14"));
+
+    // The audit line of a model read with values no model has says so.
+    CDFTModelSpec damaged;
+    damaged.Set(static_cast<EDFTCategory>(5), static_cast<EDFTType>(2), kDFTSlit, 77.35, u"N2", u"Odd");
+    const NMeta::STypeValue damagedTree = NMeta::DescribeObject(damaged);
+    ASSERT_GE(damagedTree.values.size(), 3u);
+    EXPECT_EQ(damagedTree.values[0].text, CStr(3433));
+    EXPECT_EQ(damagedTree.values[1].text, CStr(3433));
+    EXPECT_EQ(damagedTree.values[2].text, CStr(3344));
+    EXPECT_EQ(NMeta::DescribeObject(spec).values[0].text, CStr(3340));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using test::CBytesPart;
 
@@ -42,7 +43,11 @@ protected:
         m_folder = CFileSpec(CStr::FromUtf8(m_dir.Path() + "/"));
         m_template = MakeDataFile("template.SMP", u"Porosa", u"first");
     }
-    void TearDown() override { CAttributeCache::SetManyFilesQuestion(nullptr); }
+    void TearDown() override
+    {
+        CAttributeCache::SetManyFilesQuestion(nullptr);
+        CAttributeCache::SetRefreshHooks({});
+    }
 
     CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8(m_dir.File(name))); }
 
@@ -172,6 +177,45 @@ TEST_F(CAttributeCacheTest, ManyChangedFilesAskOnce)
     CAttributeCache fresh(&m_manager, m_folder, {});
     EXPECT_EQ(List(fresh).size(), 150u);
     EXPECT_EQ(asked, 1);
+}
+
+// A long refresh answered Yes shows busy until it ends and lets the window
+// events run every 100 files; a listing those events ask for gets the rows
+// known so far, what they write to the cache does not cut the refresh off
+// its database, and every entry still reaches the database.
+TEST_F(CAttributeCacheTest, ALongRefreshShowsBusyAndLetsEventsRun)
+{
+    for (int i = 0; i < 249; ++i)
+        ASSERT_TRUE(test::WriteFileBytes(m_dir.File("f" + std::to_string(1000 + i) + ".SMP"), m_template));
+    CAttributeCache::SetManyFilesQuestion([] { return true; });
+    CAttributeCache cache(&m_manager, m_folder, {});
+    std::vector<std::string> seen;
+    CAttributeCache::SRefreshHooks hooks;
+    hooks.busyBegin = [&] { seen.push_back("busy"); };
+    hooks.busyEnd = [&] { seen.push_back("done"); };
+    hooks.runPendingEvents = [&] {
+        // A save meanwhile writes to the database (its entry marked stale
+        // until the listing reads it again).
+        if (seen.empty())
+            cache.MarkStale(Path("template.SMP"));
+        std::vector<SFileAttributeRow> meanwhile;
+        EXPECT_EQ(cache.ListFolder(meanwhile, {SFileGroupEntry(0, u"")}, {}), 0);
+        seen.push_back("events " + std::to_string(meanwhile.size()));
+    };
+    CAttributeCache::SetRefreshHooks(hooks);
+    EXPECT_EQ(List(cache).size(), 250u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"events 99", "busy", "events 199", "done"}));
+
+    // What the refresh stored is there for the next process, read unasked.
+    CAttributeCache::SetRefreshHooks({});
+    int asked = 0;
+    CAttributeCache::SetManyFilesQuestion([&] {
+        ++asked;
+        return false;
+    });
+    CAttributeCache later(&m_manager, m_folder, {});
+    EXPECT_EQ(List(later).size(), 250u);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(CAttributeCacheTest, ListingFollowsTheFolder)

@@ -157,6 +157,33 @@ TEST_F(Editors, StatusLocksFieldsOfItsOwnFileOnly)
     EXPECT_TRUE(ed.fb->IsEnabled());
 }
 
+// An editor made without a host or data (a form shown on its own) and one
+// made for no file take every call without effect.
+TEST_F(Editors, WithoutHostDataOrFileEveryCallIsQuiet)
+{
+    Editor bare(kTemplate, nullptr, nullptr);
+    bare.PushUndoState();
+    EXPECT_FALSE(bare.HasUndoState());
+    bare.Undo();
+    bare.SetModified(true);
+    bare.DiscardUndoStates();
+    EXPECT_FALSE(bare.HasUndoState());
+
+    Hub hub;
+    CHolder unnamed(&hub, CStr());
+    unnamed.status = 5;
+    CRecord rec;
+    CRecordEditor ed(nullptr, &rec, &hub, CFileSpec());
+    EXPECT_TRUE(ed.GetFileKey().IsNull());
+    ed.fb->Enable(false);
+    ed.QueryFieldLocks(); // no file: nobody answers, nothing locks or unlocks
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled());
+    unnamed.Announce(4, CStr());
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled());
+}
+
 TEST(CodeRequest, ValuesAreLimitedToTheCapacity)
 {
     CodeRequest r(1, 5);

@@ -6,6 +6,7 @@
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVListCtrlField.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/IAdsorptivePart.h"
 #include "platform/ui/IControl.h"
 #include "support/TempDir.h"
@@ -15,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -265,6 +271,49 @@ TEST_F(FileComboFixture, LocalAdsorptiveLoadsTheChosenFileAndUndoes)
         combo->RestoreAdsorptive();
         EXPECT_EQ(part.name, u"N2"_s);
     }
+}
+
+// An adsorptive file saved in place (its folder's time unchanged) is listed
+// with its new description the next time a combo asks; with nothing changed
+// on the disk the list is not read again.
+TEST_F(FileComboFixture, AnAdsorptiveFileSavedInPlaceIsListedAnew)
+{
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    const std::string adsorptives = files.GetFolderForKind(0).ToUtf8();
+    std::filesystem::create_directories(adsorptives);
+    ASSERT_TRUE(test::WriteFileBytes(adsorptives + "/ar.ADP", "argon"));
+    ASSERT_TRUE(test::WriteFileBytes(adsorptives + "/n2.ADP", "nitrogen"));
+    auto adp = [](const char* name, const char* description) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        r.description = CStr::FromUtf8(description);
+        return r;
+    };
+    auto descriptions = [this] {
+        std::vector<std::string> listed;
+        for (const SLocalAdsorptive& a : GetLocalAdsorptives(false, source))
+            listed.push_back(a.name.ToUtf8());
+        return listed;
+    };
+    rows = {adp("ar.ADP", "Argon"), adp("n2.ADP", "Nitrogen")};
+    GetLocalAdsorptives(true, source);
+    rows = {adp("ar.ADP", "Argon 87 K"), adp("n2.ADP", "Nitrogen")};
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Argon", "Nitrogen"})) << "nothing changed on the disk";
+
+    const std::filesystem::path folder(adsorptives);
+    const auto folderTime = std::filesystem::last_write_time(folder);
+    {
+        std::ofstream inPlace(adsorptives + "/ar.ADP", std::ios::binary | std::ios::in | std::ios::out);
+        inPlace << "ARGON";
+    }
+    std::filesystem::last_write_time(adsorptives + "/ar.ADP", folderTime + std::chrono::seconds(2));
+    std::filesystem::last_write_time(folder, folderTime);
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Argon 87 K", "Nitrogen"}));
+    std::filesystem::remove(adsorptives + "/ar.ADP");
+    std::filesystem::remove(adsorptives + "/n2.ADP");
+    SetFileSubsystem(nullptr);
 }
 
 int CompareNumbers(std::intptr_t a, std::intptr_t b, std::intptr_t param)

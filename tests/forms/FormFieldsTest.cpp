@@ -8,6 +8,7 @@
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
 #include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <QSize>
 #include <QTimer>
@@ -416,6 +418,31 @@ TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)
         EXPECT_EQ(dlg.RunModal(), ok);
         EXPECT_EQ(dlg.IsCancelled(), !ok);
         EXPECT_EQ(d.count, ok ? 8 : 5);
+    }
+}
+
+// A dialog whose form cannot be made tells the user which one and answers
+// as cancelled; a read-only dialog offers no OK.
+TEST_F(FormFields, AMissingFormIsReportedAndAReadOnlyDialogHasNoOk)
+{
+    CLogger::Instance().Shutdown();
+    constexpr int kNoSuchTemplate = 9199;
+    CMessageFormDlg missing(nullptr, kNoSuchTemplate);
+    EXPECT_FALSE(missing.RunModal());
+    EXPECT_TRUE(missing.IsCancelled());
+    const std::vector<CLogger::SQueued> shown = CLogger::Instance().GetQueue();
+    CLogger::Instance().Shutdown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, (CFormat(CStr(kTextDialogOpenFailed)) % kNoSuchTemplate).Str());
+
+    for (bool readOnly : {false, true}) {
+        auto owner = MakeModelessOwner(new CMessageFormDlg(nullptr, kFieldsTemplate, readOnly), nullptr);
+        ASSERT_NE(owner->GetDialog(), nullptr);
+        ui::IControl* ok = owner->GetDialog()->GetWnd()->FindControl(ui::kIdOk);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->IsEnabled(), !readOnly);
+        owner->Close();
+        ui::ProcessEvents();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/ReportRows.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
 #include "forms/CLibraryFoldersDlg.h"
 #include "forms/SFileSelectParams.h"
@@ -14,8 +15,10 @@
 #include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Files.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "FormTestView.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
@@ -25,6 +28,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -255,6 +259,44 @@ TEST_F(Libraries, TheFileDialogOffersTheLibrarysFoldersFirstAndTheFileManagerLis
     EXPECT_EQ(manager.ListFileAttributes(LibraryPath(5), rows, {}, {}), 0);
     ASSERT_TRUE(WriteLibraryFile(LibraryPath(5), SLibraryContent{{shared + u"gone/"_s}, CStr()}, why));
     EXPECT_EQ(manager.ListFileAttributes(LibraryPath(5), rows, {}, {}), 1);
+}
+
+// A file combo whose folder is a library refills when any of the library's
+// folders changes, not only the first, and not while none did.
+TEST_F(Libraries, AFileComboOnALibraryWatchesEachOfItsFolders)
+{
+    test::TempDir folders("porosa-library-combo");
+    const CStr a = Folder(folders, "a"), b = Folder(folders, "b");
+    CStr why;
+    ASSERT_TRUE(WriteLibraryFile(LibraryPath(5), SLibraryContent{{a, b}, a}, why));
+    CFileSelectorInfo selector(u"TestLibraryCombo"_s, CStr(), u"*.SMP"_s, 0, 0);
+    selector.GetPath().SetPath(LibraryPath(5).GetFullPath());
+    int listings = 0;
+    CFileSelectComboField::SetRowLister([&](const CFileSpec&, std::vector<SFileAttributeRow>&) {
+        ++listings;
+        return 0;
+    });
+    test::EnsureQtApp();
+    {
+        CStr bound;
+        test::CFormTestView view;
+        auto* combo = new CFileSelectComboField(301, &selector, &bound, u"*.SMP"_s, 0, CStr());
+        view.AddField(combo);
+        ui::CTemplateBuilder layout(9302, 0, u"Files"_s);
+        layout.Add(ui::EControlKind::ComboBox, 301);
+        layout.Ok().Cancel();
+        ASSERT_TRUE(view.Open(layout.Get()));
+        view.InitializeFields();
+        combo->Refill(false);
+        const int settled = listings;
+        combo->Refill(false);
+        EXPECT_EQ(listings, settled) << "no folder changed";
+        const auto later = std::filesystem::last_write_time(b.ToUtf8()) + std::chrono::seconds(5);
+        std::filesystem::last_write_time(b.ToUtf8(), later);
+        combo->Refill(false);
+        EXPECT_EQ(listings, settled + 1) << "the library's second folder changed";
+    }
+    CFileSelectComboField::SetRowLister(nullptr);
 }
 
 TEST_F(Libraries, TheManagementDialogAddsRemovesAndChoosesTheDefaultSaveFolder)

@@ -30,6 +30,18 @@ TEST(CEventServer, NewestFirstAndStopsAtHandled)
     EXPECT_EQ(log, (std::vector<std::string>{"b:5/7", "a:5/7"}));
 }
 
+// Registering the same handler twice gives two entries, each called.
+TEST(CEventServer, ARegistrationMadeTwiceIsCalledTwice)
+{
+    std::vector<std::string> log;
+    CEventServer s;
+    Probe a{&log, "a", 0};
+    s.AddHandler(evClicked, &a, &Probe::On, 5);
+    s.AddHandler(evClicked, &a, &Probe::On, 5);
+    s.FireEvent(nullptr, evClicked, 5, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:5/1", "a:5/1"}));
+}
+
 TEST(CEventServer, IdRangesAndAnyId)
 {
     struct Case {

@@ -1,10 +1,14 @@
 #include "foundation/CStr.h"
+#include "foundation/UserLocale.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -308,6 +312,46 @@ TEST(CStr, ComparisonAndCase)
     EXPECT_EQ(CStr(u"\u00e9t\u00e9 \u00ff").MakeUpper().Str(), u"\u00c9T\u00c9 \u0178");
     EXPECT_EQ(CStr(u"\u00c9T\u00c9 \u0178 \u0141").MakeLower().Str(), u"\u00e9t\u00e9 \u00ff \u0142");
     EXPECT_TRUE(CStr(u"x").Differs(u"X"_s));
+}
+
+// A collation that puts letters in dictionary order (case second) stands for
+// the user's locale: ordering follows it, sameness never does.
+TEST(CStr, OrderFollowsTheUserCollationButSamenessIsTheText)
+{
+    const auto dictionary = [](std::u16string_view a, std::u16string_view b, bool ignoreCase) {
+        CStr lowerA{std::u16string(a)};
+        CStr lowerB{std::u16string(b)};
+        lowerA.MakeLower();
+        lowerB.MakeLower();
+        CStr baseA = lowerA;
+        CStr baseB = lowerB;
+        baseA.ReplaceCharFrom(u'\u00e9', u'e', 0);
+        baseB.ReplaceCharFrom(u'\u00e9', u'e', 0);
+        // Letters first, then accents, then case (lower case first).
+        if (const int letters = baseA.Str().compare(baseB.Str()); letters != 0 || ignoreCase)
+            return letters;
+        if (const int accents = lowerA.Str().compare(lowerB.Str()); accents != 0)
+            return accents;
+        return -std::u16string(a).compare(std::u16string(b));
+    };
+    SetUserCollation(dictionary);
+    std::vector<CStr> names{u"beta"_s, u"Zeta"_s, u"\u00e9clair"_s, u"Alpha"_s, u"eclair"_s};
+    std::sort(names.begin(), names.end(), CStr::LessThan);
+    const std::vector<CStr> listed{u"Alpha"_s, u"beta"_s, u"eclair"_s, u"\u00e9clair"_s, u"Zeta"_s};
+    EXPECT_EQ(names, listed);
+    EXPECT_LT(CStr(u"alpha").Compare(u"Zeta"_s), 0);
+    EXPECT_LT(CStr(u"zeta").CompareText(u"Zeta"), 0);
+    EXPECT_GT(CStr(u"Zeta").CompareNoCase(u"alpha"_s), 0);
+    // The collation holds them equal; the code units still tell them apart.
+    EXPECT_GT(CStr(u"\u00e9clair").Compare(u"eclair"_s), 0);
+    EXPECT_NE(CStr(u"\u00e9clair").CompareNoCaseText(u"ECLAIR"), 0);
+    EXPECT_EQ(CStr(u"Zeta").CompareNoCase(u"zETA"_s), 0);
+    EXPECT_FALSE(CStr(u"\u00e9clair").Equals(u"eclair"_s));
+    EXPECT_TRUE(CStr(u"x").DiffersText(u"X"));
+    // A sorted container keeps the code units' order.
+    EXPECT_TRUE(u"Zeta"_s < u"alpha"_s);
+    SetUserCollation({});
+    EXPECT_FALSE(CStr::LessThan(u"alpha"_s, u"Zeta"_s));
 }
 
 TEST(CStr, WritesToAWideStream)

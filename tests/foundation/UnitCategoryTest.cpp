@@ -225,6 +225,34 @@ TEST_F(UnitChoicesFileTest, ChoicesAreSavedAndRestored)
     EXPECT_EQ(units::Length.GetActiveUnit(), 0);
 }
 
+// The two pressure-rate categories are stored under keys of their own and
+// come back apart; a settings file from before the second key gives that
+// category the gas-pressure choice it follows.
+TEST_F(UnitChoicesFileTest, EachPressureRateCategoryKeepsItsOwnChoice)
+{
+    units::GasPressure.SetActiveUnit(32);
+    units::GasPressureRate.SetActiveUnit(33);
+    units::GasPressureRate_B.SetActiveUnit(35);
+    {
+        os::CIniFile file(Path());
+        SaveUnitChoices(file);
+        EXPECT_NE(file.GetString("private", "GasPressureRate"), file.GetString("private", "GasPressureRate_B"));
+    }
+    ResetUnitDefaults();
+    LoadUnitChoices(Path());
+    EXPECT_EQ(units::GasPressureRate.GetActiveUnit(), 33);
+    EXPECT_EQ(units::GasPressureRate_B.GetActiveUnit(), 35);
+
+    {
+        os::CIniFile older(Path());
+        older.DeleteKey("private", "GasPressureRate_B");
+    }
+    ResetUnitDefaults();
+    LoadUnitChoices(Path());
+    EXPECT_EQ(units::GasPressureRate.GetActiveUnit(), 33);
+    EXPECT_EQ(units::GasPressureRate_B.GetActiveUnit(), 32);
+}
+
 TEST_F(UnitChoicesFileTest, LoadingSetsEveryNamedCategoryOnce)
 {
     {

@@ -10,6 +10,7 @@
 #include "app/model/CProgramServices.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -60,6 +61,8 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
         // fresh data root gets the shipped default sample.
         EXPECT_TRUE(CSampleFileConversion::HasImporter());
         EXPECT_TRUE(C5130App::HasDefaultSampleFactory());
+        // A long file listing shows busy and keeps the window painted.
+        EXPECT_TRUE(CAttributeCache::HasRefreshHooks());
         // What samples ask of the main frame: the program's answers.
         EXPECT_EQ(GetSampleFrameQueries(), &C5130App::GetProgramFrameQueries());
         EXPECT_NE(dynamic_cast<CProgramFrameQueries*>(GetSampleFrameQueries()), nullptr);

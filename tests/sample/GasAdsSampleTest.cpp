@@ -244,6 +244,16 @@ TEST_F(GasAdsSampleTest, ReducedEditorsAndTheIsothermEditor)
     ClearOptionKey(13);
 }
 
+TEST_F(GasAdsSampleTest, CollectedDataIsNotEditableInASampleOpenedForEditing)
+{
+    auto sample = NewSample("x.SMP");
+    SetIsotherm(*sample, {0.1, 0.2});
+    EXPECT_TRUE(sample->IsEditable());
+    EXPECT_TRUE(sample->GetInfo()->IsEditable());
+    EXPECT_FALSE(sample->GetGasAdsCollectedData()->IsEditable());
+    EXPECT_EQ(sample->GetGasAdsCollectedData()->OpenDocumentFrame(), nullptr);
+}
+
 TEST_F(GasAdsSampleTest, ResetCollectedDataOnlyForItsFlags)
 {
     auto sample = NewSample("x.SMP");

@@ -1,23 +1,42 @@
 #include "platform/os/SystemLocale.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <cstdlib>
+#include <memory>
 
 namespace os {
 
 namespace {
 
-// The locale name numbers follow, by the environment's order of precedence.
-QString NumericLocaleName()
+// The locale name a category follows, by the environment's order of
+// precedence.
+QString LocaleNameFor(const char* category)
 {
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    for (const char* variable : {"LC_ALL", category, "LANG"}) {
         const char* value = std::getenv(variable);
         if (value && *value)
             return QString::fromLocal8Bit(value);
     }
     return QStringLiteral("C");
+}
+
+QString NumericLocaleName()
+{
+    return LocaleNameFor("LC_NUMERIC");
+}
+
+bool IsCLocale(const QString& name)
+{
+    return name == QLatin1String("C") || name == QLatin1String("POSIX") || name.startsWith(QLatin1String("C."));
+}
+
+QStringView View(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A single UTF-16 unit, else 0 (a separator of several units is none the
@@ -33,7 +52,7 @@ SNumberCharacters GetSystemNumberCharacters()
 {
     SNumberCharacters characters;
     const QString name = NumericLocaleName();
-    if (name == QLatin1String("C") || name == QLatin1String("POSIX") || name.startsWith(QLatin1String("C.")))
+    if (IsCLocale(name))
         return characters;
     const QLocale locale(name);
     const char16_t decimal = SingleUnit(locale.decimalPoint());
@@ -43,6 +62,27 @@ SNumberCharacters GetSystemNumberCharacters()
     const char16_t group = SingleUnit(locale.groupSeparator());
     characters.thousands = group != u'\0' && group != decimal ? group : decimal == u',' ? u'.' : u',';
     return characters;
+}
+
+TextCollation MakeSystemCollation()
+{
+    const QString name = LocaleNameFor("LC_COLLATE");
+    if (IsCLocale(name))
+        return {};
+    struct SCollators {
+        QCollator withCase;
+        QCollator noCase;
+    };
+    const QLocale locale(name);
+    auto collators = std::make_shared<SCollators>(SCollators{QCollator(locale), QCollator(locale)});
+    collators->noCase.setCaseSensitivity(Qt::CaseInsensitive);
+    // The first comparison sets a collator up; made here, the later ones
+    // only read it, from whichever thread compares.
+    collators->withCase.compare(QStringView(u"a"), QStringView(u"b"));
+    collators->noCase.compare(QStringView(u"a"), QStringView(u"b"));
+    return [collators](std::u16string_view a, std::u16string_view b, bool ignoreCase) {
+        return (ignoreCase ? collators->noCase : collators->withCase).compare(View(a), View(b));
+    };
 }
 
 } // namespace os

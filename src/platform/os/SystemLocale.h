@@ -5,6 +5,9 @@
 // a locale the C library has not generated is known too. Read anew at every
 // call: the program reads it once at start-up.
 
+#include <functional>
+#include <string_view>
+
 namespace os {
 
 struct SNumberCharacters {
@@ -16,5 +19,13 @@ struct SNumberCharacters {
 };
 
 SNumberCharacters GetSystemNumberCharacters();
+
+// The collation of the locale the environment names for sorting (LC_ALL,
+// else LC_COLLATE, else LANG), by the toolkit's locale data: below 0 when a
+// goes before b, ignoring case when asked. Empty for "C", "POSIX" or none,
+// where texts go by their code units. The function may be called from any
+// thread once made.
+using TextCollation = std::function<int(std::u16string_view a, std::u16string_view b, bool ignoreCase)>;
+TextCollation MakeSystemCollation();
 
 } // namespace os

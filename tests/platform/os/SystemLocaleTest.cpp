@@ -72,4 +72,36 @@ TEST(SystemLocale, NumbersFollowTheLocaleTheEnvironmentNamesForThem)
     }
 }
 
+TEST(SystemLocale, TextsAreOrderedByTheCollationTheEnvironmentNames)
+{
+    {
+        CEnvironmentValue all("LC_ALL", nullptr);
+        CEnvironmentValue collate("LC_COLLATE", nullptr);
+        CEnvironmentValue lang("LANG", "en_US.UTF-8");
+        const os::TextCollation collation = os::MakeSystemCollation();
+        ASSERT_TRUE(collation);
+        EXPECT_LT(collation(u"alpha", u"Zeta", false), 0);
+        EXPECT_LT(collation(u"\u00c4rger", u"Zeta", false), 0);
+        EXPECT_LT(collation(u"eclair", u"\u00e9clair", false), 0);
+        EXPECT_LT(collation(u"\u00e9clair", u"fig", false), 0);
+        EXPECT_NE(collation(u"Zeta", u"zeta", false), 0);
+        EXPECT_EQ(collation(u"Zeta", u"zeta", true), 0);
+    }
+    // LC_COLLATE before LANG, LC_ALL before both; the C locale has none.
+    const char* const cLocales[][3] = {{nullptr, "C", "en_US.UTF-8"},
+                                       {"POSIX", "en_US.UTF-8", nullptr},
+                                       {"C.UTF-8", nullptr, nullptr},
+                                       {nullptr, nullptr, nullptr}};
+    for (const auto& names : cLocales) {
+        CEnvironmentValue all("LC_ALL", names[0]);
+        CEnvironmentValue collate("LC_COLLATE", names[1]);
+        CEnvironmentValue lang("LANG", names[2]);
+        EXPECT_FALSE(os::MakeSystemCollation()) << (names[0] ? names[0] : "-") << "/" << (names[1] ? names[1] : "-");
+    }
+    CEnvironmentValue all("LC_ALL", nullptr);
+    CEnvironmentValue collate("LC_COLLATE", "de_DE.UTF-8");
+    CEnvironmentValue lang("LANG", "C");
+    EXPECT_TRUE(os::MakeSystemCollation());
+}
+
 } // namespace

@@ -324,7 +324,8 @@ TEST_F(ScrReportRecords, MissingOrEmptyTableGivesOneErrorLine)
     EXPECT_EQ(verdicts.verdicts[0].flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
 }
 
-TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
+// A list is read whole or not at all, as its editor shows it.
+TEST_F(ScrReportRecords, AReportListWithAKindItCannotReadGivesNoReports)
 {
     CScrRptData data(0);
     CScrRptLog log;
@@ -333,10 +334,11 @@ TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
     // The third report claims the summary kind.
     const std::size_t third = 2 + 2 + data.GetSize() + 2 + log.GetSize();
     body[third] = 2;
-    const auto reports = ReadScrReportList(0, body);
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1]->GetKind(), CScrRpt::kLog);
-    EXPECT_EQ(reports[1]->GetTitle(), CStr(3313));
+    EXPECT_TRUE(ReadScrReportList(0, body).empty());
+    // Cut short inside the last report: nothing either.
+    const std::string whole = WriteScrReportList({&data, &log, &after});
+    EXPECT_EQ(ReadScrReportList(0, whole).size(), 3u);
+    EXPECT_TRUE(ReadScrReportList(0, whole.substr(0, whole.size() - 1)).empty());
 }
 
 } // namespace

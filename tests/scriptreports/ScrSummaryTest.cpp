@@ -334,13 +334,13 @@ TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
     ASSERT_EQ(again.verdicts.size(), 2u);
     EXPECT_EQ(again.verdicts[1].flags[1], 1);
 
-    // A damaged count is refused without reading on.
+    // A damaged count is refused, and with it the whole list.
     std::string damaged = body;
     std::stringstream probe;
     log.Write(probe);
     const std::size_t countAt = 2 + 2 + probe.str().size() + 2 + 1 + summary.GetTitle().GetStreamSize() + 1;
     damaged[countAt + 3] = static_cast<char>(0x7f);
-    EXPECT_EQ(ReadScrReportList(0, damaged).size(), 1u);
+    EXPECT_EQ(ReadScrReportList(0, damaged).size(), 0u);
 }
 
 } // namespace

@@ -52,7 +52,12 @@ public:
             static const CScrRecordSetPool kNoTables;
             return RunScrSubReportEditor(static_cast<CScrSummarySubRpt&>(item), parent, tables ? *tables : kNoTables);
         }
-        return RunScrItemEditor(item, parent, variables);
+        // The table whose variables these are, named on the editor.
+        CStr tableName;
+        for (std::size_t i = 0; tables && variables && i < tables->GetCount(); ++i)
+            if (const SScrRecordSet* set = tables->GetAt(i); set && &set->channels == variables)
+                tableName = set->name;
+        return RunScrItemEditor(item, parent, variables, tableName);
     }
     std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, QWidget* host,
                                                    const std::shared_ptr<CSampleLogBase>& log) override

@@ -260,6 +260,104 @@ TEST_F(ScrReportRecords, StatisticsLimitsReadInTheirStoredOrder)
     EXPECT_EQ(back.Limits().lowerWarnMsg, l.lowerWarnMsg);
 }
 
+// A one-variable statistics record of version 4: narrow title, decimals
+// and labels in fixed-width fields, the unit after the fail limits, the
+// messages as texts.
+TEST_F(ScrReportRecords, AVersionFourOneVariableRecordReadsItsNarrowFields)
+{
+    constexpr int n = 7;
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 4);
+    bin::Write<std::uint16_t>(os, 2); // variable
+    for (int i = 0; i < n; ++i)
+        bin::Write<std::uint16_t>(os, i == 0 ? 1 : 0);
+    const auto narrow = [&](const std::string& text, std::size_t width) {
+        std::string field(width, '\0');
+        field.replace(0, text.size(), text);
+        os.write(field.data(), static_cast<std::streamsize>(width));
+    };
+    narrow("Leak", 64);
+    bin::Write<std::uint16_t>(os, 15); // window, minutes
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<std::uint16_t>(os, i == 0 && k == 1 ? 1 : 0);
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<double>(os, k == 1 && i == 0 ? 0.25 : 0.0);
+    bin::Write<std::uint16_t>(os, 1); // unit
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<double>(os, 0.0);
+    for (int i = 0; i < n; ++i)
+        narrow(i == 0 ? "3" : "", 2);
+    for (int i = 0; i < n; ++i)
+        narrow(i == 0 ? "Mean rise" : "", 16);
+    for (int i = 0; i < 4 * n; ++i)
+        CStr(i == n ? u"Rises too fast"_s : CStr()).Write(os);
+    CScrRpt1DStat item(0);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(item.Read(is));
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "the whole record is read";
+    const SScrStatLimits& l = item.Limits();
+    EXPECT_EQ(item.GetTitle(), u"Leak"_s);
+    EXPECT_EQ(item.Selection().variable, 2);
+    EXPECT_EQ(item.Selection().windowMinutes, 15);
+    EXPECT_EQ(item.Selection().unit, 1);
+    EXPECT_EQ(l.upperFailOn[0], 1);
+    EXPECT_EQ(l.upperFail[0], 0.25);
+    EXPECT_EQ(l.decimals[0], u"3"_s);
+    EXPECT_EQ(l.label[0], u"Mean rise"_s);
+    EXPECT_EQ(l.upperFailMsg[0], u"Rises too fast"_s);
+}
+
+// Older histogram records: version 3 holds a condition number in place of
+// the show-if record, version 1 no condition and a narrow title.
+TEST_F(ScrReportRecords, OlderHistogramRecords)
+{
+    for (const std::uint8_t version : {std::uint8_t{3}, std::uint8_t{1}}) {
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, version);
+        if (version == 3)
+            bin::Write<std::int32_t>(os, 2); // condition 1 required
+        for (std::uint16_t i = 0; i < 6; ++i)
+            bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(10 + i));
+        if (version == 1) {
+            std::string title(64, '\0');
+            title.replace(0, 6, "Spread");
+            os.write(title.data(), 64);
+        } else {
+            CStr(u"Spread"_s).Write(os);
+        }
+        for (int i = 0; i < 6; ++i)
+            bin::Write<std::uint16_t>(os, i < 2 ? 1 : 0);
+        bin::Write<std::uint16_t>(os, 0); // logarithmic
+        bin::Write<double>(os, 0.5);
+        bin::Write<double>(os, 500.0);
+        bin::Write<std::uint16_t>(os, 64);
+        CScrRptHistogram item(0);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(item.Read(is)) << int(version);
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << int(version);
+        EXPECT_EQ(item.GetTitle(), u"Spread"_s) << int(version);
+        EXPECT_EQ(item.variable[5], 15) << int(version);
+        EXPECT_EQ(item.enabled[1], 1) << int(version);
+        EXPECT_EQ(item.enabled[2], 0) << int(version);
+        EXPECT_EQ(item.linear, 0) << int(version);
+        EXPECT_EQ(item.lower, 0.5) << int(version);
+        EXPECT_EQ(item.upper, 500.0) << int(version);
+        EXPECT_EQ(item.bins, 64) << int(version);
+        if (version == 3) {
+            EXPECT_EQ(item.GetShowIf().condition, 0) << "a condition number clears the always flag";
+            EXPECT_EQ(item.GetShowIf().choices[1], CScrShowIfData::kSet);
+        } else {
+            EXPECT_EQ(item.GetShowIf().condition, 1) << "no condition: always shown";
+        }
+    }
+}
+
 TEST_F(ScrReportRecords, DataReportRoundTripsAndRefusesUnknownItems)
 {
     CScrRptData report(0);

@@ -2,6 +2,7 @@
 
 #include "datafiles/CSampleLogBase.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/PlainReportTables.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "scriptreports/CScrRpt1DStat.h"
@@ -122,6 +123,9 @@ void CScrRptLogView::Refill()
     while (m_report->GetItemList().GetCount() > 0)
         m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
     AddReportTablesToReport({log->GetReportTable()}, m_report, m_model, nullptr);
+    // The run writes the log: the view shows it, the user does not edit it.
+    for (std::size_t i = 0; i < m_report->GetItemList().GetCount(); ++i)
+        m_report->GetItemList().GetAt(i)->SetFlagBits(CReportDataItemBase::kFlagEditable, false);
     if (shown)
         m_window->SetReport(m_report);
     if (m_window) {

@@ -362,6 +362,31 @@ TEST_F(ScrReportEditors, TheTwoVariableItemsXRangeKeepsItsMinimumAtOrBelowItsMax
     EXPECT_DOUBLE_EQ(stat.Selection().xMax, 8.0);
 }
 
+// The histogram's bin count stays between 10 and 1024: OK keeps the
+// dialog open on a count outside and takes one inside.
+TEST_F(ScrReportEditors, TheHistogramsBinCountStaysBetweenTenAnd1024)
+{
+    CScrRptHistogram histogram(0);
+    std::vector<bool> refused;
+    QTimer::singleShot(0, [&]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        for (const char* typed : {"9", "1025"}) {
+            TypeIn(2020, typed);
+            ClickInModal("OK");
+            refused.push_back(QApplication::activeModalWidget() == dialog);
+            if (QApplication::activeModalWidget() != dialog)
+                return;
+        }
+        TypeIn(2020, "1024");
+        ClickInModal("OK");
+        if (QApplication::activeModalWidget() == dialog)
+            ClickInModal("Cancel");
+    });
+    EXPECT_TRUE(RunScrItemEditor(histogram, nullptr, nullptr));
+    EXPECT_EQ(refused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(histogram.bins, 1024);
+}
+
 // The two-variable item chooses through the summary variable's sub-editor:
 // ids of the table's variables, the x range's bounds following its check,
 // and Cancel putting the choice back.

@@ -174,6 +174,36 @@ TEST_F(ScrSectionsTest, LoadingFromAnotherFileKeepsTheOwnSegments)
     EXPECT_EQ(back.conditions->GetScript().GetBody(), "A");
 }
 
+// Taking a section from a file that does not hold it (an import of the
+// wrong file) fails and keeps what the section held: the script or the
+// report list being edited is not lost.
+TEST_F(ScrSectionsTest, AFailedLoadFromAnotherFileKeepsWhatTheSectionHeld)
+{
+    {
+        CScrReportOpt reportsOnly(0, &m_manager, Path("only.SRO"), accessvalue::kEdit);
+        ASSERT_TRUE(reportsOnly.SaveAs(CFileSpec()));
+        CScrAnalysisCond scriptOnly(0, &m_manager, Path("only.SAC"), accessvalue::kEdit);
+        ASSERT_TRUE(scriptOnly.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot root(&m_manager, Path("keep.SVT"), 0);
+    FillSections(root);
+    ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    const std::uint16_t segment = root.conditions->GetScriptSegmentId();
+    EXPECT_FALSE(root.conditions->LoadFrom(Path("only.SRO"), accessvalue::kRead));
+    EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s);
+    EXPECT_EQ(root.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    EXPECT_EQ(root.conditions->GetScriptSegmentId(), segment);
+    EXPECT_FALSE(root.reports->LoadFrom(Path("only.SAC"), accessvalue::kRead));
+    EXPECT_EQ(root.reports->GetDescription(), u"Leak reports"_s);
+    EXPECT_EQ(root.reports->GetReportCount(), 2);
+
+    // A failed read of the own file still leaves the defaults.
+    CSubsetFile* own = root.GetSubsetFile();
+    own->RemoveSubset(root.conditions->GetScriptSegmentId());
+    EXPECT_FALSE(root.conditions->Load(own));
+    EXPECT_EQ(root.conditions->GetScript().GetStepCount(), 0);
+}
+
 TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
 {
     // Version 1: a 41-character description, then the record itself.

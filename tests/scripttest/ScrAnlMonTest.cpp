@@ -235,6 +235,20 @@ TEST_F(ScrAnlMonTest, PromptsAnswerWithTheirMessagesAndAClearedPromptDoesNotAbor
     monitor.OnDataPromptState(true, 1);
     monitor.OnDataPromptState(true, 2);
     EXPECT_EQ(prompts.events, (std::vector<std::string>{"open data 1", "close data", "open data 2"}));
+
+    // A monitor that goes (the run window closes) closes its open prompts
+    // and sends nothing.
+    {
+        CTestMonitor leaving(channel, &ports, 0);
+        leaving.Start();
+        leaving.OnPromptState(true, 1, 1);
+        leaving.OnDataPromptState(true, 4);
+        channel.sent.clear();
+        prompts.events.clear();
+    }
+    EXPECT_EQ(prompts.events, (std::vector<std::string>{"close wait", "close data"}));
+    EXPECT_TRUE(channel.sent.empty());
+    EXPECT_EQ(monitor.GetStateNumber(), 1290);
 }
 
 TEST_F(ScrAnlMonTest, TheRunEndsWithStopRecordingOnceEverythingIsFetched)

@@ -190,6 +190,37 @@ TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
     scrvars::SetUnitTable(0, 1, {});
 }
 
+// The x of a time axis: minutes of the record time (mode 0) or minutes
+// from the first record (mode 1); an x range whose minimum lies above its
+// maximum takes no point.
+TEST(ScrStatistics, TwoVariableTimeAxesAndAnInvertedRange)
+{
+    StatRecords records = Series({{60.0, 1.0f}, {120.0, 3.0f}});
+    struct SCase {
+        std::uint16_t xMode;
+        bool inverted;
+        int count;
+        double xMin, xMax;
+    };
+    for (const SCase c : {SCase{1, false, 2, 0.0, 1.0}, SCase{0, false, 2, 1.0, 2.0}, SCase{0, true, 0, 0.0, 0.0}}) {
+        CScrRpt2DStat item(0);
+        item.Selection().xMode = c.xMode;
+        item.Selection().yVariable = 0;
+        if (c.inverted) {
+            item.Selection().xRangeOn = 1;
+            item.Selection().xMin = 2.0;
+            item.Selection().xMax = 1.0;
+        }
+        SScr2DPoints points;
+        ASSERT_TRUE(item.CollectPoints({0}, *records, points));
+        EXPECT_EQ(points.Count(), c.count) << c.xMode;
+        if (c.count == 0)
+            continue;
+        EXPECT_DOUBLE_EQ(points.x.GetMin(), c.xMin) << c.xMode;
+        EXPECT_DOUBLE_EQ(points.x.GetMax(), c.xMax) << c.xMode;
+    }
+}
+
 TEST(ScrStatistics, OnePointGivesTheTooFewTexts)
 {
     CScrRpt2DStat item(0);

@@ -81,6 +81,30 @@ TEST(ScrStatistics, VerdictsAgainstLimits)
     EXPECT_EQ(item.Evaluate(0, 9.0).code, 3) << "no limit on";
 }
 
+// The item's verdict for the run: nothing without a statistic under test
+// (shown and with a limit on), "not evaluated" without records, else the
+// flags of the limits met.
+TEST(ScrStatistics, TheItemsVerdictForTheRun)
+{
+    CScrRpt1DStat item(0);
+    item.SetTitle(u"Drift"_s);
+    SScrStatLimits& l = item.Limits();
+    l.upperFailOn[0] = 1; // a limit on the mean, not shown
+    l.upperFail[0] = 10;
+    StatRecords none = Series({});
+    StatRecords some = Series({{0.0, 11.0f}, {30.0, 13.0f}});
+    const SStyledText untested = item.CheckLimits({0}, *some);
+    EXPECT_TRUE(untested.text.IsEmpty());
+    EXPECT_EQ(untested.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    l.show[0] = 1;
+    const SStyledText empty = item.CheckLimits({0}, *none);
+    EXPECT_EQ(empty.text, u"Drift"_s);
+    EXPECT_EQ(empty.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
+    const SStyledText failed = item.CheckLimits({0}, *some);
+    EXPECT_EQ(failed.text, u"Drift"_s);
+    EXPECT_EQ(failed.flags, (std::array<std::uint8_t, 4>{0, 1, 0, 0})) << "mean 12 above 10";
+}
+
 TEST(ScrStatistics, UnitFactorScalesPrintingAndComparing)
 {
     scrvars::SetUnitTable(0, 0, {{10076, 1.0}, {10126, 1000.0}});

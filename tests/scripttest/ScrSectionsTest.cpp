@@ -324,6 +324,36 @@ TEST_F(ScrSectionsTest, AFirstLayoutCollectedDataBodyReadsWithItsThirtyTwoTables
     }
 }
 
+// A collected-data body cut short does not load: the run's section keeps
+// its defaults rather than half a table list, and the file still opens.
+TEST_F(ScrSectionsTest, ACutCollectedDataBodyFailsAndKeepsTheDefaults)
+{
+    struct CVersionFourPart : test::CPayloadPart {
+        using CPayloadPart::CPayloadPart;
+        std::uint8_t GetVersion() const override { return 4; }
+        bool CanReadVersion(std::uint8_t) const override { return true; }
+    };
+    {
+        CScrTestRoot root(&m_manager, Path("cut.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        CVersionFourPart stored(root.GetHub(), 1054);
+        ASSERT_TRUE(root.GetSubsetFile()->ReadSubsetDirect(stored));
+        ASSERT_EQ(stored.GetVersionByte(), 4);
+        ASSERT_GT(stored.m_payload.size(), 100u);
+        CVersionFourPart cut(root.GetHub(), 1054, stored.m_payload.substr(0, stored.m_payload.size() / 2));
+        ASSERT_TRUE(root.GetSubsetFile()->WriteSubset(cut) && root.GetSubsetFile()->Commit());
+    }
+    CScrTestRoot root(&m_manager, Path("cut.SVT"), 0);
+    ASSERT_NE(root.GetSubsetFile(), nullptr);
+    EXPECT_FALSE(root.collected->Load(root.GetSubsetFile()));
+    EXPECT_EQ(root.collected->GetDescription(), CScrCollectedData(nullptr).GetDescription());
+    EXPECT_EQ(root.collected->GetTable(3).recordCount, 0u);
+    EXPECT_TRUE(root.collected->GetTable(3).blocks.empty());
+    EXPECT_TRUE(root.collected->GetRunConditions().empty());
+    EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s) << "the other sections read on";
+}
+
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)
 {
     {

@@ -204,6 +204,33 @@ TEST_F(ScrSectionsTest, AFailedLoadFromAnotherFileKeepsWhatTheSectionHeld)
     EXPECT_EQ(root.conditions->GetScript().GetStepCount(), 0);
 }
 
+// Exporting the test's script into a file of its own (Export Script...)
+// keeps the id of the test's own segment: the test saved afterwards still
+// finds its script, and the exported file holds the same script.
+TEST_F(ScrSectionsTest, SavingIntoAnotherFileKeepsTheOwnSegment)
+{
+    {
+        CScrTestRoot root(&m_manager, Path("export.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        // The script written once more without freeing its first segment:
+        // its id is not the one a new file gives first.
+        root.conditions->ReleaseScriptSegment(nullptr);
+        ASSERT_TRUE(root.conditions->Save(root.GetSubsetFile()));
+        ASSERT_TRUE(root.GetSubsetFile()->Commit());
+        const std::uint16_t own = root.conditions->GetScriptSegmentId();
+        ASSERT_NE(own, 3100);
+        ASSERT_TRUE(root.conditions->SaveAs(Path("exported.SAC")));
+        EXPECT_EQ(root.conditions->GetScriptSegmentId(), own) << "the test's own id stays";
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot back(&m_manager, Path("export.SVT"), 0);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    CScrAnalysisCond exported(0, &m_manager, Path("exported.SAC"), accessvalue::kRead);
+    EXPECT_EQ(exported.GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    EXPECT_EQ(exported.GetDescription(), u"Manifold leak"_s);
+}
+
 TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
 {
     // Version 1: a 41-character description, then the record itself.

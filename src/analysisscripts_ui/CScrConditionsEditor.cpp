@@ -160,6 +160,10 @@ void RegisterConditionsEditorTemplate()
 void InstallAnalysisScriptEditors()
 {
     CScrAnalysisCond::SetEditorOpener(&OpenConditionsEditor);
+    // The script-test sample's one-form editor lists and edits the steps too.
+    CScrSimpleSampleEditor::SetStepsAdder([](CKVBaseView& form, CScrAnalysisCond& conditions, bool editable) {
+        return static_cast<CSubEditor*>(new CScrAnlScriptSubedit(&form, conditions.GetScript(), editable));
+    });
     InstallValveEditors();
     CScrAnlStep::SetStepEditorRunner(scrkind::kWait, [](CScrAnlStep& step, ui::IWindow* parent, bool editable,
                                                         CScrRecordSet&, bool, const CScrStepArray&, std::size_t) {

@@ -2,7 +2,7 @@
 #include "app/ShippedFiles.h"
 
 #include "app/CCrashHandler.h"
-#include "app/CDebugShowState.h"
+#include "foundation/CDebugShowState.h"
 #include "app/CDefaults.h"
 #include "app/CFileVersionInfo.h"
 #include "app/IMainFrame.h"

@@ -104,6 +104,30 @@ CStr FormatScriptValue(std::int32_t entry, std::int32_t flavourNumber, double va
     return text.Str();
 }
 
+int ScriptVariableNameText(std::int32_t, std::uint16_t id)
+{
+    constexpr int kFirstChannelText = 30391;
+    return id < kScriptVariableCount ? kFirstChannelText + id : 0;
+}
+
+int ScriptVariableUnitText(std::int32_t, std::uint16_t id)
+{
+    constexpr int kTextMmHg = 10076;
+    constexpr int kTextMicronHg = 10126;
+    constexpr int kTextPercent = 10014;
+    if (id >= kScriptVariableCount)
+        return 0;
+    // Pressure transducers and the degas transducer read in mmHg, the
+    // vacuum gauges in micron Hg, the servo valves as a percentage open.
+    if (id <= 2 || id == 5)
+        return kTextMmHg;
+    if (id <= 4)
+        return kTextMicronHg;
+    if (id <= 7)
+        return kTextPercent;
+    return 0;
+}
+
 void FreeScriptFlavours()
 {
     Flavours().standard.FreePalette();

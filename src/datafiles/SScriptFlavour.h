@@ -88,6 +88,13 @@ SScriptFlavour& GetScriptFlavour(std::int32_t number);
 // A recorded value in the format of its entry: "%<width>.<digits>f" or
 // "%<width>.<digits>e"; empty when the entry number is not below the count.
 CStr FormatScriptValue(std::int32_t entry, std::int32_t flavourNumber, double value);
+// The analyzer's script variables (the channels a script records and the
+// values a data prompt asks for), ids 0 to 44 in both flavours: the text
+// number of a variable's name and of the unit the analyzer gives it in; 0
+// for an id beyond them or a variable without a unit.
+constexpr std::uint16_t kScriptVariableCount = 45;
+int ScriptVariableNameText(std::int32_t flavour, std::uint16_t id);
+int ScriptVariableUnitText(std::int32_t flavour, std::uint16_t id);
 // Releases both palettes (program exit).
 void FreeScriptFlavours();
 

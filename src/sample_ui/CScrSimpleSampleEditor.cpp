@@ -12,6 +12,8 @@
 #include "sample_ui/CHostedEditors.h"
 #include "sample/CScrSample.h"
 #include "sample_ui/SampleEditorSupport.h"
+#include "scripttest/CScrAnalysisCond.h"
+#include "scripttest/ScrReportRows.h"
 #include "scripttest/ScrTextIds.h"
 #include "scripttest_ui/ScrFileCombo.h"
 
@@ -24,7 +26,18 @@ namespace {
 constexpr std::int32_t kScriptDirectoryKind = 3;
 constexpr std::int32_t kScriptSaveAsDirectoryKind = 15;
 
+CScrSimpleSampleEditor::StepsAdder& StepsAdderHook()
+{
+    static CScrSimpleSampleEditor::StepsAdder adder;
+    return adder;
+}
+
 } // namespace
+
+void CScrSimpleSampleEditor::SetStepsAdder(StepsAdder adder)
+{
+    StepsAdderHook() = std::move(adder);
+}
 
 // One file from a dialog of the type in the kind's folder; empty when
 // cancelled.
@@ -51,10 +64,22 @@ CFileSpec ChooseScriptFile(int dialogType, int title, int okLabel, std::int32_t 
 CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer* host)
     : CKVIEditor(kTemplate, host, document, document->GetHub(), document->GetFileSpec()), m_document(document)
 {
+    // The holders' status first: it decides whether the steps are edited
+    // or only shown.
+    std::uint16_t state = 0;
+    if (AskHolders(state) == 1) {
+        m_fileState = state;
+        m_hasFileState = true;
+    }
     if (CScrSampleInfo* info = document->GetInfo())
         info->AttachSimpleFields(*this);
-    if (CScrAnalysisCond* conditions = document->GetConditions())
+    if (CScrAnalysisCond* conditions = document->GetConditions()) {
         ::AttachSimpleFields(*this, *conditions);
+        if (StepsAdderHook() && HasFormControl(*this, kStepListId)) {
+            const bool held = m_hasFileState && (m_fileState & scrtypes::kHeldLockMask) != 0;
+            m_steps = StepsAdderHook()(*this, *conditions, conditions->IsEditable() && !held);
+        }
+    }
     if (CScrReportOpt* reports = document->GetReportOptions())
         ::AttachSimpleFields(*this, *reports);
 
@@ -80,7 +105,10 @@ CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer*
         });
     }
     InitializeFields();
-    QueryFileState();
+    if (m_hasFileState)
+        ApplyFieldLocks(m_fileState, true);
+    if (m_steps)
+        m_steps->Refresh();
 }
 
 bool CScrSimpleSampleEditor::OnSelectReports()
@@ -178,8 +206,19 @@ void RegisterScrSimpleEditorTemplate()
         b.Static(503, 0, u"File name prefix:"_s).Edit(504);
         b.Static(1671, 0, u"Count:"_s).Edit(1670);
         b.Check(1669, scrtext::kNeedsConfirmation);
-        b.Static(1503, 0, u"Conditions:"_s).Add(EControlKind::ComboBox, 1501, 0, CStr(), true);
-        b.Static(1511, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
+        // The labels keep clear of the step list's ids (1502..1507, 1511).
+        b.Static(1508, 0, u"Conditions:"_s).Add(EControlKind::ComboBox, 1501, 0, CStr(), true);
+        b.Add(EControlKind::ListBox, CScrSimpleSampleEditor::kStepListId);
+        b.Add(EControlKind::Static, 1507, 0, u" "_s);
+        b.Button(1502, 0, u"Insert..."_s);
+        b.Button(1503, 2164);
+        b.Button(1504, 0, u"Delete"_s);
+        b.Button(1511, 0, u"Copy"_s);
+        b.Button(1518, 0, u"Import..."_s);
+        b.Button(1528, 0, u"Move Up"_s);
+        b.Button(1530, 0, u"Move Down"_s);
+        b.Button(1505, 0, u"Clear All"_s);
+        b.Static(1509, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
         b.Static(1681, 0, u"Reports:"_s).Add(EControlKind::Static, 1680, 0, CStr(), true);
         b.Button(CScrSimpleSampleEditor::kSelectReportsId, 0, u"Select Reports..."_s);
         b.Button(CScrSimpleSampleEditor::kOpenId, 0, u"Open..."_s);

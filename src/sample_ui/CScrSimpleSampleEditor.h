@@ -14,9 +14,12 @@
 #include "forms/Editor.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CContainer;
+class CScrAnalysisCond;
+class CSubEditor;
 class CFileSpec;
 class CStr;
 class CScrSample;
@@ -28,9 +31,19 @@ public:
         kOpenId = 1661,
         kSaveAsId = 1663,
         kSelectReportsId = 1682, // the report list's check marks (the sample's EditReportOptions)
+        kStepListId = 1506,      // the conditions' step list, with its detail (1507) and buttons
     };
 
     CScrSimpleSampleEditor(CScrSample* document, CContainer* host);
+
+    // Builds the step list of the conditions' script on the form; the
+    // library that edits scripts sits above this one and installs it. The
+    // steps are editable unless the sample's holders lock them (a run or
+    // data on the file). Without it the form shows no steps.
+    using StepsAdder = std::function<CSubEditor*(CKVBaseView& form, CScrAnalysisCond& conditions, bool editable)>;
+    static void SetStepsAdder(StepsAdder adder);
+    // The step list's group, null without one.
+    CSubEditor* GetSteps() const { return m_steps; }
 
     // What the buttons run after their file dialog (public for tests).
     bool TakeParametersFrom(const CFileSpec& path);
@@ -55,6 +68,7 @@ private:
     void FollowDocumentFile();
 
     CScrSample* m_document;
+    CSubEditor* m_steps = nullptr;
     std::uint16_t m_fileState = 0;
     bool m_hasFileState = false;
 };

@@ -248,9 +248,11 @@ std::vector<std::unique_ptr<CScrRpt>> ReadScrReportList(std::int32_t flavour, co
         else if (kind == CScrRpt::kSummary)
             report = std::make_unique<CScrRptSummary>(flavour);
         if (!report || !is || !report->Read(is))
-            break;
+            return {};
         reports.push_back(std::move(report));
     }
+    if (!is)
+        return {};
     return reports;
 }
 

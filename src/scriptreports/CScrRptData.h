@@ -102,8 +102,9 @@ private:
 };
 
 // The reports of a report list's stored body (16-bit count, then each
-// report's kind code and record: 0 log, 1 data, 2 summary). Reading stops
-// at a kind it cannot read (an unknown code, a damaged record); the reports
-// read before it are kept.
+// report's kind code and record: 0 log, 1 data, 2 summary). The list is
+// read whole or not at all: a kind it cannot read (an unknown code, a
+// damaged record) gives no reports, as the list's editor and the count on
+// the sample's form show it.
 std::vector<std::unique_ptr<CScrRpt>> ReadScrReportList(std::int32_t flavour, const std::string& body);
 std::string WriteScrReportList(const std::vector<const CScrRpt*>& reports);

@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t kChannels = 45;
-constexpr int kFirstChannelText = 30391;
-// Units the analyzer reports its channels in.
-constexpr int kTextMmHg = 10076;
-constexpr int kTextMicronHg = 10126;
-constexpr int kTextPercent = 10014;
-
 int Flavour(std::int32_t flavour)
 {
     return flavour == 1 ? 1 : 0;
@@ -39,27 +32,18 @@ namespace scrvars {
 
 std::uint16_t GetVariableCount(std::int32_t)
 {
-    return kChannels;
+    return kScriptVariableCount;
 }
 
 CStr GetName(std::int32_t flavour, std::uint16_t id)
 {
-    return id < GetVariableCount(flavour) ? CStr(kFirstChannelText + id) : CStr();
+    const int text = ScriptVariableNameText(flavour, id);
+    return text != 0 ? CStr(text) : CStr();
 }
 
 int GetOwnUnitTextId(std::int32_t flavour, std::uint16_t id)
 {
-    if (id >= GetVariableCount(flavour))
-        return 0;
-    // Pressure transducers and the degas transducer read in mmHg, the
-    // vacuum gauges in µmHg, the servo valves as a percentage open.
-    if (id <= 2 || id == 5)
-        return kTextMmHg;
-    if (id <= 4)
-        return kTextMicronHg;
-    if (id <= 7)
-        return kTextPercent;
-    return 0;
+    return ScriptVariableUnitText(flavour, id);
 }
 
 int GetUnitCount(std::int32_t flavour, std::uint16_t id)

@@ -110,10 +110,18 @@ void AddSelectionControls(ui::CTemplateBuilder& b)
 {
     b.Group(2007, 0, u"Records"_s);
     b.Static(2015, 0, u"Every n-th record"_s).InGroup(2007).Edit(2000).InGroup(2007);
-    b.Check(2001, 0, u"Start at (min)"_s).InGroup(2007).Edit(2003).InGroup(2007);
-    b.Check(2002, 0, u"End at (min)"_s).InGroup(2007).Edit(2004).InGroup(2007);
-    b.Radio(2009, 0, u"First records"_s).InGroup(2007).Edit(2011).InGroup(2007);
-    b.Radio(2010, 0, u"Last records"_s).InGroup(2007).Edit(2012).InGroup(2007);
+    // The times' unit and the counts' label follow their edits.
+    const auto after = [&b](unsigned id, const CStr& text) {
+        b.Add(EControlKind::Static, id, 0, text, true).InGroup(2007);
+    };
+    b.Check(2001, 0, u"Start at"_s).InGroup(2007).Edit(2003).InGroup(2007);
+    after(2005, CStr(scrrpttext::kMinutesUnit));
+    b.Check(2002, 0, u"End at"_s).InGroup(2007).Edit(2004).InGroup(2007);
+    after(2006, CStr(scrrpttext::kMinutesUnit));
+    b.Radio(2009, 0, u"First"_s).InGroup(2007).Edit(2011).InGroup(2007);
+    after(2013, u"records"_s);
+    b.Radio(2010, 0, u"Last"_s).InGroup(2007).Edit(2012).InGroup(2007);
+    after(2014, u"records"_s);
 }
 
 // The show-if button: disabled while the flavour defines no condition the
@@ -145,6 +153,9 @@ public:
     bool OnInitDialog() override
     {
         const bool ok = CMessageFormDlg::OnInitDialog();
+        // Which table the item reads (empty without one).
+        if (ui::IControl* table = GetWnd() ? GetWnd()->FindControl(kTableName) : nullptr)
+            table->SetText(m_tableName);
         FillChoices();
         // Without conditions of the flavour there is nothing to choose.
         EnableField(kShowIfButton, !m_item.GetShowIf().choices.empty());
@@ -213,8 +224,14 @@ protected:
         return combo;
     }
 
+public:
+    void SetTableName(const CStr& name) { m_tableName = name; }
+
+protected:
     static constexpr unsigned kShowIfButton = 2308;
+    static constexpr unsigned kTableName = 1550;
     CScrRptItem& m_item;
+    CStr m_tableName;
     std::vector<SScrVariableChoice> m_vars;
     CStr m_title;
     CKVButtonField* m_showIf = nullptr;
@@ -604,6 +621,7 @@ void RegisterItemTemplates()
     }
     const auto statTemplate = [](int id, const CStr& caption, std::size_t count, int firstLabel) {
         ui::CTemplateBuilder b(id, 0, caption);
+        b.Static(1548, 0, u"Table"_s).Add(EControlKind::Static, 1550, 0, CStr(), true);
         AddTitleControls(b);
         if (id == 1134) {
             b.Static(1569, 0, u"Variable"_s).Add(EControlKind::ComboBox, 1570, 0, CStr(), true);
@@ -653,7 +671,7 @@ void RegisterItemTemplates()
 
 } // namespace
 
-bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables)
+bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables, const CStr& tableName)
 {
     RegisterScrReportTemplates();
     switch (item.GetKind()) {
@@ -667,10 +685,12 @@ bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableL
     }
     case CScrRptItem::kStat1D: {
         CScr1DStatEditor editor(parent, static_cast<CScrRpt1DStat&>(item), variables);
+        editor.SetTableName(tableName);
         return editor.RunModal();
     }
     case CScrRptItem::kStat2D: {
         CScr2DStatEditor editor(parent, static_cast<CScrRpt2DStat&>(item), variables);
+        editor.SetTableName(tableName);
         return editor.RunModal();
     }
     case CScrRptItem::kHistogram: {
@@ -786,13 +806,18 @@ const ScrVariableList* CScrRptDataEdit::TableVariables() const
     return table ? &table->channels : nullptr;
 }
 
+CStr CScrRptDataEdit::TableName() const
+{
+    return m_tables.FindSet(m_report.GetTableName()) ? m_report.GetTableName() : CStr();
+}
+
 void CScrRptDataEdit::Add(CScrRptItem::EKind kind)
 {
     const int s = m_list->GetSelection();
     if (s < 0 || static_cast<std::size_t>(s) > m_report.GetItemCount())
         return;
     std::unique_ptr<CScrRptItem> item = CreateScrRptItem(kind, m_report.GetFlavour());
-    if (!item || !RunScrItemEditor(*item, GetWnd(), TableVariables()))
+    if (!item || !RunScrItemEditor(*item, GetWnd(), TableVariables(), TableName()))
         return;
     m_report.InsertItem(std::move(item), static_cast<std::size_t>(s));
     FillList(s + 1);
@@ -803,7 +828,7 @@ void CScrRptDataEdit::EditSelected()
     const int s = m_list->GetSelection();
     if (s < 0 || static_cast<std::size_t>(s) >= m_report.GetItemCount())
         return;
-    if (RunScrItemEditor(*m_report.GetItem(static_cast<std::size_t>(s)), GetWnd(), TableVariables()))
+    if (RunScrItemEditor(*m_report.GetItem(static_cast<std::size_t>(s)), GetWnd(), TableVariables(), TableName()))
         FillList(s);
 }
 

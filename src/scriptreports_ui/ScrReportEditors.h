@@ -52,6 +52,8 @@ private:
     void FillList(int select);
     void UpdateButtons();
     const ScrVariableList* TableVariables() const;
+    // The report's table name while the run's tables hold it, else empty.
+    CStr TableName() const;
 
     CScrRptData& m_report;
     const CScrRecordSetPool& m_tables;
@@ -60,8 +62,10 @@ private:
     CStr m_title;
 };
 
-// An item's editor by its kind; true when the user confirmed.
-bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables);
+// An item's editor by its kind; true when the user confirmed. The
+// statistics editors name the table the item reads (empty without one).
+bool RunScrItemEditor(CScrRptItem& item, ui::IWindow* parent, const ScrVariableList* variables,
+                      const CStr& tableName = CStr());
 
 // Registers the templates of the editors (once).
 void RegisterScrReportTemplates();

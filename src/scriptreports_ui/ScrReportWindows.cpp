@@ -2,6 +2,7 @@
 
 #include "datafiles/CSampleLogBase.h"
 #include "platform/ui/IWindow.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/PlainReportTables.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "scriptreports/CScrRpt1DStat.h"
@@ -52,7 +53,12 @@ public:
             static const CScrRecordSetPool kNoTables;
             return RunScrSubReportEditor(static_cast<CScrSummarySubRpt&>(item), parent, tables ? *tables : kNoTables);
         }
-        return RunScrItemEditor(item, parent, variables);
+        // The table whose variables these are, named on the editor.
+        CStr tableName;
+        for (std::size_t i = 0; tables && variables && i < tables->GetCount(); ++i)
+            if (const SScrRecordSet* set = tables->GetAt(i); set && &set->channels == variables)
+                tableName = set->name;
+        return RunScrItemEditor(item, parent, variables, tableName);
     }
     std::unique_ptr<CScrRptItemView> CreateLogView(CScrRptLog& report, QWidget* host,
                                                    const std::shared_ptr<CSampleLogBase>& log) override
@@ -117,6 +123,9 @@ void CScrRptLogView::Refill()
     while (m_report->GetItemList().GetCount() > 0)
         m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
     AddReportTablesToReport({log->GetReportTable()}, m_report, m_model, nullptr);
+    // The run writes the log: the view shows it, the user does not edit it.
+    for (std::size_t i = 0; i < m_report->GetItemList().GetCount(); ++i)
+        m_report->GetItemList().GetAt(i)->SetFlagBits(CReportDataItemBase::kFlagEditable, false);
     if (shown)
         m_window->SetReport(m_report);
     if (m_window) {

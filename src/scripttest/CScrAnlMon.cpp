@@ -1,6 +1,7 @@
 #include "scripttest/CScrAnlMon.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 
 #include <algorithm>
 
@@ -44,6 +45,19 @@ double ScrDataPromptLimit(std::uint16_t width, std::uint16_t decimals)
         scale *= 10.0;
     // (10^digits - 1) / 10^places: 99999 / 100 = 999.99.
     return (limit - 1.0) / scale;
+}
+
+CStr CScrAnlMon::GetDebugName() const
+{
+    return (CFormat(u"CScrAnlMon (%s)"_s) % GetTitle()).Str();
+}
+
+void CScrAnlMon::WriteDebugState(std::ostream& out) const
+{
+    out << "  running " << (m_running ? 1 : 0) << ", last script state " << m_lastState << ", parts to finish "
+        << m_finishCount << "\n";
+    out << "  log phase " << m_logPhase << ", announced " << m_announced << ", received " << m_received << "\n";
+    out << "  table mode " << static_cast<int>(m_tableMode) << ", request pending " << (m_pending ? 1 : 0) << "\n";
 }
 
 CScrAnlMon::CScrAnlMon(IScrMonTransport& transport, IScrMonPorts* ports, std::int32_t flavour)

@@ -23,6 +23,7 @@
 // CScrMonChannel (scripttest/CScrMonChannel.h), the prompts are the
 // windows of scripttest_ui.
 
+#include "foundation/CDebugShowState.h"
 #include "foundation/CStr.h"
 #include "link/CTimeOneShot.h"
 
@@ -95,7 +96,9 @@ void SetScrPromptHost(IScrPromptHost* host);
 double ScrDataPromptLimit(std::uint16_t width, std::uint16_t decimals);
 IScrPromptHost* GetScrPromptHost();
 
-class CScrAnlMon {
+// The monitor lists itself in the program's show-status listing (help
+// command 1262) as "CScrAnlMon (<instrument>)" with its run's counters.
+class CScrAnlMon : public CDebugShowStateItem {
 public:
     static constexpr int kStateNumber = 1290;
     static constexpr std::size_t kTables = 128;
@@ -121,6 +124,8 @@ public:
     void Save(std::ostream& os) const;
     bool Load(std::istream& is);
     int GetStateNumber() const { return kStateNumber; }
+    CStr GetDebugName() const override;
+    void WriteDebugState(std::ostream& out) const override;
     bool IsRunning() const { return m_running; }
 
     // ---- the script channel's notices

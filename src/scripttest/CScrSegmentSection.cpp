@@ -4,6 +4,8 @@
 #include "foundation/BinaryIO.h"
 #include "scripttest/ScrSegments.h"
 
+#include <sstream>
+
 namespace {
 
 constexpr int kLegacySectionDescription = 41;
@@ -105,9 +107,26 @@ bool CScrSegmentSection::LoadContent(CSubsetFile* file)
 bool CScrSegmentSection::Load(CSubsetFile* file)
 {
     const std::uint16_t held = m_segmentId;
+    // Taking the section from another file (an import) that fails keeps
+    // what the section held: the user's script or report list is not lost
+    // to a file that could not be read. A failed read of the own file
+    // leaves the defaults.
+    const bool other = file && !IsOwnFile(file);
+    const CStr description = m_description;
+    const bool inlineContent = m_contentInline;
+    std::ostringstream content(std::ios::binary);
+    if (other)
+        m_content->Write(content);
     const bool ok = CCoordSubset::Load(file) && LoadContent(file);
-    if (!ok)
+    if (!ok) {
         SetDefaults();
+        if (other) {
+            m_description = description;
+            m_contentInline = inlineContent;
+            std::istringstream back(content.str(), std::ios::binary);
+            m_content->Read(back);
+        }
+    }
     if (!IsOwnFile(file))
         m_segmentId = held;
     return ok;

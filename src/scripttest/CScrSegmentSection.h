@@ -46,7 +46,8 @@ public:
     void SetDescription(const CStr& text) override { m_description = text; }
 
     // The section, then (from version 2 on) its content from the segment
-    // the section names.
+    // the section names. A failed read of the own file leaves the
+    // defaults; one from another file keeps what the section held.
     bool Load(CSubsetFile* file) override;
     // The content into a new segment, then the section; as a file of its
     // own also the attributes (whether or not the writes succeeded) and

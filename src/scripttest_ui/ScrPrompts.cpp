@@ -118,6 +118,11 @@ CScrWaitPromptDataDefault::CScrWaitPromptDataDefault(CScrAnlMon* monitor, ui::IW
         width = kinds.formats[variable].width;
         decimals = kinds.formats[variable].digits;
     }
+    // Which quantity the script asks for, and in which unit.
+    if (const int name = ScriptVariableNameText(flavour, variable); name != 0)
+        m_name = CStr(name) + u":"_s;
+    if (const int unit = ScriptVariableUnitText(flavour, variable); unit != 0)
+        m_unit = CStr(unit);
     m_limit = ScrDataPromptLimit(width, decimals);
     auto* value = new CKVNumericEditField<double>(kValue, &m_value, width + (decimals ? 1 : 0), decimals);
     value->SetLimits(0.0, m_limit);
@@ -127,9 +132,14 @@ CScrWaitPromptDataDefault::CScrWaitPromptDataDefault(CScrAnlMon* monitor, ui::IW
 bool CScrWaitPromptDataDefault::OnInitDialog()
 {
     const bool ok = CMessageFormDlg::OnInitDialog();
-    if (ui::IWindow* w = GetWnd())
+    if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* text = w->FindControl(kText))
             text->SetText(m_text);
+        if (ui::IControl* name = w->FindControl(kName); name && !m_name.IsEmpty())
+            name->SetText(m_name);
+        if (ui::IControl* unit = w->FindControl(kUnit))
+            unit->SetText(m_unit);
+    }
     return ok;
 }
 
@@ -167,7 +177,7 @@ void RegisterScrPromptTemplates()
         ui::CTemplateBuilder b(CScrWaitPromptDataDefault::kTemplate, 0, u"%s"_s);
         b.Static(CScrWaitPromptDataDefault::kText, 0, u" "_s);
         b.Static(CScrWaitPromptDataDefault::kName, 0, u"Value:"_s).Edit(CScrWaitPromptDataDefault::kValue);
-        b.Static(CScrWaitPromptDataDefault::kUnit, 0, u" "_s);
+        b.Unit(CScrWaitPromptDataDefault::kUnit);
         b.Ok().Cancel().Register();
     }
 }

@@ -41,7 +41,8 @@ public:
     static constexpr unsigned kText = 2017;
 
     // The variable's format (width and decimals) from the script flavour;
-    // a variable without a format takes 8 digits with 2 decimals.
+    // a variable without a format takes 8 digits with 2 decimals. The
+    // variable's name labels the number and its unit follows it.
     CScrWaitPromptDataDefault(CScrAnlMon* monitor, ui::IWindow* parent, std::int32_t flavour,
                               std::uint16_t variable, const CStr& text, const CStr& caption);
     bool OnInitDialog() override;
@@ -55,6 +56,8 @@ public:
 private:
     CScrAnlMon* m_monitor;
     CStr m_text;
+    CStr m_name; // the variable's name, empty for an unknown one ("Value:")
+    CStr m_unit;
     double m_value = 0.0;
     double m_limit = 0.0;
 };

@@ -2,7 +2,7 @@
 // frame and a fake message presenter that records every box.
 #include "app/CBaseApp.h"
 #include "app/CCrashHandler.h"
-#include "app/CDebugShowState.h"
+#include "foundation/CDebugShowState.h"
 #include "app/CDefaults.h"
 #include "app/IMainFrame.h"
 #include "app/VersionConstants.inc"

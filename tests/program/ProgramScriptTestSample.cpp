@@ -1,13 +1,17 @@
 // A script-test sample in the running program: File > Open in the menu bar
 // lists "*.SVT" and opens it; its full view shows the information form and
 // the conditions' script; the information form's log button adds a comment
-// through the sample log's dialog; File > Save writes it; and in service
+// through the sample log's dialog; the simple view lists and edits the
+// script's steps; File > Save writes it; and in service
 // mode the unit menu's "Open script-test sample" opens the file again.
 
 #include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
 
 #include "app/CDocFrame.h"
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlStep.h"
+#include "analysisscripts_ui/CScrAnlScriptSubedit.h"
 #include "analysisscripts_ui/CScrConditionsEditor.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/MainWindow.h"
 #include "sample/CSampleLog.h"
 #include "sample/CScrSample.h"
+#include "sample_ui/CScrSimpleSampleEditor.h"
 #include "sample_ui/CScrSmpInfoEditor.h"
 #include "sample_ui/SampleLogDialog.h"
 
@@ -87,6 +92,9 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
                 EXPECT_TRUE(sample->IsComplete());
                 sample->GetInfo()->SetDescription(u"Manifold leak check"_s);
                 sample->GetConditions()->SetDescription(u"Leak rate"_s);
+                CScrAnlScript& script = sample->GetConditions()->GetScript();
+                script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+                script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
                 EXPECT_TRUE(sample->SaveAs(CFileSpec()));
             }
 
@@ -120,6 +128,38 @@ TEST(ProgramScriptTestSample, OpensFromTheFileMenuAndTheUnitMenuAndKeepsAComment
             docFrame->SelectView(0, true);
             progtest::Settle(loop);
             main->SaveImage(progtest::OutputFile("program_scr_full_view.png"));
+
+            // The simple view: the conditions' steps on the one form, editable
+            // while nothing runs on the file.
+            docFrame->SetPresentation(0);
+            progtest::Settle(loop);
+            CScrSimpleSampleEditor* simple = nullptr;
+            for (Editor* e : docFrame->GetEditors())
+                simple = simple ? simple : dynamic_cast<CScrSimpleSampleEditor*>(e);
+            EXPECT_NE(simple, nullptr) << "the simple view shows the one-form editor";
+            if (!simple)
+                return PROGTEST_STOP("where !simple");
+            auto* steps = dynamic_cast<CScrAnlScriptSubedit*>(simple->GetSteps());
+            EXPECT_NE(steps, nullptr) << "the simple form lists the script's steps";
+            if (!steps)
+                return PROGTEST_STOP("where !steps");
+            const CScrAnlScript& stored = simple->GetDocument()->GetConditions()->GetScript();
+            EXPECT_EQ(steps->GetRowCount(), 4) << "three steps and the empty row";
+            EXPECT_EQ(steps->GetRowText(1), stored.GetRowText(1));
+            EXPECT_TRUE(steps->IsEditable());
+            ui::IControl* remove = simple->GetWnd()->FindControl(CScrAnlScriptSubedit::kDelete);
+            EXPECT_TRUE(remove && remove->IsEnabled()) << "the steps are edited, not only shown";
+            main->SaveImage(progtest::OutputFile("program_scr_simple_view.png"));
+            // Back to the full view (its forms are built anew).
+            docFrame->SetPresentation(1);
+            progtest::Settle(loop);
+            docFrame->SelectView(0, true);
+            progtest::Settle(loop);
+            info = nullptr;
+            for (Editor* e : docFrame->GetEditors())
+                info = info ? info : dynamic_cast<CScrSmpInfoEditor*>(e);
+            if (!info)
+                return PROGTEST_STOP("where !info after the simple view");
 
             // The log button: a comment through the sample log's dialog.
             bool typed = false;

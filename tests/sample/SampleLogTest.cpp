@@ -147,6 +147,28 @@ TEST_F(SampleLogTest, EveryStoredFormReadsAndTheNextSaveWritesVersionThree)
     }
 }
 
+// The stored size is 7 plus, per entry, the 18-byte stamp and the text's
+// record; a version-3 body cut inside its last entry keeps the entries
+// before it.
+TEST_F(SampleLogTest, SizeCountsEveryEntryAndACutBodyKeepsTheWholeEntries)
+{
+    CSampleLog log(nullptr);
+    log.AddEntry(CTimeStamp(1700000000), u"Degassed"_s);
+    log.AddEntry(CTimeStamp(1700000060), u"Tube cracked at the neck"_s);
+    std::ostringstream os;
+    ASSERT_TRUE(log.Write(os));
+    const std::string stored = os.str();
+    EXPECT_EQ(log.GetSize(), 7u + 2u * 18u + CStr(u"Degassed"_s).GetStreamSize() +
+                                 CStr(u"Tube cracked at the neck"_s).GetStreamSize());
+    EXPECT_EQ(stored.size(), log.GetSize());
+
+    CSampleLog cut(nullptr);
+    std::istringstream is(stored.substr(0, stored.size() - 4));
+    cut.Read(is);
+    ASSERT_EQ(cut.GetEntries().size(), 1u);
+    EXPECT_EQ(cut.GetEntries()[0].text, u"Degassed"_s);
+}
+
 TEST_F(SampleLogTest, EmptyTextAddsNothingOtherTextsTellEachObserverOnce)
 {
     auto sample = NewSample("obs.SMP");

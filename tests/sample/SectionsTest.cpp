@@ -8,6 +8,7 @@
 #include "sample/CGasAdsSmpInfo.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleTube.h"
+#include "sample/CScrSampleInfo.h"
 #include "sample/InstrumentModelOptions.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +444,53 @@ TEST_F(SectionsTest, SampleInformationReadsOlderDensitiesAndMasses)
     EXPECT_EQ(info.GetShortText(), u"abc"_s);
     EXPECT_EQ(info.GetUserParameters().GetAt(1).Disabled, 0);
     EXPECT_EQ(info.GetCollectedDataType(), kEnteredData);
+}
+
+// A script test's information: bodies before version 16 carry no run
+// options and take the confirmation off and the count 60; from 16 on the
+// options follow the common part.
+TEST_F(SectionsTest, ScriptTestInformationTakesItsOptionsFromVersionSixteenOn)
+{
+    // The common part of versions 15 and 16 (no method name before 17).
+    const auto common = [](std::uint8_t v) {
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, v);
+        bin::Write<double>(os, 0.5);
+        bin::Write<std::uint16_t>(os, 0);
+        for (const char16_t* text : {u"Manifold", u"JS", u"", u""})
+            CStr(text).Write(os);
+        for (const std::uint16_t kind : {0, 1, 1})
+            bin::Write<std::uint16_t>(os, kind);
+        for (const char16_t* text : {u"Test", u"Operator", u"", u"", u""})
+            CStr(text).Write(os);
+        bin::Write<double>(os, 1.0);
+        bin::Write<std::uint16_t>(os, 0);
+        for (int i = 0; i < 681; ++i)
+            CStr().Write(os);
+        bin::WriteBytes(os, std::string(18, '\0').data(), 18);
+        CStr().Write(os);
+        return os.str();
+    };
+    std::ostringstream options;
+    bin::Write<std::uint8_t>(options, 1);
+    bin::Write<std::uint16_t>(options, 1); // confirm before running
+    bin::Write<std::uint16_t>(options, 7); // count
+    struct SCase {
+        std::string record;
+        std::uint16_t flag, count;
+    };
+    const SCase cases[] = {{common(15), 0, 60}, {common(16) + options.str(), 1, 7}};
+    for (const SCase& c : cases) {
+        CScrSampleInfo info(0, nullptr);
+        info.SetOptionFlag(true);
+        ASSERT_TRUE(info.SetOptionCount(12));
+        std::istringstream is(c.record);
+        ASSERT_TRUE(info.Read(is)) << int(c.record[0]);
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << int(c.record[0]);
+        EXPECT_EQ(info.GetDescription(1), u"Manifold"_s);
+        EXPECT_EQ(*info.OptionFlagMember(), c.flag) << int(c.record[0]);
+        EXPECT_EQ(*info.OptionCountMember(), c.count) << int(c.record[0]);
+    }
 }
 
 TEST_F(SectionsTest, SampleInformationRoundTripsItsCurrentForm)

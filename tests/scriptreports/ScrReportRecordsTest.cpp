@@ -260,6 +260,104 @@ TEST_F(ScrReportRecords, StatisticsLimitsReadInTheirStoredOrder)
     EXPECT_EQ(back.Limits().lowerWarnMsg, l.lowerWarnMsg);
 }
 
+// A one-variable statistics record of version 4: narrow title, decimals
+// and labels in fixed-width fields, the unit after the fail limits, the
+// messages as texts.
+TEST_F(ScrReportRecords, AVersionFourOneVariableRecordReadsItsNarrowFields)
+{
+    constexpr int n = 7;
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 4);
+    bin::Write<std::uint16_t>(os, 2); // variable
+    for (int i = 0; i < n; ++i)
+        bin::Write<std::uint16_t>(os, i == 0 ? 1 : 0);
+    const auto narrow = [&](const std::string& text, std::size_t width) {
+        std::string field(width, '\0');
+        field.replace(0, text.size(), text);
+        os.write(field.data(), static_cast<std::streamsize>(width));
+    };
+    narrow("Leak", 64);
+    bin::Write<std::uint16_t>(os, 15); // window, minutes
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<std::uint16_t>(os, i == 0 && k == 1 ? 1 : 0);
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<double>(os, k == 1 && i == 0 ? 0.25 : 0.0);
+    bin::Write<std::uint16_t>(os, 1); // unit
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<std::uint16_t>(os, 0);
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < n; ++i)
+            bin::Write<double>(os, 0.0);
+    for (int i = 0; i < n; ++i)
+        narrow(i == 0 ? "3" : "", 2);
+    for (int i = 0; i < n; ++i)
+        narrow(i == 0 ? "Mean rise" : "", 16);
+    for (int i = 0; i < 4 * n; ++i)
+        CStr(i == n ? u"Rises too fast"_s : CStr()).Write(os);
+    CScrRpt1DStat item(0);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(item.Read(is));
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "the whole record is read";
+    const SScrStatLimits& l = item.Limits();
+    EXPECT_EQ(item.GetTitle(), u"Leak"_s);
+    EXPECT_EQ(item.Selection().variable, 2);
+    EXPECT_EQ(item.Selection().windowMinutes, 15);
+    EXPECT_EQ(item.Selection().unit, 1);
+    EXPECT_EQ(l.upperFailOn[0], 1);
+    EXPECT_EQ(l.upperFail[0], 0.25);
+    EXPECT_EQ(l.decimals[0], u"3"_s);
+    EXPECT_EQ(l.label[0], u"Mean rise"_s);
+    EXPECT_EQ(l.upperFailMsg[0], u"Rises too fast"_s);
+}
+
+// Older histogram records: version 3 holds a condition number in place of
+// the show-if record, version 1 no condition and a narrow title.
+TEST_F(ScrReportRecords, OlderHistogramRecords)
+{
+    for (const std::uint8_t version : {std::uint8_t{3}, std::uint8_t{1}}) {
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, version);
+        if (version == 3)
+            bin::Write<std::int32_t>(os, 2); // condition 1 required
+        for (std::uint16_t i = 0; i < 6; ++i)
+            bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(10 + i));
+        if (version == 1) {
+            std::string title(64, '\0');
+            title.replace(0, 6, "Spread");
+            os.write(title.data(), 64);
+        } else {
+            CStr(u"Spread"_s).Write(os);
+        }
+        for (int i = 0; i < 6; ++i)
+            bin::Write<std::uint16_t>(os, i < 2 ? 1 : 0);
+        bin::Write<std::uint16_t>(os, 0); // logarithmic
+        bin::Write<double>(os, 0.5);
+        bin::Write<double>(os, 500.0);
+        bin::Write<std::uint16_t>(os, 64);
+        CScrRptHistogram item(0);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(item.Read(is)) << int(version);
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << int(version);
+        EXPECT_EQ(item.GetTitle(), u"Spread"_s) << int(version);
+        EXPECT_EQ(item.variable[5], 15) << int(version);
+        EXPECT_EQ(item.enabled[1], 1) << int(version);
+        EXPECT_EQ(item.enabled[2], 0) << int(version);
+        EXPECT_EQ(item.linear, 0) << int(version);
+        EXPECT_EQ(item.lower, 0.5) << int(version);
+        EXPECT_EQ(item.upper, 500.0) << int(version);
+        EXPECT_EQ(item.bins, 64) << int(version);
+        if (version == 3) {
+            EXPECT_EQ(item.GetShowIf().condition, 0) << "a condition number clears the always flag";
+            EXPECT_EQ(item.GetShowIf().choices[1], CScrShowIfData::kSet);
+        } else {
+            EXPECT_EQ(item.GetShowIf().condition, 1) << "no condition: always shown";
+        }
+    }
+}
+
 TEST_F(ScrReportRecords, DataReportRoundTripsAndRefusesUnknownItems)
 {
     CScrRptData report(0);
@@ -324,7 +422,8 @@ TEST_F(ScrReportRecords, MissingOrEmptyTableGivesOneErrorLine)
     EXPECT_EQ(verdicts.verdicts[0].flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
 }
 
-TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
+// A list is read whole or not at all, as its editor shows it.
+TEST_F(ScrReportRecords, AReportListWithAKindItCannotReadGivesNoReports)
 {
     CScrRptData data(0);
     CScrRptLog log;
@@ -333,10 +432,11 @@ TEST_F(ScrReportRecords, ReportListStopsAtAKindItCannotRead)
     // The third report claims the summary kind.
     const std::size_t third = 2 + 2 + data.GetSize() + 2 + log.GetSize();
     body[third] = 2;
-    const auto reports = ReadScrReportList(0, body);
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[1]->GetKind(), CScrRpt::kLog);
-    EXPECT_EQ(reports[1]->GetTitle(), CStr(3313));
+    EXPECT_TRUE(ReadScrReportList(0, body).empty());
+    // Cut short inside the last report: nothing either.
+    const std::string whole = WriteScrReportList({&data, &log, &after});
+    EXPECT_EQ(ReadScrReportList(0, whole).size(), 3u);
+    EXPECT_TRUE(ReadScrReportList(0, whole.substr(0, whole.size() - 1)).empty());
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "sample/CScrSample.h"
 #include "sample/ScrSampleReports.h"
 #include "scriptreports/CScrRpt1DStat.h"
+#include "scriptreports/CScrReportOptList.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrReportFixture.h"
 #include "scriptreports/ScrSampleReportRun.h"
+#include "scripttest/CScrReportOpt.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@ protected:
     void TearDown() override
     {
         SetScrSampleReports(nullptr);
+        SetScrReportListReader(nullptr);
         SampleFixture::TearDown();
     }
 
@@ -102,6 +105,30 @@ TEST_F(ScrSampleReport, NothingToGenerateWithoutASelectedReport)
 {
     MakeSample("off.SVT", 10, false);
     auto sample = CreateScrSample(0, &m_manager, Path("off.SVT"), accessvalue::kRead);
+    EXPECT_EQ(sample->GetReportCount(), 0);
+    CReportModel model;
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+    EXPECT_EQ(model.GetReportCount(), 0u);
+}
+
+// A stored list that cannot be read whole: the count on the sample's form
+// and what File > Report makes agree (nothing), rather than the form
+// saying none while the reports before the damage are still made.
+TEST_F(ScrSampleReport, ADamagedReportListMakesNoneOfItsReports)
+{
+    MakeSample("damaged.SVT", 10);
+    {
+        auto sample = CreateScrSample(0, &m_manager, Path("damaged.SVT"), accessvalue::kEdit);
+        CScrRptLog log;
+        CScrRptData data(0);
+        std::string body = WriteScrReportList({&data, &log, &data});
+        body[2 + 2 + data.GetSize() + 2 + log.GetSize()] = 9; // no such kind
+        sample->GetReportOptions()->GetReportList().SetBody(2, body);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    InstallScrReportListReader();
+    auto sample = CreateScrSample(0, &m_manager, Path("damaged.SVT"), accessvalue::kRead);
+    EXPECT_EQ(sample->GetReportOptions()->GetReportCount(), 0);
     EXPECT_EQ(sample->GetReportCount(), 0);
     CReportModel model;
     sample->GenerateReports(model, EReportRunPurpose::kUnattended);

@@ -81,6 +81,30 @@ TEST(ScrStatistics, VerdictsAgainstLimits)
     EXPECT_EQ(item.Evaluate(0, 9.0).code, 3) << "no limit on";
 }
 
+// The item's verdict for the run: nothing without a statistic under test
+// (shown and with a limit on), "not evaluated" without records, else the
+// flags of the limits met.
+TEST(ScrStatistics, TheItemsVerdictForTheRun)
+{
+    CScrRpt1DStat item(0);
+    item.SetTitle(u"Drift"_s);
+    SScrStatLimits& l = item.Limits();
+    l.upperFailOn[0] = 1; // a limit on the mean, not shown
+    l.upperFail[0] = 10;
+    StatRecords none = Series({});
+    StatRecords some = Series({{0.0, 11.0f}, {30.0, 13.0f}});
+    const SStyledText untested = item.CheckLimits({0}, *some);
+    EXPECT_TRUE(untested.text.IsEmpty());
+    EXPECT_EQ(untested.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    l.show[0] = 1;
+    const SStyledText empty = item.CheckLimits({0}, *none);
+    EXPECT_EQ(empty.text, u"Drift"_s);
+    EXPECT_EQ(empty.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
+    const SStyledText failed = item.CheckLimits({0}, *some);
+    EXPECT_EQ(failed.text, u"Drift"_s);
+    EXPECT_EQ(failed.flags, (std::array<std::uint8_t, 4>{0, 1, 0, 0})) << "mean 12 above 10";
+}
+
 TEST(ScrStatistics, UnitFactorScalesPrintingAndComparing)
 {
     scrvars::SetUnitTable(0, 0, {{10076, 1.0}, {10126, 1000.0}});
@@ -188,6 +212,37 @@ TEST(ScrStatistics, CovarianceScalesByBothUnitFactors)
     EXPECT_DOUBLE_EQ(item.UnitFactor(12), 1000.0);
     scrvars::SetUnitTable(0, 0, {});
     scrvars::SetUnitTable(0, 1, {});
+}
+
+// The x of a time axis: minutes of the record time (mode 0) or minutes
+// from the first record (mode 1); an x range whose minimum lies above its
+// maximum takes no point.
+TEST(ScrStatistics, TwoVariableTimeAxesAndAnInvertedRange)
+{
+    StatRecords records = Series({{60.0, 1.0f}, {120.0, 3.0f}});
+    struct SCase {
+        std::uint16_t xMode;
+        bool inverted;
+        int count;
+        double xMin, xMax;
+    };
+    for (const SCase c : {SCase{1, false, 2, 0.0, 1.0}, SCase{0, false, 2, 1.0, 2.0}, SCase{0, true, 0, 0.0, 0.0}}) {
+        CScrRpt2DStat item(0);
+        item.Selection().xMode = c.xMode;
+        item.Selection().yVariable = 0;
+        if (c.inverted) {
+            item.Selection().xRangeOn = 1;
+            item.Selection().xMin = 2.0;
+            item.Selection().xMax = 1.0;
+        }
+        SScr2DPoints points;
+        ASSERT_TRUE(item.CollectPoints({0}, *records, points));
+        EXPECT_EQ(points.Count(), c.count) << c.xMode;
+        if (c.count == 0)
+            continue;
+        EXPECT_DOUBLE_EQ(points.x.GetMin(), c.xMin) << c.xMode;
+        EXPECT_DOUBLE_EQ(points.x.GetMax(), c.xMax) << c.xMode;
+    }
 }
 
 TEST(ScrStatistics, OnePointGivesTheTooFewTexts)

@@ -1,7 +1,9 @@
 // Summary reports: formulas over the summary variables, classification of
 // a sub-report's result, records and copies.
 
+#include "analysisscripts/CScrShowIfData.h"
 #include "datafiles/SScriptFlavour.h"
+#include "foundation/BinaryIO.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "scriptreports/CScrRpt.h"
@@ -282,6 +284,40 @@ TEST(ScrSummaryRecords, RoundTripDecimalsAndCopies)
               0u);
 }
 
+// A sub-report record of version 1 ends with a condition number in place
+// of the show-if record: 2 clears "always" and requires condition 1.
+TEST(ScrSummaryRecords, AVersionOneSubReportReadsItsConditionNumber)
+{
+    RegisterShowIfVersions(0, {0, 7, 8});
+    ScrSummaryVariables vars;
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, 1);
+    for (const char16_t* text : {u"Leak", u"rate", u"rate * 2", u"Pa/min"})
+        CStr(text).Write(os);
+    bin::Write<std::uint16_t>(os, 3); // decimals
+    for (int i = 0; i < 4; ++i)
+        bin::Write<std::uint16_t>(os, i == 1 ? 1 : 0);
+    for (int i = 0; i < 4; ++i)
+        bin::Write<double>(os, i == 1 ? 5.0 : 0.0);
+    for (int i = 0; i < 4; ++i)
+        CStr(i == 1 ? u"too high"_s : CStr()).Write(os);
+    bin::Write<std::int32_t>(os, 2); // copies
+    bin::Write<std::uint32_t>(os, 2);
+    CScrSummarySubRpt sub(0, vars);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(sub.Read(is));
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "the whole record is read";
+    EXPECT_EQ(sub.GetTitle(), u"Leak"_s);
+    EXPECT_EQ(sub.formula, u"rate * 2"_s);
+    EXPECT_EQ(sub.decimals, 3);
+    EXPECT_EQ(sub.limitOn[1], 1);
+    EXPECT_EQ(sub.limitValue[1], 5.0);
+    EXPECT_EQ(sub.limitMessage[1], u"too high"_s);
+    EXPECT_EQ(sub.copyCount, 2);
+    EXPECT_EQ(sub.GetShowIf().condition, 0) << "a condition number clears the always flag";
+    EXPECT_EQ(sub.GetShowIf().choices[1], CScrShowIfData::kSet);
+}
+
 TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
 {
     SummaryRun f;
@@ -334,13 +370,13 @@ TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
     ASSERT_EQ(again.verdicts.size(), 2u);
     EXPECT_EQ(again.verdicts[1].flags[1], 1);
 
-    // A damaged count is refused without reading on.
+    // A damaged count is refused, and with it the whole list.
     std::string damaged = body;
     std::stringstream probe;
     log.Write(probe);
     const std::size_t countAt = 2 + 2 + probe.str().size() + 2 + 1 + summary.GetTitle().GetStreamSize() + 1;
     damaged[countAt + 3] = static_cast<char>(0x7f);
-    EXPECT_EQ(ReadScrReportList(0, damaged).size(), 1u);
+    EXPECT_EQ(ReadScrReportList(0, damaged).size(), 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -173,6 +174,9 @@ TEST_F(ScrLiveViews, TheLogViewFollowsEntriesAddedDuringTheRun)
     log->AddEntry(CTimeStamp(1700000060), u"Valve 3 opened"_s);
     EXPECT_EQ(shownTexts(), (std::vector<CStr>{u"Run started"_s, u"Valve 3 opened"_s}))
         << "an entry added during the run shows at once";
+    for (std::size_t i = 0; i < live->GetReport()->GetItemList().GetCount(); ++i)
+        EXPECT_EQ(live->GetReport()->GetItemList().GetAt(i)->GetFlags() & CReportDataItemBase::kFlagEditable, 0)
+            << "the log is shown, not edited, also after a refill";
     Save(m_host.get(), "scr_log_live_view.png");
     view.reset();
     log->AddEntry(CTimeStamp(1700000120), u"After the view closed"_s); // no view is told

@@ -13,6 +13,7 @@
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
+#include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
 #include "scriptreports_ui/ScrReportEditors.h"
 
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,6 +108,13 @@ TEST_F(ScrReportEditors, GraphRangesAndScalesFollowTheirSwitches)
         ASSERT_TRUE(minimum && start);
         EXPECT_FALSE(minimum->isEnabled()) << "an automatic axis has no fixed range to edit";
         EXPECT_FALSE(start->isEnabled()) << "no start limit";
+        // The record selection names the times' unit and what is counted.
+        for (unsigned id : {2005u, 2006u}) {
+            auto* unit = Control<QLabel>(id);
+            EXPECT_TRUE(unit && unit->text().toStdString() == CStr(scrrpttext::kMinutesUnit).ToUtf8()) << id;
+        }
+        for (unsigned id : {2013u, 2014u})
+            EXPECT_NE(Control<QLabel>(id), nullptr) << id;
         Control<QCheckBox>(1721)->click();
         Control<QCheckBox>(2001)->click();
         EXPECT_TRUE(minimum->isEnabled());
@@ -179,6 +188,41 @@ TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
     EXPECT_TRUE(editor.RunModal());
     ASSERT_EQ(report.GetItemCount(), 2u);
     EXPECT_EQ(report.GetItem(1)->GetKind(), CScrRptItem::kHistogram);
+}
+
+// The statistics editors name the table the item reads, from the data
+// report's editor; a report whose table the run does not hold names none.
+TEST_F(ScrReportEditors, StatisticsEditorsNameTheTableTheyRead)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(u"Continuous"_s)->channels = {0, 1};
+    struct Case {
+        const char16_t* table;
+        unsigned add;
+        QString shown;
+    };
+    const Case cases[] = {{u"Continuous", CScrRptDataEdit::kAdd1D, "Continuous"},
+                          {u"Continuous", CScrRptDataEdit::kAdd2D, "Continuous"},
+                          {u"Gone", CScrRptDataEdit::kAdd1D, ""}};
+    for (const Case& c : cases) {
+        CScrRptData report(0);
+        report.SetTableName(CStr(c.table));
+        CScrRptDataEdit editor(nullptr, report, tables);
+        QString shown = "(no control)";
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            w->FindControl(CScrRptDataEdit::kList)->ChooseItem(0);
+            QTimer::singleShot(0, [&]() {
+                if (auto* label = Control<QLabel>(1550))
+                    shown = label->text();
+                ClickInModal("Cancel");
+            });
+            w->FindControl(c.add)->Click();
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        });
+        editor.RunModal();
+        EXPECT_EQ(shown, c.shown) << c.add;
+    }
 }
 
 } // namespace
@@ -316,6 +360,31 @@ TEST_F(ScrReportEditors, TheTwoVariableItemsXRangeKeepsItsMinimumAtOrBelowItsMax
     EXPECT_TRUE(clearedWhenInOrder);
     EXPECT_DOUBLE_EQ(stat.Selection().xMin, 5.0);
     EXPECT_DOUBLE_EQ(stat.Selection().xMax, 8.0);
+}
+
+// The histogram's bin count stays between 10 and 1024: OK keeps the
+// dialog open on a count outside and takes one inside.
+TEST_F(ScrReportEditors, TheHistogramsBinCountStaysBetweenTenAnd1024)
+{
+    CScrRptHistogram histogram(0);
+    std::vector<bool> refused;
+    QTimer::singleShot(0, [&]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        for (const char* typed : {"9", "1025"}) {
+            TypeIn(2020, typed);
+            ClickInModal("OK");
+            refused.push_back(QApplication::activeModalWidget() == dialog);
+            if (QApplication::activeModalWidget() != dialog)
+                return;
+        }
+        TypeIn(2020, "1024");
+        ClickInModal("OK");
+        if (QApplication::activeModalWidget() == dialog)
+            ClickInModal("Cancel");
+    });
+    EXPECT_TRUE(RunScrItemEditor(histogram, nullptr, nullptr));
+    EXPECT_EQ(refused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(histogram.bins, 1024);
 }
 
 // The two-variable item chooses through the summary variable's sub-editor:

@@ -17,6 +17,7 @@
 #include "scriptreports/CScrRptSummary.h"
 #include "scriptreports_ui/CScrReportOptEditor.h"
 #include "scriptreports_ui/ScrReportWindows.h"
+#include "scripttest/CScrAnalysisCond.h"
 #include "scripttest/CScrReportOpt.h"
 
 #include <QAbstractButton>
@@ -225,6 +226,20 @@ TEST_F(ScrReportOptEditor, LoadAndAppendTakeTheReportSetOfAScriptTestFile)
     EXPECT_TRUE(editor->OnLoadOptions());
     EXPECT_EQ(StoredTitles(options), "P,Q") << "loading replaces the set";
     CFileSelector::SetDialogRunner(nullptr);
+
+    // A file without report options: the load fails and the set stays.
+    {
+        CScrAnalysisCond script(0, &m_manager, Path("script.SAC"), accessvalue::kEdit);
+        ASSERT_TRUE(script.SaveAs(CFileSpec()));
+    }
+    {
+        test::CFakeMessagePresenter messages;
+        EXPECT_FALSE(editor->LoadOptions(Path("script.SAC")));
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_GE(messages.boxes[0].text.Find(u"script.SAC"_s), 0) << "the message names the file";
+    }
+    EXPECT_EQ(StoredTitles(options), "P,Q") << "a file that could not be read takes nothing away";
+    EXPECT_EQ(editor->GetListEditor()->GetListField()->GetItemCount(), 3) << "the list shows the kept set";
 
     ASSERT_EQ(offered.size(), 2u);
     for (const std::vector<CStr>& patterns : offered) {

@@ -5,6 +5,7 @@
 // answers, the end of a run, and its saved state.
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CDebugShowState.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "scripttest/CScrAnlMon.h"
@@ -234,6 +235,20 @@ TEST_F(ScrAnlMonTest, PromptsAnswerWithTheirMessagesAndAClearedPromptDoesNotAbor
     monitor.OnDataPromptState(true, 1);
     monitor.OnDataPromptState(true, 2);
     EXPECT_EQ(prompts.events, (std::vector<std::string>{"open data 1", "close data", "open data 2"}));
+
+    // A monitor that goes (the run window closes) closes its open prompts
+    // and sends nothing.
+    {
+        CTestMonitor leaving(channel, &ports, 0);
+        leaving.Start();
+        leaving.OnPromptState(true, 1, 1);
+        leaving.OnDataPromptState(true, 4);
+        channel.sent.clear();
+        prompts.events.clear();
+    }
+    EXPECT_EQ(prompts.events, (std::vector<std::string>{"close wait", "close data"}));
+    EXPECT_TRUE(channel.sent.empty());
+    EXPECT_EQ(monitor.GetStateNumber(), 1290);
 }
 
 TEST_F(ScrAnlMonTest, TheRunEndsWithStopRecordingOnceEverythingIsFetched)
@@ -291,6 +306,26 @@ TEST_F(ScrAnlMonTest, ResumeNeedsARunningScriptAndTheSavedStateReadsOnlyVersionO
     std::istringstream bad(v2);
     EXPECT_FALSE(back.Load(bad));
     EXPECT_TRUE(bad.fail());
+}
+
+// The show-status listing names a running monitor with its instrument and
+// gives its counters; a monitor that is gone leaves the listing.
+TEST_F(ScrAnlMonTest, TheShowStatusListingNamesTheMonitorAndItsCounters)
+{
+    const bool existed = CDebugShowState::Exists();
+    CDebugShowState::Create();
+    {
+        CTestMonitor monitor(channel, &ports, 0);
+        monitor.Start();
+        monitor.OnLogStatus(9);
+        const std::string text = CDebugShowState::BuildStatusText();
+        EXPECT_NE(text.find("CScrAnlMon (Leak test)\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("announced 8"), std::string::npos) << text;
+        EXPECT_NE(text.find("parts to finish 3"), std::string::npos) << text;
+    }
+    EXPECT_EQ(CDebugShowState::BuildStatusText().find("CScrAnlMon"), std::string::npos);
+    if (!existed)
+        CDebugShowState::Destroy();
 }
 
 TEST(ScrDataPromptLimit, IsTheLargestNumberOfTheFormat)

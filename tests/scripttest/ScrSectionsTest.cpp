@@ -174,6 +174,63 @@ TEST_F(ScrSectionsTest, LoadingFromAnotherFileKeepsTheOwnSegments)
     EXPECT_EQ(back.conditions->GetScript().GetBody(), "A");
 }
 
+// Taking a section from a file that does not hold it (an import of the
+// wrong file) fails and keeps what the section held: the script or the
+// report list being edited is not lost.
+TEST_F(ScrSectionsTest, AFailedLoadFromAnotherFileKeepsWhatTheSectionHeld)
+{
+    {
+        CScrReportOpt reportsOnly(0, &m_manager, Path("only.SRO"), accessvalue::kEdit);
+        ASSERT_TRUE(reportsOnly.SaveAs(CFileSpec()));
+        CScrAnalysisCond scriptOnly(0, &m_manager, Path("only.SAC"), accessvalue::kEdit);
+        ASSERT_TRUE(scriptOnly.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot root(&m_manager, Path("keep.SVT"), 0);
+    FillSections(root);
+    ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    const std::uint16_t segment = root.conditions->GetScriptSegmentId();
+    EXPECT_FALSE(root.conditions->LoadFrom(Path("only.SRO"), accessvalue::kRead));
+    EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s);
+    EXPECT_EQ(root.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    EXPECT_EQ(root.conditions->GetScriptSegmentId(), segment);
+    EXPECT_FALSE(root.reports->LoadFrom(Path("only.SAC"), accessvalue::kRead));
+    EXPECT_EQ(root.reports->GetDescription(), u"Leak reports"_s);
+    EXPECT_EQ(root.reports->GetReportCount(), 2);
+
+    // A failed read of the own file still leaves the defaults.
+    CSubsetFile* own = root.GetSubsetFile();
+    own->RemoveSubset(root.conditions->GetScriptSegmentId());
+    EXPECT_FALSE(root.conditions->Load(own));
+    EXPECT_EQ(root.conditions->GetScript().GetStepCount(), 0);
+}
+
+// Exporting the test's script into a file of its own (Export Script...)
+// keeps the id of the test's own segment: the test saved afterwards still
+// finds its script, and the exported file holds the same script.
+TEST_F(ScrSectionsTest, SavingIntoAnotherFileKeepsTheOwnSegment)
+{
+    {
+        CScrTestRoot root(&m_manager, Path("export.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        // The script written once more without freeing its first segment:
+        // its id is not the one a new file gives first.
+        root.conditions->ReleaseScriptSegment(nullptr);
+        ASSERT_TRUE(root.conditions->Save(root.GetSubsetFile()));
+        ASSERT_TRUE(root.GetSubsetFile()->Commit());
+        const std::uint16_t own = root.conditions->GetScriptSegmentId();
+        ASSERT_NE(own, 3100);
+        ASSERT_TRUE(root.conditions->SaveAs(Path("exported.SAC")));
+        EXPECT_EQ(root.conditions->GetScriptSegmentId(), own) << "the test's own id stays";
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+    }
+    CScrTestRoot back(&m_manager, Path("export.SVT"), 0);
+    EXPECT_EQ(back.conditions->GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    CScrAnalysisCond exported(0, &m_manager, Path("exported.SAC"), accessvalue::kRead);
+    EXPECT_EQ(exported.GetScript().GetBody(), "EVACUATE;HOLD 600;RECORD P1");
+    EXPECT_EQ(exported.GetDescription(), u"Manifold leak"_s);
+}
+
 TEST_F(ScrSectionsTest, OlderLayoutsCarryTheirRecordInline)
 {
     // Version 1: a 41-character description, then the record itself.
@@ -292,6 +349,36 @@ TEST_F(ScrSectionsTest, AFirstLayoutCollectedDataBodyReadsWithItsThirtyTwoTables
         if (!writtenBack)
             ASSERT_TRUE(root.SaveAs(CFileSpec()));
     }
+}
+
+// A collected-data body cut short does not load: the run's section keeps
+// its defaults rather than half a table list, and the file still opens.
+TEST_F(ScrSectionsTest, ACutCollectedDataBodyFailsAndKeepsTheDefaults)
+{
+    struct CVersionFourPart : test::CPayloadPart {
+        using CPayloadPart::CPayloadPart;
+        std::uint8_t GetVersion() const override { return 4; }
+        bool CanReadVersion(std::uint8_t) const override { return true; }
+    };
+    {
+        CScrTestRoot root(&m_manager, Path("cut.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        CVersionFourPart stored(root.GetHub(), 1054);
+        ASSERT_TRUE(root.GetSubsetFile()->ReadSubsetDirect(stored));
+        ASSERT_EQ(stored.GetVersionByte(), 4);
+        ASSERT_GT(stored.m_payload.size(), 100u);
+        CVersionFourPart cut(root.GetHub(), 1054, stored.m_payload.substr(0, stored.m_payload.size() / 2));
+        ASSERT_TRUE(root.GetSubsetFile()->WriteSubset(cut) && root.GetSubsetFile()->Commit());
+    }
+    CScrTestRoot root(&m_manager, Path("cut.SVT"), 0);
+    ASSERT_NE(root.GetSubsetFile(), nullptr);
+    EXPECT_FALSE(root.collected->Load(root.GetSubsetFile()));
+    EXPECT_EQ(root.collected->GetDescription(), CScrCollectedData(nullptr).GetDescription());
+    EXPECT_EQ(root.collected->GetTable(3).recordCount, 0u);
+    EXPECT_TRUE(root.collected->GetTable(3).blocks.empty());
+    EXPECT_TRUE(root.collected->GetRunConditions().empty());
+    EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s) << "the other sections read on";
 }
 
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)

@@ -157,6 +157,14 @@ TEST_F(ScrRunWindowsTest, TheDataPromptTakesOnlyNumbersOfTheVariablesFormat)
     ASSERT_NE(prompt, nullptr);
     auto* field = prompt->findChild<QLineEdit*>(QString::number(CScrWaitPromptDataDefault::kValue));
     ASSERT_NE(field, nullptr);
+    // The number is labelled with the variable asked for and its unit.
+    auto* name = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kName));
+    auto* unit = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kUnit));
+    ASSERT_TRUE(name && unit);
+    EXPECT_EQ(name->text().toStdString(), (CStr(30391) + u":"_s).ToUtf8());
+    EXPECT_EQ(unit->text().toStdString(), CStr(10076).ToUtf8());
+    prompt->adjustSize();
+    prompt->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/scr_data_prompt.png"));
     struct SCase {
         const char* typed;
         bool sent;

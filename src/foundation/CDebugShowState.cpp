@@ -1,4 +1,4 @@
-#include "app/CDebugShowState.h"
+#include "foundation/CDebugShowState.h"
 
 #include "foundation/CUserMessage.h"
 

@@ -349,7 +349,16 @@ bool CCoordSubset::LoadFromFile(const CFileSpec& path, std::int32_t access, int 
     // A load from another file never changes the product group of the own file.
     const CStr group0 = file ? file->GetAttribute(0) : CStr();
     const CStr group8 = file ? file->GetAttribute(8) : CStr();
+    // A section taken from another file that does not give it (the user's
+    // "take from a file" picked the wrong one) keeps what it held: a failed
+    // read resets the section, and the user's edits would be lost to it.
+    const bool kept = PushSnapshot();
     const bool loaded = Load(other);
+    if (kept) {
+        if (!loaded)
+            RestoreSnapshot();
+        PopSnapshot();
+    }
     if (file && !group0.IsEmpty())
         file->SetAttribute(0, group0);
     if (file && !group8.IsEmpty())

@@ -135,7 +135,10 @@ void CDegasStartSingle::OnBrowse()
         return;
     // The degas then runs with the file's own conditions, shown in the
     // conditions area, where the user may still take another file's.
-    m_conditions.LoadFrom(m_sample.GetFileSpec(), accessvalue::kRead);
+    // A file without readable conditions shows the defaults, never the
+    // conditions of the file chosen before.
+    if (!m_conditions.LoadFrom(m_sample.GetFileSpec(), accessvalue::kRead))
+        m_conditions.SetDefaults();
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* c = w->FindControl(kFile))
             c->SetText(m_sample.GetFileSpec().GetCompactPath(kSingleCompactPath));

@@ -481,9 +481,24 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     const std::uint16_t degasFlag = m_info->GetDegasFlag();
     const CollectedDataType dataType = m_info->GetCollectedDataType();
     const std::int32_t read = accessvalue::kRead;
+    // A part that fails to load resets itself, and the parts before it were
+    // already taken: every part goes back to what it held, so a file that
+    // gives only some of them changes nothing and loses no edit.
+    CDataContainer* const parts[] = {m_info.get(),       m_tube.get(),   m_degas.get(),
+                                     m_conditions.get(), m_adsorptive, m_reportOptions.get()};
+    bool kept[std::size(parts)] = {};
+    for (std::size_t i = 0; i < std::size(parts); ++i)
+        kept[i] = parts[i]->PushSnapshot();
     const bool ok = m_info->LoadFrom(path, read) && m_tube->LoadFrom(path, read) && m_degas->LoadFrom(path, read)
                     && m_conditions->LoadFrom(path, read) && m_adsorptive->LoadFrom(path, read)
                     && m_reportOptions->LoadFrom(path, read);
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        if (!kept[i])
+            continue;
+        if (!ok)
+            parts[i]->RestoreSnapshot();
+        parts[i]->PopSnapshot();
+    }
     m_info->SetDegasFlag(degasFlag);
     m_info->SetCollectedDataType(dataType);
     m_collected->AttachSampleParts();

@@ -600,6 +600,12 @@ TEST_F(CCoordSubsetTest, LoadFromAnotherFileKeepsTheOwnGroupNames)
     EXPECT_EQ(doc->GetFileGroupName(), u"5135"_s);
     EXPECT_EQ(m_manager.FindOpenFile(Path("other.SMP")), nullptr);
     EXPECT_FALSE(doc->LoadFrom(Path("missing.SMP"), 3));
+    // A file that does not give the section leaves what the section held
+    // (a failed read of its own file still resets it).
+    MakeFile("bare.SMP", {{300, "bare"}});
+    doc->Child()->m_text = "typed";
+    EXPECT_FALSE(doc->Child()->LoadFrom(Path("bare.SMP"), 3));
+    EXPECT_EQ(doc->Child()->m_text, "typed");
 }
 
 TEST_F(CCoordSubsetTest, PartTreeQueries)

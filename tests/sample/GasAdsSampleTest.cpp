@@ -324,3 +324,24 @@ TEST_F(GasAdsSampleTest, InformationRowsNameTheFileGroups)
 }
 
 } // namespace
+
+// Parameters taken from a file that gives only some of the parts: the ones
+// before the unreadable part were already taken, the unreadable one reset
+// itself; all go back, so the user's edits are not lost to that file.
+TEST_F(GasAdsSampleTest, AFileThatGivesOnlySomePartsChangesNothing)
+{
+    {
+        auto partial = NewSample("partial.SMP");
+        partial->GetDegasConditions()->HoldTime = 777;
+        partial->GetInfo()->SetDescriptionAt(2, u"from the partial file"_s);
+        ASSERT_TRUE(partial->SaveAs(CFileSpec()));
+        partial->GetSubsetFile()->RemoveSubset(partial->GetReportOptions()->GetSubsetType());
+        ASSERT_TRUE(partial->GetSubsetFile()->Commit());
+    }
+    auto sample = NewSample("target.SMP");
+    sample->GetDegasConditions()->HoldTime = 123;
+    sample->GetInfo()->SetDescriptionAt(2, u"typed here"_s);
+    EXPECT_FALSE(sample->ApplyParametersFrom(Path("partial.SMP"), false));
+    EXPECT_EQ(sample->GetDegasConditions()->HoldTime, 123);
+    EXPECT_EQ(sample->GetInfo()->GetDescription(2), u"typed here"_s);
+}

@@ -284,6 +284,27 @@ void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
         }
         out += kCrLf;
     }
+    // A surface of more than one layer on axes the graph has (as drawn):
+    // one row per x value, the x value and a TAB before each layer's value
+    // (empty where a layer runs short).
+    const CRSGraphSurfaceData* surface = graph.GetSurface();
+    const CDataSetColumnList* columns = graph.GetBoundColumns();
+    const auto hasAxis = [&](std::int32_t id) { return graph.FindAxis(static_cast<std::uint32_t>(id)) != nullptr; };
+    if (!surface || !columns || surface->columns.size() < 2 || !hasAxis(surface->values[0]) ||
+        !hasAxis(surface->values[1]) || !hasAxis(surface->values[2]))
+        return;
+    const SSurfaceColumns cols = ResolveSurfaceColumns(*surface, *columns);
+    const std::size_t count = cols.x ? cols.x->GetLength() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += cols.x->IsText() ? cols.x->Texts()[i].Str() : NumberText(cols.x->Values()[i]);
+        for (const CDataSetColumn* layer : cols.layers) {
+            out.push_back(u'\t');
+            if (layer && layer->IsNumeric() && i < layer->Values().size())
+                out += NumberText(layer->Values()[i]);
+        }
+        out += kCrLf;
+    }
+    out += kCrLf;
 }
 
 void WriteHeaderText(CReportHeaderData& header, std::u16string& out)

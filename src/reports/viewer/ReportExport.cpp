@@ -266,6 +266,9 @@ void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
             const CDataSetColumn* y = c->slots[1].bound;
             if (!x || x->GetLength() == 0)
                 break;
+            // A curve kept out of the text still passes on to its chain.
+            if (!c->GetViewFlag())
+                continue;
             out += c->title.Str();
             out += kCrLf;
             out += xAxis ? xAxis->title.Str() : u"";

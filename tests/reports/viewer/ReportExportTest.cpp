@@ -286,3 +286,27 @@ TEST(ReportExport, AStoredSurfaceReachesTheWorkbookAndTheText)
         std::string::npos)
         << text;
 }
+
+// A curve whose export flag is clear stays out of the graph's text; the
+// curve chained behind it is still written.
+TEST(ReportExport, ACurveKeptOutOfTheTextPassesOnToItsChain)
+{
+    CDataSetColumn x(1), y(2);
+    x.AppendValue(0.5);
+    y.AppendValue(12.25);
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
+    CRSGraphCurveData* first = graph.AddCurve(u"Adsorption", &x, 1, &y, 2);
+    auto second = std::make_unique<CRSGraphCurveData>();
+    second->title = u"Desorption"_s;
+    second->SetDataColumn(0, &x, 1);
+    second->SetDataColumn(1, &y, 2);
+    first->ChainCurve(std::move(second));
+    first->viewFlag = 0;
+    std::u16string out;
+    WriteGraphText(graph, out);
+    const std::string text = CStr(out).ToUtf8();
+    EXPECT_EQ(text.find("Adsorption"), std::string::npos) << text;
+    EXPECT_NE(text.find("Desorption\r\nP/Po\tQuantity\r\n0.5\t12.25\r\n"), std::string::npos) << text;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -209,8 +210,12 @@ void WriteTextItemText(const CReportTextData& item, std::u16string& out)
 
 namespace {
 
+// A missing value (not a number) or an infinity leaves its field empty, as
+// a table's missing value does.
 std::u16string NumberText(double v)
 {
+    if (!std::isfinite(v))
+        return u"";
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     if (r.ec != std::errc())

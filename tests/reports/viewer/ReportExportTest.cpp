@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -309,4 +310,23 @@ TEST(ReportExport, ACurveKeptOutOfTheTextPassesOnToItsChain)
     const std::string text = CStr(out).ToUtf8();
     EXPECT_EQ(text.find("Adsorption"), std::string::npos) << text;
     EXPECT_NE(text.find("Desorption\r\nP/Po\tQuantity\r\n0.5\t12.25\r\n"), std::string::npos) << text;
+}
+
+// A curve's missing value (not a number) or an infinity leaves its field
+// empty in the graph's text; the row and its TAB stay.
+TEST(ReportExport, AGraphsMissingValuesLeaveTheirFieldsEmpty)
+{
+    CDataSetColumn x(1), y(2);
+    for (double v : {0.1, 0.2, 0.3})
+        x.AppendValue(v);
+    for (double v : {5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        y.AppendValue(v);
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
+    graph.AddCurve(u"Adsorption", &x, 1, &y, 2);
+    std::u16string out;
+    WriteGraphText(graph, out);
+    const std::string text = CStr(out).ToUtf8();
+    EXPECT_NE(text.find("0.1\t5\r\n0.2\t\r\n0.3\t\r\n"), std::string::npos) << text;
 }

@@ -7,8 +7,13 @@
 
 #include <dirent.h>
 
+#include <vector>
+
+#include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
@@ -275,4 +280,57 @@ TEST(SaveAs, TheWaitCursorShowsWhileTheFileIsWrittenAndGoesAfter)
     ASSERT_GT(drawn, 0);
     EXPECT_EQ(waiting, drawn);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is put back";
+}
+
+// The save dialog opens on the proposal's type; a name typed without an
+// extension takes the type chosen in the dialog (the writer is picked by
+// the extension, so a bare name would be refused as an unknown type).
+TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
+{
+    test::EnsureQtApp();
+    const std::vector<CStr> types{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s};
+    const struct {
+        const char16_t* path;
+        int type;
+    } found[] = {{u"/d/Sample.XLS", 1},
+                 {u"/d/Sample.xml", 2},
+                 {u"/d/Sample.PDF", 0},
+                 {u"/d/Sample", -1},
+                 {u"/d/Sample.DOC", -1}};
+    for (const auto& f : found)
+        EXPECT_EQ(FindSaveAsType(types, CFileSpec(CStr(f.path))), f.type) << CStr(f.path).ToUtf8();
+    EXPECT_EQ(CompleteSavePath(u"/d/results"_s, types, 3), CStr(u"/d/results.TXT"));
+    EXPECT_EQ(CompleteSavePath(u"/d/results.xls"_s, types, 3), CStr(u"/d/results.xls"));
+    EXPECT_EQ(CompleteSavePath(u"/d/results"_s, types, -1), CStr(u"/d/results"));
+    EXPECT_TRUE(CompleteSavePath(CStr(), types, 1).IsEmpty());
+
+    // The dialog itself: it opens on "XLS", the user types "results" and
+    // presses Save.
+    test::TempDir dir;
+    QString filterShown;
+    bool answered = false;
+    QTimer poll;
+    int rounds = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++rounds > 400) {
+            poll.stop();
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        filterShown = dialog->selectedNameFilter();
+        dialog->selectFile(QStringLiteral("results"));
+        answered = true;
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+    });
+    poll.start(25);
+    const CStr chosen = ChooseSavePathWithDialog(CFileSpec(CStr::FromUtf8(dir.File("Sample.XLS"))), types);
+    poll.stop();
+    ASSERT_TRUE(answered) << "no file dialog opened";
+    EXPECT_TRUE(filterShown.startsWith(QStringLiteral("XLS"))) << filterShown.toStdString();
+    EXPECT_EQ(chosen, CStr::FromUtf8(dir.File("results.XLS")));
 }

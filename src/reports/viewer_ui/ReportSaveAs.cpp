@@ -120,15 +120,29 @@ CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>
     for (const CStr& t : types)
         filters << ToReportQString(t.Mid(2)) + QStringLiteral(" (") + ToReportQString(t) + QStringLiteral(" ") +
                        ToReportQString(t).toLower() + QStringLiteral(")");
-    const int proposed = FindSaveAsType(types, proposal);
-    QString selected = proposed >= 0 ? filters.at(proposed) : QString();
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), ToReportQString(proposal.GetFullPath()),
-                                                        filters.join(QStringLiteral(";;")), &selected);
-    // A name typed without an extension takes the chosen type's, as the
-    // writer is picked by the extension.
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (const int proposed = FindSaveAsType(types, proposal); proposed >= 0)
+        dialog.selectNameFilter(filters.at(proposed));
+    dialog.selectFile(ToReportQString(proposal.GetFullPath()));
+    // A name typed without an extension takes the chosen type's (the writer
+    // is picked by the extension); the dialog adds it itself, so it also
+    // asks before that file is replaced.
+    const auto suffixOf = [&](const QString& filter) {
+        const auto i = filters.indexOf(filter);
+        return i >= 0 ? ToReportQString(types[static_cast<std::size_t>(i)].Mid(2)) : QString();
+    };
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CStr();
+    const QString chosen = dialog.selectedFiles().front();
     return CompleteSavePath(CStr(std::u16string_view(reinterpret_cast<const char16_t*>(chosen.utf16()),
                                                      static_cast<std::size_t>(chosen.size()))),
-                            types, static_cast<int>(filters.indexOf(selected)));
+                            types, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
 }
 
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)

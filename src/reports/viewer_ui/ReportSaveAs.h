@@ -37,7 +37,8 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
 using FChooseSavePath = std::function<CStr(const CFileSpec& proposal, const std::vector<CStr>& types)>;
 // The file dialog of the program: a save dialog with the types offered, the
 // proposal's type chosen at first; a name typed without an extension takes
-// the extension of the type chosen in the dialog.
+// the extension of the type chosen in the dialog (added by the dialog, so
+// it asks before replacing that file too).
 CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types);
 // The offered type ("*.XLS") a path's extension names, case ignored: its
 // index in types, or -1 (no or another extension).

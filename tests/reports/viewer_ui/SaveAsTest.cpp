@@ -9,9 +9,11 @@
 
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -304,33 +306,55 @@ TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
     EXPECT_EQ(CompleteSavePath(u"/d/results"_s, types, -1), CStr(u"/d/results"));
     EXPECT_TRUE(CompleteSavePath(CStr(), types, 1).IsEmpty());
 
-    // The dialog itself: it opens on "XLS", the user types "results" and
-    // presses Save.
+    // The dialog itself, answered as a user would: it opens on "XLS", the
+    // user types "results" and presses Save; when "results.XLS" is there
+    // already the dialog asks first, and No keeps the user in it (then
+    // Cancel).
     test::TempDir dir;
+    const auto choose = [&](QString& filterShown, bool& asked) {
+        int step = 0;
+        int rounds = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (++rounds > 400) {
+                poll.stop();
+                if (modal)
+                    modal->close();
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                if (QAbstractButton* no = box->button(QMessageBox::No))
+                    no->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (step == 0) {
+                filterShown = dialog->selectedNameFilter();
+                dialog->selectFile(QStringLiteral("results"));
+                // As the Save button does, from the event loop: the
+                // question it may ask runs a loop of its own, in which this
+                // timer must go on.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                step = 1;
+            } else if (asked) {
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        poll.start(25);
+        return ChooseSavePathWithDialog(CFileSpec(CStr::FromUtf8(dir.File("Sample.XLS"))), types);
+    };
     QString filterShown;
-    bool answered = false;
-    QTimer poll;
-    int rounds = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (++rounds > 400) {
-            poll.stop();
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        filterShown = dialog->selectedNameFilter();
-        dialog->selectFile(QStringLiteral("results"));
-        answered = true;
-        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
-    });
-    poll.start(25);
-    const CStr chosen = ChooseSavePathWithDialog(CFileSpec(CStr::FromUtf8(dir.File("Sample.XLS"))), types);
-    poll.stop();
-    ASSERT_TRUE(answered) << "no file dialog opened";
+    bool asked = false;
+    EXPECT_EQ(choose(filterShown, asked), CStr::FromUtf8(dir.File("results.XLS")));
     EXPECT_TRUE(filterShown.startsWith(QStringLiteral("XLS"))) << filterShown.toStdString();
-    EXPECT_EQ(chosen, CStr::FromUtf8(dir.File("results.XLS")));
+    EXPECT_FALSE(asked);
+
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("results.XLS"), "kept"));
+    EXPECT_TRUE(choose(filterShown, asked).IsEmpty());
+    EXPECT_TRUE(asked) << "no question before replacing results.XLS";
+    EXPECT_EQ(test::ReadFileBytes(dir.File("results.XLS")), "kept");
 }

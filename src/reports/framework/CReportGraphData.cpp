@@ -561,6 +561,41 @@ void CReportGraphData::WriteXml(pugi::xml_node parent) const
     }
 }
 
+SSurfaceColumns ResolveSurfaceColumns(const CRSGraphSurfaceData& surface, const CDataSetColumnList& columns)
+{
+    auto find = [&](std::int32_t id) -> const CDataSetColumn* {
+        return FindDataSetColumn(columns, static_cast<std::uint32_t>(id), CStr());
+    };
+    SSurfaceColumns r;
+    r.x = find(surface.values[3]);
+    r.layers.reserve(surface.columns.size());
+    for (std::int32_t id : surface.columns)
+        r.layers.push_back(find(id));
+    if (surface.extraColumn != 0)
+        r.z = find(surface.extraColumn);
+    return r;
+}
+
+void WriteSurfaceToSheet(const SSurfaceColumns& surface, IReportSheet& sheet, std::int32_t firstRow,
+                         std::int32_t firstColumn, std::int32_t& rows, std::int32_t& columns)
+{
+    const std::size_t count = surface.x ? surface.x->GetLength() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto row = firstRow + static_cast<std::int32_t>(i);
+        if (surface.x->IsText())
+            sheet.WriteText(row, firstColumn, surface.x->Texts()[i]);
+        else
+            sheet.WriteNumber(row, firstColumn, surface.x->Values()[i]);
+        for (std::size_t j = 0; j < surface.layers.size(); ++j) {
+            const CDataSetColumn* layer = surface.layers[j];
+            if (layer && layer->IsNumeric() && i < layer->Values().size())
+                sheet.WriteNumber(row, firstColumn + 1 + static_cast<std::int32_t>(j), layer->Values()[i]);
+        }
+    }
+    rows = static_cast<std::int32_t>(count);
+    columns = static_cast<std::int32_t>(surface.layers.size()) + 1;
+}
+
 void CReportGraphData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
                                     std::int32_t& columns) const
 {
@@ -586,6 +621,21 @@ void CReportGraphData::WriteToSheet(IReportSheet& sheet, std::int32_t row, std::
             }
             tallest = std::max(tallest, static_cast<std::int32_t>(n) + 2);
             col += 2;
+        }
+    }
+    // A surface (only a stored graph has one) follows the curves: the x and
+    // y axis titles over its x column and first layer, then its rows.
+    if (m_surface && m_boundList) {
+        const SSurfaceColumns surface = ResolveSurfaceColumns(*m_surface, *m_boundList);
+        if (surface.x) {
+            const CRSGraphAxisData* xa = FindAxis(static_cast<std::uint32_t>(m_surface->values[0]));
+            const CRSGraphAxisData* ya = FindAxis(static_cast<std::uint32_t>(m_surface->values[1]));
+            sheet.WriteText(row + 4, col, xa ? xa->title : CStr());
+            sheet.WriteText(row + 4, col + 1, ya ? ya->title : CStr());
+            std::int32_t surfaceRows = 0, surfaceColumns = 0;
+            WriteSurfaceToSheet(surface, sheet, row + 5, col, surfaceRows, surfaceColumns);
+            tallest = std::max(tallest, surfaceRows + 2);
+            col += surfaceColumns;
         }
     }
     rows = tallest + 4;

@@ -63,6 +63,23 @@ public:
     std::vector<std::int32_t> columns;
 };
 
+// The surface data's columns found by id in the report's columns: x, one
+// per layer, and z when its id is not 0. An id that is not in the list
+// gives null.
+struct SSurfaceColumns {
+    const CDataSetColumn* x = nullptr;
+    std::vector<const CDataSetColumn*> layers;
+    const CDataSetColumn* z = nullptr;
+};
+SSurfaceColumns ResolveSurfaceColumns(const CRSGraphSurfaceData& surface, const CDataSetColumnList& columns);
+
+// Row first row + i holds x value i in the first column and layer j's value
+// i (when the layer has one) in column first column + 1 + j; rows is the
+// count of x values (texts of a text column), columns the layer count + 1.
+// A text x column writes its texts.
+void WriteSurfaceToSheet(const SSurfaceColumns& surface, IReportSheet& sheet, std::int32_t firstRow,
+                         std::int32_t firstColumn, std::int32_t& rows, std::int32_t& columns);
+
 // A marker the viewer draws on a curve (not stored in the document).
 struct SCurveMarker {
     double x = 0.0;
@@ -170,6 +187,9 @@ public:
     std::int32_t GetPenColor() const { return m_pen; }
     void SetPenColor(std::int32_t c) { m_pen = c; }
     CRSGraphSurfaceData* GetSurface() const { return m_surface.get(); }
+    void SetSurface(std::unique_ptr<CRSGraphSurfaceData> surface) { m_surface = std::move(surface); }
+    // The report's columns the curves were last bound to (null before).
+    const CDataSetColumnList* GetBoundColumns() const { return m_boundList; }
 
     void NotifyView(CLinkView* view, std::uint32_t code) override;
     void WriteBinary(std::ostream& os) const override;

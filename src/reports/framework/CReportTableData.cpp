@@ -11,11 +11,13 @@
 
 namespace {
 
-// Headings use the character 8 as a line break; exports show a blank.
+// Headings use the character 8 as a line break (a line feed once a table
+// window has shown them); exports show a blank.
 CStr HeadingForExport(const CStr& heading)
 {
     CStr text = heading;
     text.ReplaceCharUntilGone(u'\b', u' ');
+    text.ReplaceCharUntilGone(u'\n', u' ');
     return text;
 }
 

@@ -102,38 +102,3 @@ void ResetCurveDefaults()
     Current() = SCurveDefaults{};
     CurveFileLoadAttempted() = false;
 }
-
-SSurfaceColumns ResolveSurfaceColumns(const CRSGraphSurfaceData& surface, const CDataSetColumnList& columns)
-{
-    auto find = [&](std::int32_t id) -> const CDataSetColumn* {
-        return FindDataSetColumn(columns, static_cast<std::uint32_t>(id), CStr());
-    };
-    SSurfaceColumns r;
-    r.x = find(surface.values[3]);
-    r.layers.reserve(surface.columns.size());
-    for (std::int32_t id : surface.columns)
-        r.layers.push_back(find(id));
-    if (surface.extraColumn != 0)
-        r.z = find(surface.extraColumn);
-    return r;
-}
-
-void WriteSurfaceToSheet(const SSurfaceColumns& surface, IReportSheet& sheet, std::int32_t firstRow,
-                         std::int32_t firstColumn, std::int32_t& rows, std::int32_t& columns)
-{
-    const std::size_t count = surface.x ? surface.x->GetLength() : 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto row = firstRow + static_cast<std::int32_t>(i);
-        if (surface.x->IsText())
-            sheet.WriteText(row, firstColumn, surface.x->Texts()[i]);
-        else
-            sheet.WriteNumber(row, firstColumn, surface.x->Values()[i]);
-        for (std::size_t j = 0; j < surface.layers.size(); ++j) {
-            const CDataSetColumn* layer = surface.layers[j];
-            if (layer && layer->IsNumeric() && i < layer->Values().size())
-                sheet.WriteNumber(row, firstColumn + 1 + static_cast<std::int32_t>(j), layer->Values()[i]);
-        }
-    }
-    rows = static_cast<std::int32_t>(count);
-    columns = static_cast<std::int32_t>(surface.layers.size()) + 1;
-}

@@ -1,9 +1,8 @@
 #pragma once
 // Graph curve defaults (one per process): the default line width, fill
 // hatch and frame width of report graphs, kept in the data root's
-// "curve.dta" and edited by the default-style dialog. Also the graph's
-// surface data as the viewer uses it: its columns resolved by id and its
-// rows written into a spreadsheet.
+// "curve.dta" and edited by the default-style dialog. The surface data's
+// columns (ResolveSurfaceColumns) come with the graph item's header.
 
 #include <cstdint>
 #include <istream>
@@ -44,20 +43,3 @@ bool SaveCurveDefaults();
 // Back to the built-in defaults (2, 0, 1); the next GetCurveDefaults loads
 // the file again. For tests that change the data root.
 void ResetCurveDefaults();
-
-// The surface data's columns found by id in the report's columns: x, one
-// per layer, and z when its id is not 0. An id that is not in the list
-// gives null.
-struct SSurfaceColumns {
-    const CDataSetColumn* x = nullptr;
-    std::vector<const CDataSetColumn*> layers;
-    const CDataSetColumn* z = nullptr;
-};
-SSurfaceColumns ResolveSurfaceColumns(const CRSGraphSurfaceData& surface, const CDataSetColumnList& columns);
-
-// Row first row + i holds x value i in the first column and layer j's value
-// i (when the layer has one) in column first column + 1 + j; rows is the
-// count of x values (texts of a text column), columns the layer count + 1.
-// A text x column writes its texts.
-void WriteSurfaceToSheet(const SSurfaceColumns& surface, IReportSheet& sheet, std::int32_t firstRow,
-                         std::int32_t firstColumn, std::int32_t& rows, std::int32_t& columns);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -209,8 +210,12 @@ void WriteTextItemText(const CReportTextData& item, std::u16string& out)
 
 namespace {
 
+// A missing value (not a number) or an infinity leaves its field empty, as
+// a table's missing value does.
 std::u16string NumberText(double v)
 {
+    if (!std::isfinite(v))
+        return u"";
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     if (r.ec != std::errc())
@@ -266,6 +271,9 @@ void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
             const CDataSetColumn* y = c->slots[1].bound;
             if (!x || x->GetLength() == 0)
                 break;
+            // A curve kept out of the text still passes on to its chain.
+            if (!c->GetViewFlag())
+                continue;
             out += c->title.Str();
             out += kCrLf;
             out += xAxis ? xAxis->title.Str() : u"";
@@ -284,6 +292,27 @@ void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
         }
         out += kCrLf;
     }
+    // A surface of more than one layer on axes the graph has (as drawn):
+    // one row per x value, the x value and a TAB before each layer's value
+    // (empty where a layer runs short).
+    const CRSGraphSurfaceData* surface = graph.GetSurface();
+    const CDataSetColumnList* columns = graph.GetBoundColumns();
+    const auto hasAxis = [&](std::int32_t id) { return graph.FindAxis(static_cast<std::uint32_t>(id)) != nullptr; };
+    if (!surface || !columns || surface->columns.size() < 2 || !hasAxis(surface->values[0]) ||
+        !hasAxis(surface->values[1]) || !hasAxis(surface->values[2]))
+        return;
+    const SSurfaceColumns cols = ResolveSurfaceColumns(*surface, *columns);
+    const std::size_t count = cols.x ? cols.x->GetLength() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += cols.x->IsText() ? cols.x->Texts()[i].Str() : NumberText(cols.x->Values()[i]);
+        for (const CDataSetColumn* layer : cols.layers) {
+            out.push_back(u'\t');
+            if (layer && layer->IsNumeric() && i < layer->Values().size())
+                out += NumberText(layer->Values()[i]);
+        }
+        out += kCrLf;
+    }
+    out += kCrLf;
 }
 
 void WriteHeaderText(CReportHeaderData& header, std::u16string& out)

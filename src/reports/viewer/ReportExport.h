@@ -33,7 +33,10 @@ std::u16string RichTextToPlain(std::string_view rtf);
 // The text form of a graph: title, subtitle, then for every curve (and the
 // curves chained behind it) with values its title, the x and y axis
 // titles separated by a TAB, and one "x TAB y" row per point; lines end CR
-// LF. A curve without x values ends the curve's chain.
+// LF. A curve without x values ends the curve's chain; one whose export
+// (view) flag is clear writes nothing and the chain goes on behind it. A stored surface of
+// more than one layer on axes of the graph follows: per x value the x value
+// and a TAB before each layer's value, then an empty line.
 void WriteGraphText(const CReportGraphData& graph, std::u16string& out);
 // The text form of the header block: its sub-items in order (the title text
 // only when shown, the comment only when not empty; pictures write nothing).

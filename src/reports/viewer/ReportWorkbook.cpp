@@ -1,6 +1,7 @@
 #include "reports/viewer/ReportWorkbook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/CFormat.h"
@@ -140,6 +141,10 @@ bool CReportWorkbook::Fits(std::int32_t row, std::int32_t column)
 void CReportWorkbook::WriteNumber(std::int32_t row, std::int32_t column, double value)
 {
     if (!Fits(row, column))
+        return;
+    // A missing value (not a number) or an infinity has no number cell the
+    // readers take: the cell stays empty, as a table's missing value does.
+    if (!std::isfinite(value))
         return;
     SCell& cell = Current().cells[{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)}];
     cell.isText = false;

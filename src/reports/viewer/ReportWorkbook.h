@@ -29,7 +29,8 @@ public:
     const CStr& GetSheetName(std::size_t i) const { return m_sheets.at(i).name; }
 
     // Cells of the current worksheet (a worksheet "Sheet 1" is added when
-    // there is none). The highest row and column asked for are kept.
+    // there is none). The highest row and column asked for are kept. A
+    // number that is not finite leaves its cell empty.
     void WriteNumber(std::int32_t row, std::int32_t column, double value) override;
     void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override;
     std::int64_t GetHighestRow() const { return m_highestRow; }

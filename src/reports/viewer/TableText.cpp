@@ -78,12 +78,22 @@ STextColumnLayout STextColumnLayout::Build(STableColumnInfo& column, int gap)
     default: l.alignment = kCentred; break;
     }
     const CStr& heading = column.heading;
-    if (Len(heading) <= l.width)
+    // A heading's line break (character 8 as stored, a line feed once a
+    // table window has shown it) never reaches the text: such a heading is
+    // always written as its words, or a row would carry a bare control
+    // character.
+    const bool breaks = heading.Str().find_first_of(u"\b\n") != std::u16string::npos;
+    if (Len(heading) <= l.width && !breaks)
         return l;
-    const std::vector<CStr> words = SplitWords(heading, u" .,\n");
+    const std::vector<CStr> words = SplitWords(heading, u" .,\n\b");
     const std::size_t n = words.size();
     if (n < 2) {
-        l.width = Len(heading);
+        if (!breaks) {
+            l.width = Len(heading);
+            return l;
+        }
+        l.headingLines = {n == 1 ? words.front() : CStr()};
+        l.width = std::max(l.width, Len(l.headingLines.front()));
         return l;
     }
     // Wrap the heading into lines about as wide as the cells, each at least

@@ -41,7 +41,9 @@ struct STextColumnLayout {
 
     // A heading longer than the widest cell that has two or more words is
     // wrapped into lines no wider than the cells allow (at least its
-    // longest word); a one-word heading widens the column.
+    // longest word); a one-word heading widens the column. A heading with a
+    // line break (character 8 or a line feed) is always written as its
+    // words, never with the break character.
     static STextColumnLayout Build(STableColumnInfo& column, int gap);
     int Field() const { return width + 2 * gap; }
     // The cell of the row padded to the field; nothing for a row the

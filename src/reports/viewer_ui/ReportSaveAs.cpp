@@ -91,15 +91,58 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
     return true;
 }
 
+int FindSaveAsType(const std::vector<CStr>& types, const CFileSpec& path)
+{
+    const CStr& extension = path.GetExtension();
+    if (extension.IsEmpty())
+        return -1;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i].Mid(1).CompareNoCase(extension) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CStr CompleteSavePath(const CStr& chosen, const std::vector<CStr>& types, int chosenType)
+{
+    if (chosen.IsEmpty() || chosenType < 0 || static_cast<std::size_t>(chosenType) >= types.size())
+        return chosen;
+    CFileSpec path(chosen);
+    if (!path.GetExtension().IsEmpty() || path.GetFileName().IsEmpty())
+        return chosen;
+    return chosen + types[static_cast<std::size_t>(chosenType)].Mid(1);
+}
+
 CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types)
 {
+    // Each type lists its upper- and lower-case pattern (file names are
+    // case-sensitive here); the proposal's type is the one chosen at first.
     QStringList filters;
     for (const CStr& t : types)
-        filters << ToReportQString(t.Mid(2)) + QStringLiteral(" (") + ToReportQString(t) + QStringLiteral(")");
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), ToReportQString(proposal.GetFullPath()),
-                                                        filters.join(QStringLiteral(";;")));
-    return CStr(std::u16string_view(reinterpret_cast<const char16_t*>(chosen.utf16()),
-                                    static_cast<std::size_t>(chosen.size())));
+        filters << ToReportQString(t.Mid(2)) + QStringLiteral(" (") + ToReportQString(t) + QStringLiteral(" ") +
+                       ToReportQString(t).toLower() + QStringLiteral(")");
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (const int proposed = FindSaveAsType(types, proposal); proposed >= 0)
+        dialog.selectNameFilter(filters.at(proposed));
+    dialog.selectFile(ToReportQString(proposal.GetFullPath()));
+    // A name typed without an extension takes the chosen type's (the writer
+    // is picked by the extension); the dialog adds it itself, so it also
+    // asks before that file is replaced.
+    const auto suffixOf = [&](const QString& filter) {
+        const auto i = filters.indexOf(filter);
+        return i >= 0 ? ToReportQString(types[static_cast<std::size_t>(i)].Mid(2)) : QString();
+    };
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CStr();
+    const QString chosen = dialog.selectedFiles().front();
+    return CompleteSavePath(CStr(std::u16string_view(reinterpret_cast<const char16_t*>(chosen.utf16()),
+                                                     static_cast<std::size_t>(chosen.size()))),
+                            types, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
 }
 
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)

@@ -35,8 +35,17 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
 // The chooser of the Save As command: given the proposed path and the
 // offered types, the path chosen (empty when cancelled).
 using FChooseSavePath = std::function<CStr(const CFileSpec& proposal, const std::vector<CStr>& types)>;
-// The file dialog of the program (a save dialog with the types offered).
+// The file dialog of the program: a save dialog with the types offered, the
+// proposal's type chosen at first; a name typed without an extension takes
+// the extension of the type chosen in the dialog (added by the dialog, so
+// it asks before replacing that file too).
 CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>& types);
+// The offered type ("*.XLS") a path's extension names, case ignored: its
+// index in types, or -1 (no or another extension).
+int FindSaveAsType(const std::vector<CStr>& types, const CFileSpec& path);
+// A chosen path whose file name has no extension takes the extension of
+// types[chosenType]; any other path (and an empty one) stays as it is.
+CStr CompleteSavePath(const CStr& chosen, const std::vector<CStr>& types, int chosenType);
 
 // The Save As command: the proposal takes the extension of the remembered
 // type ("ReportFileType" of "rptsys.ini", normalised), the chooser runs;

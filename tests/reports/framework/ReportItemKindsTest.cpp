@@ -388,4 +388,21 @@ TEST(TableItem, SheetRowsKeepTheirColumnsWhenOneColumnRunsShort)
     EXPECT_EQ(columns, 2);
 }
 
+// A heading's line break is a blank in the sheet, as stored (character 8)
+// and as a table window leaves it (a line feed).
+TEST(TableItem, SheetHeadingsShowLineBreaksAsBlanks)
+{
+    CDataSetColumn a(0), b(1);
+    a.AppendValue(1.0);
+    b.AppendValue(2.0);
+    CReportTableData table;
+    table.InsertColumn(0, u"P\b(kPa)"_s, &a);
+    table.InsertColumn(1, u"Volume\n(cm3/g)"_s, &b);
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 0, 0, rows, columns);
+    EXPECT_EQ(sheet.At(2, 0), "P (kPa)");
+    EXPECT_EQ(sheet.At(2, 1), "Volume (cm3/g)");
+}
+
 } // namespace

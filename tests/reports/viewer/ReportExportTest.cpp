@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -193,4 +199,134 @@ TEST(ReportExport, SaveAsWritesByExtension)
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(os::FileExists(dir.File(name)));
     }
+}
+
+namespace {
+
+// A sheet that keeps every cell as text.
+class CCellSheet : public IReportSheet {
+public:
+    void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override
+    {
+        cells[{row, column}] = text.ToUtf8();
+    }
+    void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+    {
+        cells[{row, column}] = std::to_string(value);
+    }
+    std::string At(int row, int column) const
+    {
+        const auto it = cells.find({row, column});
+        return it == cells.end() ? std::string() : it->second;
+    }
+    std::map<std::pair<int, int>, std::string> cells;
+};
+
+} // namespace
+
+// A surface graph comes only from a stored report: once the file is read
+// back its surface rows reach the workbook and the text export beside the
+// curve's, a layer that runs short leaving its cells empty.
+TEST(ReportExport, AStoredSurfaceReachesTheWorkbookAndTheText)
+{
+    std::string stored;
+    {
+        CReportModel model;
+        const auto column = [&](std::uint32_t id, std::vector<double> values) {
+            CDataSetColumn* c = model.GetOrAddColumn(id);
+            for (double v : values)
+                c->AppendValue(v);
+            return c;
+        };
+        CDataSetColumn* x = column(10, {1.0, 2.0, 3.0});
+        CDataSetColumn* y = column(11, {7.0, 8.0, 9.0});
+        column(20, {10.0, 20.0, 30.0});
+        column(21, {5.0, 6.0});
+        CReportGraphData* graph = model.AddReportTypeData(u"Surface")->AddGraph();
+        graph->SetTitle(u"Layers");
+        graph->AddAxis(CRSGraphAxisData::kBottom, 1, u"Width");
+        graph->AddAxis(CRSGraphAxisData::kLeft, 2, u"Volume");
+        graph->AddAxis(4, 3, u"Layer");
+        graph->AddCurve(u"Total", x, 1, y, 2);
+        auto surface = std::make_unique<CRSGraphSurfaceData>();
+        surface->values[0] = 1;
+        surface->values[1] = 2;
+        surface->values[2] = 3;
+        surface->values[3] = 10;
+        surface->columns = {20, 21};
+        graph->SetSurface(std::move(surface));
+        std::ostringstream os(std::ios::binary);
+        ASSERT_TRUE(model.WriteBinary(os));
+        stored = os.str();
+    }
+    CReportModel model;
+    std::istringstream is(stored, std::ios::binary);
+    ASSERT_TRUE(model.ReadBinary(is));
+    ASSERT_EQ(model.GetReportCount(), 1u);
+
+    CCellSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    model.GetReportAt(0)->WriteToSheet(sheet, rows, columns);
+    // The curve takes columns 0 and 1; the surface follows from column 2:
+    // axis titles on the curve's axis-title row, then its rows.
+    EXPECT_EQ(sheet.At(4, 0), "Width");
+    EXPECT_EQ(sheet.At(5, 1), std::to_string(7.0));
+    EXPECT_EQ(sheet.At(4, 2), "Width");
+    EXPECT_EQ(sheet.At(4, 3), "Volume");
+    EXPECT_EQ(sheet.At(5, 2), std::to_string(1.0));
+    EXPECT_EQ(sheet.At(7, 2), std::to_string(3.0));
+    EXPECT_EQ(sheet.At(6, 3), std::to_string(20.0));
+    EXPECT_EQ(sheet.At(6, 4), std::to_string(6.0));
+    EXPECT_EQ(sheet.cells.count(std::make_pair(7, 4)), 0u);
+    EXPECT_EQ(columns, 5);
+
+    const std::string bytes = ExportDocumentText(model);
+    const std::string text = CStr(DecodeUtf16(bytes.substr(2))).ToUtf8();
+    EXPECT_NE(
+        text.find("Total\r\nWidth\tVolume\r\n1\t7\r\n2\t8\r\n3\t9\r\n\r\n1\t10\t5\r\n2\t20\t6\r\n3\t30\t\r\n\r\n"),
+        std::string::npos)
+        << text;
+}
+
+// A curve whose export flag is clear stays out of the graph's text; the
+// curve chained behind it is still written.
+TEST(ReportExport, ACurveKeptOutOfTheTextPassesOnToItsChain)
+{
+    CDataSetColumn x(1), y(2);
+    x.AppendValue(0.5);
+    y.AppendValue(12.25);
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
+    CRSGraphCurveData* first = graph.AddCurve(u"Adsorption", &x, 1, &y, 2);
+    auto second = std::make_unique<CRSGraphCurveData>();
+    second->title = u"Desorption"_s;
+    second->SetDataColumn(0, &x, 1);
+    second->SetDataColumn(1, &y, 2);
+    first->ChainCurve(std::move(second));
+    first->viewFlag = 0;
+    std::u16string out;
+    WriteGraphText(graph, out);
+    const std::string text = CStr(out).ToUtf8();
+    EXPECT_EQ(text.find("Adsorption"), std::string::npos) << text;
+    EXPECT_NE(text.find("Desorption\r\nP/Po\tQuantity\r\n0.5\t12.25\r\n"), std::string::npos) << text;
+}
+
+// A curve's missing value (not a number) or an infinity leaves its field
+// empty in the graph's text; the row and its TAB stay.
+TEST(ReportExport, AGraphsMissingValuesLeaveTheirFieldsEmpty)
+{
+    CDataSetColumn x(1), y(2);
+    for (double v : {0.1, 0.2, 0.3})
+        x.AppendValue(v);
+    for (double v : {5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        y.AppendValue(v);
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
+    graph.AddCurve(u"Adsorption", &x, 1, &y, 2);
+    std::u16string out;
+    WriteGraphText(graph, out);
+    const std::string text = CStr(out).ToUtf8();
+    EXPECT_NE(text.find("0.1\t5\r\n0.2\t\r\n0.3\t\r\n"), std::string::npos) << text;
 }

@@ -54,6 +54,25 @@ TEST(ReportPages, ReportsOfTwoOneAndThreePagesPrintSixNumberedPages)
     EXPECT_EQ(pages[5], (SOutputPage{2, 2, 6, 6}));
 }
 
+// A ring of anchors (a damaged stored report: a below c below b below a)
+// prints every item once and ends.
+TEST(ReportPages, ARingOfAnchorsPrintsEveryItemOnce)
+{
+    const CFixedPitchMetrics device(100);
+    CReportModel model;
+    CReportTypeData* report = AddReportOfGraphs(model, u"Ring", 3, 400);
+    CReportDataItemBase* a = report->GetItemList().GetAt(1);
+    CReportDataItemBase* c = report->GetItemList().GetAt(3);
+    ASSERT_TRUE(a && c && a != report->GetHeader());
+    ASSERT_EQ(a->PlaceBelow(c, 0), 1);
+    const SReportPagePlan plan = PlanReportPages(*report, device, kPage);
+    EXPECT_TRUE(plan.usable);
+    ASSERT_EQ(plan.items.size(), 3u);
+    for (const SItemPages& item : plan.items)
+        EXPECT_FALSE(item.placements.empty());
+    EXPECT_GE(plan.pageCount, 1);
+}
+
 TEST(ReportPages, HeaderAndOneGraphPrintOnOnePage)
 {
     const CFixedPitchMetrics device(100);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/ReportExport.h"
@@ -133,4 +136,31 @@ TEST(ReportWorkbook, LargeDocumentsExtendTheAllocationTable)
     // The stream is stored in whole sectors: zeros pad it to 512 bytes.
     const std::size_t padded = (stream.size() + 511) / 512 * 512;
     EXPECT_EQ(dump, std::to_string(padded) + " " + std::to_string(sum % (1ull << 32)) + "\n");
+}
+
+// A curve's missing value (not a number) or an infinity leaves its cell
+// empty: no number record carries it, and the finite numbers around it stay.
+TEST(ReportWorkbook, NumbersThatAreNotFiniteLeaveTheirCellsEmpty)
+{
+    const auto bytesOf = [](const std::vector<double>& values) {
+        CReportWorkbook book;
+        book.AddSheet(u"Curve");
+        for (std::size_t i = 0; i < values.size(); ++i)
+            book.WriteNumber(static_cast<std::int32_t>(i), 0, values[i]);
+        EXPECT_TRUE(book.Close().IsEmpty());
+        return book.GetBytes();
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string withGaps = bytesOf({1.5, nan, inf, -inf, 2.5});
+    for (double v : {nan, inf, -inf}) {
+        std::string pattern(sizeof v, '\0');
+        std::memcpy(pattern.data(), &v, sizeof v);
+        EXPECT_EQ(withGaps.find(pattern), std::string::npos) << v;
+    }
+    for (double v : {1.5, 2.5}) {
+        std::string pattern(sizeof v, '\0');
+        std::memcpy(pattern.data(), &v, sizeof v);
+        EXPECT_NE(withGaps.find(pattern), std::string::npos) << v;
+    }
 }

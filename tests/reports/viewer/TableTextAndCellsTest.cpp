@@ -123,6 +123,35 @@ TEST_F(TableFixture, LongHeadingsWrapIntoWordsWithoutPunctuation)
     EXPECT_EQ(lines.back().substr(static_cast<std::size_t>(a.Field() + b.Field())), "     ");
 }
 
+// A heading's line break, stored as character 8 (a line feed once a table
+// window has shown the table), is never written: a short heading becomes
+// its words on one line, a long one wraps at its words, both beside the
+// same cells whether the table was shown or not.
+TEST_F(TableFixture, HeadingLineBreaksNeverReachTheText)
+{
+    AddTextColumn(u"P\b(kPa)", {"101.325000"});
+    AddTextColumn(u"Quantity\bAdsorbed\b(cm3/g)", {"12.5"});
+    AddTextColumn(u"Volume\n(cm3/g)", {"0.25"});
+    table.ShowTitle(false);
+    const std::u16string text = Text();
+    EXPECT_EQ(text.find_first_of(u"\b"), std::u16string::npos);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n')
+            EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << "a bare line feed at " << i;
+    const auto lines = Lines(text);
+    ASSERT_GE(lines.size(), 5u);
+    const STextColumnLayout shortOne = STextColumnLayout::Build(*table.GetColumn(0), 2);
+    EXPECT_EQ(shortOne.headingLines, std::vector<CStr>{CStr(u"P (kPa)")});
+    EXPECT_EQ(shortOne.width, 10);
+    const STextColumnLayout wrapped = STextColumnLayout::Build(*table.GetColumn(1), 2);
+    EXPECT_GE(wrapped.headingLines.size(), 2u);
+    for (const CStr& line : wrapped.headingLines)
+        EXPECT_EQ(line.Str().find_first_of(u"\b\n"), std::u16string::npos) << line.ToUtf8();
+    const STextColumnLayout shown = STextColumnLayout::Build(*table.GetColumn(2), 2);
+    EXPECT_EQ(shown.headingLines.size(), 2u);
+    EXPECT_EQ(shown.headingLines.back(), CStr(u"(cm3/g)"));
+}
+
 TEST_F(TableFixture, CellPaddingByAlignment)
 {
     STextColumnLayout l;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "reports/framework/CReportModel.h"
@@ -179,6 +181,84 @@ TEST(ItemWindow, AGraphFillsTheBodyAloneAndStretchesBelowATable)
         ASSERT_GT(w - 75, 700);
         ASSERT_GT(h, 300);
         EXPECT_EQ(sizeOf(graph), (std::pair<int, int>(w - 75, h)));
+    }
+    RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
+}
+
+// A stored report finds the item another stands below by its id first and
+// by its name only when no item carries the id; a ring of anchors (a
+// damaged file) still places every item and ends.
+TEST(ItemWindow, AnAnchorIsFoundByIdThenByNameAndARingOfAnchorsEnds)
+{
+    test::EnsureQtApp();
+    RegisterReportItemView(CReportDataItemBase::kGraph, [] { return std::make_unique<CReportGraphItemWin>(); });
+    struct SReport {
+        CReportTypeData report{u"Anchors"};
+        CReportGraphData* a = nullptr;
+        CReportGraphData* b = nullptr;
+        CReportGraphData* c = nullptr;
+        SReport()
+        {
+            report.AddHeader()->SetRect({75, 25, 775, 160}, false);
+            a = report.AddGraph();
+            a->SetName(u"A"_s);
+            a->SetRect({75, 50, 774, 149}, false);
+            b = report.AddGraph();
+            b->SetName(u"B"_s);
+            b->SetRect({75, 0, 774, 199}, false);
+            b->PlaceBelow(a, 10);
+            c = report.AddGraph();
+            c->SetName(u"C"_s);
+            c->SetRect({75, 0, 774, 49}, false);
+        }
+    };
+    // The top of c's window's item rectangle, and the row bottom plus gap
+    // of the window of the item given.
+    const auto place = [](SReport& r, const CReportDataItemBase* expectedAbove) {
+        CReportTypeWin body(CReportTypeWin::kBody);
+        body.resize(640, 480);
+        body.SetReport(&r.report);
+        const CReportItemWin* above = nullptr;
+        const CReportItemWin* c = nullptr;
+        for (std::size_t i = 0; i < body.GetItemWindowCount(); ++i) {
+            if (body.GetItemWindow(i)->GetItem() == expectedAbove)
+                above = body.GetItemWindow(i);
+            if (body.GetItemWindow(i)->GetItem() == r.c)
+                c = body.GetItemWindow(i);
+        }
+        EXPECT_EQ(body.GetItemWindowCount(), 3u);
+        if (!above || !c)
+            return std::pair<int, int>(-1, -2);
+        return std::pair<int, int>(c->GetItemRect().top, above->GetItemRect().bottom + 1 + 20);
+    };
+    {
+        // The id names a; the name now names b: a wins.
+        SReport r;
+        r.c->PlaceBelow(r.a, 20);
+        r.a->SetName(u"Z"_s);
+        r.b->SetName(u"A"_s);
+        const auto [top, expected] = place(r, r.a);
+        EXPECT_EQ(top, expected) << "below the item of the id";
+    }
+    {
+        // No item carries the id any more: the name finds b.
+        SReport r;
+        r.c->PlaceBelow(r.b, 20);
+        r.b->SetNumber(0x7FFF1234u, nullptr);
+        const auto [top, expected] = place(r, r.b);
+        EXPECT_EQ(top, expected) << "below the item of the name";
+    }
+    {
+        // a below c below b below a.
+        SReport r;
+        r.c->PlaceBelow(r.b, 20);
+        ASSERT_EQ(r.a->PlaceBelow(r.c, 0), 1);
+        CReportTypeWin body(CReportTypeWin::kBody);
+        body.resize(640, 480);
+        body.SetReport(&r.report);
+        ASSERT_EQ(body.GetItemWindowCount(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_GT(body.GetItemWindow(i)->GetDisplayRect().Height(), 0) << i;
     }
     RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
 }

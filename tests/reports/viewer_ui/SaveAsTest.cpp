@@ -7,8 +7,15 @@
 
 #include <dirent.h>
 
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
@@ -275,4 +282,79 @@ TEST(SaveAs, TheWaitCursorShowsWhileTheFileIsWrittenAndGoesAfter)
     ASSERT_GT(drawn, 0);
     EXPECT_EQ(waiting, drawn);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is put back";
+}
+
+// The save dialog opens on the proposal's type; a name typed without an
+// extension takes the type chosen in the dialog (the writer is picked by
+// the extension, so a bare name would be refused as an unknown type).
+TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
+{
+    test::EnsureQtApp();
+    const std::vector<CStr> types{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s};
+    const struct {
+        const char16_t* path;
+        int type;
+    } found[] = {{u"/d/Sample.XLS", 1},
+                 {u"/d/Sample.xml", 2},
+                 {u"/d/Sample.PDF", 0},
+                 {u"/d/Sample", -1},
+                 {u"/d/Sample.DOC", -1}};
+    for (const auto& f : found)
+        EXPECT_EQ(FindSaveAsType(types, CFileSpec(CStr(f.path))), f.type) << CStr(f.path).ToUtf8();
+    EXPECT_EQ(CompleteSavePath(u"/d/results"_s, types, 3), CStr(u"/d/results.TXT"));
+    EXPECT_EQ(CompleteSavePath(u"/d/results.xls"_s, types, 3), CStr(u"/d/results.xls"));
+    EXPECT_EQ(CompleteSavePath(u"/d/results"_s, types, -1), CStr(u"/d/results"));
+    EXPECT_TRUE(CompleteSavePath(CStr(), types, 1).IsEmpty());
+
+    // The dialog itself, answered as a user would: it opens on "XLS", the
+    // user types "results" and presses Save; when "results.XLS" is there
+    // already the dialog asks first, and No keeps the user in it (then
+    // Cancel).
+    test::TempDir dir;
+    const auto choose = [&](QString& filterShown, bool& asked) {
+        int step = 0;
+        int rounds = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (++rounds > 400) {
+                poll.stop();
+                if (modal)
+                    modal->close();
+                return;
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                if (QAbstractButton* no = box->button(QMessageBox::No))
+                    no->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (step == 0) {
+                filterShown = dialog->selectedNameFilter();
+                dialog->selectFile(QStringLiteral("results"));
+                // As the Save button does, from the event loop: the
+                // question it may ask runs a loop of its own, in which this
+                // timer must go on.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                step = 1;
+            } else if (asked) {
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        poll.start(25);
+        return ChooseSavePathWithDialog(CFileSpec(CStr::FromUtf8(dir.File("Sample.XLS"))), types);
+    };
+    QString filterShown;
+    bool asked = false;
+    EXPECT_EQ(choose(filterShown, asked), CStr::FromUtf8(dir.File("results.XLS")));
+    EXPECT_TRUE(filterShown.startsWith(QStringLiteral("XLS"))) << filterShown.toStdString();
+    EXPECT_FALSE(asked);
+
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("results.XLS"), "kept"));
+    EXPECT_TRUE(choose(filterShown, asked).IsEmpty());
+    EXPECT_TRUE(asked) << "no question before replacing results.XLS";
+    EXPECT_EQ(test::ReadFileBytes(dir.File("results.XLS")), "kept");
 }

@@ -637,12 +637,24 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 document->MoveToFile(remembered, accessvalue::kSupplier);
             container->SetDataModified(false);
         }
+        const ui::SRect place = container->GetWindow() ? container->GetWindow()->GetFrameRect() : ui::SRect{};
         std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);
         if (replacement && replacement->GetSubsetFile()) {
             CCoordSubset* raw = replacement.get();
             if (CContainer* frame = raw->OpenDocumentFrame()) {
                 AddContainer(frame, raw);
                 AdoptDocument(frame, std::move(replacement));
+                // Whoever waits on the old frame (the analysis wizard's new
+                // sample of a port) follows the saved file's frame instead.
+                if (ownType)
+                    container->NotifyReplaced(frame);
+                // The saved file's frame takes the old one's place on the
+                // screen, in its own size.
+                ui::IWindow* window = frame->GetWindow();
+                if (window && !place.IsEmpty()) {
+                    const ui::SRect own = window->GetFrameRect();
+                    window->Move(ui::SRect{place.left, place.top, place.left + own.Width(), place.top + own.Height()});
+                }
             }
         }
     }

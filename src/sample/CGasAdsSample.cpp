@@ -484,6 +484,8 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     const bool ok = m_info->LoadFrom(path, read) && m_tube->LoadFrom(path, read) && m_degas->LoadFrom(path, read)
                     && m_conditions->LoadFrom(path, read) && m_adsorptive->LoadFrom(path, read)
                     && m_reportOptions->LoadFrom(path, read);
+    if (ok)
+        m_collected->TakeOlderPointChoicesOf(path);
     m_info->SetDegasFlag(degasFlag);
     m_info->SetCollectedDataType(dataType);
     m_collected->AttachSampleParts();

@@ -2,6 +2,7 @@
 // documents, opening chosen files, Save As, and the commands around them.
 #include "app/CMainFrameBase.h"
 
+#include "app/CDocFrame.h"
 #include "app/CMainFrameDialogs.h"
 #include "app/CSampleFileConversion.h"
 #include "app/NewSampleIdentifier.h"
@@ -621,7 +622,12 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     }
     ForgetNewFile(target);
     if (target.IsSamePathAs(remembered)) {
-        container->SetDataModified(false);
+        // Saved in place: no view of the frame holds an unsaved change, so
+        // closing it asks nothing.
+        if (auto* frame = dynamic_cast<CDocFrame*>(container))
+            frame->SetModified(false);
+        else
+            container->SetDataModified(false);
         return 1;
     }
     if (switchFrame && !document->IsDefaultDocument()) {

@@ -5,6 +5,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,12 @@ struct SProposal {
         return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
     }
 };
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string Folder(std::string folder)
 {
@@ -193,6 +202,58 @@ TEST(ProgramSaveAs, TheSavedFilesFrameTakesTheOldFramesPlaceAndItsWatchers)
         ASSERT_NE(savedFile, nullptr);
         EXPECT_EQ(savedFile->GetAttribute(0).ToUtf8(), "5135");
         CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Save As never writes over the default sample's file (the program's
+// defaults live there); Save As onto the sample's own file saves it in
+// place and the frame no longer counts as changed.
+TEST(ProgramSaveAs, TheDefaultSamplesFileIsRefusedAndTheOwnFileSavesInPlace)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CCoordSubset* defaults = GetFileSubsystem()->GetDefaultDocument(0);
+        ASSERT_NE(defaults, nullptr);
+        const std::string defaultPath = defaults->GetFileSpec().GetFullPath().ToUtf8();
+
+        // (The new sample's identifier advances the default sample's counter
+        // in its file.)
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        const std::string defaultBytes = FileBytes(defaultPath);
+        ASSERT_FALSE(defaultBytes.empty());
+        auto* docFrame = frame->GetContainers().empty() ? nullptr
+                                                        : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr);
+        const std::string ownPath = frame->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+        ui::IControl* description = docFrame->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit);
+        ASSERT_NE(description, nullptr);
+        description->SendFocus(true);
+        description->ReplaceTextAsUser(u"Changed"_s);
+        description->SendFocus(false);
+        ASSERT_TRUE(docFrame->IsModified());
+
+        answers.paths.push_back(defaultPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_NE(answers.boxes[0].find("held as a default document"), std::string::npos) << answers.boxes[0];
+        EXPECT_TRUE(FileBytes(defaultPath) == defaultBytes) << "the default sample's file was written";
+        EXPECT_TRUE(docFrame->IsModified()) << "a refused Save As is no save";
+
+        answers.paths.push_back(ownPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(ownPath))), docFrame) << "the frame stays";
+        EXPECT_FALSE(docFrame->IsModified());
         answers.AnswerNoFromNowOn();
         ran = true;
     });

@@ -568,6 +568,19 @@ CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
     return chosen.front();
 }
 
+namespace {
+
+// The frame and every view of it count as saved.
+void ClearFrameModified(CContainer& container)
+{
+    if (auto* frame = dynamic_cast<CDocFrame*>(&container))
+        frame->SetModified(false);
+    else
+        container.SetDataModified(false);
+}
+
+} // namespace
+
 int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
 {
     CCoordSubset* document = container ? GetDocumentOf(container) : nullptr;
@@ -624,10 +637,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     if (target.IsSamePathAs(remembered)) {
         // Saved in place: no view of the frame holds an unsaved change, so
         // closing it asks nothing.
-        if (auto* frame = dynamic_cast<CDocFrame*>(container))
-            frame->SetModified(false);
-        else
-            container->SetDataModified(false);
+        ClearFrameModified(*container);
         return 1;
     }
     if (switchFrame && !document->IsDefaultDocument()) {
@@ -641,7 +651,9 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         if (ownType) {
             if (!document->GetFileSpec().IsSamePathAs(remembered))
                 document->MoveToFile(remembered, accessvalue::kSupplier);
-            container->SetDataModified(false);
+            // Its changes are in the saved file: closing the old frame asks
+            // nothing (a Yes would have written them into the old file).
+            ClearFrameModified(*container);
         }
         const ui::SRect place = container->GetWindow() ? container->GetWindow()->GetFrameRect() : ui::SRect{};
         std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);

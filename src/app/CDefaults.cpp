@@ -170,6 +170,7 @@ void CDefaults::InstallMenuCommands()
             static_cast<std::uint32_t>(id));
     menu.AddCallback(evMenuOpening, this, [this](zEvent*) {
         GetProgramMenu().CheckItem(kCmdServiceMode, m_serviceMode != 0);
+        GetProgramMenu().CheckItem(kCmdFillHistogram, m_fillHistogram != 0);
         GetProgramMenu().CheckItem(kCmdResumeAtLogon, IsResumeAtLogonChosen());
         return 0; // others still see the menu opening
     });

@@ -113,6 +113,8 @@ constexpr unsigned kCmdHeatOfAdsorption = 1178;
 constexpr int kTextHeatOfAdsorption = 38927;
 // Change service access code... (the accounts' windows handle it).
 constexpr int kTextChangeServiceCode = 41780;
+// Fill Histograms (checked while histogram bars are drawn solid).
+constexpr int kTextFillHistograms = 49800;
 
 ui::SMenuNode CMainFrame::BuildProgramMenu()
 {
@@ -131,6 +133,7 @@ ui::SMenuNode CMainFrame::BuildProgramMenu()
                                   Item(M::kCmdExit, kTextExit)}));
     bar.children.push_back(Popup(kTextOptions, {Item(M::kCmdUnits, kTextUnits),
                                                 Item(M::kCmdGraphSettings, kTextGraphSettings),
+                                                Item(CDefaults::kCmdFillHistogram, kTextFillHistograms),
                                                 Item(M::kCmdDefaultDocument, kTextDefaultDocument),
                                                 Separator(),
                                                 Item(1094, kTextStandardUser),

@@ -2,6 +2,7 @@
 // documents, opening chosen files, Save As, and the commands around them.
 #include "app/CMainFrameBase.h"
 
+#include "app/CDocFrame.h"
 #include "app/CMainFrameDialogs.h"
 #include "app/CSampleFileConversion.h"
 #include "app/NewSampleIdentifier.h"
@@ -567,6 +568,19 @@ CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
     return chosen.front();
 }
 
+namespace {
+
+// The frame and every view of it count as saved.
+void ClearFrameModified(CContainer& container)
+{
+    if (auto* frame = dynamic_cast<CDocFrame*>(&container))
+        frame->SetModified(false);
+    else
+        container.SetDataModified(false);
+}
+
+} // namespace
+
 int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
 {
     CCoordSubset* document = container ? GetDocumentOf(container) : nullptr;
@@ -621,7 +635,9 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     }
     ForgetNewFile(target);
     if (target.IsSamePathAs(remembered)) {
-        container->SetDataModified(false);
+        // Saved in place: no view of the frame holds an unsaved change, so
+        // closing it asks nothing.
+        ClearFrameModified(*container);
         return 1;
     }
     if (switchFrame && !document->IsDefaultDocument()) {
@@ -635,14 +651,28 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         if (ownType) {
             if (!document->GetFileSpec().IsSamePathAs(remembered))
                 document->MoveToFile(remembered, accessvalue::kSupplier);
-            container->SetDataModified(false);
+            // Its changes are in the saved file: closing the old frame asks
+            // nothing (a Yes would have written them into the old file).
+            ClearFrameModified(*container);
         }
+        const ui::SRect place = container->GetWindow() ? container->GetWindow()->GetFrameRect() : ui::SRect{};
         std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);
         if (replacement && replacement->GetSubsetFile()) {
             CCoordSubset* raw = replacement.get();
             if (CContainer* frame = raw->OpenDocumentFrame()) {
                 AddContainer(frame, raw);
                 AdoptDocument(frame, std::move(replacement));
+                // Whoever waits on the old frame (the analysis wizard's new
+                // sample of a port) follows the saved file's frame instead.
+                if (ownType)
+                    container->NotifyReplaced(frame);
+                // The saved file's frame takes the old one's place on the
+                // screen, in its own size.
+                ui::IWindow* window = frame->GetWindow();
+                if (window && !place.IsEmpty()) {
+                    const ui::SRect own = window->GetFrameRect();
+                    window->Move(ui::SRect{place.left, place.top, place.left + own.Width(), place.top + own.Height()});
+                }
             }
         }
     }

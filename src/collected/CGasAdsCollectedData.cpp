@@ -30,8 +30,10 @@ CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std
     NotePsatGasSection(GetSubsetFile());
 }
 
-CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access)
-    : CGasAdsCollectedDataPart(manager, path, access), m_poAndT(this, this), m_freeSpace(this)
+CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access,
+                                           std::vector<std::uint16_t> reportList)
+    : CGasAdsCollectedDataPart(manager, path, access), m_pressures(std::move(reportList)), m_poAndT(this, this),
+      m_freeSpace(this)
 {
     SetDefaults();
     InitFromFile();
@@ -599,6 +601,22 @@ void CGasAdsCollectedData::AttachSampleParts()
     if (m_doseUpgradePending) {
         UpgradeStoredDoses(conditions != nullptr ? conditions->freeSpace.type : std::uint16_t{FreeSpaceMeasured});
     }
+}
+
+void CGasAdsCollectedData::TakeOlderPointChoicesOf(const CFileSpec& source)
+{
+    auto* sample = dynamic_cast<CGasAdsSample*>(GetParent());
+    auto* options = sample ? dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions()) : nullptr;
+    CFileManager* manager = GetFileManager();
+    if (options == nullptr || manager == nullptr || source.IsEmpty())
+        return;
+    // The source's points are read only for their choices: the sample keeps
+    // its own points, and the copy is dropped once the ranges are set.
+    CGasAdsCollectedData older(manager, source, accessvalue::kRead, m_pressures.Rows().GetReportList());
+    if (!older.IsAttached() || !older.GetLastResult() || older.m_pressures.GetCount() == 0)
+        return;
+    older.AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
+    older.m_pressures.InitPointSelections(*options, false);
 }
 
 namespace {

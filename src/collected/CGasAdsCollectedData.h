@@ -72,7 +72,8 @@ public:
     // A child of a sample.
     explicit CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList = {});
     // A second holder of a sample file's section (used by the take-over).
-    CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access);
+    CGasAdsCollectedData(CFileManager* manager, const CFileSpec& path, std::int32_t access,
+                         std::vector<std::uint16_t> reportList = {});
     ~CGasAdsCollectedData() override;
 
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
@@ -141,6 +142,7 @@ public:
     // saturation-pressure list, gas-property file name and compressibility
     // data); a parent that is no gas-adsorption sample leaves them.
     void AttachSampleParts() override;
+    void TakeOlderPointChoicesOf(const CFileSpec& source) override;
     // The measured free spaces (ambient as warm, analysis as cold; without
     // the port volume, as a tube holds them) and the free space's
     // non-ideality factor; false unless the analyzer reported both free

@@ -932,6 +932,13 @@ CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CKVBaseView* owner, CAdsorptive
 
 CNoviceAdsDataSubEditor::~CNoviceAdsDataSubEditor() = default;
 
+void CNoviceAdsDataSubEditor::Refresh()
+{
+    const CStr shown = ShownAdsorptive(*m_subset);
+    if (shown != m_description)
+        m_combo->SetBoundText(shown);
+}
+
 CSubEditor* NewNoviceAdsDataSubEditor(CKVBaseView& view, CAdsorptiveDataSubset& subset, unsigned controlId)
 {
     return new CNoviceAdsDataSubEditor(&view, &subset, controlId);

@@ -144,6 +144,9 @@ public:
     ~CNoviceAdsDataSubEditor() override;
 
     CFileSelectComboField* GetCombo() const { return m_combo; }
+    // The form shows its parts again (other conditions, a method or another
+    // file's parameters were taken): the combo names the gas the part holds now.
+    void Refresh() override;
 
 private:
     CAdsorptiveDataSubset* m_subset;

@@ -789,6 +789,15 @@ public:
         view->InitializeFields();
     }
 
+    // The form shows its parts again (a method or another file's parameters
+    // were taken): the combo names the conditions the sample holds now.
+    void Refresh() override
+    {
+        const CStr shown = ShownConditions(*m_conditions);
+        if (shown != m_text)
+            m_combo->SetBoundText(shown);
+    }
+
 private:
     CGasAdsAnalysisCond* m_conditions;
     CFileSelectComboField* m_combo = nullptr;

@@ -499,6 +499,8 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
             parts[i]->RestoreSnapshot();
         parts[i]->PopSnapshot();
     }
+    if (ok)
+        m_collected->TakeOlderPointChoicesOf(path);
     m_info->SetDegasFlag(degasFlag);
     m_info->SetCollectedDataType(dataType);
     m_collected->AttachSampleParts();

@@ -211,6 +211,10 @@ public:
     // applied (stored data of some versions take the adsorptive's gas
     // properties over, which is only known after the load).
     virtual void AttachSampleParts() {}
+    // The point choices an older source file stored (a set bit: the report
+    // used the point) become the sample's report ranges when parameters are
+    // taken from it; the sample's own points stay as they are.
+    virtual void TakeOlderPointChoicesOf(const CFileSpec& source) {}
     // The measured free spaces (warm and cold, cm3 STP) and the
     // non-ideality factor of the analysis, which a sample tube may take
     // over; false when the data hold none.

@@ -718,6 +718,13 @@ void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
         SPortRow& row = m_ports[p];
         bool handled = false;
         if (!row.savedAs.GetFullPath().IsEmpty()) {
+            // The saved file's own frame is still open (Save As put it in
+            // the place of the frame closing now): the port cannot read a
+            // file another frame edits, so that frame's closing hands it over.
+            if (CContainer* open = FindContainer(row.savedAs); open && open != container) {
+                RefreshPort(p);
+                continue;
+            }
             // A new sample saved under a name goes to the port it was made for.
             const CFileSpec target = row.savedAs;
             row.savedAs.Clear();

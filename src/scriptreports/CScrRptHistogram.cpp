@@ -114,6 +114,10 @@ void CScrRptHistogram::BuildGraph(CReportGraphData& graph, CReportModel& model) 
         c->SetSymbolColor(colour);
         c->SetLineStyle(0);
         c->SetDrawType(0);
+        // Solid bars under the program's histogram-fill setting (the
+        // curve's own fill, -1, is solid), else the default hatch.
+        if (IsReportHistogramFill())
+            c->SetSwitchA(0);
     }
     graph.SetLegendStyle(2);
 }

@@ -211,10 +211,13 @@ protected:
     {
         MainFrameDocuments::SetUp();
         // Each source holds the number of samples the test gives it (0: not
-        // readable, with an error text); sample i reads "<name>:<i>".
+        // readable, with an error text; below 0: none, without one); sample
+        // i reads "<name>:<i>".
         CSampleFileConversion::SetImporter(
             [this](CCoordSubset& document, const CFileSpec& source, int index, CStr& error) {
                 const int count = m_counts[source.GetBaseName().ToUtf8()];
+                if (count < 0)
+                    return 0; // holds no sample, and that is no fault
                 if (count == 0) {
                     error = u"not an older sample file";
                     return 0;
@@ -225,11 +228,11 @@ protected:
         os::CreateDirectories(m_dir.File("old"));
         os::CreateDirectories(m_dir.File("new"));
     }
-    CFileSpec Source(const std::string& name, int count)
+    CFileSpec Source(const std::string& name, int count, const std::string& extension = ".MGD")
     {
         m_counts[name] = count;
-        test::WriteFileBytes(m_dir.File("old/" + name + ".MGD"), "older bytes");
-        return Path("old/" + name + ".MGD");
+        test::WriteFileBytes(m_dir.File("old/" + name + extension), "older bytes");
+        return Path("old/" + name + extension);
     }
     std::vector<std::string> FilesIn(const std::string& folder)
     {
@@ -256,6 +259,47 @@ TEST_F(MainFrameConversion, ASourceWithThreeSamplesGivesThreeNumberedFiles)
     // The log is shown once, as a notice.
     ASSERT_EQ(m_presenter.notices.size(), 1u);
     EXPECT_NE(m_presenter.notices[0].Find(u"One.SMP"), -1);
+}
+
+// A converted sample the import gave no description is named after its
+// new file ("Converted $"), each of several by its own numbered name.
+TEST_F(MainFrameConversion, AConvertedSampleWithoutADescriptionIsNamedAfterItsFile)
+{
+    CSampleFileConversion conversion(*m_frame);
+    conversion.Convert(conversion.Collect({Source("N", 2), Source("One", 1)}, Path("new/").GetFolder()));
+    for (const auto& [file, name] :
+         {std::pair<std::string, std::string>{"new/One.SMP", "One"}, {"new/N-1.SMP", "N-1"}}) {
+        CTextDocument doc(&m_manager, Path(file), 3, 300);
+        ASSERT_TRUE(doc.IsAttached()) << file;
+        CStr expected(1792);
+        expected.ReplaceFrom(u"$", CStr::FromUtf8(name));
+        EXPECT_EQ(doc.GetSubsetFile()->GetAttribute(4).ToUtf8(), expected.ToUtf8()) << file;
+    }
+}
+
+// A source of a family this program has no document for, and one that holds
+// no sample (without a fault): no file, and no line in the log.
+TEST_F(MainFrameConversion, SourcesThatGiveNoSampleLeaveNoFileAndNoLogLine)
+{
+    CSampleFileConversion conversion(*m_frame);
+    conversion.Convert(
+        conversion.Collect({Source("Family", 1, ".SAA"), Source("Empty", -1)}, Path("new/").GetFolder()));
+    EXPECT_TRUE(FilesIn("new").empty());
+    EXPECT_TRUE(conversion.GetLog().IsEmpty()) << conversion.GetLog().ToUtf8();
+    EXPECT_FALSE(conversion.HasError());
+    EXPECT_TRUE(m_presenter.notices.empty());
+
+    // The log line of a file left as it was: both paths shortened to 54
+    // characters, ended by CR LF.
+    const std::string longName(80, 'x');
+    const CStr line = CSampleFileConversion::FormatConvertLogLine(CFileSpec(CStr::FromUtf8("/a/" + longName + ".MGD")),
+                                                                  CFileSpec(CStr::FromUtf8("/b/" + longName + ".SMP")),
+                                                                  CStr());
+    const CStr shortSource = CFileSpec(CStr::FromUtf8("/a/" + longName + ".MGD")).GetCompactPath(54);
+    EXPECT_LE(shortSource.GetLength(), 54);
+    EXPECT_NE(line.Find(shortSource), -1) << line.ToUtf8();
+    EXPECT_EQ(line.Find(CStr::FromUtf8(longName)), -1) << "a path was not shortened";
+    EXPECT_EQ(line.Right(2), CStr(u"\r\n"));
 }
 
 TEST_F(MainFrameConversion, AConvertedFileIsFlushedWholeBeforeItsRename)

@@ -3,6 +3,8 @@
 #include "datafiles/CProfileSettings.h"
 #include "datafiles/CSavedWindowPlacement.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/zMenu.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
@@ -209,6 +211,32 @@ TEST(Defaults, WithoutTheSettingsFileTheyAreNotValid)
     EXPECT_EQ(defaults.GetSettings(), nullptr);
     EXPECT_TRUE(defaults.GetSettingsPathIfPresent().IsEmpty());
     EXPECT_FALSE(defaults.GetSettingsPath().IsEmpty());
+}
+
+// The units a user chose are kept in the settings file and come back when
+// the program's defaults read it at the next start.
+TEST(Defaults, TheUnitChoicesOfTheSettingsFileComeBack)
+{
+    SetSettingsFile("[private]\n");
+    ResetUnitDefaults();
+    const CUnitCategory& pores = units::Poresize;
+    const std::int16_t standard = pores.GetActiveUnit();
+    std::int16_t other = standard;
+    for (const SUnitRow* row = pores.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->code != standard)
+            other = row->code;
+    ASSERT_NE(other, standard) << "the pore-size category has one unit";
+    pores.SetActiveUnit(other);
+    SaveUnitChoices(os::GetSettingsFile().Path());
+    ResetUnitDefaults();
+    ASSERT_EQ(pores.GetActiveUnit(), standard);
+    {
+        CDefaults defaults;
+        ASSERT_TRUE(defaults.IsValid());
+        EXPECT_EQ(pores.GetActiveUnit(), other) << "the stored unit was not read";
+    }
+    ResetUnitDefaults();
+    SetSettingsFile("");
 }
 
 TEST(Defaults, GridKeysAndTheirOlderForms)

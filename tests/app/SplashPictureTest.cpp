@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QObject>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -29,10 +31,12 @@ TEST(SplashPicture, PlaysOnlyWithItsSoundBesideIt)
                                         0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     test::WriteFileBytes(dir.File("splash.gif"), std::string(reinterpret_cast<const char*>(gif), sizeof(gif)));
     const CStr folder = CStr::FromUtf8(dir.Path()) + u"/";
-    // Whatever window comes up is clicked away (a test never hangs on it).
+    // Whatever window comes up is clicked away (a test never hangs on it);
+    // a click still pending when the test ends goes with the scope.
     int windows = 0;
-    auto clickAway = [&windows]() {
-        QTimer::singleShot(50, [&windows]() {
+    QObject scope;
+    auto clickAway = [&windows, &scope]() {
+        QTimer::singleShot(50, &scope, [&windows]() {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 ++windows;
                 QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton,
@@ -50,6 +54,41 @@ TEST(SplashPicture, PlaysOnlyWithItsSoundBesideIt)
     clickAway();
     EXPECT_TRUE(ShowSplashPicture(folder));
     EXPECT_EQ(windows, 1);
+}
+
+// An animated picture plays each frame for its delay, and a delay of 40 ms
+// or less for 100 ms; the dialog closes by itself after the last frame.
+TEST(SplashPicture, FramesShowForTheirDelayAndTheShortestFor100Ms)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    // Three 1 x 1 frames with delays of 3, 50 and 3 hundredths of a second.
+    std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00", 19);
+    for (const unsigned char delay : {3, 50, 3}) {
+        gif += std::string("\x21\xF9\x04\x00", 4) + static_cast<char>(delay) + std::string("\x00\x00\x00", 3);
+        gif += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    }
+    gif += '\x3B';
+    test::WriteFileBytes(dir.File("splash.gif"), gif);
+    test::WriteFileBytes(dir.File("splash.wav"), "RIFF");
+    // A picture that never ends is clicked away long after it should have.
+    bool clicked = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&clicked]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            clicked = true;
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(modal, &press);
+        }
+    });
+    guard.start(20000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ShowSplashPicture(CStr::FromUtf8(dir.Path()) + u"/"));
+    const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_FALSE(clicked) << "the dialog did not close after its last frame";
+    EXPECT_GE(shown.count(), 700) << "100 + 500 + 100 ms";
 }
 
 } // namespace

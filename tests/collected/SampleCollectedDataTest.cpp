@@ -337,6 +337,24 @@ public:
     std::map<std::uint16_t, SReportPressureRange> ranges;
 };
 
+// A section written as given (the collected data as an older program wrote
+// them).
+class CRawSection : public CFileKVI {
+public:
+    explicit CRawSection(std::string bytes) : CFileKVI(nullptr), m_bytes(std::move(bytes)) {}
+    std::uint16_t GetSubsetType() const override { return CGasAdsCollectedData::kSubsetType; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
+    bool Write(std::ostream& os) const override
+    {
+        os.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
+        return static_cast<bool>(os);
+    }
+
+private:
+    std::string m_bytes;
+};
+
 // A report script is told the analysis temperature of the sample's Po
 // source, the same the reduction uses.
 TEST_F(SampleCollectedDataTest, ScriptDataCarryTheAnalysisTemperature)
@@ -383,6 +401,50 @@ TEST_F(SampleCollectedDataTest, PointChoicesOfAnOlderFileBecomeReportRangesWhenT
         Collected(*sample).AttachSampleParts();
         EXPECT_EQ(options.ranges[report].low, -1.0) << "converted once";
     }
+    SetSamplePartFactories({});
+    InstallConditionsParts();
+    InstallCollectedDataParts();
+    SetFileSubsystem(nullptr);
+}
+
+// Parameters taken from a file of an older program bring the points its
+// reports used as those reports' ranges; the sample's own points stay.
+TEST_F(SampleCollectedDataTest, ParametersOfAnOlderFileBringItsPointChoicesAsReportRanges)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    RegisterGasAdsReportList(files);
+    SetSamplePartFactory<CRangeOptions>([](CCoordSubset& s) { return std::make_unique<CRangeOptions>(&s); });
+    std::uint16_t report = 0;
+    {
+        auto older = NewSample("older.SMP");
+        CGasAdsCollectedData& data = Collected(*older);
+        CGasCollPressTable& table = data.GetPressureTable();
+        report = table.Rows().GetReportList().at(0);
+        Measure(data);
+        table.GetAt(1).SetFlag(0, true);
+        table.GetAt(2).SetFlag(0, true);
+        ASSERT_TRUE(older->SaveAs(CFileSpec()));
+        // The point table in the layout before report ranges (its choices
+        // are the bits of the points each report used).
+        std::string section = test::WriteOut(data);
+        const std::string current = test::WriteOut(table);
+        const std::string::size_type at = section.find(current);
+        ASSERT_NE(at, std::string::npos);
+        std::string layoutOne = current;
+        layoutOne[0] = 1;
+        layoutOne += test::Bytes().U16(1).Str();
+        section.replace(at, current.size(), layoutOne);
+        CRawSection raw(section);
+        ASSERT_TRUE(older->GetSubsetFile()->WriteSubset(raw));
+        ASSERT_TRUE(older->GetSubsetFile()->Commit().committed);
+    }
+    auto sample = NewSample("new.SMP");
+    auto& options = dynamic_cast<CRangeOptions&>(*sample->GetReportOptions());
+    options.ranges[report] = {false, -1.0, -1.0};
+    ASSERT_TRUE(sample->ApplyParametersFrom(Path("older.SMP"), false));
+    EXPECT_NE(options.ranges[report].low, -1.0) << "the older file's choices did not become the range";
+    EXPECT_EQ(Collected(*sample).GetPressureTable().GetCount(), 0) << "the sample's own points stay";
     SetSamplePartFactories({});
     InstallConditionsParts();
     InstallCollectedDataParts();

@@ -1009,4 +1009,52 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
     EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
+// Unit 1 > Standard Analysis, New on port 1, then File > Save As under a
+// name of the user's: the saved file's frame takes the new sample's place,
+// and closing it gives the saved file to port 1, with nothing said.
+TEST(ProgramSampleFramesAnalysis, ANewSampleSavedAsUnderANameJoinsItsPortWhenItsFrameCloses)
+{
+    test::TempDir fresh("porosa-journey-saveas");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+        const auto samples = port->GetWizard().GetSamplesData();
+        const std::set<std::string> framesBefore = FilesOfFrames();
+        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+            return PROGTEST_STOP("New on port 1: no button to press");
+        progtest::Settle(loop);
+        CDocFrame* made = NewFrameSince(framesBefore);
+        if (!made)
+            return PROGTEST_STOP("New on port 1: no frame opened");
+        TypeInto(*made, kDescriptionEdit, u"Saved as named"_s);
+        TypeInto(*made, kMassEdit, u"0.5000"_s);
+        const std::string named = (GetFileSubsystem()->GetSelectorInfo(1).GetFolder() + u"/Named.SMP"_s).ToUtf8();
+        answers.paths.push_back(named);
+        GetMainFrameBase()->ActivateContainer(*made);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        CDocFrame* saved = FrameOf(named);
+        EXPECT_NE(saved, nullptr) << "Save As opened no frame of the saved file " << answers.ShownBoxes();
+        if (!saved)
+            return PROGTEST_STOP("Save As: no frame of the saved file");
+        saved->GetCloseButton()->GetWnd()->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(named), nullptr);
+        EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(named))))
+            << "port 1 holds " << samples->GetPortFile(0).GetFullPath().ToUtf8();
+        EXPECT_TRUE(samples->HasSample(0));
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
 } // namespace sampleframes

@@ -11,8 +11,11 @@
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/Editor.h"
+#include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -122,4 +125,60 @@ TEST(ProgramSampleSimpleView, TheEditViewNamesTheSamplesConditionsAdsorptiveAndR
         EXPECT_FALSE(text.empty()) << "control " << id << " is blank";
         EXPECT_NE(text, "$") << "control " << id << " shows the bare identifier mark";
     }
+}
+
+// The simple view of the synthetic sample: choosing another conditions file
+// in its conditions combo brings that file's adsorptive with it, and the
+// adsorptive combo beside it says so (it went on naming the gas of the
+// conditions the sample had before).
+TEST(ProgramSampleSimpleView, OtherConditionsChosenShowTheirAdsorptive)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        // A second conditions file beside the shipped one, with a gas of
+        // its own name.
+        const std::string root = os::GetDataRoot();
+        {
+            auto shipped = CreateDocumentForKind(CGasAdsAnalysisCond::kType,
+                                                 CFileSpec(CStr::FromUtf8(root + "/param/N2-BET.ANC")),
+                                                 accessvalue::kEdit, 0);
+            auto* other = dynamic_cast<CGasAdsAnalysisCond*>(shipped.get());
+            ASSERT_NE(other, nullptr);
+            other->SetDescription(u"Other conditions"_s);
+            other->analysisAdsorptive.SetDescription(u"Other gas"_s);
+            ASSERT_TRUE(other->SaveAs(CFileSpec(CStr::FromUtf8(root + "/param/Other.ANC"))));
+        }
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        docFrame->SetPresentation(0);
+        progtest::Settle(loop);
+        auto* simple = dynamic_cast<CGasAdsSimpleSampleEditor*>(docFrame->GetCurrentView());
+        ASSERT_NE(simple, nullptr) << "the simple view is not shown";
+        ui::IControl* conditions = simple->GetWnd()->FindControl(CGasAdsSimpleSampleEditor::kConditionsId);
+        ui::IControl* adsorptive = simple->GetWnd()->FindControl(CGasAdsSimpleSampleEditor::kAdsorptiveId);
+        ASSERT_TRUE(conditions && adsorptive);
+        EXPECT_EQ(adsorptive->GetText().ToUtf8().find("Other gas"), std::string::npos);
+        int other = -1;
+        for (int i = 0; i < conditions->GetItemCount(); ++i)
+            if (conditions->GetItemText(i).ToUtf8().find("Other conditions") != std::string::npos)
+                other = i;
+        ASSERT_GE(other, 0) << "the conditions combo does not list the second file";
+        conditions->ChooseItem(other);
+        progtest::Settle(loop);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* taken = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(taken, nullptr);
+        ASSERT_EQ(taken->analysisAdsorptive.GetDescription().ToUtf8(), "Other gas") << "the file was not taken";
+        EXPECT_NE(adsorptive->GetText().ToUtf8().find("Other gas"), std::string::npos)
+            << adsorptive->GetText().ToUtf8();
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }

@@ -5,19 +5,25 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
+#include "datafiles/CSubsetFile.h"
 #include "forms/CFileSelector.h"
+#include "forms/CContainer.h"
 #include "forms/Editor.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,12 @@ struct SProposal {
         return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
     }
 };
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string Folder(std::string folder)
 {
@@ -123,6 +135,125 @@ TEST(ProgramSaveAs, AChangedSampleIsProposedUnderItsIdentifierAndAMethodInTheMet
         EXPECT_TRUE(method.Offers("*.MTH"));
         EXPECT_FALSE(method.Offers("*.SMP"));
         CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Saving a sample under another name puts the saved file's frame where the
+// old one stood, tells whoever watched the old frame which frame follows
+// it, and the file carries this program's group whatever the old one had.
+TEST(ProgramSaveAs, TheSavedFilesFrameTakesTheOldFramesPlaceAndItsWatchers)
+{
+    // Outlives the program's frames, which tell it of their closing.
+    struct SWatcher : CContainer::CObserver {
+        CContainer* from = nullptr;
+        CContainer* to = nullptr;
+        void OnContainerReplaced(CContainer* oldContainer, CContainer* newContainer) override
+        {
+            from = oldContainer;
+            to = newContainer;
+        }
+    } watcher;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string target = Folder(files->GetSelectorInfo(kDirSamples).GetFolder().ToUtf8()) + "/Moved.SMP";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(target));
+            return CFileSelector::kChosen;
+        });
+
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* old = frame->GetContainers().empty() ? nullptr : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(old, nullptr);
+        ASSERT_NE(old->GetWindow(), nullptr);
+        const ui::SRect before = old->GetWindow()->GetFrameRect();
+        ASSERT_FALSE(before.IsEmpty());
+        const ui::SRect moved{before.left + 37, before.top + 23, before.right + 37, before.bottom + 23};
+        old->GetWindow()->Move(moved);
+        progtest::Settle(loop);
+        const ui::SRect place = old->GetWindow()->GetFrameRect();
+        ASSERT_EQ(place, moved);
+        old->AddObserver(&watcher);
+        CSubsetFile* oldFile = frame->GetDocumentOf(old)->GetSubsetFile();
+        ASSERT_NE(oldFile, nullptr);
+        oldFile->SetAttribute(0, u"5160"_s);
+
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+        CContainer* saved = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target)));
+        ASSERT_NE(saved, nullptr);
+        ASSERT_NE(saved->GetWindow(), nullptr);
+        const ui::SRect now = saved->GetWindow()->GetFrameRect();
+        EXPECT_EQ(now.left, place.left);
+        EXPECT_EQ(now.top, place.top);
+        EXPECT_EQ(watcher.from, old);
+        EXPECT_EQ(watcher.to, saved);
+        CSubsetFile* savedFile = frame->GetDocumentOf(saved)->GetSubsetFile();
+        ASSERT_NE(savedFile, nullptr);
+        EXPECT_EQ(savedFile->GetAttribute(0).ToUtf8(), "5135");
+        CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Save As never writes over the default sample's file (the program's
+// defaults live there); Save As onto the sample's own file saves it in
+// place and the frame no longer counts as changed.
+TEST(ProgramSaveAs, TheDefaultSamplesFileIsRefusedAndTheOwnFileSavesInPlace)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CCoordSubset* defaults = GetFileSubsystem()->GetDefaultDocument(0);
+        ASSERT_NE(defaults, nullptr);
+        const std::string defaultPath = defaults->GetFileSpec().GetFullPath().ToUtf8();
+
+        // (The new sample's identifier advances the default sample's counter
+        // in its file.)
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        const std::string defaultBytes = FileBytes(defaultPath);
+        ASSERT_FALSE(defaultBytes.empty());
+        auto* docFrame = frame->GetContainers().empty() ? nullptr
+                                                        : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr);
+        const std::string ownPath = frame->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+        ui::IControl* description = docFrame->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit);
+        ASSERT_NE(description, nullptr);
+        description->SendFocus(true);
+        description->ReplaceTextAsUser(u"Changed"_s);
+        description->SendFocus(false);
+        ASSERT_TRUE(docFrame->IsModified());
+
+        answers.paths.push_back(defaultPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_NE(answers.boxes[0].find("held as a default document"), std::string::npos) << answers.boxes[0];
+        EXPECT_TRUE(FileBytes(defaultPath) == defaultBytes) << "the default sample's file was written";
+        EXPECT_TRUE(docFrame->IsModified()) << "a refused Save As is no save";
+
+        answers.paths.push_back(ownPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(ownPath))), docFrame) << "the frame stays";
+        EXPECT_FALSE(docFrame->IsModified());
         answers.AnswerNoFromNowOn();
         ran = true;
     });

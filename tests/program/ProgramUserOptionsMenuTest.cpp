@@ -6,9 +6,11 @@
 
 #include "ProgramTestSupport.h"
 
+#include "app/CDefaults.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/os/CIniFile.h"
+#include "reports/framework/ReportGridDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,35 @@ TEST(ProgramUserOptionsMenu, TheOptionsMenuShowsAndSwitchesEveryUserOption)
         EXPECT_EQ(stored("UserType"), 1);
         EXPECT_FALSE(files->IsRestricted());
         EXPECT_TRUE(OptionsItem(frame->OnMenuOpening(1), CFileSubsystem::kCmdAdvancedUser)->checked);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Options > Fill Histograms: a check mark that follows the setting, and the
+// histograms made while it is on fill their bars solid.
+TEST(ProgramUserOptionsMenu, FillHistogramsIsCheckedWhileHistogramsFillTheirBars)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(GetDefaults(), nullptr);
+        for (const bool on : {true, false}) {
+            const std::optional<ui::SMenuNode> item = OptionsItem(frame->OnMenuOpening(1),
+                                                                  CDefaults::kCmdFillHistogram);
+            ASSERT_TRUE(item) << "the Options menu has no Fill Histograms item";
+            EXPECT_TRUE(item->enabled);
+            EXPECT_EQ(item->checked, !on);
+            frame->OnCommand(CDefaults::kCmdFillHistogram, 0);
+            progtest::Settle(loop);
+            EXPECT_EQ(GetDefaults()->GetFillHistogram() != 0, on);
+            EXPECT_EQ(IsReportHistogramFill(), on) << "the histograms do not follow the setting";
+            EXPECT_EQ(OptionsItem(frame->OnMenuOpening(1), CDefaults::kCmdFillHistogram)->checked, on);
+        }
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         ran = true;
     });

@@ -269,6 +269,36 @@ TEST_F(SampleListEditorTest, ANewSampleInAFrameLimitsBrowsingAndJoinsItsPortWhen
     EXPECT_TRUE(m_editor->GetSavedAs(0).IsEmpty());
 }
 
+// Saved under a name, the new sample's frame gives way to the saved file's
+// frame, which stays open: the old frame's closing waits for it (the port
+// cannot read a file another frame edits), and the port takes the file
+// once that frame closes, with nothing said in between.
+TEST_F(SampleListEditorTest, ANewSampleSavedUnderANameJoinsItsPortWhenTheSavedFilesFrameCloses)
+{
+    Open(false);
+    m_editor->OnNewPort(0);
+    ASSERT_FALSE(m_editor->GetPendingNew(0).IsEmpty());
+    CRowsFrame* oldFrame = m_frames.frames.back().frame.get();
+    MakeSampleFile("named.SMP");
+    auto saved = NewSample("named.SMP", accessvalue::kEdit);
+    CRowsFrame* newFrame = m_frames.Add(saved.get());
+    oldFrame->NotifyReplaced(newFrame);
+    ASSERT_TRUE(m_editor->GetSavedAs(0).IsSamePathAs(Path("named.SMP")));
+
+    const std::size_t said = CLogger::Instance().GetQueue().size();
+    m_frames.Close(oldFrame);
+    EXPECT_EQ(CLogger::Instance().GetQueue().size(), said) << "a message came while the saved file's frame was open";
+    EXPECT_EQ(m_list->LockSample(0), nullptr);
+
+    m_frames.Close(newFrame);
+    saved.reset();
+    m_frames.Find(newFrame)->document = nullptr;
+    EXPECT_TRUE(m_list->GetPortFile(0).IsSamePathAs(Path("named.SMP")));
+    EXPECT_NE(m_list->LockSample(0), nullptr);
+    EXPECT_TRUE(m_editor->GetSavedAs(0).IsEmpty());
+    EXPECT_EQ(CLogger::Instance().GetQueue().size(), said);
+}
+
 // A port's sample opened by Edit, its mass typed in its frame and saved:
 // the row's greyed mass fields read the saved masses while the frame stays
 // open (they kept the defaults, 1 g and 2 g, though the run used the saved

@@ -118,6 +118,29 @@ TEST(ScrHistogramItem, LinearBinsAndTheirOutsides)
     EXPECT_EQ(total, 2.0) << "1.0 and NaN count above the range, never in a bin";
 }
 
+// The program's histogram-fill setting: its bars solid while it is on, the
+// curves' default hatch otherwise.
+TEST(ScrHistogramItem, BarsAreSolidUnderTheFillSetting)
+{
+    Records records = Values(2, {0, 1, 2});
+    for (const bool fill : {false, true}) {
+        SetReportHistogramFill([fill] { return fill; });
+        CScrRptHistogram item(0);
+        item.enabled[1] = 1;
+        SGraph g;
+        Generate(item, g, {0, 1}, *records);
+        ASSERT_GE(g.graph->GetCurveCount(), 1u);
+        for (std::size_t c = 0; c < g.graph->GetCurveCount(); ++c) {
+            const CRSGraphCurveData* curve = g.graph->GetCurveAt(c);
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->drawType, 0) << "histogram curves draw bars";
+            EXPECT_EQ(curve->switchA, fill ? 0 : 1) << "curve " << c;
+            EXPECT_EQ(curve->extraColor, -1) << "the curve's own fill is solid";
+        }
+    }
+    SetReportHistogramFill({});
+}
+
 TEST(ScrHistogramItem, LogarithmicCentres)
 {
     CScrRptHistogram item(0);

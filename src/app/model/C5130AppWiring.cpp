@@ -374,6 +374,11 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         axis.majorGrid = static_cast<std::uint8_t>(grid.majorLines);
         axis.minorGrid = static_cast<std::uint8_t>(grid.minorLines);
     });
+    //     Histograms fill their bars solid while Options > Fill Histograms is on.
+    SetReportHistogramFill([] {
+        const CDefaults* defaults = GetDefaults();
+        return defaults != nullptr && defaults->GetFillHistogram() != 0;
+    });
 }
 
 int C5130App::ExitInstance()

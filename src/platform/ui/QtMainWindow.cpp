@@ -473,7 +473,11 @@ private:
     unsigned m_helpCommand = 0;
 };
 
-// The splash dialog: the movie plays once, then the dialog closes.
+// The splash dialog: the movie plays once, then the dialog closes. The
+// dialog steps the frames itself: a frame shows for its own delay when that
+// is above 40 ms, else for 100 ms (a picture made for players that slow the
+// shortest delays down would otherwise run by too fast), the last frame
+// included.
 class CSplashDialog final : public QDialog {
 public:
     CSplashDialog(QWidget* parent, const QString& path) : QDialog(parent), m_movie(path)
@@ -484,14 +488,14 @@ public:
         m_label = new QLabel(this);
         layout->addWidget(m_label);
         m_label->setMovie(&m_movie);
-        QObject::connect(&m_movie, &QMovie::frameChanged, this, [this](int frame) {
-            const int count = m_movie.frameCount();
-            if (count > 1 && frame == count - 1) {
-                // The last frame stays for its own delay, then the dialog closes.
-                const int delay = m_movie.nextFrameDelay();
-                m_movie.setPaused(true);
-                QTimer::singleShot(delay > 0 ? delay : 100, this, [this]() { accept(); });
+        m_step.setSingleShot(true);
+        m_step.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_step, &QTimer::timeout, this, [this]() {
+            if (m_movie.currentFrameNumber() + 1 >= m_movie.frameCount() || !m_movie.jumpToNextFrame()) {
+                accept();
+                return;
             }
+            ShowFrameFor();
         });
     }
     bool Valid() { return m_movie.isValid(); }
@@ -501,15 +505,23 @@ public:
         m_label->setFixedSize(m_movie.currentImage().size());
         adjustSize();
         if (m_movie.frameCount() > 1)
-            m_movie.start();
+            ShowFrameFor();
     }
 
 protected:
     void mousePressEvent(QMouseEvent*) override { accept(); }
 
 private:
+    // The shown frame stays for its delay, then the next one comes.
+    void ShowFrameFor()
+    {
+        const int delay = m_movie.nextFrameDelay();
+        m_step.start(delay > 40 ? delay : 100);
+    }
+
     QMovie m_movie;
     QLabel* m_label = nullptr;
+    QTimer m_step;
 };
 
 } // namespace

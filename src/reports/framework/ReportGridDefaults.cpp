@@ -1,6 +1,7 @@
 #include "reports/framework/ReportGridDefaults.h"
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "reports/framework/CReportGraphData.h"
@@ -14,7 +15,23 @@ ReportGridDefaultsFn& Source()
     return source;
 }
 
+std::function<bool()>& FillSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
 } // namespace
+
+void SetReportHistogramFill(std::function<bool()> source)
+{
+    FillSource() = std::move(source);
+}
+
+bool IsReportHistogramFill()
+{
+    return FillSource() && FillSource()();
+}
 
 void SetReportGridDefaults(ReportGridDefaultsFn source)
 {

@@ -25,3 +25,9 @@ void ApplyVertGridDefaults(CRSGraphAxisData& axis);
 void ApplyGraphGridDefaults(CReportGraphData& graph);
 // The same for every graph of a report.
 void ApplyReportGridDefaults(CReportTypeData& report);
+
+// The program's histogram-fill setting: a histogram made while it is on
+// fills its bars solid, else the bars take the curves' default hatch
+// (without a source: off).
+void SetReportHistogramFill(std::function<bool()> source);
+bool IsReportHistogramFill();

@@ -74,6 +74,15 @@ bool CNoviceReportsSubEditor::TakeFile(const CFileSpec& path)
     return true;
 }
 
+void CNoviceReportsSubEditor::Refresh()
+{
+    const CStr shown = ShownReportOptions(*m_options);
+    if (shown != m_text) {
+        m_text = shown;
+        m_combo->SetBoundText(m_text);
+    }
+}
+
 void InstallReportOptionsEditors()
 {
     SetSectionEditorOpener(typeid(CSampleReportOptions), ESectionWindow::Editor, [](CCoordSubset& section,

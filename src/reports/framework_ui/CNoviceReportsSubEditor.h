@@ -21,6 +21,9 @@ public:
     // What choosing a file runs: true when the options were replaced (the
     // form then shows them and is marked modified).
     bool TakeFile(const CFileSpec& path);
+    // The form shows its parts again (a method or another file's parameters
+    // were taken): the combo names the options the sample holds now.
+    void Refresh() override;
 
 private:
     CSampleReportOptions* m_options;

@@ -9,6 +9,8 @@
 #include "platform/os/CIniFile.h"
 #include "support/TempDir.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +319,20 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     wizard.EnableButton(0, true);
     wizard.EnableButton(1, true);
     wizard.EnableButton(2, true);
+
+    // What the page says goes to the frame's status line, between the page
+    // and the buttons.
+    auto* page = dynamic_cast<CKVFormView*>(view->GetPage());
+    ASSERT_NE(page, nullptr);
+    page->SetStatusText(u"Enter a number from 1 to 12."_s);
+    ui::IControl* line = frame->GetWindow()->FindControl(CInstrumentSystemFrame::kStatusLineId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetText(), u"Enter a number from 1 to 12."_s);
+    const ui::SRect band = frame->GetStatusLineRect();
+    EXPECT_GT(band.Height(), 0);
+    EXPECT_LE(frame->GetPageRect().bottom, line->GetRect().top);
+    EXPECT_LE(line->GetRect().bottom, buttons->GetWnd()->GetFrameRect().top);
+    EXPECT_GE(line->GetRect().top, band.top);
 
     frame->GetWindow()->Show(true);
     const std::string png = std::string(POROSA_BUILD_DIR) + "/wizard_frame.png";

@@ -14,6 +14,7 @@
 #include "instlog_ui/LogCommands.h"
 #include "instrument/CInstConfigBase.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/ControlOptions.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -146,6 +147,9 @@ void CInstLogView::OnInitialUpdate()
             pattern->Enable(m_offered[5]);
         if (ui::IControl* add = w->FindControl(kAddComment))
             add->Enable(false);
+        // Time, category and text in straight columns whatever the font.
+        if (ui::IControl* list = w->FindControl(kList))
+            ui::SetListTabStops(list, {0, 96, 160});
         Layout(w->GetClientRect().Width(), w->GetClientRect().Height());
     }
     Refill();

@@ -2,6 +2,7 @@
 // pattern choose the rows, new entries come in at the top, comments go to
 // the log; and the log report dialog's date.
 #include "instlog_ui/CInstLogView.h"
+#include "platform/ui/ControlOptions.h"
 #include "instlog_ui/CReportLogDlg.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
@@ -136,6 +137,19 @@ TEST_F(InstLogWindow, CheckBoxesChooseTheRowsNewestFirst)
         Control(view, id)->Click();
     EXPECT_TRUE(Categories(view).empty());
     EXPECT_EQ(log.ObserverCount(), 1u);
+}
+
+TEST_F(InstLogWindow, TimeCategoryAndTextStandInColumns)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    ui::IControl* list = Control(view, CInstLogView::kList);
+    ASSERT_NE(list, nullptr);
+    const std::vector<int> stops = ui::GetListTabStopPixels(list);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0], 0);
+    EXPECT_LT(stops[1], stops[2]);
+    EXPECT_EQ(stops[2] * 96, stops[1] * 160);
 }
 
 TEST_F(InstLogWindow, APatternNarrowsTheFurtherCategories)

@@ -85,6 +85,25 @@ bool CInstrumentSystemFrame::CanClose()
     return true;
 }
 
+void CInstrumentSystemFrame::FocusView(bool activated)
+{
+    if (!activated)
+        return;
+    auto takes = [](CKVFrameInterface* v) {
+        ui::IWindow* w = v ? v->GetWnd() : nullptr;
+        return w && v->HasFields() && w->IsVisible();
+    };
+    CKVFrameInterface* page = m_wizardView;
+    if (auto* wv = dynamic_cast<CWizzardView*>(m_wizardView))
+        page = wv->GetPage();
+    for (CKVFrameInterface* v : {GetActiveView(), page, static_cast<CKVFrameInterface*>(m_buttonView), m_header}) {
+        if (takes(v)) {
+            v->SetInitialFocus();
+            return;
+        }
+    }
+}
+
 void CInstrumentSystemFrame::RecalcLayout()
 {
     ui::IWindow* w = GetWindow();

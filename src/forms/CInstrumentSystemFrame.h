@@ -62,6 +62,13 @@ public:
     void SetStatusText(const CStr& text) override;
     bool CanClose() override;
     void RecalcLayout() override;
+    // The frame became active without a focus inside it (the window layer
+    // tells it by its focus-in): the active view takes the focus when it
+    // can, else the wizard page, else the button bar, else the header, so
+    // that a keyboard user lands in the window. A window the user clicked
+    // into keeps the focus where the click put it.
+    void FocusView(bool activated);
+    void OnWindowFocusIn() override { FocusView(true); }
     virtual int QuerySize1() const { return 0; }
     virtual int QuerySize2() const { return 0; }
 

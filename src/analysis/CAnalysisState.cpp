@@ -46,7 +46,8 @@ CTimeStamp Now()
 // from a Psat gas whose temperature is calculated from Po.
 bool UsesPsatList(const CGasAdsAnalysisCond& c)
 {
-    return c.poAndT.PoType == PoCalculateFromPsat && c.poAndT.temperatureType == TempCalculatedFromPo;
+    const PoAndTDC::SPair inUse = c.PoPairInUse();
+    return inUse.poType == PoCalculateFromPsat && inUse.temperatureType == TempCalculatedFromPo;
 }
 
 std::uint16_t Minutes(std::int64_t v)
@@ -391,7 +392,7 @@ bool CAnalysisState::Start()
         data->SetAnalysisPort(static_cast<std::uint16_t>(p + 1));
         data->SetFreeSpaceFactor(fsFactor);
         CAdsorptiveDataSubset& a = c->analysisAdsorptive;
-        data->ApplyAnalysisSettings(c->poAndT, &c->psatAdsorptive, c->freeSpace.TypeInUse(),
+        data->ApplyAnalysisSettings(c->poAndT, c->PoPairInUse(), &c->psatAdsorptive, c->freeSpace.TypeInUse(),
                                     c->freeSpace.GetAnalysisFreeSpace().GetValue(),
                                     c->freeSpace.GetAmbientFreeSpace().GetValue(), a.UsesNonIdealityFactor(),
                                     a.GetNonIdealityFactor(), a.GetFpiFileName(), a.GetCompressibilityData(), 0.0);
@@ -672,7 +673,7 @@ bool CAnalysisState::IsNewNitrogenPo(CGasAdsSample& sample, int index)
     CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
     if (!data || !c || index < 0)
         return false;
-    const std::uint16_t type = c->poAndT.PoType;
+    const std::uint16_t type = c->PoPairInUse().poType;
     return (type == PoMeasureEach || type == PoMeasureAndAdjust) &&
            c->analysisAdsorptive.GetAdsorptiveName().CompareNoCase(CStr(u"N2")) == 0 &&
            index >= data->GetPoAndT().measuredPoPoints.GetCount();

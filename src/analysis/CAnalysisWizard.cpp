@@ -927,16 +927,17 @@ void CAnalysisWizard::CheckCountLimit(std::uint32_t count, std::uint32_t maximum
     withinLimits = false;
 }
 
-void CAnalysisWizard::CheckPoAndTemperatureRange(const PoAndTDC& poAndT, const CPsatVsT& list, CStr& message)
+void CAnalysisWizard::CheckPoAndTemperatureRange(const PoAndTDC& poAndT, PoAndTDC::SPair inUse, const CPsatVsT& list,
+                                                 CStr& message)
 {
     // The analyzer works the missing one of Po and bath temperature out of
     // the adsorptive's list: the given one must lie within the list.
     const CStr symbol = PoSymbolText();
-    if (poAndT.PoType == PoEntered && poAndT.temperatureType == TempCalculatedFromPo) {
+    if (inUse.poType == PoEntered && inUse.temperatureType == TempCalculatedFromPo) {
         const double po = poAndT.enteredPo.GetValue();
         if (po < list.GetPsat(0) || po > list.GetLastPsat())
             message += (FormatFromResource(kTextPoOutsideList) % symbol % symbol).Str() + kCrLf;
-    } else if (poAndT.PoType == PoCalculateFromT && poAndT.temperatureType == TempEntered) {
+    } else if (inUse.poType == PoCalculateFromT && inUse.temperatureType == TempEntered) {
         const double t = poAndT.enteredTemperature.GetValue();
         if (t < list.GetTemperature(0) || t > list.GetLastTemperature())
             message += (FormatFromResource(kTextTemperatureOutsideList) % symbol).Str() + kCrLf;
@@ -960,7 +961,8 @@ bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
         message += (FormatFromResource(kTextGasConflict) % g % config->GetAnalysisGas()).Str() + kCrLf;
         ok = false;
     }
-    const std::uint16_t poType = c->poAndT.PoType;
+    const PoAndTDC::SPair inUse = c->PoPairInUse();
+    const std::uint16_t poType = inUse.poType;
     const CStr psatSymbol = PoSymbolText();
     if (poType == PoMeasureSample || poType == PoMeasureEach || poType == PoMeasureAndAdjust) {
         if (config->GetSecondGas().IsEmpty()) {
@@ -969,7 +971,7 @@ bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
             message += (FormatFromResource(kTextPsatConflict) % psatSymbol % psatSymbol).Str() + kCrLf;
             ok = false;
         }
-    } else if (poType == PoCalculateFromPsat && c->poAndT.temperatureType == TempCalculatedFromPo) {
+    } else if (poType == PoCalculateFromPsat && inUse.temperatureType == TempCalculatedFromPo) {
         const CStr q = c->poAndT.psatGasName;
         if (!config->IsKnownGas(q))
             message += CStr(kTextUnknownPsatGas) + kCrLf;
@@ -1088,7 +1090,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
             }
         }
         if (!absolute)
-            CheckPoAndTemperatureRange(c->poAndT, a.GetPsatVsTData(), e);
+            CheckPoAndTemperatureRange(c->poAndT, c->PoPairInUse(), a.GetPsatVsTData(), e);
         if (c->backfill.backfill == 0)
             warn((FormatFromResource(kTextNoBackfill) % header).Str());
         if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&

@@ -21,6 +21,7 @@
 // state's record.
 
 #include "analysis/CAnalysisState.h"
+#include "conditions/PoAndTDC.h"
 #include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
 #include "foundation/QuantityTypes.h"
@@ -40,7 +41,6 @@ class CSampleBase;
 class CGasAdsSample;
 class CFileSpec;
 class CPsatVsT;
-class PoAndTDC;
 
 // What the wizard's window shows; every call has a headless default.
 class IAnalysisWizardView {
@@ -222,7 +222,9 @@ public:
     // A Po entered while the temperature is calculated from it, or a bath
     // temperature entered while Po is calculated from it, must lie within
     // the adsorptive's saturation-pressure list (6607, 6608).
-    static void CheckPoAndTemperatureRange(const PoAndTDC& poAndT, const CPsatVsT& list, CStr& message);
+    // inUse: the Po and temperature types the run uses.
+    static void CheckPoAndTemperatureRange(const PoAndTDC& poAndT, PoAndTDC::SPair inUse, const CPsatVsT& list,
+                                           CStr& message);
     // The gas-property table fits the request block with at most 250
     // pressures and 150 temperatures.
     static constexpr std::uint32_t kMaxTablePressures = 250;

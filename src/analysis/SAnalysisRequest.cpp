@@ -104,7 +104,7 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
     PutFlag(b, kMeasureFreeSpace, fsType == FreeSpaceMeasured ? 1u : 0u);
     if (fsType == FreeSpaceCalculated) {
         const PoAndTDC& pt = c->poAndT;
-        const double t = pt.temperatureType == TempCalculatedFromPo && in.adsorptive
+        const double t = c->PoPairInUse().temperatureType == TempCalculatedFromPo && in.adsorptive
                              ? CEnteredPo(pt.enteredPo.GetValue(), &in.adsorptive->GetPsatVsTData(), kAmbientKelvin)
                                    .GetAnalysisTemperature()
                              : pt.enteredTemperature.GetValue();
@@ -178,8 +178,9 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
 
     // Po. In absolute-pressure mode the analyzer's targets are P/1000, so
     // a Po of 1000 makes target x Po the absolute pressure.
+    // The Po type in use, as the Po and T page shows it.
     const PoAndTDC& po = c->poAndT;
-    b[kPoMode] = absolute ? 1 : PoModeCode(po.PoType);
+    b[kPoMode] = absolute ? 1 : PoModeCode(c->PoPairInUse().poType);
     PutF(b, kPo, absolute ? 1000.0 : po.enteredPo.GetValue());
     PutF(b, kBathTemperature, po.enteredTemperature.GetValue());
     PutF(b, kPoLastValue, po.psatGasManifoldPressure);

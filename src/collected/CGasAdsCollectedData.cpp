@@ -451,17 +451,17 @@ void CGasAdsCollectedData::SetMeasuredAnalysisFreeSpace(double value, std::uint1
 }
 
 CGasCollPressTable& CGasAdsCollectedData::ApplyAnalysisSettings(
-    const PoAndTDC& po, const CAdsorptiveDataSubset* psatGas, std::uint16_t freeSpaceType, double analysisFreeSpace,
-    double ambientFreeSpace, bool correction, double nonIdeality, const CStr& fpiName,
+    const PoAndTDC& po, PoAndTDC::SPair poInUse, const CAdsorptiveDataSubset* psatGas, std::uint16_t freeSpaceType,
+    double analysisFreeSpace, double ambientFreeSpace, bool correction, double nonIdeality, const CStr& fpiName,
     const CCompressibilityDataContainer& data, double portVolume)
 {
-    m_poAndT.ApplyAnalysisSettings(po);
+    m_poAndT.ApplyAnalysisSettings(po, poInUse);
     if (psatGas != nullptr)
         TakePsatGas(*psatGas, po);
     m_freeSpace.ApplyFreeSpaceSettings(freeSpaceType, analysisFreeSpace, ambientFreeSpace, correction, nonIdeality,
                                        portVolume);
     SetFPIFileName(fpiName, data);
-    m_pressures.SetPoOnSample(po.PoType == PoMeasureSample);
+    m_pressures.SetPoOnSample(poInUse.poType == PoMeasureSample);
     return m_pressures;
 }
 

@@ -30,6 +30,7 @@
 #include "collected/OldCollectedRecords.h"
 #include "collected/IsothermReduction.h"
 #include "conditions/CGasAdsAdsorptiveData.h"
+#include "conditions/PoAndTDC.h"
 #include "datafiles/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "sample/SampleParts.h"
@@ -329,11 +330,12 @@ public:
 
     // The analysis conditions' settings when an analysis is set up (psatGas:
     // the conditions' Psat gas, see TakePsatGas; null keeps the one held).
-    CGasCollPressTable& ApplyAnalysisSettings(const PoAndTDC& po, const CAdsorptiveDataSubset* psatGas,
-                                              std::uint16_t freeSpaceType, double analysisFreeSpace,
-                                              double ambientFreeSpace, bool correction, double nonIdeality,
-                                              const CStr& fpiName, const CCompressibilityDataContainer& data,
-                                              double portVolume);
+    // poInUse: the Po and temperature types the run uses.
+    CGasCollPressTable& ApplyAnalysisSettings(const PoAndTDC& po, PoAndTDC::SPair poInUse,
+                                              const CAdsorptiveDataSubset* psatGas, std::uint16_t freeSpaceType,
+                                              double analysisFreeSpace, double ambientFreeSpace, bool correction,
+                                              double nonIdeality, const CStr& fpiName,
+                                              const CCompressibilityDataContainer& data, double portVolume);
 
     // Gas properties (ICollectedGasSources). The native model is the one
     // whose model id is this program's own (resource text 8620).

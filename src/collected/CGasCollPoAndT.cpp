@@ -286,13 +286,13 @@ void CGasCollPoAndT::GetSourcePoValues(std::vector<double>& po, std::vector<std:
         po[i] = source->GetPoAt(&ms[i]);
 }
 
-void CGasCollPoAndT::ApplyAnalysisSettings(const PoAndTDC& options)
+void CGasCollPoAndT::ApplyAnalysisSettings(const PoAndTDC& options, PoAndTDC::SPair inUse)
 {
-    PoType = options.PoType;
+    PoType = inUse.poType;
     if (GetFieldFlag(kFlagNoIntervalPo) && PoType == PoMeasureInterval)
         PoType = PoEntered;
-    enteredPo = options.GetPoValue().GetValue();
-    temperatureType = options.temperatureType;
+    enteredPo = options.GetPoValue(inUse).GetValue();
+    temperatureType = inUse.temperatureType;
     enteredTemperature = options.enteredTemperature.GetValue();
     if (PoType == PoCalculateFromPsat && temperatureType == TempCalculatedFromPo) {
         psatPoPoints.Clear();

@@ -130,8 +130,9 @@ public:
     int GetTemperatureSourceKind() const;
 
     // Takes the Po options of the analysis conditions when an analysis is
-    // prepared.
-    void ApplyAnalysisSettings(const PoAndTDC& options);
+    // prepared; inUse: the Po and temperature types the run uses
+    // (CGasAdsAnalysisCond::PoPairInUse).
+    void ApplyAnalysisSettings(const PoAndTDC& options, PoAndTDC::SPair inUse);
     bool SetMeasuredPoPoint(std::uint16_t index, double po, std::uint16_t minutes)
     {
         return measuredPoPoints.SetPoint(index, po, minutes);

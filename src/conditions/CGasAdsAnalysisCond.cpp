@@ -360,7 +360,7 @@ void CGasAdsAnalysisCond::AddReportLines(SReportTables& out, const SReportExport
         targetTable.AddReportTables(out, absolute, o.GetFieldFlag(1047), labels);
     preparation.AddReportLines(out, labels);
     freeSpace.AddReportLines(out, labels);
-    poAndT.AddReportTables(out, labels);
+    poAndT.AddReportTables(out, labels, absolute);
     if (o.GetFieldFlag(8201)) {
         if (collectionType == kByTargetTable)
             pressureOptions.AddReportTables(out, absolute, labels);

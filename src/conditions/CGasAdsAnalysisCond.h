@@ -124,6 +124,9 @@ public:
     std::uint16_t absolutePressure = 0;
     std::uint16_t secondOption = 0;
 
+    // The Po and temperature types a run uses (PoAndTDC::PairInUse).
+    PoAndTDC::SPair PoPairInUse() const { return poAndT.PairInUse(absolutePressure != 0); }
+
 private:
     void InitMembers();
     bool ReadOldLayout(std::istream& is, std::uint8_t v);

@@ -1,9 +1,13 @@
 #include "conditions/PoAndTDC.h"
+#include "conditions/ConditionsPageForms.h"
 #include "conditions/ConditionsReflection.h"
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
+
+#include <array>
 
 namespace {
 
@@ -13,6 +17,72 @@ bool MeasuredPoType(std::uint16_t type)
 }
 
 } // namespace
+
+std::uint16_t PoTypeFromPoOption(std::int32_t option)
+{
+    static constexpr std::array<std::uint16_t, 8> kTypes{5, 4, 6, 8, 2, 7, 0, 1};
+    return option >= 0 && option < 8 ? kTypes[static_cast<std::size_t>(option)] : 0;
+}
+
+std::int32_t PoOptionFromPoType(std::uint16_t poType)
+{
+    switch (poType) {
+    case 5: return 0;
+    case 4: return 1;
+    case 6: return 2;
+    case 8: return 3;
+    case 2: return 4;
+    case 7: return 5;
+    case 1: return 7;
+    default: return 6;
+    }
+}
+
+std::uint16_t PoSelToPoType(std::uint16_t selection)
+{
+    switch (selection) {
+    case 0:
+    case 10: return 2;
+    case 1:
+    case 4: return 1;
+    case 3: return 7;
+    case 6: return 4;
+    case 7: return 3;
+    case 8: return 5;
+    case 9: return 6;
+    default: return 0;
+    }
+}
+
+int PoAndTPageForm(const CSubsetOptions& o, bool tableEditor)
+{
+    using namespace conditionsforms;
+    const bool noEach = o.GetFieldFlag(1054) || IsOptionKeySet(20);
+    if (!tableEditor) {
+        if (o.GetFieldFlag(1024))
+            return kPoAndTCombinedAlt;
+        if (o.GetFieldFlag(1029))
+            return kPoAndTShort;
+        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    }
+    if (o.GetFieldFlag(1049)) {
+        // The separate editor (flag 1044) needs the separate layout.
+        if (o.GetFieldFlag(1044))
+            return kPoAndTSeparate;
+        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
+    }
+    if (o.GetFieldFlag(1032))
+        return kPoAndTShort;
+    if (o.GetFieldFlag(1024))
+        return kPoAndTCombinedAlt;
+    return o.GetFieldFlag(1044) ? kPoAndTSeparate : kPoAndTCombinedTable;
+}
+
+int PoAndTPageFormInUse(const CSubsetOptions& o)
+{
+    // Flag 1028 opens the full conditions editor, else the table editor.
+    return PoAndTPageForm(o, !o.GetFieldFlag(1028));
+}
 
 CStr PoSymbolText()
 {
@@ -148,6 +218,44 @@ DPoPress& PoAndTDC::GetPoValue()
     return PoType == PoMeasureSample ? samplePo : enteredPo;
 }
 
+bool PoAndTDC::IsCalculatedTemperaturePo(SPair pair)
+{
+    return pair.temperatureType == TempCalculatedFromPo && MeasuredPoType(pair.poType);
+}
+
+const DPoPress& PoAndTDC::GetPoValue(SPair pair) const
+{
+    if (IsCalculatedTemperaturePo(pair))
+        return calcTempPo;
+    return pair.poType == PoMeasureSample ? samplePo : enteredPo;
+}
+
+PoAndTDC::SPair PoAndTDC::PairInUse(bool absolute) const
+{
+    const CCoordSubset* owner = GetOwnerSubset();
+    const CSubsetOptions none;
+    const CSubsetOptions& o = owner ? owner->GetSubsetOptions() : none;
+    if (PoAndTPageFormInUse(o) == conditionsforms::kPoAndTSeparate) {
+        // The Po option and the temperature type side by side.
+        std::uint16_t po = PoType;
+        if (absolute && po != PoEntered && po != PoCalculateFromT)
+            po = PoEntered;
+        if (po == PoMeasureEach && (o.GetFieldFlag(1054) || IsOptionKeySet(20)))
+            po = PoMeasureInterval;
+        const std::int32_t option = PoOptionFromPoType(po);
+        SPair pair{PoTypeFromPoOption(option), temperatureType <= 1 ? temperatureType : std::uint16_t{TempEntered}};
+        if (pair.poType == PoCalculateFromT)
+            pair.temperatureType = TempEntered;
+        return pair;
+    }
+    // One choice for both; the field shows a code it has no button for
+    // (10, or 9 and 10 on the short form) as its first.
+    std::uint16_t selection = absolute ? 5 : GetPoSelection(temperatureType, PoType);
+    if (selection >= (o.GetFieldFlag(1032) ? 9 : 10))
+        selection = 0;
+    return {PoSelToPoType(selection), PoSelToTempType(selection)};
+}
+
 const DPoPress& PoAndTDC::GetPoValue() const
 {
     return const_cast<PoAndTDC*>(this)->GetPoValue();
@@ -190,14 +298,15 @@ CStr PoAndTDC::FormatPoLabel(std::uint16_t choice, bool collected)
     return FormatFromResource(text) % po % po % po % po;
 }
 
-void PoAndTDC::AddReportTables(SReportTables& out, bool listing) const
+void PoAndTDC::AddReportTables(SReportTables& out, bool listing, bool absolute) const
 {
+    const SPair inUse = PairInUse(absolute);
     const CStr po = PoSymbolText();
     SReportTable& table = NewOptionsTable(out, FormatFromResource(6230) % po, listing);
     int valueText = 0;
     CStr detailLabel;
     CStr detailValue;
-    switch (PoType) {
+    switch (inUse.poType) {
     case 0:
         valueText = 6232;
         detailLabel = FormatFromResource(6237) % po;
@@ -232,7 +341,7 @@ void PoAndTDC::AddReportTables(SReportTables& out, bool listing) const
     table.AddRow(FormatFromResource(6231) % po, CStr(valueText));
     if (!detailValue.IsEmpty())
         table.AddRow(detailLabel, detailValue);
-    if (temperatureType == TempEntered) {
+    if (inUse.temperatureType == TempEntered) {
         table.AddRowId(8263, 6232);
         table.AddValue(6335, enteredTemperature);
     } else {

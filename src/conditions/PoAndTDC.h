@@ -68,10 +68,33 @@ public:
 
     // The combined choice of the editors for a temperature type and a Po type.
     static std::uint16_t GetPoSelection(std::uint16_t temperatureType, std::uint16_t poType);
+
+    // A Po type with the temperature type that goes with it.
+    struct SPair {
+        std::uint16_t poType = PoEntered;
+        std::uint16_t temperatureType = TempEntered;
+        bool operator==(const SPair&) const = default;
+    };
+    // The pair a run uses, which is also the pair the Po and T page of this
+    // model shows: a stored pair the page's form has no choice for counts as
+    // the choice the page shows for it (combined forms: Po type 2 with an
+    // entered temperature as "from the Psat gas", Po type 8 and any Po type
+    // above 2 with a calculated temperature as entered, on the short form
+    // "measured and adjusted" as "from the Psat gas"; separate form: port 3
+    // as entered, "measure each" as "at an interval" where the model cannot
+    // measure each point), and an absolute-pressure analysis has an entered
+    // Po. The stored pair stays until the user chooses, so a file reads
+    // back as it was written and viewing a page marks nothing changed.
+    SPair PairInUse(bool absolute) const;
+    // Whether the temperature of the pair is calculated from a measured Po.
+    static bool IsCalculatedTemperaturePo(SPair pair);
+    // The Po value field of the pair (see GetPoValue).
+    const DPoPress& GetPoValue(SPair pair) const;
     // The caption of a combined choice, fed with the Po symbol.
     static CStr FormatPoLabel(std::uint16_t choice, bool collected);
 
-    void AddReportTables(SReportTables& out, bool listing) const;
+    // The rows of the pair in use (PairInUse).
+    void AddReportTables(SReportTables& out, bool listing, bool absolute) const;
 
     std::uint16_t PoType = PoEntered;
     std::uint16_t temperatureType = TempEntered;
@@ -92,3 +115,26 @@ private:
 
 // The current text of the Po symbol unit.
 CStr PoSymbolText();
+
+// The Po option of the separate forms (buttons 12600 + code): 0 measure
+// each (Po type 5), 1 over the sample (4), 2 measure and adjust (6), 3 over
+// the source (8), 4 from the Psat gas (2), 5 from the temperature (7), 6
+// entered (0), 7 at an interval (1).
+std::uint16_t PoTypeFromPoOption(std::int32_t option);
+std::int32_t PoOptionFromPoType(std::uint16_t poType);
+// The pair a combined choice writes: codes 0 and 10 Po type 2, 1 and 4
+// type 1, 3 type 7, 6 type 4, 7 type 3, 8 type 5, 9 type 6, else 0; the
+// temperature is calculated for codes 0, 1 and 2.
+std::uint16_t PoSelToPoType(std::uint16_t selection);
+inline std::uint16_t PoSelToTempType(std::uint16_t selection)
+{
+    return selection <= 2 ? 1 : 0;
+}
+
+// The form of the Po and T page for a model's field flags. The full
+// conditions editor (flag 1028): 5222 (1024), 5030 (1029), 5219 (1054 or
+// option switch 20), else 5217. The table editor: with 1049 5510 (1044),
+// 5219 or 5217; 1032 5030, 1024 5222, 1044 5510, else 5216.
+int PoAndTPageForm(const CSubsetOptions& options, bool tableEditor);
+// The form of the page the conditions editor of this model opens.
+int PoAndTPageFormInUse(const CSubsetOptions& options);

@@ -57,65 +57,9 @@ bool PoTIsMeasuredCalcType(std::uint16_t poType)
 
 } // namespace
 
-std::uint16_t PoTypeFromPoOption(std::int32_t option)
-{
-    static constexpr std::array<std::uint16_t, 8> kTypes{5, 4, 6, 8, 2, 7, 0, 1};
-    return option >= 0 && option < 8 ? kTypes[static_cast<std::size_t>(option)] : 0;
-}
-
-std::int32_t PoOptionFromPoType(std::uint16_t poType)
-{
-    switch (poType) {
-    case 5: return 0;
-    case 4: return 1;
-    case 6: return 2;
-    case 8: return 3;
-    case 2: return 4;
-    case 7: return 5;
-    case 1: return 7;
-    default: return 6;
-    }
-}
-
-std::uint16_t PoSelToPoType(std::uint16_t selection)
-{
-    switch (selection) {
-    case 0:
-    case 10: return 2;
-    case 1:
-    case 4: return 1;
-    case 3: return 7;
-    case 6: return 4;
-    case 7: return 3;
-    case 8: return 5;
-    case 9: return 6;
-    default: return 0;
-    }
-}
-
 int PoAndTEditorTemplate(const CGasAdsAnalysisCond& conditions, bool tableEditor)
 {
-    using namespace conditionsforms;
-    const CSubsetOptions& o = conditions.GetSubsetOptions();
-    const bool noEach = o.GetFieldFlag(1054) || IsOptionKeySet(20);
-    if (!tableEditor) {
-        if (o.GetFieldFlag(1024))
-            return kPoAndTCombinedAlt;
-        if (o.GetFieldFlag(1029))
-            return kPoAndTShort;
-        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
-    }
-    if (o.GetFieldFlag(1049)) {
-        // The separate editor (flag 1044) needs the separate layout.
-        if (o.GetFieldFlag(1044))
-            return kPoAndTSeparate;
-        return noEach ? kPoAndTCombinedNoEach : kPoAndTCombined;
-    }
-    if (o.GetFieldFlag(1032))
-        return kPoAndTShort;
-    if (o.GetFieldFlag(1024))
-        return kPoAndTCombinedAlt;
-    return o.GetFieldFlag(1044) ? kPoAndTSeparate : kPoAndTCombinedTable;
+    return PoAndTPageForm(conditions.GetSubsetOptions(), tableEditor);
 }
 
 bool IsSeparatePoAndTForm(int formId)
@@ -453,7 +397,9 @@ void CCombinedPoAndTEditor::UpdateControls()
         break;
     }
     if (calcGroup) {
-        const bool shown = m_options->IsCalculatedTemperaturePo();
+        // The calculated temperature's Po belongs to the shown choice.
+        const bool shown = PoAndTDC::IsCalculatedTemperaturePo(
+            {PoSelToPoType(m_selection), PoSelToTempType(m_selection)});
         PoTShow(*this, {12617, 12618, 12619}, shown);
         if (shown && !Locked())
             EnableField(12618, true);
@@ -514,10 +460,17 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
     : CPoAndTEditor(formId, conditions, host), m_absolute(absolute)
 {
     PoAndTDC& o = *m_options;
-    const bool enteredOnly = absolute && o.PoType != PoEntered && o.PoType != PoCalculateFromT;
-    m_option = PoOptionFromPoType(enteredOnly ? std::uint16_t{PoEntered} : o.PoType);
-    m_temperatureType = o.temperatureType <= 1 ? o.temperatureType : 0;
     PushUndoState();
+    // A model that cannot measure Po for each point measures it at an
+    // interval: a stored "measure each" becomes that, and the page says so.
+    const bool noEach = o.GetFieldFlag(1054) || IsOptionKeySet(20);
+    if (noEach && o.PoType == PoMeasureEach) {
+        o.PoType = PoMeasureInterval;
+        SetModified(true);
+    }
+    const std::int32_t shownOption = ShownOption();
+    m_option = shownOption;
+    m_temperatureType = ShownTemperatureType();
     const std::uint16_t mask = LockMask();
     const bool interval = o.GetFieldFlag(1049);
     m_optionField = new CKVRadioField(12600, interval ? 12607 : 12606, &m_option);
@@ -564,13 +517,15 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
     if (CKVField* f = FindField(11741))
         m_optionField->EnableWhenSelected(f, 12606);
     InitializeFields();
+    // The field takes an option it has no button for ("at an interval"
+    // without flag 1049) as its first, "measure each", which the run would
+    // not use: such an option shows no choice instead.
+    m_option = shownOption;
     if (!interval)
         ShowControl(12607, false);
     if (!FindField(12615))
         ShowControl(12615, false);
-    // A model without "measure for each point" hides that button; a stored
-    // Po type 5 stays as it is until the user chooses.
-    if (o.GetFieldFlag(1054) || IsOptionKeySet(20))
+    if (noEach)
         m_optionField->ShowButton(12600, false);
     if (!o.GetFieldFlag(1051))
         PoTShow(*this, {11776, 11777, 11778}, false);
@@ -619,10 +574,27 @@ void CSeparatePoAndTEditor::SetAbsolutePressureMode(bool absolute)
     UpdateControls();
 }
 
+std::int32_t CSeparatePoAndTEditor::ShownOption() const
+{
+    std::uint16_t po = m_options->PoType;
+    if (m_absolute && po != PoEntered && po != PoCalculateFromT)
+        po = PoEntered;
+    if (po == PoMeasureEach && (m_options->GetFieldFlag(1054) || IsOptionKeySet(20)))
+        po = PoMeasureInterval;
+    return PoOptionFromPoType(po);
+}
+
+std::uint16_t CSeparatePoAndTEditor::ShownTemperatureType() const
+{
+    // Po calculated from the temperature needs an entered temperature.
+    const std::uint16_t t = m_options->temperatureType;
+    return m_option == 5 || t > 1 ? std::uint16_t{TempEntered} : t;
+}
+
 void CSeparatePoAndTEditor::ShowStoredChoice()
 {
-    m_option = PoOptionFromPoType(m_options->PoType);
-    m_temperatureType = m_options->temperatureType <= 1 ? m_options->temperatureType : 0;
+    m_option = ShownOption();
+    m_temperatureType = ShownTemperatureType();
     UpdateControls();
 }
 

@@ -7,11 +7,16 @@
 // with, the title that follows the Po symbol, and the announcement of every
 // change to the file's other holders.
 //
-// Opening a page changes nothing: the options keep their stored pair (also
-// one the form has no button for, such as Po type 8 or Po type 2 with an
-// entered temperature) until the user chooses; only a choice, a typed value
-// or the absolute-pressure switch of the conditions editor writes.
+// A page shows the pair a run uses (PoAndTDC::PairInUse): a stored pair
+// the form has no button for, such as Po type 8 or Po type 2 with an
+// entered temperature, shows as the choice the run takes for it and stays
+// stored until the user chooses (the report, the analysis request and the
+// collected data read the same pair). Only a choice, a typed value or the
+// absolute-pressure switch of the conditions editor writes, and one case at
+// opening: on a model without "measure each" the separate page turns a
+// stored "measure each" into "at an interval" and marks the page changed.
 
+#include "conditions/PoAndTDC.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "forms/CKVRadioField.h"
 #include "forms/Editor.h"
@@ -25,19 +30,6 @@
 class CAdsorptiveComboBox;
 class CGasAdsAnalysisCond;
 class CKVStaticField;
-class PoAndTDC;
-
-// The Po option of the separate forms (buttons 12600 + code): 0 measure
-// each (Po type 5), 1 over the sample (4), 2 measure and adjust (6), 3 over
-// the source (8), 4 from the Psat gas (2), 5 from the temperature (7), 6
-// entered (0), 7 at an interval (1).
-std::uint16_t PoTypeFromPoOption(std::int32_t option);
-std::int32_t PoOptionFromPoType(std::uint16_t poType);
-// The pair a combined choice writes: codes 0 and 10 Po type 2, 1 and 4
-// type 1, 3 type 7, 6 type 4, 7 type 3, 8 type 5, 9 type 6, else 0; the
-// temperature is calculated for codes 0, 1 and 2.
-std::uint16_t PoSelToPoType(std::uint16_t selection);
-inline std::uint16_t PoSelToTempType(std::uint16_t selection) { return selection <= 2 ? 1 : 0; }
 
 // The page's form for the conditions' field flags. The full conditions
 // editor: 5222 (1024), 5030 (1029), 5219 (1054 or option switch 20), else
@@ -155,6 +147,12 @@ public:
 private:
     void UpdateControls();
     void UpdatePoCaptions() override;
+    // The option of the stored Po type as a run uses it: entered in an
+    // absolute-pressure analysis (unless calculated from the temperature),
+    // "at an interval" for "measure each" on a model without it.
+    std::int32_t ShownOption() const;
+    // The stored temperature type as a run uses it with the shown option.
+    std::uint16_t ShownTemperatureType() const;
     void ShowStoredChoice() override;
 
     std::int32_t m_option = 6;

@@ -6,10 +6,16 @@
 // A draw view (a progress display that paints itself) may sit at the very
 // bottom, under the button bar, at its own window height. Plain instrument
 // windows derive from it too: they answer the client size they want and lay
-// out their own panes.
+// out their own panes. A frame with a button bar has a status line between
+// the page and the buttons: what its views say there (a field's range hint,
+// a field's error) shows in it.
 
 #include "forms/CKVViewFrame.h"
 #include "platform/ui/UiTypes.h"
+
+namespace ui {
+class IControl;
+}
 
 class CInstrumentControllerBase;
 class CKVDrawView;
@@ -48,12 +54,29 @@ public:
     int GetButtonBarHeight() const;
     // The draw view's window height, 0 without one.
     int GetDrawViewHeight() const;
+    // The status line: a static control of the frame window in a band
+    // (client coordinates) above the button bar; empty without a button bar.
+    static constexpr unsigned kStatusLineId = 32752;
+    int GetStatusLineHeight() const;
+    ui::SRect GetStatusLineRect() const;
+    void SetStatusText(const CStr& text) override;
     bool CanClose() override;
     void RecalcLayout() override;
+    // The frame became active without a focus inside it (the window layer
+    // tells it by its focus-in): the active view takes the focus when it
+    // can, else the wizard page, else the button bar, else the header, so
+    // that a keyboard user lands in the window. A window the user clicked
+    // into keeps the focus where the click put it.
+    void FocusView(bool activated);
+    void OnWindowFocusIn() override { FocusView(true); }
     virtual int QuerySize1() const { return 0; }
     virtual int QuerySize2() const { return 0; }
 
 protected:
+    // The status line's control in the frame window (made at the first
+    // layout with a button bar).
+    ui::IControl* StatusLine() const;
+
     CKVFrameInterface* m_header = nullptr;
     CKVFrameInterface* m_wizardView = nullptr;
     CWizzardButtonView* m_buttonView = nullptr;

@@ -14,6 +14,7 @@
 #include "instlog_ui/LogCommands.h"
 #include "instrument/CInstConfigBase.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/ControlOptions.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -146,9 +147,66 @@ void CInstLogView::OnInitialUpdate()
             pattern->Enable(m_offered[5]);
         if (ui::IControl* add = w->FindControl(kAddComment))
             add->Enable(false);
+        // Time, category and text in straight columns whatever the font.
+        if (ui::IControl* list = w->FindControl(kList))
+            ui::SetListTabStops(list, {0, 96, 160});
+        GrowFrameToFit();
         Layout(w->GetClientRect().Width(), w->GetClientRect().Height());
     }
     Refill();
+}
+
+namespace {
+
+struct SLogLayoutMetrics {
+    int line, charWidth, boxHeight, buttonHeight;
+};
+
+SLogLayoutMetrics LogLayoutMetrics()
+{
+    const ui::STextMetrics metrics = ui::GetDialogTextMetrics();
+    const int line = std::max(12, metrics.height + metrics.externalLeading);
+    return {line, std::max(4, metrics.aveCharWidth), line + 8, line + 10};
+}
+
+constexpr int kLogMargin = 10;
+
+int CheckBoxWidth(const ui::IControl& box)
+{
+    return box.MeasureText(box.GetText()) + 32;
+}
+
+} // namespace
+
+ui::SSize CInstLogView::NeededSize() const
+{
+    ui::IWindow* w = GetWnd();
+    if (!w)
+        return ui::SSize{};
+    const SLogLayoutMetrics m = LogLayoutMetrics();
+    int width = kLogMargin;
+    for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
+        if (const ui::IControl* box = w->FindControl(kFirstCheck + c))
+            width += CheckBoxWidth(*box) + m.charWidth;
+    if (const ui::IControl* pattern = w->FindControl(kPattern); pattern && pattern->IsEnabled())
+        width += 8 * m.charWidth;
+    width += kLogMargin;
+    const int height = 4 * kLogMargin + m.boxHeight + 4 * m.line + m.buttonHeight;
+    // The view's window cannot be made smaller than its form allows.
+    const ui::SSize least = w->GetMinimumSize();
+    return ui::SSize{std::max(width, least.cx), std::max(height, least.cy)};
+}
+
+void CInstLogView::GrowFrameToFit()
+{
+    CKVViewFrame* frame = GetFrame();
+    ui::IWindow* fw = frame ? frame->GetWindow() : nullptr;
+    if (!fw)
+        return;
+    const ui::SSize need = NeededSize();
+    const ui::SRect client = fw->GetClientRect();
+    if (client.Width() < need.cx || client.Height() < need.cy)
+        fw->Resize(std::max(client.Width(), need.cx), std::max(client.Height(), need.cy));
 }
 
 void CInstLogView::OnFormSize(int, int width, int height)
@@ -161,26 +219,25 @@ void CInstLogView::Layout(int width, int height)
     ui::IWindow* w = GetWnd();
     if (!w || width <= 0 || height <= 0)
         return;
-    const ui::STextMetrics metrics = ui::GetDialogTextMetrics();
-    const int line = std::max(12, metrics.height + metrics.externalLeading);
-    const int charWidth = std::max(4, metrics.aveCharWidth);
-    const int margin = 10;
+    const SLogLayoutMetrics m = LogLayoutMetrics();
+    const int charWidth = m.charWidth;
+    const int margin = kLogMargin;
     // The check boxes in a row at the top, spread over the width.
     int x = margin;
     const int top = margin;
-    const int boxHeight = line + 8;
+    const int boxHeight = m.boxHeight;
     for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c) {
         ui::IControl* box = w->FindControl(kFirstCheck + c);
         if (!box)
             continue;
-        const int boxWidth = box->MeasureText(box->GetText()) + 32;
+        const int boxWidth = CheckBoxWidth(*box);
         box->SetRect(ui::SRect{x, top, x + boxWidth, top + boxHeight});
         x += boxWidth + charWidth;
     }
     if (ui::IControl* pattern = w->FindControl(kPattern))
         pattern->SetRect(ui::SRect{x, top, std::max(x + 8 * charWidth, width - margin), top + boxHeight});
     // The bottom row: comment label and field, add-comment and report buttons.
-    const int buttonHeight = line + 10;
+    const int buttonHeight = m.buttonHeight;
     const int bottomTop = height - margin - buttonHeight;
     const int buttonWidth = 16 * charWidth;
     int right = width - margin;

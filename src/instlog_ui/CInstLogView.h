@@ -67,6 +67,12 @@ private:
     void AddRow(const CStr& row, bool append);
     void ApplyOfferRule();
     void Layout(int width, int height);
+    // The client size the controls need: the row of check boxes (and the
+    // pattern field while enabled) and the bottom row with a few list lines
+    // between them.
+    ui::SSize NeededSize() const;
+    // Grows the frame when it is narrower or lower than NeededSize.
+    void GrowFrameToFit();
 
     std::weak_ptr<NInstLog::CInstLogBase> m_log;
     std::shared_ptr<CInstConfigBase> m_config;

@@ -132,13 +132,17 @@ TEST_F(RequestBlock, DosingModeLeavesTheTargetAreaZero)
 TEST_F(RequestBlock, PoModeCodesAndTheAbsoluteMode)
 {
     const std::uint8_t expected[] = {1, 0, 2, 0, 3, 0, 4, 5, 0};
+    // This model's page has no choice for "measured over the source" (8):
+    // it shows, and the analysis runs, an entered Po.
+    const std::uint8_t sent[] = {1, 0, 2, 0, 3, 0, 4, 5, 1};
     Targets(2);
     for (std::uint16_t type = 0; type < 9; ++type) {
         SCOPED_TRACE(type);
+        EXPECT_EQ(PoModeCode(type), expected[type]);
         conditions.poAndT.PoType = type;
         conditions.poAndT.enteredPo.SetValue(755.0);
         const auto b = BuildAnalysisRequest(in);
-        EXPECT_EQ(b[kPoMode], expected[type]);
+        EXPECT_EQ(b[kPoMode], sent[type]);
         EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 755.0f);
     }
     conditions.absolutePressure = 1;

@@ -250,8 +250,8 @@ TEST_F(CollectedDataTest, AnalysisSettingsMarkPoOverTheSample)
     PoAndTDC po(nullptr);
     po.PoType = PoMeasureSample;
     CCompressibilityDataContainer table;
-    CGasCollPressTable& rows = data.ApplyAnalysisSettings(po, nullptr, FreeSpaceEntered, 25.0, 12.0, false, 0.0001,
-                                                          u"N2.FPI"_s, table, 0.0);
+    CGasCollPressTable& rows = data.ApplyAnalysisSettings(po, po.PairInUse(false), nullptr, FreeSpaceEntered, 25.0,
+                                                          12.0, false, 0.0001, u"N2.FPI"_s, table, 0.0);
     EXPECT_TRUE(rows.IsPoOnSample());
     EXPECT_EQ(data.GetFreeSpaceData().enteredAnalysis.GetValue(), 25.0);
     EXPECT_EQ(data.GetFPIFileName(), u"N2.FPI"_s);

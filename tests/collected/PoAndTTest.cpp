@@ -275,7 +275,7 @@ TEST_F(CollPoAndTTest, AnalysisSettingsAndOlderSampleImports)
     options.ambientTemperature = 0.001;
     options.psatGasPsatVsT.AddPoint(600.0, 75.0);
     po.intervalPoPoints.SetPoint(0, 601.0, 1);
-    po.ApplyAnalysisSettings(options);
+    po.ApplyAnalysisSettings(options, options.PairInUse(false));
     EXPECT_EQ(po.PoType, PoCalculateFromPsat);
     EXPECT_EQ(po.psatPoPoints.GetCount(), 1);
     EXPECT_TRUE(po.intervalPoPoints.IsEmpty());

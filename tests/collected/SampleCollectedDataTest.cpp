@@ -85,8 +85,8 @@ TEST_F(SampleCollectedDataTest, PoFromThePsatGasTakesTheBathTemperatureFromThatG
     conditions->poAndT.temperatureType = TempCalculatedFromPo;
     CCompressibilityDataContainer none;
     const auto startAnalysis = [&] {
-        data.ApplyAnalysisSettings(conditions->poAndT, &conditions->psatAdsorptive, FreeSpaceEntered, 25.0, 12.0, false,
-                                   0.0, CStr(), none, 0.0);
+        data.ApplyAnalysisSettings(conditions->poAndT, conditions->PoPairInUse(), &conditions->psatAdsorptive,
+                                   FreeSpaceEntered, 25.0, 12.0, false, 0.0, CStr(), none, 0.0);
         ASSERT_TRUE(data.GetPoAndT().SetPsatPoint(0, 760.0, 0));
     };
     startAnalysis();
@@ -139,8 +139,8 @@ TEST_F(SampleCollectedDataTest, SampleKeepsThePsatGasItWasAnalysedWith)
         conditions->poAndT.PoType = PoCalculateFromPsat;
         CGasAdsCollectedData& data = Collected(*sample);
         CCompressibilityDataContainer none;
-        data.ApplyAnalysisSettings(conditions->poAndT, &conditions->psatAdsorptive, FreeSpaceEntered, 25.0, 12.0, false,
-                                   0.0, CStr(), none, 0.0);
+        data.ApplyAnalysisSettings(conditions->poAndT, conditions->PoPairInUse(), &conditions->psatAdsorptive,
+                                   FreeSpaceEntered, 25.0, 12.0, false, 0.0, CStr(), none, 0.0);
         // Without the gas-property source the Po options name the gas.
         EXPECT_EQ(data.GetPsatAdsorptive().GetDescription(), u"Argon"_s);
         ASSERT_TRUE(sample->SaveAs(Path("A.SMP")));

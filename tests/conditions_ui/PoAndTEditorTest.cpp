@@ -26,6 +26,36 @@ namespace {
 
 using test::PageEditorTest;
 
+// Another holder of the conditions file that answers the state request.
+class PageStateHolder : public CBaseKVI {
+public:
+    PageStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
+        : CBaseKVI(hub), m_answer(answer), m_state(state)
+    {
+        hub->Register(this, 0, file.GetFullPath(), 1);
+    }
+    ~PageStateHolder() override { GetHub()->Unregister(this); }
+    void OnHubNotify(const SHubKey&, const CBaseRequest& notification) override
+    {
+        if (notification.GetFlags() == CodeRequest::kFlags && notification.GetClass() == 6)
+            ++changes;
+    }
+    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
+    {
+        if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
+            code->SetCode(m_state);
+            return m_answer;
+        }
+        return 2;
+    }
+
+    int changes = 0;
+
+private:
+    int m_answer;
+    std::uint16_t m_state;
+};
+
 TEST(PoAndTChoiceMaps, OptionsAndChoicesRoundTrip)
 {
     for (std::int32_t option = 0; option < 8; ++option)
@@ -110,14 +140,20 @@ TEST_F(PageEditorTest, CombinedChoiceWritesItsPairAndUndoRestores)
 
 TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
 {
-    auto cond = NewConditions({1054});
+    auto cond = NewConditions({1054, 1049});
     cond->poAndT.PoType = 5;
     cond->poAndT.temperatureType = 1;
+    PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 2, 0);
     auto page = std::make_unique<CSeparatePoAndTEditor>(5510, *cond, &host, false);
     ui::IWindow* w = page->GetWnd();
-    EXPECT_FALSE(Visible(w, 12600)) << "this model does not measure Po for each point";
-    EXPECT_EQ(cond->poAndT.PoType, 5) << "opening changes nothing";
-    EXPECT_FALSE(page->IsModified());
+    // This model does not measure Po for each point: a stored "measure each"
+    // becomes "at an interval", which the page shows, and the page says it
+    // changed the options.
+    EXPECT_FALSE(Visible(w, 12600));
+    EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+    EXPECT_TRUE(Checked(w, 12607));
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_GE(holder.changes, 1);
     EXPECT_TRUE(Checked(w, 12611));
     EXPECT_FALSE(Enabled(w, 11745));
 
@@ -135,6 +171,21 @@ TEST_F(PageEditorTest, SeparatePageOptionsAndTemperature)
         EXPECT_FALSE(Enabled(w, id)) << id;
     EXPECT_TRUE(Enabled(w, 12605));
     EXPECT_TRUE(Enabled(w, 12606));
+}
+
+TEST_F(PageEditorTest, SeparatePageShowsNoChoiceForAnIntervalWithoutItsButton)
+{
+    // Without flag 1049 the form has no "at an interval" button: the page
+    // must not show "measure each", which the run would not use.
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoMeasureInterval;
+    CSeparatePoAndTEditor page(5510, *cond, &host, false);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_EQ(page.GetOption(), 7);
+    for (unsigned id = 12600; id <= 12606; ++id)
+        EXPECT_FALSE(Checked(w, id)) << id;
+    EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+    EXPECT_FALSE(page.IsModified());
 }
 
 TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
@@ -280,36 +331,6 @@ TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 } // namespace
 
 namespace {
-
-// Another holder of the conditions file that answers the state request.
-class PageStateHolder : public CBaseKVI {
-public:
-    PageStateHolder(Hub* hub, const CFileSpec& file, int answer, std::uint16_t state)
-        : CBaseKVI(hub), m_answer(answer), m_state(state)
-    {
-        hub->Register(this, 0, file.GetFullPath(), 1);
-    }
-    ~PageStateHolder() override { GetHub()->Unregister(this); }
-    void OnHubNotify(const SHubKey&, const CBaseRequest& notification) override
-    {
-        if (notification.GetFlags() == CodeRequest::kFlags && notification.GetClass() == 6)
-            ++changes;
-    }
-    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
-    {
-        if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
-            code->SetCode(m_state);
-            return m_answer;
-        }
-        return 2;
-    }
-
-    int changes = 0;
-
-private:
-    int m_answer;
-    std::uint16_t m_state;
-};
 
 TEST_F(PageEditorTest, ChoiceTellsTheOtherHolders)
 {

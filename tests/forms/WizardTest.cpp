@@ -9,6 +9,9 @@
 #include "platform/os/CIniFile.h"
 #include "support/TempDir.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +321,20 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     wizard.EnableButton(1, true);
     wizard.EnableButton(2, true);
 
+    // What the page says goes to the frame's status line, between the page
+    // and the buttons.
+    auto* page = dynamic_cast<CKVFormView*>(view->GetPage());
+    ASSERT_NE(page, nullptr);
+    page->SetStatusText(u"Enter a number from 1 to 12."_s);
+    ui::IControl* line = frame->GetWindow()->FindControl(CInstrumentSystemFrame::kStatusLineId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetText(), u"Enter a number from 1 to 12."_s);
+    const ui::SRect band = frame->GetStatusLineRect();
+    EXPECT_GT(band.Height(), 0);
+    EXPECT_LE(frame->GetPageRect().bottom, line->GetRect().top);
+    EXPECT_LE(line->GetRect().bottom, buttons->GetWnd()->GetFrameRect().top);
+    EXPECT_GE(line->GetRect().top, band.top);
+
     frame->GetWindow()->Show(true);
     const std::string png = std::string(POROSA_BUILD_DIR) + "/wizard_frame.png";
     EXPECT_TRUE(frame->GetWindow()->SaveImage(png));
@@ -338,6 +355,47 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     ui::ProcessEvents();
     EXPECT_TRUE(frame->IsClosed());
     delete buttons;
+}
+
+TEST_F(WizardFrame, AnActivatedWizardWindowPutsTheFocusOnItsActiveView)
+{
+    auto main = ui::CreateMainWindow(u"Porosa"_s);
+    ASSERT_NE(main, nullptr);
+    main->Show(true);
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Wizard"_s, 640, 400);
+    CPagedWizard wizard;
+    CWizzardButtonView* buttons = wizard.CreateButtonView(frame.get());
+    CWizzardView* view = wizard.CreateWizardView(frame.get());
+    frame->SetWizardView(view);
+    wizard.SetState(wizard.CreateState(1), 1, true);
+    auto* page = dynamic_cast<CKVFormView*>(view->GetPage());
+    ASSERT_NE(page, nullptr);
+    frame->RecalcLayout();
+    frame->GetWindow()->Show(true);
+    auto other = ui::CreateFrameWindow(u"Other"_s, 300, 200);
+    other->Show(true);
+    main->ActivateChild(other->GetNativeHandle());
+    ui::ProcessEvents();
+
+    // Coming to the wizard window by the keyboard or the Window menu lands
+    // where the wizard put the focus when it showed the page: its active
+    // view, the button bar's default button.
+    main->ActivateChild(frame->GetWindow()->GetNativeHandle());
+    ui::IControl* next = buttons->GetButton(1)->GetWnd();
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < 50 && !next->HasFocus(); ++i)
+        ui::ProcessEvents();
+    EXPECT_TRUE(next->HasFocus());
+
+    other.reset();
+    buttons->GetButton(1)->GetWnd()->Click();
+    buttons->GetButton(1)->GetWnd()->Click(); // 2 --1--> closes the wizard
+    EXPECT_EQ(wizard.GetStateId(), -1);
+    ui::ProcessEvents();
+    frame.reset();
+    delete buttons;
+    main.reset();
+    ui::ProcessEvents();
 }
 
 } // namespace

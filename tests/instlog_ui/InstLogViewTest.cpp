@@ -1,7 +1,9 @@
 // The instrument log window on a log in memory: the check boxes and the
 // pattern choose the rows, new entries come in at the top, comments go to
 // the log; and the log report dialog's date.
+#include "forms/CKVViewFrame.h"
 #include "instlog_ui/CInstLogView.h"
+#include "platform/ui/ControlOptions.h"
 #include "instlog_ui/CReportLogDlg.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -136,6 +139,50 @@ TEST_F(InstLogWindow, CheckBoxesChooseTheRowsNewestFirst)
         Control(view, id)->Click();
     EXPECT_TRUE(Categories(view).empty());
     EXPECT_EQ(log.ObserverCount(), 1u);
+}
+
+TEST_F(InstLogWindow, ANarrowFrameGrowsToHoldTheCheckBoxes)
+{
+    struct SCase {
+        int width, height;
+        bool grows;
+    };
+    for (const SCase c : {SCase{200, 400, true}, SCase{1400, 120, true}, SCase{1400, 600, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        CKVViewFrame frame(u"Log"_s, c.width, c.height);
+        auto view = std::make_unique<CInstLogView>(&frame, logPtr, nullptr, all, false);
+        view->OnInitialUpdate();
+        const ui::SRect client = frame.GetWindow()->GetClientRect();
+        // The log's pane takes the frame's client area, as the unit window
+        // lays it out.
+        view->GetWnd()->Move(client);
+        view->OnFormSize(0, client.Width(), client.Height());
+        const ui::SRect last = Control(*view, 105)->GetRect();
+        const ui::SRect bottomRow = Control(*view, 107)->GetRect();
+        if (c.grows)
+            EXPECT_TRUE(client.Width() > c.width || client.Height() > c.height);
+        else
+            EXPECT_EQ(client.Width(), c.width);
+        // Every box and the pattern field lie inside the frame, above the
+        // bottom row.
+        EXPECT_LE(last.right, client.Width());
+        EXPECT_LE(Control(*view, 112)->GetRect().right, client.Width());
+        EXPECT_LE(bottomRow.bottom, client.Height());
+        EXPECT_LT(last.bottom, bottomRow.top);
+    }
+}
+
+TEST_F(InstLogWindow, TimeCategoryAndTextStandInColumns)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    ui::IControl* list = Control(view, CInstLogView::kList);
+    ASSERT_NE(list, nullptr);
+    const std::vector<int> stops = ui::GetListTabStopPixels(list);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0], 0);
+    EXPECT_LT(stops[1], stops[2]);
+    EXPECT_EQ(stops[2] * 96, stops[1] * 160);
 }
 
 TEST_F(InstLogWindow, APatternNarrowsTheFurtherCategories)

@@ -54,7 +54,7 @@ void TakeRunConditions(CGasAdsAnalysisCond& conditions, const SAnalysisRunSettin
 bool TakeRunData(CGasAdsCollectedData& data, const CGasAdsAnalysisCond& conditions, const CUnitLinkChoice& unit,
                  const SAnalysisRunSettings& settings, const std::vector<SMeasuredPoint>& points)
 {
-    data.GetPoAndT().ApplyAnalysisSettings(conditions.poAndT);
+    data.GetPoAndT().ApplyAnalysisSettings(conditions.poAndT, conditions.PoPairInUse());
     data.TakePsatGas(conditions.psatAdsorptive, conditions.poAndT);
     data.GetFreeSpaceData().ApplyFreeSpaceSettings(
         conditions.freeSpace.TypeInUse(), conditions.freeSpace.GetAnalysisFreeSpace().GetValue(),

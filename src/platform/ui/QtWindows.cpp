@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -936,6 +937,17 @@ class CQtFrameWidget final : public QWidget {
 public:
     CQtFrameWidget(CQtWindow* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
     void Detach() { m_owner = nullptr; }
+    // The frame became the active child of the main window: once the area
+    // has given back the focus it remembers, a frame that holds none is
+    // told (its focus-in), so that it can place the focus by its own rule.
+    void OnActivated()
+    {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* focus = QApplication::focusWidget();
+            if (m_owner && m_owner->Listener() && !(focus && isAncestorOf(focus)))
+                m_owner->Listener()->OnWindowFocusIn();
+        });
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override
@@ -1106,6 +1118,13 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
     }
     if (type == EType::Frame)
         m_outer = WrapInMainWindowArea(m_top);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_outer.data()))
+        if (auto* frame = dynamic_cast<CQtFrameWidget*>(m_top.data()))
+            QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame,
+                             [frame](Qt::WindowStates was, Qt::WindowStates now) {
+                                 if ((now & Qt::WindowActive) && !(was & Qt::WindowActive))
+                                     frame->OnActivated();
+                             });
     if (m_outer)
         m_moveWatch = new CMoveWatch(m_outer, [this]() {
             if (m_listener)

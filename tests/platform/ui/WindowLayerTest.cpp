@@ -2,6 +2,7 @@
 #include "support/QtTestApp.h"
 
 #include "platform/ui/CMessageBoxPresenter.h"
+#include "platform/ui/ControlOptions.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabStrip.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabBar>
@@ -17,6 +21,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,6 +134,53 @@ TEST_F(WindowLayer, AControlPlacedByItsWindowStaysWhereItWasPut)
     EXPECT_EQ(now.left, placed.left);
     EXPECT_EQ(now.top, placed.top);
     EXPECT_EQ(now.Width(), placed.Width());
+}
+
+// The left edge of the dark pixels of an image row band from column 'from' on
+// (-1: none).
+int FirstInkColumn(const QImage& image, const QRect& band, int from)
+{
+    for (int x = std::max(from, band.left()); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST_F(WindowLayer, ListRowsStandInColumnsAtTheirTabStops)
+{
+    auto w = ui::CreatePlainWindow(nullptr, ui::SRect{0, 0, 600, 160});
+    ASSERT_NE(w, nullptr);
+    ui::IControl* list = w->CreateControl(ui::EControlKind::ListBox, 30, CStr(), ui::SRect{0, 0, 600, 160});
+    ASSERT_NE(list, nullptr);
+    list->AddItem(u"Mi\tWide category\tText"_s);
+    list->AddItem(u"Wide first col\tI\tText"_s);
+    ASSERT_TRUE(ui::SetListTabStops(list, {0, 96, 160}));
+    ui::IControl* edit = w->CreateControl(ui::EControlKind::Edit, 31, CStr(), ui::SRect{});
+    EXPECT_FALSE(ui::SetListTabStops(edit, {0, 96}));
+    edit->Show(false);
+    auto* widget = static_cast<QListWidget*>(list->GetNativeHandle());
+    const int average = QFontMetrics(widget->font()).averageCharWidth();
+    const std::vector<int> stops = ui::GetListTabStopPixels(list);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[1], 96 * average / 4);
+    w->Show(true);
+    ui::ProcessEvents();
+    const QImage image = widget->viewport()->grab().toImage();
+    // Both rows start their second piece at the same column, one stop
+    // from their first, however long the first piece is.
+    std::vector<int> second;
+    for (int row = 0; row < 2; ++row) {
+        const QRect band = widget->visualItemRect(widget->item(row));
+        const int first = FirstInkColumn(image, band, 0);
+        ASSERT_GE(first, 0) << row;
+        const int at = FirstInkColumn(image, band, first + stops[1] - average);
+        ASSERT_GE(at, 0) << row;
+        EXPECT_NEAR(at - first, stops[1], average) << row;
+        second.push_back(at);
+    }
+    EXPECT_NEAR(second[0], second[1], 3);
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/list_tab_stops.png"));
 }
 
 TEST_F(WindowLayer, ProgramWritesAreSilentUserActionsReport)

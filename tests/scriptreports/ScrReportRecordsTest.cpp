@@ -123,6 +123,28 @@ TEST_F(ScrReportRecords, OlderGraphRecords)
         EXPECT_EQ(graph.GetShowIf().condition, 1) << "0 means always shown";
     }
     {
+        // A number naming no condition of the flavour (eight in flavour 0,
+        // none in flavour 1) clears the always flag and sets nothing; the
+        // item is still shown and the rest of the record reads.
+        const struct {
+            std::int32_t flavour;
+            std::uint32_t number;
+            std::size_t setAt; // 99: none
+        } cases[] = {{0, 8, 7}, {0, 9, 99}, {0, 0xFFFFFFFFu, 99}, {1, 1, 99}};
+        for (const auto& c : cases) {
+            CScrRptGraph graph(c.flavour);
+            std::istringstream is(OldGraph(5, c.number, 0));
+            ASSERT_TRUE(graph.Read(is)) << c.number;
+            EXPECT_EQ(graph.GetShowIf().condition, 0) << c.number;
+            const std::vector<std::int32_t>& choices = graph.GetShowIf().choices;
+            for (std::size_t i = 0; i < choices.size(); ++i)
+                EXPECT_EQ(choices[i], i == c.setAt ? CScrShowIfData::kSet : CScrShowIfData::kEither) << c.number;
+            const ScrRunConditions noneSet;
+            EXPECT_EQ(graph.IsShown(&noneSet), c.setAt == 99) << c.number;
+            EXPECT_EQ(graph.GetTitle(), u"Five"_s) << c.number;
+        }
+    }
+    {
         CScrRptGraph graph(0);
         std::istringstream is(OldGraph(2, 0, 0));
         ASSERT_TRUE(graph.Read(is));

@@ -54,13 +54,14 @@ CStr GetShowIfName(std::int32_t flavour, std::size_t index)
     return CStr(f->firstText + static_cast<int>(index));
 }
 
-CScrShowIfData::CScrShowIfData(std::int32_t flavourNumber) : flavour(flavourNumber)
+CScrShowIfData::CScrShowIfData(std::int32_t flavourNumber, EHolder holder) : flavour(flavourNumber), m_holder(holder)
 {
     choices.assign(NewChoiceCount(flavour), kEither);
 }
 
 CScrShowIfData::CScrShowIfData(const CScrShowIfData& other)
-    : CDataContainer(other), condition(other.condition), choices(other.choices), flavour(other.flavour)
+    : CDataContainer(other), condition(other.condition), choices(other.choices), flavour(other.flavour),
+      m_holder(other.m_holder)
 {
 }
 
@@ -92,7 +93,11 @@ bool CScrShowIfData::ReadBody(std::istream& is)
     condition = bin::Read<std::uint16_t>(is);
     const SShowIfFlavour* f = FindFlavour(flavour);
     const std::uint8_t v = GetVersionByte();
-    const std::size_t stored = f && v < f->counts.size() ? f->counts[v] : choices.size();
+    std::size_t stored = f && v < f->counts.size() ? f->counts[v] : choices.size();
+    // An item's version-1 record ends after the always flag; reading the
+    // step's seven choices there would take the item's own fields.
+    if (m_holder == EHolder::kReportItem && v == 1)
+        stored = 0;
     const std::size_t n = std::min(stored, choices.size());
     for (std::size_t i = 0; i < choices.size(); ++i)
         choices[i] = i < n ? static_cast<std::int32_t>(bin::Read<std::int16_t>(is)) : std::int32_t{kEither};

@@ -9,6 +9,11 @@
 // 0, 7, 8: version 1 holds seven choices, version 2 eight (a version byte 0
 // is no record for the data-container base, so the first stored layout is
 // version 1). A new condition has as many choices as the last entry.
+//
+// Report items are the exception at version 1: an item's version-1 record
+// holds the always flag alone (3 bytes; items of a flavour without conditions
+// still write it), while a conditional step's version-1 record held seven
+// choices. Reading takes what the version says for the record's holder.
 
 #include "foundation/CDataContainer.h"
 #include "foundation/CStr.h"
@@ -31,8 +36,11 @@ struct SScrRunStates {
 class CScrShowIfData : public CDataContainer {
 public:
     enum EChoice : std::int32_t { kSet = 0, kNotSet = 1, kEither = 2 };
+    // Which record carries the condition; it decides only how many choices
+    // a version-1 record holds (the step: the flavour's table; an item: none).
+    enum class EHolder { kStep, kReportItem };
 
-    explicit CScrShowIfData(std::int32_t flavour = 0);
+    explicit CScrShowIfData(std::int32_t flavour = 0, EHolder holder = EHolder::kStep);
     CScrShowIfData(const CScrShowIfData& other);
     CScrShowIfData& operator=(const CScrShowIfData& other);
 
@@ -41,6 +49,7 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override;
+    EHolder GetHolder() const { return m_holder; }
 
     // Whether the condition holds for the run (always without run data).
     bool IsShown(const SScrRunStates* run) const;
@@ -56,6 +65,11 @@ public:
     std::uint16_t condition = 1;
     std::vector<std::int32_t> choices;
     std::int32_t flavour = 0;
+
+private:
+    // Kept by assignment: a step's copy assigned back into an item stays an
+    // item's condition.
+    EHolder m_holder = EHolder::kStep;
 };
 
 class CReportOptionsTable;

@@ -96,7 +96,10 @@ void SScrRecordSelection::Read(std::istream& is, bool wideCounts)
 
 // ---------------------------------------------------------------- item
 
-CScrRptItem::CScrRptItem(std::int32_t flavour) : m_flavour(flavour), m_showIf(flavour) {}
+CScrRptItem::CScrRptItem(std::int32_t flavour)
+    : m_flavour(flavour), m_showIf(flavour, CScrShowIfData::EHolder::kReportItem)
+{
+}
 
 CScrRptItem::~CScrRptItem() = default;
 

@@ -2,6 +2,7 @@
 // trips, older versions read as they were written, and the data report's
 // generation and verdicts for a missing or empty table.
 
+#include "analysisscripts/CScrShowIfData.h"
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -10,12 +11,15 @@
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
+#include "scriptreports/CScrRptItem.h"
 #include "scriptreports/CScrRptTable.h"
 #include "scriptreports/ScrReportFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +121,28 @@ TEST_F(ScrReportRecords, OlderGraphRecords)
         std::istringstream is(OldGraph(5, 0, 0));
         ASSERT_TRUE(graph.Read(is));
         EXPECT_EQ(graph.GetShowIf().condition, 1) << "0 means always shown";
+    }
+    {
+        // A number naming no condition of the flavour (eight in flavour 0,
+        // none in flavour 1) clears the always flag and sets nothing; the
+        // item is still shown and the rest of the record reads.
+        const struct {
+            std::int32_t flavour;
+            std::uint32_t number;
+            std::size_t setAt; // 99: none
+        } cases[] = {{0, 8, 7}, {0, 9, 99}, {0, 0xFFFFFFFFu, 99}, {1, 1, 99}};
+        for (const auto& c : cases) {
+            CScrRptGraph graph(c.flavour);
+            std::istringstream is(OldGraph(5, c.number, 0));
+            ASSERT_TRUE(graph.Read(is)) << c.number;
+            EXPECT_EQ(graph.GetShowIf().condition, 0) << c.number;
+            const std::vector<std::int32_t>& choices = graph.GetShowIf().choices;
+            for (std::size_t i = 0; i < choices.size(); ++i)
+                EXPECT_EQ(choices[i], i == c.setAt ? CScrShowIfData::kSet : CScrShowIfData::kEither) << c.number;
+            const ScrRunConditions noneSet;
+            EXPECT_EQ(graph.IsShown(&noneSet), c.setAt == 99) << c.number;
+            EXPECT_EQ(graph.GetTitle(), u"Five"_s) << c.number;
+        }
     }
     {
         CScrRptGraph graph(0);
@@ -356,6 +382,84 @@ TEST_F(ScrReportRecords, OlderHistogramRecords)
             EXPECT_EQ(item.GetShowIf().condition, 1) << "no condition: always shown";
         }
     }
+}
+
+// An item's show-if record of version 1 is the version byte and the always
+// flag, nothing more. Read with the seven choices of a conditional step's
+// version-1 record, the item would take its own fields as choices and the
+// next item of the list would start in the middle of this one.
+TEST_F(ScrReportRecords, AVersionOneShowIfRecordHoldsTheAlwaysFlagAlone)
+{
+    // A table item, version 6, whose show-if record is version 1, always 0.
+    std::ostringstream list;
+    bin::Write<std::uint16_t>(list, CScrRptItem::kTable);
+    bin::Write<std::uint8_t>(list, 6);
+    list.write("\x01\x00\x00", 3);
+    bin::Write<std::uint16_t>(list, 3);    // step
+    bin::Write<std::uint16_t>(list, 1);    // start limit on
+    bin::Write<double>(list, 2.5);         // start minutes
+    bin::Write<std::uint16_t>(list, 0);    // end limit off
+    bin::Write<double>(list, 10000.0);     // end minutes
+    bin::Write<std::uint16_t>(list, 0);    // first records
+    bin::Write<std::uint32_t>(list, 40);   // first count
+    bin::Write<std::uint32_t>(list, 2000); // last count
+    for (std::uint16_t k = 0; k < 8; ++k)
+        bin::Write<std::uint16_t>(list, k == 0 ? CScrRptTable::kRecordTime : CScrRptTable::kVariable);
+    for (std::uint16_t v = 0; v < 8; ++v)
+        bin::Write<std::uint16_t>(list, static_cast<std::uint16_t>(10 + v));
+    CStr(u"Pressure rows"_s).Write(list);
+    bin::Write<std::uint16_t>(list, 1); // relative
+    // Then an item as the program writes it now.
+    CScrRptHistogram next(0);
+    next.SetTitle(u"Next"_s);
+    next.bins = 77;
+    ASSERT_TRUE(WriteScrRptItem(list, next));
+
+    std::istringstream is(list.str());
+    std::unique_ptr<CScrRptItem> first;
+    ASSERT_TRUE(ReadScrRptItem(0, is, first));
+    auto* table = dynamic_cast<CScrRptTable*>(first.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetShowIf().condition, 0);
+    EXPECT_EQ(table->GetShowIf().choices, std::vector<std::int32_t>(8, CScrShowIfData::kEither));
+    EXPECT_EQ(table->selection.step, 3);
+    EXPECT_EQ(table->selection.startOn, 1);
+    EXPECT_EQ(table->selection.startMinutes, 2.5);
+    EXPECT_EQ(table->selection.rangeMode, 0);
+    EXPECT_EQ(table->selection.firstCount, 40u);
+    EXPECT_EQ(table->kind[0], CScrRptTable::kRecordTime);
+    EXPECT_EQ(table->variable[7], 17);
+    EXPECT_EQ(table->GetTitle(), u"Pressure rows"_s);
+    EXPECT_EQ(table->selection.relative, 1);
+    std::unique_ptr<CScrRptItem> second;
+    ASSERT_TRUE(ReadScrRptItem(0, is, second));
+    auto* histogram = dynamic_cast<CScrRptHistogram*>(second.get());
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_EQ(histogram->GetTitle(), u"Next"_s);
+    EXPECT_EQ(histogram->bins, 77);
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof());
+
+    // What the program writes now: version 2 with eight choices, read back
+    // whole; the condition edited through a step's copy stays an item's.
+    CScrRptTable written(0);
+    CScrShowIfData edited(0);
+    edited.condition = 0;
+    edited.choices[0] = CScrShowIfData::kSet;
+    edited.choices[7] = CScrShowIfData::kNotSet;
+    written.GetShowIf() = edited;
+    const std::string stored = Bytes(written);
+    ASSERT_GT(stored.size(), 2u);
+    EXPECT_EQ(stored[1], 2) << "show-if version";
+    EXPECT_EQ(written.GetShowIf().GetSize(), 19u);
+    CScrRptTable back(0);
+    std::istringstream backIs(stored);
+    ASSERT_TRUE(back.Read(backIs));
+    EXPECT_EQ(back.GetShowIf().choices, edited.choices);
+    EXPECT_EQ(Bytes(back), stored);
+    std::istringstream again(list.str().substr(2));
+    ASSERT_TRUE(written.Read(again));
+    EXPECT_EQ(written.GetShowIf().GetHolder(), CScrShowIfData::EHolder::kReportItem);
+    EXPECT_EQ(written.GetTitle(), u"Pressure rows"_s);
 }
 
 TEST_F(ScrReportRecords, DataReportRoundTripsAndRefusesUnknownItems)

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 class ScrSampleReport : public test::SampleFixture {
@@ -43,7 +46,9 @@ protected:
 
     // A sample recording channels 0 and 1 into "Continuous" every 30 s,
     // with a data report of a graph and the mean and SD of channel 1.
-    void MakeSample(const char* name, std::uint32_t records, bool selected = true)
+    // patch, when given, edits the stored report list before it is saved.
+    void MakeSample(const char* name, std::uint32_t records, bool selected = true,
+                    const std::function<void(std::string&)>& patch = {})
     {
         auto sample = CreateScrSample(0, &m_manager, Path(name), accessvalue::kEdit);
         ASSERT_TRUE(sample->IsComplete());
@@ -57,7 +62,10 @@ protected:
         stat->Limits().show[CScrRpt1DStat::kStdDev] = 1;
         report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
         report.InsertItem(std::move(stat), 1);
-        sample->GetReportOptions()->GetReportList().SetBody(2, WriteScrReportList({&report}));
+        std::string list = WriteScrReportList({&report});
+        if (patch)
+            patch(list);
+        sample->GetReportOptions()->GetReportList().SetBody(2, list);
         ASSERT_TRUE(sample->SaveAs(CFileSpec()));
         auto data = scrtest::MakeRecords(2, records, [](std::uint32_t i) { return i * 30000u; },
                                          [](std::uint32_t i, std::size_t k) { return k == 0 ? 760.0f : 2.0f + (i % 2); });
@@ -99,6 +107,39 @@ TEST_F(ScrSampleReport, ReopenedSampleGeneratesItsDataReport)
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[1].Find(u"2.5"_s), 0) << values[1].ToUtf8();
     EXPECT_EQ(values[2].Find(u"0.5"_s), 0) << values[2].ToUtf8();
+}
+
+// A sample whose graph item holds its show-if condition as a version-1
+// record (version byte and always flag, 3 bytes) opens with its report
+// whole: the graph and the statistics after it are both generated.
+TEST_F(ScrSampleReport, AGraphWithAVersionOneShowIfRecordStillReports)
+{
+    MakeSample("v1.SVT", 10, true, [](std::string& list) {
+        // The graph as written now: version 7, show-if version 2, always 1,
+        // eight choices of 2.
+        std::string now("\x07\x02\x01\x00", 4);
+        for (int i = 0; i < 8; ++i)
+            now += std::string("\x02\x00", 2);
+        const std::size_t at = list.find(now);
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at, now.size(), std::string("\x07\x01\x01\x00", 4));
+    });
+    auto sample = CreateScrSample(0, &m_manager, Path("v1.SVT"), accessvalue::kRead);
+    ASSERT_TRUE(sample->IsComplete());
+    ASSERT_EQ(sample->GetReportCount(), 1);
+    CReportModel model;
+    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+    ASSERT_EQ(model.GetReportCount(), 1u);
+    CReportTypeData* report = model.GetReportAt(0);
+    bool graph = false;
+    bool stats = false;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+        CReportDataItemBase* item = report->GetItemList().GetAt(i);
+        graph = graph || dynamic_cast<CReportGraphData*>(item) != nullptr;
+        stats = stats || dynamic_cast<CReportTableData*>(item) != nullptr;
+    }
+    EXPECT_TRUE(graph);
+    EXPECT_TRUE(stats);
 }
 
 TEST_F(ScrSampleReport, NothingToGenerateWithoutASelectedReport)

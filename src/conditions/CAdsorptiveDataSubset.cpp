@@ -687,14 +687,17 @@ void CAdsorptiveDataSubset::ImportOldByName(CStr& log, const CStr& name)
     ImportByCode(log, name, name, true);
 }
 
-void CAdsorptiveDataSubset::ImportOldGasCode(CStr& log, int code)
+void CAdsorptiveDataSubset::ImportOldGasCode(CStr& log, int code, const CStr& ownName, const CStr& ownAbbreviation)
 {
     SetDefaults();
     static const char16_t* const kNames[][2] = {
         {u"Nitrogen", u"N2"}, {u"Other", u"OTH"}, {u"Argon", u"Ar"}, {u"Oxygen", u"O2"}, {u"Krypton", u"Kr"}};
     if (code == 1) {
-        m_data->description = CStr(8235);
-        m_data->adsorptive = u"??"_s;
+        // The user's own adsorptive keeps the name the older program showed;
+        // its properties are not in the older files and stay the defaults.
+        const bool named = !ownName.IsEmpty();
+        m_data->description = named ? ownName : CStr(8235);
+        m_data->adsorptive = named && !ownAbbreviation.IsEmpty() ? ownAbbreviation : u"??"_s;
         AppendLog(log, CStr(6597));
         return;
     }

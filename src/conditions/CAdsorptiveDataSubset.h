@@ -130,14 +130,16 @@ public:
     void ImportFromOldRecord(const CStr& name, double molecularWeight, std::uint8_t saturationFlag);
     void ImportOldCorrectionFactors(float correction, float area, float density);
     void ImportOldByName(CStr& log, const CStr& name);
-    void ImportOldGasCode(CStr& log, int code);
+    // Code 1 is the older program's own adsorptive: it takes the name and
+    // abbreviation its gas-data file gave (an empty name: the unknown-gas
+    // name); its properties are the defaults either way.
+    void ImportOldGasCode(CStr& log, int code, const CStr& ownName = CStr(), const CStr& ownAbbreviation = CStr());
     void ImportOldGasCodeWithDiameter(CStr& log, int code, double diameter);
-    // The sample document's imports: the gas-data record's adsorptive index
-    // is an older gas code (the record's own names belong to the older
-    // program's name tables); a name is looked up among the adsorptive files.
-    void ImportGasRecord(CStr& messages, std::string_view record, std::uint16_t index) override
+    // The sample document's imports: the adsorptive index is an older gas
+    // code; a name is looked up among the adsorptive files.
+    void ImportGasRecord(CStr& messages, std::uint16_t index, const CStr& ownName, const CStr& ownAbbreviation) override
     {
-        ImportOldGasCode(messages, index);
+        ImportOldGasCode(messages, index, ownName, ownAbbreviation);
     }
     void ImportByName(CStr& messages, const CStr& name) override { ImportOldByName(messages, name); }
 

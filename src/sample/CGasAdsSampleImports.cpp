@@ -5,6 +5,7 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CVEXOSample.h"
 #include "sample/OldSampleRecord.h"
+#include "reports/framework/OldAdsorptiveFiles.h"
 
 #include <fstream>
 #include <string>
@@ -25,6 +26,69 @@ std::string ReadMgdRecord(const CFileSpec& path)
     if (!in || !in.read(record.data(), static_cast<std::streamsize>(record.size())))
         return {};
     return record;
+}
+
+// The characters of a text read from an older file that a form, a report
+// and an export can carry: control characters and unpaired surrogates are
+// dropped, the ends trimmed.
+CStr PrintableText(const CStr& text)
+{
+    const std::u16string& in = text.Str();
+    std::u16string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        if (c < 0x20 || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                out.push_back(c);
+                out.push_back(in[++i]);
+            }
+            continue;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            continue;
+        out.push_back(c);
+    }
+    CStr result(out);
+    result.Trim();
+    return result;
+}
+
+// The user's own adsorptive as the older program's gas-data file names it:
+// "SI" files keep their gas data in "..\GASDAT.DAT", "SM" files in
+// "..\GASDATM.DAT", one folder above the imported file (the older program
+// kept them beside its data folder). Only these two fixed names are read;
+// nothing in the files names another path. Empty when the file is missing
+// or holds no whole record.
+struct SOwnAdsorptive {
+    CStr name;
+    CStr abbreviation;
+};
+
+SOwnAdsorptive ReadOwnAdsorptive(const CFileSpec& imported, bool gasDataFile)
+{
+    CStr name;
+    CStr abbreviation;
+    bool read = false;
+    if (gasDataFile) {
+        oldgas::SGasDataRecord gas;
+        oldgas::ReadGasDataRecord(gas, oldgas::OldAdsorptiveFilePath(imported, u"..\\GASDAT.DAT"_s));
+        read = gas.fromFile;
+        name = gas.GetName();
+        abbreviation = gas.GetAbbreviation();
+    } else {
+        oldgas::SParameterRecord parameters;
+        oldgas::ReadParameterRecord(parameters, oldgas::OldAdsorptiveFilePath(imported, u"..\\GASDATM.DAT"_s));
+        read = parameters.fromFile;
+        name = parameters.GetName();
+        abbreviation = parameters.GetAbbreviation();
+    }
+    if (!read)
+        return {};
+    // The older program showed at most 16 characters of the name and 4 of
+    // the abbreviation.
+    return {PrintableText(name.Left(16)), PrintableText(abbreviation.Left(4))};
 }
 
 } // namespace
@@ -85,13 +149,9 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         const bool withGasFile = prefix != u"SK"_s;
         CStr adsorptiveName;
         if (withGasFile) {
-            // The gas-data files lie beside the older program's data folder,
-            // so they are found one folder above the imported file.
-            CFileSpec gasFile(prefix == u"SI"_s ? u"../GASDAT.DAT"_s : u"../GASDATM.DAT"_s);
-            gasFile.ResolveRelative(path);
-            const std::string gas = ReadGasDataRecord(gasFile.NativePath(), record.AdsorptiveCode());
+            const SOwnAdsorptive own = ReadOwnAdsorptive(path, prefix == u"SI"_s);
             m_info->ImportGasDataRecord(record.bytes, prefix == u"SI"_s ? 0 : 1);
-            m_adsorptive->ImportGasRecord(errorText, gas, record.AdsorptiveCode());
+            m_adsorptive->ImportGasRecord(errorText, record.AdsorptiveCode(), own.name, own.abbreviation);
         } else {
             m_info->ImportGasDataRecord(record.bytes, 2);
             m_adsorptive->ImportByName(errorText, SOldSampleRecord::AdsorptiveNameForCode(record.AdsorptiveCode()));

@@ -88,14 +88,3 @@ SOldSampleRecord ReadOldSampleRecord(const std::string& path)
     bytes.resize(in ? bytes.size() : 0);
     return ParseOldSampleRecord(bytes);
 }
-
-std::string ReadGasDataRecord(const std::string& path, std::uint16_t index)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    in.seekg(static_cast<std::streamoff>(index) * static_cast<std::streamoff>(SOldSampleRecord::kGasRecordSize));
-    std::string record(SOldSampleRecord::kGasRecordSize, '\0');
-    in.read(record.data(), static_cast<std::streamsize>(record.size()));
-    return in ? record : std::string();
-}

@@ -23,8 +23,6 @@ struct SOldSampleRecord {
     static constexpr std::size_t kSize = 3072;
     static constexpr std::uint8_t kUnreadable = 127;
     static constexpr std::size_t kMaxValues = 64;
-    // A record of the gas-data files beside the data folder.
-    static constexpr std::size_t kGasRecordSize = 532;
 
     std::string bytes; // kSize bytes
 
@@ -47,5 +45,3 @@ struct SOldSampleRecord {
 // cannot be read.
 SOldSampleRecord ParseOldSampleRecord(std::string_view bytes);
 SOldSampleRecord ReadOldSampleRecord(const std::string& path);
-// Record index of a gas-data file; empty when the file or record is missing.
-std::string ReadGasDataRecord(const std::string& path, std::uint16_t index);

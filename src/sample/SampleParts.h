@@ -34,10 +34,14 @@ public:
     // Whether the adsorptive is above its critical temperature at the
     // analysis (its targets are absolute pressures); the stand-in's is not.
     virtual bool IsSupercritical() const { return false; }
-    // Imports of older records: a gas-data record (empty when its file is
-    // missing) with the adsorptive's index, or the adsorptive by name. Texts
-    // for the import's log (a failed lookup) are appended to messages.
-    virtual void ImportGasRecord(CStr& messages, std::string_view record, std::uint16_t index) {}
+    // Imports of older records: the adsorptive's index in the older
+    // program's gas list, with the name and abbreviation its gas-data file
+    // gives the user's own adsorptive (both empty when the file is missing
+    // or holds no whole record), or the adsorptive by name. Texts for the
+    // import's log (a failed lookup) are appended to messages.
+    virtual void ImportGasRecord(CStr& messages, std::uint16_t index, const CStr& ownName, const CStr& ownAbbreviation)
+    {
+    }
     virtual void ImportByName(CStr& messages, const CStr& name) {}
     // Adds the adsorptive's elements to the sample's XML export (root: the
     // export's "root" element, which holds "sampleInformation").

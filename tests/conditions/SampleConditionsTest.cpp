@@ -5,14 +5,20 @@
 
 #include "conditions/CGasAdsAnalysisCond.h"
 
+#include "conditions/CAdsorptiveDataSubset.h"
+#include "datafiles/CFileSpec.h"
 #include "datafiles/CSubsetFile.h"
+#include "platform/os/Files.h"
 #include "sample/SampleFixture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -165,6 +171,65 @@ TEST_F(SampleConditionsTest, OlderSampleFileHandsOverItsConditions)
     // the import's messages.
     EXPECT_EQ(sample->GetAdsorptiveData()->GetAdsorptiveName(), u"??"_s);
     EXPECT_FALSE(messages.IsEmpty());
+}
+
+TEST_F(SampleConditionsTest, OlderSampleFileShowsTheUsersOwnAdsorptiveFromItsGasDataFile)
+{
+    // UTF-16 little-endian bytes of an ASCII text, zero-padded to the width.
+    auto utf16 = [](const std::string& text, std::size_t width) {
+        std::string bytes(width, '\0');
+        for (std::size_t i = 0; i < text.size() && 2 * i + 1 < width; ++i)
+            bytes[2 * i] = text[i];
+        return bytes;
+    };
+    // Name (32 bytes) and abbreviation (8) lead both files; "GASDAT.DAT"
+    // holds a 532-byte record, "GASDATM.DAT" 496 bytes (ten parameter sets).
+    auto gasFile = [&](const std::string& name, const std::string& abbreviation, std::size_t size) {
+        std::string bytes = utf16(name, 32) + utf16(abbreviation, 8);
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    struct SCase {
+        const char* label;
+        const char* sampleFile;
+        std::uint16_t code;
+        const char* gasFileName; // beside the data folder; none when null
+        std::string gasBytes;
+        const char16_t* description; // null: the unknown-gas text
+        const char16_t* shortName;
+    };
+    const SCase cases[] = {
+        {"own adsorptive", "SI0001.DAT", 1, "GASDAT.DAT", gasFile("Methane", "CH4", 532), u"Methane", u"CH4"},
+        // Control characters are not carried into the sample.
+        {"second file", "SM0002.DAT", 1, "GASDATM.DAT", gasFile("Neo\rpentane", "NeoP", 496), u"Neopentane", u"NeoP"},
+        {"no gas-data file", "SI0003.DAT", 1, nullptr, {}, nullptr, u"??"},
+        {"record cut short", "SI0004.DAT", 1, "GASDAT.DAT", gasFile("Methane", "CH4", 531), nullptr, u"??"},
+        {"wrong file of the family", "SM0005.DAT", 1, "GASDAT.DAT", gasFile("Methane", "CH4", 532), nullptr, u"??"},
+        // Only the own adsorptive (code 1) takes the file's name.
+        {"argon", "SI0006.DAT", 2, "GASDAT.DAT", gasFile("Methane", "CH4", 532), nullptr, u"??"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir dir;
+        ASSERT_TRUE(os::CreateDirectories(dir.File("data")));
+        std::string head(3072, '\0');
+        head[0] = 2;
+        std::memcpy(head.data() + 456, &c.code, sizeof c.code);
+        ASSERT_TRUE(test::WriteFileBytes(dir.File("data/") + c.sampleFile, head));
+        if (c.gasFileName)
+            ASSERT_TRUE(test::WriteFileBytes(dir.File(c.gasFileName), c.gasBytes));
+
+        auto sample = NewSample("target.SMP");
+        CStr messages;
+        ASSERT_EQ(sample->ImportFile(messages, CFileSpec(CStr::FromUtf8(dir.File("data/") + c.sampleFile)), 0), 1);
+        const auto* adsorptive = dynamic_cast<const CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        EXPECT_EQ(adsorptive->GetAdsorptiveName(), CStr(c.shortName));
+        EXPECT_EQ(adsorptive->GetDescription(), c.description ? CStr(c.description) : CStr(8235));
+        // The properties are not in the older files: the import says so.
+        if (c.code == 1)
+            EXPECT_NE(messages.Find(CStr(6597)), -1) << messages;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CReportListBase.h"
 #include "foundation/CStr.h"
@@ -129,6 +130,52 @@ TEST(ProgramOldSampleConversion, ConvertedOlderFilesKeepTheirReportsAndReportOpt
             docFrame->Close();
             progtest::Settle(loop);
         }
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// An older "SI" file whose adsorptive was the user's own (code 1): the
+// converted sample, opened again, shows the name and abbreviation the older
+// program's "GASDAT.DAT" beside the data folder gave it.
+TEST(ProgramOldSampleConversion, UsersOwnAdsorptiveKeepsItsNameFromTheGasDataFile)
+{
+    const std::string root = progtest::OutputFile("old-sample-own-adsorptive");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/data");
+    std::string head(SOldSampleRecord::kSize, '\0');
+    head[0] = 3;
+    Put<std::uint16_t>(head, 456, 1);
+    WriteFile(root + "/data/SI0007.DAT", head);
+    // Name (UTF-16, 32 bytes) and abbreviation (8 bytes) lead the 532-byte
+    // gas record.
+    std::string gas(532, '\0');
+    const std::string name = "Methane";
+    const std::string abbreviation = "CH4";
+    for (std::size_t i = 0; i < name.size(); ++i)
+        gas[2 * i] = name[i];
+    for (std::size_t i = 0; i < abbreviation.size(); ++i)
+        gas[32 + 2 * i] = abbreviation[i];
+    WriteFile(root + "/GASDAT.DAT", gas);
+
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        answers.paths.push_back(root + "/data/SI0007.DAT");
+        frame->OnCommand(CMainFrameBase::kCmdConvert, 0);
+        progtest::Settle(loop);
+        const std::string target = root + "/data/SI0007.SMP";
+        ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, target);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the converted sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        const auto* adsorptive = dynamic_cast<const CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        EXPECT_EQ(adsorptive->GetDescription(), u"Methane"_s);
+        EXPECT_EQ(adsorptive->GetAdsorptiveName(), u"CH4"_s);
+        docFrame->Close();
+        progtest::Settle(loop);
     });
     EXPECT_EQ(code, 0);
 }

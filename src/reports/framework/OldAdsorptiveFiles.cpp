@@ -98,6 +98,7 @@ void SetGasDataDefaults(SGasDataRecord& record)
 {
     std::uint8_t* b = record.bytes.data();
     record.bytes.fill(0);
+    record.fromFile = false;
     PutText(b, 0, kNameBytes, u"OTHER"_s);
     PutText(b, kNameBytes, kAbbreviationBytes, u"OTH"_s);
     PutFloat(b, 40, 0.0015468f);
@@ -116,6 +117,7 @@ void SetParameterDefaults(SParameterRecord& record)
 {
     std::uint8_t* b = record.bytes.data();
     record.bytes.fill(0);
+    record.fromFile = false;
     PutText(b, 0, kNameBytes, u"OTHER"_s);
     PutText(b, kNameBytes, kAbbreviationBytes, u"OTH"_s);
     for (std::size_t e = 0; e < kParameterEntries; ++e) {
@@ -135,6 +137,7 @@ void SetParameterDefaults(SParameterRecord& record)
 SGasDataRecord& ReadGasDataRecord(SGasDataRecord& record, const CFileSpec& path)
 {
     SGasDataRecord read;
+    read.fromFile = true;
     if (ReadStart(path, read.bytes.data(), kGasDataSize) == kGasDataSize)
         record = read;
     else
@@ -147,6 +150,7 @@ SParameterRecord& ReadParameterRecord(SParameterRecord& record, const CFileSpec&
 {
     SetParameterDefaults(record);
     SParameterRecord read;
+    read.fromFile = true;
     if (ReadStart(path, read.bytes.data(), kParameterSize) == kParameterSize)
         record = read;
     RenameOther(ParameterNameTable(), record.GetName().Left(16), record.GetAbbreviation().Left(4));

@@ -4,7 +4,7 @@
 // "..\GASDATM.DAT" (ten parameter sets, 496 bytes). They are resolved against
 // the folder of the imported file (OldAdsorptiveFilePath) and read as bytes,
 // unchanged. A missing, short or unreadable file leaves the record at its
-// defaults; nothing is reported.
+// defaults (its fromFile false); nothing is reported.
 //
 // Both records are little-endian; texts are UTF-16 padded with zeros
 // (name 32 bytes, abbreviation 8 bytes); numbers are 32-bit floats.
@@ -30,6 +30,8 @@ inline constexpr std::size_t kParameterEntryBytes = 44;
 
 struct SGasDataRecord {
     std::array<std::uint8_t, kGasDataSize> bytes{};
+    // Whether the bytes are the file's (false: the defaults).
+    bool fromFile = false;
     CStr GetName() const;
     CStr GetAbbreviation() const;
     // The float at a byte offset (0 past the end).
@@ -38,6 +40,8 @@ struct SGasDataRecord {
 
 struct SParameterRecord {
     std::array<std::uint8_t, kParameterSize> bytes{};
+    // Whether the bytes are the file's (false: the defaults).
+    bool fromFile = false;
     CStr GetName() const;
     CStr GetAbbreviation() const;
     float GetFloat(std::size_t offset) const;

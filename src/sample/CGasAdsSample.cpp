@@ -484,7 +484,7 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     // A part that fails to load resets itself, and the parts before it were
     // already taken: every part goes back to what it held, so a file that
     // gives only some of them changes nothing and loses no edit.
-    CDataContainer* const parts[] = {m_info.get(),       m_tube.get(),   m_degas.get(),
+    CDataContainer* const parts[] = {m_info.get(),       m_tube.get(), m_degas.get(),
                                      m_conditions.get(), m_adsorptive, m_reportOptions.get()};
     bool kept[std::size(parts)] = {};
     for (std::size_t i = 0; i < std::size(parts); ++i)

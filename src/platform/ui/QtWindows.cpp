@@ -160,6 +160,31 @@ private:
     std::vector<QLayoutItem*> m_items;
 };
 
+// The row of buttons at a dialog's foot, right-aligned on one line. A row
+// that shows a single button (a message with only OK, its Cancel hidden)
+// puts it in the middle, as a message box does: the row is laid out again
+// whenever the dialog changes size or a button shows or hides, so a place
+// given to the button by hand would not last.
+class CDialogButtonRow : public QHBoxLayout {
+public:
+    void setGeometry(const QRect& rect) override
+    {
+        QHBoxLayout::setGeometry(rect);
+        QLayoutItem* single = nullptr;
+        int shown = 0;
+        for (int i = 0; i < count(); ++i)
+            if (QLayoutItem* item = itemAt(i); item->widget() && !item->isEmpty()) {
+                single = item;
+                ++shown;
+            }
+        if (shown != 1)
+            return;
+        const QRect placed = single->geometry();
+        const int width = std::min(single->sizeHint().width(), rect.width());
+        single->setGeometry(QRect(rect.left() + (rect.width() - width) / 2, placed.top(), width, placed.height()));
+    }
+};
+
 // The width a combo needs to show the text whole in its field, beside its
 // arrow and frame, as the style measures it.
 int ComboWidthFor(const QComboBox& combo, const QString& text)
@@ -1355,7 +1380,7 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
         if (foot) {
             m_buttons = new CWrappingButtonRow();
         } else {
-            auto* row = new QHBoxLayout();
+            auto* row = new CDialogButtonRow();
             row->addStretch(1);
             m_buttons = row;
         }

@@ -1298,8 +1298,20 @@ void CQtWindow::WidenToScrolledFields()
     const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int needed = scroll->widget()->minimumSizeHint().width() + bar + 2 * scroll->frameWidth() +
                        (m_top->width() - scroll->width());
+    const int width = std::min(needed, kMaxDialogClient.cx);
     if (needed > m_top->width())
-        m_top->resize(std::min(needed, kMaxDialogClient.cx), m_top->height());
+        m_top->resize(width, m_top->height());
+    // Fields the dialog is wide enough for never scroll sideways: the dialog
+    // keeps that width, and the area shows no sideways bar, not even the one
+    // a field filled before the widening asked for until the area is laid
+    // out again.
+    if (needed <= kMaxDialogClient.cx) {
+        m_minimumTrack.cx = std::max(m_minimumTrack.cx, width);
+        m_top->setMinimumWidth(std::max(m_top->minimumWidth(), width));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)

@@ -328,12 +328,8 @@ bool CKVPostErrorDlg::OnInitDialog()
         ok->SetText(m_okText);
     if (cancel && !m_cancelText.IsEmpty())
         cancel->SetText(m_cancelText);
-    if (!m_twoButtons && ok && cancel) {
-        // One button, centred where the two stood.
-        const ui::SRect a = ok->GetRect(), b = cancel->GetRect();
-        const int left = (a.left + b.left) / 2;
+    // One button: the window's button row puts a lone button in its middle.
+    if (!m_twoButtons && cancel)
         cancel->Show(false);
-        ok->SetRect(ui::SRect{left, a.top, left + a.Width(), a.bottom});
-    }
     return result;
 }

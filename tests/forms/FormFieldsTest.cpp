@@ -389,6 +389,34 @@ TEST_F(FormFields, PostErrorDialogShowsTheMessageWithOneOrTwoButtons)
     }
 }
 
+// A box with one button shows it in the middle of its foot, as a message box
+// does; with two, the row keeps its place at the right.
+TEST_F(FormFields, PostErrorDialogCentresItsOneButton)
+{
+    for (bool two : {false, true}) {
+        auto* dlg = new CKVPostErrorDlg(nullptr, u"The sample file could not be read."_s, true, two);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        auto* box = static_cast<QWidget*>(dlg->GetWnd()->GetNativeHandle());
+        ui::ProcessEvents();
+        dlg->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) +
+                                 (two ? "/post_error_two_buttons.png" : "/post_error_one_button.png"));
+        ui::ProcessEvents();
+        auto* ok = box->findChild<QWidget*>(QString::number(ui::kIdOk));
+        ASSERT_NE(ok, nullptr);
+        const int okCentre = ok->mapTo(box, ok->rect().center()).x();
+        const int boxCentre = box->rect().center().x();
+        if (two) {
+            auto* cancel = box->findChild<QWidget*>(QString::number(ui::kIdCancel));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_LT(ok->geometry().right(), cancel->geometry().left());
+            EXPECT_GT(cancel->mapTo(box, cancel->rect().center()).x(), boxCentre + ok->width() / 2);
+        } else {
+            EXPECT_NEAR(okCentre, boxCentre, 3) << "box width " << box->width();
+        }
+        dlg->DestroyWindow();
+    }
+}
+
 TEST_F(FormFields, OkWithAnInvalidFieldStaysOpen)
 {
     SData d;

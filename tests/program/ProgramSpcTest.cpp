@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -75,6 +76,7 @@ public:
                 return;
             m_handled.insert(dialog);
             if (Control<QPushButton>(*dialog, CGasLibSPCOptEditor::kAddSamples)) {
+                editorSideways = SidewaysAtOpen(*dialog, "spc_options_editor_at_open.png");
                 QTimer::singleShot(0, [dialog, editorPicture, this]() {
                     Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
                     Click(*dialog, CGasLibSPCOptEditor::kVariables);
@@ -96,6 +98,7 @@ public:
                     bet->click();
                 QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
             } else if (auto* y = Control<QComboBox>(*dialog, 1273)) {
+                chartSideways = SidewaysAtOpen(*dialog, "spc_chart_editor_at_open.png");
                 Click(*dialog, 1243);
                 const int at = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
                 y->setCurrentIndex(at);
@@ -113,8 +116,23 @@ public:
     }
     int editors = 0;
     std::vector<std::string> boxes;
+    // Whether the editors, at the size they opened with, scrolled their
+    // fields sideways.
+    bool editorSideways = true;
+    bool chartSideways = true;
 
 private:
+    // Whether the dialog as it opened shows a sideways scroll bar anywhere
+    // in its fields; a picture of it.
+    static bool SidewaysAtOpen(QDialog& dialog, const std::string& picture)
+    {
+        dialog.grab().save(QString::fromStdString(progtest::OutputFile(picture)));
+        for (const QScrollArea* area : dialog.findChildren<QScrollArea*>())
+            if (area->horizontalScrollBar()->isVisible())
+                return true;
+        return false;
+    }
+
     QTimer m_timer;
     std::set<QDialog*> m_handled;
 };
@@ -209,6 +227,8 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             CFileSelector::SetDialogRunner({});
             EXPECT_EQ(dialogs, 2);
             EXPECT_EQ(driver.editors, 1);
+            EXPECT_FALSE(driver.editorSideways) << "the options editor opened scrolling sideways";
+            EXPECT_FALSE(driver.chartSideways) << "the chart editor opened scrolling sideways";
             EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front();
         }
         ASSERT_TRUE(os::FileExists(spcFile)) << "the options file was not saved";

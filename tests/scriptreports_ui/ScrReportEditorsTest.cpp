@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -502,3 +504,30 @@ TEST_F(ScrReportEditors, ALimitsWidestValueIsShownWhole)
 }
 
 } // namespace
+
+// The graph editor is taller than the smallest screen, so its fields scroll;
+// its combos, filled with the table's variables after the dialog was sized,
+// are wider than its empty template: it opens wide enough for them and
+// scrolls up and down only, with no sideways bar even as it first shows.
+TEST_F(ScrReportEditors, TheGraphEditorOpensWithoutASidewaysScrollBar)
+{
+    CScrRptGraph graph(0);
+    const ScrVariableList variables{0, 1, 3, 5, 8};
+    bool scrolls = false, sideways = true;
+    QTimer::singleShot(0, [&]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        sideways = false;
+        for (const QScrollArea* area : dialog->findChildren<QScrollArea*>()) {
+            scrolls = true;
+            sideways = sideways || area->horizontalScrollBar()->isVisible();
+        }
+        dialog->grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/scr_graph_editor_default.png"));
+        ClickInModal("Cancel");
+    });
+    RunScrItemEditor(graph, nullptr, &variables);
+    EXPECT_TRUE(scrolls) << "the editor no longer scrolls: make its template taller for this test";
+    EXPECT_FALSE(sideways);
+}

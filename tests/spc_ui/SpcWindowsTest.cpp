@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QTimer>
 
@@ -663,6 +665,54 @@ TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
         EXPECT_EQ(names, (std::vector<std::string>{"B.SMP", "C.SMP"}));
         EXPECT_TRUE(switchOffered);
         EXPECT_EQ(list.GetWholeFolder(), 1);
+    }
+    SetDocumentHost(nullptr);
+}
+
+// At the size it opens with, an editor shows its fields whole: they may
+// scroll up and down when the dialog is taller than the smallest screen,
+// never sideways. The options editor, the chart editor (its combos list the
+// variables by their labels) and the variable dialog, with pictures.
+TEST_F(SpcWindows, TheEditorsOpenWithoutASidewaysScrollBar)
+{
+    test::TempDir dir("porosa-spc-width");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Width.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        for (std::uint16_t id : {100, 101, 102, 103, 104, 108, 120, 130, 135})
+            options.GetVarList().AddId(id);
+        auto& chart = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+        const struct {
+            const char* picture;
+            std::function<void()> open;
+        } editors[] = {
+            {"spc_options_editor_default.png", [&] { CGasLibSPCOptEditor(nullptr, file).RunModal(); }},
+            {"spc_chart_editor_default.png", [&] { CSPCGraphSetEditor(nullptr, chart).RunModal(); }},
+            {"spc_variables_default.png", [&] { CGLSPCOptionsEditor(nullptr, options.GetVarList()).RunModal(); }},
+        };
+        for (const auto& editor : editors) {
+            SCOPED_TRACE(editor.picture);
+            bool opened = false, sideways = true;
+            OnNextDialog(
+                [&](QDialog& dialog) {
+                    QApplication::processEvents();
+                    opened = true;
+                    sideways = false;
+                    for (const QScrollArea* area : dialog.findChildren<QScrollArea*>())
+                        sideways = sideways || area->horizontalScrollBar()->isVisible();
+                    dialog.grab().save(
+                        QString::fromStdString(std::string(porosa_test::BuildDir()) + "/" + editor.picture));
+                },
+                ui::kIdCancel);
+            editor.open();
+            EXPECT_TRUE(opened);
+            EXPECT_FALSE(sideways);
+        }
     }
     SetDocumentHost(nullptr);
 }

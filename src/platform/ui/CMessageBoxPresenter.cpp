@@ -2,7 +2,9 @@
 #include "platform/ui/DialogParent.h"
 #include "platform/ui/QtText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +16,18 @@ namespace ui {
 namespace {
 
 const QString kAppName = QStringLiteral("Porosa");
+
+// A box with one button (an error, a notice: OK alone) shows it in the
+// middle of its foot; the style's row puts it at the right, where it reads
+// as one of a pair whose other half is missing. Boxes of two or three
+// buttons keep the style's order and place.
+void CentreALoneButton(QMessageBox& box)
+{
+    if (box.buttons().size() != 1)
+        return;
+    if (auto* row = box.findChild<QDialogButtonBox*>())
+        row->setCenterButtons(true);
+}
 
 } // namespace
 
@@ -65,6 +79,7 @@ void CMessageBoxPresenter::ShowNotice(const CStr& text, int layout)
     box->setText(ToQ(text));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
+    CentreALoneButton(*box);
     box->show();
     m_state->notices.emplace_back(box);
 }
@@ -119,6 +134,7 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    CentreALoneButton(box);
     m_boxOpen = true;
     const int r = box.exec();
     m_boxOpen = false;

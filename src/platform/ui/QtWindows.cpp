@@ -161,6 +161,31 @@ private:
     std::vector<QLayoutItem*> m_items;
 };
 
+// The row of buttons at a dialog's foot, right-aligned on one line. A row
+// that shows a single button (a message with only OK, its Cancel hidden)
+// puts it in the middle, as a message box does: the row is laid out again
+// whenever the dialog changes size or a button shows or hides, so a place
+// given to the button by hand would not last.
+class CDialogButtonRow : public QHBoxLayout {
+public:
+    void setGeometry(const QRect& rect) override
+    {
+        QHBoxLayout::setGeometry(rect);
+        QLayoutItem* single = nullptr;
+        int shown = 0;
+        for (int i = 0; i < count(); ++i)
+            if (QLayoutItem* item = itemAt(i); item->widget() && !item->isEmpty()) {
+                single = item;
+                ++shown;
+            }
+        if (shown != 1)
+            return;
+        const QRect placed = single->geometry();
+        const int width = std::min(single->sizeHint().width(), rect.width());
+        single->setGeometry(QRect(rect.left() + (rect.width() - width) / 2, placed.top(), width, placed.height()));
+    }
+};
+
 // The width a combo needs to show the text whole in its field, beside its
 // arrow and frame, as the style measures it.
 int ComboWidthFor(const QComboBox& combo, const QString& text)
@@ -1292,8 +1317,20 @@ void CQtWindow::WidenToScrolledFields()
     const int bar = m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int needed = scroll->widget()->minimumSizeHint().width() + bar + 2 * scroll->frameWidth() +
                        (m_top->width() - scroll->width());
+    const int width = std::min(needed, kMaxDialogClient.cx);
     if (needed > m_top->width())
-        m_top->resize(std::min(needed, kMaxDialogClient.cx), m_top->height());
+        m_top->resize(width, m_top->height());
+    // Fields the dialog is wide enough for never scroll sideways: the dialog
+    // keeps that width, and the area shows no sideways bar, not even the one
+    // a field filled before the widening asked for until the area is laid
+    // out again.
+    if (needed <= kMaxDialogClient.cx) {
+        m_minimumTrack.cx = std::max(m_minimumTrack.cx, width);
+        m_top->setMinimumWidth(std::max(m_top->minimumWidth(), width));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
@@ -1374,7 +1411,7 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
         if (foot) {
             m_buttons = new CWrappingButtonRow();
         } else {
-            auto* row = new QHBoxLayout();
+            auto* row = new CDialogButtonRow();
             row->addStretch(1);
             m_buttons = row;
         }

@@ -183,6 +183,56 @@ TEST_F(WindowLayer, ListRowsStandInColumnsAtTheirTabStops)
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/list_tab_stops.png"));
 }
 
+// A box whose button row shows one button (a message with only OK, or OK
+// and a hidden Cancel) has it in the middle; a row of two keeps them at the
+// right, side by side; the program's message box centres its OK too.
+TEST_F(WindowLayer, ASingleButtonStandsInTheMiddleOfItsRow)
+{
+    ui::CTemplateBuilder(8103, 0, u"Message"_s).Static(30, 0, u"The file could not be read."_s).Ok().Register();
+    const auto centreX = [](QWidget* widget, QWidget* top) { return widget->mapTo(top, widget->rect().center()).x(); };
+    const struct {
+        int templateId;
+        bool hideCancel;
+        bool centred;
+    } cases[] = {{8103, false, true}, {8101, true, true}, {8101, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.templateId << (c.hideCancel ? " without Cancel" : ""));
+        auto w = ui::CreateDialogWindow(c.templateId, nullptr);
+        ASSERT_NE(w, nullptr);
+        if (c.hideCancel)
+            w->FindControl(ui::kIdCancel)->Show(false);
+        w->Show(true);
+        w->Resize(420, w->GetClientRect().Height());
+        ui::ProcessEvents();
+        auto* top = static_cast<QWidget*>(w->GetNativeHandle());
+        auto* ok = top->findChild<QWidget*>(QString::number(ui::kIdOk));
+        ASSERT_NE(ok, nullptr);
+        if (c.templateId == 8103)
+            w->SaveImage(porosa_test::BuildDir() + std::string("/window_layer_one_button.png"));
+        if (c.centred) {
+            EXPECT_NEAR(centreX(ok, top), top->rect().center().x(), 3) << "width " << top->width();
+        } else {
+            auto* cancel = top->findChild<QWidget*>(QString::number(ui::kIdCancel));
+            EXPECT_LT(ok->geometry().right(), cancel->geometry().left());
+            EXPECT_GT(cancel->geometry().right(), top->width() - 30) << "the row stays at the right";
+        }
+        w->Close();
+    }
+
+    ui::CMessageBoxPresenter p;
+    int okCentre = -1, boxCentre = 0;
+    QTimer::singleShot(0, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->grab().save(QString::fromStdString(porosa_test::BuildDir() + std::string("/message_box_error.png")));
+        okCentre = centreX(box->button(QMessageBox::Ok), box);
+        boxCentre = box->rect().center().x();
+        box->button(QMessageBox::Ok)->click();
+    });
+    p.ShowBox(u"The sample file could not be read."_s, EMessageKind::Error, nullptr);
+    EXPECT_NEAR(okCentre, boxCentre, 3) << "the message box's OK";
+}
+
 TEST_F(WindowLayer, ProgramWritesAreSilentUserActionsReport)
 {
     auto w = ui::CreateDialogWindow(8101, nullptr);

@@ -155,6 +155,9 @@ void CDubininPlotEditor::UpdateEnabling()
     m_bounds[1]->setEnabled(m_plot.xAuto == 0);
     m_bounds[2]->setEnabled(m_plot.yAuto == 0);
     m_bounds[3]->setEnabled(m_plot.yAuto == 0);
+    // The axis labels name the fields' unit: greyed with them.
+    m_axisLabels[0]->setEnabled(m_plot.xAuto == 0);
+    m_axisLabels[1]->setEnabled(m_plot.yAuto == 0);
 }
 
 void CDubininPlotEditor::OnBoundEdited(int i)

@@ -168,8 +168,10 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(form.GetPlotEditor(false), iso) << "asked again, the open editor comes forward";
 
     // The transformed isotherm: its x pair is not tied, its y pair is.
+    EXPECT_FALSE(iso->GetAxisLabel(false)->isEnabled()) << "the x unit label greys with the x range";
     iso->GetXAuto()->setChecked(false);
     EXPECT_EQ(type.transformPlot.xAuto, 0);
+    EXPECT_TRUE(iso->GetAxisLabel(false)->isEnabled());
     iso->GetBoundField(0)->setText(QStringLiteral("50"));
     iso->OnBoundEdited(0);
     EXPECT_DOUBLE_EQ(type.transformPlot.minimum.x, 50.0) << "a minimum x above the maximum is accepted";
@@ -334,8 +336,10 @@ TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPu
     auto* view = dynamic_cast<CWidgetEditorView*>(host.children[0]->GetEditors().front());
     ASSERT_NE(view, nullptr);
 
+    EXPECT_FALSE(iso->GetAxisLabel(false)->isEnabled()) << "the x unit label greys with the x range";
     iso->GetXAuto()->setChecked(false);
     EXPECT_EQ(type.transformPlot.xAuto, 0);
+    EXPECT_TRUE(iso->GetAxisLabel(false)->isEnabled());
     EXPECT_TRUE(view->IsModified());
     EXPECT_EQ(changes, 1) << "the options form is told too";
     // Closing the child without saving undoes its changes.

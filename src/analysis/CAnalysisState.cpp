@@ -1121,7 +1121,7 @@ void CAnalysisState::OnSampleFileChanged(const CStr& path)
     m_inFileChange = true;
     for (int p = 0; p < m_portCount; ++p) {
         const auto up = static_cast<std::uint32_t>(p);
-        if (!m_samples->HasSample(up) || m_samples->GetPortFile(up).GetFullPath().CompareNoCase(path) != 0)
+        if (!m_samples->HasSample(up) || !m_samples->GetPortFile(up).IsSamePathAs(CFileSpec(path)))
             continue;
         m_samples->ReleaseSample(up);
         m_samples->ReloadAllSamples(accessvalue::kEdit);

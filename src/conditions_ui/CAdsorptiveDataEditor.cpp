@@ -454,8 +454,7 @@ void CAdsorptiveDataEditor::UpdateAllFields()
 void CAdsorptiveDataEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
 {
     CKVIEditor::OnFileStateNotify(key, request);
-    if (key.id == m_fileKey.id && key.name.CompareNoCase(m_fileKey.name) == 0 && request.GetFlags() == 4 &&
-        request.GetClass() == CodeRequest::kStatusChanged)
+    if (key.Matches(m_fileKey) && request.GetFlags() == 4 && request.GetClass() == CodeRequest::kStatusChanged)
         UpdateVaporModeButton();
 }
 

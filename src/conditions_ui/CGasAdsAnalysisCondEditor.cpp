@@ -97,7 +97,7 @@ void TakeEnteredState(CGasAdsAnalysisCond& conditions)
 
 bool IsClosingNotice(const SHubKey& own, const SHubKey& key, const CBaseRequest& request, std::uint16_t& state)
 {
-    if (key.id != own.id || key.name.CompareNoCase(own.name) != 0)
+    if (!key.Matches(own))
         return false;
     if (request.GetFlags() != CodeRequest::kFlags || request.GetClass() != CodeRequest::kStatusChanged)
         return false;

@@ -160,7 +160,9 @@ CSubsetFile* CFileManager::OpenFileWith(CBaseKVI* requester, const CFileSpec& pa
     SHubKey key;
     if (requester) {
         wasRegistered = data && IsRegistered(requester, fileKey);
-        key = Register(requester, 0, path.GetFullPath(), access);
+        // Under the open file's key: another spelling of its path ("./", a
+        // symbolic link) asks for the same file and meets its holders.
+        key = Register(requester, 0, fileKey.name, access);
         if (key.IsNull()) {
             m_lastError = datafile::kErrHubRefused;
             if (wasRegistered) {

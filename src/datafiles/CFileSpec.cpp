@@ -441,7 +441,21 @@ CFileSpec& CFileSpec::ResolveRelative(const CFileSpec& base)
 
 bool CFileSpec::IsSamePathAs(const CFileSpec& other) const
 {
-    return m_fullPath.CompareNoCase(other.m_fullPath) == 0;
+    if (m_fullPath == other.m_fullPath)
+        return true;
+    // A drive root names a file of the system the stored record was written
+    // on, whose names ignore case; such paths name nothing here.
+    if (!m_root.IsEmpty() && !m_twoSlashes && !other.m_root.IsEmpty() && !other.m_twoSlashes)
+        return m_fullPath.CompareNoCase(other.m_fullPath) == 0;
+    // Names that differ may still name one file: another spelling of its
+    // folder ("./", a symbolic link), a hard link, or a file system that
+    // ignores case. Only existing files can tell; names that differ in case
+    // alone are two files here unless the file system says otherwise.
+    struct stat mine {};
+    struct stat theirs {};
+    bool failed = false;
+    return StatPath(NativePath(), mine, failed) && StatPath(other.NativePath(), theirs, failed) &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool CFileSpec::HasSameExtension(const CFileSpec& other) const

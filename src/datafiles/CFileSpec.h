@@ -64,8 +64,15 @@ public:
     // The full path as UTF-8, for logs and the OS layer.
     std::string GetNarrowPath() const { return m_fullPath.ToUtf8(); }
 
-    // Queries (no file-system access)
+    // Queries (no file-system access, but for IsSamePathAs)
     bool IsEmpty() const { return m_fullPath.IsEmpty(); }
+    // Whether the two paths name one file: the same text (letters compared
+    // with their case, as this platform's file names are), or, for two
+    // existing files or folders, the same device and inode (a path spelled
+    // with "./" or through a symbolic link, or a file system that ignores
+    // case). Two paths with drive roots (stored by the older platform) compare
+    // without case, as that platform's names did. Extensions and name
+    // patterns keep comparing without case.
     bool IsSamePathAs(const CFileSpec& other) const;
     bool IsSamePathAs(const CStr& text) const { return IsSamePathAs(CFileSpec(text)); }
     bool DiffersFrom(const CFileSpec& other) const { return !IsSamePathAs(other); }

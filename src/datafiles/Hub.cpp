@@ -4,7 +4,7 @@
 
 bool SHubKey::Matches(const SHubKey& other) const
 {
-    return id == other.id && name.CompareNoCase(other.name) == 0;
+    return id == other.id && name == other.name;
 }
 
 const SHubKey& SHubKey::Null()

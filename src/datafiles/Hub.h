@@ -28,7 +28,9 @@ struct SHubKey {
     SHubKey(std::int32_t keyId, const CStr& keyName) : id(keyId), name(keyName) {}
 
     bool IsNull() const { return id == 0 && name.IsEmpty(); }
-    // Ids equal and names equal without regard to case.
+    // Ids equal and names equal, case included: the names are file paths,
+    // and the file manager registers every holder of an open file under
+    // that file's own key whatever spelling of the path it asked for.
     bool Matches(const SHubKey& other) const;
     static const SHubKey& Null();
 };

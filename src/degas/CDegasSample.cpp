@@ -119,8 +119,10 @@ bool CDegasSample::ChooseFileUnique(const CFileSpec& path,
     for (const auto& other : others) {
         if (!other || other.get() == this)
             continue;
+        // One file, however its path is spelled; names differing only in
+        // case are two files here.
         const CStr held = other->GetFileSpec().GetFullPath();
-        if (!held.IsEmpty() && held == path.GetFullPath()) {
+        if (!held.IsEmpty() && other->GetFileSpec().IsSamePathAs(path)) {
             CFormat text = FormatFromResource(degastext::kFileTaken);
             text % held;
             CUserMessage::ShowError(text.Str());

@@ -237,7 +237,7 @@ void CKVIEditor::QueryFieldLocks()
 
 void CKVIEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
 {
-    if (key.id != m_fileKey.id || key.name.CompareNoCase(m_fileKey.name) != 0)
+    if (!key.Matches(m_fileKey))
         return;
     if (request.GetFlags() != 4 || request.GetClass() != CodeRequest::kStatusChanged)
         return;

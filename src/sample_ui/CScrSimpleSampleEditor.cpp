@@ -135,7 +135,7 @@ void CScrSimpleSampleEditor::FollowDocumentFile()
 {
     Hub* hub = m_observer.GetHub();
     const CStr now = m_document->GetFileSpec().GetFullPath();
-    if (!hub || now.CompareNoCase(m_fileKey.name) == 0)
+    if (!hub || now == m_fileKey.name)
         return;
     if (!m_fileKey.IsNull())
         hub->Remove(&m_observer, m_fileKey);
@@ -145,8 +145,8 @@ void CScrSimpleSampleEditor::FollowDocumentFile()
 
 void CScrSimpleSampleEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& request)
 {
-    if (key.id == m_fileKey.id && key.name.CompareNoCase(m_fileKey.name) == 0
-        && request.GetFlags() == CodeRequest::kFlags && request.GetClass() == CodeRequest::kStatusChanged)
+    if (key.Matches(m_fileKey) && request.GetFlags() == CodeRequest::kFlags &&
+        request.GetClass() == CodeRequest::kStatusChanged)
         if (const auto* code = dynamic_cast<const CodeRequest*>(&request)) {
             m_fileState = code->GetCode();
             m_hasFileState = true;

@@ -211,6 +211,18 @@ void CUDRType::SetDefaults()
     m_needed.clear();
 }
 
+void CUDRType::SetPartPressureRanges(const CPressureRange& range)
+{
+    // A range without width is what the conversion makes when the older
+    // file chose no point for this report, which the imported older formats
+    // cannot do at all: the slots keep their ranges, so the scripts still
+    // see the isotherm rather than nothing.
+    if (range.GetMinimum() == range.GetMaximum())
+        return;
+    for (auto& c : m_state->configs)
+        c->range.Set(range.GetMinimum(), range.GetMaximum(), range.GetFlag());
+}
+
 std::uint32_t CUDRType::GetSize() const
 {
     std::uint32_t size = 1;

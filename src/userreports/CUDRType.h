@@ -110,6 +110,10 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return 2; }
+    // The scripts see the points within their slot's range, so a range made
+    // for the whole report (from an older file's point choices) goes into
+    // all five slots; one without width (no point chosen) changes none.
+    void SetPartPressureRanges(const CPressureRange& range) override;
     // The options listing: per slot whether it is on; for a slot that is
     // on, its title, its script's name and whether overlays go with it.
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,

@@ -97,6 +97,44 @@ TEST_F(CFileManagerTest, RegistrationAnswersDecideTheOpen)
     }
 }
 
+// An open file is found by the file its path names: "a.SMP" held by a
+// window that lets nobody else in does not hold "A.SMP", another file on
+// this platform, which opens beside it; the same file asked for through
+// "./" or a symbolic link to its folder is the held one (refused while its
+// holder refuses, shared with one holder count when it accepts).
+TEST_F(CFileManagerTest, OpenFilesAreFoundByTheFileTheirPathNames)
+{
+    MakeFile("a.SMP", {{300, "lower"}});
+    MakeFile("A.SMP", {{300, "upper"}});
+    ASSERT_EQ(::symlink(m_dir.Path().c_str(), m_dir.File("link").c_str()), 0);
+    CBytesPart holder(&m_manager, 300);
+    CSubsetFile* held = m_manager.OpenFileForWrite(&holder, Path("a.SMP"), 4, false);
+    ASSERT_NE(held, nullptr);
+    holder.m_answer = 0;
+
+    CBytesPart other(&m_manager, 300);
+    CSubsetFile* upper = m_manager.OpenFileForWrite(&other, Path("A.SMP"), 4, false);
+    ASSERT_NE(upper, nullptr) << m_manager.GetLastError();
+    EXPECT_NE(upper, held);
+    EXPECT_EQ(m_manager.GetOpenFileCount(), 2u);
+    EXPECT_EQ(m_manager.FindOpenFile(Path("A.SMP")), upper);
+    m_manager.ReleaseFile(&other, upper);
+
+    for (const char* spelling : {"./a.SMP", "link/a.SMP"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(m_manager.FindOpenFile(Path(spelling)), held);
+        holder.m_answer = 0;
+        EXPECT_EQ(m_manager.OpenFileForWrite(&other, Path(spelling), 4, false), nullptr);
+        EXPECT_EQ(m_manager.GetLastError(), 1000);
+        holder.m_answer = 1;
+        EXPECT_EQ(m_manager.OpenFileForWrite(&other, Path(spelling), 4, false), held);
+        EXPECT_EQ(held->GetHolderCount(), 2);
+        m_manager.ReleaseFile(&other, held);
+        EXPECT_EQ(held->GetHolderCount(), 1);
+    }
+    EXPECT_EQ(m_manager.GetOpenFileCount(), 1u);
+}
+
 TEST_F(CFileManagerTest, RefusedReRegistrationEndsTheOldHoldOnce)
 {
     MakeFile("a.SMP", {{300, "sample"}});

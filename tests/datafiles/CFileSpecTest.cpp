@@ -242,6 +242,41 @@ TEST(CFileSpec, AnswersFileSystemQuestions)
     EXPECT_FALSE(CFileSpec(u"C:\\windows\\win.INI").FileExists());
 }
 
+// Two paths are one file when they name one file: names differing only in
+// case are two files on this platform, while another spelling of an
+// existing file's path ("./", a symbolic link to its folder) is the same
+// file. Drive-root paths of the older platform compare without case.
+TEST(CFileSpec, SamePathMeansTheSameFile)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("a.SMP"), "a"));
+    ASSERT_TRUE(test::WriteFileBytes(dir.File("A.SMP"), "A"));
+    ASSERT_EQ(::symlink(dir.Path().c_str(), dir.File("link").c_str()), 0);
+    const auto at = [&dir](const std::string& name) { return CStr::FromUtf8(dir.File(name)); };
+    struct SCase {
+        CStr a, b;
+        bool same;
+    };
+    const SCase cases[] = {
+        {at("a.SMP"), at("a.SMP"), true},           {at("a.SMP"), at("A.SMP"), false}, // two files
+        {at("b.SMP"), at("B.SMP"), false},                                             // neither exists
+        {at("a.SMP"), at("./a.SMP"), true},                                            // another spelling
+        {at("a.SMP"), at("link/a.SMP"), true},                                         // through a linked folder
+        {at("A.SMP"), at("link/a.SMP"), false},                                        // linked, but another file
+        {at("a.SMP"), at("link/b.SMP"), false},                                        // one missing
+        {u"C:\\A\\X.smp"_s, u"c:/a/x.SMP"_s, true},                                    // the older platform's names
+        {u"C:/a/x.SMP"_s, u"D:/a/x.SMP"_s, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.a.ToUtf8() + " | " + c.b.ToUtf8());
+        EXPECT_EQ(CFileSpec(c.a).IsSamePathAs(CFileSpec(c.b)), c.same);
+        EXPECT_EQ(CFileSpec(c.b).IsSamePathAs(CFileSpec(c.a)), c.same);
+    }
+    // Extensions and name patterns still ignore case.
+    EXPECT_TRUE(CFileSpec(at("a.smp")).HasSameExtension(CFileSpec(at("A.SMP"))));
+    EXPECT_TRUE(CFileSpec(at("a.smp")).MatchesPattern(CFileSpec(u"*.SMP"_s)));
+}
+
 TEST(CFileSpec, DescribesItselfAsItsQuotedPath)
 {
     const CFileSpec p(u"C:\\data\\x.SMP");

@@ -69,10 +69,15 @@ TEST(HubTest, RegistrationRules)
     EXPECT_EQ(hub.GetRegistrationCount(), 0u);
     EXPECT_FALSE(hub.Register(&first, 0, kPath, 4).IsNull()); // nobody to ask: 2
 
-    // Refused, and names differing only in case are the same key.
-    EXPECT_TRUE(hub.Register(&second, 0, u"/DATA/sample.smp"_s, 3).IsNull());
-    first.m_answer = 1;
+    // Names differing only in case are two files, so two keys: nobody asked.
     EXPECT_FALSE(hub.Register(&second, 0, u"/DATA/sample.smp"_s, 3).IsNull());
+    EXPECT_EQ(hub.GetRegistrationCount(), 2u);
+    hub.Remove(&second, SHubKey(0, u"/DATA/sample.smp"_s));
+    EXPECT_EQ(hub.GetRegistrationCount(), 1u);
+    // The same name: refused, then accepted.
+    EXPECT_TRUE(hub.Register(&second, 0, kPath, 3).IsNull());
+    first.m_answer = 1;
+    EXPECT_FALSE(hub.Register(&second, 0, kPath, 3).IsNull());
     EXPECT_EQ(hub.FindKey(0, kPath).name, kPath);
 
     // Registering again changes only the access value.

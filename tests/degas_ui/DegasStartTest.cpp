@@ -157,6 +157,32 @@ TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
     EXPECT_EQ(dialog->GetChosen()[9], 1);
 }
 
+// Names differing only in case are two files on this platform: "A.SMP" may
+// be degassed beside a held "a.SMP". The held file asked for again through
+// another spelling of its path is refused as taken (30201).
+TEST_F(DegasStartTest, AFileDifferingOnlyInCaseIsAnotherFileButAnotherSpellingIsTheSame)
+{
+    {
+        auto upper = NewSample("A.SMP");
+        upper->SetStatus(8);
+        ASSERT_TRUE(upper->SaveAs(CFileSpec()));
+    }
+    Open();
+    Choose(2, "a.SMP");
+    ASSERT_EQ(dialog->GetChosen()[2], 1);
+    Choose(5, "A.SMP");
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(dialog->GetChosen()[5], 1);
+    EXPECT_EQ(File(5)->GetText(), Path("A.SMP").GetCompactPath(54));
+
+    Choose(6, "./a.SMP");
+    EXPECT_EQ(dialog->GetChosen()[6], 0);
+    const auto refused = Errors();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], (FormatFromResource(30201) % Path("a.SMP").GetFullPath()).Str());
+    EXPECT_EQ(dialog->GetChosen()[2], 1) << "the held file stays with its position";
+}
+
 TEST_F(DegasStartTest, APositionThatBecameBusyIsCheckedAgainOnOkAndCancelGivesEveryFileBack)
 {
     Open();

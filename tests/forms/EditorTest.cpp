@@ -151,8 +151,12 @@ TEST_F(Editors, StatusLocksFieldsOfItsOwnFileOnly)
     EXPECT_TRUE(ed.fa->IsEnabled());
     EXPECT_FALSE(ed.fb->IsEnabled());
 
-    // The file's name in other letter case still names the editor's file.
+    // The name in other letter case is another file on this platform.
     sample.Announce(4, u"/DATA/sample1.smp"_s);
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled());
+
+    sample.Announce(4, u"/data/Sample1.SMP"_s);
     EXPECT_FALSE(ed.fa->IsEnabled());
     EXPECT_TRUE(ed.fb->IsEnabled());
 }

@@ -298,8 +298,10 @@ bool CSampleReportOptions::GetPressureRange(std::uint16_t reportId, SReportPress
 
 void CSampleReportOptions::SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range)
 {
-    if (auto* type = dynamic_cast<CReportType*>(GetOptions().GetReportList().FindReport(reportId)))
+    if (auto* type = dynamic_cast<CReportType*>(GetOptions().GetReportList().FindReport(reportId))) {
         type->GetPressureRange().Set(range.low, range.high, range.relative ? 1 : 0);
+        type->SetPartPressureRanges(type->GetPressureRange());
+    }
 }
 
 void CSampleReportOptions::SetSummaryPressures(double adsorption, double desorption)

@@ -94,6 +94,8 @@ public:
     // ---- what the collected data read (and the point-selection
     // conversion writes)
     bool GetPressureRange(std::uint16_t reportId, SReportPressureRange& range) const override;
+    // Sets the report type's range and the ranges of its parts that keep
+    // their own (the user-defined report's five script slots).
     void SetPressureRange(std::uint16_t reportId, const SReportPressureRange& range) override;
     // Values 0 and 1 of the summary report type: its adsorption and
     // desorption single-point pressures.

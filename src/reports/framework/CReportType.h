@@ -347,6 +347,10 @@ public:
     // ---- options
     CPressureRange& GetPressureRange() { return m_range; }
     const CPressureRange& GetPressureRange() const { return m_range; }
+    // Hands a range made for the whole report (the conversion of an older
+    // file's point choices) to the parts that keep a range of their own
+    // (the user-defined report's script slots); nothing here.
+    virtual void SetPartPressureRanges(const CPressureRange& range) { (void)range; }
     bool GetOverlaySamples() const { return m_overlaySamples != 0; }
     bool GetOverlayImportedData() const { return m_overlayImported != 0; }
 

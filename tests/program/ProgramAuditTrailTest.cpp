@@ -43,28 +43,49 @@ std::vector<std::string> PartLabels(const CGasAdsSample& sample)
     return labels;
 }
 
+// Secure mode on for as long as it lives.
+struct SSecureOff {
+    SSecureOff() { SetOptionKey(kSecureAccountSwitch); }
+    ~SSecureOff() { ClearOptionKey(kSecureAccountSwitch); }
+};
+
+// The main window shown and the synthetic sample opened with File > Open.
+struct SSecuredSample {
+    CMainFrameBase* frame = nullptr;
+    CDocFrame* docFrame = nullptr;
+    CGasAdsSample* sample = nullptr;
+    CSampleLog* log = nullptr;
+};
+
+void OpenSecuredSample(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, SSecuredSample& opened)
+{
+    opened.frame = progtest::ShowMainFrame(loop);
+    ASSERT_NE(opened.frame, nullptr);
+    std::string samplePath;
+    opened.docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+    ASSERT_NE(opened.docFrame, nullptr) << "File > Open did not open the sample " << answers.ShownBoxes();
+    opened.sample = dynamic_cast<CGasAdsSample*>(opened.docFrame->GetSubset());
+    ASSERT_NE(opened.sample, nullptr);
+    opened.log = dynamic_cast<CSampleLog*>(opened.sample->GetSampleLog().get());
+    ASSERT_NE(opened.log, nullptr);
+}
+
 } // namespace
 
 TEST(ProgramAuditTrail, ASavedChangeOfTheReportOptionsIsWrittenIntoTheSamplesLog)
 {
     progtest::CDialogAnswers answers;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        struct SSecureOff {
-            ~SSecureOff() { ClearOptionKey(kSecureAccountSwitch); }
-        } secureOff;
-        SetOptionKey(kSecureAccountSwitch);
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        std::string samplePath;
-        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample " << answers.ShownBoxes();
-        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
-        ASSERT_NE(sample, nullptr);
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CMainFrameBase* frame = opened.frame;
+        CDocFrame* docFrame = opened.docFrame;
+        CGasAdsSample* sample = opened.sample;
+        CSampleLog* log = opened.log;
         EXPECT_EQ(PartLabels(*sample),
                   (std::vector<std::string>{CStr(3435).ToUtf8(), CStr(8650).ToUtf8(), CStr(8651).ToUtf8(),
                                             CStr(3436).ToUtf8(), CStr(3437).ToUtf8(), CStr(3438).ToUtf8()}));
-        auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get());
-        ASSERT_NE(log, nullptr);
         const std::size_t entriesBefore = log->GetEntries().size();
 
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
@@ -116,19 +137,12 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
 {
     progtest::CDialogAnswers answers;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        struct SSecureOff {
-            ~SSecureOff() { ClearOptionKey(kSecureAccountSwitch); }
-        } secureOff;
-        SetOptionKey(kSecureAccountSwitch);
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        std::string samplePath;
-        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample " << answers.ShownBoxes();
-        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
-        ASSERT_NE(sample, nullptr);
-        auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get());
-        ASSERT_NE(log, nullptr);
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CMainFrameBase* frame = opened.frame;
+        CDocFrame* docFrame = opened.docFrame;
+        CSampleLog* log = opened.log;
         const std::size_t entriesBefore = log->GetEntries().size();
 
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);

@@ -752,8 +752,8 @@ void CAttributeCache::BuildRows(std::vector<SFileAttributeRow>& rows, const std:
                                 const std::vector<SFileGroupEntry>& exclusion) const
 {
     rows.clear();
-    CStr previousUpper;
-    bool havePrevious = false;
+    // Every entry is a file of its own: names that differ only in case name
+    // two files on this system, and both are listed.
     for (const auto& [name, entry] : m_entries) {
         const CFAttrGroup& g = entry.group;
         if (!g.MatchesNone(exclusion, false))
@@ -773,12 +773,6 @@ void CAttributeCache::BuildRows(std::vector<SFileAttributeRow>& rows, const std:
         }
         if (!included)
             continue;
-        CStr upper = name;
-        upper.MakeUpper();
-        if (havePrevious && upper.Equals(previousUpper))
-            continue;
-        previousUpper = upper;
-        havePrevious = true;
         SFileAttributeRow row;
         row.fileName = name;
         row.description = g.GetAttribute(4);

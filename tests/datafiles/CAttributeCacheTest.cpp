@@ -228,10 +228,12 @@ TEST_F(CAttributeCacheTest, ListingFollowsTheFolder)
 
     std::vector<SFileAttributeRow> rows;
     ASSERT_EQ(cache.ListFolder(rows, {}, {}), 0);
-    // Porosa files by the file groups; "A.SMP" and "a.SMP" give one row.
-    ASSERT_EQ(rows.size(), 2u);
+    // Porosa files by the file groups; "A.SMP" and "a.SMP" are two files
+    // on this system and give two rows.
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].fileName, u"A.SMP"_s);
-    EXPECT_EQ(rows[1].fileName, u"template.SMP"_s);
+    EXPECT_EQ(rows[1].fileName, u"a.SMP"_s);
+    EXPECT_EQ(rows[2].fileName, u"template.SMP"_s);
     ASSERT_EQ(cache.ListFolder(rows, {SFileGroupEntry(0, u"Other")}, {SFileGroupEntry(0, u"Porosa")}), 0);
     ASSERT_EQ(rows.size(), 1u); // the exclusion list wins over the file groups
     EXPECT_EQ(rows[0].groupName, u"Other"_s);
@@ -240,7 +242,7 @@ TEST_F(CAttributeCacheTest, ListingFollowsTheFolder)
     ::unlink(m_dir.File("other.SMP").c_str());
     TouchFolder(5);
     ASSERT_EQ(cache.ListFolder(rows, {SFileGroupEntry(0, u"Other")}, {}), 0);
-    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.size(), 3u);
     for (const auto& row : rows)
         EXPECT_NE(row.fileName, u"other.SMP"_s);
 

@@ -253,6 +253,22 @@ def main():
         got, out = run(root, os.path.join(tmp, "no-build-here"))
         expect("missing compile commands", got == 2, out)
 
+        # A library with sources but no compile command is one this build
+        # leaves out (the windows in a build without them): its headers need
+        # what it links and are not checked here. A library of headers only
+        # never has a compile command: its headers are still checked.
+        for name, files, want, said in (
+                ("a left-out library's headers are not checked",
+                 {"windows/CView.h": BAD[0][2], "windows/CView.cpp": "int v() { return 0; }\n"},
+                 0, "1 headers of libraries this build leaves out"),
+                ("a library of headers only is checked", {"windows/CView.h": BAD[0][2]}, 1, "windows/CView.h")):
+            root = os.path.join(tmp, "left-out-%d" % want)
+            build = make_tree(root, files)
+            with open(os.path.join(root, "src", "CMakeLists.txt"), "a") as f:
+                f.write("porosa_library(porosa_windows windows DEPS porosa_foundation)\n")
+            got, out = run(root, build)
+            expect(name, got == want and said in out, f"exit {got}, want {want} with {said!r}\n{out}")
+
         changed_cases(tmp, expect)
         cmake_count = cmake_cases(tmp, expect) + configured_cases(tmp, expect)
 

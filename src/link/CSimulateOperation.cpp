@@ -21,6 +21,18 @@ CSimulateOperation::CSimulateOperation(CCommDataLink& link) : CCommOperationBase
 
 CSimulateOperation::~CSimulateOperation() = default;
 
+float CSimulateOperation::DosedQuantity(float pressure, int port)
+{
+    constexpr double kColdFreeSpace = 45.0; // cm3
+    constexpr double kC = 120.0;
+    constexpr double kMultilayer = 0.9;
+    const double monolayer = 30.0 + port; // cm3/g STP
+    const double x = std::clamp(static_cast<double>(pressure) / kPortPoMmHg, 0.0, 1.0);
+    const double kx = kMultilayer * x;
+    const double held = monolayer * kC * kx / ((1.0 - kx) * (1.0 - kx + kC * kx));
+    return static_cast<float>(held + kColdFreeSpace * static_cast<double>(pressure) / 760.0);
+}
+
 void CSimulateOperation::Init()
 {
     for (int p = 0; p < kPorts; ++p) {
@@ -453,7 +465,7 @@ bool CSimulateOperation::StepPort(int p)
         std::memset(rec, 0, kDataRecordSize);
         const float pressure = wire::F32(req, kReqPressures + 4 * static_cast<std::size_t>(i)) * 760.0f + static_cast<float>(p);
         wire::Put<float>(rec, kRecPressure, pressure);
-        wire::Put<float>(rec, kRecQuantity, pressure * 120.0f / 760.0f + static_cast<float>(p));
+        wire::Put<float>(rec, kRecQuantity, DosedQuantity(pressure, p));
         // Elapsed time as one 32-bit integer: the layout the host reads.
         wire::Put<std::uint32_t>(rec, kRecTime, static_cast<std::uint32_t>((600 / count) * i + p + 40));
         rec[kRecKind] = 1;

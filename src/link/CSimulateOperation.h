@@ -46,6 +46,17 @@ public:
     // record reports for the port and the manual status's port reading.
     static constexpr double kPortPoMmHg = 760.0;
 
+    // The quantity of gas (cm3 STP) a port has dosed when its sample is at
+    // the given pressure (mmHg): what the sample holds plus what fills the
+    // sample tube's cold free space (45 cm3, the shipped sample's), which
+    // the host takes off again. The sample (1 g) is a nonporous solid of about
+    // 125 m2/g: a type II nitrogen isotherm in the GAB form (monolayer 30 +
+    // port cm3/g STP, C 120, multilayer factor 0.9), so the BET range gives
+    // a line an analyst recognises and the quantity stays finite up to
+    // saturation. The port shifts the monolayer so that a table read from
+    // the wrong port shows.
+    static float DosedQuantity(float pressure, int port);
+
     explicit CSimulateOperation(CCommDataLink& link);
     ~CSimulateOperation() override;
 

@@ -65,25 +65,27 @@ TEST_F(MainJob, FreshSettingsRunTheSimulatedAnalyzerAndReportBETToOutputAndLog)
     const std::string text = out.str();
     EXPECT_TRUE(Contains(text, "Unit 1, serial DEM001 (simulated analyzer), port 1\n")) << text;
     EXPECT_TRUE(Contains(text, "Port 1: 6 of 6 points measured.\n")) << text;
-    // The simulator reports P = x * 760 mmHg and Q = P * 120 / 760 on port 1.
-    EXPECT_TRUE(Contains(text, "   1    0.05000      6.0000\n"
-                               "   2    0.10000     12.0000\n"
-                               "   3    0.15000     18.0000\n"
-                               "   4    0.20000     24.0000\n"
-                               "   5    0.25000     30.0000\n"
-                               "   6    0.30000     36.0000\n"))
+    // Without a sample to reduce them, the job prints the quantities the
+    // simulator dosed on port 1 at P = x * 760 mmHg (its sample's GAB
+    // isotherm plus the gas of 45 cm3 of cold free space).
+    EXPECT_TRUE(Contains(text, "   1    0.05000     28.9429\n"
+                               "   2    0.10000     34.9051\n"
+                               "   3    0.15000     39.6741\n"
+                               "   4    0.20000     44.2473\n"
+                               "   5    0.25000     48.8796\n"
+                               "   6    0.30000     53.6904\n"))
         << text;
     // Least squares of x/((1-x)Q) on x over these six points, worked apart
-    // from the engine: slope 0.012432, intercept 0.0080710.
+    // from the engine: slope 0.024531, intercept 0.00069060.
     EXPECT_TRUE(Contains(text, "BET fit over 6 points with relative pressures 0.05 to 0.30\n")) << text;
-    EXPECT_TRUE(Contains(text, "BET surface area: 212.2824 m2/g\n")) << text;
-    EXPECT_TRUE(Contains(text, "BET constant C: 2.5540\n")) << text;
-    EXPECT_TRUE(Contains(text, "Monolayer capacity Vm: 48.7716 cm3/g STP\n")) << text;
-    EXPECT_TRUE(Contains(text, "Correlation coefficient: 0.996029\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET surface area: 172.5709 m2/g\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET constant C: 36.5219\n")) << text;
+    EXPECT_TRUE(Contains(text, "Monolayer capacity Vm: 39.6480 cm3/g STP\n")) << text;
+    EXPECT_TRUE(Contains(text, "Correlation coefficient: 0.999530\n")) << text;
     EXPECT_TRUE(Contains(text, "Status: calculated\n")) << text;
 
     const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
-    EXPECT_TRUE(Contains(log, Utf16Bytes("BET surface area: 212.2824 m2/g")));
+    EXPECT_TRUE(Contains(log, Utf16Bytes("BET surface area: 172.5709 m2/g")));
     EXPECT_TRUE(Contains(log, Utf16Bytes("Status: calculated")));
 }
 
@@ -236,7 +238,7 @@ TEST_F(AnalysisRun, PointsOfEveryPortComeBackInOrderWithThePortsOffsets)
                 static_cast<float>(settings.targets[i]) * 760.0f + static_cast<float>(port)));
             EXPECT_DOUBLE_EQ(points[i].pressure, pressure);
             EXPECT_DOUBLE_EQ(points[i].relativePressure, pressure / 760.0);
-            EXPECT_NEAR(points[i].quantity, pressure * 120.0 / 760.0 + port, 1e-4);
+            EXPECT_NEAR(points[i].quantity, CSimulateOperation::DosedQuantity(static_cast<float>(pressure), port), 1e-4);
         }
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.front(), "Analysis started on port " + std::to_string(port + 1) + ".");

@@ -193,6 +193,17 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         EXPECT_GT(printedArea, 0.0);
         EXPECT_DOUBLE_EQ(printedArea, pdfArea) << "the printed BET area is the PDF's";
     }
+    // Read as an analyst reads a BET result: the simulated sample is a
+    // nonporous solid of about 125 m2/g, so its BET line is straight, its C
+    // that of nitrogen on such a surface, and its area the sample's (a
+    // near-linear isotherm used to give C 2.6, a result nobody signs).
+    const double area = std::atof(After(lines, "BET surface area: ").c_str());
+    const double c = std::atof(After(lines, "BET constant C: ").c_str());
+    const double r = std::atof(After(lines, "Correlation coefficient: ").c_str());
+    EXPECT_NEAR(area, 124.4, 1.0) << out.str();
+    EXPECT_GT(c, 100.0) << out.str();
+    EXPECT_LT(c, 300.0) << out.str();
+    EXPECT_GT(r, 0.9999) << out.str();
 
     // The windowed program on another fresh data root opens the sample
     // named on its command line in a document frame.

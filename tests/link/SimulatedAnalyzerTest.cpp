@@ -100,7 +100,7 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     EXPECT_EQ(requests, 4) << "records come on requests 1 to 3; the 4th status shows the end";
     EXPECT_EQ(observer.recordCounts[port].back(), 3);
 
-    // Each record: pressure = p/p0 * 760 + port, quantity = pressure*120/760 + port,
+    // Each record: pressure = p/p0 * 760 + port, the quantity the port dosed at it,
     // time (32 bits) = (600 / record count) * i + port + 40, point kind 1.
     operation->RequestDataTable(port, &observer);
     Settle();
@@ -113,7 +113,7 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
         const std::uint8_t* rec = t + kReplyBody + 16 * static_cast<std::size_t>(i);
         const float pressure = 0.1f * static_cast<float>(i + 1) * 760.0f + port;
         EXPECT_FLOAT_EQ(wire::F32(rec, kRecPressure), pressure);
-        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity), pressure * 120.0f / 760.0f + port);
+        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity), CSimulateOperation::DosedQuantity(pressure, port));
         EXPECT_EQ(wire::U32(rec, kRecTime), times[i]) << "record " << i;
         EXPECT_EQ(rec[kRecKind], 1);
     }
@@ -198,7 +198,7 @@ TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComp
     EXPECT_DOUBLE_EQ(one.pressure, first);
     const std::uint8_t* b = operation->GetStatusImage() + Block(port);
     EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPressure2), first / CSimulateOperation::kPortPoMmHg);
-    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), first * 120.0f / 760.0f + port);
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), CSimulateOperation::DosedQuantity(first, port));
     for (int p = 0; p < kPorts; ++p) {
         if (p != port) {
             EXPECT_TRUE(isIdle(p)) << "port " << p << " stays idle while port " << port << " runs";

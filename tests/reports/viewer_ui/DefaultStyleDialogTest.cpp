@@ -41,6 +41,9 @@ TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChange
     // hatch (code 0: index 5).
     EXPECT_EQ(dialog->GetMarkedStyle(), 1);
     EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kFill)->GetCurSel(), 5);
+    static_cast<QWidget*>(w->GetNativeHandle())
+        ->grab()
+        .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/default-style-dialog.png"));
     w->FindControl(CRptDefStyleDialog::kModify)->Click();
     EXPECT_EQ(GetReportStyle(1).size, 20);
     // Solid fill (index 0) is stored as -1.

@@ -29,6 +29,7 @@ constexpr int kStylesTextFill = 51333;
 constexpr int kStylesTextFrameWidth = 51334;
 constexpr int kStylesTextSave = 51335;
 constexpr int kStylesTextClose = 51336;
+constexpr int kStylesTextListHeading = 2779;
 
 // The font dialog on a report style, with its colour and without the
 // use-style box (a style is what the box would go back to).
@@ -91,7 +92,8 @@ void CRptDefStyleDialog::RegisterTemplate()
         return;
     registered = true;
     ui::CTemplateBuilder b(kTemplate, 0, CStr(kStylesTextTitle));
-    b.Add(ui::EControlKind::ListBox, kList)
+    b.Static(kList + 1000, 0, CStr(kStylesTextListHeading))
+        .Add(ui::EControlKind::ListBox, kList)
         .Button(kModify, 0, CStr(kStylesTextModify))
         .Static(kLineWidth + 1000, 0, CStr(kStylesTextLineWidth))
         .Edit(kLineWidth)

@@ -37,8 +37,10 @@ TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChange
     dialog->showError = [&errors](int text) { errors.push_back(text); };
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
     ui::IWindow* w = dialog->GetWnd();
-    // Nine named styles, the first marked; the fill combo shows the stored
-    // hatch (code 0: index 5).
+    // Nine named styles under their heading, the first marked; the fill
+    // combo shows the stored hatch (code 0: index 5).
+    ASSERT_NE(w->FindControl(CRptDefStyleDialog::kList + 1000), nullptr);
+    EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kList + 1000)->GetText(), CStr(u"Report style"));
     EXPECT_EQ(dialog->GetMarkedStyle(), 1);
     EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kFill)->GetCurSel(), 5);
     static_cast<QWidget*>(w->GetNativeHandle())

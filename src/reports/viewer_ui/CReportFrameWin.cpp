@@ -34,6 +34,17 @@ QWidget* WrapInMainWindowArea(QWidget* frame);
 namespace {
 
 constexpr int kTextPrintPreview = 49000;
+// The list bar's buttons and question, and the log line of a build without
+// printing.
+constexpr int kTextShow = 51320;
+constexpr int kTextDelete = 51321;
+constexpr int kTextHide = 51322;
+constexpr int kTextSaveAs = 51323;
+constexpr int kTextPrint = 51324;
+constexpr int kTextStyles = 51325;
+constexpr int kTextClose = 51326;
+constexpr int kTextDeleteQuestion = 51327;
+constexpr int kTextNoPrinting = 51328;
 
 FReportPrintHandler& FramePrintHandler()
 {
@@ -94,9 +105,9 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
     const std::pair<int, CStr> buttons[] = {
-        {kShow, u"Show"_s},         {kDelete, u"Delete"_s},  {kHide, u"Hide"_s},
-        {kSaveAs, u"Save As..."_s}, {kPrint, u"Print..."_s}, {kPreview, CStr(kTextPrintPreview)},
-        {kStyles, u"Styles..."_s},  {kClose, u"Close"_s},
+        {kShow, CStr(kTextShow)},     {kDelete, CStr(kTextDelete)}, {kHide, CStr(kTextHide)},
+        {kSaveAs, CStr(kTextSaveAs)}, {kPrint, CStr(kTextPrint)},   {kPreview, CStr(kTextPrintPreview)},
+        {kStyles, CStr(kTextStyles)}, {kClose, CStr(kTextClose)},
     };
     for (const auto& [id, text] : buttons) {
         auto* b = new QPushButton(rview::ToQ(text), this);
@@ -118,7 +129,7 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     QObject::connect(GetButton(kClose), &QPushButton::clicked, this,
                      [this]() { QTimer::singleShot(0, &m_frame, [f = &m_frame]() { f->close(); }); });
     confirmDelete = []() {
-        return CLogger::Instance().Show(u"Delete the selected reports?"_s, EMessageKind::OkCancel) == kAnswerYes;
+        return CLogger::Instance().Show(CStr(kTextDeleteQuestion), EMessageKind::OkCancel) == kAnswerYes;
     };
     setFixedWidth(kMinWidth);
 }
@@ -311,7 +322,7 @@ void CReportFrameWin::Print(bool withDialog)
         FramePrintHandler()(*this, withDialog);
         return;
     }
-    CLogger::Instance().Show(u"Printing is not available in this build."_s, EMessageKind::LogOnly);
+    CLogger::Instance().Show(CStr(kTextNoPrinting), EMessageKind::LogOnly);
 }
 
 void CReportFrameWin::PrintPreview()
@@ -320,7 +331,7 @@ void CReportFrameWin::PrintPreview()
         FramePreviewHandler()(*this);
         return;
     }
-    CLogger::Instance().Show(u"Printing is not available in this build."_s, EMessageKind::LogOnly);
+    CLogger::Instance().Show(CStr(kTextNoPrinting), EMessageKind::LogOnly);
 }
 
 bool CReportFrameWin::SaveReportsAs(const CStr& path)

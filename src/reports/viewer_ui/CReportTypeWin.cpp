@@ -6,10 +6,18 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/viewer_ui/CReportItemWin.h"
 #include "reports/viewer_ui/ReportOutput.h"
+
+namespace {
+
+// A report whose header leaves no body on the page, in the log.
+constexpr int kTextPageUnusable = 3006;
+
+} // namespace
 
 CReportTypeWin::CReportTypeWin(int mode, QWidget* parent) : QAbstractScrollArea(parent), m_mode(mode)
 {
@@ -409,8 +417,7 @@ int CReportTypeWin::PreparePages(const IDeviceMetrics& device, const SDeviceRect
     m_plan = PlanReportPages(*report, device, pageRect);
     if (!m_plan.usable) {
         // A header band as tall as the page: nothing would fit below it.
-        CLogger::Instance().Show(u"The report \""_s + report->GetName() +
-                                     u"\" was not output: its header leaves no room on the page."_s,
+        CLogger::Instance().Show((FormatFromResource(kTextPageUnusable) % report->GetName()).Str(),
                                  EMessageKind::LogOnly);
         return 0;
     }

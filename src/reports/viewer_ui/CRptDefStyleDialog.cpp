@@ -21,6 +21,16 @@
 
 namespace {
 
+// The dialog's own captions.
+constexpr int kStylesTextTitle = 51330;
+constexpr int kStylesTextModify = 51331;
+constexpr int kStylesTextLineWidth = 51332;
+constexpr int kStylesTextFill = 51333;
+constexpr int kStylesTextFrameWidth = 51334;
+constexpr int kStylesTextSave = 51335;
+constexpr int kStylesTextClose = 51336;
+constexpr int kStylesTextListHeading = 2779;
+
 // The font dialog on a report style, with its colour and without the
 // use-style box (a style is what the box would go back to).
 bool EditStyleInFontDialog(SReportStyle& style)
@@ -81,17 +91,18 @@ void CRptDefStyleDialog::RegisterTemplate()
     if (registered)
         return;
     registered = true;
-    ui::CTemplateBuilder b(kTemplate, 0, u"Default Report Styles"_s);
-    b.Add(ui::EControlKind::ListBox, kList)
-        .Button(kModify, 0, u"Modify..."_s)
-        .Static(kLineWidth + 1000, 0, u"Curve line width:"_s)
+    ui::CTemplateBuilder b(kTemplate, 0, CStr(kStylesTextTitle));
+    b.Static(kList + 1000, 0, CStr(kStylesTextListHeading))
+        .Add(ui::EControlKind::ListBox, kList)
+        .Button(kModify, 0, CStr(kStylesTextModify))
+        .Static(kLineWidth + 1000, 0, CStr(kStylesTextLineWidth))
         .Edit(kLineWidth)
-        .Static(kFill + 1000, 0, u"Fill:"_s)
+        .Static(kFill + 1000, 0, CStr(kStylesTextFill))
         .Add(ui::EControlKind::ComboBox, kFill, 0, CStr(), true)
-        .Static(kFrameWidth + 1000, 0, u"Frame width:"_s)
+        .Static(kFrameWidth + 1000, 0, CStr(kStylesTextFrameWidth))
         .Edit(kFrameWidth)
-        .Button(kSave, 0, u"Save"_s)
-        .Button(kClose, 0, u"Close"_s)
+        .Button(kSave, 0, CStr(kStylesTextSave))
+        .Button(kClose, 0, CStr(kStylesTextClose))
         .Register();
 }
 

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSvgGenerator>
 
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
@@ -25,6 +26,19 @@
 #include "reports/viewer_ui/ReportOutput.h"
 
 namespace {
+
+// The captions of the graph's context menu.
+constexpr int kMenuTextAutoScale = 51300;
+constexpr int kMenuTextDefaultScale = 51301;
+constexpr int kMenuTextShowCurves = 51302;
+constexpr int kMenuTextCurveProperties = 51303;
+constexpr int kMenuTextAxisProperties = 51304;
+constexpr int kMenuTextAxisNumber = 51305;
+constexpr int kMenuTextTitle = 51306;
+constexpr int kMenuTextLegend = 51307;
+constexpr int kMenuTextCopy = 51308;
+constexpr int kMenuTextCopyAsText = 51309;
+constexpr int kMenuTextNoAxes = 51310;
 
 // Graph windows measure and draw at 96 pixels per inch on the screen.
 QImage GraphBufferImage(const QSize& size)
@@ -312,32 +326,37 @@ void CReportGraphWin::FillContextMenu(QMenu& menu)
         return a;
     };
     auto text = [](const CStr& t) { return QString::fromStdU16String(t.Str()); };
-    add(menu, kCmdGraphAutoScale, QStringLiteral("Autoscale"));
-    add(menu, kCmdGraphDefaultScale, QStringLiteral("Default scale"));
+    add(menu, kCmdGraphAutoScale, text(CStr(kMenuTextAutoScale)));
+    add(menu, kCmdGraphDefaultScale, text(CStr(kMenuTextDefaultScale)));
     menu.addSeparator();
-    QMenu* curves = menu.addMenu(QStringLiteral("Show curves"));
+    QMenu* curves = menu.addMenu(text(CStr(kMenuTextShowCurves)));
     for (const SGraphMenuItem& item : BuildCurveToggleMenu(*graph))
         add(*curves, item.command, text(item.caption), true, item.checked);
     menu.addSeparator();
-    QMenu* curveProps = menu.addMenu(QStringLiteral("Curve properties"));
+    QMenu* curveProps = menu.addMenu(text(CStr(kMenuTextCurveProperties)));
     for (const SGraphMenuItem& item : BuildCurveDialogMenu(*graph))
         add(*curveProps, item.command, text(item.caption));
-    QMenu* axes = menu.addMenu(QStringLiteral("Axis properties"));
     const std::vector<CRSGraphAxisView*> numbered = GetNumberedAxes();
-    for (std::size_t n = 0; n < numbered.size(); ++n) {
-        const CRSGraphAxisData* axis = numbered[n]->GetAxis();
-        add(*axes, kCmdGraphAxisDialog + static_cast<unsigned>(n),
-            axis != nullptr ? text(axis->title) : QStringLiteral("Axis %1").arg(n + 1));
-    }
     if (numbered.empty()) {
-        axes->setEnabled(false);
+        // Nothing to open: one greyed line says so where the axes would be
+        // listed, and no curve can be edited without its axes either.
+        add(menu, kCmdGraphAxisDialog, text(CStr(kMenuTextNoAxes)))->setEnabled(false);
         curveProps->setEnabled(false);
+    } else {
+        QMenu* axes = menu.addMenu(text(CStr(kMenuTextAxisProperties)));
+        for (std::size_t n = 0; n < numbered.size(); ++n) {
+            const CRSGraphAxisData* axis = numbered[n]->GetAxis();
+            add(*axes, kCmdGraphAxisDialog + static_cast<unsigned>(n),
+                axis != nullptr && !axis->title.IsEmpty()
+                    ? text(axis->title)
+                    : text((FormatFromResource(kMenuTextAxisNumber) % static_cast<int>(n + 1)).Str()));
+        }
     }
-    add(menu, kCmdGraphTitle, QStringLiteral("Title..."));
-    add(menu, kCmdGraphLegend, QStringLiteral("Legend..."));
+    add(menu, kCmdGraphTitle, text(CStr(kMenuTextTitle)));
+    add(menu, kCmdGraphLegend, text(CStr(kMenuTextLegend)));
     menu.addSeparator();
-    add(menu, kCmdGraphCopyPicture, QStringLiteral("Copy"));
-    add(menu, kCmdGraphCopyText, QStringLiteral("Copy as text"));
+    add(menu, kCmdGraphCopyPicture, text(CStr(kMenuTextCopy)));
+    add(menu, kCmdGraphCopyText, text(CStr(kMenuTextCopyAsText)));
 }
 
 void CReportGraphWin::ShowContextMenu(const QPoint& at)

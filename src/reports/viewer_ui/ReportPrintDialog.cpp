@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kPrintDialogReportsHeader = 3067;
+constexpr int kPrintDialogTitle = 51311;
 constexpr int kPrintDialogButtonTexts[4] = {3008, 3009, 3018, 3019};
 constexpr int kPrintPreviewTitle = 49001;
 
@@ -23,9 +25,14 @@ CReportPrintDialog::CReportPrintDialog(const CReportModel& model, std::function<
                                        CStr current, QWidget* parent)
     : QDialog(parent), m_choice(model), m_isShown(std::move(isShown)), m_current(std::move(current))
 {
-    setWindowTitle(ToReportQString(CStr(kPrintDialogReportsHeader)));
+    // The title names the command; the list is headed as the reports it
+    // offers.
+    setWindowTitle(ToReportQString(CStr(kPrintDialogTitle)));
     auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(ToReportQString(CStr(kPrintDialogReportsHeader)), this);
+    layout->addWidget(heading);
     m_list = new QListWidget(this);
+    heading->setBuddy(m_list);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     for (std::size_t i = 0; i < m_choice.GetRowCount(); ++i)
         m_list->addItem(ToReportQString(m_choice.GetRowName(i)));
@@ -124,6 +131,7 @@ bool PreviewReportsWithDialog(CReportPrintCommand& command, CReportModel& model,
     if (command.IsPrinting())
         return false;
     CReportPrintDialog choice(model, std::move(isShown), current, parent);
+    choice.setWindowTitle(ToReportQString(CStr(kPrintPreviewTitle)));
     if (choice.exec() != QDialog::Accepted)
         return false;
     // The printer Print starts from, so the preview's pages are the ones

@@ -37,10 +37,15 @@ TEST(DefaultStyleDialog, SaveWritesStylesAndCurveDefaultsCloseDropsUnsavedChange
     dialog->showError = [&errors](int text) { errors.push_back(text); };
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
     ui::IWindow* w = dialog->GetWnd();
-    // Nine named styles, the first marked; the fill combo shows the stored
-    // hatch (code 0: index 5).
+    // Nine named styles under their heading, the first marked; the fill
+    // combo shows the stored hatch (code 0: index 5).
+    ASSERT_NE(w->FindControl(CRptDefStyleDialog::kList + 1000), nullptr);
+    EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kList + 1000)->GetText(), CStr(u"Report style"));
     EXPECT_EQ(dialog->GetMarkedStyle(), 1);
     EXPECT_EQ(w->FindControl(CRptDefStyleDialog::kFill)->GetCurSel(), 5);
+    static_cast<QWidget*>(w->GetNativeHandle())
+        ->grab()
+        .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/default-style-dialog.png"));
     w->FindControl(CRptDefStyleDialog::kModify)->Click();
     EXPECT_EQ(GetReportStyle(1).size, 20);
     // Solid fill (index 0) is stored as -1.

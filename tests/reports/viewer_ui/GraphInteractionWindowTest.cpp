@@ -236,6 +236,76 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
     EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
 }
 
+// The menu's axes: y axes first, then x, each under its title ("Axis n"
+// when it has none). A graph without axes shows one greyed line in their
+// place (command 34400, which opens nothing) and greys the curve
+// properties, whose dialogs need the axes. Picture: graph-menu-*.png.
+TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
+{
+    struct SMenuCase {
+        const char* name;
+        bool withAxes;
+        QStringList lines; // top-level "text command|submenu enabled"
+        QStringList axes;  // the axes submenu "text command"
+    };
+    const QString sub = QStringLiteral("submenu");
+    const SMenuCase cases[] = {
+        {"axes",
+         true,
+         {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
+          u"Curve properties submenu 1"_qs, u"Axis properties submenu 1"_qs, u"Title... 34021 1"_qs,
+          u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
+         {u"Quantity 34400"_qs, u"Axis 2 34401"_qs}},
+        {"none",
+         false,
+         {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
+          u"Curve properties submenu 0"_qs, u"No axes to edit 34400 0"_qs, u"Title... 34021 1"_qs,
+          u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
+         {}},
+    };
+    for (const SMenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::EnsureQtApp();
+        CDataSetColumn x{1}, y{2};
+        for (int i = 0; i <= 10; ++i) {
+            x.AppendValue(i * 0.1);
+            y.AppendValue(i * 2.0);
+        }
+        CReportGraphData graph;
+        if (c.withAxes) {
+            graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr());
+            graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Quantity"));
+        }
+        graph.AddCurve(CStr(u"first"), &x, 1, &y, 2);
+        CReportGraphWin window;
+        window.resize(600, 400);
+        window.AttachGraph(&graph);
+        window.RenderImage();
+        QStringList lines, axes;
+        window.runMenu = [&](QMenu& menu) -> unsigned {
+            for (QAction* a : menu.actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString what = a->menu() != nullptr ? sub : QString::number(a->data().toUInt());
+                lines << QStringLiteral("%1 %2 %3").arg(a->text(), what).arg(a->isEnabled() ? 1 : 0);
+                if (a->menu() != nullptr && a->text() == QStringLiteral("Axis properties"))
+                    for (QAction* axis : a->menu()->actions())
+                        axes << QStringLiteral("%1 %2").arg(axis->text()).arg(axis->data().toUInt());
+            }
+            menu.adjustSize();
+            menu.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/graph-menu-" + c.name + ".png"));
+            return kCmdGraphAxisDialog;
+        };
+        bool opened = false;
+        window.editAxis = [&opened](CRSGraphAxisData&, CRSGraphAxisView*) { return opened = true; };
+        window.ShowContextMenu(QPoint(0, 0));
+        const QString bar = QStringLiteral(" | ");
+        EXPECT_EQ(lines.join(bar).toStdString(), c.lines.join(bar).toStdString());
+        EXPECT_EQ(axes.join(bar).toStdString(), c.axes.join(bar).toStdString());
+        EXPECT_EQ(opened, c.withAxes) << "34400 opens the first axis only when there is one";
+    }
+}
+
 TEST(GraphWindowInteraction, AxisCommandOpensTheAxisOfItsNumber)
 {
     ShownGraph g;

@@ -265,6 +265,7 @@ TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)
     ASSERT_NE(printedPages({}, "both.pdf"), expected) << "the fixture cannot tell the choice apart";
 
     std::vector<CStr> offered;
+    QString choiceTitle;
     int previewed = -1;
     OnNextModal<CReportPrintDialog>([&](CReportPrintDialog& choice) {
         OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
@@ -274,6 +275,7 @@ TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)
             SaveFrameShot(preview, "report_frame_print_preview.png");
             preview.reject();
         });
+        choiceTitle = choice.windowTitle();
         choice.accept();
         offered = choice.GetChoice().GetChosenNames();
     });
@@ -283,6 +285,7 @@ TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)
     EXPECT_EQ(button->text(), QStringLiteral("Print Preview..."));
     button->click();
     EXPECT_EQ(offered, std::vector<CStr>{second});
+    EXPECT_EQ(choiceTitle.toStdString(), "Print Preview") << "the choice names the command it leads to";
     EXPECT_EQ(previewed, expected);
 }
 

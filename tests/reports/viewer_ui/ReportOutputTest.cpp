@@ -20,6 +20,7 @@
 #include "support/TempDir.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPageSize>
@@ -452,6 +453,10 @@ TEST(ReportOutput, PrintChoiceNeedsOneReportAndDirectPrintingPrintsEvery)
     choice.SelectShown([](const CStr& name) { return name != CStr(u"B"); });
     ASSERT_TRUE(choice.Accept());
     EXPECT_EQ(command.Print(doc.model, choice.GetChosenNames(), printer), 2);
+    // A name without a report (deleted since it was chosen) is passed over
+    // and counts no page in the total of the headers.
+    printer.setOutputFileName(QString::fromStdString(dir.File("gone.pdf")));
+    EXPECT_EQ(command.Print(doc.model, {u"Gone"_s, u"C"_s}, printer), 1);
     // Direct printing prints every report, whatever was chosen.
     printer.setOutputFileName(QString::fromStdString(dir.File("direct.pdf")));
     EXPECT_EQ(command.PrintDirect(doc.model, printer), 4);
@@ -461,6 +466,7 @@ TEST(ReportOutput, PrintChoiceNeedsOneReportAndDirectPrintingPrintsEvery)
         EXPECT_EQ(PdfPageCount(dir.File("chosen.pdf")), 2);
         EXPECT_NE(PdfPageText(dir.File("chosen.pdf"), 2).find("Page 2 of 2"), std::string::npos);
         EXPECT_EQ(PdfPageCount(dir.File("direct.pdf")), 4);
+        EXPECT_NE(PdfPageText(dir.File("gone.pdf"), 1).find("Page 1 of 1"), std::string::npos);
     }
     // A printer that cannot be painted on: -1 and one log line.
     printer.setOutputFileName(QString::fromStdString(dir.File("no such folder/x.pdf")));
@@ -487,6 +493,14 @@ TEST(ReportOutput, PrintDialogButtonsSelectRowsAndOkNeedsOne)
         return rows;
     };
     EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2})) << "it opens on the shown reports";
+    // Titled as the command, the list headed as the reports it offers.
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
+    const QLabel* heading = dialog.findChild<QLabel*>();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("Reports"));
+    EXPECT_EQ(heading->buddy(), dialog.GetList());
+    dialog.adjustSize();
+    dialog.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/print-choice.png"));
     const std::pair<int, std::vector<int>> clicks[] = {{0, {0, 1, 2}}, {1, {}}, {2, {1, 2}}, {3, {0}}};
     for (const auto& [button, rows] : clicks) {
         dialog.GetButton(button)->click();

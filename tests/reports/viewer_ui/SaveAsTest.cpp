@@ -20,6 +20,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/OutputMessages.h"
@@ -170,6 +171,9 @@ TEST(SaveAs, FileDestinationWritesEveryTypeAndTypesAreOfferedInOrder)
 {
     test::EnsureQtApp();
     output_test::COutputMessages messages;
+    // Without a PDF writer the list starts with the spreadsheet.
+    SetPdfLibraryPresent(false);
+    EXPECT_EQ(GetSaveAsFileTypes(), (std::vector<CStr>{u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s}));
     // Installing the viewer says that the PDF writer is built in.
     InstallOutputReportViewer();
     EXPECT_EQ(GetSaveAsFileTypes(), (std::vector<CStr>{u"*.PDF"_s, u"*.XLS"_s, u"*.XML"_s, u"*.TXT"_s, u"*.REP"_s}));

@@ -68,6 +68,9 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
         return g_views.lastPoint ? g_views.lastPoint(*this, frame) : nullptr;
     };
     panes.bottomHeight = 4;
+    panes.header = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+        return g_views.header ? g_views.header(*this, frame) : nullptr;
+    };
     SetPanes(std::move(panes));
     const SAnalysisWindowDesc& desc = AnalysisWindowDesc(slot);
     NInstLog::CInstLog* log = system.GetEventLog().get();

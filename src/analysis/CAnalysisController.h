@@ -39,6 +39,8 @@ struct SAnalysisViewFactories {
     std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> page;
     std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> liveGraph;
     std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> lastPoint;
+    // The header strip over the page (view choice and the port commands).
+    std::function<CKVFrameInterface*(CAnalysisController& controller, CKVViewFrame* frame)> header;
 };
 void SetAnalysisViewFactories(SAnalysisViewFactories factories);
 

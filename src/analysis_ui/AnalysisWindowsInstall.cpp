@@ -2,6 +2,7 @@
 
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
+#include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
@@ -27,8 +28,16 @@ void InstallAnalysisWindows()
         return view;
     };
     views.liveGraph = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
-        // The live graph with the log, manual-control and status tabs.
-        CKVFrameInterface* view = new CAnalysisTabsView(frame, c);
+        // The live graph with the log, manual-control and status tabs; the
+        // header's view choice shows them.
+        auto* tabs = new CAnalysisTabsView(frame, c);
+        if (CAnalysisHeader* header = CAnalysisHeader::Of(frame))
+            header->FollowTabs(tabs);
+        CKVFrameInterface* view = tabs;
+        return view;
+    };
+    views.header = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = CAnalysisHeader::Make(c, frame);
         return view;
     };
     views.lastPoint = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {

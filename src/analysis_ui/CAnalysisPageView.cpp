@@ -5,6 +5,7 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/PointCountText.h"
 #include "datafiles/CReportDest.h"
+#include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/SelectionWarningsDlg.h"
@@ -18,7 +19,6 @@
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
-#include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
@@ -108,9 +108,6 @@ enum : int {
     kTextRunHeading = 39511,
     kTextReviewHeading = 39512,
     kTextStop = 39513,
-    kTextCancel = 2175,
-    kTextSuspend = 2176,
-    kTextResume = 2177,
     kTextGraphOptions = 39532,
     kTextDestinations = 39541,
     kTextStart = 2030,
@@ -184,13 +181,10 @@ void RegisterPage(int id)
     // Why a start was refused names a port's file, whose name may be long:
     // the message wraps across the columns instead of widening the first.
     b.Static(CAnalysisPageView::kMessage).Wrap();
-    // The wizard's buttons and the port commands of the running page sit in
-    // the row at the foot, which stays in view when the rows scroll.
+    // The wizard's buttons sit in the row at the foot, which stays in view
+    // when the rows scroll (the port commands are in the window's header).
     b.Button(CAnalysisPageView::kNext, kTextStart).Foot();
     b.Button(CAnalysisPageView::kStop, kTextStop).Foot();
-    b.Button(CAnalysisPageView::kSuspend, kTextSuspend).Foot();
-    b.Button(CAnalysisPageView::kResume, kTextResume).Foot();
-    b.Button(CAnalysisPageView::kCancel, kTextCancel).Foot();
     b.Button(CAnalysisPageView::kClose, kTextClose).Foot();
     b.Button(CAnalysisPageView::kGraphOptions, kTextGraphOptions).Foot();
     b.Button(CAnalysisPageView::kDestinations, kTextDestinations).Foot();
@@ -252,23 +246,15 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     m_message = new CKVStaticField(kMessage);
     m_next = new CKVButtonField(kNext);
     m_stop = new CKVButtonField(kStop);
-    m_suspend = new CKVButtonField(kSuspend);
-    m_resume = new CKVButtonField(kResume);
-    m_cancel = new CKVButtonField(kCancel);
     m_close = new CKVButtonField(kClose);
     m_graphOptions = new CKVButtonField(kGraphOptions);
     m_destinations = new CKVButtonField(kDestinations);
-    for (CKVField* f :
-         {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message), static_cast<CKVField*>(m_next),
-          static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_suspend), static_cast<CKVField*>(m_resume),
-          static_cast<CKVField*>(m_cancel), static_cast<CKVField*>(m_close), static_cast<CKVField*>(m_graphOptions),
-          static_cast<CKVField*>(m_destinations)})
+    for (CKVField* f : {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message),
+                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close),
+                        static_cast<CKVField*>(m_graphOptions), static_cast<CKVField*>(m_destinations)})
         AddField(f);
     m_next->AddHandler(evClicked, this, &CAnalysisPageView::OnNext);
     m_stop->AddHandler(evClicked, this, &CAnalysisPageView::OnStop);
-    m_suspend->AddHandler(evClicked, this, &CAnalysisPageView::OnSuspend);
-    m_resume->AddHandler(evClicked, this, &CAnalysisPageView::OnResume);
-    m_cancel->AddHandler(evClicked, this, &CAnalysisPageView::OnCancel);
     m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
     m_graphOptions->AddHandler(evClicked, this, &CAnalysisPageView::OnGraphOptions);
     m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
@@ -442,10 +428,6 @@ void CAnalysisPageView::Refresh()
     m_next->Enable(IsNextEnabled());
     m_stop->Show(id == CAnalysisWizard::kStateRunning);
     m_stop->Enable(id == CAnalysisWizard::kStateRunning);
-    for (auto [button, command] : {std::pair{m_suspend, 1}, std::pair{m_resume, 2}, std::pair{m_cancel, 3}}) {
-        button->Show(id == CAnalysisWizard::kStateRunning);
-        button->Enable(IsCommandEnabled(command));
-    }
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
     m_destinations->Show(selecting);
     m_destinations->Enable(selecting);
@@ -458,6 +440,9 @@ void CAnalysisPageView::Refresh()
     m_temperatureLabel->Show(selecting);
     m_temperature->Show(selecting);
     m_message->SetText(m_messageText);
+    // The port commands of the window's header follow the same states.
+    if (CAnalysisHeader* header = CAnalysisHeader::Of(GetFrame()))
+        header->Refresh();
 }
 
 void CAnalysisPageView::ShowSelectionErrors(const CStr& text)
@@ -509,47 +494,6 @@ int CAnalysisPageView::OnStop(zEvent*)
 {
     if (CAnalysisState* state = m_wizard.GetAnalysisState())
         state->SendCommand13();
-    return 1;
-}
-
-bool CAnalysisPageView::IsCommandEnabled(int command) const
-{
-    // As the running analysis's command buttons: hold and cancel while a
-    // port runs, continue while one is held; cancel not under secure
-    // accounts. A standard analysis counts its own port only.
-    if (m_wizard.GetStateId() != CAnalysisWizard::kStateRunning)
-        return false;
-    const auto& samples = m_wizard.GetSamplesData();
-    const std::uint16_t wanted = command == 2 ? CAnalysisState::kHeld : CAnalysisState::kRunning;
-    if (command == 3 && IsOptionKeySet(CAnalysisWizard::kSecureAccountsSwitch))
-        return false;
-    for (int p = 0; p < m_ports; ++p) {
-        if (m_wizard.GetKind() == 0 && p != m_wizard.GetChosenPort())
-            continue;
-        if (samples->GetPortValue(static_cast<std::uint32_t>(p)) == wanted)
-            return true;
-    }
-    return false;
-}
-
-int CAnalysisPageView::OnSuspend(zEvent*)
-{
-    if (IsCommandEnabled(1))
-        m_wizard.ShowPortCommandPrompt(1);
-    return 1;
-}
-
-int CAnalysisPageView::OnResume(zEvent*)
-{
-    if (IsCommandEnabled(2))
-        m_wizard.ShowPortCommandPrompt(2);
-    return 1;
-}
-
-int CAnalysisPageView::OnCancel(zEvent*)
-{
-    if (IsCommandEnabled(3))
-        m_wizard.ShowPortCommandPrompt(3);
     return 1;
 }
 

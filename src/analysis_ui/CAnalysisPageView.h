@@ -28,10 +28,8 @@
 // and 382 the field's label (its unit), 384 the bath-temperature label, 383
 // the temperature and 385 its unit.
 //
-// While the analysis runs, Suspend (2005), Resume (2006) and Cancel (2007)
-// beside Stop open the port-command prompt in its hold, continue and
-// cancel modes: Suspend and Cancel while a port runs, Resume while one is
-// held (Cancel not under secure accounts, option switch 8).
+// While the analysis runs, the port commands (Suspend, Resume, Cancel) are
+// the window header's (CAnalysisHeader), which this page keeps up to date.
 
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CKVFormDialog.h"
@@ -93,9 +91,6 @@ public:
         kPo = 380,
         kPoUnitText = 381,
         kPoLabel = 382,
-        kSuspend = 2005,
-        kResume = 2006,
-        kCancel = 2007,
         kTemperature = 383,
         kTemperatureLabel = 384,
         kTemperatureUnit = 385,
@@ -110,12 +105,6 @@ public:
     // The buttons (tests press them as a user does).
     int OnNext(zEvent* = nullptr);
     int OnStop(zEvent* = nullptr);
-    int OnSuspend(zEvent* = nullptr);
-    int OnResume(zEvent* = nullptr);
-    int OnCancel(zEvent* = nullptr);
-    // Whether a port command's button may be pressed now (1 suspend, 2
-    // resume, 3 cancel).
-    bool IsCommandEnabled(int command) const;
     int OnClose(zEvent* = nullptr);
     int OnGraphOptions(zEvent* = nullptr);
     int OnDestinations(zEvent* = nullptr);
@@ -173,9 +162,6 @@ private:
     CGasSelectSamplesSubEditor* m_samples = nullptr; // owned by the form
     CKVButtonField* m_next = nullptr;
     CKVButtonField* m_stop = nullptr;
-    CKVButtonField* m_suspend = nullptr;
-    CKVButtonField* m_resume = nullptr;
-    CKVButtonField* m_cancel = nullptr;
     CKVButtonField* m_close = nullptr;
     CKVButtonField* m_graphOptions = nullptr;
     CKVButtonField* m_destinations = nullptr;

@@ -57,11 +57,17 @@ CAnalysisTabsView::CAnalysisTabsView(CKVViewFrame* frame, CAnalysisController& c
 
     m_tabs->setCurrentIndex(kTabLiveGraph);
     m_tabs->show();
+    m_tabConnection = QObject::connect(m_tabs, &QTabWidget::currentChanged, m_tabs, [this](int tab) {
+        if (m_onTabChanged)
+            m_onTabChanged(tab);
+    });
 }
 
 CAnalysisTabsView::~CAnalysisTabsView()
 {
     // The views go before the tabs that hold their windows.
+    QObject::disconnect(m_tabConnection);
+    m_onTabChanged = nullptr;
     m_liveGraph = nullptr;
     ReleaseViews();
 }

@@ -10,6 +10,10 @@
 
 #include "forms/CKVTabsView.h"
 
+#include <QMetaObject>
+
+#include <functional>
+
 class CAnalysisController;
 class CLiveGraphStatusView;
 
@@ -22,7 +26,11 @@ public:
 
     CLiveGraphStatusView* GetLiveGraph() const { return m_liveGraph; }
     // GetTabView answers null for the manual-control tab and an empty log.
+    // Told the tab shown after the user or the program turns to another.
+    void SetOnTabChanged(std::function<void(int tab)> onChanged) { m_onTabChanged = std::move(onChanged); }
 
 private:
     CLiveGraphStatusView* m_liveGraph = nullptr;
+    std::function<void(int)> m_onTabChanged;
+    QMetaObject::Connection m_tabConnection;
 };

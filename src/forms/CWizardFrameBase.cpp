@@ -114,7 +114,7 @@ void CWizardHeaderViewBase::SelectChoiceKey(std::int32_t key)
         m_appliedValue = key;
         const bool enabled = m_combo->IsEventServerEnabled();
         m_combo->EnableEventServer(false);
-        m_combo->SetSelection(static_cast<int>(i), false);
+        m_combo->SetSelection(static_cast<int>(i), true);
         m_combo->EnableEventServer(enabled);
         return;
     }

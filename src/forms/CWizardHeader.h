@@ -46,8 +46,10 @@ public:
     std::shared_ptr<CInstrumentUnit> GetUnit() const { return m_unit; }
 
     void UpdatePortButtons(const CAnalysisPortList& samples);
-    // Opens the prompt dialog (closing one that was open); nothing without a prompt interface.
-    void OpenPrompt(int mode, int textNumber);
+    // Opens the prompt dialog (closing one that was open); nothing without a
+    // prompt interface. A window whose wizard keeps the one prompt of its
+    // analysis opens it there instead.
+    virtual void OpenPrompt(int mode, int textNumber);
     void ClosePrompt();
     class CAnalysisStatePromptBase* GetPromptDialog() const;
     CKVButtonField* GetPortButton(int port) const;

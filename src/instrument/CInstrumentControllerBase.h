@@ -136,6 +136,9 @@ public:
         int bottomExtra = 0; // pixels added to the bottom pane's lines
         ViewFactory middle;
         int middleHeight = 0;
+        // A header strip over the panes (a view of the form framework's
+        // wizard-header kind; its frame owns it); none without a factory.
+        ViewFactory header;
     };
     using FrameFactory = std::function<IInstrumentFrame*(CInstrumentSimpleController& controller)>;
     static void SetFrameFactory(FrameFactory factory);

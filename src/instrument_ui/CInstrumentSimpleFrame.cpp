@@ -25,7 +25,7 @@ int CharPixels()
 } // namespace
 
 CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& controller)
-    : CInstrumentSystemFrame(CStr(), 480, 320)
+    : CWizardFrameBase(CStr(), 480, 320)
 {
     SetController(&controller);
     const CInstrumentSimpleController::SPanes& panes = controller.GetPanes();
@@ -35,6 +35,9 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     m_middleHeight = panes.middle ? std::max(0, panes.middleHeight) * line : 0;
     m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line + std::max(0, panes.bottomExtra) : 0;
 
+    // The header (slot 0) first: the panes go under it.
+    if (CWizardHeaderViewBase* header = CreateHeader())
+        AdoptHeader(header);
     // Slots 1 to 3 as the other instrument frames number their page views.
     m_main.reset(MakeView(panes.main, controller.GetSystem()));
     m_middle.reset(MakeView(panes.middle, controller.GetSystem()));
@@ -56,6 +59,38 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
         }
     }
     MoveFrame(ui::SRect{kDefaultX, kDefaultY, kDefaultX + width, kDefaultY + height});
+    RecalcLayout();
+    if (GetHeaderView())
+        SelectViewChoice(0);
+}
+
+CWizardHeaderViewBase* CInstrumentSimpleFrame::CreateHeader()
+{
+    auto* controller = dynamic_cast<CInstrumentSimpleController*>(GetController());
+    if (!controller || !controller->GetPanes().header)
+        return nullptr;
+    CKVFrameInterface* made = controller->GetPanes().header(controller->GetSystem(), this);
+    if (auto* header = dynamic_cast<CWizardHeaderViewBase*>(made))
+        return header;
+    delete made;
+    return nullptr;
+}
+
+CWizzardView* CInstrumentSimpleFrame::ShowViewChoice(std::int32_t key)
+{
+    // The panes are not a wizard view: the handler rearranges them.
+    if (m_viewChoice)
+        m_viewChoice(key);
+    return nullptr;
+}
+
+void CInstrumentSimpleFrame::ShowMainPane(bool show)
+{
+    if (m_mainShown == show)
+        return;
+    m_mainShown = show;
+    if (m_main && m_main->GetWnd())
+        m_main->GetWnd()->Show(show);
     RecalcLayout();
 }
 
@@ -81,7 +116,7 @@ int CInstrumentSimpleFrame::GetRequestedHeight() const
     // all of its requested lines.
     if (m_requestedHeight <= 0)
         return 0;
-    return m_requestedHeight + m_middleHeight + m_bottomHeight;
+    return GetHeaderHeight() + m_requestedHeight + m_middleHeight + m_bottomHeight;
 }
 
 void CInstrumentSimpleFrame::SetBottomPaneHeight(int height)
@@ -98,7 +133,9 @@ void CInstrumentSimpleFrame::RecalcLayout()
         return;
     const ui::SRect c = w->GetClientRect();
     const int width = c.Width();
-    const int height = c.Height();
+    // The header keeps its strip at the top (the base placed it).
+    const int top = std::min(GetHeaderHeight(), c.Height());
+    const int height = c.Height() - top;
     // The bottom strip keeps its height. A window too short for the rest
     // (Window > Tile, a small screen) takes the room from the main and the
     // middle view in proportion to what each asks: cutting the main view
@@ -109,13 +146,16 @@ void CInstrumentSimpleFrame::RecalcLayout()
     int middle = std::min(m_middleHeight, rest);
     if (m_requestedHeight > 0 && m_middleHeight > 0 && rest < m_requestedHeight + m_middleHeight)
         middle = static_cast<int>(static_cast<long long>(rest) * m_middleHeight / (m_requestedHeight + m_middleHeight));
-    const int mainBottom = height - bottom - middle;
+    // A hidden main view gives all of its room to the middle view.
+    if (!m_mainShown && m_middle)
+        middle = rest;
+    const int mainBottom = top + height - bottom - middle;
     if (m_main && m_main->GetWnd())
-        m_main->GetWnd()->Move(ui::SRect{0, 0, width, mainBottom});
+        m_main->GetWnd()->Move(ui::SRect{0, top, width, mainBottom});
     if (m_middle && m_middle->GetWnd())
         m_middle->GetWnd()->Move(ui::SRect{0, mainBottom, width, mainBottom + middle});
     if (m_bottom) {
-        const ui::SRect band{0, height - bottom, width, height};
+        const ui::SRect band{0, top + height - bottom, width, top + height};
         if (auto* draw = dynamic_cast<CKVDrawView*>(m_bottom.get()))
             draw->SetWindowRect(band);
         else if (m_bottom->GetWnd())

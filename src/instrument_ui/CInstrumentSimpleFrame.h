@@ -21,14 +21,22 @@
 // A view factory is called with (instrument system, frame) where the frame
 // is this frame as a `CKVViewFrame*`; it returns the view it made on that
 // frame as a `CKVFrameInterface*`, or null for an empty pane.
+//
+// A controller may give a header factory too: its header (a wizard header
+// view, which adds the frame's view choices before it is made) sits over
+// the panes at the header's height and chooses what the frame shows; the
+// header's maker tells the frame what a choice does (SetViewChoiceHandler),
+// e.g. that the main view gives its room to the middle view. The frame
+// selects choice 0 once its panes exist.
 
 #include "datafiles/CSavedWindowPlacement.h"
-#include "forms/CInstrumentSystemFrame.h"
+#include "forms/CWizardFrameBase.h"
 #include "instrument/CInstrumentControllerBase.h"
 
+#include <functional>
 #include <memory>
 
-class CInstrumentSimpleFrame : public CInstrumentSystemFrame, public IInstrumentFrame, public IPlacedWindow {
+class CInstrumentSimpleFrame : public CWizardFrameBase, public IInstrumentFrame, public IPlacedWindow {
 public:
     // Default placement of a new frame in the main window's client area.
     static constexpr int kDefaultX = 50;
@@ -43,6 +51,15 @@ public:
     CKVFrameInterface* GetBottomView() const { return m_bottom.get(); }
     int GetBottomHeight() const { return m_bottomHeight; }
     int GetMiddleHeight() const { return m_middleHeight; }
+    // The main view shown, or hidden with its room given to the middle view.
+    void ShowMainPane(bool show);
+    bool IsMainPaneShown() const { return m_mainShown; }
+    // What a view choice of the header does (nothing without a handler).
+    void SetViewChoiceHandler(std::function<void(std::int32_t key)> handler) { m_viewChoice = std::move(handler); }
+
+    // CWizardFrameBase: the header the controller's header factory makes (null without one).
+    CWizardHeaderViewBase* CreateHeader() override;
+    CWizzardView* ShowViewChoice(std::int32_t key) override;
 
     // CInstrumentSystemFrame
     int GetRequestedHeight() const override;
@@ -88,6 +105,8 @@ private:
     int m_middleHeight = 0;
     ui::SRect m_rect;
     bool m_deleting = false;
+    bool m_mainShown = true;
+    std::function<void(std::int32_t)> m_viewChoice;
 };
 
 // Makes the controllers' windows real frames (children of the main window

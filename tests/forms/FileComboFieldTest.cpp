@@ -6,6 +6,7 @@
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVListCtrlField.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/IAdsorptivePart.h"
 #include "platform/ui/IControl.h"
@@ -182,6 +183,50 @@ TEST_F(FileComboFixture, ACancelledBrowseFromAnEmptyListLeavesNoBrowseChoiceBehi
     CFileSpec path;
     EXPECT_FALSE(combo->GetSelectedFile(path));
     EXPECT_EQ(dialogs, 1) << "reading the choice after a Cancel opened the dialog again";
+}
+
+// The browse entry opens the dialog without the other products' file
+// groups of the active document (and with none left out while no document
+// of a product is active): what the dialog lists and accepts.
+TEST_F(FileComboFixture, BrowsingLeavesTheOtherProductsGroupsOutOfTheDialog)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.GetFileManager()->SetFileGroups({SFileGroupEntry(0, u"P1", 1), SFileGroupEntry(0, u"P2", 2),
+                                           SFileGroupEntry(0, u"P4", 4), SFileGroupEntry(0, u"P5", 5),
+                                           SFileGroupEntry(0, u"P6", 6)});
+    Make(CStr());
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ui::IControl* c = view.GetWnd()->FindControl(301);
+    std::vector<std::int32_t> excluded;
+    int dialogs = 0;
+    CFileSelector::SetDialogRunner([&](CFileSelector& dialog, std::vector<CStr>&) {
+        ++dialogs;
+        excluded.clear();
+        for (const SFileGroupEntry& group : dialog.GetRules().GetExclusion())
+            excluded.push_back(group.value);
+        return CFileSelector::kCancelled;
+    });
+    const struct {
+        int activeType; // 0: no document of a product
+        std::vector<std::int32_t> left;
+    } cases[] = {
+        {300, {1, 5, 4, 6}},
+        {501, {2, 5, 4, 6}},
+        {1401, {2, 1, 5, 4}},
+        {0, {}},
+    };
+    for (const auto& k : cases) {
+        CComboAddBrowseCtrl::SetActiveDocumentTypeTest(
+            [&k](std::uint16_t type) { return k.activeType != 0 && type == k.activeType; });
+        const int before = dialogs;
+        c->ChooseItem(3); // the browse entry
+        EXPECT_EQ(dialogs, before + 1) << k.activeType;
+        EXPECT_EQ(excluded, k.left) << "active document type " << k.activeType;
+    }
+    CComboAddBrowseCtrl::SetActiveDocumentTypeTest(nullptr);
+    SetFileSubsystem(nullptr);
 }
 
 TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)

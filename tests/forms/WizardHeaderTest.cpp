@@ -3,6 +3,7 @@
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
+#include "forms/CKVComboBoxField.h"
 #include "forms/CKVFormView.h"
 #include "forms/CWizardHeader.h"
 #include "forms/CWizzardButtonView.h"
@@ -216,6 +217,7 @@ TEST_F(WizardHeader, ViewChoiceStopsPagesFollowingAndRenders)
     frame->SelectViewChoice(2);
     EXPECT_FALSE(view->PagesFollow());
     EXPECT_EQ(header->GetChoiceValue(), 2);
+    EXPECT_EQ(header->GetChoiceCombo()->GetSelection(), 2) << "the combo shows the choice made elsewhere";
     wizard.UpdateButtons();
     EXPECT_EQ(view->GetPage(), page);  // not replaced while another choice shows
     frame->SelectViewChoice(0);

@@ -16,6 +16,7 @@
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
@@ -49,6 +50,7 @@
 #include "sample/CSampleLog.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
@@ -468,12 +470,42 @@ TEST(ProgramAnalysisJourney, ACutRunOfferedAgainButClosedKeepsItsPointsComplete)
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
-// A button of a page as the user sees it: shown and enabled.
-bool IsPressable(CKVFormView& page, unsigned id)
+// A button of a view as the user sees it: shown and enabled.
+QAbstractButton* PressableButton(CKVFrameInterface& view, unsigned id)
 {
-    auto* widget = static_cast<QWidget*>(page.GetWnd()->GetNativeHandle());
+    auto* widget = view.GetWnd() ? static_cast<QWidget*>(view.GetWnd()->GetNativeHandle()) : nullptr;
     auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
-    return button && button->isVisibleTo(widget) && button->isEnabled();
+    return button && button->isVisibleTo(widget) && button->isEnabled() ? button : nullptr;
+}
+
+bool IsPressable(CKVFrameInterface& view, unsigned id)
+{
+    return PressableButton(view, id) != nullptr;
+}
+
+// The port commands in the analysis window's header.
+enum ECommand : unsigned { kCancelCommand = 500, kSuspendCommand = 501, kResumeCommand = 502 };
+
+CAnalysisHeader* HeaderOf(CAnalysisController& port)
+{
+    auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+    return window ? CAnalysisHeader::Of(window) : nullptr;
+}
+
+bool IsCommandPressable(CAnalysisController& port, ECommand command)
+{
+    CAnalysisHeader* header = HeaderOf(port);
+    return header && IsPressable(*header, command);
+}
+
+// Clicks a port command's button as the user does (shown and enabled).
+void PressCommand(CAnalysisController& port, ECommand command)
+{
+    CAnalysisHeader* header = HeaderOf(port);
+    QAbstractButton* button = header ? PressableButton(*header, command) : nullptr;
+    ASSERT_TRUE(button) << "command " << static_cast<unsigned>(command) << " cannot be pressed";
+    button->click();
+    ui::ProcessEvents();
 }
 
 // The port-command prompt the page opened, answered OK.
@@ -481,7 +513,7 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
 {
     auto* window = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
     CAnalysisStatePromptBase* prompt = window ? window->GetPrompt() : nullptr;
-    EXPECT_TRUE(prompt && prompt->GetWnd()) << "the page's button opens the prompt";
+    EXPECT_TRUE(prompt && prompt->GetWnd()) << "the header's button opens the prompt";
     if (!prompt || !prompt->GetWnd())
         return false;
     EXPECT_EQ(prompt->GetWnd()->FindControl(CAnalysisStatePromptBase::kTextId)->GetText(),
@@ -494,7 +526,7 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
     return true;
 }
 
-// Suspend, Resume and Cancel on the running analysis's page, each through
+// Suspend, Resume and Cancel in the running analysis window's header, each through
 // its prompt: the port is held (no point comes while it is), runs again,
 // and the cancelled run ends with the points it had, in the review.
 TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
@@ -514,18 +546,18 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         const int before = RunUntilPoints(*port, loop, 1);
         EXPECT_GE(before, 1);
         progtest::Settle(loop);
-        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kSuspend));
-        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kCancel));
-        EXPECT_FALSE(IsPressable(*page, CAnalysisPageView::kResume)) << "nothing is held";
+        EXPECT_TRUE(IsCommandPressable(*port, kSuspendCommand));
+        EXPECT_TRUE(IsCommandPressable(*port, kCancelCommand));
+        EXPECT_FALSE(IsCommandPressable(*port, kResumeCommand)) << "nothing is held";
         SavePicture(*port, "program_analysis_running_commands.png");
 
-        page->OnSuspend();
+        PressCommand(*port, kSuspendCommand);
         AcceptCommandPrompt(wizard, 2180, title);
         progtest::Settle(loop, 20);
         EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kHeld);
         EXPECT_NE(page->GetStateText(0).ToUtf8().find("held"), std::string::npos) << page->GetStateText(0).ToUtf8();
-        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kResume));
-        EXPECT_FALSE(IsPressable(*page, CAnalysisPageView::kSuspend));
+        EXPECT_TRUE(IsCommandPressable(*port, kResumeCommand));
+        EXPECT_FALSE(IsCommandPressable(*port, kSuspendCommand));
         auto pointsNow = [&]() {
             auto sample = wizard.GetSamplesData()->GetGasSample(0);
             CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
@@ -538,21 +570,91 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
         SavePicture(*port, "program_analysis_held.png");
 
-        page->OnResume();
+        PressCommand(*port, kResumeCommand);
         AcceptCommandPrompt(wizard, 2181, title);
         for (int i = 0; i < 200 && wizard.GetSamplesData()->GetPortValue(0) == CAnalysisState::kHeld; ++i)
             progtest::Settle(loop, 1);
         EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
         EXPECT_GT(RunUntilPoints(*port, loop, whileHeld + 1), whileHeld) << "the points come again";
 
-        page->OnCancel();
+        PressCommand(*port, kCancelCommand);
         AcceptCommandPrompt(wizard, 2179, title);
         RunUntilReview(wizard, loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "the cancelled run ends";
+        for (ECommand command : {kSuspendCommand, kResumeCommand, kCancelCommand})
+            EXPECT_FALSE(IsCommandPressable(*port, command)) << "no port command after the run, " << command;
         const auto [status, points] = StatusAndPoints(samplePath);
         EXPECT_EQ(status, CAnalysisState::kStatusCollected);
         EXPECT_GT(points, whileHeld);
         EXPECT_LT(points, 6) << "cancelled before its last target";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// The header over the analysis page chooses what the window shows:
+// "Wizard" is the page with the tab row under it, as the window opens; a
+// tab's view chosen there is shown whole (the page hidden, the tab row in
+// its room); while a view is shown whole the choice follows the tab the
+// user turns to, and "Wizard" brings the page back. Under the page the tabs
+// leave the choice alone.
+TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
+{
+    test::TempDir fresh("porosa-view-choice");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("VIEWS.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+        if (!window || !header || !page || !tabs || !header->GetWnd() || !page->GetWnd() || !tabs->GetWnd())
+            return PROGTEST_STOP("where !window || !header || !page || !tabs (or a view without its window)");
+        auto widgetOf = [](ui::IWindow* w) { return static_cast<QWidget*>(w->GetNativeHandle()); };
+        QWidget* frameWidget = widgetOf(window->GetWindow());
+        QWidget* headerWidget = widgetOf(header->GetWnd());
+        QWidget* pageWidget = widgetOf(page->GetWnd());
+        QWidget* tabsWidget = widgetOf(tabs->GetWnd());
+        auto* combo = headerWidget->findChild<QComboBox*>(QString::number(CWizardHeaderViewBase::kChoiceComboId));
+        if (!combo)
+            return PROGTEST_STOP("where !combo");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        EXPECT_EQ(items, (QStringList{"Wizard", "Live graph", "Log", "Manual control", "Status"}));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Wizard"));
+        EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
+        EXPECT_LE(headerWidget->geometry().bottom(), pageWidget->geometry().top()) << "the header is over the page";
+        EXPECT_EQ(tabs->GetSelectedTab(), CAnalysisTabsView::kTabLiveGraph);
+        const int underThePage = tabsWidget->height();
+
+        auto choose = [&](const QString& text) {
+            const int i = combo->findText(text);
+            ASSERT_GE(i, 0) << text.toStdString();
+            combo->setCurrentIndex(i);
+            Q_EMIT combo->activated(i);
+            ui::ProcessEvents();
+        };
+        choose(QStringLiteral("Status"));
+        EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget));
+        EXPECT_EQ(tabs->GetSelectedTab(), CAnalysisTabsView::kTabStatus);
+        EXPECT_GT(tabsWidget->height(), underThePage) << "the tab row takes the page's room";
+        SavePicture(*port, "program_analysis_view_status.png");
+
+        tabs->SelectTab(CAnalysisTabsView::kTabLog);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Log"));
+        EXPECT_EQ(window->GetSelectedChoiceKey(), CAnalysisHeader::kChoiceLog);
+        EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget));
+
+        choose(QStringLiteral("Wizard"));
+        EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
+        EXPECT_EQ(tabsWidget->height(), underThePage);
+        tabs->SelectTab(CAnalysisTabsView::kTabStatus);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Wizard"));
+        EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);
@@ -716,7 +818,7 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         EXPECT_EQ(graph->GetSeriesPoints(0), 2u);
         progtest::Settle(loop);
 
-        page->OnCancel();
+        PressCommand(*port, kCancelCommand);
         AcceptCommandPrompt(wizard, 2179, system.GetConfig()->GetTitle());
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
@@ -812,7 +914,7 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
                     return PROGTEST_STOP("where !page");
                 kept = RunUntilPoints(*port, loop, 2);
                 if (c.cancel) {
-                    page->OnCancel();
+                    PressCommand(*port, kCancelCommand);
                     AcceptCommandPrompt(port->GetWizard(), 2179, system.GetConfig()->GetTitle());
                 } else {
                     page->OnStop();
@@ -1333,7 +1435,7 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         CAnalysisPageView* page = PageOf(*one);
         if (!page)
             return PROGTEST_STOP("where !page");
-        page->OnCancel();
+        PressCommand(*one, kCancelCommand);
         AcceptCommandPrompt(one->GetWizard(), 2179, system.GetConfig()->GetTitle());
         RunUntilReview(one->GetWizard(), loop);
         progtest::Settle(loop);

@@ -72,7 +72,9 @@ protected:
 
 private:
     void DrawTitle(QPainter& painter, const IDeviceMetrics& device, const QRect& rect);
-    void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n);
+    // highlight: the selected column's heading in the selection colours
+    // (the screen; pages are drawn without).
+    void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, bool highlight);
     void DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, bool opaque);
 
     std::vector<int> ColumnWidths() const;

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
+
+#include <string>
+#include <vector>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -84,6 +92,66 @@ TEST(TableInteraction, ASelectionInABlockTheNarrowerTableNoLongerHasMovesToTheFi
     t.shown->SelectColumn(2, 0);
     t.table->SetRect({0, 0, 3000, 199}, true);
     EXPECT_EQ(t.shown->GetSelection(), (STableSelection{2, 0}));
+}
+
+// The selected heading, and only that one (its column in its block), stands
+// in the selection colours with its text and bar in the selected text's
+// colour; the others keep the window's colour.
+TEST(TableInteraction, TheSelectedHeadingAloneStandsInTheSelectionColours)
+{
+    ShownTable t;
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 650, 199}, true);
+    ASSERT_EQ(t.shown->GetLayout().blocks, 2);
+    t.window.Layout(0);
+    t.shown->SelectColumn(2, 1);
+    const QImage shot = t.shown->grab().toImage();
+    shot.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/table_selected_heading.png"));
+    const QPalette palette = t.shown->palette();
+    const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+    // The rows of a heading's left end (two pixels in, inside the bar) that
+    // hold a colour; the content lies inside the frame band.
+    const int edge = t.shown->EdgeSize();
+    const auto rowsOf = [&](int column, int block, QRgb colour) {
+        std::vector<int> rows;
+        const int x = edge + t.shown->GetColumnExtent(column, block).first + 2;
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixel(x, y) == colour)
+                rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> band = rowsOf(2, 1, highlight);
+    ASSERT_FALSE(band.empty());
+    // One band as tall as the heading row, broken only by the underline
+    // bar in the selected text's colour.
+    const int x = edge + t.shown->GetColumnExtent(2, 1).first + 2;
+    EXPECT_EQ(band.back() - band.front() + 1, t.shown->GetLayout().headingHeight);
+    ASSERT_EQ(static_cast<int>(band.size()) + 1, t.shown->GetLayout().headingHeight);
+    for (int y = band.front(); y <= band.back(); ++y)
+        if (shot.pixel(x, y) != highlight)
+            EXPECT_EQ(shot.pixel(x, y), palette.color(QPalette::HighlightedText).rgb()) << "the bar at " << y;
+    EXPECT_TRUE(rowsOf(2, 0, highlight).empty()) << "the same column in another block";
+    EXPECT_TRUE(rowsOf(3, 1, highlight).empty()) << "another column in the block";
+    EXPECT_TRUE(rowsOf(0, 0, highlight).empty());
+}
+
+// Copy shows the wait cursor while the table's text is made and put on the
+// clipboard (a long table takes a while), and takes it back afterwards.
+TEST(TableInteraction, CopyWaitsUnderTheWaitCursorAndTakesItBack)
+{
+    ShownTable t;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    std::vector<int> shapes;
+    const QMetaObject::Connection watch = QObject::connect(clipboard, &QClipboard::dataChanged, [&shapes] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor ? static_cast<int>(cursor->shape()) : -1);
+    });
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableCopy));
+    QObject::disconnect(watch);
+    EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(clipboard->text().contains(QStringLiteral("35.00")));
 }
 
 TEST(TableInteraction, HidingTheSelectedColumnMovesTheSelectionOn)

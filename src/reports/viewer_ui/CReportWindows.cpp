@@ -139,7 +139,7 @@ void CReportTableWin::DrawTitle(QPainter& painter, const IDeviceMetrics& device,
                            Qt::AlignHCenter);
 }
 
-void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n,
+void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int stride,
                                    bool highlight)
 {
     CReportTableData* table = GetTable();
@@ -152,7 +152,7 @@ void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& devi
                                            ? table->GetColumn(static_cast<std::size_t>(m_selection.column))
                                            : nullptr;
     for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
-        const int blockFirst = first + block * n;
+        const int blockFirst = first + block * stride;
         for (STableColumnInfo* c : shown) {
             const int w = ColumnPixels(*c, m_layout.resolutionX);
             if (c->bound && blockFirst < static_cast<int>(c->GetRowCount())) {
@@ -176,7 +176,7 @@ void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& devi
 }
 
 void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n,
-                               bool opaque)
+                               int stride, bool opaque)
 {
     CReportTableData* table = GetTable();
     const SDeviceFont font = ToDeviceFont(table->GetDataFont(), device);
@@ -220,7 +220,7 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
     for (int k = 0; k < n; ++k) {
         int cx = x;
         for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
-            const int row = first + k + block * n;
+            const int row = first + k + block * stride;
             for (STableColumnInfo* c : shown) {
                 const SPixelRect cell{cx, y, cx + ColumnDrawPixels(*c, m_layout.resolutionX), y + m_layout.rowHeight};
                 drawCell(*c, cell, m_layout.allowance, row < m_layout.rows ? row : -1);
@@ -245,8 +245,8 @@ void CReportTableWin::PaintContent(QPainter& painter)
         DrawTitle(painter, screen, QRect(0, 0, GetItemRect().Width() * m_layout.resolutionX / 100, 10000));
     const SVisibleRows rows = VisibleTableRows(m_layout, headings, m_visibleTop, m_visibleHeight);
     if (headings)
-        DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, rows.first, rows.count, true);
-    DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, true);
+        DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, 0, rows.stride, true);
+    DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, rows.stride, true);
 }
 
 std::vector<int> CReportTableWin::ColumnWidths() const
@@ -564,7 +564,7 @@ void CReportTableWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, 
         DrawHeadings(painter, device, m_layout.leftMargin + dest.left(), y, first, n, false);
         y += m_layout.headingHeight;
     }
-    DrawRows(painter, device, m_layout.leftMargin + dest.left(), y, first, n, false);
+    DrawRows(painter, device, m_layout.leftMargin + dest.left(), y, first, n, n, false);
     CalcLayout();
 }
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "reports/viewer/TableLayout.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
 #include "support/QtTestApp.h"
 
 namespace {
@@ -133,6 +135,52 @@ TEST(TableInteraction, TheSelectedHeadingAloneStandsInTheSelectionColours)
     EXPECT_TRUE(rowsOf(2, 0, highlight).empty()) << "the same column in another block";
     EXPECT_TRUE(rowsOf(3, 1, highlight).empty()) << "another column in the block";
     EXPECT_TRUE(rowsOf(0, 0, highlight).empty());
+}
+
+// A folded table cut by the report window's edge or scrolled part way keeps
+// every row in its block: the second block goes on with row Lines, not with
+// the row after the last one the first block shows.
+TEST(TableInteraction, AFoldedTableKeepsItsRowsInTheirBlocksWhenCutOrScrolled)
+{
+    ShownTable t;
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 650, 199}, true);
+    t.window.Layout(0);
+    const STableLayout& l = t.shown->GetLayout();
+    ASSERT_EQ(l.blocks, 2);
+    ASSERT_EQ(l.Lines(), 3);
+    const int rowsTop = l.titleHeight + l.headingHeight;
+    const struct {
+        const char* what;
+        int top, height;
+        std::vector<std::string> block0, block1; // the "Pore Volume" cells drawn
+    } cases[] = {
+        {"cut below two lines", 0, rowsTop + 2 * l.rowHeight + l.rowHeight / 2, {"20.00", "21.00"}, {"23.00", "24.00"}},
+        {"one line scrolled past",
+         l.titleHeight + l.rowHeight + l.rowHeight / 2,
+         400,
+         {"21.00", "22.00"},
+         {"24.00", "25.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.shown->SetVisibleArea(c.top, c.height, 0, t.shown->width());
+        std::vector<SDrawnText> drawn;
+        SetDrawnTextProbe([&drawn](const SDrawnText& text) { drawn.push_back(text); });
+        t.shown->grab();
+        SetDrawnTextProbe({});
+        const auto cellsIn = [&](int block) {
+            const auto [left, right] = t.shown->GetColumnExtent(2, block);
+            std::vector<std::string> cells;
+            for (const SDrawnText& d : drawn)
+                if (d.box.left() >= left && d.box.right() < right + t.shown->EdgeSize() &&
+                    d.text.contains(QLatin1Char('.')))
+                    cells.push_back(d.text.toStdString());
+            return cells;
+        };
+        EXPECT_EQ(cellsIn(0), c.block0);
+        EXPECT_EQ(cellsIn(1), c.block1);
+    }
 }
 
 // Copy shows the wait cursor while the table's text is made and put on the

@@ -3,9 +3,14 @@
 
 #include "support/QtTestApp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -15,6 +20,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
+#include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
@@ -78,6 +84,44 @@ TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
     ui::RepaintWindow(view.GetWnd());
     ui::ProcessEvents();
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
+}
+
+// A port's reading box is right-aligned: a reading broken over its two
+// lines (number, then unit) ends both lines at the box's right edge, as a
+// one-line reading does.
+TEST(ManualControlView, AReadingOverTwoLinesEndsEachLineAtTheRightEdge)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(800, 540);
+    CManualControl5130& s = view.GetSchematic();
+    CMCCtrlBorderText* box = s.FindText('W', 0);
+    ASSERT_NE(box, nullptr);
+    box->SetText(u"760.00 mmHg"_s);
+    const QImage shot = widget->grab().toImage();
+    const SMCRect r = box->GetRect();
+    // The right end of each run of rows holding ink inside the frame.
+    std::vector<int> lineEnds;
+    bool inLine = false;
+    for (int y = r.top + 4; y < r.bottom - 3; ++y) {
+        int end = -1;
+        for (int x = r.left + 4; x < r.right - 4; ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                end = x;
+        if (end >= 0 && !inLine)
+            lineEnds.push_back(end);
+        else if (end >= 0)
+            lineEnds.back() = std::max(lineEnds.back(), end);
+        inLine = end >= 0;
+    }
+    ASSERT_EQ(lineEnds.size(), 2u) << "the number and the unit on a line each";
+    EXPECT_LE(std::abs(lineEnds[0] - lineEnds[1]), 1) << lineEnds[0] << " " << lineEnds[1];
+    EXPECT_GE(lineEnds[1], r.right - 9) << "at the right edge";
+    shot.copy(r.left, r.top, r.right - r.left, r.bottom - r.top)
+        .scaled(4 * (r.right - r.left), 4 * (r.bottom - r.top))
+        .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/manual_control_reading_box.png"));
 }
 
 TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside)

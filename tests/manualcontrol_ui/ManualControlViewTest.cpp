@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,17 @@ TEST(ManualControlView, ASmallWindowScrollsOverTheSchematicAndClicksFollow)
     QApplication::sendEvent(widget, &release);
     CManualControlViewBase::SetMenuChooser({});
     EXPECT_EQ(s.GetElement(s.GetFocusIndex()), valve) << "the click reaches the valve under it";
+
+    // The wheel scrolls down, with Shift sideways.
+    view.ScrollTo(0, 0);
+    for (const bool shift : {false, true}) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+    EXPECT_GT(view.GetScrollY(), 0);
+    EXPECT_GT(view.GetScrollX(), 0);
 
     // A key that moves the selection out of view scrolls it in.
     for (int i = 0; i < 40; ++i) {

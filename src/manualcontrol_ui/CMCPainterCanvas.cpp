@@ -9,13 +9,13 @@ ui::SColour ToUi(SMCColour c) { return ui::SColour{c.r, c.g, c.b}; }
 void CMCPainterCanvas::FillRect(const SMCRect& r, SMCColour colour)
 {
     if (!r.IsEmpty())
-        m_painter.FillRect(ui::SRect{r.left, r.top, r.right, r.bottom}, ToUi(colour));
+        m_painter.FillRect(Place(r), ToUi(colour));
 }
 
 void CMCPainterCanvas::Line(int x1, int y1, int x2, int y2, SMCColour colour)
 {
     m_painter.SetPen(ToUi(colour));
-    m_painter.DrawLine(x1, y1, x2, y2);
+    m_painter.DrawLine(x1 + m_dx, y1 + m_dy, x2 + m_dx, y2 + m_dy);
 }
 
 void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, SMCColour colour)
@@ -25,17 +25,10 @@ void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, 
     m_painter.SetTextColour(ToUi(colour));
     m_painter.SetTransparentBackground(true);
     unsigned f = 0;
-    SMCRect place = r;
     switch (flags & 3u) {
     case kMCAlignCentre: f |= ui::kTextHCentre; break;
-    case kMCAlignRight: {
-        // The painter aligns left or centred: a right-aligned text starts
-        // its measured width before the right edge.
-        const int w = TextWidth(text);
-        if (w < r.right - r.left)
-            place.left = r.right - w - 1;
-        break;
-    }
+    // Each line at the right edge, a reading broken over two lines too.
+    case kMCAlignRight: f |= ui::kTextRight; break;
     default: break;
     }
     if (flags & kMCTextVCentre)
@@ -44,7 +37,7 @@ void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, 
         f |= ui::kTextSingleLine;
     if (flags & kMCTextWordBreak)
         f |= ui::kTextWordBreak;
-    m_painter.DrawText(ui::SRect{place.left, place.top, place.right, place.bottom}, text, f);
+    m_painter.DrawText(Place(r), text, f);
 }
 
 int CMCPainterCanvas::TextWidth(const CStr& text) { return ui::GetDialogTextWidth(text); }

@@ -1,14 +1,18 @@
 #pragma once
 // CMCPainterCanvas: the schematic elements' canvas over the window layer's
-// painter (a window being painted, or an image). Texts use the dialog font;
-// right-aligned texts are placed by their measured width.
+// painter (a window being painted, or an image). Texts use the dialog font.
+// The schematic point at the origin given is drawn at the painter's (0, 0):
+// a window scrolled over a schematic larger than itself.
 
 #include "manualcontrol/MCCanvas.h"
 #include "platform/ui/Painting.h"
 
 class CMCPainterCanvas : public IMCCanvas {
 public:
-    explicit CMCPainterCanvas(ui::IPainter& painter) : m_painter(painter) {}
+    explicit CMCPainterCanvas(ui::IPainter& painter, int originX = 0, int originY = 0)
+        : m_painter(painter), m_dx(-originX), m_dy(-originY)
+    {
+    }
 
     void FillRect(const SMCRect& rect, SMCColour colour) override;
     void Line(int x1, int y1, int x2, int y2, SMCColour colour) override;
@@ -17,5 +21,12 @@ public:
     int TextHeight() override;
 
 private:
+    ui::SRect Place(const SMCRect& r) const
+    {
+        return ui::SRect{r.left + m_dx, r.top + m_dy, r.right + m_dx, r.bottom + m_dy};
+    }
+
     ui::IPainter& m_painter;
+    int m_dx;
+    int m_dy;
 };

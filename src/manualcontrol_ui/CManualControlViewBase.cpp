@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QObject>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "manualcontrol_ui/CMCPainterCanvas.h"
@@ -53,31 +55,48 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize) {
+            m_view.LayoutScrollBars();
+            return false;
+        }
         CManualControlGraph* graph = m_view.GetGraph();
         if (!graph)
             return false;
+        // Window points to schematic points.
+        const auto sx = [this](const QMouseEvent* m) { return m->position().toPoint().x() + m_view.GetScrollX(); };
+        const auto sy = [this](const QMouseEvent* m) { return m->position().toPoint().y() + m_view.GetScrollY(); };
         switch (event->type()) {
+        case QEvent::Wheel: {
+            const QPoint steps = static_cast<QWheelEvent*>(event)->angleDelta() / 120 * 40;
+            const bool sideways = steps.y() == 0 || (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ShiftModifier);
+            const int by = steps.y() != 0 ? steps.y() : steps.x();
+            if (sideways)
+                m_view.ScrollTo(m_view.GetScrollX() - by, m_view.GetScrollY());
+            else
+                m_view.ScrollTo(m_view.GetScrollX(), m_view.GetScrollY() - by);
+            return true;
+        }
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(event);
             if (m->button() == Qt::LeftButton)
-                graph->OnLButtonDown(m->position().toPoint().x(), m->position().toPoint().y());
+                graph->OnLButtonDown(sx(m), sy(m));
             return true;
         }
         case QEvent::MouseButtonDblClick: {
             auto* m = static_cast<QMouseEvent*>(event);
             if (m->button() == Qt::LeftButton)
-                graph->OnLButtonDblClk(m->position().toPoint().x(), m->position().toPoint().y());
+                graph->OnLButtonDblClk(sx(m), sy(m));
             return true;
         }
         case QEvent::MouseButtonRelease: {
             auto* m = static_cast<QMouseEvent*>(event);
             if (m->button() == Qt::RightButton)
-                graph->OnRButtonUp(m->position().toPoint().x(), m->position().toPoint().y());
+                graph->OnRButtonUp(sx(m), sy(m));
             return true;
         }
         case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(event);
-            graph->OnMouseMove(m->position().toPoint().x(), m->position().toPoint().y());
+            graph->OnMouseMove(sx(m), sy(m));
             return false;
         }
         case QEvent::FocusIn:
@@ -94,6 +113,7 @@ public:
             if (key.code == 0)
                 return false;
             graph->OnKeyDown(key);
+            m_view.ScrollToFocus();
             return true;
         }
         default:
@@ -113,11 +133,24 @@ CManualControlViewBase::CManualControlViewBase(CKVViewFrame* frame)
         w->installEventFilter(m_filter.get());
         w->setMouseTracking(true);
         w->setFocusPolicy(Qt::StrongFocus);
+        m_hScroll = new QScrollBar(Qt::Horizontal, w);
+        m_vScroll = new QScrollBar(Qt::Vertical, w);
+        for (QScrollBar* bar : {m_hScroll, m_vScroll}) {
+            bar->setFocusPolicy(Qt::NoFocus);
+            bar->setSingleStep(20);
+            bar->hide();
+            QObject::connect(bar, &QScrollBar::valueChanged, w, [this](int) { Invalidate(); });
+        }
+        LayoutScrollBars();
     }
 }
 
 CManualControlViewBase::~CManualControlViewBase()
 {
+    // The bars go with the window, after this view.
+    for (QScrollBar* bar : {m_hScroll, m_vScroll})
+        if (bar)
+            QObject::disconnect(bar, nullptr, nullptr, nullptr);
     if (QWidget* w = WidgetOf(GetWnd()))
         w->removeEventFilter(m_filter.get());
     m_graph = nullptr;
@@ -131,7 +164,71 @@ void CManualControlViewBase::SetMenuChooser(MenuChooser chooser)
 void CManualControlViewBase::SetGraph(CManualControlGraph* graph)
 {
     m_graph = graph;
+    LayoutScrollBars();
     InvalidateAll();
+}
+
+int CManualControlViewBase::GetScrollX() const
+{
+    return m_hScroll ? m_hScroll->value() : 0;
+}
+int CManualControlViewBase::GetScrollY() const
+{
+    return m_vScroll ? m_vScroll->value() : 0;
+}
+
+void CManualControlViewBase::ScrollTo(int x, int y)
+{
+    if (m_hScroll)
+        m_hScroll->setValue(x);
+    if (m_vScroll)
+        m_vScroll->setValue(y);
+}
+
+void CManualControlViewBase::ScrollToFocus()
+{
+    QWidget* w = WidgetOf(GetWnd());
+    const int focus = m_graph ? m_graph->GetFocusIndex() : -1;
+    if (!w || focus < 0 || focus >= m_graph->GetElementCount())
+        return;
+    const SMCRect r = m_graph->GetElement(focus)->GetPaintRect();
+    const int viewW = w->width() - (m_vScroll->isHidden() ? 0 : m_vScroll->width());
+    const int viewH = w->height() - (m_hScroll->isHidden() ? 0 : m_hScroll->height());
+    constexpr int kMargin = 8;
+    int x = GetScrollX(), y = GetScrollY();
+    if (r.left < x)
+        x = r.left - kMargin;
+    else if (r.right > x + viewW)
+        x = r.right - viewW + kMargin;
+    if (r.top < y)
+        y = r.top - kMargin;
+    else if (r.bottom > y + viewH)
+        y = r.bottom - viewH + kMargin;
+    ScrollTo(x, y);
+}
+
+void CManualControlViewBase::LayoutScrollBars()
+{
+    QWidget* w = WidgetOf(GetWnd());
+    if (!w || !m_hScroll || !m_vScroll)
+        return;
+    const ui::SSize need = GetSchematicSize();
+    const int thickH = m_hScroll->sizeHint().height();
+    const int thickV = m_vScroll->sizeHint().width();
+    // A bar takes room from the other direction: decide both together.
+    bool sideways = need.cx > w->width();
+    bool upright = need.cy > w->height() - (sideways ? thickH : 0);
+    sideways = need.cx > w->width() - (upright ? thickV : 0);
+    const int viewW = w->width() - (upright ? thickV : 0);
+    const int viewH = w->height() - (sideways ? thickH : 0);
+    m_hScroll->setRange(0, sideways ? need.cx - viewW : 0);
+    m_vScroll->setRange(0, upright ? need.cy - viewH : 0);
+    m_hScroll->setPageStep(std::max(1, viewW));
+    m_vScroll->setPageStep(std::max(1, viewH));
+    m_hScroll->setGeometry(0, w->height() - thickH, std::max(0, viewW), thickH);
+    m_vScroll->setGeometry(w->width() - thickV, 0, thickV, std::max(0, viewH));
+    m_hScroll->setVisible(sideways);
+    m_vScroll->setVisible(upright);
 }
 
 ui::SSize CManualControlViewBase::GetSchematicSize() const
@@ -153,7 +250,7 @@ void CManualControlViewBase::Draw(ui::IPainter& painter, int, int)
 {
     if (!m_graph)
         return;
-    CMCPainterCanvas canvas(painter);
+    CMCPainterCanvas canvas(painter, GetScrollX(), GetScrollY());
     painter.Save();
     m_graph->DrawAll(canvas);
     painter.Restore();
@@ -164,7 +261,7 @@ void CManualControlViewBase::InvalidateRect(const SMCRect& r)
     // Qt paints only the region asked for: the whole schematic is drawn
     // again through the clip, which the raster engine discards cheaply.
     if (QWidget* w = WidgetOf(GetWnd()))
-        w->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        w->update(QRect(r.left - GetScrollX(), r.top - GetScrollY(), r.right - r.left, r.bottom - r.top));
 }
 
 void CManualControlViewBase::InvalidateAll()
@@ -192,7 +289,7 @@ unsigned CManualControlViewBase::TrackMenu(const std::vector<SMCMenuItem>& items
         action->setData(item.id);
         action->setEnabled(item.enabled);
     }
-    QAction* chosen = menu.exec(w->mapToGlobal(QPoint(x, y)));
+    QAction* chosen = menu.exec(w->mapToGlobal(QPoint(x - GetScrollX(), y - GetScrollY())));
     return chosen ? chosen->data().toUInt() : 0;
 }
 

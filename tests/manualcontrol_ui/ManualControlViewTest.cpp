@@ -3,11 +3,18 @@
 
 #include "support/QtTestApp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,6 +22,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
+#include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
@@ -78,6 +86,121 @@ TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
     ui::RepaintWindow(view.GetWnd());
     ui::ProcessEvents();
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
+}
+
+// A window smaller than its schematic scrolls over it: scroll bars for both
+// directions reach exactly the schematic's far corner, the elements are
+// drawn where the scrolled window shows them, and a click there reaches the
+// element under it; a window that holds the schematic has no bars.
+TEST(ManualControlView, ASmallWindowScrollsOverTheSchematicAndClicksFollow)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    const ui::SSize need = view.GetSchematicSize();
+    const auto bars = [widget] {
+        std::vector<QScrollBar*> shown;
+        for (QScrollBar* bar : widget->findChildren<QScrollBar*>())
+            if (!bar->isHidden())
+                shown.push_back(bar);
+        return shown;
+    };
+    widget->show();
+    widget->resize(need.cx + 10, need.cy + 10);
+    EXPECT_TRUE(bars().empty());
+    CManualControl5130& s = view.GetSchematic();
+    CMCCtrlBitmap* valve = s.Find('V', 1);
+    ASSERT_NE(valve, nullptr);
+    const QImage whole = widget->grab().toImage().copy(valve->GetX(), valve->GetY(), 24, 24);
+
+    widget->resize(need.cx / 2, need.cy / 2);
+    const std::vector<QScrollBar*> shown = bars();
+    ASSERT_EQ(shown.size(), 2u);
+    for (QScrollBar* bar : shown) {
+        const bool sideways = bar->orientation() == Qt::Horizontal;
+        EXPECT_EQ(bar->maximum() + bar->pageStep(), sideways ? need.cx : need.cy) << "the far corner and no further";
+    }
+
+    view.ScrollTo(valve->GetX() - 20, valve->GetY() - 20);
+    ASSERT_EQ(view.GetScrollX(), valve->GetX() - 20);
+    ASSERT_EQ(view.GetScrollY(), valve->GetY() - 20);
+    EXPECT_EQ(widget->grab().toImage().copy(20, 20, 24, 24), whole)
+        << "the valve is drawn where the scrolled window shows it";
+
+    CManualControlViewBase::SetMenuChooser([](const std::vector<SMCMenuItem>&) { return 0u; });
+    const QPointF at(32, 32);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    CManualControlViewBase::SetMenuChooser({});
+    EXPECT_EQ(s.GetElement(s.GetFocusIndex()), valve) << "the click reaches the valve under it";
+
+    // The wheel scrolls down, with Shift sideways.
+    view.ScrollTo(0, 0);
+    for (const bool shift : {false, true}) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+    EXPECT_GT(view.GetScrollY(), 0);
+    EXPECT_GT(view.GetScrollX(), 0);
+
+    // A key that moves the selection out of view scrolls it in.
+    for (int i = 0; i < 40; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(widget, &down);
+        const SMCRect r = s.GetElement(s.GetFocusIndex())->GetPaintRect();
+        int viewW = widget->width(), viewH = widget->height();
+        for (QScrollBar* bar : shown)
+            (bar->orientation() == Qt::Horizontal ? viewH : viewW) -= bar->orientation() == Qt::Horizontal
+                                                                          ? bar->height()
+                                                                          : bar->width();
+        EXPECT_TRUE(r.left >= view.GetScrollX() && r.right <= view.GetScrollX() + viewW && r.top >= view.GetScrollY() &&
+                    r.bottom <= view.GetScrollY() + viewH)
+            << "element " << s.GetFocusIndex();
+    }
+    widget->resize(need.cx / 2, need.cy / 2);
+    EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_scrolled.png"));
+}
+
+// A port's reading box is right-aligned: a reading broken over its two
+// lines (number, then unit) ends both lines at the box's right edge, as a
+// one-line reading does.
+TEST(ManualControlView, AReadingOverTwoLinesEndsEachLineAtTheRightEdge)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(800, 540);
+    CManualControl5130& s = view.GetSchematic();
+    CMCCtrlBorderText* box = s.FindText('W', 0);
+    ASSERT_NE(box, nullptr);
+    box->SetText(u"760.00 mmHg"_s);
+    const QImage shot = widget->grab().toImage();
+    const SMCRect r = box->GetRect();
+    // The right end of each run of rows holding ink inside the frame.
+    std::vector<int> lineEnds;
+    bool inLine = false;
+    for (int y = r.top + 4; y < r.bottom - 3; ++y) {
+        int end = -1;
+        for (int x = r.left + 4; x < r.right - 4; ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                end = x;
+        if (end >= 0 && !inLine)
+            lineEnds.push_back(end);
+        else if (end >= 0)
+            lineEnds.back() = std::max(lineEnds.back(), end);
+        inLine = end >= 0;
+    }
+    ASSERT_EQ(lineEnds.size(), 2u) << "the number and the unit on a line each";
+    EXPECT_LE(std::abs(lineEnds[0] - lineEnds[1]), 1) << lineEnds[0] << " " << lineEnds[1];
+    EXPECT_GE(lineEnds[1], r.right - 9) << "at the right edge";
+    shot.copy(r.left, r.top, r.right - r.left, r.bottom - r.top)
+        .scaled(4 * (r.right - r.left), 4 * (r.bottom - r.top))
+        .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/manual_control_reading_box.png"));
 }
 
 TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside)

@@ -29,6 +29,9 @@ enum ETextFlags : unsigned {
     kTextVCentre = 2,
     kTextSingleLine = 4,
     kTextWordBreak = 8,
+    // Every line ends at the rectangle's right edge (a text wider than the
+    // rectangle, or broken over lines, too).
+    kTextRight = 16,
 };
 
 class IPainter {

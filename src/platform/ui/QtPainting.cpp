@@ -68,7 +68,7 @@ public:
     void DrawText(const SRect& rect, const CStr& text, unsigned flags) override
     {
         const QRect r(rect.left, rect.top, rect.Width(), rect.Height());
-        int align = (flags & kTextHCentre) ? Qt::AlignHCenter : Qt::AlignLeft;
+        int align = (flags & kTextHCentre) ? Qt::AlignHCenter : (flags & kTextRight) ? Qt::AlignRight : Qt::AlignLeft;
         align |= (flags & kTextVCentre) ? Qt::AlignVCenter : Qt::AlignTop;
         if (flags & kTextWordBreak)
             align |= Qt::TextWordWrap;

@@ -70,9 +70,10 @@ SVisibleRows VisibleTableRows(const STableLayout& layout, bool headingsShown, in
     const int heading = headingsShown ? layout.headingHeight : 0;
     v.headingTop = std::max(layout.titleHeight, visibleTop);
     v.rowsTop = v.headingTop + heading;
+    v.stride = layout.variableRows ? layout.rows : layout.Lines();
     if (visibleTop == 0 && visibleHeight == 0) {
         v.first = 0;
-        v.count = layout.variableRows ? layout.rows : layout.Lines();
+        v.count = v.stride;
         return v;
     }
     const int scrolled = v.rowsTop - heading - layout.titleHeight;
@@ -92,9 +93,12 @@ SVisibleRows VisibleTableRows(const STableLayout& layout, bool headingsShown, in
         v.count = std::max(n, 1);
         return v;
     }
+    // Fixed rows: whole lines; the first line not scrolled past, as many
+    // as fit and the table has.
     if (layout.rowHeight >= 1) {
-        v.count = std::max(room, 0) / layout.rowHeight;
-        v.first = scrolled * std::max(layout.blocks, 1) / layout.rowHeight;
+        const int lines = layout.Lines();
+        v.first = std::min(std::max(scrolled, 0) / layout.rowHeight, lines);
+        v.count = std::min(std::max(room, 0) / layout.rowHeight, lines - v.first);
     }
     return v;
 }

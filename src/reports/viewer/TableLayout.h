@@ -55,12 +55,17 @@ struct STableLayout {
 int TableContentHeight(const STableLayout& layout, int frameHeight);
 
 // The rows a window draws when the report window shows the part of it from
-// visibleTop for visibleHeight pixels: the first row not scrolled past
-// below the headings (which stay at the top of the visible part) and how
-// many lines fit. With both 0 (not told yet) every row from 0.
+// visibleTop for visibleHeight pixels: the first row (with several blocks,
+// the first line) not scrolled past below the headings (which stay at the
+// top of the visible part) and how many lines fit. With both 0 (not told
+// yet) every row from 0.
 struct SVisibleRows {
     int first = 0;
     int count = 0;
+    // Rows from a line of one block to the same line of the next: every
+    // block holds its whole share of the rows (Lines) wherever the window
+    // is scrolled or cut, so no row moves to another block on screen.
+    int stride = 0;
     int headingTop = 0; // where the heading row is drawn
     int rowsTop = 0;    // where the first row is drawn
 };

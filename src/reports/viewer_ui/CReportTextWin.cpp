@@ -196,6 +196,11 @@ void CRptRichEditCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         if (event->isAutoRepeat())
             return;
+        // A read-only text is shown as it is: of its keys only the copy
+        // works (formatting, cut, paste and undo would change what is
+        // printed and written).
+        if (isReadOnly() && event->key() != Qt::Key_C && event->key() != Qt::Key_Insert)
+            return;
         bool heightMayChange = false;
         const bool keypad = (mods & Qt::KeypadModifier) != 0;
         switch (event->key()) {

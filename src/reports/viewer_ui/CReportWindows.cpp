@@ -24,6 +24,7 @@
 #include "reports/viewer/TableText.h"
 #include "reports/viewer_ui/CRSHeaderDialog.h"
 #include "reports/viewer_ui/CRSTableDialogs.h"
+#include "reports/viewer_ui/CReportBusyCursor.h"
 #include "reports/viewer_ui/CReportHeaderWin.h"
 #include "reports/viewer_ui/CReportTextWin.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
@@ -138,25 +139,35 @@ void CReportTableWin::DrawTitle(QPainter& painter, const IDeviceMetrics& device,
                            Qt::AlignHCenter);
 }
 
-void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n)
+void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int stride,
+                                   bool highlight)
 {
     CReportTableData* table = GetTable();
     const SDeviceFont font = ToDeviceFont(table->GetHeadingFont(), device);
     const QColor colour = rview::ReportFontColor(table->GetHeadingFont());
     const std::vector<STableColumnInfo*> shown = TableWinShownColumns(*table);
+    // On screen the selected column's heading stands in the selection
+    // colours, its text and bar in the selected text's colour.
+    const STableColumnInfo* selected = highlight && m_selection.column >= 0
+                                           ? table->GetColumn(static_cast<std::size_t>(m_selection.column))
+                                           : nullptr;
     for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
-        const int blockFirst = first + block * n;
+        const int blockFirst = first + block * stride;
         for (STableColumnInfo* c : shown) {
             const int w = ColumnPixels(*c, m_layout.resolutionX);
             if (c->bound && blockFirst < static_cast<int>(c->GetRowCount())) {
                 const QRect r(x, y, ColumnDrawPixels(*c, m_layout.resolutionX), m_layout.headingHeight);
+                const bool marked = c == selected && block == m_selection.block;
+                const QColor ink = marked ? palette().color(QPalette::HighlightedText) : colour;
+                if (marked)
+                    painter.fillRect(r, palette().color(QPalette::Highlight));
                 // The underline bar, its bottom resolution / 16 above the
                 // band's bottom; the heading has the room above it.
                 const int barBottom = r.bottom() + 1 - m_layout.resolutionY / 16 - 1;
-                painter.setPen(colour);
+                painter.setPen(ink);
                 rview::DrawWrappedText(painter, font, QRect(r.left(), r.top(), r.width(), barBottom - 1 - r.top()),
                                        c->heading, Qt::AlignHCenter);
-                painter.fillRect(QRect(r.left() + 1, barBottom - 1, std::max(0, r.width() - 2), 1), colour);
+                painter.fillRect(QRect(r.left() + 1, barBottom - 1, std::max(0, r.width() - 2), 1), ink);
             }
             x += w;
         }
@@ -165,7 +176,7 @@ void CReportTableWin::DrawHeadings(QPainter& painter, const IDeviceMetrics& devi
 }
 
 void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n,
-                               bool opaque)
+                               int stride, bool opaque)
 {
     CReportTableData* table = GetTable();
     const SDeviceFont font = ToDeviceFont(table->GetDataFont(), device);
@@ -209,7 +220,7 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
     for (int k = 0; k < n; ++k) {
         int cx = x;
         for (int block = 0; block < std::max(1, m_layout.blocks); ++block) {
-            const int row = first + k + block * n;
+            const int row = first + k + block * stride;
             for (STableColumnInfo* c : shown) {
                 const SPixelRect cell{cx, y, cx + ColumnDrawPixels(*c, m_layout.resolutionX), y + m_layout.rowHeight};
                 drawCell(*c, cell, m_layout.allowance, row < m_layout.rows ? row : -1);
@@ -234,17 +245,8 @@ void CReportTableWin::PaintContent(QPainter& painter)
         DrawTitle(painter, screen, QRect(0, 0, GetItemRect().Width() * m_layout.resolutionX / 100, 10000));
     const SVisibleRows rows = VisibleTableRows(m_layout, headings, m_visibleTop, m_visibleHeight);
     if (headings)
-        DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, rows.first, rows.count);
-    DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, true);
-    // The selected column's heading, highlighted.
-    if (headings && m_selection.column >= 0) {
-        const auto [l, r] = GetColumnExtent(m_selection.column, m_selection.block);
-        if (r > l) {
-            QColor mark = palette().color(QPalette::Highlight);
-            mark.setAlpha(70);
-            painter.fillRect(QRect(l, rows.headingTop, r - l, m_layout.headingHeight), mark);
-        }
-    }
+        DrawHeadings(painter, screen, m_layout.leftMargin, rows.headingTop, 0, rows.stride, true);
+    DrawRows(painter, screen, m_layout.leftMargin, rows.rowsTop, rows.first, rows.count, rows.stride, true);
 }
 
 std::vector<int> CReportTableWin::ColumnWidths() const
@@ -474,6 +476,7 @@ bool CReportTableWin::OnCommand(unsigned command)
     }
     case kCmdTableCopy:
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            CReportBusyCursor busy;
             std::u16string text;
             WriteTableText(*table, text);
             clipboard->setText(QString::fromStdU16String(text));
@@ -558,10 +561,10 @@ void CReportTableWin::DrawPage(QPainter& painter, const IDeviceMetrics& device, 
     const int first = placement.firstPart * std::max(1, m_layout.blocks);
     const int n = placement.endPart - placement.firstPart;
     if (table->GetDisplayFlags() & CReportTableData::kShowHeadings) {
-        DrawHeadings(painter, device, m_layout.leftMargin + dest.left(), y, first, n);
+        DrawHeadings(painter, device, m_layout.leftMargin + dest.left(), y, first, n, false);
         y += m_layout.headingHeight;
     }
-    DrawRows(painter, device, m_layout.leftMargin + dest.left(), y, first, n, false);
+    DrawRows(painter, device, m_layout.leftMargin + dest.left(), y, first, n, n, false);
     CalcLayout();
 }
 

@@ -72,8 +72,15 @@ protected:
 
 private:
     void DrawTitle(QPainter& painter, const IDeviceMetrics& device, const QRect& rect);
-    void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n);
-    void DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, bool opaque);
+    // Block i starts at row first + i * stride; a page's blocks share out
+    // its lines (stride n), the window's the whole table's (stride Lines).
+    // highlight: the selected column's heading in the selection colours
+    // (the screen; pages are drawn without).
+    void DrawHeadings(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int stride,
+                      bool highlight);
+    // n lines from row first of block 0.
+    void DrawRows(QPainter& painter, const IDeviceMetrics& device, int x, int y, int first, int n, int stride,
+                  bool opaque);
 
     std::vector<int> ColumnWidths() const;
     std::vector<bool> ShownColumns() const;

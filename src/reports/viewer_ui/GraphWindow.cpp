@@ -22,6 +22,7 @@
 #include "reports/viewer_ui/CRSGraphCurveDlg.h"
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
 #include "reports/viewer_ui/CRSGraphTitleDlg.h"
+#include "reports/viewer_ui/CReportBusyCursor.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/ReportOutput.h"
 
@@ -137,8 +138,10 @@ QMimeData* CReportGraphWin::MakeCopyData()
 
 void CReportGraphWin::CopyToClipboard()
 {
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        CReportBusyCursor busy;
         clipboard->setMimeData(MakeCopyData());
+    }
 }
 
 SPictureFrame CReportGraphWin::GetPictureFrame() const
@@ -413,6 +416,7 @@ bool CReportGraphWin::OnCommand(unsigned command)
         return true;
     case kCmdGraphCopyText:
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            CReportBusyCursor busy;
             std::u16string text;
             WriteGraphText(*graph, text);
             clipboard->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));

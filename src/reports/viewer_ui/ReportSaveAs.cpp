@@ -1,9 +1,6 @@
 #include "reports/viewer_ui/ReportSaveAs.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QPrinter>
 
 #include "datafiles/CFileSubsystem.h"
@@ -12,6 +9,7 @@
 #include "reports/viewer/ReportExport.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer/ReportSystemSettings.h"
+#include "reports/viewer_ui/CReportBusyCursor.h"
 #include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "reports/viewer_ui/PdfOutput.h"
 #include "reports/viewer_ui/ReportOutput.h"
@@ -24,27 +22,6 @@ constexpr int kSaveAsTextRetry = 1405;
 constexpr int kSaveAsTextNotWritten = 3069;
 // The directory kind of saved report documents ("*.REP").
 constexpr std::int32_t kReportFilesFolderKind = 10;
-
-// The wait cursor while a large document is written (a file of many pages
-// takes seconds); put back before any message is shown.
-class CWaitWhileWriting {
-public:
-    CWaitWhileWriting() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CWaitWhileWriting()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CWaitWhileWriting(const CWaitWhileWriting&) = delete;
-    CWaitWhileWriting& operator=(const CWaitWhileWriting&) = delete;
-
-private:
-    bool m_on;
-};
 
 } // namespace
 
@@ -72,14 +49,14 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
         for (std::size_t i = 0; i < model.GetReportCount(); ++i)
             if (const CReportTypeData* r = model.GetReportAt(i))
                 names.push_back(r->GetName());
-        CWaitWhileWriting busy;
+        CReportBusyCursor busy;
         return ExportReportsToPdf(model, names, full.ToUtf8());
     }
     std::string error;
     CStr notice;
     bool saved = false;
     {
-        CWaitWhileWriting busy;
+        CReportBusyCursor busy;
         saved = SaveDocumentAs(model, full, &error, &notice);
     }
     if (!saved) {

@@ -147,6 +147,39 @@ TEST_F(TableOnPages, RowsFoldIntoBlocks)
     EXPECT_EQ(CalcTableLayout(table, device).blocks, 2);
 }
 
+// A folded table on screen: each block holds its share of the rows (block
+// 1 starts at row Lines) however the report window scrolls or cuts it, so
+// no row moves to another block; only whole lines the table has are drawn.
+TEST_F(TableOnPages, AFoldedWindowKeepsEachRowInItsBlockWhereverItIsCut)
+{
+    table.SetDisplayFlags(static_cast<std::uint8_t>(table.GetDisplayFlags() | kTableFoldRows));
+    AddColumns(2, 9);
+    SetWidth(600);
+    const STableLayout l = CalcTableLayout(table, device);
+    ASSERT_EQ(l.blocks, 3);
+    ASSERT_EQ(l.Lines(), 3);
+    ASSERT_FALSE(l.variableRows);
+    // No title; headings 30 high, lines 16: the rows start at 30.
+    const struct {
+        int top, height;
+        int first, count;
+    } cases[] = {
+        {0, 0, 0, 3},     // not told: everything
+        {0, 78, 0, 3},    // the whole table in view
+        {0, 62, 0, 2},    // cut below the second line
+        {0, 300, 0, 3},   // a window taller than the table draws no more lines
+        {16, 62, 1, 2},   // one line scrolled past
+        {40, 100, 2, 1},  // two lines scrolled past
+        {100, 100, 3, 0}, // every line scrolled past
+    };
+    for (const auto& c : cases) {
+        const SVisibleRows v = VisibleTableRows(l, true, c.top, c.height);
+        EXPECT_EQ(v.first, c.first) << c.top << " " << c.height;
+        EXPECT_EQ(v.count, c.count) << c.top << " " << c.height;
+        EXPECT_EQ(v.stride, 3) << c.top << " " << c.height;
+    }
+}
+
 TEST_F(TableOnPages, OnlyATableWithColumnsSaysItHasNoRows)
 {
     // A titled table without any column is a heading: no "no rows" line.

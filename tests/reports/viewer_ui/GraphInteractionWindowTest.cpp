@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+
+#include <vector>
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -136,6 +140,29 @@ TEST(GraphWindowInteraction, MenuAndCopyOnlyOnASelectableGraphItem)
         menus = 0;
         EXPECT_EQ(rightClickAndCopy(), editable) << "Ctrl+C puts the picture on the clipboard";
         EXPECT_EQ(menus, editable ? 1 : 0);
+    }
+}
+
+// Both copies (the picture with its SVG and text, the text alone) show the
+// wait cursor while they are made and put on the clipboard, and take it
+// back afterwards.
+TEST(GraphWindowInteraction, CopiesWaitUnderTheWaitCursorAndTakeItBack)
+{
+    ShownGraph g;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const unsigned command : {unsigned(kCmdGraphCopyPicture), unsigned(kCmdGraphCopyText)}) {
+        SCOPED_TRACE(command);
+        clipboard->clear();
+        std::vector<int> shapes;
+        const QMetaObject::Connection watch = QObject::connect(clipboard, &QClipboard::dataChanged, [&shapes] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shapes.push_back(cursor ? static_cast<int>(cursor->shape()) : -1);
+        });
+        EXPECT_TRUE(g.window.OnCommand(command));
+        QObject::disconnect(watch);
+        EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(clipboard->text().contains(QStringLiteral("Relative pressure")));
     }
 }
 

@@ -141,6 +141,53 @@ TEST(TextWindow, FormattingKeysToggleAndUniformModeKeepsTheSelection)
     EXPECT_GT(edit.height(), before);
 }
 
+// A read-only text (options bit 5 of a stored report) is shown as it is: no
+// typed character, no formatting key, cut, paste or undo changes it; Ctrl+C
+// still copies.
+TEST(TextWindow, AReadOnlyTextTakesNoTypingOrFormattingKeyButCopies)
+{
+    test::EnsureQtApp();
+    CRptRichEditCtrl edit;
+    edit.setPlainText(QStringLiteral("alpha beta"));
+    edit.setReadOnly(true);
+    edit.chooseFont = [](CReportFont& font) {
+        font.size = 30;
+        return true;
+    };
+    QTextCursor c = edit.textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    const QString shown = edit.toHtml();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    } keys[] = {
+        {Qt::Key_Q, Qt::NoModifier, "q"},
+        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_B, Qt::ControlModifier, ""},
+        {Qt::Key_I, Qt::ControlModifier, ""},
+        {Qt::Key_U, Qt::ControlModifier, ""},
+        {Qt::Key_R, Qt::ControlModifier, ""},
+        {Qt::Key_E, Qt::ControlModifier, ""},
+        {Qt::Key_F, Qt::ControlModifier, ""},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, ""},
+        {Qt::Key_V, Qt::ControlModifier, ""},
+        {Qt::Key_X, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},
+    };
+    for (const auto& k : keys) {
+        QKeyEvent e(QEvent::KeyPress, k.key, k.mods, QString::fromLatin1(k.text));
+        QCoreApplication::sendEvent(&edit, &e);
+        EXPECT_EQ(edit.toHtml(), shown) << "key " << k.key;
+    }
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&edit, &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("alpha"));
+}
+
 TEST(TextWindow, CommandsSetTheItemsFontAndCopyTheWholeText)
 {
     test::EnsureQtApp();

@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
+#include <QString>
+
+#include <string>
+#include <vector>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/TableLayout.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
+#include "reports/viewer_ui/DrawnTextProbe.h"
 #include "support/QtTestApp.h"
 
 namespace {
@@ -84,6 +94,112 @@ TEST(TableInteraction, ASelectionInABlockTheNarrowerTableNoLongerHasMovesToTheFi
     t.shown->SelectColumn(2, 0);
     t.table->SetRect({0, 0, 3000, 199}, true);
     EXPECT_EQ(t.shown->GetSelection(), (STableSelection{2, 0}));
+}
+
+// The selected heading, and only that one (its column in its block), stands
+// in the selection colours with its text and bar in the selected text's
+// colour; the others keep the window's colour.
+TEST(TableInteraction, TheSelectedHeadingAloneStandsInTheSelectionColours)
+{
+    ShownTable t;
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 650, 199}, true);
+    ASSERT_EQ(t.shown->GetLayout().blocks, 2);
+    t.window.Layout(0);
+    t.shown->SelectColumn(2, 1);
+    const QImage shot = t.shown->grab().toImage();
+    shot.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/table_selected_heading.png"));
+    const QPalette palette = t.shown->palette();
+    const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+    // The rows of a heading's left end (two pixels in, inside the bar) that
+    // hold a colour; the content lies inside the frame band.
+    const int edge = t.shown->EdgeSize();
+    const auto rowsOf = [&](int column, int block, QRgb colour) {
+        std::vector<int> rows;
+        const int x = edge + t.shown->GetColumnExtent(column, block).first + 2;
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixel(x, y) == colour)
+                rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> band = rowsOf(2, 1, highlight);
+    ASSERT_FALSE(band.empty());
+    // One band as tall as the heading row, broken only by the underline
+    // bar in the selected text's colour.
+    const int x = edge + t.shown->GetColumnExtent(2, 1).first + 2;
+    EXPECT_EQ(band.back() - band.front() + 1, t.shown->GetLayout().headingHeight);
+    ASSERT_EQ(static_cast<int>(band.size()) + 1, t.shown->GetLayout().headingHeight);
+    for (int y = band.front(); y <= band.back(); ++y)
+        if (shot.pixel(x, y) != highlight)
+            EXPECT_EQ(shot.pixel(x, y), palette.color(QPalette::HighlightedText).rgb()) << "the bar at " << y;
+    EXPECT_TRUE(rowsOf(2, 0, highlight).empty()) << "the same column in another block";
+    EXPECT_TRUE(rowsOf(3, 1, highlight).empty()) << "another column in the block";
+    EXPECT_TRUE(rowsOf(0, 0, highlight).empty());
+}
+
+// A folded table cut by the report window's edge or scrolled part way keeps
+// every row in its block: the second block goes on with row Lines, not with
+// the row after the last one the first block shows.
+TEST(TableInteraction, AFoldedTableKeepsItsRowsInTheirBlocksWhenCutOrScrolled)
+{
+    ShownTable t;
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 650, 199}, true);
+    t.window.Layout(0);
+    const STableLayout& l = t.shown->GetLayout();
+    ASSERT_EQ(l.blocks, 2);
+    ASSERT_EQ(l.Lines(), 3);
+    const int rowsTop = l.titleHeight + l.headingHeight;
+    const struct {
+        const char* what;
+        int top, height;
+        std::vector<std::string> block0, block1; // the "Pore Volume" cells drawn
+    } cases[] = {
+        {"cut below two lines", 0, rowsTop + 2 * l.rowHeight + l.rowHeight / 2, {"20.00", "21.00"}, {"23.00", "24.00"}},
+        {"one line scrolled past",
+         l.titleHeight + l.rowHeight + l.rowHeight / 2,
+         400,
+         {"21.00", "22.00"},
+         {"24.00", "25.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.shown->SetVisibleArea(c.top, c.height, 0, t.shown->width());
+        std::vector<SDrawnText> drawn;
+        SetDrawnTextProbe([&drawn](const SDrawnText& text) { drawn.push_back(text); });
+        t.shown->grab();
+        SetDrawnTextProbe({});
+        const auto cellsIn = [&](int block) {
+            const auto [left, right] = t.shown->GetColumnExtent(2, block);
+            std::vector<std::string> cells;
+            for (const SDrawnText& d : drawn)
+                if (d.box.left() >= left && d.box.right() < right + t.shown->EdgeSize() &&
+                    d.text.contains(QLatin1Char('.')))
+                    cells.push_back(d.text.toStdString());
+            return cells;
+        };
+        EXPECT_EQ(cellsIn(0), c.block0);
+        EXPECT_EQ(cellsIn(1), c.block1);
+    }
+}
+
+// Copy shows the wait cursor while the table's text is made and put on the
+// clipboard (a long table takes a while), and takes it back afterwards.
+TEST(TableInteraction, CopyWaitsUnderTheWaitCursorAndTakesItBack)
+{
+    ShownTable t;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    std::vector<int> shapes;
+    const QMetaObject::Connection watch = QObject::connect(clipboard, &QClipboard::dataChanged, [&shapes] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor ? static_cast<int>(cursor->shape()) : -1);
+    });
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableCopy));
+    QObject::disconnect(watch);
+    EXPECT_EQ(shapes, (std::vector<int>{Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(clipboard->text().contains(QStringLiteral("35.00")));
 }
 
 TEST(TableInteraction, HidingTheSelectedColumnMovesTheSelectionOn)

@@ -178,7 +178,10 @@ TEST(FileVersionInfo, ThirteenStringKindsFromTheBuild)
     EXPECT_TRUE(info.GetString(CFileVersionInfo::kProductName, text, 4)); // cut to size - 1
     EXPECT_EQ(text, u"Por");
     EXPECT_FALSE(info.GetString(CFileVersionInfo::kProductName, text, 0));
+    text = u"kept";
     EXPECT_FALSE(info.GetString(13, text, 64));
+    EXPECT_FALSE(info.GetString(-1, text, 64));
+    EXPECT_EQ(text, u"kept") << "a kind that names no string leaves the text alone";
     EXPECT_FALSE(info.GetString(CFileVersionInfo::kSpecialBuild, text, 64));
     EXPECT_TRUE(info.GetString(CFileVersionInfo::kProductVersion, text, 64));
     EXPECT_FALSE(text.IsEmpty());

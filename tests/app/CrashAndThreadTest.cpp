@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -128,6 +129,35 @@ TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
         // Only a fault the system raised has an address.
         EXPECT_EQ(report.find("Fault address: 0x0000000000000010") != std::string::npos, how == 5) << report;
     }
+}
+
+// A report whose file cannot be made (here a folder holds its name, for
+// this minute and the next) still leaves the note naming where it belonged,
+// so the next start can say that the report could not be written.
+TEST(CrashHandlerDeathTest, AReportThatCannotBeWrittenStillLeavesItsNote)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempDir root("porosa-crash-unwritable");
+    const std::string folder = root.File("Log");
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    std::vector<std::string> blocked;
+    for (const std::int64_t t : {now, now + 60}) {
+        const std::time_t at = static_cast<std::time_t>(t);
+        std::tm local{};
+        ASSERT_NE(::localtime_r(&at, &local), nullptr);
+        blocked.push_back(folder + "/" + CCrashHandler::ReportFileName(t, static_cast<std::int32_t>(local.tm_gmtoff)));
+        ASSERT_TRUE(std::filesystem::create_directories(blocked.back()));
+    }
+    EXPECT_EXIT(
+        {
+            CCrashHandler handler;
+            handler.InstallHandlers(folder);
+            std::_Exit(CCrashHandler::WriteReport("test", 0) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    std::string reportPath;
+    ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, folder)) << "no note was left";
+    EXPECT_TRUE(reportPath == blocked[0] || reportPath == blocked[1]) << reportPath;
 }
 
 TEST(CrashHandler, APendingNoteThatIsNoRegularFileIsSkippedAndItsTextCannotStartALogLine)

@@ -108,7 +108,15 @@ private:
         drop = reinterpret_cast<EndFn>(::dlsym(handle, "snd_pcm_drop"));
         close = reinterpret_cast<EndFn>(::dlsym(handle, "snd_pcm_close"));
         m_ok = open && setParams && write && recover && drain && drop && close;
+        // The library's own complaints (no sound card, an unknown device)
+        // would go to the program's standard error: a missing device is
+        // no fault here.
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetErrorHandlerFn = int (*)(ErrorHandler);
+        if (auto setHandler = reinterpret_cast<SetErrorHandlerFn>(::dlsym(handle, "snd_lib_error_set_handler")))
+            setHandler(&IgnoreLibraryError);
     }
+    static void IgnoreLibraryError(const char*, int, const char*, int, const char*, ...) {}
     bool m_ok = false;
 };
 

@@ -148,8 +148,14 @@ bool CBaseApp::InitInstance()
     // that a start that fails does not say it again.
     std::string reportPath;
     const bool crashed = CCrashHandler::TakePendingReport(reportPath);
+    // The note is left before the report is written: no report at its path
+    // means the fault's report could not be written there.
+    const CStr crashText = (FormatFromResource(os::FileExists(reportPath) ? kMsgCrashReport
+                                                                          : kMsgCrashReportNotWritten) %
+                            reportPath)
+                               .Str();
     if (crashed)
-        CUserMessage::LogText(FormatFromResource(kMsgCrashReport) % reportPath);
+        CUserMessage::LogText(crashText);
 
     m_instance = std::make_unique<os::CInstanceLock>();
     if (m_instance->Acquire(InstanceName(os::GetProgramName())) == os::CInstanceLock::kAlreadyRunning) {
@@ -255,8 +261,7 @@ bool CBaseApp::InitInstance()
     ScheduleInstrumentStartup();
     m_mainFrame->RestorePlacementAndShow();
     if (crashed)
-        CUserMessage::ShowError(CStr(kMsgProgramFailed) + u"\n"_s +
-                                (FormatFromResource(kMsgCrashReport) % reportPath).Str());
+        CUserMessage::ShowError(CStr(kMsgProgramFailed) + u"\n"_s + crashText);
 
     const CStr samplePath = m_defaults->GetDefaultSampleSpec().GetFullPath();
     if (lastError == kErrorNotWritable) {

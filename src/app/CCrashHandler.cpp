@@ -307,6 +307,18 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
     path.Add(g_folder);
     path.Add("/");
     path.Add(name.text);
+    // The note for the next start, the report's path, is left first: a
+    // report that cannot be written is then said too (the next start finds
+    // no report at the path the note names).
+    SBuffer notePath;
+    notePath.Add(g_folder);
+    notePath.Add("/");
+    notePath.Add(PendingNoteName());
+    const int note = ::open(notePath.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (note >= 0) {
+        WriteAll(note, path.text, path.length);
+        ::close(note);
+    }
     const int fd = ::open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -339,17 +351,6 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, fd);
     ::close(fd);
-
-    // The note for the next start: the report's path.
-    SBuffer notePath;
-    notePath.Add(g_folder);
-    notePath.Add("/");
-    notePath.Add(PendingNoteName());
-    const int note = ::open(notePath.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (note >= 0) {
-        WriteAll(note, path.text, path.length);
-        ::close(note);
-    }
     return true;
 }
 

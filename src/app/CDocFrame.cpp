@@ -76,6 +76,16 @@ void CDocFrame::SetAccountHooks(SAccountHooks hooks)
     AccountHooks() = std::move(hooks);
 }
 
+bool CDocFrame::AccountMayWriteKind(std::uint16_t subsetType)
+{
+    return !AccountHooks().mayWriteKind || AccountHooks().mayWriteKind(subsetType);
+}
+
+CStr CDocFrame::AccountRoleText()
+{
+    return ::AccountRoleText();
+}
+
 // ---- construction
 
 CDocFrame::CDocFrame(CCoordSubset* document, bool ownsDocument)

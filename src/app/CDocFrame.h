@@ -107,6 +107,9 @@ public:
         std::function<CStr()> roleText;
     };
     static void SetAccountHooks(SAccountHooks hooks);
+    // What the hooks answer (no hook: every kind may be written, no role).
+    static bool AccountMayWriteKind(std::uint16_t subsetType);
+    static CStr AccountRoleText();
 
     // ---- views and presentations
     void AddView(Editor* editor) override;

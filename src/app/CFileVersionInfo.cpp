@@ -70,8 +70,12 @@ bool CFileVersionInfo::HasString(int kind) const
 
 bool CFileVersionInfo::GetString(int kind, CStr& text, int size) const
 {
+    // A kind that names no version string leaves the caller's text alone;
+    // any other failure leaves it empty.
+    if (kind < 0 || kind >= kStringKinds)
+        return false;
     text = CStr();
-    if (kind < 0 || kind >= kStringKinds || !m_valid || size <= 0)
+    if (!m_valid || size <= 0)
         return false;
     const char* value = Lookup(kind);
     if (!value)

@@ -56,9 +56,9 @@ public:
     const SFixedFileInfo& GetFixedInfo() const { return m_fixed; }
 
     // The text of a kind (0..12) cut to size - 1 characters (size counts a
-    // terminator, as a buffer would). False for an unknown kind, a reader
-    // that is not valid, a size that is not positive, or a kind without a
-    // value; the text is then empty.
+    // terminator, as a buffer would). False for an unknown kind (the text
+    // is left as it was), or for a reader that is not valid, a size that is
+    // not positive or a kind without a value (the text is then empty).
     bool GetString(int kind, CStr& text, int size) const;
     // Whether the kind has a value (no text is copied).
     bool HasString(int kind) const;

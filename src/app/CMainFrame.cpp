@@ -9,8 +9,12 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "platform/os/SoundOutput.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -214,5 +218,14 @@ bool ShowSplashPicture(const CStr& folder)
     CFileSpec wav(folder + u"splash.wav");
     if (!gif.FileExists() || !wav.FileExists())
         return false;
-    return ui::RunSplashPicture(gif.GetNarrowPath(), ui::GetMainWindow());
+    std::unique_ptr<os::ISoundPlayback> playing;
+    ui::SSplashSound sound;
+    const std::string wavPath = wav.GetNarrowPath();
+    sound.start = [&playing, wavPath]() { playing = os::GetSoundOutput().Play(wavPath); };
+    sound.stop = [&playing]() {
+        if (playing)
+            playing->Stop();
+        playing.reset();
+    };
+    return ui::RunSplashPicture(gif.GetNarrowPath(), ui::GetMainWindow(), sound);
 }

@@ -29,6 +29,7 @@ private:
 };
 
 // Shows "splash.gif" of the folder over the main window when both it and
-// "splash.wav" exist (the sound itself stays off: no audio on this
-// platform); false when nothing was shown.
+// "splash.wav" exist, an animated picture with the sound playing through the
+// audio output (os::GetSoundOutput) until the picture ends; false when
+// nothing was shown.
 bool ShowSplashPicture(const CStr& folder);

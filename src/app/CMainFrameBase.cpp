@@ -23,6 +23,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/os/NumberedMessage.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -635,7 +636,13 @@ bool CMainFrameBase::OpenShellLink(const CStr& target, int failureText, const CS
         CUserMessage::ShowError(FormatFromResource(kTextDocumentMissing) % local.GetFileName() % local.GetFolder());
         return false;
     }
-    if (GetServices().OpenShellTarget(target))
+    bool opened = false;
+    {
+        // The desktop may take a moment to start the program that opens it.
+        ui::CWaitCursor wait;
+        opened = GetServices().OpenShellTarget(target);
+    }
+    if (opened)
         return true;
     // The desktop refuses only when nothing on the computer is set up to
     // open the target: the message says so.

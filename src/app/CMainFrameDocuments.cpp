@@ -43,6 +43,7 @@ enum : int {
     kMsgFieldErrors = 1711,
     kMsgDefaultFile = 1772,
     kMsgSaveFailed = 2647,
+    kMsgKindNotForRole = 3661,
     kMsgNotOpened = 2719,
     kMsgNotOfItsKind = 2723,
     kDocsTextDefaultKindCaption = 2928,
@@ -597,10 +598,6 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     const CFileSpec target = ChooseSaveAsPath(*document);
     if (target.IsEmpty())
         return 0;
-    if (IsOptionKeySet(8) && !GetFileSubsystem()) {
-        CUserMessage::ShowError(FormatFromResource(3661) % target.GetFileName() % CStr());
-        return 0;
-    }
     if (IsDefaultDocumentFile(target) && !target.IsSamePathAs(remembered)) {
         CUserMessage::ShowError(FormatFromResource(kMsgDefaultFile) % target.GetFileName());
         return 0;
@@ -613,6 +610,13 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     const std::uint16_t d = FindKindForPattern(target, document, found);
     if (!found) {
         CUserMessage::ShowError(FormatFromResource(kMsgNoTypeForExtension) % target.GetFileName());
+        return 0;
+    }
+    // Under secure accounts a Save As writes only a kind the signed-in
+    // account's role may open, as a document frame's own save does.
+    if (IsOptionKeySet(CDocFrame::kSecureAccountSwitch) && !CDocFrame::AccountMayWriteKind(d)) {
+        CUserMessage::ShowError(FormatFromResource(kMsgKindNotForRole) % target.GetFileName() %
+                                CDocFrame::AccountRoleText());
         return 0;
     }
     const bool ownType = document->IsSubsetType(d);

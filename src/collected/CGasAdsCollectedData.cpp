@@ -586,6 +586,11 @@ void CGasAdsCollectedData::AttachSampleParts()
     SetSampleInformation(sample->GetInfo());
     auto* options = dynamic_cast<ICollectedReportOptions*>(sample->GetReportOptions());
     SetReportOptions(options);
+    // Whether the Po was measured over the sample is not stored with the
+    // points; it follows from the Po type the analysis ran with (stored),
+    // not from the conditions, which may have changed since. A sample
+    // opened again thus splits its branches where its analysis did.
+    m_pressures.SetPoOnSample(m_poAndT.PoType == PoMeasureSample);
     // The point choices of an older file (a set bit: the report used the
     // point) become each report's pressure range and leave-out bits once
     // the report options are there to take the ranges.

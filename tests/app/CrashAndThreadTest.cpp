@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -130,6 +131,35 @@ TEST(CrashHandlerDeathTest, FaultsWriteATextReportAndExitWithCodeOne)
     }
 }
 
+// A report whose file cannot be made (here a folder holds its name, for
+// this minute and the next) still leaves the note naming where it belonged,
+// so the next start can say that the report could not be written.
+TEST(CrashHandlerDeathTest, AReportThatCannotBeWrittenStillLeavesItsNote)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempDir root("porosa-crash-unwritable");
+    const std::string folder = root.File("Log");
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    std::vector<std::string> blocked;
+    for (const std::int64_t t : {now, now + 60}) {
+        const std::time_t at = static_cast<std::time_t>(t);
+        std::tm local{};
+        ASSERT_NE(::localtime_r(&at, &local), nullptr);
+        blocked.push_back(folder + "/" + CCrashHandler::ReportFileName(t, static_cast<std::int32_t>(local.tm_gmtoff)));
+        ASSERT_TRUE(std::filesystem::create_directories(blocked.back()));
+    }
+    EXPECT_EXIT(
+        {
+            CCrashHandler handler;
+            handler.InstallHandlers(folder);
+            std::_Exit(CCrashHandler::WriteReport("test", 0) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    std::string reportPath;
+    ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, folder)) << "no note was left";
+    EXPECT_TRUE(reportPath == blocked[0] || reportPath == blocked[1]) << reportPath;
+}
+
 TEST(CrashHandler, APendingNoteThatIsNoRegularFileIsSkippedAndItsTextCannotStartALogLine)
 {
     test::TempDir root("porosa-crash-note");
@@ -178,7 +208,10 @@ TEST(FileVersionInfo, ThirteenStringKindsFromTheBuild)
     EXPECT_TRUE(info.GetString(CFileVersionInfo::kProductName, text, 4)); // cut to size - 1
     EXPECT_EQ(text, u"Por");
     EXPECT_FALSE(info.GetString(CFileVersionInfo::kProductName, text, 0));
+    text = u"kept";
     EXPECT_FALSE(info.GetString(13, text, 64));
+    EXPECT_FALSE(info.GetString(-1, text, 64));
+    EXPECT_EQ(text, u"kept") << "a kind that names no string leaves the text alone";
     EXPECT_FALSE(info.GetString(CFileVersionInfo::kSpecialBuild, text, 64));
     EXPECT_TRUE(info.GetString(CFileVersionInfo::kProductVersion, text, 64));
     EXPECT_FALSE(text.IsEmpty());

@@ -4,10 +4,12 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/CSampleFileConversion.h"
+#include "app/CDocFrame.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "forms/SFileSelectParams.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "platform/os/Files.h"
 #include "support/FileOpOrder.h"
@@ -165,6 +167,48 @@ TEST_F(MainFrameDocuments, SaveAsSavesThePartOfTheChosenTypeInAFrameBesideTheSam
     ASSERT_EQ(m_presenter.boxes.size(), 1u);
     EXPECT_EQ(m_presenter.boxes[0], FormatFromResource(1772) % CStr(u"default.SMP"));
     EXPECT_EQ(TextIn("default.SMP", 300), "defaults");
+}
+
+// Under secure accounts Save As writes only the kinds the signed-in role may
+// open: another kind is refused with the file and the role named, and no
+// file is written; the mode off, the same Save As writes it.
+TEST_F(MainFrameDocuments, SaveAsUnderSecureAccountsWritesOnlyTheKindsTheRoleMayOpen)
+{
+    m_frame->RegisterDocumentType(300, 302, u"*.ANC", false, true);
+    MakeSample("a.SMP", "sample a");
+    m_frame->OpenFiles({Path("a.SMP")}, false);
+    ASSERT_EQ(m_frame->GetContainers().size(), 1u);
+    CContainer* sampleFrame = m_frame->GetContainers().front();
+    CDocFrame::SAccountHooks hooks;
+    hooks.mayWriteKind = [](std::uint16_t type) { return type != 302; };
+    hooks.roleText = [] { return CStr(u"Analyst"); };
+    CDocFrame::SetAccountHooks(hooks);
+    const struct {
+        bool secure;
+        const char* file;
+        int result; // 0: refused
+    } cases[] = {
+        {true, "b.ANC", 0},
+        {true, "c.SMP", 2},
+        {false, "d.ANC", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.secure)
+            SetOptionKey(CDocFrame::kSecureAccountSwitch);
+        else
+            ClearOptionKey(CDocFrame::kSecureAccountSwitch);
+        m_presenter.boxes.clear();
+        m_frame->saveAsPath = Path(c.file);
+        EXPECT_EQ(m_frame->SaveContainerAs(sampleFrame, false), c.result);
+        EXPECT_EQ(os::FileExists(m_dir.File(c.file)), c.result != 0);
+        if (c.result == 0) {
+            ASSERT_EQ(m_presenter.boxes.size(), 1u);
+            EXPECT_EQ(m_presenter.boxes[0], FormatFromResource(3661) % CStr::FromUtf8(c.file) % CStr(u"Analyst"));
+        }
+    }
+    ClearOptionKey(CDocFrame::kSecureAccountSwitch);
+    CDocFrame::SetAccountHooks({});
 }
 
 TEST_F(MainFrameDocuments, SaveAsIntoAnExportKindLetsTheDocumentWriteItAndTheFrameStays)

@@ -2,16 +2,23 @@
 // menu, the user menu file and the instrument start's retransmit time-out.
 #include "MainFrameTestSupport.h"
 
+#include "datafiles/CFileSpec.h"
+#include "foundation/CStr.h"
 #include "foundation/zMenu.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "support/QtTestApp.h"
 #include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -263,6 +270,74 @@ TEST_F(MainFrameRouting, MenuFileAddsItemsThatExistAndASubMenu)
     EXPECT_EQ(items[5].id, 9002u);
     ASSERT_EQ(frame.GetMenuFileItems().size(), 2u);
     EXPECT_EQ(frame.GetMenuFileItems()[1].GetNarrowPath(), folder + "docs/sheet.txt");
+}
+
+// The desktop's opener of pages and files, noting what it was asked to open
+// and whether the wait cursor showed meanwhile.
+class CShellOpener : public CMainFrameServices {
+public:
+    std::vector<std::string> opened;
+    std::vector<bool> waitCursorShown;
+    bool OpenShellTarget(const CStr& target) override
+    {
+        opened.push_back(target.ToUtf8());
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitCursorShown.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return true;
+    }
+};
+
+// The manual, the videos and each item of the menu file open their file
+// under the wait cursor, which goes when the desktop has answered; a menu
+// file command past the items opens nothing.
+TEST_F(MainFrameRouting, ShellLinksOpenTheirFileUnderTheWaitCursor)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    os::CreateDirectories(folder + "manual");
+    os::CreateDirectories(folder + "video");
+    os::CreateDirectories(folder + "docs");
+    test::WriteFileBytes(folder + "manual/index.htm", "x");
+    test::WriteFileBytes(folder + "video/videos.html", "x");
+    test::WriteFileBytes(folder + "guide.pdf", "x");
+    test::WriteFileBytes(folder + "docs/sheet.txt", "x");
+    test::WriteFileBytes(folder + "menu.txt", "Guide, guide.pdf\nSheet, docs\\sheet.txt\n");
+    test::CTestMainFrame frame;
+    frame.SetProgramFolder(CStr::FromUtf8(folder));
+    ui::SMenuNode help;
+    help.children.resize(1);
+    help.children[0].id = 9001;
+    ui::SMenuNode bar;
+    bar.children.push_back(help);
+    frame.SetMenuBar(bar);
+    CShellOpener shell;
+    frame.SetServices(&shell);
+    ASSERT_TRUE(frame.InitFrame());
+    ASSERT_EQ(frame.GetMenuFileItems().size(), 2u);
+    const struct {
+        unsigned command;
+        const char* file; // null: nothing opens
+    } cases[] = {
+        {CMainFrameBase::kCmdManual, "manual/index.htm"}, {CMainFrameBase::kCmdVideos, "video/videos.html"},
+        {CMainFrameBase::kCmdMenuFileFirst, "guide.pdf"}, {CMainFrameBase::kCmdMenuFileFirst + 1, "docs/sheet.txt"},
+        {CMainFrameBase::kCmdMenuFileFirst + 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        shell.opened.clear();
+        shell.waitCursorShown.clear();
+        frame.OnCommand(c.command, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+        if (!c.file) {
+            EXPECT_TRUE(shell.opened.empty());
+            continue;
+        }
+        ASSERT_EQ(shell.opened.size(), 1u);
+        EXPECT_EQ(CFileSpec(CStr::FromUtf8(shell.opened[0])).GetNarrowPath(), folder + c.file);
+        EXPECT_TRUE(shell.waitCursorShown[0]);
+    }
+    frame.SetServices(nullptr);
 }
 
 TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings)

@@ -271,17 +271,29 @@ TEST_F(StartupTest, TheCrashReportOfTheLastRunIsAnnouncedOnce)
 {
     const std::string folder = os::GetDataRoot() + "/Log";
     os::CreateDirectories(folder);
-    const std::string report = folder + "/log_01.02_March-07-2026.txt";
-    test::WriteFileBytes(folder + "/" + CCrashHandler::PendingNoteName(), report);
-    // The message names the report, so that the user can hand it on.
-    CStr said = CStr(3034) + u"\n"_s + (FormatFromResource(38340) % report).Str();
-    for (int run = 0; run < 2; ++run) {
-        m_presenter.boxes.clear();
-        SCounts counts;
-        CTestApp app(counts);
-        EXPECT_TRUE(app.InitInstance());
-        EXPECT_EQ(m_presenter.boxes, run == 0 ? std::vector<CStr>{said.Trim()} : std::vector<CStr>{});
-        app.ExitInstance();
+    // The message names the report, so that the user can hand it on, or
+    // where it could not be written (the note is left before the report).
+    const struct {
+        bool written;
+        int text;
+    } cases[] = {{true, 38340}, {false, 51000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string report = folder + "/log_01.02_March-07-2026.txt";
+        if (c.written)
+            test::WriteFileBytes(report, "Porosa crash report\n");
+        else
+            os::RemoveFile(report);
+        test::WriteFileBytes(folder + "/" + CCrashHandler::PendingNoteName(), report);
+        CStr said = CStr(3034) + u"\n"_s + (FormatFromResource(c.text) % report).Str();
+        for (int run = 0; run < 2; ++run) {
+            m_presenter.boxes.clear();
+            SCounts counts;
+            CTestApp app(counts);
+            EXPECT_TRUE(app.InitInstance());
+            EXPECT_EQ(m_presenter.boxes, run == 0 ? std::vector<CStr>{said.Trim()} : std::vector<CStr>{});
+            app.ExitInstance();
+        }
     }
 }
 

@@ -370,6 +370,44 @@ TEST_F(SampleCollectedDataTest, ScriptDataCarryTheAnalysisTemperature)
     EXPECT_EQ(std::get<double>(values[3].second), temperature);
 }
 
+// Where the desorption branch starts depends on whether the Po was measured
+// over the sample, which is not stored with the points: a sample opened
+// again splits its branches where its analysis did, whatever its conditions
+// say by then.
+TEST_F(SampleCollectedDataTest, ASampleOpenedAgainSplitsItsBranchesWhereItsAnalysisDid)
+{
+    const struct {
+        const char* name;
+        std::uint16_t poType;
+        std::uint16_t laterConditions;
+        std::uint16_t desorptionStart; // of three adsorption points
+    } cases[] = {
+        {"over.SMP", PoMeasureSample, PoEntered, 3},
+        {"entered.SMP", PoEntered, PoMeasureSample, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto sample = NewSample(c.name);
+            auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+            ASSERT_NE(conditions, nullptr);
+            CGasAdsCollectedData& data = Collected(*sample);
+            PoAndTDC::SPair inUse;
+            inUse.poType = c.poType;
+            CCompressibilityDataContainer none;
+            data.ApplyAnalysisSettings(conditions->poAndT, inUse, nullptr, FreeSpaceEntered, 25.0, 12.0, false, 0.0,
+                                       CStr(), none, 0.0);
+            Measure(data);
+            ASSERT_EQ(data.GetPressureTable().GetDesorptionStart(), c.desorptionStart);
+            conditions->poAndT.PoType = c.laterConditions;
+            sample->SetStatus(1);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        auto back = NewSample(c.name, accessvalue::kRead);
+        EXPECT_EQ(Collected(*back).GetPressureTable().GetDesorptionStart(), c.desorptionStart);
+    }
+}
+
 // An older file marked the points each report used; once the sample has
 // its report options, those choices become the report's pressure range,
 // and only then: a sample opened again keeps what it was given.

@@ -335,6 +335,42 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
 // With an analysed sample's frame in front, File > Export and File > List
 // files propose that sample's file; with no frame, the sample folder's
 // pattern.
+// The first File > Export of a sample on a fresh data root offers the
+// sample's parameters under their part headings (and the parts' own
+// choice), the log and the collected data off: an export that listed only
+// headings would be empty.
+TEST(ProgramExport, TheFirstExportOffersTheParametersUnderTheirHeadings)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        std::vector<bool> offered;
+        SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+            for (int flag = 1; flag <= 6; ++flag)
+                offered.push_back(editor.GetFlagBox(flag)->IsChecked());
+            return false;
+        });
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop);
+        SetExportOptionsRunner({});
+        // Headings, log, parameters, collected data (two), passed to the parts.
+        EXPECT_EQ(offered, (std::vector<bool>{true, false, true, false, false, true}));
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 TEST(ProgramExport, ExportAndListFilesProposeTheActiveSample)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";

@@ -84,8 +84,11 @@ bool CProgramServices::ExportFiles(int, const std::vector<CFileSpec>& paths)
 {
     CReportDest destination;
     CExportOptions options;
-    // Part headings until the settings hold a remembered choice.
-    options.Unpack(65537u);
+    // Until the settings hold a remembered choice: the parts' parameters
+    // under their headings, with the parts' own choice on, the log and the
+    // collected data off (the export command's two option words, 65537 and
+    // 256, are these six flags byte by byte).
+    options.SetFixedFlags(true);
     return ExportDocuments(paths, destination, options, kExportTemplate, CStr(kExportTitleText));
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/CStr.h"
 #include "platform/ui/UiTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,10 +129,18 @@ bool OpenShellTarget(const CStr& target);
 // The serial devices the platform knows (their system names).
 std::vector<CStr> ListSerialPorts();
 
+// What plays beside an animated splash picture: started with its first
+// frame, stopped when the picture ends (after its last frame or at a click).
+// A still picture plays no sound.
+struct SSplashSound {
+    std::function<void()> start;
+    std::function<void()> stop;
+};
+
 // The splash picture: an animated or still picture played once on the
 // user-interface thread, modal; a click closes it. False when the picture
 // cannot be read (nothing was shown).
-bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner);
+bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner, const SSplashSound& sound = {});
 
 // The main window's widget, as the owner of message boxes (WindowHandle);
 // null for no window.

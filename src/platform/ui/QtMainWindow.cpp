@@ -473,14 +473,15 @@ private:
     unsigned m_helpCommand = 0;
 };
 
-// The splash dialog: the movie plays once, then the dialog closes. The
-// dialog steps the frames itself: a frame shows for its own delay when that
-// is above 40 ms, else for 100 ms (a picture made for players that slow the
-// shortest delays down would otherwise run by too fast), the last frame
-// included.
+// The splash dialog: the movie plays once with its sound, then the dialog
+// closes and the sound stops (a click stops both). The dialog steps the
+// frames itself: a frame shows for its own delay when that is above 40 ms,
+// else for 100 ms (a picture made for players that slow the shortest delays
+// down would otherwise run by too fast), the last frame included.
 class CSplashDialog final : public QDialog {
 public:
-    CSplashDialog(QWidget* parent, const QString& path) : QDialog(parent), m_movie(path)
+    CSplashDialog(QWidget* parent, const QString& path, const SSplashSound& sound)
+        : QDialog(parent), m_movie(path), m_sound(sound)
     {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         auto* layout = new QVBoxLayout(this);
@@ -504,9 +505,20 @@ public:
         m_movie.jumpToFrame(0);
         m_label->setFixedSize(m_movie.currentImage().size());
         adjustSize();
-        if (m_movie.frameCount() > 1)
+        if (m_movie.frameCount() > 1) {
+            if (m_sound.start) {
+                m_sound.start();
+                m_playing = true;
+            }
             ShowFrameFor();
+        }
     }
+    void done(int result) override
+    {
+        StopSound();
+        QDialog::done(result);
+    }
+    ~CSplashDialog() override { StopSound(); }
 
 protected:
     void mousePressEvent(QMouseEvent*) override { accept(); }
@@ -519,7 +531,16 @@ private:
         m_step.start(delay > 40 ? delay : 100);
     }
 
+    void StopSound()
+    {
+        if (m_playing && m_sound.stop)
+            m_sound.stop();
+        m_playing = false;
+    }
+
     QMovie m_movie;
+    SSplashSound m_sound;
+    bool m_playing = false;
     QLabel* m_label = nullptr;
     QTimer m_step;
 };
@@ -601,12 +622,12 @@ std::vector<CStr> ListSerialPorts()
     return ports;
 }
 
-bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner)
+bool RunSplashPicture(const std::string& picturePath, IMainWindow* owner, const SSplashSound& sound)
 {
     if (!HasApplication())
         return false;
     QWidget* parent = owner ? static_cast<QWidget*>(owner->GetNativeHandle()) : nullptr;
-    CSplashDialog dialog(parent, QString::fromUtf8(picturePath.c_str()));
+    CSplashDialog dialog(parent, QString::fromUtf8(picturePath.c_str()), sound);
     if (!dialog.Valid())
         return false;
     dialog.Start();

@@ -9,7 +9,9 @@
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "conditions_ui/PSatTableEditor.h"
+#include "forms/CKVGridField.h"
 #include "gasprops/CPsatVsT.h"
+#include "gasprops/CPsatVsTDC.h"
 #include "forms/CContainer.h"
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
@@ -285,6 +287,37 @@ TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
         ClickOn(w, 11754);
         EXPECT_EQ(frame.children.size(), 1u) << "the open table is shown again";
         EXPECT_EQ(frame.shown, 2);
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+    }
+    SetPsatTableOpener({});
+}
+
+// The Po page names the range of the Psat gas's list; an edit in the list's
+// table, opened from the page, shows in that range at once.
+TEST_F(PageEditorTest, ThePoPageShowsTheRangeOfTheEditedPsatTable)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoCalculateFromPsat;
+    CPsatVsTDC& list = cond->poAndT.psatGasPsatVsT;
+    list.Clear();
+    list.AddPoint(700.0, 77.0);
+    list.AddPoint(760.0, 77.4);
+    InstallConditionsEditors();
+    CPsatChildHost frame;
+    {
+        CCombinedPoAndTEditor page(PoAndTEditorTemplate(*cond, false), *cond, &frame, false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(Control(w, 11755), nullptr);
+        EXPECT_GE(Control(w, 11755)->GetText().Find(u"760"_s), 0) << Control(w, 11755)->GetText().ToUtf8();
+        ClickOn(w, 11754);
+        ASSERT_EQ(frame.children.size(), 1u);
+        auto* table = dynamic_cast<PSatTableEditor*>(frame.children[0]->GetEditors()[0]);
+        ASSERT_NE(table, nullptr);
+        table->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"905"_s);
+        ASSERT_DOUBLE_EQ(list.GetPsat(1), 905.0);
+        const CStr range = Control(w, 11755)->GetText();
+        EXPECT_GE(range.Find(u"905"_s), 0) << range.ToUtf8();
+        EXPECT_LT(range.Find(u"760"_s), 0) << range.ToUtf8();
         frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
     }
     SetPsatTableOpener({});

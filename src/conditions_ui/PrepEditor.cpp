@@ -4,6 +4,7 @@
 #include "conditions/CGasAdsAnalysisPrep.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "datafiles/CodeRequest.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
@@ -84,6 +85,15 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             add(new CKVCheckField(12506, &p.backfill), 7);
         if (has(11707))
             add(new CKVStaticField(11707), 7);
+        // The gas the preparation backfills with: an adsorptive file loaded
+        // into the conditions' own copy (its compressibility table cleared,
+        // as the file's belongs to another use).
+        if (has(kPrepGasSelector)) {
+            m_gasSelector = new CLocalAdsorptiveCombo(kPrepGasSelector,
+                                                      &conditions.prepBackfillAdsorptive.GetAdsorptivePart());
+            m_gasSelector->SetClearCompressibility(true);
+            add(m_gasSelector, 7);
+        }
         if (has(12509)) {
             auto* heating = new CKVCheckField(12509, &p.heating);
             add(heating, 7);
@@ -143,6 +153,8 @@ void CGasAdsAnalysisPrepEditor::OnElevatorChosen()
 void CGasAdsAnalysisPrepEditor::Undo()
 {
     CKVIEditor::Undo();
+    if (m_gasSelector)
+        m_gasSelector->RestoreAdsorptive();
     m_elevator = m_prep->elevatorOperation <= 2 ? m_prep->elevatorOperation : 0;
     UpdateAllFields();
     if (m_prep->GetFieldFlag(1042))

@@ -2,9 +2,11 @@
 
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CGasAdsAnalysisPrep.h"
+#include "conditions_ui/CPrepDegasStepsEditor.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
@@ -108,6 +110,21 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             add(new CKVNumericEditField<double>(201, &p.heatingRampRate, 200, 202), mask);
         if (has(228))
             number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0);
+        // The heating steps, editable while the sample is heated.
+        if (has(kStepGrid)) {
+            m_steps = new CPrepDegasStepsEditor(this, kStepGrid, &p.degasSteps);
+            auto button = [&](unsigned id) {
+                auto* b = new CKVButtonField(id);
+                add(b, 7);
+                return b;
+            };
+            CKVButtonField* insert = button(2162);
+            CKVButtonField* remove = button(2164);
+            CKVButtonField* append = button(2163);
+            CKVButtonField* clear = button(2160);
+            m_steps->SetRowButtons(insert, remove, append, clear);
+            AddLockableField(m_steps->GetGrid(), 7);
+        }
         if (has(12673))
             add(new CKVStaticField(12673), mask);
         if (has(12511)) {
@@ -140,6 +157,8 @@ void CGasAdsAnalysisPrepEditor::ApplyHeatingRule()
     const bool heating = m_prep->heating != 0;
     for (unsigned id : {204u, 201u, 228u})
         EnableField(id, heating);
+    if (m_steps)
+        m_steps->SetReadOnly(!heating);
 }
 
 void CGasAdsAnalysisPrepEditor::OnElevatorChosen()
@@ -155,6 +174,8 @@ void CGasAdsAnalysisPrepEditor::Undo()
     CKVIEditor::Undo();
     if (m_gasSelector)
         m_gasSelector->RestoreAdsorptive();
+    if (m_steps)
+        m_steps->Refresh();
     m_elevator = m_prep->elevatorOperation <= 2 ? m_prep->elevatorOperation : 0;
     UpdateAllFields();
     if (m_prep->GetFieldFlag(1042))

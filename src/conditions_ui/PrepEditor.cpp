@@ -11,6 +11,8 @@
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 
 int PrepEditorTemplate(const CGasAdsAnalysisCond& conditions)
 {
@@ -37,8 +39,8 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
         return field;
     };
     auto number = [&](unsigned id, double* value, int width, int digits, unsigned label, unsigned unit, double lo,
-                      double hi) {
-        auto* f = new CKVNumericEditField<double>(id, value, width, digits, label, unit);
+                      double hi, const CCompositeUnit& quantity = CCompositeUnit()) {
+        auto* f = new CKVNumericEditField<double>(id, value, width, digits, label, unit, quantity);
         f->SetLimits(lo, hi);
         add(f, mask);
         return f;
@@ -105,11 +107,13 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             });
         }
         if (has(204))
-            number(204, &p.heatingTarget, 3, 0, 203, 205, 20.0, 450.0);
+            // In the user's temperature unit (held in degrees Celsius), as
+            // the report lists it.
+            number(204, &p.heatingTarget, 3, 0, 203, 205, 20.0, 450.0, CCompositeUnit({&units::AbsTempInternalC}));
         if (has(201))
             add(new CKVNumericEditField<double>(201, &p.heatingRampRate, 200, 202), mask);
         if (has(228))
-            number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0);
+            number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0, CCompositeUnit({&units::GasPressure}));
         // The heating steps, editable while the sample is heated.
         if (has(kStepGrid)) {
             m_steps = new CPrepDegasStepsEditor(this, kStepGrid, &p.degasSteps);

@@ -438,6 +438,13 @@ TEST_F(PageEditorTest, PreparationPageEditsTheHeatingSteps)
     EXPECT_DOUBLE_EQ(steps->GetCellValue(0, 2), 30.0);
     EXPECT_FALSE(page.IsModified()) << "opening writes nothing";
     EXPECT_TRUE(w->SaveImage(Png("preparation_page_steps.png")));
+    // The heating target is held in degrees Celsius and shown and typed in
+    // the user's temperature unit, with the unit beside it.
+    EXPECT_NEAR(std::stod(Control(w, 204)->GetText().Trim().ToUtf8()), units::AbsTempInternalC.ToDisplay(30.0), 0.5);
+    EXPECT_EQ(Control(w, 205)->GetText(), units::AbsTempInternalC.GetUnitText());
+    const CStr typed = CStr::FromUtf8(std::to_string(units::AbsTempInternalC.ToDisplay(150.0)));
+    TypeInto(w, 204, typed.GetWide());
+    EXPECT_NEAR(prep.heatingTarget, 150.0, 0.5) << "whole degrees as shown";
 
     ClickOn(w, 2163); // append
     ASSERT_EQ(prep.degasSteps.GetCount(), 2u);

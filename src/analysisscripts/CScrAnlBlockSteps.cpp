@@ -114,9 +114,9 @@ CStr CScrAnlRepeatStart::GetListText() const
                % static_cast<int>(PressureRepeatValue) % scrstep::FormatNumber(PressureSlope, 6) % CStr(10158)
                % static_cast<int>(PressureParam1) % static_cast<int>(PressureParam2);
     case 2:
-        return FormatFromResource(30091) % GetVacuumSourceName(VacuumSource) % static_cast<int>(VacuumRepeatValue)
-               % scrstep::FormatNumber(VacuumSlope, 6) % static_cast<int>(VacuumParam1)
-               % static_cast<int>(VacuumParam2);
+        return FormatFromResource(30091) % GetVacuumSourceName(VacuumSource) % static_cast<int>(VacuumRepeatValue) %
+               scrstep::FormatOutgasRate(VacuumSlope, 6) % static_cast<int>(VacuumParam1) %
+               static_cast<int>(VacuumParam2);
     default: return {};
     }
 }

@@ -115,6 +115,16 @@ CStr TemperatureRateUnitText()
     return units::AbsTempRate.GetUnitText();
 }
 
+CStr FormatOutgasRate(double microMmHgPerMinute, int digits)
+{
+    return FormatNumber(units::GasOutgasRate.ToDisplay(microMmHgPerMinute), digits) + u" " + OutgasRateUnitText();
+}
+
+CStr OutgasRateUnitText()
+{
+    return units::GasOutgasRate.GetUnitText();
+}
+
 bool ReadFixedText(std::istream& is, CStr& text, int n)
 {
     text.ReadLegacy(is, n);

@@ -213,6 +213,10 @@ CStr FormatTemperature(double kelvin, int digits);
 CStr TemperatureUnitText();
 CStr FormatTemperatureRate(double kelvinPerMinute, int digits);
 CStr TemperatureRateUnitText();
+// A vacuum slope held in micrometres of mercury per minute as a number and
+// the label of the user's outgas-rate unit ("13.3322 Pa/min").
+CStr FormatOutgasRate(double microMmHgPerMinute, int digits);
+CStr OutgasRateUnitText();
 // Reads a fixed field of n narrow characters (older stored versions).
 bool ReadFixedText(std::istream& is, CStr& text, int n);
 } // namespace scrstep

@@ -104,6 +104,11 @@ public:
     // CScrLogHooks: the channel sent a script / the run ended.
     void StartEntry(std::int64_t unixTime) override { SetTimeBase(CTimeStamp(unixTime)); }
     void StopAndSave() override { ClearTimeBase(); }
+    // CScrLogHooks: the steps of the script being sent.
+    void NameSteps(std::vector<CStr> titles) override { m_stepTitles = std::move(titles); }
+    // The title of step `index` of the last script sent; empty when there
+    // is no such step (or no script named its steps).
+    CStr GetStepTitle(std::size_t index) const { return index < m_stepTitles.size() ? m_stepTitles[index] : CStr(); }
     // CScrLogHooks: the analysis or the degas of a port gives its sample's
     // log, or takes it back (the value is not needed here).
     void SetTarget(int index, std::int32_t value, const std::weak_ptr<CSampleLogBase>& owner) override;
@@ -125,6 +130,7 @@ private:
     std::function<void(std::int64_t, const CStr&)> m_instrumentLog;
     std::array<std::weak_ptr<CSampleLogBase>, kPortLogs> m_portLogs;
     RecordHandler m_handler;
+    std::vector<CStr> m_stepTitles;
     bool m_requested = false;
     std::uint16_t m_first = 0;
     std::uint16_t m_end = 0;

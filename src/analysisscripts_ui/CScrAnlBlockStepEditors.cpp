@@ -1,11 +1,14 @@
 #include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 
 #include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlStep.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -25,9 +28,9 @@ CKVField* Whole(unsigned id, T* member, int width, T low, T high)
     return f;
 }
 
-CKVField* Slope(unsigned id, double* member)
+CKVField* Slope(unsigned id, double* member, const CCompositeUnit& unit = CCompositeUnit())
 {
-    auto* f = new CKVNumericEditField<double>(id, member, 10, 6);
+    auto* f = new CKVNumericEditField<double>(id, member, 10, 6, 0, 0, unit);
     f->SetLimits(CScrAnlRepeatStart::kMinSlope, CScrAnlRepeatStart::kMaxSlope);
     return f;
 }
@@ -54,7 +57,9 @@ CScrAnlRepeatStartEditor::CScrAnlRepeatStartEditor(ui::IWindow* parent, CScrAnlR
     AddField(Whole<std::uint16_t>(kPressureParam2, &m_step.PressureParam2, 2, 11, 99));
     AddField(Whole<std::uint16_t>(kPressureValue, &m_step.PressureRepeatValue, 4, 1, 9999));
     AddField(new CKVRadioField(kVacuumSourceFirst, kVacuumSourceFirst + 1, &m_step.VacuumSource));
-    AddField(Slope(kVacuumSlope, &m_step.VacuumSlope));
+    // The vacuum slope in the user's outgas-rate unit (held in micrometres
+    // of mercury per minute); the pressure slope goes as it is typed.
+    AddField(Slope(kVacuumSlope, &m_step.VacuumSlope, CCompositeUnit({&units::GasOutgasRate})));
     AddField(Whole<std::uint16_t>(kVacuumParam1, &m_step.VacuumParam1, 4, 1, 1000));
     AddField(Whole<std::uint16_t>(kVacuumParam2, &m_step.VacuumParam2, 2, 11, 99));
     AddField(Whole<std::uint16_t>(kVacuumValue, &m_step.VacuumRepeatValue, 4, 1, 9999));
@@ -74,6 +79,9 @@ bool CScrAnlRepeatStartEditor::OnInitDialog()
                 ApplyKind();
                 return 0;
             });
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* c = w->FindControl(kVacuumSlopeLabel))
+            c->SetText(u"Slope ("_s + scrstep::OutgasRateUnitText() + u"):");
     ApplyKind();
     return ok;
 }
@@ -285,7 +293,7 @@ void RegisterBlockStepTemplates()
         b.Radio(E::kKindFirst + 2, 0, u"Vacuum slope"_s);
         b.Radio(E::kVacuumSourceFirst, 0, CScrAnlRepeatStart::GetVacuumSourceName(0));
         b.Radio(E::kVacuumSourceFirst + 1, 0, CScrAnlRepeatStart::GetVacuumSourceName(1));
-        b.Static(15130, 0, u"Slope:"_s).Edit(E::kVacuumSlope);
+        b.Static(E::kVacuumSlopeLabel, 0, u"Slope:"_s).Edit(E::kVacuumSlope);
         b.Static(15135, 0, u"First parameter:"_s).Edit(E::kVacuumParam1);
         b.Static(15140, 0, u"Second parameter:"_s).Edit(E::kVacuumParam2);
         b.Static(15143, 0, u"Value:"_s).Edit(E::kVacuumValue);

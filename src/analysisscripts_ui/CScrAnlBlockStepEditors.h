@@ -14,10 +14,21 @@ class CScrRecordSet;
 class CScrAnlRepeatStartEditor : public CMessageFormDlg {
 public:
     static constexpr int kTemplate = 30040;
-    enum : unsigned { kCount = 15099, kKindFirst = 15100, kPressureValue = 15103, kPressureSourceFirst = 15104,
-                      kPressureSlope = 15121, kPressureParam1 = 15124, kPressureParam2 = 15126,
-                      kVacuumSourceFirst = 15128, kVacuumSlope = 15132, kVacuumParam1 = 15137,
-                      kVacuumParam2 = 15141, kVacuumValue = 15142 };
+    enum : unsigned {
+        kCount = 15099,
+        kKindFirst = 15100,
+        kPressureValue = 15103,
+        kPressureSourceFirst = 15104,
+        kPressureSlope = 15121,
+        kPressureParam1 = 15124,
+        kPressureParam2 = 15126,
+        kVacuumSourceFirst = 15128,
+        kVacuumSlope = 15132,
+        kVacuumParam1 = 15137,
+        kVacuumParam2 = 15141,
+        kVacuumValue = 15142,
+        kVacuumSlopeLabel = 15130
+    };
     CScrAnlRepeatStartEditor(ui::IWindow* parent, CScrAnlRepeatStart& step, bool editable);
     ~CScrAnlRepeatStartEditor() override;
     bool OnInitDialog() override;

@@ -119,6 +119,7 @@ public:
     void TakePsatGas(const CAdsorptiveDataSubset& gas, const PoAndTDC& po);
     // The Psat gas's description (the first text of its record).
     CStr GetPsatGasDescription() const override { return m_psatAdsorptive.GetDescription(); }
+    bool IsAbsoluteCollection() const override { return m_pressures.Rows().IsAbsoluteCollection(); }
     const CStr& GetFPIFileName() const { return m_fpiFileName; }
     void SetFPIFileName(const CStr& name, const CCompressibilityDataContainer& data);
     std::uint16_t GetAdsorptionPointCount() const { return m_pressures.GetAdsorptionCount(); }

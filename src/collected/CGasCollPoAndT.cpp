@@ -180,9 +180,32 @@ std::uint16_t CGasCollPoAndT::TakeTable(const PoTable& table, std::vector<double
     return n;
 }
 
+PoAndTDC::SPair CGasCollPoAndT::PairInUse() const
+{
+    const PoAndTDC::SPair stored{PoType, temperatureType};
+    if (m_gases == nullptr || !m_gases->IsAbsoluteCollection())
+        return stored;
+    if (GetEditorFormId() == conditionsforms::kPoAndTSeparate) {
+        if (PoType == PoEntered || PoType == PoCalculateFromT)
+            return stored;
+        return {PoEntered, temperatureType <= 1 ? temperatureType : std::uint16_t{TempEntered}};
+    }
+    // The choice the combined editor shows for the stored pair (a kind it
+    // has no choice for shows as "entered"), where it is offered.
+    const std::uint16_t selection = PoAndTDC::GetPoSelection(temperatureType, PoType);
+    if (IsOfferedWithoutMeasurement(selection))
+        return {PoSelToPoType(selection), PoSelToTempType(selection)};
+    return {PoEntered, TempEntered};
+}
+
+bool CGasCollPoAndT::IsOfferedWithoutMeasurement(int selection) const
+{
+    return selection == 2 || selection == 3 || selection == 5 || (selection == 0 && HasDataForSelection(0));
+}
+
 std::uint16_t CGasCollPoAndT::GetPoPoints(std::vector<double>& po, std::vector<std::uint32_t>& ms) const
 {
-    switch (PoType) {
+    switch (PairInUse().poType) {
     case PoMeasureInterval:
         return TakeTable(intervalPoPoints, po, ms);
     case PoCalculateFromPsat:
@@ -212,7 +235,7 @@ double CGasCollPoAndT::GetAmbientTemperature() const
 
 int CGasCollPoAndT::GetTemperatureSourceKind() const
 {
-    if (temperatureType == TempEntered)
+    if (PairInUse().temperatureType == TempEntered)
         return 0;
     if (GetFieldFlag(kFlagGasPropertySource))
         return 1;
@@ -221,7 +244,8 @@ int CGasCollPoAndT::GetTemperatureSourceKind() const
 
 std::shared_ptr<CPoAndT> CGasCollPoAndT::GetPoSource() const
 {
-    if (PoType > PoMeasureOverSource)
+    const std::uint16_t type = PairInUse().poType;
+    if (type > PoMeasureOverSource)
         return {};
     std::vector<double> p;
     std::vector<std::uint32_t> t;
@@ -235,7 +259,7 @@ std::shared_ptr<CPoAndT> CGasCollPoAndT::GetPoSource() const
     const bool gasSource = GetFieldFlag(kFlagGasPropertySource);
     const double po = enteredPo.GetValue();
 
-    switch (PoType) {
+    switch (type) {
     case PoEntered:
         if (k == 1)
             return std::make_shared<CEnteredPo>(po, gas, ta);
@@ -427,21 +451,22 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
     const std::shared_ptr<CPoAndT> source = GetPoSource();
     if (!source)
         return;
+    const PoAndTDC::SPair inUse = PairInUse();
     const CStr po = PoSymbolText();
     SReportTable& table = NewOptionsTable(out, FormatFromResource(6230) % po, listing);
     static const int kTypeText[] = {6232, 6330, 8260, 6236, 6235, 6331, 8259, 6234, 8261};
     // The kind under the label the conditions' options page gives it ("Po
     // source"), the value under a label of its own: "Po type" for the kind
     // and "Po source" for the pressure read as swapped beside that page.
-    table.AddRow(FormatFromResource(6231) % po, PoType < 9 ? CStr(kTypeText[PoType]) : CStr());
+    table.AddRow(FormatFromResource(6231) % po, inUse.poType < 9 ? CStr(kTypeText[inUse.poType]) : CStr());
     DPoPress mean;
     mean.SetValue(source->GetMeanPo());
     table.AddValue(FormatFromResource(kTextPoUsed) % po, mean);
-    if (PoType == PoCalculateFromPsat)
+    if (inUse.poType == PoCalculateFromPsat)
         table.AddRow(6332, m_gases != nullptr ? m_gases->GetPsatGasDescription() : CStr());
-    table.AddRow(8263, temperatureType == 0   ? CStr(6232)
-                       : temperatureType == 1 ? CStr(FormatFromResource(6333) % po)
-                                              : CStr());
+    table.AddRow(8263, inUse.temperatureType == 0   ? CStr(6232)
+                       : inUse.temperatureType == 1 ? CStr(FormatFromResource(6333) % po)
+                                                    : CStr());
     DBathTemp analysis;
     analysis.SetValue(source->GetAnalysisTemperature());
     table.AddValue(6335, analysis);
@@ -449,7 +474,7 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
         table.AddValue(6252, ambientTemperature);
 
     const PoTable* points = nullptr;
-    switch (PoType) {
+    switch (inUse.poType) {
     case 1:
         if (!GetFieldFlag(1032))
             points = &intervalPoPoints;

@@ -91,6 +91,9 @@ public:
     // The description of the Po tube's gas (the report names it for a Po
     // calculated from that gas); empty when unknown.
     virtual CStr GetPsatGasDescription() const { return CStr(); }
+    // Whether the points were collected in absolute-pressure mode, where no
+    // Po was measured.
+    virtual bool IsAbsoluteCollection() const { return false; }
 };
 
 class CGasCollPoAndT : public CDataContainer, public CLinkSubsetOptions {
@@ -111,13 +114,28 @@ public:
     bool WriteBody(std::ostream& os) const override;
     std::uint8_t GetVersion() const override { return kVersion; }
 
-    // The points of the current Po type as Po values (mmHg) and elapsed
+    // The Po and temperature types the reduction, the reports and the
+    // editors use. Points collected in absolute-pressure mode have no
+    // measured Po: a stored measured kind (left by an older program) counts
+    // as entered; on the combined forms the pair of the choice the editor
+    // shows, where it offers that choice for such points
+    // (IsOfferedWithoutMeasurement), on the separate form the Po calculated
+    // from the temperature too. Otherwise the stored pair. The
+    // stored pair stays until the user chooses, so a file reads back as it
+    // was written.
+    PoAndTDC::SPair PairInUse() const;
+    // Whether the combined editor offers a choice for points without a
+    // measured Po: the entered kinds, and the Po from the Psat gas while the
+    // Psat points are there.
+    bool IsOfferedWithoutMeasurement(int selection) const;
+
+    // The points of the Po type in use (PairInUse) as Po values (mmHg) and elapsed
     // milliseconds. Types without points (entered, from temperature, Po
     // over the sample, unknown) return 0; type 4 still gives its one point
     // (the Po over the sample, else the entered Po at 0 ms). A table gives
     // the entered Po at 0 ms first, then its points.
     std::uint16_t GetPoPoints(std::vector<double>& po, std::vector<std::uint32_t>& ms) const;
-    // The source for the current settings; empty for a Po type above 8.
+    // The source for the pair in use; empty for a Po type above 8.
     std::shared_ptr<CPoAndT> GetPoSource() const;
     // The points of GetPoPoints with each Po replaced by the source's Po
     // at its time.

@@ -253,7 +253,10 @@ void AddSelectList(pugi::xml_node& parent, const char* id, const std::vector<SSe
 void CGasCollPoAndT::ExportXml(pugi::xml_node& info, const CStr& psatGas, const CStr& psatFpiBaseName) const
 {
     // Po type 6 without a Po over the sample is measured as type 5.
-    const std::uint16_t type = PoType == PoMeasureAndAdjust && havePoOverSample == 0 ? std::uint16_t{PoMeasureEach} : PoType;
+    const PoAndTDC::SPair inUse = PairInUse();
+    const std::uint16_t type = inUse.poType == PoMeasureAndAdjust && havePoOverSample == 0
+                                   ? std::uint16_t{PoMeasureEach}
+                                   : inUse.poType;
     struct SPoItem {
         const char* id;
         const char* text;
@@ -271,7 +274,8 @@ void CGasCollPoAndT::ExportXml(pugi::xml_node& info, const CStr& psatGas, const 
         items.push_back({item.id, item.text, item.type == type});
     AddSelectList(info, "PoType", items, "1", "0");
     AddSelectList(info, "temperatureType",
-                  {{"entered", "Entered", temperatureType == 0}, {"calculated", "Calculated from Po", temperatureType == 1}},
+                  {{"entered", "Entered", inUse.temperatureType == 0},
+                   {"calculated", "Calculated from Po", inUse.temperatureType == 1}},
                   "1", "0");
     xmlw::AddString(info, "psatGas", psatGas);
     xmlw::AddString(info, "psatFpiFileName", psatFpiBaseName);

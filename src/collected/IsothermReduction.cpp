@@ -328,7 +328,7 @@ SReductionResult CIsothermReduction::Reduce()
         }
         const double sigma = m_inputs.adsorptive != nullptr ? m_inputs.adsorptive->GetHardSphereDiameter() : 0.0;
         const double d = m_inputs.hasReportOptions ? m_inputs.tubeInsideDiameter : kDefaultTubeInsideDiameter;
-        result = CalcCorrectedAndRelativePressures(C, R, P, t, po.get(), m_data.GetPoAndT().temperatureType,
+        result = CalcCorrectedAndRelativePressures(C, R, P, t, po.get(), m_data.GetPoAndT().PairInUse().temperatureType,
                                                    m_inputs.thermalTranspiration, d, sigma);
         // Quantities adsorbed rest on the measured pressures, not the corrected ones.
         if (CalcQuantityAdsorbed(Q, P, D, t, po.get()) == kReduceCannotReduce)

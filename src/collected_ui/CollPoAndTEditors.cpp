@@ -208,11 +208,14 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
 std::uint16_t CGasCollPoAndTEditor::ShownSelection() const
 {
     const CGasCollPoAndT& c = *m_container;
-    std::uint16_t selection = PoAndTDC::GetPoSelection(c.temperatureType, c.PoType);
-    // An entered-only analysis shows a stored kind it cannot use as the
-    // entered one; the stored kind stays until the user chooses.
-    const bool usable = selection == 2 || selection == 3 || selection == 5 || (selection == 0 && c.HasDataForSelection(0));
-    if (m_enteredOnly && !usable)
+    // The pair the reduction uses: points collected in absolute-pressure
+    // mode reduce a stored measured kind as entered, and so it shows.
+    const PoAndTDC::SPair inUse = c.PairInUse();
+    std::uint16_t selection = PoAndTDC::GetPoSelection(inUse.temperatureType, inUse.poType);
+    // Entered points (no collection flag of their own) show an unusable
+    // stored kind as entered too; the stored kind stays until the user
+    // chooses.
+    if (m_enteredOnly && !c.IsOfferedWithoutMeasurement(selection))
         selection = 5;
     if (selection == 4 && !c.GetFieldFlag(1049) && !m_short)
         selection = 8;
@@ -354,11 +357,14 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
 void CSeparateCollPoAndTEditor::ShowStoredChoice()
 {
     const CGasCollPoAndT& c = *m_container;
-    // An entered-only analysis shows a measured kind as entered; the stored
-    // kind stays until the user chooses.
-    const bool unusable = m_enteredOnly && c.PoType != PoEntered && c.PoType != PoCalculateFromT;
-    m_option = PoOptionFromPoType(unusable ? std::uint16_t{PoEntered} : c.PoType);
-    m_temperatureType = c.temperatureType <= 1 ? c.temperatureType : 0;
+    // The pair the reduction uses (a measured kind of points collected in
+    // absolute-pressure mode counts as entered); entered points show a
+    // measured kind as entered too. The stored kind stays until the user
+    // chooses.
+    const PoAndTDC::SPair inUse = c.PairInUse();
+    const bool unusable = m_enteredOnly && inUse.poType != PoEntered && inUse.poType != PoCalculateFromT;
+    m_option = PoOptionFromPoType(unusable ? std::uint16_t{PoEntered} : inUse.poType);
+    m_temperatureType = inUse.temperatureType <= 1 ? inUse.temperatureType : 0;
     UpdateControls();
 }
 
@@ -398,12 +404,13 @@ void CSeparateCollPoAndTEditor::OnValueChanged()
 void CSeparateCollPoAndTEditor::CheckMeasuredValues()
 {
     CGasCollPoAndT& c = *m_container;
-    if (c.PoType != PoCalculateFromPsat && c.temperatureType != TempCalculatedFromPo)
+    const PoAndTDC::SPair inUse = c.PairInUse();
+    if (inUse.poType != PoCalculateFromPsat && inUse.temperatureType != TempCalculatedFromPo)
         return;
     const std::shared_ptr<CPoAndT> source = c.GetPoSource();
     if (!source)
         return;
-    if (c.PoType == PoCalculateFromPsat) {
+    if (inUse.poType == PoCalculateFromPsat) {
         const CGasCollPressTable& points = m_data->GetPressureTable();
         for (std::uint16_t i = 0; i < points.GetCount(); ++i) {
             const std::uint32_t ms = static_cast<std::uint32_t>(points.GetAt(i).GetMinutes()) * 60000u;
@@ -422,7 +429,7 @@ void CSeparateCollPoAndTEditor::CheckMeasuredValues()
             return;
         }
     }
-    if (c.temperatureType == TempCalculatedFromPo && source->GetAnalysisTemperature() <= 0.0) {
+    if (inUse.temperatureType == TempCalculatedFromPo && source->GetAnalysisTemperature() <= 0.0) {
         c.temperatureType = TempEntered;
         m_temperatureType = TempEntered;
         m_temperatureField->UpdateControl();

@@ -12,6 +12,27 @@ bool CPrepDegasTable::Append(const SStep& step)
     return true;
 }
 
+bool CPrepDegasTable::Insert(const SStep& step, std::uint16_t at)
+{
+    if (m_count >= kMaxSteps || at > m_count)
+        return false;
+    for (std::uint16_t i = m_count; i > at; --i)
+        m_steps[i] = m_steps[i - 1];
+    m_steps[at] = step;
+    ++m_count;
+    return true;
+}
+
+bool CPrepDegasTable::Remove(std::uint16_t at)
+{
+    if (at >= m_count)
+        return false;
+    for (std::uint16_t i = at; i + 1 < m_count; ++i)
+        m_steps[i] = m_steps[i + 1];
+    --m_count;
+    return true;
+}
+
 bool CPrepDegasTable::ReadBody(std::istream& is)
 {
     const std::uint16_t count = bin::Read<std::uint16_t>(is);

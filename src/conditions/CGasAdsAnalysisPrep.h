@@ -43,7 +43,12 @@ public:
 
     std::uint16_t GetCount() const { return m_count; }
     const SStep& GetStep(std::uint16_t i) const { return m_steps[i < kMaxSteps ? i : 0]; }
+    SStep& GetStep(std::uint16_t i) { return m_steps[i < kMaxSteps ? i : 0]; }
     bool Append(const SStep& step);
+    // Inserts before step `at` (at most the count); refused when full.
+    bool Insert(const SStep& step, std::uint16_t at);
+    // Removes step `at`; refused past the last step.
+    bool Remove(std::uint16_t at);
     void Clear() { m_count = 0; }
     // The step table of the report: step number, target temperature, ramp
     // rate of heater kind 3, hold time.

@@ -42,9 +42,14 @@ void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
     CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
     if (child == nullptr)
         return;
-    const auto* file = dynamic_cast<const CCoordSubset*>(page.GetData());
-    CHostedEditors::Adopt(child, std::make_unique<PSatTableEditor>(child, &list, title, file ? file->GetHub() : nullptr,
-                                                                   file ? file->GetFileSpec() : CFileSpec()));
+    // The table holds the page's file, so that its edits reach the page
+    // (the list's range) and the file's other holders; the page edits a
+    // record of the file, not the file's own part.
+    const auto* holder = dynamic_cast<const CKVIEditor*>(&page);
+    const bool held = holder != nullptr && holder->GetFileHub() != nullptr && !holder->GetFileKey().IsNull();
+    CHostedEditors::Adopt(child,
+                          std::make_unique<PSatTableEditor>(child, &list, title, held ? holder->GetFileHub() : nullptr,
+                                                            held ? CFileSpec(holder->GetFileKey().name) : CFileSpec()));
     host->LayoutChild(index);
     host->ShowChild(index, true);
 }

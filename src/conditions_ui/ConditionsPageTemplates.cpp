@@ -165,10 +165,16 @@ void CpfRegisterPrepOptions(int id, bool heating)
     if (heating) {
         b.Check(12506, 0, u"Backfill with the preparation gas"_s);
         b.Static(11707, 0, u"Preparation gas:"_s);
+        b.Add(ui::EControlKind::ComboBox, 12507, 0, CStr(), true);
         b.Check(12509, 0, u"Heat the sample"_s);
         CpfRow(b, 203, u"Target temperature:", 204, 205);
         CpfRow(b, 200, u"Ramp rate:", 201, 202);
         CpfRow(b, 227, u"Hold pressure:", 228, 229);
+        b.Add(ui::EControlKind::Grid, 102);
+        b.Button(2162, 0, u"Insert"_s);
+        b.Add(ui::EControlKind::PushButton, 2164, 0, u"Delete"_s, true);
+        b.Add(ui::EControlKind::PushButton, 2163, 0, u"Append"_s, true);
+        b.Add(ui::EControlKind::PushButton, 2160, 0, u"Clear"_s, true);
         b.Static(12673, 0, u"Elevator:"_s);
         b.Group(12510, 0, u"Elevator"_s);
         CpfRadioIn(b, 12511, u"None", 12510);

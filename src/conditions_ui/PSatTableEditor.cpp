@@ -218,14 +218,28 @@ void PSatTableEditor::UpdateAllFields()
         m_table->Refresh();
 }
 
+void PSatTableEditor::SetModified(bool modified)
+{
+    CKVIEditor::SetModified(modified);
+    if (modified)
+        TellListChanged();
+}
+
 void PSatTableEditor::Close()
 {
-    Hub* h = m_observer.GetHub();
-    if (h && !m_fileKey.IsNull() && IsModified()) {
-        CodeRequest request(0, kRequestChanged);
-        h->NotifyIfRegistered(&m_observer, m_fileKey, request);
-    }
+    if (IsModified())
+        TellListChanged();
     CKVIEditor::Close();
+}
+
+void PSatTableEditor::TellListChanged()
+{
+    // A notice, not a request: the holders show the change, nobody answers.
+    Hub* h = m_observer.GetHub();
+    if (h && !m_fileKey.IsNull() && h->IsRegistered(&m_observer, m_fileKey)) {
+        const CodeRequest changed(0, kRequestChanged);
+        h->Notify(&m_observer, m_fileKey, changed);
+    }
 }
 
 void RegisterPsatTableTemplate()

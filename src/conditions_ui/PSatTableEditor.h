@@ -62,13 +62,19 @@ public:
     PSatTableEditor(CContainer* host, CPsatVsTDC* list, const CStr& name, Hub* hub, const CFileSpec& path);
     ~PSatTableEditor() override;
 
-    // Tells the file's other holders that the list may have changed.
+    // Every change of the list is told to the file's other holders (a
+    // notice of kind 6), so that a Po page open beside the table shows the
+    // list's new range at once; closing an edited table tells them again,
+    // closing an untouched one tells nobody.
+    void SetModified(bool modified) override;
     void Close() override;
     void UpdateAllFields() override;
 
     CPSatVTTable* GetTable() const { return m_table; }
 
 private:
+    void TellListChanged();
+
     CPSatVTTable* m_table;
 };
 

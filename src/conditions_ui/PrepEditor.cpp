@@ -2,12 +2,17 @@
 
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/CGasAdsAnalysisPrep.h"
+#include "conditions_ui/CPrepDegasStepsEditor.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "datafiles/CodeRequest.h"
+#include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 
 int PrepEditorTemplate(const CGasAdsAnalysisCond& conditions)
 {
@@ -34,8 +39,8 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
         return field;
     };
     auto number = [&](unsigned id, double* value, int width, int digits, unsigned label, unsigned unit, double lo,
-                      double hi) {
-        auto* f = new CKVNumericEditField<double>(id, value, width, digits, label, unit);
+                      double hi, const CCompositeUnit& quantity = CCompositeUnit()) {
+        auto* f = new CKVNumericEditField<double>(id, value, width, digits, label, unit, quantity);
         f->SetLimits(lo, hi);
         add(f, mask);
         return f;
@@ -84,6 +89,15 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             add(new CKVCheckField(12506, &p.backfill), 7);
         if (has(11707))
             add(new CKVStaticField(11707), 7);
+        // The gas the preparation backfills with: an adsorptive file loaded
+        // into the conditions' own copy (its compressibility table cleared,
+        // as the file's belongs to another use).
+        if (has(kPrepGasSelector)) {
+            m_gasSelector = new CLocalAdsorptiveCombo(kPrepGasSelector,
+                                                      &conditions.prepBackfillAdsorptive.GetAdsorptivePart());
+            m_gasSelector->SetClearCompressibility(true);
+            add(m_gasSelector, 7);
+        }
         if (has(12509)) {
             auto* heating = new CKVCheckField(12509, &p.heating);
             add(heating, 7);
@@ -93,11 +107,28 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             });
         }
         if (has(204))
-            number(204, &p.heatingTarget, 3, 0, 203, 205, 20.0, 450.0);
+            // In the user's temperature unit (held in degrees Celsius), as
+            // the report lists it.
+            number(204, &p.heatingTarget, 3, 0, 203, 205, 20.0, 450.0, CCompositeUnit({&units::AbsTempInternalC}));
         if (has(201))
             add(new CKVNumericEditField<double>(201, &p.heatingRampRate, 200, 202), mask);
         if (has(228))
-            number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0);
+            number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0, CCompositeUnit({&units::GasPressure}));
+        // The heating steps, editable while the sample is heated.
+        if (has(kStepGrid)) {
+            m_steps = new CPrepDegasStepsEditor(this, kStepGrid, &p.degasSteps);
+            auto button = [&](unsigned id) {
+                auto* b = new CKVButtonField(id);
+                add(b, 7);
+                return b;
+            };
+            CKVButtonField* insert = button(2162);
+            CKVButtonField* remove = button(2164);
+            CKVButtonField* append = button(2163);
+            CKVButtonField* clear = button(2160);
+            m_steps->SetRowButtons(insert, remove, append, clear);
+            AddLockableField(m_steps->GetGrid(), 7);
+        }
         if (has(12673))
             add(new CKVStaticField(12673), mask);
         if (has(12511)) {
@@ -130,6 +161,8 @@ void CGasAdsAnalysisPrepEditor::ApplyHeatingRule()
     const bool heating = m_prep->heating != 0;
     for (unsigned id : {204u, 201u, 228u})
         EnableField(id, heating);
+    if (m_steps)
+        m_steps->SetReadOnly(!heating);
 }
 
 void CGasAdsAnalysisPrepEditor::OnElevatorChosen()
@@ -143,6 +176,10 @@ void CGasAdsAnalysisPrepEditor::OnElevatorChosen()
 void CGasAdsAnalysisPrepEditor::Undo()
 {
     CKVIEditor::Undo();
+    if (m_gasSelector)
+        m_gasSelector->RestoreAdsorptive();
+    if (m_steps)
+        m_steps->Refresh();
     m_elevator = m_prep->elevatorOperation <= 2 ? m_prep->elevatorOperation : 0;
     UpdateAllFields();
     if (m_prep->GetFieldFlag(1042))

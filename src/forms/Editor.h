@@ -112,6 +112,8 @@ public:
     void SetTitleFormat(const CStr& format, const std::vector<const CUnitCategory*>& units);
     void UpdateTitle();
     const SHubKey& GetFileKey() const { return m_fileKey; }
+    // The hub the editor's file is held through (null without one).
+    Hub* GetFileHub() const { return m_observer.GetHub(); }
     const std::vector<SLockField>& GetLockFields() const { return m_lockFields; }
 
 protected:

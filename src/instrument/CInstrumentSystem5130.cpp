@@ -94,7 +94,8 @@ SStandardWindowSizes StandardWindowSizes(int numPorts)
     return sizes;
 }
 
-SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available, const CInstConfig5130* config)
+SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available, const CInstConfig5130* config,
+                                   const std::function<CStr(std::size_t)>& stepTitle)
 {
     SScriptLogText out;
     if (!record || !config || available < kLogHeader)
@@ -118,6 +119,8 @@ SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t avail
             for (int i = 0; i < kMaxLogValues; ++i)
                 format % static_cast<double>(i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0.0f);
             out.text = format.Str();
+        } else if (stepTitle && std::min(length, available) >= kLogHeader + 2) {
+            out.text = stepTitle(wire::U16(record, kLogHeader));
         }
         break;
     case 1:
@@ -220,7 +223,8 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
             [config](const std::uint8_t* record, CScrLogMonitor& m) {
                 std::uint16_t length = 0;
                 std::memcpy(&length, record, 2);
-                const SScriptLogText item = FormatScriptLogItem(record, length, config.get());
+                const SScriptLogText item = FormatScriptLogItem(
+                    record, length, config.get(), [&m](std::size_t step) { return m.GetStepTitle(step); });
                 if (!item.valid)
                     return;
                 if (item.flags & (1u << 12))

@@ -45,8 +45,10 @@ struct SScriptLogText {
 // Formats a script log record (u16 length at 0, u32 time at 4, u16 code at 8,
 // u16 flags at 10, u16 kind at 12, u32 parameters from 16). The parameter
 // count comes from the record's length, bounded by the bytes there are.
-SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available,
-                                   const CInstConfig5130* config);
+// Code 0 of kind 0 names a step of the running script by its index (u16 at
+// 16): its text is stepTitle(index), empty without one.
+SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t available, const CInstConfig5130* config,
+                                   const std::function<CStr(std::size_t)>& stepTitle = {});
 
 class CInstrumentSystem5130;
 // The analysis library's controllers of a unit (the analysis kinds it has),

@@ -239,6 +239,12 @@ void CScrCommTransport::SetScriptName(const CStr& name, std::int32_t value)
     }
 }
 
+void CScrCommTransport::NameScriptSteps(std::vector<CStr> titles)
+{
+    if (m_log)
+        m_log->NameSteps(std::move(titles));
+}
+
 void CScrCommTransport::SetStepCount(std::int32_t count)
 {
     m_stepCount = count;

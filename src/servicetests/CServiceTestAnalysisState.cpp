@@ -273,8 +273,15 @@ bool CServiceTestAnalysisState::CompileScript(std::vector<std::uint8_t>& buffer,
     script.Compile(compiled, &context);
     buffer = compiled.DetachBuffer();
     steps = script.GetStepCount();
-    if (CScrCommTransport* channel = m_wizard.GetUnit().transport)
+    if (CScrCommTransport* channel = m_wizard.GetUnit().transport) {
         channel->SetStepCount(steps);
+        // The analyzer's log names a step by its index; its log lines show
+        // the step's title.
+        std::vector<CStr> titles;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(steps); ++i)
+            titles.push_back(script.GetStepTitle(i));
+        channel->NameScriptSteps(std::move(titles));
+    }
     return !compiled.IsOverflow();
 }
 

@@ -21,6 +21,7 @@
 #include "link/LinkTestSupport.h"
 #include "link/OperationRecord.h"
 #include "link/WireBytes.h"
+#include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "sample/CSampleInformation.h"
@@ -214,13 +215,21 @@ TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
         sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
         ASSERT_TRUE(sample->SaveAs(CFileSpec()));
     };
+    // The run also stamps the lab's free-space factor of the moment into the
+    // collected data, which the reduction then uses (0 while the settings
+    // switch it off).
     struct SCase {
         std::uint16_t mode;
         std::uint8_t id;
         std::vector<std::uint8_t> data;
+        bool factorOff;
+        double factor;
     };
-    for (const SCase& k : {SCase{0, kMsgStartPort, {2}}, SCase{1, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}}}) {
+    os::GetSettingsFile().WriteDouble("private", "FSFactor", 0.004);
+    for (const SCase& k :
+         {SCase{0, kMsgStartPort, {2}, false, 0.004}, SCase{1, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}, true, 0.0}}) {
         SCOPED_TRACE(k.mode);
+        os::GetSettingsFile().WriteInt("Testing", "DisableFSFactor", k.factorOff ? 1 : 0);
         state.reset();
         // Fresh files: a started file is taken by its run.
         const std::string first = "FIRST" + std::to_string(k.mode) + ".SMP";
@@ -250,8 +259,11 @@ TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
         EXPECT_EQ(data->GetInstrumentNumber(), config->GetUnitNumber());
         EXPECT_EQ(data->GetSerialNumber(), config->GetSerial());
         EXPECT_EQ(data->GetInstrumentType(), config->GetInstrumentTypeCode());
+        EXPECT_EQ(data->GetFreeSpaceFactor(), k.factor);
         state->Stop(false);
     }
+    os::GetSettingsFile().DeleteKey("Testing", "DisableFSFactor");
+    os::GetSettingsFile().DeleteKey("private", "FSFactor");
 }
 
 TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecord)

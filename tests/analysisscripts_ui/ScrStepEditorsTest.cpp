@@ -6,6 +6,7 @@
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlMoveElevatorStep.h"
 #include "analysisscripts/CScrAnlSetDegasTempStep.h"
+#include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "analysisscripts_ui/CScrAnlOutputStepEditors.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts_ui/CScrAnlScriptSubedit.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -534,6 +536,50 @@ TEST_F(ScrStepEditors, HeaterTargetsAreEditedInTheUsersTemperatureUnit)
     EXPECT_EQ(degasSeen.label, u"Target (\u00B0C):"_s);
     EXPECT_NEAR(degasSeen.typed, 423.15, 1e-3);
     units::AbsTemp.SetActiveUnit(before);
+}
+
+// The repeat editor's vacuum slope is typed in the user's outgas-rate unit
+// and held in micrometres of mercury per minute, the unit the analyzer
+// takes; the step's list names the same unit. The pressure slope is taken
+// as typed. A cancel leaves the step as it was.
+TEST_F(ScrStepEditors, RepeatEditorTakesTheVacuumSlopeInTheUsersOutgasRateUnit)
+{
+    const std::int16_t before = units::GasOutgasRate.GetActiveUnit();
+    units::GasOutgasRate.SetActiveUnit(32); // Pa/min
+    RegisterBlockStepTemplates();
+    CScrAnlRepeatStart step;
+    step.RepeatKind = 2;
+    step.VacuumSlope = 100.0;
+    step.PressureSlope = 100.0;
+    CStr shown, label, pressureShown;
+    double typed = 0.0;
+    {
+        using E = CScrAnlRepeatStartEditor;
+        E editor(nullptr, step, true);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = editor.GetWnd();
+            auto* number = dynamic_cast<CKVNumericEditField<double>*>(editor.FindField(E::kVacuumSlope));
+            if (w && number) {
+                shown = w->FindControl(E::kVacuumSlope)->GetText();
+                label = w->FindControl(E::kVacuumSlopeLabel)->GetText();
+                pressureShown = w->FindControl(E::kPressureSlope)->GetText();
+                EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/repeat_step_editor.png"));
+                w->FindControl(E::kVacuumSlope)->SetText(u"150"_s);
+                number->ReadValue(typed);
+            }
+            if (w)
+                w->FindControl(ui::kIdCancel)->Click();
+        });
+        editor.RunModal();
+    }
+    EXPECT_NEAR(std::stod(shown.Trim().ToUtf8()), 13.3322, 1e-9) << shown.ToUtf8();
+    EXPECT_EQ(label, u"Slope (Pa/min):"_s);
+    EXPECT_NEAR(std::stod(pressureShown.Trim().ToUtf8()), 100.0, 1e-9) << pressureShown.ToUtf8();
+    EXPECT_NEAR(typed, 150.0 / 0.133322, 1e-6) << "typed in Pa/min, held in micrometres of mercury per minute";
+    EXPECT_EQ(step.VacuumSlope, 100.0) << "cancelled";
+    const CStr list = step.GetListText();
+    EXPECT_GE(list.Find(u"13.332200 Pa/min"_s), 0) << list.ToUtf8();
+    units::GasOutgasRate.SetActiveUnit(before);
 }
 
 } // namespace

@@ -97,6 +97,10 @@ TEST_F(CollectedDataTest, VersionThreeTakesTheFactorsFromTheSettings)
     os::GetSettingsFile().WriteInt("Testing", "DisableFSFactor", 0);
     os::GetSettingsFile().WriteDouble("private", "FSFactor", 0.005);
     CGasAdsCollectedData data(nullptr);
+    // Collected data not yet written (a new sample of entered points)
+    // reduce with the factor a new analysis would take, the lab's setting.
+    EXPECT_EQ(data.GetFreeSpaceFactor(), 0.005);
+    data.SetFreeSpaceFactor(0.0);
     ASSERT_TRUE(ReadFrom(data, body));
     EXPECT_EQ(data.GetFreeSpaceFactor(), 0.005);
 }

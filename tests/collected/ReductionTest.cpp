@@ -356,3 +356,50 @@ TEST_F(ReductionTest, TranspirationCorrectsPressuresButNotQuantities)
     EXPECT_LT(corrected[1][0], 0.05); // the bath side holds less pressure at low pressure
     EXPECT_EQ(adsorbed[1], adsorbed[0]);
 }
+
+// Points collected in absolute-pressure mode have no measured Po: a stored
+// measured kind (an older program wrote it) reduces as entered, while a kind
+// the editor offers for such points stays; the file keeps its pair.
+TEST_F(ReductionTest, AbsoluteCollectionReducesAMeasuredKindWithTheEnteredPo)
+{
+    struct Case {
+        std::initializer_list<int> flags;
+        PoAndTDC::SPair stored;
+        bool absolute;
+        PoAndTDC::SPair inUse;
+        double po; // mmHg the relative pressures rest on
+    };
+    const Case cases[] = {
+        {{}, {PoMeasureEach, TempEntered}, false, {PoMeasureEach, TempEntered}, 700.0},
+        {{}, {PoMeasureEach, TempEntered}, true, {PoEntered, TempEntered}, 760.0},
+        {{}, {PoMeasureInterval, TempCalculatedFromPo}, true, {PoEntered, TempEntered}, 760.0},
+        {{}, {PoMeasureOverSource, TempEntered}, true, {PoEntered, TempEntered}, 760.0},
+        {{}, {PoEntered, TempCalculatedFromPo}, true, {PoEntered, TempCalculatedFromPo}, 760.0},
+        {{}, {PoCalculateFromT, TempEntered}, true, {PoCalculateFromT, TempEntered}, -1.0},
+        {{1044}, {PoMeasureEach, TempEntered}, true, {PoEntered, TempEntered}, 760.0},
+        {{1044}, {PoMeasureSample, TempCalculatedFromPo}, true, {PoEntered, TempCalculatedFromPo}, -1.0},
+        {{1044}, {PoCalculateFromT, TempEntered}, true, {PoCalculateFromT, TempEntered}, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.poType << "/" << c.stored.temperatureType << " absolute "
+                                        << c.absolute << " separate " << (c.flags.size() != 0));
+        UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        SetUpSources(data);
+        CGasCollPoAndT& po = data.GetPoAndT();
+        ASSERT_TRUE(po.measuredPoPoints.SetPoint(0, 700.0, 10));
+        ASSERT_TRUE(po.intervalPoPoints.SetPoint(0, 710.0, 10));
+        ASSERT_TRUE(po.overSourcePoPoints.SetPoint(0, 720.0, 10));
+        po.PoType = c.stored.poType;
+        po.temperatureType = c.stored.temperatureType;
+        data.GetPressureTable().Rows().SetAbsoluteCollection(c.absolute);
+        EXPECT_EQ(po.PairInUse(), c.inUse);
+        if (c.po > 0.0) {
+            data.SetPoint(0, 350.0, 50.0, 20, true);
+            ASSERT_NE(CIsothermReduction(data, {}).Reduce().status, kReduceCannotReduce);
+            EXPECT_DOUBLE_EQ(data.GetPressureTable().GetAt(0).ValueAtConst(1), 350.0 / c.po);
+        }
+        EXPECT_EQ(po.PoType, c.stored.poType);
+        EXPECT_EQ(po.temperatureType, c.stored.temperatureType);
+    }
+}

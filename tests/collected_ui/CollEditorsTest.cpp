@@ -182,6 +182,42 @@ TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
     EXPECT_TRUE(Enabled(second.GetWnd(), 11712));
 }
 
+// Points collected in absolute-pressure mode reduce a stored measured kind
+// with the entered Po; both editors show that kind, whoever opens them, and
+// opening them still writes nothing.
+TEST_F(CollEditorsTest, AbsoluteCollectionShowsTheKindTheReductionUses)
+{
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.enteredPo.SetValue(760.0);
+    ASSERT_TRUE(po.measuredPoPoints.SetPoint(0, 700.0, 10));
+    po.havePoOverSample = 1;
+    po.poOverSample.SetValue(705.0);
+    data.GetPressureTable().Rows().SetAbsoluteCollection(true);
+
+    po.PoType = PoMeasureEach;
+    {
+        CGasCollPoAndTEditor editor(po.GetEditorFormId(), data, &host, false);
+        EXPECT_EQ(editor.GetSelection(), 5);
+        EXPECT_TRUE(Checked(editor.GetWnd(), 11715));
+        EXPECT_FALSE(editor.IsModified());
+    }
+    ASSERT_NE(po.GetPoSource(), nullptr);
+    EXPECT_DOUBLE_EQ(po.GetPoSource()->GetMeanPo(), 760.0);
+    EXPECT_EQ(po.PoType, PoMeasureEach) << "the file keeps its pair";
+
+    owner.UseFlags({1044});
+    po.PoType = PoMeasureSample;
+    ASSERT_TRUE(OpenCollPoAndTEditor(po, po.GetEditorFormId(), &host, data, false));
+    std::unique_ptr<Editor> owned(host.GetEditors().back());
+    auto* separate = dynamic_cast<CSeparateCollPoAndTEditor*>(owned.get());
+    ASSERT_NE(separate, nullptr);
+    EXPECT_EQ(separate->GetOption(), 6);
+    EXPECT_TRUE(Checked(separate->GetWnd(), 12606));
+    EXPECT_DOUBLE_EQ(po.GetPoSource()->GetMeanPo(), 760.0);
+    EXPECT_EQ(po.PoType, PoMeasureSample);
+    EXPECT_EQ(observer.calls, 0);
+}
+
 TEST_F(CollEditorsTest, ChoiceWritesTellsTheObserversAndUndoRestores)
 {
     CGasCollPoAndT& po = data.GetPoAndT();

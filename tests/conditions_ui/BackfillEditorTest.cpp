@@ -1,18 +1,27 @@
 // The backfill page: the gas list from the adsorptive folder with the stored
 // name selected, a picked gas stored by name, and clearing the backfill
-// answered with No.
+// answered with No. The preparation page of a heating model: the gas the
+// preparation backfills with, chosen from the adsorptive folder.
 
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/CGasAdsAnalysisBackf.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/PrepEditor.h"
+#include "datafiles/CSubsetOptions.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "conditions_ui/CGasAdsAnalysisBackfEditor.h"
 #include "forms/CContainer.h"
 #include "forms/CKVComboBoxField.h"
 #include "foundation/CLogger.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 
 #include "conditions/GasFilesFixture.h"
 #include "support/QtTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -63,6 +72,43 @@ TEST_F(BackfillEditorTest, GasListAndTheBackfillQuestion)
     EXPECT_TRUE(asked);
     editor.Undo();
     EXPECT_EQ(backfill.gasName, u"n2"_s) << "undo gives the opening state back";
+}
+
+// On a heating model (flag 1042) the preparation page offers the adsorptive
+// files for the preparation backfill: the chosen file's gas becomes the
+// conditions' own copy, and undo gives the opening gas back.
+TEST_F(BackfillEditorTest, ThePreparationPageChoosesTheGasItBackfillsWith)
+{
+    MakeBackfillGas("argon.ADP", u"Ar"_s);
+    auto flags = std::make_shared<CSubsetOptions>();
+    flags->SetFieldFlag(1042, true);
+    RegisterSubsetOptions(u"prep-heating"_s, flags);
+    CGasAdsAnalysisCond conditions(nullptr);
+    conditions.UseSubsetOptions(u"prep-heating"_s);
+    conditions.prepBackfillAdsorptive.SetAdsorptiveName(u"N2"_s);
+    conditions.prepBackfillAdsorptive.SetDescription(u"Nitrogen"_s);
+    conditions.analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+    {
+        CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(conditions), conditions, &m_host);
+        CLocalAdsorptiveCombo* selector = page.GetGasSelector();
+        ASSERT_NE(selector, nullptr);
+        ui::IControl* combo = page.GetWnd()->FindControl(CGasAdsAnalysisPrepEditor::kPrepGasSelector);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->IsEnabled());
+        int argon = -1;
+        for (int i = 0; i < selector->GetItemCount(); ++i)
+            if (selector->GetItemText(i) == u"Ar"_s)
+                argon = i;
+        ASSERT_GE(argon, 1) << "the adsorptive folder's files follow the current gas";
+        EXPECT_EQ(selector->GetItemText(0), u"Nitrogen"_s);
+        combo->ChooseItem(argon);
+        EXPECT_TRUE(page.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/preparation_page_heating.png"));
+        EXPECT_EQ(conditions.prepBackfillAdsorptive.GetAdsorptiveName(), u"Ar"_s);
+        EXPECT_EQ(conditions.analysisAdsorptive.GetAdsorptiveName(), u"N2"_s) << "only the preparation gas";
+        page.Undo();
+        EXPECT_EQ(conditions.prepBackfillAdsorptive.GetAdsorptiveName(), u"N2"_s);
+    }
+    ClearSubsetOptionsRegistry();
 }
 
 } // namespace

@@ -9,17 +9,23 @@
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "conditions_ui/PSatTableEditor.h"
+#include "conditions/CGasAdsAnalysisPrep.h"
+#include "forms/CKVGridField.h"
 #include "gasprops/CPsatVsT.h"
+#include "gasprops/CPsatVsTDC.h"
 #include "forms/CContainer.h"
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
+#include "conditions_ui/CPrepDegasStepsEditor.h"
 #include "conditions_ui/PrepEditor.h"
 #include "datafiles/CodeRequest.h"
 #include "forms/CKVField.h"
+#include "foundation/UnitCategories.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -290,6 +296,37 @@ TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
     SetPsatTableOpener({});
 }
 
+// The Po page names the range of the Psat gas's list; an edit in the list's
+// table, opened from the page, shows in that range at once.
+TEST_F(PageEditorTest, ThePoPageShowsTheRangeOfTheEditedPsatTable)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoCalculateFromPsat;
+    CPsatVsTDC& list = cond->poAndT.psatGasPsatVsT;
+    list.Clear();
+    list.AddPoint(700.0, 77.0);
+    list.AddPoint(760.0, 77.4);
+    InstallConditionsEditors();
+    CPsatChildHost frame;
+    {
+        CCombinedPoAndTEditor page(PoAndTEditorTemplate(*cond, false), *cond, &frame, false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(Control(w, 11755), nullptr);
+        EXPECT_GE(Control(w, 11755)->GetText().Find(u"760"_s), 0) << Control(w, 11755)->GetText().ToUtf8();
+        ClickOn(w, 11754);
+        ASSERT_EQ(frame.children.size(), 1u);
+        auto* table = dynamic_cast<PSatTableEditor*>(frame.children[0]->GetEditors()[0]);
+        ASSERT_NE(table, nullptr);
+        table->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"905"_s);
+        ASSERT_DOUBLE_EQ(list.GetPsat(1), 905.0);
+        const CStr range = Control(w, 11755)->GetText();
+        EXPECT_GE(range.Find(u"905"_s), 0) << range.ToUtf8();
+        EXPECT_LT(range.Find(u"760"_s), 0) << range.ToUtf8();
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+    }
+    SetPsatTableOpener({});
+}
+
 TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 {
     // The classic model: an analysis value of 45 shows as 0 (what a run
@@ -377,6 +414,61 @@ TEST_F(PageEditorTest, PagesFollowTheFileState)
 } // namespace
 
 namespace {
+
+// A heating model's preparation page edits the heating steps: the grid
+// shows the stored steps, takes rows and values while the sample is heated,
+// is read-only while it is not, and undo gives the steps back.
+TEST_F(PageEditorTest, PreparationPageEditsTheHeatingSteps)
+{
+    auto cond = NewConditions({1042});
+    CGasAdsAnalysisPrep& prep = cond->preparation;
+    prep.heating = 1;
+    CPrepDegasTable::SStep first;
+    first.targetTemperature = 120.0;
+    first.rampRates[CPrepDegasStepsEditor::kRampIndex] = 5.0;
+    first.holdTime = 30;
+    ASSERT_TRUE(prep.degasSteps.Append(first));
+    CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+    ui::IWindow* w = page.GetWnd();
+    CPrepDegasStepsEditor* steps = page.GetStepsEditor();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->GetRowCount(), 1);
+    EXPECT_DOUBLE_EQ(steps->GetCellValue(0, 0), 120.0);
+    EXPECT_DOUBLE_EQ(steps->GetCellValue(0, 1), 5.0);
+    EXPECT_DOUBLE_EQ(steps->GetCellValue(0, 2), 30.0);
+    EXPECT_FALSE(page.IsModified()) << "opening writes nothing";
+    EXPECT_TRUE(w->SaveImage(Png("preparation_page_steps.png")));
+    // The heating target is held in degrees Celsius and shown and typed in
+    // the user's temperature unit, with the unit beside it.
+    EXPECT_NEAR(std::stod(Control(w, 204)->GetText().Trim().ToUtf8()), units::AbsTempInternalC.ToDisplay(30.0), 0.5);
+    EXPECT_EQ(Control(w, 205)->GetText(), units::AbsTempInternalC.GetUnitText());
+    const CStr typed = CStr::FromUtf8(std::to_string(units::AbsTempInternalC.ToDisplay(150.0)));
+    TypeInto(w, 204, typed.GetWide());
+    EXPECT_NEAR(prep.heatingTarget, 150.0, 0.5) << "whole degrees as shown";
+
+    ClickOn(w, 2163); // append
+    ASSERT_EQ(prep.degasSteps.GetCount(), 2u);
+    // 200 °C, typed in the user's temperature unit.
+    const double shown = units::AbsTempInternalC.ToDisplay(200.0);
+    steps->GetGrid()->EditCellAsUser(1, 0, CStr::FromUtf8(std::to_string(shown)));
+    steps->GetGrid()->EditCellAsUser(1, 1, u"99"_s);
+    EXPECT_NEAR(prep.degasSteps.GetStep(1).targetTemperature, 200.0, 1e-6);
+    EXPECT_LE(prep.degasSteps.GetStep(1).rampRates[CPrepDegasStepsEditor::kRampIndex], 20.0)
+        << "a rate beyond the mantle's is not stored";
+    EXPECT_TRUE(page.IsModified());
+
+    ClickOn(w, 12509); // heating off: the steps do not apply
+    EXPECT_EQ(prep.heating, 0);
+    EXPECT_TRUE(steps->AreCellsReadOnly());
+    EXPECT_FALSE(Enabled(w, 2163));
+    ClickOn(w, 12509);
+    EXPECT_FALSE(steps->AreCellsReadOnly());
+
+    page.Undo();
+    EXPECT_EQ(prep.degasSteps.GetCount(), 1u);
+    EXPECT_EQ(steps->GetRowCount(), 1);
+    EXPECT_DOUBLE_EQ(prep.degasSteps.GetStep(0).targetTemperature, 120.0);
+}
 
 TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
 {

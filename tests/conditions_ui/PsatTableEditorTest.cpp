@@ -1,15 +1,21 @@
 // The saturation-pressure table editor: proposed values of new rows, the
 // pressure order, the limits of 2 and 10 points, the blank-zero numeric
-// cell, and opening an editor that changes nothing.
+// cell, opening an editor that changes nothing, and what the other holders
+// of the file hear.
 
 #include "conditions_ui/PSatTableEditor.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CodeRequest.h"
+#include "datafiles/Hub.h"
 #include "forms/CContainer.h"
 #include "forms/CKVBaseGridCell.h"
 #include "forms/CKVGridField.h"
 #include "forms/GridNumericCells.h"
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CPsatVsTDC.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +141,67 @@ TEST_F(PsatTableEditorTest, OpeningShowsDefaultRowsWithoutWritingThem)
     EXPECT_DOUBLE_EQ(list.GetTemperature(1), 0.2);
     EXPECT_TRUE(editor->IsModified());
     EXPECT_TRUE(editor->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/psat_table_editor.png"));
+}
+
+// Another holder of the file (the Po page or the adsorptive editor): answers
+// the state query and counts the change notices.
+class PsatFileHolder : public CBaseKVI {
+public:
+    PsatFileHolder(Hub* hub, const CFileSpec& file, std::uint16_t state) : CBaseKVI(hub), m_state(state)
+    {
+        hub->Register(this, 0, file.GetFullPath(), 1);
+    }
+    ~PsatFileHolder() override { GetHub()->Unregister(this); }
+    void OnHubNotify(const SHubKey&, const CBaseRequest& notification) override
+    {
+        if (notification.GetFlags() == CodeRequest::kFlags && notification.GetClass() == 6)
+            ++changes;
+    }
+    int OnHubRequest(const SHubKey&, CBaseRequest& request) override
+    {
+        if (auto* code = dynamic_cast<CodeRequest*>(&request); code && code->GetClass() == CodeRequest::kStatusQuery) {
+            code->SetCode(m_state);
+            return 1;
+        }
+        return 2;
+    }
+    int changes = 0;
+
+private:
+    std::uint16_t m_state;
+};
+
+// The editor takes the file's state at opening (a file an analysis holds
+// locks the table) and tells the other holders of the file of every change
+// of the list, and again when an edited table closes; an untouched table
+// tells nobody.
+TEST_F(PsatTableEditorTest, EditsOfTheTableAreToldToTheOtherHolders)
+{
+    struct SCase {
+        std::uint16_t state;
+        bool edit, gridEnabled;
+    };
+    const CFileSpec file(u"/data/N2-method.SMP"_s);
+    for (const SCase c : {SCase{8, true, true}, SCase{8, false, true}, SCase{2, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.state << (c.edit ? " edited" : ""));
+        Hub hub;
+        PsatFileHolder holder(&hub, file, c.state);
+        CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}});
+        auto editor = std::make_unique<PSatTableEditor>(&m_host, &list, u"Nitrogen"_s, &hub, file);
+        ui::IControl* grid = editor->GetWnd()->FindControl(PSatTableEditor::kGridId);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->IsEnabled(), c.gridEnabled);
+        EXPECT_EQ(holder.changes, 0) << "opening tells nobody";
+        if (c.edit) {
+            editor->GetTable()->GetGrid()->EditCellAsUser(1, 0, u"765"_s);
+            EXPECT_GE(holder.changes, 1) << "the edit is told at once";
+        }
+        const int beforeClose = holder.changes;
+        editor->Close();
+        EXPECT_EQ(holder.changes, beforeClose + (c.edit ? 1 : 0));
+        editor.reset();
+        ui::ProcessEvents();
+    }
 }
 
 TEST(GridNumericCells, BlankZeroAndColumnHelpers)

@@ -211,6 +211,21 @@ TEST_F(InstrumentSystem, ScriptLogItemTakesOnlyTheParametersItHolds)
     EXPECT_EQ(item.text, CStr(30284)) << "message 3 of kind 1";
     EXPECT_FALSE(FormatScriptLogItem(record.data(), 10, &config).valid);
     EXPECT_FALSE(FormatScriptLogItem(record.data(), record.size(), nullptr).valid);
+
+    // Code 0 names a step by the index it holds; a record too short to hold
+    // one names none.
+    wire::Put<std::uint16_t>(record.data(), 8, 0);
+    wire::Put<std::uint16_t>(record.data(), 12, 0);
+    wire::Put<std::uint16_t>(record.data(), 16, 4);
+    std::vector<std::size_t> asked;
+    auto title = [&asked](std::size_t step) {
+        asked.push_back(step);
+        return u"5. Wait"_s;
+    };
+    EXPECT_EQ(FormatScriptLogItem(record.data(), record.size(), &config, title).text, u"5. Wait"_s);
+    wire::Put<std::uint16_t>(record.data(), 0, 16);
+    EXPECT_TRUE(FormatScriptLogItem(record.data(), record.size(), &config, title).text.IsEmpty());
+    EXPECT_EQ(asked, std::vector<std::size_t>{4});
 }
 
 // In secure-account mode manual control is off while the unit is busy and

@@ -6,7 +6,9 @@
 
 #include "ServiceTestFixture.h"
 
+#include "analysisscripts/CScrLogMonitor.h"
 #include "foundation/CFormat.h"
+#include "link/WireBytes.h"
 #include "sample/CSampleLog.h"
 #include "scripttest/CScrWndStatus.h"
 #include "servicetests/CServiceTestAnalysisState.h"
@@ -187,6 +189,52 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
     loop.RunPending();
     EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateClosed);
     EXPECT_FALSE(config->IsBusy());
+}
+
+// The analyzer's log names a step of the running script by its index; the
+// unit's log shows that step's title (its number and what it does).
+TEST_F(ServiceTestFixture, TheAnalyzersLogNamesTheRunningStepByItsTitle)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "LEAK0002.SVT"), 3);
+    CServiceTestController* controller = Controller(EServiceTestKind::ServiceTest);
+    CServiceTestWizard& wizard = controller->GetWizard();
+    wizard.Start();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    CServiceTestAnalysisState* run = wizard.GetRunState();
+    ASSERT_NE(run, nullptr);
+    CScrLogMonitor* monitor = unit->GetScriptLogMonitor(false);
+    ASSERT_NE(monitor, nullptr);
+
+    // Record: length, number, time, code 0, flag "show", kind 0, step index.
+    struct SCase {
+        std::uint16_t step;
+        const char* title; // the step's number and kind as its list shows it
+    };
+    const CScrAnlScript& script = run->GetSample()->GetConditions()->GetScript();
+    for (const SCase c : {SCase{0, "1. "}, SCase{2, "3. "}, SCase{40, nullptr}}) {
+        SCOPED_TRACE(c.step);
+        std::vector<std::uint8_t> record(20, 0);
+        wire::Put<std::uint16_t>(record.data(), 0, 20);
+        wire::Put<std::uint16_t>(record.data(), 10, 1u << 12);
+        wire::Put<std::uint16_t>(record.data(), 16, c.step);
+        presenter.notices.clear();
+        monitor->OnRecord(record.data());
+        loop.RunPending();
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        if (c.title) {
+            const CStr expected = script.GetStepTitle(c.step);
+            EXPECT_EQ(presenter.notices[0], (FormatFromResource(2185) % config->GetTitle() % expected).Str());
+            EXPECT_EQ(expected.Left(3), CStr::FromUtf8(c.title));
+            EXPECT_GT(expected.GetLength(), 3);
+        } else {
+            EXPECT_LT(presenter.notices[0].Find(u". "), 0) << "no step of that index, no title";
+        }
+    }
+    ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); }));
 }
 
 TEST_F(ServiceTestFixture, AnAbortAsksFirstAndMarksTheSamplesAborted)

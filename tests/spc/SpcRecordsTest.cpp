@@ -4,8 +4,11 @@
 
 #include <limits>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "spc/CSPCData.h"
 #include "spc/CSPCSampleList.h"
 #include "spc/SpcTestSupport.h"
@@ -230,6 +233,39 @@ TEST(SpcOptions, RecordRoundTripsWithSamplesVariablesDestinationAndSeries)
     ASSERT_EQ(copy->GetSeries().GetCount(), 1u);
     EXPECT_EQ(copy->GetSeries().GetData(0, 0).FindValue(108), 200.0);
     EXPECT_TRUE(copy->IsReportSelected(3001));
+
+    // The settings as the export lists them: the sample paths, the chosen
+    // variables by their labels (never the id-0 entry), then the switches.
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
+    CExportOptions labelled;
+    labelled.flag1 = 1; // the labels shown, as the export writes them
+    ASSERT_NE(copy->AddOptionsTable(report, &model, &labelled, nullptr), nullptr);
+    std::string listed;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i))) {
+            // A row's texts, column by column.
+            for (std::size_t r = 0;; ++r) {
+                std::string line;
+                bool any = false;
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+                    const auto* column = table->GetColumn(c) ? table->GetColumn(c)->bound : nullptr;
+                    const bool has = column && r < column->Texts().size();
+                    any = any || has;
+                    line += (c ? "|" : "") + (has ? column->Texts()[r].ToUtf8() : std::string());
+                }
+                if (!any)
+                    break;
+                listed += line + "\n";
+            }
+        }
+    const auto label = [&copy](std::uint16_t id) { return copy->GetVarList().FindVariable(id)->GetLabel(1).ToUtf8(); };
+    const std::string blank = "  |  \n";
+    const std::string settings = blank + CStr(3742).ToUtf8() + "|/data/A.SMP\n|/data/B.SMP\n" + blank +
+                                 CStr(3741).ToUtf8() + "|" + label(108) + "\n|" + label(120) + "\n" + blank +
+                                 CStr(3743).ToUtf8() + "|" + CStr(1481).ToUtf8() + "\n" + CStr(3744).ToUtf8() + "|" +
+                                 CStr(1480).ToUtf8() + "\n";
+    EXPECT_NE(listed.find(settings), std::string::npos) << listed;
 
     // The report types' own records travel beside the options (sections of
     // the file); each round-trips on its own.

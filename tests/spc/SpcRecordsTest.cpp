@@ -7,6 +7,8 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CTimeStamp.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "spc/CSPCData.h"
@@ -266,6 +268,41 @@ TEST(SpcOptions, RecordRoundTripsWithSamplesVariablesDestinationAndSeries)
                                  CStr(3743).ToUtf8() + "|" + CStr(1481).ToUtf8() + "\n" + CStr(3744).ToUtf8() + "|" +
                                  CStr(1480).ToUtf8() + "\n";
     EXPECT_NE(listed.find(settings), std::string::npos) << listed;
+
+    // The reports' header: the first and the last analysis of the series
+    // and the time of the run; "no date" (2293) for both while the series is
+    // empty.
+    const auto infoTexts = [](const CSPCReportOpt& from) {
+        CReportHeaderData header;
+        from.FillReportHeader(header);
+        std::string texts;
+        CReportTableData* info = header.GetInfoTable();
+        for (std::size_t r = 0; info; ++r) {
+            bool any = false;
+            for (std::size_t c = 0; c < info->GetColumnCount(); ++c) {
+                const auto* column = info->GetColumn(c) ? info->GetColumn(c)->bound : nullptr;
+                if (column && r < column->Texts().size()) {
+                    any = true;
+                    texts += column->Texts()[r].ToUtf8() + "|";
+                }
+            }
+            if (!any)
+                break;
+        }
+        return texts;
+    };
+    const std::string noDate = CStr(2293).ToUtf8();
+    const std::string first = CStr(2294).ToUtf8(), last = CStr(2295).ToUtf8();
+    const std::string empty = infoTexts(*MakeOptions());
+    EXPECT_NE(empty.find(first + "|" + noDate + "|" + last + "|" + noDate + "|"), std::string::npos) << empty;
+    copy->GetSeries().InsertByName(Sample(u"B", 86400 * 900));
+    copy->GetSeries().Rebuild();
+    const std::string dated = infoTexts(*copy);
+    EXPECT_NE(dated.find(first + "|" + CTimeStamp(86400 * 800).GetLocaleText().ToUtf8() + "|" + last + "|" +
+                         CTimeStamp(86400 * 900).GetLocaleText().ToUtf8() + "|"),
+              std::string::npos)
+        << dated;
+    EXPECT_NE(dated.find(CStr(2296).ToUtf8() + "|"), std::string::npos) << dated;
 
     // The report types' own records travel beside the options (sections of
     // the file); each round-trips on its own.

@@ -1,7 +1,10 @@
 #include "app/CMainFrameDocumentHost.h"
 
 #include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CContainer.h"
 
 CFileManager* CMainFrameDocumentHost::GetFileManager()
 {
@@ -35,6 +38,40 @@ CContainer* CMainFrameDocumentHost::CreateDocumentFrame(CCoordSubset& part, int 
 {
     CMainFrameBase* frame = GetMainFrameBase();
     return frame ? frame->CreateDocumentFrame(part, flags) : nullptr;
+}
+
+bool CMainFrameDocumentHost::BringFrameForward(const CFileSpec& path)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    CContainer* shown = frame ? frame->FindContainerByFile(path) : nullptr;
+    if (!shown)
+        return false;
+    frame->ActivateContainer(*shown);
+    return true;
+}
+
+CContainer* CMainFrameDocumentHost::OpenDocumentWindow(std::unique_ptr<CCoordSubset> document, bool isNew)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    CSubsetFile* file = document ? document->GetSubsetFile() : nullptr;
+    if (!frame || !file)
+        return nullptr;
+    const CFileSpec path = document->GetFileSpec();
+    if (isNew)
+        frame->RememberNewFile(path, file->GetAttributeGroup());
+    CCoordSubset* raw = document.get();
+    CContainer* container = raw->OpenDocumentFrame();
+    if (!container) {
+        if (isNew)
+            frame->ForgetNewFile(path);
+        return nullptr;
+    }
+    frame->AddContainer(container, raw);
+    frame->AdoptDocument(container, std::move(document));
+    if (isNew)
+        container->SetDataModified(true);
+    frame->ActivateContainer(*container);
+    return container;
 }
 
 namespace {

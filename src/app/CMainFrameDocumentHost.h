@@ -13,6 +13,8 @@ public:
     bool IsMainFrameWindow() override;
     CStr GetFileTypePattern(int kind) override;
     CContainer* CreateDocumentFrame(CCoordSubset& part, int flags) override;
+    bool BringFrameForward(const CFileSpec& path) override;
+    CContainer* OpenDocumentWindow(std::unique_ptr<CCoordSubset> document, bool isNew) override;
 };
 
 // Installs the host over the file subsystem's own (so only once the file

@@ -11,6 +11,7 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <memory>
 
 class CContainer;
 class CCoordSubset;
@@ -35,6 +36,14 @@ public:
     // Creates a document frame on the part (flags 1) and its window; null
     // when the window cannot be made.
     virtual CContainer* CreateDocumentFrame(CCoordSubset& part, int flags) { return nullptr; }
+    // Brings the document window that holds the file to the front; false
+    // when no window holds it.
+    virtual bool BringFrameForward(const CFileSpec& path) { return false; }
+    // Opens the document in a window of its own, which then owns it, in
+    // front; a new document (no file on the disk yet) is shown as changed,
+    // so that closing its window asks to save it. Null (the document gone)
+    // when no window could be made.
+    virtual CContainer* OpenDocumentWindow(std::unique_ptr<CCoordSubset> document, bool isNew) { return nullptr; }
 };
 
 // The process-wide host; null until the application installs one. The host

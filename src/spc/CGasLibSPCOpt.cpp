@@ -371,12 +371,35 @@ bool CGasLibSPCOptFile::SaveAs(const CFileSpec& path)
 
 bool CGasLibSPCOptFile::LoadFrom(const CFileSpec& path, std::int32_t access)
 {
-    if (!m_options.MayLoadOtherOptions())
+    // The own file read again is no other options: the values it keeps are
+    // what it holds.
+    const bool own = path.IsEmpty() || path.IsSamePathAs(GetFileSpec());
+    if (!own && !m_options.MayLoadOtherOptions())
         return true;
     // The report types' sections come with the options (Load).
     const bool loaded = CCoordSubset::LoadFrom(path, access);
-    m_options.GetSeries().SetDefaults();
+    if (!own)
+        m_options.GetSeries().SetDefaults();
     return loaded;
+}
+
+namespace {
+CGasLibSPCOptFile::EditorOpener& OptionsEditorOpener()
+{
+    static CGasLibSPCOptFile::EditorOpener opener;
+    return opener;
+}
+} // namespace
+
+void CGasLibSPCOptFile::SetEditorOpener(EditorOpener opener)
+{
+    OptionsEditorOpener() = std::move(opener);
+}
+
+int CGasLibSPCOptFile::OpenEditor(CContainer* parent)
+{
+    const EditorOpener& opener = OptionsEditorOpener();
+    return opener && parent ? opener(*this, parent) : 0;
 }
 
 const CReportListBase* GetSPCReportPrototypes()

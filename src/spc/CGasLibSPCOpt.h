@@ -21,12 +21,14 @@
 // beside it. Saving applies the keeping rule of the computed values first.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "datafiles/CCoordSubset.h"
 #include "spc/CSPCReportOpt.h"
 
+class CContainer;
 class CFileManager;
 
 // What one computation did, for the callers that care (tests, benchmarks).
@@ -84,8 +86,16 @@ public:
     bool SaveAs(const CFileSpec& path) override;
     // Loads the options of another file over these: with kept values only
     // when the user agrees (not agreeing loads nothing and still answers
-    // true); the kept values are dropped after a load.
+    // true); the kept values are dropped after a load. The own file read
+    // again (an empty path or its own: the changes of a window given up)
+    // neither asks nor drops the values it keeps.
     bool LoadFrom(const CFileSpec& path, std::int32_t access) override;
+
+    // The options editor as the view of the document's window; the window
+    // library installs it (none: no view, 0).
+    using EditorOpener = std::function<int(CGasLibSPCOptFile&, CContainer*)>;
+    static void SetEditorOpener(EditorOpener opener);
+    int OpenEditor(CContainer* parent) override;
 
 private:
     CGasLibSPCOpt m_options;

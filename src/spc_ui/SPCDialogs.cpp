@@ -37,6 +37,8 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/DataFileMessages.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CContainer.h"
+#include "sample_ui/CHostedEditors.h"
 #include "spc/CSPCSampleList.h"
 
 #include <cerrno>
@@ -183,10 +185,7 @@ void RegisterTemplates()
         .Edit(CROBaseEditor::kLogoWidth)
         .Unit(kLogoWidthUnit);
     CReportDestSubEditor::AddControls(editor, true, false, true, false);
-    editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6))
-        .Ok()
-        .Cancel()
-        .Register();
+    editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6)).Register();
 }
 
 } // namespace
@@ -533,11 +532,11 @@ bool CSPCSampleListEditor::CanAccept()
 
 // ---------------------------------------------------------------- options editor
 
-CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document)
-    : CMessageFormDlg(parent, (RegisterTemplates(), kTemplate)), m_document(document)
+CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer* host)
+    : CKVIEditor((RegisterTemplates(), kTemplate), host, &document, document.GetHub(), document.GetFileSpec()),
+      m_document(document)
 {
     CGasLibSPCOpt& options = m_document.GetOptions();
-    options.PushSnapshot();
     ReadReportChoice();
     // Options from another SPC file of the same group (the list shows the
     // SPC folder's files of this file's group).
@@ -549,8 +548,8 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
         AddField(m_optionsFile);
         m_optionsFile->AddCallback(evSelChanged, this, [this](zEvent*) {
             CFileSpec path;
-            if (m_optionsFile->GetSelectedFile(path) && !path.IsEmpty())
-                LoadOptionsFrom(path);
+            if (m_optionsFile->GetSelectedFile(path) && !path.IsEmpty() && LoadOptionsFrom(path))
+                SetModified(true);
             return 0;
         });
     }
@@ -581,44 +580,52 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
     AddField(new CKVCheckField(kWholeFolder, &options.GetSampleList().WholeFolderRef()));
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
+    // Each button's work; true when it changed the options.
     const struct {
         unsigned id;
-        std::function<void()> action;
+        std::function<bool()> action;
     } buttons[] = {
-        {kAddSamples, [this] { AddSamples(); }},
-        {kEditSamples, [this] { EditSamples(); }},
+        {kAddSamples, [this] { return AddSamples(); }},
+        {kEditSamples, [this] { return EditSamples(); }},
         {kVariables,
          [this] {
-             if (m_document.GetOptions().GetVarList().EditVariables()) {
-                 // The table shows every chosen variable.
-                 auto* table = dynamic_cast<CSPCTabularReport*>(
-                     m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId));
-                 for (const std::uint16_t id : m_document.GetOptions().GetVarList().GetIds())
-                     if (table)
-                         table->AddVariable(id);
-             }
+             if (!m_document.GetOptions().GetVarList().EditVariables())
+                 return false;
+             // The table shows every chosen variable.
+             auto* table = dynamic_cast<CSPCTabularReport*>(
+                 m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId));
+             for (const std::uint16_t id : m_document.GetOptions().GetVarList().GetIds())
+                 if (table)
+                     table->AddVariable(id);
+             return true;
          }},
         {kEditReport,
          [this] {
-             if (auto* list = dynamic_cast<CKVCheckListBoxField*>(FindField(kReportList)))
-                 EditReportOfRow(list->GetSelection());
+             auto* list = dynamic_cast<CKVCheckListBoxField*>(FindField(kReportList));
+             return list && EditReportOfRow(list->GetSelection());
          }},
-        {kRunReport, [this] { RunReport(); }},
+        {kRunReport,
+         [this] {
+             RunReport();
+             return false;
+         }},
     };
     for (const auto& b : buttons) {
         auto* button = new CKVButtonField(b.id);
         AddField(button);
         auto action = b.action;
-        button->AddCallback(evClicked, this, [action](zEvent*) {
-            action();
+        button->AddCallback(evClicked, this, [this, action](zEvent*) {
+            if (action())
+                SetModified(true);
             return 0;
         });
     }
     auto* reports = new CKVCheckListBoxField(kReportList);
+    // Choosing a row changes nothing; a tick does (ChooseReportOfRow).
+    reports->StopNotifyingOwner();
     AddField(reports);
     reports->AddCallback(evItemChecked, this, [this, reports](zEvent* e) {
-        if (e->param >= 0 && e->param < static_cast<int>(m_rowsOn.size()))
-            m_rowsOn[static_cast<std::size_t>(e->param)] = reports->IsItemChecked(e->param) ? 1 : 0;
+        ChooseReportOfRow(e->param, reports->IsItemChecked(e->param));
         return 0;
     });
     reports->AddCallback(evSelChanged, this, [this](zEvent* e) {
@@ -628,7 +635,8 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
         return 0;
     });
     reports->AddCallback(evDoubleClicked, this, [this, reports](zEvent*) {
-        EditReportOfRow(reports->GetSelection());
+        if (EditReportOfRow(reports->GetSelection()))
+            SetModified(true);
         return 0;
     });
     // A target of wildcards ("*.PDF") is named after the options file, as
@@ -641,6 +649,9 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile&
     }
     m_destination = std::make_unique<CReportDestSubEditor>(this, &dest, true);
     m_destination->AddFileNameField(false);
+    InitializeFields();
+    FillReportList();
+    ShowSampleCount();
 }
 
 CSPCGraphSet* CGasLibSPCOptEditor::Chart(unsigned slot) const
@@ -653,7 +664,6 @@ void CGasLibSPCOptEditor::ReadReportChoice()
 {
     const CGasLibSPCOpt& options = m_document.GetOptions();
     m_rowIds.clear();
-    m_rowsOn.clear();
     const CReportListBase& list = options.GetReportList();
     for (std::uint16_t i = 0; i < list.GetCount(); ++i) {
         const CReportTypeBase* type = list.GetAt(i);
@@ -664,7 +674,6 @@ void CGasLibSPCOptEditor::ReadReportChoice()
         if (id != CSPCTabularReport::kReportId && !chart)
             continue;
         m_rowIds.push_back(id);
-        m_rowsOn.push_back(options.IsReportSelected(id) ? 1 : 0);
     }
 }
 
@@ -686,10 +695,11 @@ void CGasLibSPCOptEditor::FillReportList()
         return;
     const int selected = list->GetSelection();
     list->ResetContent();
-    for (std::size_t row = 0; row < m_rowIds.size(); ++row) {
-        const int at = list->AddString(RowText(m_rowIds[row]));
+    const CGasLibSPCOpt& options = m_document.GetOptions();
+    for (const std::uint16_t id : m_rowIds) {
+        const int at = list->AddString(RowText(id));
         if (at >= 0)
-            list->MarkItem(at, m_rowsOn[row] != 0);
+            list->MarkItem(at, options.IsReportSelected(id));
     }
     const bool keep = selected >= 0 && selected < static_cast<int>(m_rowIds.size());
     list->SetSelection(keep ? selected : 0, true);
@@ -702,39 +712,42 @@ bool CGasLibSPCOptEditor::EditReportOfRow(int row)
     if (row < 0 || row >= static_cast<int>(m_rowIds.size()))
         return false;
     const std::uint16_t id = m_rowIds[static_cast<std::size_t>(row)];
+    bool edited = false;
     if (id == CSPCTabularReport::kReportId) {
         auto* table = dynamic_cast<CSPCTabularReport*>(
             m_document.GetOptions().GetReportList().FindReport(CSPCTabularReport::kReportId));
         if (table == nullptr)
             return false;
         CSPCTabularEditor editor(GetWnd(), *table);
-        editor.RunModal();
+        edited = editor.RunModal();
     } else {
         CSPCGraphSet* chart = Chart(id - CSPCGraphSet::kFirstReportId);
         if (chart == nullptr)
             return false;
         CSPCGraphSetEditor editor(GetWnd(), *chart);
-        editor.RunModal();
+        edited = editor.RunModal();
     }
     // A chart's variables name it: the row shows its title as it now is.
     FillReportList();
-    return true;
+    return edited;
 }
 
-CGasLibSPCOptEditor::~CGasLibSPCOptEditor()
+void CGasLibSPCOptEditor::ChooseReportOfRow(int row, bool chosen)
 {
-    m_document.GetOptions().PopSnapshot();
+    if (row < 0 || row >= static_cast<int>(m_rowIds.size()))
+        return;
+    CGasLibSPCOpt& options = m_document.GetOptions();
+    const std::uint16_t id = m_rowIds[static_cast<std::size_t>(row)];
+    if (options.IsReportSelected(id) == chosen)
+        return;
+    if (chosen)
+        options.AddSelectedReport(id);
+    else
+        options.RemoveSelectedReport(id);
+    SetModified(true);
 }
 
-bool CGasLibSPCOptEditor::OnInitDialog()
-{
-    const bool ok = CMessageFormDlg::OnInitDialog();
-    if (ui::IWindow* w = GetWnd())
-        w->SetTitle(CStr(3740) + u" - "_s + m_document.GetFileSpec().GetFileName());
-    FillReportList();
-    ShowSampleCount();
-    return ok;
-}
+CGasLibSPCOptEditor::~CGasLibSPCOptEditor() = default;
 
 bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
 {
@@ -852,24 +865,20 @@ bool CGasLibSPCOptEditor::AddSamples()
     return true;
 }
 
-bool CGasLibSPCOptEditor::CanAccept()
-{
-    if (!CMessageFormDlg::CanAccept())
-        return false;
-    CGasLibSPCOpt& options = m_document.GetOptions();
-    for (std::size_t row = 0; row < m_rowIds.size(); ++row) {
-        if (m_rowsOn[row] != 0)
-            options.AddSelectedReport(m_rowIds[row]);
-        else
-            options.RemoveSelectedReport(m_rowIds[row]);
-    }
-    return true;
-}
-
 bool CGasLibSPCOptEditor::RunReport()
 {
-    CanAccept();
     return m_document.GetOptions().RunReport(m_document.GetFileSpec());
+}
+
+int OpenSPCOptionsEditor(CGasLibSPCOptFile& document, CContainer* host)
+{
+    if (host == nullptr)
+        return 0;
+    Editor* raw = CHostedEditors::Adopt(host, std::make_unique<CGasLibSPCOptEditor>(document, host));
+    if (raw == nullptr)
+        return 0;
+    host->SetView(raw);
+    return 1;
 }
 
 // ---------------------------------------------------------------- kind choice (1371)
@@ -911,7 +920,12 @@ bool RunSPCCommand(ui::IWindow* parent)
     if (!selector.Run() || selector.GetSelectedFile().IsEmpty())
         return false;
     const CFileSpec path(selector.GetSelectedFile());
-    if (!path.FileExists()) {
+    // The window that shows the file already is the user's place for it.
+    CDocumentHost* host = GetDocumentHost();
+    if (host && host->BringFrameForward(path))
+        return true;
+    const bool isNew = !path.FileExists();
+    if (isNew) {
         // A new file: of the one kind the registered sample groups offer, or
         // of the kind the user picks among several.
         CFileManager* manager = GetDocumentFileManager();
@@ -945,10 +959,13 @@ bool RunSPCCommand(ui::IWindow* parent)
     }
     if (CSubsetFile* file = spc->GetSubsetFile())
         file->SetAttribute(2, u"SPCOpts"_s);
-    CGasLibSPCOptEditor editor(parent, *spc);
-    if (!editor.RunModal())
+    // The options in a document window of their own: the window's Save
+    // writes them, its Close asks about unsaved changes.
+    if (!host || !host->OpenDocumentWindow(std::move(document), isNew)) {
+        CUserMessage::ShowError((FormatFromResource(kNotCreated) % path.GetBaseName()).Str());
         return false;
-    return spc->SaveAs(CFileSpec());
+    }
+    return true;
 }
 
 namespace {
@@ -980,6 +997,7 @@ void RemoveSPCCommand()
 void InstallSPCWindows()
 {
     RegisterTemplates();
+    CGasLibSPCOptFile::SetEditorOpener(&OpenSPCOptionsEditor);
     CSPCReportOpt::SetSaveQuestion([] {
         CSPCSaveMessageBox box(nullptr);
         SSPCSaveAnswer answer;

@@ -1,8 +1,9 @@
 #pragma once
 // The SPC windows: the save question (template 1260), the control-limit
 // dialog (1142), the variable dialog (5000), the chart editor (1140) and
-// the options editor (1384), all form dialogs on templates written with
-// ui::CTemplateBuilder; and the program's SPC command (1085).
+// the options editor (1384, the view of an options file's document
+// window), all forms on templates written with ui::CTemplateBuilder; and the
+// program's SPC command (1085).
 
 #include <array>
 #include <cstdint>
@@ -11,9 +12,11 @@
 
 #include "forms/CKVFormDialog.h"
 #include "forms/CKindChoiceDialog.h"
+#include "forms/Editor.h"
 #include "spc/CSPCControlData.h"
 
 class CBaseSPCVarList;
+class CContainer;
 class CFileManager;
 class CGasLibSPCOptFile;
 class CGasLibSPCVarList;
@@ -163,15 +166,16 @@ private:
     std::uint16_t m_wholeFolder = 0;
 };
 
-// The SPC options editor: options from another SPC file of the same group
-// (1171), samples (1238 chooses the sample files, 1343 edits the list's
-// entries, enabled while it has any, 1398 the switch that takes every
-// analysed sample of the first one's folder), variables (1218), the two switches (1241 recalculate, 1219 point
-// labels), which reports run (1396 chooses one of the twelve chart slots,
-// 1390 runs it, 1391 the tabular report), the chosen chart's editor
-// (1392), the table's editor (1395), the destination, and the report run
-// (1393).
-class CGasLibSPCOptEditor : public CMessageFormDlg {
+// The SPC options editor, the view of an options file's document window:
+// options from another SPC file of the same group (1171), samples (1238
+// chooses the sample files, 1343 edits the list's entries, enabled while it
+// has any, 1398 the switch that takes every analysed sample of the first
+// one's folder), variables (1218), the two switches (1241 recalculate, 1219
+// point labels), which reports run (1221, a tick taken at once), the
+// selected report's editor (1220), the destination, and the report run
+// (1393). Every change marks the window changed; the window's Save writes
+// the file and its Close asks about unsaved changes.
+class CGasLibSPCOptEditor : public CKVIEditor {
 public:
     static constexpr int kTemplate = 1384;
     enum : unsigned {
@@ -193,10 +197,8 @@ public:
     static constexpr unsigned kChartSlots = 12;
     // The sample chooser's title, fed with the variable list's title text.
     static constexpr int kTextChooseSamples = 2286;
-    CGasLibSPCOptEditor(ui::IWindow* parent, CGasLibSPCOptFile& document);
+    CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer* host);
     ~CGasLibSPCOptEditor() override;
-    bool OnInitDialog() override;
-    bool CanAccept() override;
     // The series becomes the sample files chosen in the file dialog (in
     // their order, each once); false when the dialog was cancelled.
     bool AddSamples();
@@ -213,8 +215,10 @@ public:
     // Shows the number of samples and enables Edit Samples while any.
     void ShowSampleCount();
     // Opens the editor of the report of the list's row (the table's or a
-    // chart's); false for no row.
+    // chart's); false for no row or when the editor was cancelled.
     bool EditReportOfRow(int row);
+    // Ticks (or unticks) the report of the list's row for the run.
+    void ChooseReportOfRow(int row, bool chosen);
 
 private:
     // The rows' checks from the options' report choice.
@@ -226,23 +230,26 @@ private:
     CSPCGraphSet* Chart(unsigned slot) const;
 
     CGasLibSPCOptFile& m_document;
-    // The report id of each row and whether it is ticked; the options take
-    // the ticks on OK (and before a report run).
+    // The report id of each row; a tick is the options' report choice.
     std::vector<std::uint16_t> m_rowIds;
-    std::vector<std::uint16_t> m_rowsOn;
     std::unique_ptr<CReportDestSubEditor> m_destination;
     CFileSelectComboField* m_optionsFile = nullptr;
 };
 
 // Registers the templates and installs the dialogs as the SPC core's
-// seams (save question, control limits, variable dialog).
+// seams (save question, control limits, variable dialog, the options
+// document's editor).
 void InstallSPCWindows();
+// The options editor as the view of an options document's window (the
+// document's OpenEditor); 0 without a host.
+int OpenSPCOptionsEditor(CGasLibSPCOptFile& document, CContainer* host);
 // The program's SPC command (1085): chooses an SPC options file in the SPC
-// folder (a new one is of the kind the registered sample groups offer, asked
-// when they offer more than one), opens its editor and saves it when
-// confirmed. Greyed while the file subsystem restricts the user.
+// folder and shows it in a document window: the window that already holds
+// it is brought forward, an existing file is opened, a new one is made of
+// the kind the registered sample groups offer (asked when they offer more
+// than one). Greyed while the file subsystem restricts the user.
 void InstallSPCCommand();
 void RemoveSPCCommand();
-// The command's work, for the program's menu and the tests: true when an
-// options file was edited and saved.
+// The command's work, for the program's menu and the tests: true when a
+// window shows the chosen options file.
 bool RunSPCCommand(ui::IWindow* parent);

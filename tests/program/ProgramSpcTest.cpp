@@ -5,6 +5,8 @@
 // spreadsheet and read back by an independent reader (python3-xlrd).
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
@@ -12,6 +14,8 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CFileListForm.h"
 #include "forms/CKVListCtrlField.h"
+#include "forms/Editor.h"
+#include "platform/ui/IWindow.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -62,38 +66,30 @@ struct SStatusName {
 constexpr SStatusName kStatusNames[] = {{1, "Complete"},    {2, "Analyzing"},  {4, "Entered"},
                                         {8, "No analysis"}, {32, "Degassing"}, {64, "Degassed"}};
 
-// Drives the SPC dialogs as they open: the options editor (samples,
-// variables, chart, both reports, the report run, a picture, OK), the
+// Whether the window as it opened shows a sideways scroll bar anywhere in
+// its fields; a picture of it.
+bool SidewaysAtOpen(QWidget& window, const std::string& picture)
+{
+    window.grab().save(QString::fromStdString(progtest::OutputFile(picture)));
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+        if (area->horizontalScrollBar()->isVisible())
+            return true;
+    return false;
+}
+
+// Drives the SPC dialogs as they open from the options file's window: the
 // variable dialog (the BET surface area), the chart editor (a control chart
 // of it); any other dialog is kept and closed.
 class CSpcDialogDriver {
 public:
-    explicit CSpcDialogDriver(const std::string& editorPicture)
+    CSpcDialogDriver()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, editorPicture]() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || m_handled.count(dialog))
                 return;
             m_handled.insert(dialog);
-            if (Control<QPushButton>(*dialog, CGasLibSPCOptEditor::kAddSamples)) {
-                editorSideways = SidewaysAtOpen(*dialog, "spc_options_editor_at_open.png");
-                QTimer::singleShot(0, [dialog, editorPicture, this]() {
-                    Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
-                    Click(*dialog, CGasLibSPCOptEditor::kVariables);
-                    // The first chart's editor from its row, then the
-                    // table and that chart ticked.
-                    auto* reports = Control<QListWidget>(*dialog, CGasLibSPCOptEditor::kReportList);
-                    reports->setCurrentRow(1);
-                    Click(*dialog, CGasLibSPCOptEditor::kEditReport);
-                    for (int row : {0, 1})
-                        reports->item(row)->setCheckState(Qt::Checked);
-                    dialog->resize(620, dialog->height());
-                    dialog->grab().save(QString::fromStdString(editorPicture));
-                    Click(*dialog, CGasLibSPCOptEditor::kRunReport);
-                    ++editors;
-                    Click(*dialog, ui::kIdOk);
-                });
-            } else if (auto* bet = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 8)) {
+            if (auto* bet = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 8)) {
                 if (!bet->isChecked())
                     bet->click();
                 QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
@@ -114,28 +110,29 @@ public:
         });
         m_timer.start(5);
     }
-    int editors = 0;
     std::vector<std::string> boxes;
-    // Whether the editors, at the size they opened with, scrolled their
+    // Whether the chart editor, at the size it opened with, scrolled its
     // fields sideways.
-    bool editorSideways = true;
     bool chartSideways = true;
 
 private:
-    // Whether the dialog as it opened shows a sideways scroll bar anywhere
-    // in its fields; a picture of it.
-    static bool SidewaysAtOpen(QDialog& dialog, const std::string& picture)
-    {
-        dialog.grab().save(QString::fromStdString(progtest::OutputFile(picture)));
-        for (const QScrollArea* area : dialog.findChildren<QScrollArea*>())
-            if (area->horizontalScrollBar()->isVisible())
-                return true;
-        return false;
-    }
-
     QTimer m_timer;
     std::set<QDialog*> m_handled;
 };
+
+// The document window that shows the file, and the widget of its view (the
+// options editor).
+CDocFrame* FrameOf(const std::string& path)
+{
+    CMainFrameBase* main = GetMainFrameBase();
+    return main ? dynamic_cast<CDocFrame*>(main->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)))) : nullptr;
+}
+
+QWidget* ViewOf(CDocFrame& frame)
+{
+    Editor* view = frame.GetCurrentView();
+    return view ? ui::NativeWidget(view->GetWnd()) : nullptr;
+}
 
 QAction* MenuAction(const CStr& popupText, const CStr& itemText)
 {
@@ -211,7 +208,7 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
         const std::string spcFile = spcFolder + "/LOTS.SPC";
         const std::size_t framesBefore = GetOpenReportFrames().size();
         {
-            CSpcDialogDriver driver(progtest::OutputFile("spc_options_editor.png"));
+            CSpcDialogDriver driver;
             int dialogs = 0;
             CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
                 // The first dialog names the options file, the second the samples.
@@ -224,12 +221,60 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             });
             item->trigger();
             progtest::Settle(loop, 10);
-            CFileSelector::SetDialogRunner({});
+            // The new file shows in a document window of its own, with the
+            // options editor as its view.
+            CDocFrame* window = FrameOf(spcFile);
+            ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+            QWidget* view = ViewOf(*window);
+            ASSERT_NE(view, nullptr);
+            ASSERT_NE(Control<QPushButton>(*view, CGasLibSPCOptEditor::kAddSamples), nullptr);
+            EXPECT_FALSE(SidewaysAtOpen(*view, "spc_options_editor_at_open.png"))
+                << "the options editor opened scrolling sideways";
+            Click(*view, CGasLibSPCOptEditor::kAddSamples);
+            Click(*view, CGasLibSPCOptEditor::kVariables);
+            // The first chart's editor from its row, then the table and
+            // that chart ticked.
+            auto* reports = Control<QListWidget>(*view, CGasLibSPCOptEditor::kReportList);
+            ASSERT_NE(reports, nullptr);
+            reports->setCurrentRow(1);
+            Click(*view, CGasLibSPCOptEditor::kEditReport);
+            for (int row : {0, 1})
+                reports->item(row)->setCheckState(Qt::Checked);
+            progtest::Settle(loop, 3);
+            QWidget* whole = window->GetWindow() ? ui::NativeWidget(window->GetWindow()) : view;
+            whole->grab().save(QString::fromStdString(progtest::OutputFile("spc_options_editor.png")));
+            Click(*view, CGasLibSPCOptEditor::kRunReport);
+            progtest::Settle(loop, 5);
             EXPECT_EQ(dialogs, 2);
-            EXPECT_EQ(driver.editors, 1);
-            EXPECT_FALSE(driver.editorSideways) << "the options editor opened scrolling sideways";
             EXPECT_FALSE(driver.chartSideways) << "the chart editor opened scrolling sideways";
-            EXPECT_TRUE(driver.boxes.empty()) << driver.boxes.front();
+
+            // The choice again on the same file brings its window forward,
+            // with the changes it holds, instead of a second window.
+            const std::size_t windows = main->GetContainers().size();
+            dialogs = 0;
+            item->trigger();
+            progtest::Settle(loop, 5);
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_EQ(main->GetContainers().size(), windows) << "a second window on the same options file";
+            EXPECT_EQ(FrameOf(spcFile), window);
+            EXPECT_TRUE(window->IsModified());
+            EXPECT_FALSE(os::FileExists(spcFile)) << "nothing is written before the user saves";
+
+            // Closing the window with unsaved changes asks first (the
+            // driver answers Cancel: the window stays); Save writes the file.
+            EXPECT_FALSE(window->CloseIfAllowed(true));
+            progtest::Settle(loop, 3);
+            ASSERT_EQ(driver.boxes.size(), 1u) << "closing with changes asked nothing";
+            const std::string asked = CStr(CDocFrame::kTextSaveChanges).ToUtf8();
+            EXPECT_NE(driver.boxes.front().find(asked.substr(0, asked.find('%'))), std::string::npos)
+                << driver.boxes.front();
+            ASSERT_EQ(FrameOf(spcFile), window) << "the window closed although the question was cancelled";
+            EXPECT_EQ(window->Save(true), 1);
+            CFileSelector::SetDialogRunner({});
+            EXPECT_FALSE(window->IsModified());
+            EXPECT_TRUE(window->CloseIfAllowed(true));
+            progtest::Settle(loop, 3);
+            EXPECT_EQ(FrameOf(spcFile), nullptr);
         }
         ASSERT_TRUE(os::FileExists(spcFile)) << "the options file was not saved";
         // The program registers one sample group, gas adsorption: the new file
@@ -360,20 +405,6 @@ TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsO
         QAction* item = MenuAction(CStr(38880), CStr(38919));
         ASSERT_NE(item, nullptr) << "File holds no SPC item";
         const std::string spcFile = spcFolder + "/STATUS.SPC";
-        // The options editor: Add Samples, then Cancel.
-        QTimer driver;
-        std::set<QDialog*> handled;
-        QObject::connect(&driver, &QTimer::timeout, [&]() {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || handled.count(dialog) || !Control<QPushButton>(*dialog, CGasLibSPCOptEditor::kAddSamples))
-                return;
-            handled.insert(dialog);
-            QTimer::singleShot(0, [dialog]() {
-                Click(*dialog, CGasLibSPCOptEditor::kAddSamples);
-                Click(*dialog, ui::kIdCancel);
-            });
-        });
-        driver.start(5);
         int dialogs = 0;
         CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
             // The first dialog names the options file; the second is the
@@ -392,8 +423,18 @@ TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsO
         });
         item->trigger();
         progtest::Settle(loop, 10);
+        // The options file's window: Add Samples, then the new file saved
+        // and its window closed.
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kAddSamples);
+        progtest::Settle(loop, 3);
         CFileSelector::SetDialogRunner({});
-        driver.stop();
+        EXPECT_EQ(window->Save(true), 1);
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
         EXPECT_EQ(dialogs, 2);
         EXPECT_TRUE(listShown) << "Add Samples showed no sample list with a status choice";
         EXPECT_EQ(offered, (std::vector<std::string>{"All", "Complete", "Analyzing", "Entered", "Degassing", "Degassed",

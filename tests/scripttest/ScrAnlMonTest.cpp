@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -275,6 +277,29 @@ TEST_F(ScrAnlMonTest, TheRunEndsWithStopRecordingOnceEverythingIsFetched)
     monitor.OnScriptState(0);
     loop.Advance(1100);
     EXPECT_EQ(monitor.finished, 1);
+}
+
+// The log's last record may come after the script ended: the run then ends
+// when it arrives, and every record saves the samples (so a run cut short
+// keeps what was logged).
+TEST_F(ScrAnlMonTest, ALogRecordArrivingAfterTheScriptEndedStillEndsTheRun)
+{
+    CTestMonitor monitor(channel, &ports, 0);
+    monitor.Start();
+    monitor.OnLogStatus(5); // records 0 to 4
+    // Each record saves every port's sample.
+    const int samples = static_cast<int>(std::count(ports.hasSample.begin(), ports.hasSample.end(), true));
+    const int savesBefore = ports.saves;
+    monitor.OnLogRecord(3);
+    EXPECT_EQ(ports.saves, savesBefore + samples);
+    monitor.OnScriptState(3);
+    loop.Advance(2100);
+    EXPECT_EQ(monitor.GetFinishCount(), 1) << "control and tables done, the log still waits for record 4";
+    channel.sent.clear();
+    monitor.OnLogRecord(4);
+    EXPECT_EQ(ports.saves, savesBefore + 2 * samples);
+    EXPECT_EQ(monitor.GetFinishCount(), 0);
+    EXPECT_EQ(channel.Messages(), (std::vector<std::string>{"10"})) << "stop recording once the log is whole";
 }
 
 TEST_F(ScrAnlMonTest, ResumeNeedsARunningScriptAndTheSavedStateReadsOnlyVersionOne)

@@ -231,6 +231,14 @@ TEST_F(SpcEndToEnd, ControlChartAndTableFromSamplesThenFromKeptValues)
         ++asked;
         return agree;
     });
+    // Its own file read again (a window's changes given up at its Close) is
+    // no other options: nothing is asked, the changes go and the kept
+    // values stay.
+    target.GetOptions().SetDescription(u"given up"_s);
+    EXPECT_TRUE(target.LoadFrom(CFileSpec(), accessvalue::kRead));
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(target.GetOptions().GetDescription(), u"given up"_s);
+    EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 3u);
     EXPECT_TRUE(target.LoadFrom(otherPath, accessvalue::kRead));
     EXPECT_EQ(target.GetOptions().GetSeries().GetCount(), 3u);
     EXPECT_NE(target.GetOptions().GetDescription(), u"other lots"_s);

@@ -4,8 +4,13 @@
 
 #include <limits>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/CTimeStamp.h"
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "spc/CSPCData.h"
 #include "spc/CSPCSampleList.h"
 #include "spc/SpcTestSupport.h"
@@ -230,6 +235,74 @@ TEST(SpcOptions, RecordRoundTripsWithSamplesVariablesDestinationAndSeries)
     ASSERT_EQ(copy->GetSeries().GetCount(), 1u);
     EXPECT_EQ(copy->GetSeries().GetData(0, 0).FindValue(108), 200.0);
     EXPECT_TRUE(copy->IsReportSelected(3001));
+
+    // The settings as the export lists them: the sample paths, the chosen
+    // variables by their labels (never the id-0 entry), then the switches.
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
+    CExportOptions labelled;
+    labelled.flag1 = 1; // the labels shown, as the export writes them
+    ASSERT_NE(copy->AddOptionsTable(report, &model, &labelled, nullptr), nullptr);
+    std::string listed;
+    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i))) {
+            // A row's texts, column by column.
+            for (std::size_t r = 0;; ++r) {
+                std::string line;
+                bool any = false;
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+                    const auto* column = table->GetColumn(c) ? table->GetColumn(c)->bound : nullptr;
+                    const bool has = column && r < column->Texts().size();
+                    any = any || has;
+                    line += (c ? "|" : "") + (has ? column->Texts()[r].ToUtf8() : std::string());
+                }
+                if (!any)
+                    break;
+                listed += line + "\n";
+            }
+        }
+    const auto label = [&copy](std::uint16_t id) { return copy->GetVarList().FindVariable(id)->GetLabel(1).ToUtf8(); };
+    const std::string blank = "  |  \n";
+    const std::string settings = blank + CStr(3742).ToUtf8() + "|/data/A.SMP\n|/data/B.SMP\n" + blank +
+                                 CStr(3741).ToUtf8() + "|" + label(108) + "\n|" + label(120) + "\n" + blank +
+                                 CStr(3743).ToUtf8() + "|" + CStr(1481).ToUtf8() + "\n" + CStr(3744).ToUtf8() + "|" +
+                                 CStr(1480).ToUtf8() + "\n";
+    EXPECT_NE(listed.find(settings), std::string::npos) << listed;
+
+    // The reports' header: the first and the last analysis of the series
+    // and the time of the run; "no date" (2293) for both while the series is
+    // empty.
+    const auto infoTexts = [](const CSPCReportOpt& from) {
+        CReportHeaderData header;
+        from.FillReportHeader(header);
+        std::string texts;
+        CReportTableData* info = header.GetInfoTable();
+        for (std::size_t r = 0; info; ++r) {
+            bool any = false;
+            for (std::size_t c = 0; c < info->GetColumnCount(); ++c) {
+                const auto* column = info->GetColumn(c) ? info->GetColumn(c)->bound : nullptr;
+                if (column && r < column->Texts().size()) {
+                    any = true;
+                    texts += column->Texts()[r].ToUtf8() + "|";
+                }
+            }
+            if (!any)
+                break;
+        }
+        return texts;
+    };
+    const std::string noDate = CStr(2293).ToUtf8();
+    const std::string first = CStr(2294).ToUtf8(), last = CStr(2295).ToUtf8();
+    const std::string empty = infoTexts(*MakeOptions());
+    EXPECT_NE(empty.find(first + "|" + noDate + "|" + last + "|" + noDate + "|"), std::string::npos) << empty;
+    copy->GetSeries().InsertByName(Sample(u"B", 86400 * 900));
+    copy->GetSeries().Rebuild();
+    const std::string dated = infoTexts(*copy);
+    EXPECT_NE(dated.find(first + "|" + CTimeStamp(86400 * 800).GetLocaleText().ToUtf8() + "|" + last + "|" +
+                         CTimeStamp(86400 * 900).GetLocaleText().ToUtf8() + "|"),
+              std::string::npos)
+        << dated;
+    EXPECT_NE(dated.find(CStr(2296).ToUtf8() + "|"), std::string::npos) << dated;
 
     // The report types' own records travel beside the options (sections of
     // the file); each round-trips on its own.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,11 +27,13 @@
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CAttributeCache.h"
 #include "forms/CComboAddBrowseCtrl.h"
+#include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CLogger.h"
 #include "spc/CSPCSampleList.h"
 #include "foundation/CFormat.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/UiTypes.h"
 #include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
@@ -65,9 +68,34 @@ void OnNextDialog(std::function<void(QDialog&)> action, unsigned button)
 }
 
 template <typename T>
-T* Control(QDialog& dialog, unsigned id)
+T* Control(QWidget& dialog, unsigned id)
 {
     return dialog.findChild<T*>(QString::number(id));
+}
+
+// The options editor as an options file's document window shows it: the
+// view on a frame, shown; the action runs on the view's widget. Answers
+// whether the view then counts the document as changed (what makes the
+// window's Close ask to save).
+bool WithOptionsView(CGasLibSPCOptFile& file, const std::function<void(QWidget&)>& action,
+                     const std::function<void(CGasLibSPCOptEditor&)>& withEditor = {})
+{
+    CContainer frame(file.GetFileSpec().GetFileName());
+    EXPECT_EQ(file.OpenEditor(&frame), 1);
+    auto* editor = frame.GetViews().empty() ? nullptr : dynamic_cast<CGasLibSPCOptEditor*>(frame.GetViews().front());
+    QWidget* widget = editor ? ui::NativeWidget(editor->GetWnd()) : nullptr;
+    EXPECT_NE(widget, nullptr) << "the options document opens no editor";
+    if (!widget)
+        return false;
+    widget->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->IsModified()) << "a window just opened holds no change of the user's";
+    action(*widget);
+    if (withEditor)
+        withEditor(*editor);
+    const bool modified = editor->IsModified();
+    frame.Close(); // the editor goes with its frame, before the options it edits
+    return modified;
 }
 
 class SpcWindows : public ::testing::Test {
@@ -230,12 +258,9 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
             chooserTitle = selector.GetParams().title.ToUtf8();
             return CFileSelector::kCancelled;
         });
-        OnNextDialog([&](QDialog& dialog) { Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click(); },
-                     ui::kIdCancel);
-        {
-            CGasLibSPCOptEditor editor(nullptr, file);
-            EXPECT_FALSE(editor.RunModal());
-        }
+        EXPECT_FALSE(WithOptionsView(file, [](QWidget& view) {
+            Control<QPushButton>(view, CGasLibSPCOptEditor::kAddSamples)->click();
+        })) << "a cancelled choice changes nothing";
         CFileSelector::SetDialogRunner({});
         EXPECT_EQ(chooserTitle,
                   (FormatFromResource(CGasLibSPCOptEditor::kTextChooseSamples) % options.GetVarList().GetTitleText())
@@ -251,31 +276,28 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         wildcards.SetExtension(u".PDF"_s);
         options.GetReportDest().SetFileSpec(wildcards);
         QString nameShown;
-        OnNextDialog(
-            [&](QDialog& dialog) {
-                nameShown = Control<QLineEdit>(dialog, kIdDestFileName)->text();
-                // The reports' header text, as on every report's options.
-                auto* headerShown = Control<QCheckBox>(dialog, CROBaseEditor::kHeaderShown);
-                if (!headerShown->isChecked())
-                    headerShown->click();
-                QLineEdit* header = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText);
-                dialog.activateWindow();
-                header->setFocus();
-                QApplication::processEvents();
-                header->setText("Lot 42");
-                header->textEdited(header->text()); // as typing reports it
-                // The table (first row) and the first chart ticked.
-                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
-                reports->item(0)->setCheckState(Qt::Checked);
-                reports->item(1)->setCheckState(Qt::Checked);
-                dialog.resize(620, dialog.height());
-                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_new_file.png"));
-            },
-            ui::kIdOk);
-        {
-            CGasLibSPCOptEditor editor(nullptr, file);
-            EXPECT_TRUE(editor.RunModal());
-        }
+        EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            nameShown = Control<QLineEdit>(dialog, kIdDestFileName)->text();
+            // The reports' header text, as on every report's options.
+            auto* headerShown = Control<QCheckBox>(dialog, CROBaseEditor::kHeaderShown);
+            if (!headerShown->isChecked())
+                headerShown->click();
+            QLineEdit* header = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText);
+            dialog.activateWindow();
+            header->setFocus();
+            QApplication::processEvents();
+            header->setText("Lot 42");
+            header->textEdited(header->text());                      // as typing reports it
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason); // and leaving the field
+            QApplication::sendEvent(header, &leave);
+            // The table (first row) and the first chart ticked.
+            auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+            reports->item(0)->setCheckState(Qt::Checked);
+            reports->item(1)->setCheckState(Qt::Checked);
+            dialog.resize(620, dialog.height());
+            dialog.grab().save(
+                QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_new_file.png"));
+        })) << "the window shows the changes";
         EXPECT_TRUE(options.IsReportSelected(3001));
         EXPECT_TRUE(options.IsReportSelected(3000));
         EXPECT_EQ(nameShown.toStdString(), "Lots");
@@ -378,8 +400,9 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
         bool secondChecked = true;
         bool tableEditorShown = false;
         bool chartEditorShown = false;
-        OnNextDialog(
-            [&](QDialog& dialog) {
+        EXPECT_TRUE(WithOptionsView(
+            file,
+            [&](QWidget& dialog) {
                 auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
                 ASSERT_NE(reports, nullptr);
                 // The table's row, then one row per chart slot.
@@ -408,12 +431,8 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
                 reports->item(1)->setCheckState(Qt::Unchecked);
                 dialog.resize(620, dialog.height());
                 dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
-            },
-            ui::kIdOk);
-        {
-            CGasLibSPCOptEditor editor(nullptr, file);
-            EXPECT_TRUE(editor.RunModal());
-        }
+            }))
+            << "the window shows the changes";
         EXPECT_EQ(slots, 12);
         EXPECT_TRUE(tableEditorShown);
         EXPECT_TRUE(chartEditorShown);
@@ -499,9 +518,11 @@ TEST_F(SpcWindows, TheOptionsEditorRefusesAnotherModelsOptionsFile)
                                accessvalue::kEdit);
         ASSERT_TRUE(file.IsAttached());
         file.GetOptions().HeaderTextRef() = u"ours"_s;
-        CGasLibSPCOptEditor editor(nullptr, file);
         const std::size_t before = CLogger::Instance().GetQueue().size();
-        EXPECT_FALSE(editor.LoadOptionsFrom(foreignPath));
+        EXPECT_FALSE(WithOptionsView(
+            file, [](QWidget&) {},
+            [&](CGasLibSPCOptEditor& editor) { EXPECT_FALSE(editor.LoadOptionsFrom(foreignPath)); }))
+            << "nothing taken, nothing changed";
         EXPECT_EQ(file.GetOptions().HeaderTextRef(), u"ours"_s);
         const auto queue = CLogger::Instance().GetQueue();
         ASSERT_EQ(queue.size(), before + 1);
@@ -551,15 +572,16 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
         bool editGreyedAtFirst = false, editEnabledAfterLoad = false, tableChecked = false;
         std::string headerAtOpen = "?", headerAfterBroken, headerShown, countShown, countAfterEdit;
         std::size_t messagesAtOpen = 0;
-        const auto choose = [](QDialog& dialog, const char* name) {
+        const auto choose = [](QWidget& dialog, const char* name) {
             auto* combo = Control<QComboBox>(dialog, CROBaseEditor::kOptionsFileCombo);
             const int at = combo ? combo->findText(name) : -1;
             ASSERT_GE(at, 0) << name;
             combo->setCurrentIndex(at);
             combo->activated(at);
         };
-        OnNextDialog(
-            [&](QDialog& dialog) {
+        EXPECT_TRUE(WithOptionsView(
+            file,
+            [&](QWidget& dialog) {
                 editGreyedAtFirst = !Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples)->isEnabled();
                 // Listing the files loads none of them.
                 headerAtOpen = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
@@ -595,12 +617,8 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
                     ui::kIdOk);
                 edit->click();
                 countAfterEdit = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
-            },
-            ui::kIdOk);
-        {
-            CGasLibSPCOptEditor editor(nullptr, file);
-            EXPECT_TRUE(editor.RunModal());
-        }
+            }))
+            << "the window shows the changes";
         CFileSelectComboField::SetRowLister(nullptr);
         EXPECT_TRUE(editGreyedAtFirst) << "no entries to edit in a new file";
         EXPECT_EQ(headerAtOpen, "");
@@ -645,19 +663,13 @@ TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
             return CFileSelector::kChosen;
         });
         bool switchOffered = false;
-        OnNextDialog(
-            [&](QDialog& dialog) {
-                Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click();
-                auto* whole = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kWholeFolder);
-                switchOffered = whole != nullptr && whole->isEnabled();
-                if (whole)
-                    whole->click();
-            },
-            ui::kIdOk);
-        {
-            CGasLibSPCOptEditor editor(nullptr, file);
-            EXPECT_TRUE(editor.RunModal());
-        }
+        EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click();
+            auto* whole = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kWholeFolder);
+            switchOffered = whole != nullptr && whole->isEnabled();
+            if (whole)
+                whole->click();
+        })) << "the window shows the changes";
         CFileSelector::SetDialogRunner({});
         std::vector<std::string> names;
         for (const CFileSpec& path : list.GetPaths())
@@ -687,11 +699,21 @@ TEST_F(SpcWindows, TheEditorsOpenWithoutASidewaysScrollBar)
         for (std::uint16_t id : {100, 101, 102, 103, 104, 108, 120, 130, 135})
             options.GetVarList().AddId(id);
         auto& chart = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+        // The options editor is the view of the file's window, at the size
+        // it opens with.
+        bool optionsSideways = true;
+        WithOptionsView(file, [&](QWidget& view) {
+            optionsSideways = false;
+            for (const QScrollArea* area : view.findChildren<QScrollArea*>())
+                optionsSideways = optionsSideways || area->horizontalScrollBar()->isVisible();
+            view.grab().save(
+                QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_default.png"));
+        });
+        EXPECT_FALSE(optionsSideways);
         const struct {
             const char* picture;
             std::function<void()> open;
         } editors[] = {
-            {"spc_options_editor_default.png", [&] { CGasLibSPCOptEditor(nullptr, file).RunModal(); }},
             {"spc_chart_editor_default.png", [&] { CSPCGraphSetEditor(nullptr, chart).RunModal(); }},
             {"spc_variables_default.png", [&] { CGLSPCOptionsEditor(nullptr, options.GetVarList()).RunModal(); }},
         };

@@ -497,13 +497,16 @@ int ReadImportedDataSet(std::istream& in, CImportedPoreDataSetList& list)
     if (widths.size() < 2)
         return kImportTooFewPoints;
 
-    // Strictly rising sets are turned round; strictly falling ones kept.
-    // Equal neighbours would make intervals of zero width and are refused.
+    // Strictly rising sets are turned round. Sets listed from the largest
+    // width down may repeat a width (tables written with few digits do): the
+    // interval between two equal widths has no width and adds nothing to a
+    // derivative. A set of one width only is no distribution.
     bool rising = true, falling = true;
     for (std::size_t i = 1; i < widths.size(); ++i) {
         rising = rising && widths[i] > widths[i - 1];
-        falling = falling && widths[i] < widths[i - 1];
+        falling = falling && widths[i] <= widths[i - 1];
     }
+    falling = falling && widths.back() < widths.front();
     if (!rising && !falling)
         return kImportBadOrder;
     if (rising) {

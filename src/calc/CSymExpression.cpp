@@ -60,8 +60,11 @@ double CSymExpressionImpBinary::Evaluate(CSymExpressionContext* source, bool& er
     case kMultiply:
         return l * r;
     case kDivide:
-        if (std::abs(r) <= kSmallestDivisor)
-            break;   // a division by (nearly) zero is an error, not 0
+        if (std::abs(r) <= kSmallestDivisor) {
+            if (source != nullptr && source->IsDivisionByZeroAnError())
+                break;
+            return 0.0;
+        }
         return l / r;
     case kAdd:
         return l + r;

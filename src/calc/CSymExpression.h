@@ -6,10 +6,12 @@
 // CSymExpressionContext knows the constant "pi" and the functions "exp" and
 // "log"; derived contexts add their own names and variable nodes.
 //
-// Failures are flagged, never silent: evaluation sets the caller's error flag
-// for a logarithm of a non-positive value, a division by (nearly) zero and a
-// non-finite power or exponential, and gives 0; a formula with a syntax error
-// sets the parse error flag and gives the constant 0.
+// Evaluation sets the caller's error flag for a logarithm of a non-positive
+// value and a non-finite power or exponential, and gives 0. A division by
+// (nearly) zero gives 0 without an error unless the context says a quotient
+// it cannot form is an error (a context of real data does; one that checks a
+// formula with every name at 0 does not). A formula with a syntax error sets
+// the parse error flag and gives the constant 0.
 
 #include <cstdint>
 
@@ -68,7 +70,8 @@ private:
 class CSymExpressionImpBinary : public CSymExpressionImp {
 public:
     enum EOperation : std::int32_t { kMultiply = 0, kDivide = 1, kAdd = 2, kSubtract = 3, kPower = 4 };
-    // Divisors of at most this magnitude are flagged as a division by zero.
+    // Divisors of at most this magnitude make no quotient: 0, an error only
+    // where the context says so.
     static constexpr double kSmallestDivisor = 2e-52;
     // Takes over one reference to each operand.
     CSymExpressionImpBinary(CSymExpressionImp* left, std::int32_t operation, CSymExpressionImp* right)
@@ -129,6 +132,9 @@ public:
     virtual bool IsFunction(const CStr& name) const;
     // The constant 0 (the argument released) for a name the context does not hold.
     virtual CSymExpression MakeFunction(const CStr& name, const CSymExpression& argument);
+    // Whether a division by (nearly) zero sets the error flag; otherwise it
+    // gives 0 and the evaluation goes on.
+    virtual bool IsDivisionByZeroAnError() const { return false; }
 };
 
 // Parses a formula (8-bit text ending with a zero byte). Clears `error` and

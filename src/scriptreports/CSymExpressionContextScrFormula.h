@@ -29,6 +29,10 @@ public:
 
     bool IsConstant(const CStr& name) const override;
     CSymExpression MakeConstant(const CStr& name) override;
+    // With run records a quotient whose divisor is 0 is no result (the
+    // formula is not evaluated, never a 0 held against the limits); the
+    // editors' check, where every variable is 0, lets a ratio through.
+    bool IsDivisionByZeroAnError() const override { return m_run != nullptr; }
 
     // The first variable whose name equals the identifier exactly; -1 when
     // none does.

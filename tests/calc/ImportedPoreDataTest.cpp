@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,20 +34,56 @@ TEST(ImportedPoreDataTest, ReadsOneSet)
 {
     const SetCase cases[] = {
         {"form A, two lines", "Title (A, cm3/g, Cumulative)\n10 0.1\n20 0.3\n", 0, {20, 10}, {0.2}, 0, 0.1, "Title"},
-        {"CR LF and blanks around units", "  Carbon  ( nm ,  cm3/g , INCREMENTAL )\r\n2\t0.5\r\n1,0.25\r\n", 0,
-         {20, 10}, {0.25}, 0.5, 0, "Carbon"},
-        {"angstrom sign, superscript three", "S (\xC5, cm\xB3/g, cumulative)\n30 0.5\n20 0.3\n10 0.1\n", 0,
-         {30, 20, 10}, {0.2, 0.2}, 0, 0.1, "S"},
-        {"cumulative rising towards small widths", "S (A, cm3/g, cumulative)\n10 0.5\n20 0.3\n30 0.1\n", 0, {30, 20, 10},
-         {0.2, 0.2}, 0.1, 0, "S"},
-        {"micrometres and mm3/g", "S (\xB5m, mm3/g, Incremental)\n0.001 5\n0.002 7\n", 0, {20, 10}, {0.005}, 0.007, 0,
+        {"CR LF and blanks around units",
+         "  Carbon  ( nm ,  cm3/g , INCREMENTAL )\r\n2\t0.5\r\n1,0.25\r\n",
+         0,
+         {20, 10},
+         {0.25},
+         0.5,
+         0,
+         "Carbon"},
+        {"angstrom sign, superscript three",
+         "S (\xC5, cm\xB3/g, cumulative)\n30 0.5\n20 0.3\n10 0.1\n",
+         0,
+         {30, 20, 10},
+         {0.2, 0.2},
+         0,
+         0.1,
          "S"},
-        {"form B with a title line", "Sample 7\nPore Diameter (nm)  Cumulative Pore Volume (cm3/g)\n1 0.1\n2 0.3\n4 0.35\n", 0,
-         {40, 20, 10}, {0.05, 0.2}, 0, 0.1, "Sample 7"},
+        {"cumulative rising towards small widths",
+         "S (A, cm3/g, cumulative)\n10 0.5\n20 0.3\n30 0.1\n",
+         0,
+         {30, 20, 10},
+         {0.2, 0.2},
+         0.1,
+         0,
+         "S"},
+        {"micrometres and mm3/g",
+         "S (\xB5m, mm3/g, Incremental)\n0.001 5\n0.002 7\n",
+         0,
+         {20, 10},
+         {0.005},
+         0.007,
+         0,
+         "S"},
+        {"form B with a title line",
+         "Sample 7\nPore Diameter (nm)  Cumulative Pore Volume (cm3/g)\n1 0.1\n2 0.3\n4 0.35\n",
+         0,
+         {40, 20, 10},
+         {0.05, 0.2},
+         0,
+         0.1,
+         "Sample 7"},
         {"form B radii", "Pore Radius (A)\tIncremental Volume (ml/g)\n5 0.1\n10 0.2\n", 0, {20, 10}, {0.1}, 0.2, 0, ""},
         {"form B beginning with radius", "Radius (A)  Volume (cm3/g)\n5 0.1\n10 0.2\n", 0, {10, 5}, {0.1}, 0, 0.1, ""},
-        {"extra tokens and junk lines", "T (A, cm3/g, cumulative)\n10 0.1 x\nnot data\n20, 0.3abc\n", 0, {20, 10}, {0.2},
-         0, 0.1, "T"},
+        {"extra tokens and junk lines",
+         "T (A, cm3/g, cumulative)\n10 0.1 x\nnot data\n20, 0.3abc\n",
+         0,
+         {20, 10},
+         {0.2},
+         0,
+         0.1,
+         "T"},
         {"no header", "10 0.1\n20 0.2\n", kImportNoHeader, {}, {}, 0, 0, ""},
         {"unknown width unit", "T (pm, cm3/g, cumulative)\n1 2\n3 4\n", kImportBadWidthUnit, {}, {}, 0, 0, ""},
         {"lower-case a is no unit", "T (a, cm3/g, cumulative)\n1 2\n3 4\n", kImportBadWidthUnit, {}, {}, 0, 0, ""},
@@ -56,10 +93,15 @@ TEST(ImportedPoreDataTest, ReadsOneSet)
         {"one point", "T (nm, cm3/g, cumulative)\n1 2\n", kImportTooFewPoints, {}, {}, 0, 0, ""},
         {"constant cumulative", "T (nm, cm3/g, cumulative)\n1 2\n3 2\n4 2\n", kImportNotCumulative, {}, {}, 0, 0, ""},
         {"equal widths rising", "T (nm, cm3/g, incremental)\n1 2\n1 3\n4 2\n", kImportBadOrder, {}, {}, 0, 0, ""},
-        {"equal widths falling", "T (nm, cm3/g, incremental)\n4 2\n1 3\n1 2\n", kImportBadOrder, {}, {}, 0, 0, ""},
         {"mixed order", "T (nm, cm3/g, incremental)\n1 2\n4 3\n2 2\n", kImportBadOrder, {}, {}, 0, 0, ""},
-        {"a further header follows", "T (A, cm3/g, incremental)\n10 1\n20 2\nU (A, cm3/g, incremental)\n", kImportReadMore,
-         {20, 10}, {1}, 2, 0, "T"},
+        {"a further header follows",
+         "T (A, cm3/g, incremental)\n10 1\n20 2\nU (A, cm3/g, incremental)\n",
+         kImportReadMore,
+         {20, 10},
+         {1},
+         2,
+         0,
+         "T"},
     };
     for (const SetCase& c : cases) {
         std::istringstream in(c.text);
@@ -258,6 +300,54 @@ TEST(ImportedPoreDataTest, Records)
     back.RemoveAt({0});
     ASSERT_EQ(back.GetCount(), 1);
     EXPECT_EQ(back.GetDataSet(0).description.ToUtf8(), "Cum");
+}
+
+// Tables written with few digits may list a width twice. From the largest
+// width down that is an interval of no width; rising data, or one width
+// only, are refused. The plots give such an interval a derivative of 0 and
+// leave its neighbours their own values.
+TEST(ImportedPoreDataTest, ARepeatedWidthIsAnIntervalOfNoWidth)
+{
+    const SetCase cases[] = {
+        {"incremental", "T (nm, cm3/g, incremental)\n4 2\n1 3\n1 2\n", 0, {40, 10, 10}, {3, 2}, 2, 0, "T"},
+        {"cumulative", "T (A, cm3/g, cumulative)\n30 1\n20 2\n20 3\n10 5\n", 0, {30, 20, 20, 10}, {1, 1, 2}, 1, 0, "T"},
+        {"rising", "T (nm, cm3/g, incremental)\n1 2\n1 3\n4 2\n", kImportBadOrder, {}, {}, 0, 0, ""},
+        {"one width only", "T (nm, cm3/g, incremental)\n2 1\n2 3\n", kImportBadOrder, {}, {}, 0, 0, ""},
+    };
+    for (const SetCase& c : cases) {
+        std::istringstream in(c.text);
+        CImportedPoreDataSetList list;
+        EXPECT_EQ(ReadImportedDataSet(in, list), c.code) << c.what;
+        if (c.code != 0) {
+            EXPECT_EQ(list.GetCount(), 0) << c.what;
+            continue;
+        }
+        ASSERT_EQ(list.GetCount(), 1) << c.what;
+        const CImportedPoreDataSet& set = list.GetDataSet(0);
+        ExpectVector(set.boundaries, c.boundaries, c.what);
+        ExpectVector(set.values, c.values, c.what);
+        EXPECT_EQ(set.leadingCumulative, c.leading) << c.what;
+        EXPECT_EQ(set.trailingCumulative, c.trailing) << c.what;
+    }
+
+    std::istringstream in(cases[1].text);
+    CImportedPoreDataSetList list;
+    ASSERT_EQ(ReadImportedDataSet(in, list), 0);
+    const CImportedPoreDataSet& set = list.GetDataSet(0);
+    CNumVector<double> x, y;
+    GetImportedPlotData(set, SPoreDataKind(SPoreDataKind::kCumulative), true, false, x, y);
+    ExpectVector(y, {1, 2, 3, 5}, "cumulative y");
+    GetImportedPlotData(set, SPoreDataKind(SPoreDataKind::kDerivative), true, false, x, y);
+    ExpectVector(x, {25, 20, 15}, "derivative x");
+    ExpectVector(y, {0.1, 0.0, 0.2}, "derivative y");
+    GetImportedPlotData(set, SPoreDataKind(SPoreDataKind::kLogDerivative), true, false, x, y);
+    ExpectVector(y, {1 / std::log10(1.5), 0.0, 2 / std::log10(2.0)}, "log derivative y");
+    for (const int kind : {SPoreDataKind::kDerivative, SPoreDataKind::kLogDerivative}) {
+        GetImportedPlotData(set, SPoreDataKind(kind), true, true, x, y);
+        ASSERT_EQ(y.GetSize(), 3u) << kind;
+        for (std::uint32_t i = 0; i < y.GetSize(); ++i)
+            EXPECT_TRUE(std::isfinite(y[i])) << kind << " smoothed [" << i << "]";
+    }
 }
 
 TEST(ImportedPoreDataTest, PlotData)

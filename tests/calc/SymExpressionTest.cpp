@@ -109,7 +109,7 @@ TEST(SymExpressionTest, ParseErrors)
 
 TEST(SymExpressionTest, EvaluationErrorsAreFlagged)
 {
-    const char* flagged[] = {"1/0", "1/(2e-53)", "log(0)", "log(-1)", "(-8)^0.5", "exp(1000)", "1 + 2 * log(0)"};
+    const char* flagged[] = {"log(0)", "log(-1)", "(-8)^0.5", "exp(1000)", "1 + 2 * log(0)"};
     for (const char* text : flagged) {
         SCOPED_TRACE(text);
         Parsed p = Parse(text);
@@ -121,6 +121,32 @@ TEST(SymExpressionTest, EvaluationErrorsAreFlagged)
     bool error = false;
     EXPECT_DOUBLE_EQ(Parse("1/1e-40").expr.Evaluate(nullptr, error), 1e40);
     EXPECT_FALSE(error);
+
+    // A divisor of at most 2e-52 in magnitude gives a quotient of 0 and no
+    // error, unless the context calls that an error; the next larger
+    // divisors divide as usual.
+    const struct {
+        const char* text;
+        double value;
+    } quotients[] = {
+        {"1/0", 0.0}, {"1/(2e-52)", 0.0}, {"1/(-2e-52)", 0.0}, {"5 + 1/(1-1)", 5.0}, {"1/(4e-52)", 2.5e51},
+    };
+    for (const auto& q : quotients) {
+        SCOPED_TRACE(q.text);
+        Parsed p = Parse(q.text);
+        ASSERT_FALSE(p.parseError);
+        bool divisionError = false;
+        EXPECT_DOUBLE_EQ(p.expr.Evaluate(nullptr, divisionError), q.value);
+        EXPECT_FALSE(divisionError);
+        CSymExpressionContext lenient;
+        EXPECT_DOUBLE_EQ(p.expr.Evaluate(&lenient, divisionError), q.value);
+        EXPECT_FALSE(divisionError);
+        struct Strict : CSymExpressionContext {
+            bool IsDivisionByZeroAnError() const override { return true; }
+        } strict;
+        EXPECT_DOUBLE_EQ(p.expr.Evaluate(&strict, divisionError), q.value == 2.5e51 ? q.value : 0.0);
+        EXPECT_EQ(divisionError, q.value != 2.5e51);
+    }
 }
 
 TEST(SymExpressionTest, HandlesShareNodes)

@@ -9,15 +9,20 @@
 #include "degas/CDegasSample.h"
 #include "degas_ui/CDegasProgramHost.h"
 #include "degas_ui/CDegasStart.h"
+#include "degas_ui/CDegasStartSingle.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument_ui/ModalWatch.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
+#include "sample/CDegasCond.h"
 #include "sample/SampleFixture.h"
 #include "support/FakeMessagePresenter.h"
 
 #include <QFileDialog>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +245,46 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
     dialog->OnBrowse(2);
     EXPECT_EQ(dialog->GetChosen()[2], 1) << "the new file is the position's sample";
     EXPECT_TRUE(Errors().empty());
+}
+
+// The single start: a busy position's button is off and the first free one
+// is checked, so the degas starts where the user sees the mark; with every
+// position busy none is checked.
+TEST_F(DegasStartTest, TheSingleStartChecksTheFirstFreePositionAndDisablesTheBusyOnes)
+{
+    CDegasStartSingle::RegisterTemplate();
+    struct Case {
+        const char* what;
+        std::vector<int> busy;
+        int checked; // 12: none
+    };
+    const Case cases[] = {
+        {"all free", {}, 0},
+        {"first three busy", {0, 1, 2}, 3},
+        {"a gap", {0, 2}, 1},
+        {"all busy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 12},
+    };
+    for (const Case& c : cases) {
+        auto unit = std::make_shared<CInstConfig5130>(1);
+        for (int b : c.busy)
+            unit->SetPortBusy(b);
+        CDegasSample sample;
+        CDegasCond conditions(&m_manager, Path("run.DEG"), accessvalue::kEdit);
+        auto* single = new CDegasStartSingle(nullptr, unit, conditions, sample,
+                                             [](bool) { return std::vector<CStr>{}; });
+        ASSERT_TRUE(single->CreateModeless(nullptr)) << c.what;
+        EXPECT_EQ(single->GetPosition(), c.checked) << c.what;
+        for (int n = 0; n < 12; ++n) {
+            ui::IControl* radio = single->GetWnd()->FindControl(CDegasStartSingle::kFirstRadio +
+                                                                static_cast<unsigned>(n));
+            ASSERT_NE(radio, nullptr) << c.what << " position " << n;
+            const bool busy = std::find(c.busy.begin(), c.busy.end(), n) != c.busy.end();
+            EXPECT_EQ(radio->IsEnabled(), !busy) << c.what << " position " << n;
+            EXPECT_EQ(radio->GetCheck() != 0, n == c.checked) << c.what << " position " << n;
+        }
+        single->DestroyWindow();
+        ui::ProcessEvents();
+    }
 }
 
 } // namespace

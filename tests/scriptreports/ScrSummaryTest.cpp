@@ -141,15 +141,26 @@ TEST(ScrSummaryFormula, CheckWithoutDataUsesZeroForEveryVariable)
 {
     SummaryRun f;
     f.AddVariable(u"V", 3);
+    f.AddVariable(u"W", 3);
     CScrSummarySubRpt sub(0, f.variables);
-    sub.formula = CStr(u"1 / V");
-    CStr errors;
-    EXPECT_FALSE(sub.CheckFormula(errors));
-    EXPECT_EQ(errors.ToUtf8(), CStr(scrrpttext::kFormulaNotEvaluable).ToUtf8() + "\n");
-    sub.formula = CStr(u"V + 1");
-    errors.Empty();
-    EXPECT_TRUE(sub.CheckFormula(errors));
-    EXPECT_TRUE(errors.IsEmpty());
+    // Every variable is 0 here: a ratio of variables must still be accepted,
+    // while a logarithm of 0 cannot be evaluated.
+    const struct {
+        const char16_t* formula;
+        bool accepted;
+    } cases[] = {
+        {u"V + 1", true},
+        {u"1 / V", true},
+        {u"(V - W) / (W * 2)", true},
+        {u"log(V)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.formula).ToUtf8());
+        sub.formula = CStr(c.formula);
+        CStr errors;
+        EXPECT_EQ(sub.CheckFormula(errors), c.accepted);
+        EXPECT_EQ(errors.ToUtf8(), c.accepted ? "" : CStr(scrrpttext::kFormulaNotEvaluable).ToUtf8() + "\n");
+    }
 }
 
 TEST(ScrSummarySubReport, ClassificationTable)
@@ -224,7 +235,8 @@ TEST(ScrSummarySubReport, ResultRowsAndVerdicts)
     EXPECT_EQ(verdict.text.ToUtf8(), "Title");
 
     // Dividing by a variable of value 0: the evaluation flag, the name row
-    // with an empty error text, not evaluated.
+    // with an empty error text, not evaluated (never a 0 held against the
+    // limits).
     sub.formula = CStr(u"Mean / Zero");
     rows = sub.ResultRows(&f.run, &f.tables);
     ASSERT_EQ(rows.size(), 1u);

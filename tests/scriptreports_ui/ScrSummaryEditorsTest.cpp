@@ -239,12 +239,12 @@ TEST_F(ScrSummaryEditors, VariableAndSubReportChecksKeepTheirDialogsOpen)
     }
     EXPECT_TRUE(named);
 
-    // A formula dividing by a variable fails the check (every variable is
-    // 0 there); a formula without the division is accepted.
+    // The check evaluates with every variable at 0: a logarithm of a
+    // variable fails it, a ratio of variables passes.
     auto sub = summary.NewSubReport();
     sub->SetTitle(u"Leak"_s);
     sub->name = u"rate"_s;
-    sub->formula = u"1/v"_s;
+    sub->formula = u"log(v)"_s;
     bool checked = false;
     {
         CScrSummarySubRptEdit editor(nullptr, *sub, m_tables);
@@ -260,15 +260,21 @@ TEST_F(ScrSummaryEditors, VariableAndSubReportChecksKeepTheirDialogsOpen)
             ASSERT_EQ(m_messages.boxes.size(), before + 1);
             EXPECT_TRUE(StartsWith(m_messages.boxes.back().text, Text(39832))) << m_messages.boxes.back().text.ToUtf8();
             EXPECT_NE(editor.GetWnd(), nullptr);
-            TypeInto(w, CScrSummarySubRptEdit::kFormula, u"v+1"_s);
+            TypeInto(w, CScrSummarySubRptEdit::kFormula, u"1/v"_s);
             EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_subreport_editor.png"));
+            const std::size_t shown = m_messages.boxes.size();
             w->FindControl(ui::kIdOk)->Click();
+            if (m_messages.boxes.size() != shown) {
+                // Refused: end the dialog so that the failure shows.
+                ADD_FAILURE() << "the ratio was refused: " << m_messages.boxes.back().text.ToUtf8();
+                w->FindControl(ui::kIdCancel)->Click();
+            }
             checked = true;
         });
         EXPECT_TRUE(editor.RunModal());
     }
     EXPECT_TRUE(checked);
-    EXPECT_EQ(sub->formula, u"v+1"_s);
+    EXPECT_EQ(sub->formula, u"1/v"_s);
     EXPECT_EQ(sub->limitOn[0], 1);
 }
 

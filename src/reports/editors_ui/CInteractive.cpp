@@ -13,6 +13,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
@@ -132,6 +133,10 @@ void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)
     graph.ClearAnchors();
     graph.SetFlagBits(CReportGraphRangeWin::kMouseFlag, MouseAllowed());
     InitPaneGraph(pane, *m_model, graph);
+    // An editor's graph shows the grid the printed report shows: the
+    // program's graph-grid settings, given once as the graph is built so a
+    // later change the user makes to an axis stays.
+    ApplyGraphGridDefaults(graph);
     m_panes[pane].window = window;
     window->setWindowTitle(QString::fromStdU16String(graph.GetName().Str()));
     window->AttachGraph(&graph, &m_model->GetColumns());

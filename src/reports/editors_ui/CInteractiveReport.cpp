@@ -14,6 +14,7 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework_ui/CFileListSelector.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
@@ -129,6 +130,8 @@ void CInteractiveReport::Initialize(bool liveRange)
             axis->autoMax = 0;
             axis->minimum = kLogRangeAxisMinimum;
             axis->maximum = kLogRangeAxisMaximum;
+            // The grid settings differ for a logarithmic axis.
+            ApplyHorzGridDefaults(*axis);
         }
     m_rangeWindow = new CReportGraphRangeWin(GetHost());
     m_rangeWindow->setWindowTitle(QString::fromStdU16String(m_rangeGraph->GetName().Str()));

@@ -19,6 +19,7 @@
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
@@ -306,6 +307,47 @@ TEST_F(InteractiveEditor, HorvathKawazooAndDftShowTheIsothermOnALogAxis)
     EXPECT_EQ(axis->linear, 0);
     EXPECT_DOUBLE_EQ(axis->minimum, 1e-10);
     EXPECT_DOUBLE_EQ(axis->maximum, 1.0);
+}
+
+// The editor's graphs take the program's graph-grid settings as the printed
+// report's do: by orientation, and on the isotherm of a pore-size editor by
+// its logarithmic scale. Here a log axis gets minor lines, a linear one not.
+TEST_F(InteractiveEditor, GraphsTakeTheProgramsGridSettingsForTheirScale)
+{
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = horizontal ? 2 : 1;
+        axis.minorGrid = axis.linear != 0 ? 0 : 2;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    class Hk : public CLangmuirReportType {
+    public:
+        std::uint16_t GetReportId() const override { return 108; }
+    } hk;
+    struct Axis {
+        const char* what;
+        const CRSGraphAxisData* axis;
+        int major, minor;
+    };
+    ShellEditor bet(&Bet(), &Isotherm(), sets);
+    ShellEditor pore(&hk, &Isotherm(), sets);
+    ASSERT_NE(bet.GetPaneGraph(0), nullptr);
+    const Axis axes[] = {
+        {"transform x", bet.GetPaneGraph(0)->FindAxis(1), 2, 0},
+        {"transform y", bet.GetPaneGraph(0)->FindAxis(2), 1, 0},
+        {"isotherm x", bet.GetRangeGraph().FindAxis(1), 2, 0},
+        {"pore-size isotherm x (log)", pore.GetRangeGraph().FindAxis(1), 2, 2},
+    };
+    for (const Axis& a : axes) {
+        ASSERT_NE(a.axis, nullptr) << a.what;
+        EXPECT_EQ(a.axis->majorGrid, a.major) << a.what;
+        EXPECT_EQ(a.axis->minorGrid, a.minor) << a.what;
+    }
+    pore.resize(1250, 800);
+    pore.LayoutPanes(1250, 800);
+    pore.Refresh();
+    EXPECT_TRUE(pore.grab().toImage().save(QString::fromStdString(ArtefactDir() + "/interactive-editor-grid.png")));
 }
 
 TEST_F(InteractiveEditor, UnchangedFrameSizeWritesNothing)

@@ -428,6 +428,42 @@ TEST(ItemWindow, OnlySelectableItemsTakeFocusShowAFrameAndComeIntoView)
     RegisterReportItemView(CReportDataItemBase::kText, nullptr);
 }
 
+// A rebuild finds a window by its item's name, so two items of one name
+// (a stored report may carry them) share the first one's window; a content
+// change goes to the windows as a repaint and rebuilds nothing.
+TEST(ReportWindow, ItemsOfOneNameShareAWindowAndAContentChangeOnlyRepaints)
+{
+    test::EnsureQtApp();
+    RegisterReportItemView(CReportDataItemBase::kText, [] { return std::make_unique<CProbeItemWin>(); });
+    CReportTypeData report(u"Names");
+    CReportDataItemBase* first = report.AddText();
+    CReportDataItemBase* twin = report.AddText();
+    CReportDataItemBase* other = report.AddText();
+    first->SetName(u"A"_s);
+    twin->SetName(u"A"_s);
+    other->SetName(u"C"_s);
+    for (CReportDataItemBase* item : {first, twin, other})
+        item->SetRect({75, 0, 575, 99}, false);
+    CReportTypeWin body(CReportTypeWin::kBody);
+    body.resize(640, 480);
+    body.SetReport(&report);
+    ASSERT_EQ(body.GetItemWindowCount(), 2u);
+    auto* shared = dynamic_cast<CProbeItemWin*>(body.GetItemWindow(0));
+    auto* single = dynamic_cast<CProbeItemWin*>(body.GetItemWindow(1));
+    ASSERT_TRUE(shared && single);
+    EXPECT_EQ(shared->GetItem(), first);
+    EXPECT_EQ(single->GetItem(), other);
+    for (CProbeItemWin* w : {shared, single})
+        w->seen.clear();
+    body.OnLinkNotify(5);
+    EXPECT_EQ(body.GetItemWindowCount(), 2u);
+    EXPECT_EQ(body.GetItemWindow(0), shared);
+    EXPECT_EQ(body.GetItemWindow(1), single);
+    EXPECT_EQ(shared->seen, (std::vector<int>{5}));
+    EXPECT_EQ(single->seen, (std::vector<int>{5}));
+    RegisterReportItemView(CReportDataItemBase::kText, nullptr);
+}
+
 TEST(ItemWindow, FactoryMakesEachKindAndTakesARegisteredGraphWindow)
 {
     test::EnsureQtApp();

@@ -289,9 +289,10 @@ void CReportHeaderWin::ShowContextMenu(const QPoint& at)
 {
     if (!IsSelectable())
         return;
+    constexpr int kMenuEditHeader = 51712, kMenuCopy = 51711;
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Edit Header..."))->setData(34017);
-    menu.addAction(QStringLiteral("Copy"))->setData(34018);
+    menu.addAction(rview::ToQ(CStr(kMenuEditHeader)))->setData(34017);
+    menu.addAction(rview::ToQ(CStr(kMenuCopy)))->setData(34018);
     unsigned command = 0;
     if (runMenu)
         command = runMenu(menu);

@@ -73,7 +73,7 @@ void CFocusItem::FocusPrevious() { Walk(false); }
 CReportItemWin::CReportItemWin(std::int32_t kind) : m_kind(kind)
 {
     setAttribute(Qt::WA_Hover, true);
-    setFocusPolicy(Qt::ClickFocus);
+    SyncFocusPolicy();
     setAutoFillBackground(false);
 }
 
@@ -86,6 +86,7 @@ void CReportItemWin::AttachItem(CReportDataItemBase* item)
         return;
     Attach(item);
     m_item = item;
+    SyncFocusPolicy();
     if (m_fixed)
         SetItemRect(item->GetRect(), true);
 }
@@ -94,6 +95,7 @@ void CReportItemWin::Detach()
 {
     CLinkView::Detach();
     m_item = nullptr;
+    SyncFocusPolicy();
 }
 
 void CReportItemWin::DetachItem()
@@ -101,6 +103,15 @@ void CReportItemWin::DetachItem()
     if (m_item && GetLinked())
         Detach();
     m_item = nullptr;
+    SyncFocusPolicy();
+}
+
+void CReportItemWin::SyncFocusPolicy()
+{
+    // Qt gives a click's focus by the policy before the window sees the
+    // press; an item that cannot be selected must not take it, so the
+    // click leaves the focus where it was.
+    setFocusPolicy(IsSelectable() ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void CReportItemWin::OnItemChanged(std::int32_t kind)
@@ -115,6 +126,8 @@ void CReportItemWin::ApplyItemChange(std::int32_t kind)
     // The item pointer goes when the item itself is destroyed.
     if (!GetLinked())
         m_item = nullptr;
+    // The item's flags may have changed with it.
+    SyncFocusPolicy();
     switch (kind) {
     case 0:
     case 3:

@@ -155,6 +155,9 @@ protected:
     void BindToParent(CReportDataItemBase* item, QWidget* parent);
 
 private:
+    // Click focus only for an item that can be selected.
+    void SyncFocusPolicy();
+
     std::int32_t m_kind;
     CReportDataItemBase* m_item = nullptr;
     CStr m_name;

@@ -332,10 +332,12 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
         if (!IsSelectable())
             return;
         QMenu menu(this);
-        const std::pair<int, const char*> entries[] = {
-            {34009, "Align Left"}, {34010, "Centre"}, {34011, "Align Right"}, {34012, "Font..."}, {34013, "Copy"}};
+        // Command and caption text: Align Left, Centre, Align Right, Font...,
+        // Copy.
+        const std::pair<int, int> entries[] = {
+            {34009, 51713}, {34010, 51706}, {34011, 51714}, {34012, 51715}, {34013, 51711}};
         for (const auto& [id, text] : entries)
-            menu.addAction(QString::fromLatin1(text))->setData(id);
+            menu.addAction(rview::ToQ(CStr(text)))->setData(id);
         unsigned command = 0;
         if (runMenu)
             command = runMenu(menu);

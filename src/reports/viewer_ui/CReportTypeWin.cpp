@@ -252,22 +252,21 @@ void CReportTypeWin::UpdateScrollBars()
     // Nothing placed: the bounds are still at the integer limits.
     if (top >= bottom || left >= right)
         return;
-    // A bar's range: from the smaller of the position and the content's
-    // start to the content's end (at least the position plus a page); no
-    // scrolling when everything fits. The end is measured from where the
-    // range starts, not from the content's start: a table indented by its
-    // left edge and reaching past the window's right edge by less than
-    // that indent left its last column cut off with no bar to reach it.
+    // A bar's positions: from the smaller of the position and the content's
+    // start to the one that shows the content's last pixel row at the
+    // window's edge (the position itself stays reachable); no scrolling
+    // when everything fits. The end is measured from where the range
+    // starts, not from the content's start: a table indented by its left
+    // edge and reaching past the window's right edge by less than that
+    // indent left its last column cut off with no bar to reach it. Ending a
+    // page before the content's last row instead hid that row: the bottom
+    // line of the last item's frame could never be scrolled into view.
     const auto setBar = [](QScrollBar* bar, int page, int pos, int lo, int hi) {
         const int minimum = std::min(pos, lo);
-        int maximum = hi - 1 > minimum + page ? hi - 1 : lo;
-        if (maximum - page < pos)
-            maximum = pos + page;
-        if (maximum <= minimum + page)
-            maximum = minimum + page;
+        const int last = std::max({hi - page, pos, minimum});
         bar->setPageStep(std::max(1, page));
         bar->setSingleStep(std::max(1, page / 8));
-        bar->setRange(minimum, std::max(minimum, maximum - page));
+        bar->setRange(minimum, last);
     };
     setBar(verticalScrollBar(), viewport()->height(), ScrollY(), top, bottom);
     setBar(horizontalScrollBar(), viewport()->width(), ScrollX(), left, right);

@@ -56,6 +56,22 @@ std::unique_ptr<CReportItemWin> CreateBuiltInItemView(std::int32_t kind)
 
 namespace {
 
+// The captions of the table's context menu.
+enum : int {
+    kMenuColumnHeading = 51700,
+    kMenuColumnWidth = 51701,
+    kMenuMoveColumn = 51702,
+    kMenuLeft = 51703,
+    kMenuRight = 51704,
+    kMenuAlignColumn = 51705,
+    kMenuCentre = 51706,
+    kMenuShowColumns = 51707,
+    kMenuBodyFont = 51708,
+    kMenuHeadingFont = 51709,
+    kMenuTitle = 51710,
+    kMenuCopy = 51711,
+};
+
 std::vector<STableColumnInfo*> TableWinShownColumns(CReportTableData& table)
 {
     std::vector<STableColumnInfo*> shown;
@@ -358,25 +374,26 @@ void CReportTableWin::FillContextMenu(QMenu& menu)
     const bool titled = (table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0;
     const int n = static_cast<int>(table->GetColumnCount());
     const bool selected = m_selection.column >= 0 && m_selection.column < n;
+    const auto caption = [](int text) { return rview::ToQ(CStr(text)); };
     auto add = [](QMenu& m, unsigned command, const QString& text, bool enabled = true) {
         QAction* a = m.addAction(text);
         a->setData(command);
         a->setEnabled(enabled);
         return a;
     };
-    add(menu, kCmdTableColumnName, QStringLiteral("Column heading..."), headings && selected);
-    add(menu, kCmdTableColumnWidth, QStringLiteral("Column width..."), headings && selected);
-    QMenu* move = menu.addMenu(QStringLiteral("Move column"));
+    add(menu, kCmdTableColumnName, caption(kMenuColumnHeading), headings && selected);
+    add(menu, kCmdTableColumnWidth, caption(kMenuColumnWidth), headings && selected);
+    QMenu* move = menu.addMenu(caption(kMenuMoveColumn));
     move->setEnabled(headings && selected);
-    add(*move, kCmdTableColumnLeft, QStringLiteral("Left"), selected && m_selection.column > 0);
-    add(*move, kCmdTableColumnRight, QStringLiteral("Right"), selected && m_selection.column + 1 < n);
-    QMenu* align = menu.addMenu(QStringLiteral("Align column"));
+    add(*move, kCmdTableColumnLeft, caption(kMenuLeft), selected && m_selection.column > 0);
+    add(*move, kCmdTableColumnRight, caption(kMenuRight), selected && m_selection.column + 1 < n);
+    QMenu* align = menu.addMenu(caption(kMenuAlignColumn));
     align->setEnabled(headings && selected);
-    add(*align, kCmdTableAlignLeft, QStringLiteral("Left"));
-    add(*align, kCmdTableAlignRight, QStringLiteral("Right"));
-    add(*align, kCmdTableAlignCentre, QStringLiteral("Centre"));
+    add(*align, kCmdTableAlignLeft, caption(kMenuLeft));
+    add(*align, kCmdTableAlignRight, caption(kMenuRight));
+    add(*align, kCmdTableAlignCentre, caption(kMenuCentre));
     menu.addSeparator();
-    QMenu* columns = menu.addMenu(QStringLiteral("Show columns"));
+    QMenu* columns = menu.addMenu(caption(kMenuShowColumns));
     columns->setEnabled(headings);
     std::vector<CStr> names;
     for (int i = 0; i < n; ++i)
@@ -387,11 +404,11 @@ void CReportTableWin::FillContextMenu(QMenu& menu)
         a->setChecked(item.checked);
     }
     menu.addSeparator();
-    add(menu, kCmdTableBodyFont, QStringLiteral("Body font..."), headings);
-    add(menu, kCmdTableHeadingFont, QStringLiteral("Heading font..."), headings);
-    add(menu, kCmdTableTitle, QStringLiteral("Title..."), titled);
+    add(menu, kCmdTableBodyFont, caption(kMenuBodyFont), headings);
+    add(menu, kCmdTableHeadingFont, caption(kMenuHeadingFont), headings);
+    add(menu, kCmdTableTitle, caption(kMenuTitle), titled);
     menu.addSeparator();
-    add(menu, kCmdTableCopy, QStringLiteral("Copy"));
+    add(menu, kCmdTableCopy, caption(kMenuCopy));
 }
 
 void CReportTableWin::ShowContextMenu(const QPoint& at)

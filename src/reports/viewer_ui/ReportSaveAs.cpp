@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QPrinter>
 
+#include <memory>
+
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -124,6 +126,14 @@ CStr ChooseSavePathWithDialog(const CFileSpec& proposal, const std::vector<CStr>
 
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose, WindowHandle owner)
 {
+    // One Save As at a time, from the dialog to the end of the write: the
+    // dialog runs an event loop, and a command arriving in it must not
+    // start a second write under the first.
+    static bool running = false;
+    if (running)
+        return false;
+    running = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* flag) { *flag = false; });
     // A proposal without a folder that exists (a report never saved
     // proposes its title) goes to the saved reports' folder, so the dialog
     // does not open wherever the program was started.

@@ -52,7 +52,8 @@ CStr CompleteSavePath(const CStr& chosen, const std::vector<CStr>& types, int ch
 // cancelled or empty: nothing. A chosen path that is not writable shows
 // message 1398 with the path and writes nothing; otherwise the document is
 // saved and the type of the chosen path is remembered. Answers whether the
-// file was written.
+// file was written. A second Save As while one asks or writes is ignored
+// (false, no chooser).
 bool RunSaveAsCommand(CReportModel& model, CFileSpec proposal, const FChooseSavePath& choose,
                       WindowHandle owner = nullptr);
 

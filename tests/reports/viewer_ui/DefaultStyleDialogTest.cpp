@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -114,6 +116,51 @@ TEST(DefaultStyleDialog, AFailedSaveNamesTheFileThatWasNotWrittenAndStaysOpen)
         std::filesystem::remove_all(fonts, ec);
         std::filesystem::remove_all(curves, ec);
     }
+    ResetReportStyles();
+}
+
+// Escape ends the dialog as the framework's Cancel: nothing is saved and
+// nothing is read back, so a style modified in memory stays as modified
+// until Close or the next start reads the file.
+TEST(DefaultStyleDialog, EscapeEndsWithoutSavingOrReadingTheFileAgain)
+{
+    test::EnsureQtApp();
+    ResetReportStyles();
+    SetCurveDefaults(SCurveDefaults{});
+    auto* first = new CRptDefStyleDialog(nullptr);
+    first->editStyle = [](SReportStyle& style) {
+        style.size = 20;
+        return true;
+    };
+    ASSERT_TRUE(first->CreateModeless(nullptr));
+    first->Modify();
+    ASSERT_TRUE(first->Save());
+    ui::ProcessEvents();
+    const std::int16_t savedWidth = GetCurveDefaults().lineWidth;
+
+    auto* dialog = new CRptDefStyleDialog(nullptr);
+    dialog->editStyle = [](SReportStyle& style) {
+        style.size = 33;
+        return true;
+    };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    dialog->Modify();
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->SendFocus(true);
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->ReplaceTextAsUser(savedWidth == 7 ? u"6" : u"7");
+    w->FindControl(CRptDefStyleDialog::kLineWidth)->SendFocus(false);
+    QPointer<QWidget> native = static_cast<QWidget*>(w->GetNativeHandle());
+    ASSERT_TRUE(native && native->isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(native, &escape);
+    ui::ProcessEvents();
+    EXPECT_TRUE(!native || !native->isVisible()) << "Escape ends the dialog";
+    EXPECT_EQ(GetReportStyle(1).size, 33) << "not read back from the file";
+    EXPECT_EQ(GetCurveDefaults().lineWidth, savedWidth) << "the typed width not taken";
+    ASSERT_TRUE(LoadReportFonts());
+    ASSERT_TRUE(LoadCurveDefaults());
+    EXPECT_EQ(GetReportStyle(1).size, 20) << "not saved";
+    EXPECT_EQ(GetCurveDefaults().lineWidth, savedWidth) << "not saved";
     ResetReportStyles();
 }
 

@@ -7,6 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +41,38 @@ public:
     void InvalidateItem() override { seen.push_back(5); }
     std::vector<int> seen;
 };
+
+// Fills its whole client part with one colour, so a grab tells the frame
+// band from the content.
+class CFilledItemWin : public CReportItemWin {
+public:
+    static constexpr QRgb kFill = 0xFF10C020;
+    CFilledItemWin() : CReportItemWin(CReportDataItemBase::kText) {}
+
+protected:
+    void PaintContent(QPainter& painter) override { painter.fillRect(QRect(0, 0, width(), height()), QColor(kFill)); }
+};
+
+// A click as the window system delivers it: Qt gives the focus by the
+// window's focus policy only for such events.
+void ClickAsTheUserDoes(QWidget* w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(w, &e);
+    }
+    QApplication::processEvents();
+}
+
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -92,6 +134,35 @@ TEST(ItemWindow, FixedWindowMovesWithItsSizeAndIgnoresItsOwnCorner)
     EXPECT_EQ(item->GetRect(), (SReportRect{0, 0, 99, 49}));
     win.ReleaseItemRect();
     EXPECT_EQ(win.GetDisplayRect(), before);
+    win.DetachItem();
+}
+
+// A fixed window given another item takes that item's rectangle; sized, it
+// keeps its corner and tells one resize however often it is asked.
+TEST(ItemWindow, AFixedWindowTakesANewItemsRectangleAndSizesFromItsCorner)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportDataItemBase* first = report.AddGraph();
+    first->SetRect({0, 0, 99, 49}, false);
+    CReportDataItemBase* second = report.AddGraph();
+    second->SetRect({100, 200, 299, 349}, false);
+    CProbeItemWin win;
+    win.SetScreenResolution(100, 100);
+    win.AttachItem(first);
+    win.FreezeItemRect();
+    win.seen.clear();
+    win.AttachItem(second);
+    EXPECT_EQ(win.GetDisplayRect(), (SPixelRect{100, 200, 300, 350}));
+    EXPECT_EQ(win.seen, (std::vector<int>{3}));
+    win.seen.clear();
+    for (int i = 0; i < 2; ++i)
+        win.SetDisplaySize(50, 40, true);
+    EXPECT_EQ(win.GetDisplayRect(), (SPixelRect{100, 200, 150, 240}));
+    EXPECT_EQ(win.seen, (std::vector<int>{2}));
+    // Neither item moved while the window was fixed.
+    EXPECT_EQ(first->GetRect(), (SReportRect{0, 0, 99, 49}));
+    EXPECT_EQ(second->GetRect(), (SReportRect{100, 200, 299, 349}));
     win.DetachItem();
 }
 
@@ -261,6 +332,136 @@ TEST(ItemWindow, AnAnchorIsFoundByIdThenByNameAndARingOfAnchorsEnds)
             EXPECT_GT(body.GetItemWindow(i)->GetDisplayRect().Height(), 0) << i;
     }
     RegisterReportItemView(CReportDataItemBase::kGraph, nullptr);
+}
+
+// Selectable item windows take the focus on a click, frame it (light
+// outer and dark inner ring; a dotted line while the pointer is over one
+// without focus; plain base colour otherwise) and scroll into view when
+// they get it; an item that cannot be selected takes no focus on a click
+// and draws no frame. Ctrl+Tab leaves the focus where it is, Ctrl+Shift+Tab
+// walks back like Shift+Tab.
+TEST(ItemWindow, OnlySelectableItemsTakeFocusShowAFrameAndComeIntoView)
+{
+    test::EnsureQtApp();
+    RegisterReportItemView(CReportDataItemBase::kText, [] { return std::make_unique<CFilledItemWin>(); });
+    CReportTypeData report(u"Focus");
+    CReportDataItemBase* above = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        CReportDataItemBase* item = report.AddText();
+        item->SetRect({75, 0, 575, 149}, false);
+        if (above)
+            item->PlaceBelow(above, 10);
+        if (i == 1)
+            item->SetFlagBits(CReportDataItemBase::kFlagEditable, false);
+        above = item;
+    }
+    CReportTypeWin body(CReportTypeWin::kBody);
+    body.resize(640, 300);
+    body.SetReport(&report);
+    body.show();
+    body.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(body.GetItemWindowCount(), 4u);
+    CReportItemWin* w[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        w[i] = body.GetItemWindow(i);
+    // The ring in report order, as the report pane joins it.
+    body.JoinFocusRing(*w[0]);
+    ASSERT_GT(w[3]->GetDisplayRect().bottom, body.viewport()->height()) << "the last item starts out of view";
+
+    const QPalette& pal = w[0]->palette();
+    const auto band = [](QWidget* win) {
+        const QImage shot = win->grab().toImage();
+        std::vector<QRgb> top;
+        for (int x = 0; x < 6; ++x)
+            top.push_back(shot.pixel(x, 0));
+        return std::pair<std::vector<QRgb>, QRgb>(top, shot.pixel(1, 1));
+    };
+    const auto topRowHolds = [](const std::vector<QRgb>& row, QRgb c) {
+        return std::find(row.begin(), row.end(), c) != row.end();
+    };
+
+    struct SCase {
+        const char* what;
+        int window;
+        bool focus;
+        QRgb inner; // pixel (1, 1)
+    };
+    const SCase cases[] = {
+        {"an unselectable item: no focus, content to its edge", 1, false, CFilledItemWin::kFill},
+        {"a selectable item: focus, dark inner ring", 0, true, pal.color(QPalette::Dark).rgb()},
+    };
+    for (const SCase& c : cases) {
+        ClickAsTheUserDoes(w[c.window]);
+        EXPECT_EQ(w[c.window]->hasFocus(), c.focus) << c.what;
+        EXPECT_EQ(w[c.window]->HasFocusMark(), c.focus) << c.what;
+        EXPECT_EQ(band(w[c.window]).second, c.inner) << c.what;
+    }
+    EXPECT_EQ(band(w[0]).first.front(), pal.color(QPalette::Light).rgb()) << "the focus frame's light outer ring";
+    // Not focused, pointer away: the plain frame; the pointer over it: dotted.
+    EXPECT_EQ(band(w[2]).second, pal.color(QPalette::Base).rgb());
+    EXPECT_FALSE(topRowHolds(band(w[2]).first, pal.color(QPalette::WindowText).rgb()));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w[2]->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(w[2], &enter);
+    EXPECT_TRUE(topRowHolds(band(w[2]).first, pal.color(QPalette::WindowText).rgb())) << "the hover frame";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w[2], &leave);
+    EXPECT_FALSE(topRowHolds(band(w[2]).first, pal.color(QPalette::WindowText).rgb()));
+    // The unselectable one stays without a frame with the pointer over it.
+    QEnterEvent enter1(QPointF(5, 5), QPointF(5, 5), w[1]->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(w[1], &enter1);
+    EXPECT_EQ(band(w[1]).first.front(), CFilledItemWin::kFill);
+
+    // Ctrl+Tab: nothing. Ctrl+Shift+Tab from the first: the last, which
+    // scrolls up from below so that its bottom meets the window's bottom.
+    PressKey(w[0], Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(w[0]->HasFocusMark());
+    EXPECT_EQ(body.ScrollY(), 0);
+    PressKey(w[0], Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(w[3]->HasFocusMark());
+    EXPECT_TRUE(w[3]->hasFocus());
+    EXPECT_EQ(w[3]->y() + w[3]->height(), body.viewport()->height()) << "the last item's bottom in view";
+    // Tab from the last wraps to the first, whose top comes back into view.
+    PressKey(w[3], Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(w[0]->hasFocus());
+    EXPECT_EQ(w[0]->y(), 0) << "the first item's top in view";
+    RegisterReportItemView(CReportDataItemBase::kText, nullptr);
+}
+
+// A rebuild finds a window by its item's name, so two items of one name
+// (a stored report may carry them) share the first one's window; a content
+// change goes to the windows as a repaint and rebuilds nothing.
+TEST(ReportWindow, ItemsOfOneNameShareAWindowAndAContentChangeOnlyRepaints)
+{
+    test::EnsureQtApp();
+    RegisterReportItemView(CReportDataItemBase::kText, [] { return std::make_unique<CProbeItemWin>(); });
+    CReportTypeData report(u"Names");
+    CReportDataItemBase* first = report.AddText();
+    CReportDataItemBase* twin = report.AddText();
+    CReportDataItemBase* other = report.AddText();
+    first->SetName(u"A"_s);
+    twin->SetName(u"A"_s);
+    other->SetName(u"C"_s);
+    for (CReportDataItemBase* item : {first, twin, other})
+        item->SetRect({75, 0, 575, 99}, false);
+    CReportTypeWin body(CReportTypeWin::kBody);
+    body.resize(640, 480);
+    body.SetReport(&report);
+    ASSERT_EQ(body.GetItemWindowCount(), 2u);
+    auto* shared = dynamic_cast<CProbeItemWin*>(body.GetItemWindow(0));
+    auto* single = dynamic_cast<CProbeItemWin*>(body.GetItemWindow(1));
+    ASSERT_TRUE(shared && single);
+    EXPECT_EQ(shared->GetItem(), first);
+    EXPECT_EQ(single->GetItem(), other);
+    for (CProbeItemWin* w : {shared, single})
+        w->seen.clear();
+    body.OnLinkNotify(5);
+    EXPECT_EQ(body.GetItemWindowCount(), 2u);
+    EXPECT_EQ(body.GetItemWindow(0), shared);
+    EXPECT_EQ(body.GetItemWindow(1), single);
+    EXPECT_EQ(shared->seen, (std::vector<int>{5}));
+    EXPECT_EQ(single->seen, (std::vector<int>{5}));
+    RegisterReportItemView(CReportDataItemBase::kText, nullptr);
 }
 
 TEST(ItemWindow, FactoryMakesEachKindAndTakesARegisteredGraphWindow)

@@ -486,3 +486,46 @@ TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
     press(second, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(first->HasFocusMark());
 }
+
+// The tab row is the first stop of the focus ring: Tab leaves it for the
+// first item that can be selected (the header), Shift+Tab brings the focus
+// back, and Shift+Tab on the row wraps to the body's last selectable item.
+// Ctrl+Tab is not a ring key.
+TEST(ReportFrame, TabLeavesTheTabRowForTheFirstSelectableItemAndShiftTabComesBack)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    frame->activateWindow();
+    ui::ProcessEvents();
+    CRptTabCtrl* tabs = frame->GetView()->GetTabs();
+    CReportItemWin* header = frame->GetView()->GetPane()->GetHeaderWindow()->GetHeaderWindow();
+    CReportTypeWin* body = frame->GetView()->GetPane()->GetBodyWindow();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->CanTakeFocus());
+    CReportItemWin* lastInBody = nullptr;
+    for (std::size_t i = 0; i < body->GetItemWindowCount(); ++i)
+        if (body->GetItemWindow(i)->CanTakeFocus())
+            lastInBody = body->GetItemWindow(i);
+    ASSERT_NE(lastInBody, nullptr);
+    const auto press = [](QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(w, &e);
+        ui::ProcessEvents();
+    };
+    tabs->TakeFocus();
+    ASSERT_TRUE(tabs->hasFocus());
+    press(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(tabs->HasFocusMark()) << "Ctrl+Tab stays";
+    press(tabs, Qt::Key_Tab);
+    EXPECT_TRUE(header->HasFocusMark());
+    EXPECT_TRUE(header->hasFocus());
+    EXPECT_FALSE(tabs->HasFocusMark());
+    press(header, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(tabs->HasFocusMark());
+    EXPECT_TRUE(tabs->hasFocus());
+    press(tabs, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(lastInBody->HasFocusMark());
+    EXPECT_TRUE(lastInBody->hasFocus());
+}

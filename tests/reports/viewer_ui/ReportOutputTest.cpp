@@ -19,6 +19,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -29,8 +30,49 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace {
+
+// Answers the modal dialogs as they come up, one action each, and records
+// each dialog's kind: 'R' the report choice, 'P' the printer's dialog,
+// '?' any other (closed). A dialog that never comes fails the test after
+// ten seconds instead of hanging it.
+class CModalAnswers {
+public:
+    explicit CModalAnswers(std::vector<std::function<void(QDialog&)>> actions)
+    {
+        auto pending = std::make_shared<std::vector<std::function<void(QDialog&)>>>(std::move(actions));
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, pending, ticks] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible() && dialog != m_last) {
+                m_last = dialog;
+                seen += qobject_cast<CReportPrintDialog*>(dialog) ? 'R'
+                        : qobject_cast<QPrintDialog*>(dialog)     ? 'P'
+                                                                  : '?';
+                if (pending->empty() || seen.back() == '?') {
+                    dialog->reject();
+                    return;
+                }
+                std::function<void(QDialog&)> act = pending->front();
+                pending->erase(pending->begin());
+                act(*dialog);
+            } else if (++*ticks > 1000 && dialog) {
+                dialog->reject();
+            }
+        });
+        m_timer.start(10);
+    }
+    std::string seen;
+
+private:
+    QTimer m_timer;
+    QDialog* m_last = nullptr;
+};
 
 bool HasPoppler()
 {
@@ -518,4 +560,43 @@ TEST(ReportOutput, PrintDialogButtonsSelectRowsAndOkNeedsOne)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetChoice().GetChosenNames(), (std::vector<CStr>{u"C"_s}));
+}
+
+// Print with the dialogs: the report choice comes first, the printer's
+// dialog second; cancelling either prints nothing and leaves the command
+// free for the next print.
+TEST(ReportOutput, CancellingEitherPrintDialogPrintsNothingAndTheNextPrintRuns)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"A", 1);
+    doc.AddReport(u"B", 2);
+    const auto accept = [](QDialog& d) { d.accept(); };
+    const auto reject = [](QDialog& d) { d.reject(); };
+    struct SCase {
+        const char* what;
+        std::vector<std::function<void(QDialog&)>> answers;
+        std::string dialogs;
+    };
+    const SCase cases[] = {
+        {"the report choice cancelled", {reject}, "R"},
+        {"the printer's dialog cancelled", {accept, reject}, "RP"},
+    };
+    CReportPrintCommand command;
+    for (const SCase& c : cases) {
+        CModalAnswers answers(c.answers);
+        const int pages = PrintReportsWithDialog(
+            command, doc.model, [](const CStr&) { return true; }, u"A"_s, nullptr);
+        EXPECT_EQ(pages, 0) << c.what;
+        EXPECT_EQ(answers.seen, c.dialogs) << c.what;
+        EXPECT_FALSE(command.IsPrinting()) << c.what;
+    }
+    EXPECT_FALSE(messages.Logged("could not be printed"));
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(100);
+    printer.setOutputFileName(QString::fromStdString(dir.File("after.pdf")));
+    EXPECT_EQ(command.Print(doc.model, {}, printer), 3);
 }

@@ -287,7 +287,9 @@ TEST(TextWindow, CtrlFRestylesTheWordAtTheCaretAndShiftF9OpensTheMenu)
         return 34011u;
     };
     press(Qt::Key_F9, Qt::ShiftModifier);
-    EXPECT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown,
+              (std::vector<QString>{QStringLiteral("Align Left"), QStringLiteral("Centre"),
+                                    QStringLiteral("Align Right"), QStringLiteral("Font..."), QStringLiteral("Copy")}));
     EXPECT_EQ(item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignRight);
     // A text that cannot be selected has no menu.
     shown.clear();

@@ -235,6 +235,43 @@ TEST(SaveAs, CommandProposesTheRememberedTypeAndRemembersTheChosenOne)
     SetReportViewerFactory(nullptr);
 }
 
+// A Save As that comes while one is still asking for its file is ignored
+// (its chooser never runs); once the first is done, cancelled or written,
+// the next runs.
+TEST(SaveAs, ASecondSaveAsWhileOneRunsIsIgnored)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    SSaveAsDocument d;
+    test::TempDir dir;
+    const CStr kept = ReadReportFileType();
+    const CFileSpec proposal(CStr::FromUtf8(dir.File("run.TXT")));
+    for (const bool write : {false, true}) {
+        int innerAsked = 0;
+        bool innerResult = true;
+        const bool outer = RunSaveAsCommand(d.doc.model, proposal, [&](const CFileSpec&, const std::vector<CStr>&) {
+            innerResult = RunSaveAsCommand(d.doc.model, proposal, [&](const CFileSpec&, const std::vector<CStr>&) {
+                ++innerAsked;
+                return CStr::FromUtf8(dir.File("inner.TXT"));
+            });
+            return write ? CStr::FromUtf8(dir.File("outer.TXT")) : CStr();
+        });
+        EXPECT_EQ(outer, write);
+        EXPECT_FALSE(innerResult) << write;
+        EXPECT_EQ(innerAsked, 0) << write;
+    }
+    EXPECT_FALSE(test::ReadFileBytes(dir.File("outer.TXT")).empty());
+    EXPECT_TRUE(test::ReadFileBytes(dir.File("inner.TXT")).empty());
+    // Done: the next Save As asks again.
+    int asked = 0;
+    RunSaveAsCommand(d.doc.model, proposal, [&](const CFileSpec&, const std::vector<CStr>&) {
+        ++asked;
+        return CStr();
+    });
+    EXPECT_EQ(asked, 1);
+    WriteReportFileType(kept);
+}
+
 TEST(SaveAs, AReportNeverSavedIsProposedUnderItsTitleInTheSavedReportsFolder)
 {
     test::EnsureQtApp();

@@ -213,6 +213,31 @@ TEST(TableInteraction, HidingTheSelectedColumnMovesTheSelectionOn)
     EXPECT_TRUE(t.table->GetColumn(1)->IsVisible());
 }
 
+// The menu names each command, a submenu's entries after its own caption;
+// the column list (named after the columns) is left out.
+TEST(TableInteraction, TheMenuNamesEveryCommand)
+{
+    ShownTable t;
+    t.table->ShowTitle(true);
+    t.shown->SelectColumn(2, 0);
+    QStringList captions;
+    t.shown->runMenu = [&](QMenu& menu) -> unsigned {
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            captions << a->text();
+            if (a->menu() && a->menu()->actions().size() <= 3)
+                for (QAction* sub : a->menu()->actions())
+                    captions << QStringLiteral("  ") + sub->text();
+        }
+        return 0;
+    };
+    t.shown->ShowContextMenu(QPoint(0, 0));
+    EXPECT_EQ(captions, (QStringList{"Column heading...", "Column width...", "Move column", "  Left", "  Right",
+                                     "Align column", "  Left", "  Right", "  Centre", "Show columns", "Body font...",
+                                     "Heading font...", "Title...", "Copy"}));
+}
+
 TEST(TableInteraction, ColumnSubmenuAndMoves)
 {
     ShownTable t;

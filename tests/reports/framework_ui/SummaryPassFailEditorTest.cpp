@@ -1,5 +1,7 @@
 // The summary's pass/fail check dialog over real widgets (offscreen).
 
+#include <string>
+
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,40 @@ TEST(SummaryPassFailEditor, AnotherValueResetsTheLimitsAndOnlyOkGivesTheCheckBac
         EXPECT_DOUBLE_EQ(check.maximum.GetValue(), ok ? volumeDefault : 500.0);
         EXPECT_EQ(modified, ok);
     }
+    ui::ProcessEvents();
+}
+
+// The radio buttons name each value as a specialist reads it: the quantity
+// first, then the method and the branch in parentheses.
+TEST(SummaryPassFailEditor, RadioButtonsNameTheQuantityAndItsMethod)
+{
+    test::EnsureQtApp();
+    RegisterSummaryPassFailTemplate();
+    const struct {
+        int value;
+        const char* label;
+    } rows[] = {
+        {0, "Surface Area (BET, Single point)"},      {2, "Surface Area (Langmuir)"},
+        {8, "Volume, Pore (BJH, Desorption, Total)"}, {17, "Volume, Pore (Dubinin-Astakhov, Micropore)"},
+        {13, "Width, Pore (BJH, Adsorption, Mean)"},  {24, "Width, Pore (Horvath-Kawazoe, Median)"},
+    };
+    CSummaryPassFail check;
+    check.value = 1;
+    bool modified = false;
+    CSummaryPassFailEditor dialog(nullptr, check, CSummaryPassFailEditor::kTemplate, 1, &modified);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = dialog.GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (const auto& row : rows) {
+            const ui::IControl* radio = w->FindControl(CSummaryPassFailEditor::kFirstValue +
+                                                       static_cast<unsigned>(row.value));
+            ASSERT_NE(radio, nullptr) << row.value;
+            EXPECT_EQ(radio->GetText().ToUtf8(), row.label) << row.value;
+        }
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/summary_pass_fail_values.png"));
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(dialog.RunModal());
     ui::ProcessEvents();
 }
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/NMeta.h"
@@ -15,6 +18,7 @@
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
+#include "support/LabelWords.h"
 
 namespace {
 
@@ -71,6 +75,30 @@ TEST(PoreSizeMemberTables, MPListsItsSevenMembersInOrder)
 
     const NMeta::STypeValue* range = FindPoreSizeMemberNode(tree, CStr(3566) + u" (" + CStr(3514) + u")");
     EXPECT_NE(range, nullptr);
+}
+
+// Every overlay choice, plotted quantity and column choice of the MP options
+// shows words in the settings' member table, none an empty or unknown text.
+TEST(PoreSizeMemberTables, MPLabelsAndChoicesReadAsWords)
+{
+    for (std::uint16_t overlay = 0; overlay <= 6; ++overlay) {
+        SCOPED_TRACE(overlay);
+        CMPMethodReportType mp;
+        for (std::size_t i = 0; i < mp.plotSettings.size(); ++i) {
+            mp.plotSettings[i].overlay = overlay;
+            mp.plotSettings[i].kind = static_cast<std::uint32_t>(2 + (overlay + i) % 4);
+        }
+        for (unsigned position = 2; position <= 5; ++position)
+            mp.columns.SetColumn(position, static_cast<int>((overlay + position) % 7));
+        std::vector<std::string> faults;
+        test::CollectLabelFaults(NMeta::DescribeObject(mp), "MP", faults);
+        // The column choice holds its column array as a base part, which
+        // has no label of its own.
+        const std::string columnBase = "MP / " + CStr(3589).ToUtf8() + " / : label is empty";
+        for (const std::string& f : faults)
+            if (f != columnBase)
+                ADD_FAILURE() << f;
+    }
 }
 
 TEST(PoreSizeMemberTables, DFTTypesShareTheTableUnderTheirOwnLabels)

@@ -213,7 +213,9 @@ CFileSpec MakeSPCOptionFileSpec(int reportKind)
     if (folder.IsEmpty())
         folder = CStr::FromUtf8(os::GetDataRoot() + "/spc/");
     const char* suffix = reportKind >= 0 && reportKind <= 2 ? kSuffix[reportKind] : "";
-    return CFileSpec(folder + CStr::FromUtf8(std::string("porosaSPC") + suffix + ".SPC"));
+    // The program's name starts the standard names, as it names the
+    // program's default sample.
+    return CFileSpec(folder + CStr::FromUtf8(os::GetProgramName() + "SPC" + suffix + ".SPC"));
 }
 
 bool CreateDefaultSPCOptionFile(int reportKind)

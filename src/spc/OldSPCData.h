@@ -80,7 +80,7 @@ void ImportOldChart(CSPCGraphSet& chart, bool control, const SOldChartSettings& 
 bool ConvertOldSPCData(CFileManager* manager, CSPCReportOpt& options, int kind);
 
 // The standard options file of an SPC kind and report kind: the SPC folder,
-// base name "porosaSPC" and "_Regress" (0), "_Control" (1) or "_PSDHistory"
+// base name the program's name, "SPC" ("porosaSPC") and "_Regress" (0), "_Control" (1) or "_PSDHistory"
 // (2), extension "SPC".
 CFileSpec MakeSPCOptionFileSpec(int reportKind);
 // Creates the standard file of the report kind from the older data when

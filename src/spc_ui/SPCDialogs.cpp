@@ -1,5 +1,11 @@
 #include "spc_ui/SPCDialogs.h"
 
+#include <QGridLayout>
+#include <QLayout>
+#include <QListWidget>
+#include <QString>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -59,6 +65,41 @@ constexpr int kTextOtherFileGroup = 1418;
 constexpr int kTextUnknownFileGroup = 1401;
 // The file kind of SPC options files.
 constexpr std::int32_t kSpcOptionsFileKind = 9;
+// The run button's caption: the Report button's text of a document window.
+constexpr int kTextRunReport = 1734;
+
+// The report choices are few (the table and the chart slots): the list takes
+// the form's width and the height of all its rows, so no choice hides below
+// a scroll bar.
+void ShowEveryRow(ui::IWindow* window, unsigned listId)
+{
+    QWidget* top = ui::NativeWidget(window);
+    auto* list = top ? top->findChild<QListWidget*>(QString::number(listId)) : nullptr;
+    if (!list || list->count() == 0)
+        return;
+    for (QGridLayout* grid : top->findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(list);
+        if (at < 0)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+        if (column == 0 && columnSpan < grid->columnCount()) {
+            grid->removeWidget(list);
+            grid->addWidget(list, row, 0, rowSpan, grid->columnCount());
+        }
+        break;
+    }
+    list->setMinimumHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth());
+    // The form was sized for the shorter list when its fields were made: it
+    // grows by the rows now shown, so no field below is overlapped (the
+    // window scrolls the form instead).
+    if (QLayout* layout = top->layout()) {
+        layout->activate();
+        const QSize needed = top->minimumSizeHint();
+        if (top->height() < needed.height())
+            top->resize(std::max(top->width(), needed.width()), needed.height());
+    }
+}
 
 bool TemplateHas(int templateId, unsigned controlId)
 {
@@ -185,7 +226,7 @@ void RegisterTemplates()
         .Edit(CROBaseEditor::kLogoWidth)
         .Unit(kLogoWidthUnit);
     CReportDestSubEditor::AddControls(editor, true, false, true, false);
-    editor.Button(CGasLibSPCOptEditor::kRunReport, 0, CStr(2656).Str().substr(0, 6)).Register();
+    editor.Button(CGasLibSPCOptEditor::kRunReport, kTextRunReport).Register();
 }
 
 } // namespace
@@ -651,6 +692,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
     m_destination->AddFileNameField(false);
     InitializeFields();
     FillReportList();
+    ShowEveryRow(GetWnd(), kReportList);
     ShowSampleCount();
 }
 

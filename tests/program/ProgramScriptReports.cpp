@@ -22,8 +22,11 @@
 #include "platform/os/Files.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
+#include "reports/framework_ui/CReportDestSubEditor.h"
+#include "datafiles/CReportDest.h"
 #include "datafiles/CDocumentHost.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -156,6 +159,50 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
 
         CloseAllReportFrames();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// File > Export of a script-test sample with its parts listed: the listing
+// on the screen carries the sample's report list (its heading and
+// description) and each report's settings, down to its items' statistics
+// and limits.
+TEST(ProgramScriptReports, FileExportListsTheReportListOfAScriptTestSample)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        test::TempDir dir("porosa-script-export");
+        const CFileSpec path(CStr::FromUtf8(dir.File("LK51300003.SVT")));
+        WriteFixture(path);
+        ASSERT_FALSE(HasFatalFailure());
+
+        SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+            // Headings and the parts, on the screen.
+            for (int flag : {1, 3})
+                editor.GetFlagBox(flag)->SetCheck(true);
+            editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestScreen);
+            return editor.CanAccept();
+        });
+        answers.paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        SetExportOptionsRunner({});
+        EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the export opened no report window";
+        const std::string shown = progtest::OutputFile("scr_export_listing.TXT");
+        ASSERT_TRUE(GetOpenReportFrames().back()->SaveReportsAs(CStr::FromUtf8(shown)));
+        const std::string text = progtest::ReadReportText(shown);
+        for (const std::string& wanted : {CStr(2073).ToUtf8(), CStr(2074).ToUtf8(), std::string("Leak rate"),
+                                          CStr(2109).ToUtf8(), (FormatFromResource(1485) % CStr()).Str().ToUtf8()})
+            EXPECT_NE(text.find(wanted), std::string::npos) << "the listing lacks \"" << wanted << "\":\n"
+                                                            << text.substr(0, 4000);
+        CloseAllReportFrames();
         progtest::Settle(loop);
         ran = true;
     });

@@ -738,3 +738,51 @@ TEST_F(SpcWindows, TheEditorsOpenWithoutASidewaysScrollBar)
     }
     SetDocumentHost(nullptr);
 }
+
+// The options editor at the size it opens with and on the smallest screen
+// the program serves: every report choice shows without scrolling the list,
+// and the run button carries its whole caption.
+TEST_F(SpcWindows, TheOptionsEditorShowsEveryReportChoiceAndTheRunButtonsWholeCaption)
+{
+    test::TempDir dir("porosa-spc-rows");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Rows.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        WithOptionsView(file, [&](QWidget& view) {
+            QWidget* window = view.window();
+            const struct {
+                const char* picture;
+                QSize size; // empty: as the window opens
+            } sizes[] = {{"spc_options_editor_rows_default.png", QSize()},
+                         {"spc_options_editor_rows_1024.png", QSize(1024, 768)}};
+            for (const auto& size : sizes) {
+                SCOPED_TRACE(size.picture);
+                if (!size.size.isEmpty())
+                    window->resize(size.size);
+                QApplication::processEvents();
+                view.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/" + size.picture));
+                auto* list = Control<QListWidget>(view, CGasLibSPCOptEditor::kReportList);
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->count(), 1 + static_cast<int>(CGasLibSPCOptEditor::kChartSlots));
+                for (int row = 0; row < list->count(); ++row)
+                    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+                        << "row " << row << " (" << list->item(row)->text().toStdString() << ") hides below the list";
+                EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+                // The taller list pushes the fields below it down.
+                auto* edit = Control<QPushButton>(view, CGasLibSPCOptEditor::kEditReport);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_LE(list->mapTo(&view, QPoint(0, list->height())).y(), edit->mapTo(&view, QPoint(0, 0)).y())
+                    << "the list overlaps the button below it";
+                auto* run = Control<QPushButton>(view, CGasLibSPCOptEditor::kRunReport);
+                ASSERT_NE(run, nullptr);
+                EXPECT_EQ(run->text().toStdString(), CStr(1734).ToUtf8());
+                EXPECT_GE(run->width(), run->sizeHint().width()) << "the caption is clipped";
+            }
+        });
+    }
+    SetDocumentHost(nullptr);
+}

@@ -64,10 +64,13 @@ void CpfRegisterCombined(int id, unsigned firstButton, int buttons)
         CpfRadioIn(b, firstButton + static_cast<unsigned>(i), u"", 11700);
     for (int i = 0; i < buttons; ++i)
         b.Static(11720u + static_cast<unsigned>(i));
+    // Names a stored kind none of the buttons stands for (a sample's
+    // collected data may hold one); shown only then.
+    b.Static(11731).Wrap();
     CpfPoAndTValues(b, true);
     ui::SDialogTemplate t = b.Get();
     for (auto& c : t.controls)
-        if (c.id >= 11720 && c.id <= 11730)
+        if (c.id >= 11720 && c.id <= 11731)
             c.hidden = true;
     ui::RegisterDialogTemplate(t);
 }

@@ -178,8 +178,10 @@ void CpfRegisterPrepOptions(int id, bool heating)
         b.Add(ui::EControlKind::PushButton, 2164, 0, u"Delete"_s, true);
         b.Add(ui::EControlKind::PushButton, 2163, 0, u"Append"_s, true);
         b.Add(ui::EControlKind::PushButton, 2160, 0, u"Clear"_s, true);
+        // The static names the elevator choices; their box needs no title
+        // of its own.
         b.Static(12673, 0, u"Elevator:"_s);
-        b.Group(12510, 0, u"Elevator"_s);
+        b.Group(12510, 0, CStr());
         CpfRadioIn(b, 12511, u"None", 12510);
         CpfRadioIn(b, 12512, u"Raise", 12510);
         CpfRadioIn(b, 12513, u"Lower", 12510);

@@ -201,8 +201,34 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(int formId, CGasAdsCollectedData& dat
     if (auto* b = FindField(11754))
         b->Enable(static_cast<bool>(GetPsatTableOpener()));
     CollPoText(*this, 11752, m_data->GetPsatAdsorptive().GetAdsorptiveName());
-    UpdateControls();
+    ShowStoredChoice();
     OnUnitChanged(units::SatPressureLabel, 0);
+}
+
+bool CGasCollPoAndTEditor::HasButtonFor(std::uint16_t selection) const
+{
+    // Before the field exists every code counts; the shown choice is
+    // settled again once the buttons are there.
+    return m_selectionField == nullptr || selection <= m_selectionField->GetLastId() - m_selectionField->GetFirstId();
+}
+
+PoAndTDC::SPair CGasCollPoAndTEditor::ShownPair() const
+{
+    if (m_selection == kNoChoice)
+        return m_container->PairInUse();
+    return {PoSelToPoType(m_selection), PoSelToTempType(m_selection)};
+}
+
+CStr CGasCollPoAndTEditor::InUseText() const
+{
+    // The kind the reduction uses, in words, for a pair no button stands for.
+    const PoAndTDC::SPair inUse = m_container->PairInUse();
+    const CStr po = PoSymbolText();
+    const CStr poKind = inUse.poType <= PoMeasureOverSource
+                            ? CStr(FormatFromResource(51951u + inUse.poType) % po)
+                            : CStr(FormatFromResource(51962) % po % static_cast<int>(inUse.poType));
+    const CStr temperature = inUse.temperatureType == TempEntered ? CStr(51960) : CStr(FormatFromResource(51961) % po);
+    return FormatFromResource(51950) % poKind % temperature;
 }
 
 std::uint16_t CGasCollPoAndTEditor::ShownSelection() const
@@ -219,14 +245,21 @@ std::uint16_t CGasCollPoAndTEditor::ShownSelection() const
         selection = 5;
     if (selection == 4 && !c.GetFieldFlag(1049) && !m_short)
         selection = 8;
+    // A stored pair no button stands for (Po measured over the source, or a
+    // Psat-gas Po with an entered temperature on a form without that
+    // choice) is reduced as stored: no button is checked for it, and the
+    // note beside the choices names it, rather than showing another kind.
+    if (!HasButtonFor(selection) || PoSelToPoType(selection) != inUse.poType ||
+        PoSelToTempType(selection) != inUse.temperatureType) {
+        if (!(m_enteredOnly && selection == 5) && !(selection == 8 && inUse.poType == PoMeasureInterval))
+            return kNoChoice;
+    }
     return selection;
 }
 
 void CGasCollPoAndTEditor::ShowStoredChoice()
 {
     m_selection = ShownSelection();
-    if (m_selection > m_selectionField->GetLastId() - m_selectionField->GetFirstId())
-        m_selection = 0;
     m_selectionField->UpdateControl();
     UpdateControls();
 }
@@ -249,14 +282,18 @@ void CGasCollPoAndTEditor::OnSelectionChanged()
 void CGasCollPoAndTEditor::UpdateControls()
 {
     const CGasCollPoAndT& c = *m_container;
-    const bool calculated = m_selection <= 2;
-    const std::uint16_t type = PoSelToPoType(m_selection);
+    const PoAndTDC::SPair shown = ShownPair();
+    const bool calculated = shown.temperatureType != TempEntered;
+    const std::uint16_t type = shown.poType;
     CollPoShow(*this, {11745, 11746, 11747}, !calculated);
+    ShowControl(11731, m_selection == kNoChoice);
+    if (m_selection == kNoChoice)
+        CollPoText(*this, 11731, InUseText());
     if (c.GetFieldFlag(1032))
         CollPoEnable(*this, {11741, 11742, 11743, 11744}, type == PoEntered);
     else
         CollPoShow(*this, {11741, 11742, 11743, 11744}, type == PoEntered);
-    const bool psat = m_selection == 0 || m_selection == 10;
+    const bool psat = type == PoCalculateFromPsat;
     CollPoShow(*this, {11754, 11752, 11753, 11740, 11751}, psat);
     EnableControl(11751, false);
     if (c.GetFieldFlag(1032)) {

@@ -10,6 +10,7 @@
 // form has no button for, and one an entered-only analysis cannot use)
 // until the user chooses; nothing is reduced again before that.
 
+#include "conditions/PoAndTDC.h"
 #include "forms/CKVRadioField.h"
 #include "forms/Editor.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
@@ -69,9 +70,15 @@ public:
     CKVRadioField* GetSelectionField() const { return m_selectionField; }
 
 private:
+    // The selection while the stored pair has no button of its own.
+    static constexpr std::uint16_t kNoChoice = 0xFFFF;
+
     void UpdateControls();
     void ShowStoredChoice() override;
     std::uint16_t ShownSelection() const;
+    bool HasButtonFor(std::uint16_t selection) const;
+    PoAndTDC::SPair ShownPair() const;
+    CStr InUseText() const;
 
     std::uint16_t m_selection = 5;
     bool m_short = false;

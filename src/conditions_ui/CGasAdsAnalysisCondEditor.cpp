@@ -701,7 +701,13 @@ Editor* CPTAnalysisCondEditor::OpenBackfill()
 
 Editor* CPTAnalysisCondEditor::OpenPoAndT()
 {
-    return m_pages.OpenInstalledPage(EConditionsPage::PoAndT, true);
+    Editor* page = m_pages.OpenInstalledPage(EConditionsPage::PoAndT, true);
+    // The table editor gives the short form's measured-for-each-point
+    // button a caption of its own, naming the Po symbol in use.
+    if (ui::IWindow* w = page ? page->GetWnd() : nullptr)
+        if (ui::IControl* c = w->FindControl(11770))
+            c->SetText(FormatFromResource(8171) % units::SatPressureLabel.GetUnitText(false) % u"p" % u"t");
+    return page;
 }
 
 Editor* CPTAnalysisCondEditor::OpenAdsorptive()

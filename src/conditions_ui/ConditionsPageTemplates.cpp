@@ -64,10 +64,13 @@ void CpfRegisterCombined(int id, unsigned firstButton, int buttons)
         CpfRadioIn(b, firstButton + static_cast<unsigned>(i), u"", 11700);
     for (int i = 0; i < buttons; ++i)
         b.Static(11720u + static_cast<unsigned>(i));
+    // Names a stored kind none of the buttons stands for (a sample's
+    // collected data may hold one); shown only then.
+    b.Static(11731).Wrap();
     CpfPoAndTValues(b, true);
     ui::SDialogTemplate t = b.Get();
     for (auto& c : t.controls)
-        if (c.id >= 11720 && c.id <= 11730)
+        if (c.id >= 11720 && c.id <= 11731)
             c.hidden = true;
     ui::RegisterDialogTemplate(t);
 }
@@ -175,8 +178,10 @@ void CpfRegisterPrepOptions(int id, bool heating)
         b.Add(ui::EControlKind::PushButton, 2164, 0, u"Delete"_s, true);
         b.Add(ui::EControlKind::PushButton, 2163, 0, u"Append"_s, true);
         b.Add(ui::EControlKind::PushButton, 2160, 0, u"Clear"_s, true);
+        // The static names the elevator choices; their box needs no title
+        // of its own.
         b.Static(12673, 0, u"Elevator:"_s);
-        b.Group(12510, 0, u"Elevator"_s);
+        b.Group(12510, 0, CStr());
         CpfRadioIn(b, 12511, u"None", 12510);
         CpfRadioIn(b, 12512, u"Raise", 12510);
         CpfRadioIn(b, 12513, u"Lower", 12510);

@@ -52,17 +52,21 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
         add(fast, 7);
         SetPreferredFirstField(fast);
     }
+    // Each value shows its unit, the one the options report prints it in.
     if (has(11672)) {
-        auto* rate = p.GetFieldFlag(1030)
-                         ? number(11672, &p.alternateEvacuationRate, 6, 1, 11673, 11674, 1.0, 1000.0)
-                         : number(11672, &p.evacuationRate, 5, 1, 11673, 11674, 1.0, 50.0);
+        auto* rate = p.GetFieldFlag(1030) ? number(11672, &p.alternateEvacuationRate, 6, 1, 11673, 11674, 1.0, 1000.0,
+                                                   CCompositeUnit({&units::GasPressureRate_B}))
+                                          : number(11672, &p.evacuationRate, 5, 1, 11673, 11674, 1.0, 50.0,
+                                                   CCompositeUnit({&units::GasPressureRate}));
         if (fast)
             fast->EnableWhenUnchecked(rate);
     }
     if (has(11601))
-        number(11601, &p.evacuationTime, 6, 2, 11602, 11610, 0.0, 1000.0);
+        number(11601, &p.evacuationTime, 6, 2, 11602, 11610, 0.0, 1000.0)
+            ->SetUnitText(CStr(p.GetFieldFlag(1030) ? 10279 : 10277));
     if (has(11675)) {
-        auto* pressure = number(11675, &p.evacuationPressure, 4, 1, 11676, 11677, 0.5, 30.0);
+        auto* pressure = number(11675, &p.evacuationPressure, 4, 1, 11676, 11677, 0.5, 30.0,
+                                CCompositeUnit({&units::GasPressure}));
         if (fast)
             fast->EnableWhenUnchecked(pressure);
     }
@@ -78,6 +82,7 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             add(step, mask);
             auto* value = new CKVNumericEditField<unsigned short>(11612, &p.stepValue, 7, 0, 11613, 11614);
             value->SetLimits(1, 10000);
+            value->SetUnitText(CStr(10278));
             add(value, mask);
             step->EnableWhenChecked(value);
         }

@@ -83,6 +83,11 @@ protected:
         ui::IControl* c = Control(w, id);
         return c && c->IsEnabled();
     }
+    static bool Shown(ui::IWindow* w, unsigned id)
+    {
+        ui::IControl* c = Control(w, id);
+        return c && c->IsVisible();
+    }
     static bool Checked(ui::IWindow* w, unsigned id)
     {
         ui::IControl* c = Control(w, id);
@@ -111,22 +116,52 @@ protected:
     CContainer host{u"Collected"_s};
 };
 
+// The editor shows the kind the reduction uses: a stored pair with a button
+// checks it; one without (Po measured over the source, a Psat-gas Po with an
+// entered temperature) checks none and names the kind beside the choices,
+// instead of passing for another kind the file is not reduced with.
 TEST_F(CollEditorsTest, CombinedEditorShowsTheStoredPairWithoutWritingIt)
 {
+    constexpr int kNone = -1;
     struct SCase {
         std::uint16_t poType, tempType;
-        std::uint16_t shown;
+        int button;     // the checked choice, or none
+        int poText;     // the Po kind the note names
+        double reduced; // the mean Po the reduction takes (a Psat-gas Po needs the gas)
     };
-    const SCase cases[] = {{8, 0, 5}, {2, 0, 0}, {7, 0, 3}, {0, 1, 2}};
+    const SCase cases[] = {
+        {8, 0, kNone, 51959, 700.0}, {2, 0, kNone, 51953, -1.0}, {2, 1, 0, 0, -1.0},
+        {7, 0, 3, 0, -1.0},          {0, 1, 2, 0, 760.0},        {0, 0, 5, 0, 760.0},
+    };
     CGasCollPoAndT& po = data.GetPoAndT();
+    po.enteredPo.SetValue(760.0);
+    po.enteredTemperature.SetValue(77.35);
+    ASSERT_TRUE(po.overSourcePoPoints.SetPoint(0, 700.0, 10));
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType);
         po.PoType = c.poType;
         po.temperatureType = c.tempType;
         ASSERT_EQ(po.GetEditorFormId(), conditionsforms::kPoAndTCombinedTable);
         CGasCollPoAndTEditor editor(po.GetEditorFormId(), data, &host, false);
-        EXPECT_EQ(editor.GetSelection(), c.shown);
-        EXPECT_TRUE(Checked(editor.GetWnd(), 11710u + c.shown));
+        ui::IWindow* w = editor.GetWnd();
+        for (unsigned i = 0; i <= 9; ++i)
+            EXPECT_EQ(Checked(w, 11710 + i), static_cast<int>(i) == c.button) << i;
+        ASSERT_NE(Control(w, 11731), nullptr);
+        const CStr note = Control(w, 11731)->GetText();
+        EXPECT_EQ(Shown(w, 11731), c.button == kNone);
+        if (c.button == kNone) {
+            const CStr kind = FormatFromResource(c.poText) % PoSymbolText();
+            EXPECT_GE(note.Find(kind), 0) << note.ToUtf8();
+            const CStr temperature = c.tempType == TempEntered ? CStr(51960)
+                                                               : CStr(FormatFromResource(51961) % PoSymbolText());
+            EXPECT_GE(note.Find(temperature), 0) << note.ToUtf8();
+            EXPECT_EQ(Shown(w, 11745), c.tempType == TempEntered) << "the bath temperature in use";
+        }
+        if (c.reduced > 0.0) {
+            ASSERT_NE(po.GetPoSource(), nullptr);
+            EXPECT_DOUBLE_EQ(po.GetPoSource()->GetMeanPo(), c.reduced);
+        }
         EXPECT_EQ(po.PoType, c.poType);
         EXPECT_EQ(po.temperatureType, c.tempType);
         EXPECT_FALSE(editor.IsModified());
@@ -238,7 +273,8 @@ TEST_F(CollEditorsTest, ChoiceWritesTellsTheObserversAndUndoRestores)
     EXPECT_EQ(po.PoType, 8);
     EXPECT_EQ(po.temperatureType, TempEntered);
     EXPECT_DOUBLE_EQ(po.enteredPo.GetValue(), 760.0);
-    EXPECT_EQ(editor.GetSelection(), 5);
+    EXPECT_FALSE(Checked(w, 11715)) << "the restored kind has no button; it is not shown as entered";
+    EXPECT_TRUE(Shown(w, 11731));
     EXPECT_EQ(observer.calls, 3);
 }
 

@@ -217,6 +217,38 @@ TEST_F(InstalledPagesTest, TheOpenPoAndTPageFollowsTheAbsolutePressureFlag)
     }
 }
 
+// The table editor's short form gives its measured-for-each-point button
+// the caption of its own; the forms without that button are left alone.
+TEST_F(InstalledPagesTest, TheTableEditorCaptionsTheShortFormsEachPointButton)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        int form;
+        bool captioned;
+    };
+    const SCase cases[] = {{{1032}, 5030, true}, {{}, 5216, false}};
+    const CStr caption = FormatFromResource(8171) % PoSymbolText() % u"p" % u"t";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto cond = Conditions(c.flags);
+        CPTAnalysisCondEditor editor(cond->GetEditorTemplate(), cond.get(), &frame);
+        Control(editor, 11512)->Click();
+        ASSERT_EQ(frame.children.size(), 1u);
+        Editor* page = frame.children[0]->GetEditors().front();
+        ASSERT_EQ(page->GetTemplateId(), c.form);
+        ui::IControl* button = page->GetWnd()->FindControl(11770);
+        if (c.captioned) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->GetText().Find(caption), 0) << button->GetText().ToUtf8();
+            EXPECT_LT(button->GetText().FindText(u"%"), 0) << "every directive is filled";
+            EXPECT_GE(button->GetText().Find(PoSymbolText()), 0);
+        } else {
+            EXPECT_EQ(button, nullptr);
+        }
+        frame.CloseAll();
+    }
+}
+
 TEST(PoAndTModelCheck, OnlyTheForeignModelsFilesAreRefused)
 {
     const struct {

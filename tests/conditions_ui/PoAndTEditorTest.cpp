@@ -505,4 +505,43 @@ TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
     EXPECT_FALSE(Enabled(w, 204));
 }
 
+// Every value of the preparation page shows its unit beside it, the one the
+// options report prints it in, and the elevator's choices carry one caption,
+// not a label over a box of the same title.
+TEST_F(PageEditorTest, PreparationValuesShowTheirUnitsAndOneElevatorCaption)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        const CUnitCategory* rate;
+        int timeUnit;
+        bool leakTest;
+    };
+    const SCase cases[] = {
+        {{1042, 1041}, &units::GasPressureRate, 10277, true},
+        {{1042, 1041, 1030}, &units::GasPressureRate_B, 10279, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.flags.size());
+        auto cond = NewConditions(c.flags);
+        CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+        ui::IWindow* w = page.GetWnd();
+        auto text = [&](unsigned id) {
+            ui::IControl* control = w->FindControl(id);
+            return control ? control->GetText() : CStr(u"(no control)");
+        };
+        EXPECT_EQ(text(11674), CCompositeUnit({c.rate}).GetText(false));
+        EXPECT_EQ(text(11610), CStr(c.timeUnit));
+        EXPECT_EQ(text(11677), CCompositeUnit({&units::GasPressure}).GetText(false));
+        if (c.leakTest)
+            EXPECT_EQ(text(11614), CStr(10278));
+        for (unsigned unit : {205u, 202u, 229u})
+            EXPECT_FALSE(text(unit).IsEmpty()) << unit;
+        int elevatorCaptions = 0;
+        for (ui::IControl* control : w->GetControls())
+            if (control->GetText().FindText(u"Elevator") >= 0)
+                ++elevatorCaptions;
+        EXPECT_EQ(elevatorCaptions, 1);
+    }
+}
+
 } // namespace

@@ -1,8 +1,6 @@
 // New files from the menus, as a user makes them: a name that does not
-// exist yet, typed into the file dialog of File > Open or of File > SPC
-// Reports, is created and opened (File > Open: the analysis script of that
-// name in its document frame; SPC Reports: the options editor, whose OK
-// writes the new options file).
+// exist yet, typed into the file dialog of File > Open, is created and
+// opened (the analysis script of that name in its document frame).
 #include "ProgramMenuWalk.h"
 #include "SyntheticIsotherm.h"
 
@@ -15,7 +13,7 @@ namespace {
 using progtest::EDialogAnswer;
 using progtest::MenuPath;
 
-TEST(ProgramNewFiles, ANewNameInTheOpenAndSpcDialogsMakesTheFileAndOpensIt)
+TEST(ProgramNewFiles, ANewNameInTheOpenDialogMakesTheFileAndOpensIt)
 {
     bool ran = false;
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
@@ -36,12 +34,9 @@ TEST(ProgramNewFiles, ANewNameInTheOpenAndSpcDialogsMakesTheFileAndOpensIt)
         EXPECT_TRUE(scriptFrame) << opened.Describe();
         EXPECT_NE(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(script))), nullptr);
 
-        // File > SPC Reports with a new name: the options editor, and its
-        // OK writes the file.
-        const std::string spc = files->GetSelectorInfo(21).GetFolder().ToUtf8() + "NEW.SPC";
-        walker.paths.push_back(spc);
-        const progtest::SEntryOutcome made = walker.Choose(MenuPath(38880, 38919), EDialogAnswer::kOk);
-        EXPECT_TRUE(os::FileExists(spc)) << made.Describe();
+        // File > SPC Reports with a new name opens the options file's own
+        // window, which writes the file when the user saves it: held by
+        // ProgramSpc.TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsheet.
 
         // The new script is not kept: Close All, not saving it.
         walker.handler = [](QDialog& dialog) {

@@ -68,6 +68,16 @@ bool CGraphAxisOptions::WriteBody(std::ostream& os) const
 
 namespace {
 
+// An axis's scale as the listings name it: linear or logarithmic.
+CStr AxisScaleText(std::int32_t choice)
+{
+    switch (choice) {
+    case 0: return CStr(3594);
+    case 1: return CStr(3593);
+    default: return CStr(3433);
+    }
+}
+
 // Option listings and the audit of secured files read an axis's scaling
 // through this description: automatic, minimum, maximum, scale choice.
 [[maybe_unused]] const bool s_axisOptionsRegistered = NMeta::RegisterType(
@@ -80,7 +90,7 @@ namespace {
                                   NMeta::MakeMemberEntry(&CGraphAxisOptions::maximum, DescriberFromValue(3575),
                                                          NMeta::MakeQuantitySerializer<TFormattedNumeric<double>>()),
                                   NMeta::MakeMemberEntry(&CGraphAxisOptions::scaleChoice, DescriberFromValue(3571),
-                                                         NMeta::MakeValueSerializerA()),
+                                                         NMeta::MakeEnumSerializer<std::int16_t>(AxisScaleText)),
                               }));
 
 } // namespace

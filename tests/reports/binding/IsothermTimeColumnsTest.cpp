@@ -163,7 +163,10 @@ TEST_F(IsothermTimeColumnsTest, PressureColumnsFollowTheAdsorptiveAndHowThePoint
     for (const Case& c : {Case{"P1.SMP", kAnalysisData, false, false, true, true, true},
                           Case{"P2.SMP", kAnalysisData, true, false, false, true, false},
                           Case{"P3.SMP", kEnteredData, false, false, true, false, true},
-                          Case{"P4.SMP", kEnteredData, false, true, true, true, true}}) {
+                          // Points taken with their absolute pressures reduce
+                          // with the entered Po: no measured saturation
+                          // pressure belongs to them, so none is listed.
+                          Case{"P4.SMP", kEnteredData, false, true, true, true, false}}) {
         SCOPED_TRACE(c.file);
         WriteSample(c.file, c.kind, c.supercritical, c.tableSwitch);
         auto sample = NewSample(c.file, accessvalue::kRead);

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CStr.h"
+#include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CGraphAxisOptions.h"
 
@@ -52,4 +54,28 @@ TEST(GraphAxisOptions, DefaultsAreTheFormattersWholeRange)
     const CGraphAxisOptions copy(options);
     EXPECT_FALSE(copy.IsDefaultBuilt());
     EXPECT_TRUE(CGraphAxisOptions().IsDefaultBuilt());
+}
+
+// Option listings and the audit trail name an axis's scale, not its number:
+// linear, logarithmic, or the unknown-value text for anything else.
+TEST(GraphAxisOptions, ListingsNameTheScaleChoice)
+{
+    const NMeta::STypeDesc& desc = NMeta::FindTypeEntry(typeid(CGraphAxisOptions));
+    ASSERT_TRUE(desc.serializer);
+    const struct {
+        std::int16_t choice;
+        unsigned text;
+    } cases[] = {{0, 3594}, {1, 3593}, {7, 3433}};
+    for (const auto& c : cases) {
+        CGraphAxisOptions options(TFormattedNumeric<double>(DPressureRel::GetStaticFormatter(), 0.5));
+        options.scaleChoice = c.choice;
+        NMeta::STypeValue listing;
+        desc.serializer(NMeta::SMemberDesc{&options, desc.label}, listing);
+        ASSERT_EQ(listing.values.size(), 4u);
+        const NMeta::STypeValue& scale = listing.values[3];
+        EXPECT_EQ(scale.label.ToUtf8(), CStr(3571).ToUtf8());
+        EXPECT_FALSE(scale.text.IsEmpty()) << c.choice;
+        EXPECT_EQ(scale.text.ToUtf8(), CStr(c.text).ToUtf8()) << c.choice;
+    }
+    EXPECT_NE(CStr(3594).ToUtf8(), CStr(3593).ToUtf8()) << "linear and logarithmic read apart";
 }

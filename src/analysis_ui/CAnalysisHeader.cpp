@@ -3,9 +3,14 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
+#include "forms/CKVButtonField.h"
 #include "foundation/COptionKeyNotify.h"
+#include "instrument/CInstConfig5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +58,7 @@ CAnalysisHeader* CAnalysisHeader::Make(CAnalysisController& controller, CKVViewF
     simple->AddViewChoice(CStr(kTextStatus), kChoiceStatus, false);
     auto* header = new CAnalysisHeader(simple, controller);
     simple->SetViewChoiceHandler([header](std::int32_t key) { header->ShowChoice(key); });
+    header->MakeOwnButtons();
     return header;
 }
 
@@ -68,6 +74,46 @@ CAnalysisHeader::CAnalysisHeader(CInstrumentSimpleFrame* frame, CAnalysisControl
 }
 
 CAnalysisHeader::~CAnalysisHeader() = default;
+
+void CAnalysisHeader::MakeOwnButtons()
+{
+    // A standard analysis has a button for every port, the chosen one shown
+    // (its port may change before the start); an analysis of all ports
+    // leaves its ports to the page's rows, which the header could not hold.
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    const int ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
+    m_portButtonList.SetPortCount(m_wizard.GetKind() == 0 ? ports : 0);
+    SetLayoutSkipsHidden(true);
+    UpdatePortButtons(m_portButtonList);
+    SetPromptObject(this);
+    ShowOwnButtons();
+}
+
+void CAnalysisHeader::ShowOwnButtons()
+{
+    if (CKVButtonField* options = GetPromptButton()) {
+        options->Show(true);
+        options->Enable(true);
+    }
+    for (int p = 0; p < m_portButtonList.GetPortCount(); ++p)
+        if (CKVButtonField* button = GetPortButton(p)) {
+            button->Show(p == m_wizard.GetChosenPort());
+            button->Enable(CAnalysisPageView::IsPortReportOffered(m_wizard, p));
+        }
+    // The buttons shown (the port's, the commands while a run goes on) take
+    // the row from the right, without gaps for the hidden ones.
+    LayoutFields();
+}
+
+void CAnalysisHeader::ShowViewOptions()
+{
+    CAnalysisPageView::ShowGraphOptions(m_wizard);
+}
+
+void CAnalysisHeader::OpenPortSample(int port)
+{
+    CAnalysisPageView::ShowPortReports(m_wizard, port);
+}
 
 void CAnalysisHeader::FollowTabs(CAnalysisTabsView* tabs)
 {
@@ -103,6 +149,7 @@ void CAnalysisHeader::Refresh()
         if (m_commandsShown)
             HidePrompt();
         m_commandsShown = false;
+        ShowOwnButtons();
         return;
     }
     if (!m_commandsShown)
@@ -111,6 +158,7 @@ void CAnalysisHeader::Refresh()
     EnableSecondButton(IsCommandEnabled(1));
     EnableThirdButton(IsCommandEnabled(2));
     EnableFirstButton(IsCommandEnabled(3));
+    ShowOwnButtons();
 }
 
 bool CAnalysisHeader::IsCommandEnabled(int command) const

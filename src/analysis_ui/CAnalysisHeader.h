@@ -9,8 +9,13 @@
 // (500) open the wizard's port-command prompt in its hold, continue and
 // cancel modes: Suspend and Cancel while a port runs, Resume while one is
 // held (Cancel not under secure accounts, option switch 8).
+// Beside them, in every state, the graph-options button (551) opens the
+// unit's live-graph options, and a standard analysis (one port) has its
+// port's button (520 + port) that shows the reports of the port's saved
+// sample on the screen: both stay in reach while a view is shown whole.
 
 #include "forms/CWizardHeader.h"
+#include "foundation/CAnalysisPortList.h"
 
 #include <cstdint>
 
@@ -20,7 +25,7 @@ class CAnalysisWizard;
 class CInstrumentSimpleFrame;
 class CKVViewFrame;
 
-class CAnalysisHeader : public CWizardHeader, private CAnalysisStateInterface {
+class CAnalysisHeader : public CWizardHeader, private CAnalysisStateInterface, private CPromptObject {
 public:
     enum EChoice : std::int32_t {
         kChoiceWizard = 0,
@@ -44,8 +49,17 @@ public:
     bool IsCommandEnabled(int command) const;
     void OpenPrompt(int mode, int textNumber) override;
 
+protected:
+    void OpenPortSample(int port) override;
+
 private:
     CAnalysisHeader(CInstrumentSimpleFrame* frame, CAnalysisController& controller);
+    // The graph-options button and the port buttons (made once; a standard
+    // analysis shows the chosen port's only).
+    void MakeOwnButtons();
+    void ShowOwnButtons();
+    void RefreshUnitView(std::uint16_t) override {}
+    void ShowViewOptions() override;
     void ShowChoice(std::int32_t key);
     void OnTabChosen(int tab);
 
@@ -65,4 +79,6 @@ private:
     CAnalysisWizard& m_wizard;
     CAnalysisTabsView* m_tabs = nullptr;
     bool m_commandsShown = false;
+    // The ports the header has buttons for (none but on a standard analysis).
+    CAnalysisPortList m_portButtonList;
 };

@@ -429,6 +429,10 @@ void CAnalysisPageView::Refresh()
     m_stop->Show(id == CAnalysisWizard::kStateRunning);
     m_stop->Enable(id == CAnalysisWizard::kStateRunning);
     m_close->Enable(id != CAnalysisWizard::kStateRunning);
+    // The header has the graph options where the window has one (then in
+    // reach also while a view is shown whole), so the foot does not repeat
+    // them.
+    m_graphOptions->Show(CAnalysisHeader::Of(GetFrame()) == nullptr);
     m_destinations->Show(selecting);
     m_destinations->Enable(selecting);
     for (unsigned control : {kMethodLabel, kMethodCombo, kClearAll})
@@ -505,13 +509,18 @@ int CAnalysisPageView::OnClose(zEvent*)
 
 int CAnalysisPageView::OnGraphOptions(zEvent*)
 {
+    ShowGraphOptions(m_wizard);
+    return 1;
+}
+
+void CAnalysisPageView::ShowGraphOptions(const CAnalysisWizard& wizard)
+{
     // The dialog has no parent window: it outlives this page when the
     // analysis window is closed while it is open, and writes only the
     // settings and the live graphs that are still open.
-    const CInstConfig5130* config = m_wizard.GetConfig();
-    const auto samples = m_wizard.GetSamplesData();
+    const CInstConfig5130* config = wizard.GetConfig();
+    const auto samples = wizard.GetSamplesData();
     ShowLiveGraphOptions(config ? config->GetUnitNumber() : 1, *samples);
-    return 1;
 }
 
 int CAnalysisPageView::OnDestinations(zEvent*)
@@ -575,27 +584,40 @@ int CAnalysisPageView::OnClear(zEvent* event)
 
 bool CAnalysisPageView::IsPortReportOffered(int p) const
 {
-    if (p < 0 || p >= m_ports || (m_wizard.GetKind() == 0 && m_wizard.GetStateId() == CAnalysisWizard::kStateSelect))
+    return p < m_ports && IsPortReportOffered(m_wizard, p);
+}
+
+bool CAnalysisPageView::IsPortReportOffered(const CAnalysisWizard& wizard, int p)
+{
+    const CInstConfig5130* config = wizard.GetConfig();
+    const int ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
+    if (p < 0 || p >= ports || (wizard.GetKind() == 0 && wizard.GetStateId() == CAnalysisWizard::kStateSelect))
         return false;
     // The sample's file as last saved: while the analysis runs it is saved
     // after every point.
-    const CFileSpec file = m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
+    const CFileSpec file = wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
     return !file.GetFullPath().IsEmpty() && file.FileExists();
+}
+
+bool CAnalysisPageView::ShowPortReports(CAnalysisWizard& wizard, int p)
+{
+    if (!IsPortReportOffered(wizard, p))
+        return false;
+    // The port's sample file reported on the screen, as File > Report
+    // does; a port command's question still open is dropped first.
+    wizard.ClosePortCommandPrompt();
+    const CFileSpec file = wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
+    CPreviewDest screen;
+    screen.SetFileSpec(file);
+    ReportSampleFile(file, &screen, false, EReportRunPurpose::kScreen);
+    return true;
 }
 
 int CAnalysisPageView::OnPort(zEvent* event)
 {
     const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
-    if (IsPortReportOffered(p)) {
-        // The port's sample file reported on the screen, as File > Report
-        // does; a port command's question still open is dropped first.
-        m_wizard.ClosePortCommandPrompt();
-        const CFileSpec file = m_wizard.GetSamplesData()->GetPortFile(static_cast<std::uint32_t>(p));
-        CPreviewDest screen;
-        screen.SetFileSpec(file);
-        ReportSampleFile(file, &screen, false, EReportRunPurpose::kScreen);
+    if (IsPortReportOffered(p) && ShowPortReports(m_wizard, p))
         return 1;
-    }
     if (m_wizard.GetKind() != 0 || m_wizard.GetStateId() != CAnalysisWizard::kStateSelect)
         return 1;
     m_wizard.ChoosePort(p);

@@ -8,7 +8,9 @@
 // the running page shows each port's state and the Stop button; the review
 // shows the finished samples. The wizard buttons sit at the foot of the
 // page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
-// Graph Options (2004: the unit's live-graph options, in every state);
+// Graph Options (2004: the unit's live-graph options, in every state; a
+// window with a header has it there instead, so that it stays in reach
+// while a view is shown whole);
 // Report Destinations (1460, selection page: where each finished sample's
 // reports and export go). Under the ports the selection page edits one Po
 // and one bath temperature for every port: a port's newly loaded sample
@@ -119,6 +121,14 @@ public:
     // the screen (offered while the port holds a saved sample).
     int OnPort(zEvent* event);
     bool IsPortReportOffered(int port) const;
+    // The same for any view of the wizard's window (the header's port
+    // button): whether the port's saved sample file may be reported, and
+    // its reports shown on the screen (false: nothing to show).
+    static bool IsPortReportOffered(const CAnalysisWizard& wizard, int port);
+    static bool ShowPortReports(CAnalysisWizard& wizard, int port);
+    // The unit's live-graph options (the header's graph-options button and
+    // the page's own, where there is no header).
+    static void ShowGraphOptions(const CAnalysisWizard& wizard);
     CStr GetStateText(int port) const;
     CStr GetMessageText() const;
     bool IsNextEnabled() const;

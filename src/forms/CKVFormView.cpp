@@ -255,7 +255,7 @@ void CKVView::LayoutFields()
     bool justified = false;
     for (const auto& e : m_layout) {
         ui::IControl* c = e.field->GetWnd();
-        if (!c)
+        if (!c || (m_layoutSkipsHidden && !c->IsVisible()))
             continue;
         const ui::SRect r = c->GetRect();
         items.push_back({c, e.placement, r.Width(), r.Height()});

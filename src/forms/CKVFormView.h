@@ -112,7 +112,12 @@ public:
     void OnWindowDestroyed() override;
 
 protected:
+    // A view whose row shows a changing set of its fields lets the hidden
+    // ones give up their room (it lays out again when it shows or hides one).
+    void SetLayoutSkipsHidden(bool skip) { m_layoutSkipsHidden = skip; }
+
     std::unique_ptr<ui::IWindow> m_window;
     std::vector<SLayoutEntry> m_layout;
     ui::SSize m_minSize, m_maxSize;
+    bool m_layoutSkipsHidden = false;
 };

@@ -242,12 +242,16 @@ int CWizardHeader::OnCommandButton(zEvent* e)
 int CWizardHeader::OnPortButton(zEvent* e)
 {
     ClosePrompt();
+    OpenPortSample(static_cast<int>(e->id) - static_cast<int>(kFirstPortId));
+    return 1;
+}
+
+void CWizardHeader::OpenPortSample(int port)
+{
     if (!m_samples)
-        return 1;
-    const int port = static_cast<int>(e->id) - static_cast<int>(kFirstPortId);
+        return;
     if (auto sample = m_samples->GetSample(port).lock())
         sample->OpenPreview();
-    return 1;
 }
 
 int CWizardHeader::OnPromptButton(zEvent*)

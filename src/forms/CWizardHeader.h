@@ -60,6 +60,12 @@ public:
     int OnPromptButton(zEvent* e);
     int OnCommandButton(zEvent* e);
 
+protected:
+    // A port button's press (after the prompt dialog closed): opens the
+    // port's sample in the screen preview. A window that reports its ports'
+    // files its own way shows them so instead.
+    virtual void OpenPortSample(int port);
+
 private:
     CKVButtonField* AddHeaderButton(const CStr& caption, unsigned id, int (CWizardHeader::*handler)(zEvent*),
                                     int iconId, double widthFactor);

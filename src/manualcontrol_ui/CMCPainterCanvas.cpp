@@ -3,6 +3,8 @@
 #include "platform/ui/Windows.h"
 
 namespace {
+// The smallest character cell a reading shrinks to (still legible).
+constexpr int kSmallestTextHeight = 8;
 ui::SColour ToUi(SMCColour c) { return ui::SColour{c.r, c.g, c.b}; }
 } // namespace
 
@@ -37,7 +39,35 @@ void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, 
         f |= ui::kTextSingleLine;
     if (flags & kMCTextWordBreak)
         f |= ui::kTextWordBreak;
-    m_painter.DrawText(Place(r), text, f);
+    const int room = r.right - r.left;
+    if (!(flags & kMCTextSingleLine) || room <= 0 || m_painter.MeasureTextWidth(text) <= room) {
+        m_painter.DrawText(Place(r), text, f);
+        return;
+    }
+    // A one-line reading wider than its box would lose its leading digits
+    // (or, left-aligned, its last ones): the number is kept whole. Its unit
+    // words go first; a number still too wide is drawn in a smaller font;
+    // failing that its leading digits stay in sight.
+    CStr shown = text;
+    for (int space = shown.FindLastText(u" "); space > 0 && m_painter.MeasureTextWidth(shown) > room;
+         space = shown.FindLastText(u" ")) {
+        shown = shown.Left(space);
+        shown.TrimRight();
+    }
+    if (m_painter.MeasureTextWidth(shown) <= room) {
+        m_painter.DrawText(Place(r), shown, f);
+        return;
+    }
+    m_painter.Save();
+    for (int height = TextHeight() - 1; height >= kSmallestTextHeight; --height) {
+        m_painter.SetFont(height, false);
+        if (m_painter.MeasureTextWidth(shown) <= room)
+            break;
+    }
+    if (m_painter.MeasureTextWidth(shown) > room)
+        f &= ~(static_cast<unsigned>(ui::kTextRight) | static_cast<unsigned>(ui::kTextHCentre));
+    m_painter.DrawText(Place(r), shown, f);
+    m_painter.Restore();
 }
 
 int CMCPainterCanvas::TextWidth(const CStr& text) { return ui::GetDialogTextWidth(text); }

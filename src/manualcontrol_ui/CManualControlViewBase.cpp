@@ -67,9 +67,20 @@ public:
         const auto sy = [this](const QMouseEvent* m) { return m->position().toPoint().y() + m_view.GetScrollY(); };
         switch (event->type()) {
         case QEvent::Wheel: {
-            const QPoint steps = static_cast<QWheelEvent*>(event)->angleDelta() / 120 * 40;
-            const bool sideways = steps.y() == 0 || (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ShiftModifier);
-            const int by = steps.y() != 0 ? steps.y() : steps.x();
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint angle = wheel->angleDelta();
+            const bool sideways = angle.y() == 0 || (wheel->modifiers() & Qt::ShiftModifier);
+            // A touchpad reports pixels, or a notch (120) in many small
+            // parts: the parts add up, so that none of them is lost.
+            QPoint steps = wheel->pixelDelta();
+            if (steps.isNull()) {
+                m_wheelRest += angle;
+                steps = m_wheelRest * kPixelsPerNotch / kNotch;
+                m_wheelRest -= steps * kNotch / kPixelsPerNotch;
+            }
+            const int by = angle.y() != 0 ? steps.y() : steps.x();
+            if (by == 0)
+                return true;
             if (sideways)
                 m_view.ScrollTo(m_view.GetScrollX() - by, m_view.GetScrollY());
             else
@@ -123,7 +134,13 @@ public:
     }
 
 private:
+    // A notch of the wheel (angle units) scrolls 40 pixels.
+    static constexpr int kNotch = 120;
+    static constexpr int kPixelsPerNotch = 40;
+
     CManualControlViewBase& m_view;
+    // Wheel angle not yet scrolled (less than a pixel's worth).
+    QPoint m_wheelRest;
 };
 
 CManualControlViewBase::CManualControlViewBase(CKVViewFrame* frame)

@@ -165,6 +165,46 @@ TEST(ManualControlView, ASmallWindowScrollsOverTheSchematicAndClicksFollow)
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_scrolled.png"));
 }
 
+// The wheel scrolls by what it turned, however finely: a touchpad's small
+// parts of a notch add up (none is rounded away), and a delta in pixels
+// scrolls by those pixels.
+TEST(ManualControlView, SmallWheelStepsAddUpAndPixelStepsScrollByThePixel)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    const ui::SSize need = view.GetSchematicSize();
+    widget->show();
+    widget->resize(need.cx / 2, need.cy / 2);
+    const struct {
+        const char* what;
+        QPoint pixels, angle;
+        Qt::KeyboardModifiers modifiers;
+        int times;
+        int dx, dy;
+    } cases[] = {
+        {"a notch", {}, {0, -120}, Qt::NoModifier, 1, 0, 40},
+        {"sixths of a notch", {}, {0, -20}, Qt::NoModifier, 6, 0, 40},
+        {"a tenth of a notch, ten times", {}, {0, -12}, Qt::NoModifier, 10, 0, 40},
+        {"sideways in small parts", {}, {-15, 0}, Qt::NoModifier, 8, 40, 0},
+        {"small parts with Shift", {}, {0, -30}, Qt::ShiftModifier, 4, 40, 0},
+        {"pixels", {0, -7}, {0, -21}, Qt::NoModifier, 3, 0, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.ScrollTo(0, 0);
+        for (int i = 0; i < c.times; ++i) {
+            const QPointF at(10, 10);
+            QWheelEvent wheel(at, widget->mapToGlobal(at), c.pixels, c.angle, Qt::NoButton, c.modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &wheel);
+        }
+        EXPECT_EQ(view.GetScrollX(), c.dx);
+        EXPECT_EQ(view.GetScrollY(), c.dy);
+    }
+}
+
 // A port's reading box is right-aligned: a reading broken over its two
 // lines (number, then unit) ends both lines at the box's right edge, as a
 // one-line reading does.

@@ -661,6 +661,77 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
+// Unit 1 > Standard Analysis, running, View: Live graph: the page and its
+// foot row are out of sight, yet the header keeps the graph options (551)
+// and the chosen port's button (520 + port, its saved sample's reports on
+// the screen) in reach; the other ports have no header button, and the
+// page does not repeat the graph options at its foot.
+TEST(ProgramAnalysisJourney, TheHeaderKeepsGraphOptionsAndThePortInReachWhileAViewIsWhole)
+{
+    test::TempDir fresh("porosa-header-buttons");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("HEADER.SMP");
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        if (!header || !page || !header->GetWnd() || !page->GetWnd())
+            return PROGTEST_STOP("where !header || !page (or a view without its window)");
+        const int chosen = port->GetWizard().GetChosenPort();
+        const unsigned own = CWizardHeader::kFirstPortId + static_cast<unsigned>(chosen);
+        EXPECT_GE(RunUntilPoints(*port, loop, 2), 2);
+        auto* headerWidget = static_cast<QWidget*>(header->GetWnd()->GetNativeHandle());
+        auto* combo = headerWidget->findChild<QComboBox*>(QString::number(CWizardHeaderViewBase::kChoiceComboId));
+        if (!combo)
+            return PROGTEST_STOP("where !combo");
+        const int live = combo->findText(QStringLiteral("Live graph"));
+        combo->setCurrentIndex(live);
+        Q_EMIT combo->activated(live);
+        progtest::Settle(loop);
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        EXPECT_FALSE(pageWidget->isVisibleTo(pageWidget->window())) << "the live graph is shown whole";
+        SavePicture(*port, "program_analysis_header_buttons_live_graph.png");
+
+        // Which header buttons a user can press, port by port.
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(IsPressable(*header, CWizardHeader::kFirstPortId + static_cast<unsigned>(p)), p == chosen)
+                << "port " << p + 1;
+        EXPECT_FALSE(PressableButton(*page, CAnalysisPageView::kGraphOptions)) << "the foot does not repeat it";
+
+        bool optionsShown = false;
+        answers.handler = [&](QDialog& d) {
+            if (d.windowTitle().toStdString() != CStr(39533).ToUtf8())
+                return false;
+            optionsShown = true;
+            d.reject();
+            return true;
+        };
+        if (QAbstractButton* options = PressableButton(*header, CWizardHeader::kPromptButtonId))
+            options->click();
+        else
+            ADD_FAILURE() << "no graph-options button to press in the header";
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_TRUE(optionsShown) << "the header's button opens the live graph's options";
+
+        const std::size_t before = GetOpenReportFrames().size();
+        if (QAbstractButton* reports = PressableButton(*header, own))
+            reports->click();
+        progtest::Settle(loop);
+        const std::vector<CReportFrameWin*> frames = GetOpenReportFrames();
+        EXPECT_EQ(frames.size(), before + 1) << answers.ShownBoxes();
+        if (!frames.empty() && frames.back()->GetDocument())
+            EXPECT_NE(frames.back()->GetDocument()->GetTitle().ToUtf8().find("HEADER.SMP"), std::string::npos);
+        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << "the run goes on";
+        CloseAllReportFrames();
+        progtest::Settle(loop);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // The text of an edit field of a page, as the user sees it.
 std::string FieldText(CKVFormView& page, unsigned id)
 {

@@ -88,10 +88,12 @@ bool CKVNumericEditField<T>::Attach(CKVBaseView* view)
     if (!CKVEditField::Attach(view))
         return false;
     m_control->SetRightAligned(true);
+    // A format without a width puts no limit on the text; one with a width
+    // leaves room for a sign and separators (or an exponent) beyond it.
     int limit = GetFormatter().GetDisplayFormat().width;
-    if (m_mask & 0xA)
+    if (limit > 0 && (m_mask & 0xA))
         limit += 3;
-    if (m_mask & 0x80)
+    if (limit > 0 && (m_mask & 0x80))
         limit += 8;
     m_control->SetTextLimit(limit > 0 ? limit : 0);
     // A stored value outside the limits is brought inside them.

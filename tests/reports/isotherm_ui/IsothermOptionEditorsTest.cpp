@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QWidget>
 
 #include <tuple>
 
@@ -182,6 +184,17 @@ TEST_F(IsothermOptionEditors, FPlotRangesFollowTheirSwitchesAndAnUnopenableRefer
     type.ReferenceFile() = CFileSpec(CStr(u"/data/old.SMP"));
     type.ReferencePoints() = {CKVPoint(0.1, 2.0)};
     CFPlotEditor editor(5277, type, &host);
+    // Each range field is wide enough for the number it shows: the path of
+    // the reference sample above them does not squeeze the maximum fields.
+    auto* top = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+    top->adjustSize();
+    for (unsigned id : {11034u, 11035u, 11036u, 11037u}) {
+        auto* field = top->findChild<QLineEdit*>(QString::number(id));
+        ASSERT_NE(field, nullptr) << id;
+        // Beside the text, the frame and the margins of the field.
+        EXPECT_GE(field->width() - 8, field->fontMetrics().horizontalAdvance(field->text()))
+            << id << " cuts " << field->text().toStdString();
+    }
     const unsigned x[] = {11034, 11035}, all[] = {11046, 11032, 11033, 11034, 11035, 11036, 11037};
     Click(editor, 11032); // automatic x off
     for (unsigned id : x)

@@ -360,7 +360,8 @@ TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
 // A number format without a width (the edit format of most quantities) puts
 // no limit on the text: the value is shown with all its digits and a longer
 // number can be typed. A format with a width keeps room for a sign and
-// separators beyond it, and no more.
+// separators beyond it, and for the numbers inside the field's limits, and
+// no more.
 TEST_F(FormFields, ANumberIsShownWholeAndTypedWithinItsFormatsWidthOnly)
 {
     struct SCase {
@@ -370,10 +371,12 @@ TEST_F(FormFields, ANumberIsShownWholeAndTypedWithinItsFormatsWidthOnly)
         const char16_t* typed;
         const char16_t* kept; // the text the field holds after typing
         double stored;        // rounded to the format's digits
+        double limit = 0.0;   // the field's limits -limit to limit; 0: none set
     } const cases[] = {
         {0, 9, 0.05, u"0.050000000", u"0.0755", u"0.0755", 0.0755},
         {0, 4, 1.0, u"1.0000", u"150.2500", u"150.2500", 150.25},
         {5, 2, 1.5, u"1.50", u"1234.567891", u"1234.567", 1234.57},
+        {5, 4, 10000.0, u"10,000.0000", u"-99999.000012", u"-99999.00001", -99999.0, 99999.0},
     };
     for (const SCase& k : cases) {
         SCOPED_TRACE(k.width * 100 + k.digits);
@@ -381,7 +384,10 @@ TEST_F(FormFields, ANumberIsShownWholeAndTypedWithinItsFormatsWidthOnly)
             double value;
             CDoubleDialog(const SCase& k) : CKVFormDialog(nullptr, kFieldsTemplate), value(k.value)
             {
-                AddField(new CKVNumericEditField<double>(kNum, &value, k.width, k.digits));
+                auto* field = new CKVNumericEditField<double>(kNum, &value, k.width, k.digits);
+                if (k.limit > 0.0)
+                    field->SetLimits(-k.limit, k.limit);
+                AddField(field);
             }
         };
         auto* dlg = new CDoubleDialog(k);

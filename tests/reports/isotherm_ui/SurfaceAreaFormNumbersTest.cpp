@@ -2,17 +2,25 @@
 // each field opens on the report's own value, written whole, and a value a
 // user types, longer than three characters, reaches the report's options.
 // The BET line-fit bounds, the isotherm's and the t-plot's entered area and
-// the alpha-s window are fields whose format has no width of its own.
+// the alpha-s window are fields whose format has no width of its own. And
+// every number of these forms and of the isotherm's plot forms fits its
+// field at the least width the field gets.
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "datafiles/CFileSpec.h"
 #include "forms/Editor.h"
 #include "foundation/CStr.h"
+#include "reports/framework/CPlotData.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/isotherm/CAlphaSReportType.h"
@@ -21,6 +29,7 @@
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm_ui/CAlphaSEditor.h"
 #include "reports/isotherm_ui/CBETEditor.h"
+#include "reports/isotherm_ui/CPlotOptionsEditor.h"
 #include "reports/isotherm_ui/IsothermEditor.h"
 #include "reports/isotherm_ui/TPlotEditor.h"
 #include "support/QtTestApp.h"
@@ -103,5 +112,46 @@ TEST(SurfaceAreaFormNumbers, EachFieldShowsTheReportsValueWholeAndStoresALongerT
         c->SendFocus(false);
         EXPECT_DOUBLE_EQ(Shown(*c), k.expected) << "shown: " << c->GetText().ToUtf8();
         EXPECT_DOUBLE_EQ(k.member(types), k.expected);
+    }
+}
+
+TEST(SurfaceAreaFormNumbers, EveryNumberFitsItsFieldAtItsLeastWidth)
+{
+    test::EnsureQtApp();
+    RegisterPlotOptionsTemplates();
+    STypes types;
+    CPlotData linear, log, absolute, absoluteLog, weight;
+    const std::pair<const char*, std::function<std::unique_ptr<CKVIEditor>()>> forms[] = {
+        {"BET", [&]() { return std::make_unique<CBETEditor>(&types.bet, nullptr, CFileSpec()); }},
+        {"isotherm", [&]() { return std::make_unique<IsothermEditor>(&types.isotherm, nullptr, CFileSpec()); }},
+        {"t-plot",
+         [&]() { return std::make_unique<TPlotEditor>(TPlotEditor::kTemplate, &types.tplot, nullptr, CFileSpec()); }},
+        {"alpha-s",
+         [&]() {
+             return std::make_unique<CAlphaSEditor>(CAlphaSEditor::kTemplate, &types.alpha, nullptr, CFileSpec());
+         }},
+        {"linear plot", [&]() { return std::make_unique<CLinearPlotOptionsEditor>(&linear, nullptr, CFileSpec()); }},
+        {"log plot", [&]() { return std::make_unique<CLogPlotOptionsEditor>(&log, nullptr, CFileSpec()); }},
+        {"absolute plot",
+         [&]() { return std::make_unique<CAbsLinearPlotOptionsEditor>(&absolute, nullptr, CFileSpec()); }},
+        {"absolute log plot",
+         [&]() { return std::make_unique<CAbsLogPlotOptionsEditor>(&absoluteLog, nullptr, CFileSpec()); }},
+        {"weight percent plot",
+         [&]() { return std::make_unique<CPressCompPlotOptionsEditor>(&weight, nullptr, CFileSpec()); }},
+    };
+    for (const auto& [name, open] : forms) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<CKVIEditor> editor = open();
+        auto* top = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle());
+        int fields = 0;
+        for (QLineEdit* field : top->findChildren<QLineEdit*>()) {
+            if (field->text().isEmpty() || field->objectName().isEmpty())
+                continue;
+            ++fields;
+            // Beside the text, the field's frame and margins.
+            EXPECT_GE(field->minimumWidth() - 8, field->fontMetrics().horizontalAdvance(field->text()))
+                << field->objectName().toStdString() << " cuts " << field->text().toStdString();
+        }
+        EXPECT_GT(fields, 0);
     }
 }

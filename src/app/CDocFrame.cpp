@@ -1228,15 +1228,31 @@ void CDocFrame::LayoutAll(bool resize)
     w->Show(true);
     if (resize)
         FitIntoFrameArea();
-    const ui::SRect client = w->GetClientRect();
+    ui::SRect client = w->GetClientRect();
     // A form larger than the main window's area (a small screen) scrolls
     // its fields rather than squeezing them; the buttons stay in reach. An
     // interactive editor arranges its own panes.
     const int room = client.Height() - m_buttonBarHeight - m_tabHeight - m_statusHeight;
-    if (resize && !IsInteractivePresentation() && (least.cx > client.Width() || least.cy > room))
+    if (resize && !IsInteractivePresentation() && (least.cx > client.Width() || least.cy > room)) {
+        int scrolled = m_largestWidth;
         for (Editor* v : m_viewList)
-            if (ui::IWindow* vw = v->GetWnd())
+            if (ui::IWindow* vw = v->GetWnd()) {
                 vw->ScrollFieldsWhenCut();
+                scrolled = std::max(scrolled, vw->GetMinimumSize().cx);
+            }
+        // Fields that scroll up and down take the scroll bar's room too:
+        // without it they scrolled sideways as well, their units cut.
+        if (scrolled > m_largestWidth) {
+            m_largestWidth = scrolled;
+            for (Editor* v : m_viewList)
+                if (ui::IWindow* vw = v->GetWnd())
+                    vw->Move(ui::SRect{0, m_tabHeight, m_largestWidth, m_tabHeight + m_largestHeight});
+            const ui::SSize size = ComputeFrameSize();
+            w->Resize(size.cx + 4, client.Height());
+            FitIntoFrameArea();
+            client = w->GetClientRect();
+        }
+    }
     LayoutPanes(client.Width(), client.Height());
     if (m_tabs && m_tabs->GetStrip())
         m_tabs->GetStrip()->Show(true);

@@ -3,6 +3,7 @@
 #include "forms/CKVBaseView.h"
 #include "foundation/CFormat.h"
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -88,11 +89,24 @@ bool CKVNumericEditField<T>::Attach(CKVBaseView* view)
     if (!CKVEditField::Attach(view))
         return false;
     m_control->SetRightAligned(true);
+    // A format without a width puts no limit on the text; one with a width
+    // leaves room for a sign and separators (or an exponent) beyond it, and
+    // for every number inside the field's limits as the field writes it (a
+    // unit with more integer places than the format counts would otherwise
+    // cut the value shown: 10,000.000 as "10,000.").
     int limit = GetFormatter().GetDisplayFormat().width;
-    if (m_mask & 0xA)
+    if (limit > 0 && (m_mask & 0xA))
         limit += 3;
-    if (m_mask & 0x80)
+    if (limit > 0 && (m_mask & 0x80))
         limit += 8;
+    // Limits are those set on the field or its formatter's own, not the
+    // whole range of the type (which leaves the format's width in charge).
+    const bool limited = !m_ownFormatter || m_limitsSet || GetLower() != LowestOf<T>() ||
+                         GetUpper() != std::numeric_limits<T>::max();
+    if (limit > 0 && limited) {
+        for (const T bound : {GetLower(), GetUpper()})
+            limit = std::max(limit, Trimmed(GetFormatter().FormatDisplay(bound)).GetLength());
+    }
     m_control->SetTextLimit(limit > 0 ? limit : 0);
     // A stored value outside the limits is brought inside them.
     const T v = GetDataValue();

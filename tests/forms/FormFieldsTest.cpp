@@ -357,6 +357,52 @@ TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
     dlg->DestroyWindow();
 }
 
+// A number format without a width (the edit format of most quantities) puts
+// no limit on the text: the value is shown with all its digits and a longer
+// number can be typed. A format with a width keeps room for a sign and
+// separators beyond it, and for the numbers inside the field's limits, and
+// no more.
+TEST_F(FormFields, ANumberIsShownWholeAndTypedWithinItsFormatsWidthOnly)
+{
+    struct SCase {
+        int width, digits;
+        double value;
+        const char16_t* shown;
+        const char16_t* typed;
+        const char16_t* kept; // the text the field holds after typing
+        double stored;        // rounded to the format's digits
+        double limit = 0.0;   // the field's limits -limit to limit; 0: none set
+    } const cases[] = {
+        {0, 9, 0.05, u"0.050000000", u"0.0755", u"0.0755", 0.0755},
+        {0, 4, 1.0, u"1.0000", u"150.2500", u"150.2500", 150.25},
+        {5, 2, 1.5, u"1.50", u"1234.567891", u"1234.567", 1234.57},
+        {5, 4, 10000.0, u"10,000.0000", u"-99999.000012", u"-99999.00001", -99999.0, 99999.0},
+    };
+    for (const SCase& k : cases) {
+        SCOPED_TRACE(k.width * 100 + k.digits);
+        struct CDoubleDialog : CKVFormDialog {
+            double value;
+            CDoubleDialog(const SCase& k) : CKVFormDialog(nullptr, kFieldsTemplate), value(k.value)
+            {
+                auto* field = new CKVNumericEditField<double>(kNum, &value, k.width, k.digits);
+                if (k.limit > 0.0)
+                    field->SetLimits(-k.limit, k.limit);
+                AddField(field);
+            }
+        };
+        auto* dlg = new CDoubleDialog(k);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        ui::IControl* c = dlg->GetWnd()->FindControl(kNum);
+        EXPECT_EQ(c->GetText().ToUtf8(), CStr(k.shown).ToUtf8());
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(CStr(k.typed));
+        EXPECT_EQ(c->GetText().ToUtf8(), CStr(k.kept).ToUtf8());
+        c->SendFocus(false);
+        EXPECT_DOUBLE_EQ(dlg->value, k.stored);
+        dlg->DestroyWindow();
+    }
+}
+
 // A dialog's minimum size holds against dragging it smaller (the toolkit's
 // minimum) and against the program's own resizing.
 TEST_F(FormFields, ADialogsMinimumSizeHolds)

@@ -153,6 +153,8 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             {ReportID::kMP, kReportPressuresButton, false, ""},
             {ReportID::kDubinin, kReportPressuresButton, false, ""},
             {ReportID::kDFTPoreSize, kReportPressuresButton, false, "program_report_pressures_dft.png"},
+            {ReportID::kDFTSurfaceEnergy, kReportPressuresButton, false, ""},
+            {ReportID::kDFTDualModel, kReportPressuresButton, false, ""},
         };
         // The DFT options form offers only the installed models for the
         // sample's gas and bath temperature (the program ships others).

@@ -1296,6 +1296,12 @@ void CQtWindow::WrapFieldsInScrollArea()
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     m_mainLayout->insertWidget(0, scroll, 1);
+    // A form in a document frame asks for the width of its fields and of
+    // the scroll bar beside them, so they scroll up and down only (a
+    // dialog widens itself for them, WidenToScrolledFields).
+    if (m_type != EType::Dialog)
+        scroll->setMinimumWidth(content->minimumSizeHint().width() +
+                                m_top->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // The layout's minimum, taken when the dialog was first sized, still
     // holds the whole height: it is taken again before the dialog shrinks.
     m_mainLayout->invalidate();

@@ -88,7 +88,10 @@ void BuildAlphaSTemplate(int id, bool outputs)
         b.Static(0, 0, u"To:"_s).Edit(CAlphaSEditor::kYMax).Unit(kAlphaSYUnit);
         b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
     }
-    RegisterEditorTemplate(b);
+    // Its numbers have four decimals (1,000.0000 at most): 14 characters
+    // show them whole and keep the form inside its quadrant of the
+    // interactive editor on a 1024 x 768 screen.
+    RegisterEditorTemplate(b, 14);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QTableView>
 #include <QWidget>
 #include <iterator>
@@ -92,6 +94,12 @@ void CHOAGrid::FillGrid()
     }
     // A sample's name is how the user tells the rows apart: shown whole.
     m_grid->FitColumnToCells(0);
+    // The grid keeps the width it opened with and scrolls its quantity
+    // columns, the names and temperatures staying in view: grown to fit many
+    // quantities it reached past the dialog's edge, its scroll bar and last
+    // columns out of reach and the fields beside it pushed aside.
+    if (auto* table = static_cast<QWidget*>(m_grid->GetNativeTable()))
+        table->setMinimumWidth(QFontMetrics(table->font()).averageCharWidth() * kWidthChars);
 }
 
 void CHOAGrid::OnCellEdited(int row, int column, const CStr& text)
@@ -142,7 +150,7 @@ void RegisterHOAReportTemplate()
     // room for a logo path in the data root under a home folder.
     for (ui::SControlTemplate& c : t.controls) {
         if (c.id == CHOAGrid::kGridId)
-            c.widthChars = 46;
+            c.widthChars = CHOAGrid::kWidthChars;
         else if (c.id == E::kTitle || c.id == E::kLogoPath)
             c.widthChars = 56;
     }
@@ -281,6 +289,7 @@ bool CHOAReportEditor::InitializeFields()
     // quantities, each row keeps its sample's name and temperature.
     if (auto* table = static_cast<QWidget*>(m_grid->GetGrid()->GetNativeTable())) {
         table->setMinimumHeight(200);
+        SpanFormWidth(table);
         if (auto* view = qobject_cast<QTableView*>(table);
             view && !view->findChild<QTableView*>(QStringLiteral("frozenColumns")))
             new CFrozenColumns(view, CHOAGrid::kFirstQuantityColumn);
@@ -290,6 +299,25 @@ bool CHOAReportEditor::InitializeFields()
         ShowControl(id, false);
     SaveState(false);
     return ok;
+}
+
+void CHOAReportEditor::SpanFormWidth(QWidget* table)
+{
+    // The grid takes the form's width rather than the labels' column, so
+    // the quantity columns it scrolls have room beside the names.
+    auto* top = GetWnd() != nullptr ? static_cast<QWidget*>(GetWnd()->GetNativeHandle()) : nullptr;
+    if (top == nullptr)
+        return;
+    for (QGridLayout* grid : top->findChildren<QGridLayout*>()) {
+        const int index = grid->indexOf(table);
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        grid->removeWidget(table);
+        grid->addWidget(table, row, column, rows, grid->columnCount() - column);
+        return;
+    }
 }
 
 void CHOAReportEditor::ShowQuantityUnit()

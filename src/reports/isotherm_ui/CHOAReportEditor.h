@@ -24,6 +24,7 @@
 
 class CReportDestSubEditor;
 class CKVTextEditField;
+class QWidget;
 
 class CHOAGrid : public CKVGridSubEditor {
 public:
@@ -31,6 +32,8 @@ public:
     // Data columns: 0 the sample's name, 1 its bath temperature, 2 + j the
     // tick of quantity j.
     static constexpr int kFirstQuantityColumn = 2;
+    // The grid's width in average characters, whatever the quantities.
+    static constexpr int kWidthChars = 46;
     CHOAGrid(CKVBaseView* view, SHOAState* state);
 
     void FillGrid() override;
@@ -117,6 +120,7 @@ private:
     void ReadText(const std::string& text);
     void RefreshAll();
     void ShowQuantityUnit();
+    void SpanFormWidth(QWidget* table);
 
     SHOAState m_state;
     CReportDest m_destination;

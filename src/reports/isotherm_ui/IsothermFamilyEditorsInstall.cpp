@@ -29,16 +29,21 @@ namespace {
 
 using ui::CTemplateBuilder;
 
-// Registers a template with room for its numbers (12 characters per edit)
-// and for a full path in a static that shows one.
+// Registers a template with room for its numbers (16 characters per edit,
+// enough for 0.950000000 or 1,000.0000 at the least width a field gets)
+// and for a full path in a static that shows one. The path reaches over the
+// columns of the range fields below it: held in one column, it widened the
+// minimum fields and left the maximum fields too narrow for their digits.
 void RegisterIsoFamilyTemplate(const CTemplateBuilder& b, unsigned pathStatic = 0)
 {
     ui::SDialogTemplate t = b.Get();
     for (ui::SControlTemplate& c : t.controls) {
-        if (c.kind == ui::EControlKind::Edit)
-            c.widthChars = 12;
-        else if (pathStatic != 0 && c.id == pathStatic)
+        if (c.kind == ui::EControlKind::Edit) {
+            c.widthChars = 16;
+        } else if (pathStatic != 0 && c.id == pathStatic) {
             c.widthChars = 60;
+            c.wrap = true;
+        }
     }
     ui::RegisterDialogTemplate(t);
 }

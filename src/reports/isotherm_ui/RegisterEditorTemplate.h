@@ -7,4 +7,4 @@ namespace ui {
 class CTemplateBuilder;
 }
 
-void RegisterEditorTemplate(const ui::CTemplateBuilder& builder, int editChars = 14);
+void RegisterEditorTemplate(const ui::CTemplateBuilder& builder, int editChars = 16);

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRect>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -191,6 +193,13 @@ TEST_F(HOAEditors, NamesAndTemperaturesStayInViewWhileTheQuantitiesScroll)
         auto* frozen = table->findChild<QTableView*>(QStringLiteral("frozenColumns"));
         ASSERT_NE(frozen, nullptr) << "no columns stay in view";
         QApplication::processEvents();
+        // The grid stays inside the dialog, its own scroll bar in reach,
+        // however many quantity columns it holds.
+        auto* top = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+        auto* form = top->findChild<QScrollArea*>(QStringLiteral("dialogScroll"));
+        ASSERT_NE(form, nullptr);
+        const QRect placed(table->mapTo(form->viewport(), QPoint(0, 0)), table->size());
+        EXPECT_LE(placed.right(), form->viewport()->rect().right()) << "the grid reaches past the dialog's edge";
         table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
         QApplication::processEvents();
         ASSERT_GT(table->horizontalScrollBar()->value(), 0) << "the quantities fit: nothing to scroll";

@@ -9,10 +9,16 @@
 #include <QDir>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <tuple>
+#include <utility>
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"
@@ -40,6 +46,7 @@
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportType.h"
 #include "reports/isotherm_ui/CFPlotEditor.h"
 #include "reports/isotherm_ui/CFreundlichEditor.h"
 #include "reports/isotherm_ui/CLangmuirEditor.h"
@@ -60,6 +67,9 @@ std::string IsoEditorArtefactDir()
     QDir().mkpath(QString::fromStdString(folder));
     return folder;
 }
+
+// The width of an edit field beside its text: frame and margins.
+constexpr int kEditFrame = 8;
 
 class IsothermOptionEditors : public ::testing::Test {
 protected:
@@ -182,6 +192,16 @@ TEST_F(IsothermOptionEditors, FPlotRangesFollowTheirSwitchesAndAnUnopenableRefer
     type.ReferenceFile() = CFileSpec(CStr(u"/data/old.SMP"));
     type.ReferencePoints() = {CKVPoint(0.1, 2.0)};
     CFPlotEditor editor(5277, type, &host);
+    // Each range field is wide enough for the number it shows: the path of
+    // the reference sample above them does not squeeze the maximum fields.
+    auto* top = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+    top->adjustSize();
+    for (unsigned id : {11034u, 11035u, 11036u, 11037u}) {
+        auto* field = top->findChild<QLineEdit*>(QString::number(id));
+        ASSERT_NE(field, nullptr) << id;
+        EXPECT_GE(field->width() - kEditFrame, field->fontMetrics().horizontalAdvance(field->text()))
+            << id << " cuts " << field->text().toStdString();
+    }
     const unsigned x[] = {11034, 11035}, all[] = {11046, 11032, 11033, 11034, 11035, 11036, 11037};
     Click(editor, 11032); // automatic x off
     for (unsigned id : x)
@@ -213,6 +233,42 @@ TEST_F(IsothermOptionEditors, FPlotRangesFollowTheirSwitchesAndAnUnopenableRefer
     EXPECT_EQ(type.ReferenceFile().GetFullPath().ToUtf8(), "/data/old.SMP");
     ASSERT_EQ(type.ReferencePoints().size(), 1u);
     EXPECT_EQ(editor.GetWnd()->FindControl(CFPlotEditor::kReferencePath)->GetText().ToUtf8(), "/data/old.SMP");
+}
+
+// Every number of the Langmuir, Temkin, Freundlich, f-plot and summary
+// forms fits its field at the least width the field gets in a narrow
+// window: 0.950000000 of the summary's pore-volume pressure showed as
+// "950000000".
+TEST_F(IsothermOptionEditors, EveryNumberFitsItsFieldAtItsLeastWidth)
+{
+    CLangmuirReportType langmuir;
+    CTemkinReportType temkin;
+    CFreundlichReportType freundlich;
+    CFPlotReportType fplot;
+    CSummaryReportType summary;
+    for (CReportType* type : std::initializer_list<CReportType*>{&langmuir, &temkin, &freundlich, &fplot, &summary})
+        type->SetDefaults();
+    const std::pair<const char*, std::function<std::unique_ptr<CKVIEditor>()>> forms[] = {
+        {"Langmuir", [&]() { return std::make_unique<CLangmuirEditor>(5113, langmuir, &host); }},
+        {"Temkin", [&]() { return std::make_unique<CTemkinEditor>(5272, temkin, &host); }},
+        {"Freundlich", [&]() { return std::make_unique<CFreundlichEditor>(5270, freundlich, &host); }},
+        {"f-plot", [&]() { return std::make_unique<CFPlotEditor>(5277, fplot, &host); }},
+        {"summary", [&]() { return std::make_unique<CSummaryEditor>(5260, summary, &host); }},
+    };
+    for (const auto& [name, open] : forms) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<CKVIEditor> editor = open();
+        auto* top = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle());
+        int fields = 0;
+        for (QLineEdit* field : top->findChildren<QLineEdit*>()) {
+            if (field->text().isEmpty() || field->objectName().isEmpty())
+                continue;
+            ++fields;
+            EXPECT_GE(field->minimumWidth() - kEditFrame, field->fontMetrics().horizontalAdvance(field->text()))
+                << field->objectName().toStdString() << " cuts " << field->text().toStdString();
+        }
+        EXPECT_GT(fields, 0);
+    }
 }
 
 TEST_F(IsothermOptionEditors, FreundlichLogPlotLimitsPerAxis)

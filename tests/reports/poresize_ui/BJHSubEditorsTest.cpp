@@ -7,6 +7,7 @@
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
+#include "forms/CKVNumericEditField.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IControl.h"
@@ -20,6 +21,8 @@
 #include "support/QtTestApp.h"
 
 #include <QTimer>
+
+#include <string>
 
 TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
 {
@@ -107,6 +110,14 @@ TEST(BJHSubEditors, PlotFormOffersOverlaysByKindAndUndoesAKindChange)
     CBJHPlotEditor volume(&host, &type, 2, [&]() { ++refills; });
     EXPECT_EQ(volume.GetOfferedOverlays(), (std::vector<std::uint16_t>{0, 1, 8, 2, 4, 5, 6, 7}));
     EXPECT_EQ(volume.GetTemplateId(), 5131);
+    // The y bounds are written whole, also where the unit per pore width
+    // gives them more integer places than the format's width counts.
+    for (unsigned id : {CBJHPlotEditor::kYMin, CBJHPlotEditor::kYMax}) {
+        auto* field = dynamic_cast<CKVNumericEditField<double>*>(volume.FindField(id));
+        ASSERT_NE(field, nullptr) << id;
+        const CStr whole = CStr(field->GetFormatter().FormatDisplay(field->GetDataValue())).Trim();
+        EXPECT_EQ(volume.GetWnd()->FindControl(id)->GetText().ToUtf8(), whole.ToUtf8());
+    }
 
     // The kind becomes the overlay's: the overlay goes to none.
     ASSERT_TRUE(volume.ChooseKind(kBJHCumulativeArea));

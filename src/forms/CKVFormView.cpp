@@ -257,6 +257,11 @@ void CKVView::LayoutFields()
         ui::IControl* c = e.field->GetWnd();
         if (!c || (m_layoutSkipsHidden && !c->IsVisible()))
             continue;
+        // A row that gives hidden fields' room away lays out captions whose
+        // length changes with the state: each button keeps its caption whole.
+        if (m_layoutSkipsHidden &&
+            (c->GetKind() == ui::EControlKind::PushButton || c->GetKind() == ui::EControlKind::DefPushButton))
+            c->WidenToText(0);
         const ui::SRect r = c->GetRect();
         items.push_back({c, e.placement, r.Width(), r.Height()});
         total += r.Width();

@@ -75,6 +75,8 @@ public:
     // Edit controls: the control is never narrower than its text as it
     // stands now needs to show whole, for texts up to maxChars characters
     // (a longer one shows its end); it does not shrink for a shorter text.
+    // Push buttons: never narrower than their caption needs (maxChars
+    // unused).
     virtual void WidenToText(int maxChars) { (void)maxChars; }
     // Static controls and push buttons: show one of the program's icons
     // (its number) in place of a text; false, the text kept, when the

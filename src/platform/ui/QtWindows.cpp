@@ -411,6 +411,15 @@ public:
     CStr GetToolTip() const override { return FromQ(m_widget->toolTip()); }
     void WidenToText(int maxChars) override
     {
+        // A push button takes the width its caption needs in this style.
+        if (auto* button = qobject_cast<QPushButton*>(m_widget)) {
+            const int needed = button->minimumSizeHint().width();
+            if (needed > button->minimumWidth())
+                button->setMinimumWidth(needed);
+            if (button->width() < needed)
+                button->resize(needed, button->height());
+            return;
+        }
         auto* edit = qobject_cast<QLineEdit*>(m_widget);
         if (!edit || edit->text().size() > maxChars)
             return;

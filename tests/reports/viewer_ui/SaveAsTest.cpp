@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QGuiApplication>
 #include <QTimer>
@@ -376,11 +377,21 @@ TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
             if (step == 0) {
                 filterShown = dialog->selectedNameFilter();
                 dialog->selectFile(QStringLiteral("results"));
+                step = 1;
+            } else if (step == 1) {
+                // The dialog reads its folder on a thread of its own and
+                // may put the proposed name back when that ends: press Save
+                // only once the typed name has stayed.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name && name->text() != QLatin1String("results")) {
+                    dialog->selectFile(QStringLiteral("results"));
+                    return;
+                }
                 // As the Save button does, from the event loop: the
                 // question it may ask runs a loop of its own, in which this
                 // timer must go on.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                step = 1;
+                step = 2;
             } else if (asked) {
                 static_cast<QDialog*>(dialog)->reject();
             }

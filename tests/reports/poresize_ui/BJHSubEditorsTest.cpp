@@ -181,6 +181,8 @@ TEST(BJHSubEditors, NewPlotFormKeepsAUsablePoreWidthRangeWhenXTurnsManual)
             EXPECT_EQ(edit->GetText().ToUtf8(), shown.ToUtf8()) << id;
         }
         EXPECT_LT(data.minimum.x, data.maximum.x);
+        if (c.type == &dhAds)
+            SaveEditorPicture(&form, "dh-plot-manual-x.png");
     }
 }
 

@@ -5,6 +5,11 @@
 void CBJHPlotData::SetDefaults()
 {
     OverlayPlotData::SetDefaults();
+    // The framework's x range (0 to 1) is no pore width: a user who turns
+    // the automatic x scale off starts from 1 to 300 nm (stored in Å), the
+    // mesopores and small macropores these methods size.
+    minimum.x = kDefaultMinimumWidth;
+    maximum.x = kDefaultMaximumWidth;
     logX = 0;
     kind = kBJHCumulativeVolume;
 }

@@ -77,6 +77,11 @@ enum BJHPlotDataEnum : std::uint16_t {
 
 class CBJHPlotData : public OverlayPlotData<BJHPlotDataEnum> {
 public:
+    // The x range a new record starts from, in Å (1 to 300 nm); the
+    // automatic x scale stays on.
+    static constexpr double kDefaultMinimumWidth = 10.0;
+    static constexpr double kDefaultMaximumWidth = 3000.0;
+
     CBJHPlotData() { SetDefaults(); }
     void SetDefaults() override;
     std::uint32_t GetSize() const override { return OverlayPlotData<BJHPlotDataEnum>::GetSize() + 4; }

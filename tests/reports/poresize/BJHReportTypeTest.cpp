@@ -162,6 +162,10 @@ TEST(BJHPlotData, VersionOneRecordKeepsTheKind)
     EXPECT_EQ(plot.overlay, kBJHOverlaySamples);
     EXPECT_EQ(plot.logX, 1);
     EXPECT_EQ(plot.kind, kBJHCumulativeVolume);
+    // A stored x range is read as written, even the framework's 0 to 1 that
+    // new records no longer start from.
+    EXPECT_DOUBLE_EQ(plot.minimum.x, 0.0);
+    EXPECT_DOUBLE_EQ(plot.maximum.x, 1.0);
 }
 
 // ---------------------------------------------------------------- options

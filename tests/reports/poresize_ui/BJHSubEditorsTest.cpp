@@ -12,6 +12,7 @@
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IControl.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/PlotRecordListing.h"
 #include "reports/poresize_ui/AdsParamEditor.h"
 #include "reports/poresize_ui/BJHPoreTableEditor.h"
@@ -141,6 +142,48 @@ TEST(BJHSubEditors, PlotFormOffersOverlaysByKindAndUndoesAKindChange)
     EXPECT_EQ(type.plotSettings[1].secondPlot, 0);
     EXPECT_EQ(type.plotSettings[1].firstPlot, 1);
     SaveEditorPicture(&volume, "bjh-plot-editor.png");
+}
+
+// A new report's plot form shows a pore-width range a user can plot over as
+// soon as the automatic x scale is turned off, for both methods and branches.
+TEST(BJHSubEditors, NewPlotFormKeepsAUsablePoreWidthRangeWhenXTurnsManual)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType bjhAds;
+    CBJHDesReportType bjhDes;
+    CDHAdReportType dhAds;
+    CDHDesReportType dhDes;
+    const struct {
+        const char* name;
+        CBJHBaseReportType* type;
+        unsigned plot;
+    } cases[] = {{"BJH adsorption", &bjhAds, 1},
+                 {"BJH desorption", &bjhDes, 6},
+                 {"DH adsorption", &dhAds, 2},
+                 {"DH desorption", &dhDes, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBJHPlotData& data = c.type->GetPlotSettings(c.plot - 1);
+        ASSERT_EQ(data.xAuto, 1) << "the automatic x scale stays the default";
+        CBJHPlotEditor form(&host, c.type, c.plot, []() {});
+        form.GetWnd()->FindControl(CBJHPlotEditor::kXAuto)->Click();
+        EXPECT_EQ(data.xAuto, 0);
+        // 1 to 300 nm, held in Å, survives the form's limits unchanged.
+        EXPECT_DOUBLE_EQ(data.minimum.x, 10.0);
+        EXPECT_DOUBLE_EQ(data.maximum.x, 3000.0);
+        for (unsigned id : {CBJHPlotEditor::kXMin, CBJHPlotEditor::kXMax}) {
+            auto* field = dynamic_cast<CKVNumericEditField<double>*>(form.FindField(id));
+            ASSERT_NE(field, nullptr) << id;
+            ui::IControl* edit = form.GetWnd()->FindControl(id);
+            EXPECT_TRUE(edit->IsEnabled()) << id;
+            const CStr shown = CStr(field->GetFormatter().FormatDisplay(field->GetDataValue())).Trim();
+            EXPECT_EQ(edit->GetText().ToUtf8(), shown.ToUtf8()) << id;
+        }
+        EXPECT_LT(data.minimum.x, data.maximum.x);
+        if (c.type == &dhAds)
+            SaveEditorPicture(&form, "dh-plot-manual-x.png");
+    }
 }
 
 TEST(BJHSubEditors, TabularEditorEnablesTheTableAndRestoresCancelledColumns)

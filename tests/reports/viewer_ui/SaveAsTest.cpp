@@ -383,7 +383,7 @@ TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
                 // may put the proposed name back when that ends: press Save
                 // only once the typed name has stayed.
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (name && name->text() != QLatin1String("results")) {
+                if (name && !name->text().startsWith(QLatin1String("results"))) {
                     dialog->selectFile(QStringLiteral("results"));
                     return;
                 }

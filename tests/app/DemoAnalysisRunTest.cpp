@@ -238,7 +238,8 @@ TEST_F(AnalysisRun, PointsOfEveryPortComeBackInOrderWithThePortsOffsets)
                 static_cast<float>(settings.targets[i]) * 760.0f + static_cast<float>(port)));
             EXPECT_DOUBLE_EQ(points[i].pressure, pressure);
             EXPECT_DOUBLE_EQ(points[i].relativePressure, pressure / 760.0);
-            EXPECT_NEAR(points[i].quantity, CSimulateOperation::DosedQuantity(static_cast<float>(pressure), port), 1e-4);
+            EXPECT_NEAR(points[i].quantity, CSimulateOperation::DosedQuantity(static_cast<float>(pressure), port),
+                        1e-4);
         }
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.front(), "Analysis started on port " + std::to_string(port + 1) + ".");

@@ -519,7 +519,7 @@ void CAnalysisPageView::ShowGraphOptions(const CAnalysisWizard& wizard)
     // analysis window is closed while it is open, and writes only the
     // settings and the live graphs that are still open.
     const CInstConfig5130* config = wizard.GetConfig();
-    const auto samples = wizard.GetSamplesData();
+    const auto& samples = wizard.GetSamplesData();
     ShowLiveGraphOptions(config ? config->GetUnitNumber() : 1, *samples);
 }
 

@@ -105,7 +105,7 @@ public:
     void StartEntry(std::int64_t unixTime) override { SetTimeBase(CTimeStamp(unixTime)); }
     void StopAndSave() override { ClearTimeBase(); }
     // CScrLogHooks: the steps of the script being sent.
-    void NameSteps(std::vector<CStr> titles) override { m_stepTitles = std::move(titles); }
+    void NameSteps(const std::vector<CStr>& titles) override { m_stepTitles = titles; }
     // The title of step `index` of the last script sent; empty when there
     // is no such step (or no script named its steps).
     CStr GetStepTitle(std::size_t index) const { return index < m_stepTitles.size() ? m_stepTitles[index] : CStr(); }

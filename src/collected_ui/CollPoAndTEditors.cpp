@@ -225,7 +225,7 @@ CStr CGasCollPoAndTEditor::InUseText() const
     const PoAndTDC::SPair inUse = m_container->PairInUse();
     const CStr po = PoSymbolText();
     const CStr poKind = inUse.poType <= PoMeasureOverSource
-                            ? CStr(FormatFromResource(51951u + inUse.poType) % po)
+                            ? CStr(FormatFromResource(51951 + static_cast<int>(inUse.poType)) % po)
                             : CStr(FormatFromResource(51962) % po % static_cast<int>(inUse.poType));
     const CStr temperature = inUse.temperatureType == TempEntered ? CStr(51960) : CStr(FormatFromResource(51961) % po);
     return FormatFromResource(51950) % poKind % temperature;

@@ -239,10 +239,10 @@ void CScrCommTransport::SetScriptName(const CStr& name, std::int32_t value)
     }
 }
 
-void CScrCommTransport::NameScriptSteps(std::vector<CStr> titles)
+void CScrCommTransport::NameScriptSteps(const std::vector<CStr>& titles)
 {
     if (m_log)
-        m_log->NameSteps(std::move(titles));
+        m_log->NameSteps(titles);
 }
 
 void CScrCommTransport::SetStepCount(std::int32_t count)

@@ -55,7 +55,7 @@ public:
     void SetReadyTarget(CInitItemNotify* target) { m_readyTarget = target; }
     void SetRecordingLog(CScrLogHooks* log) { m_log = log; }
     // Hands the titles of the next script's steps to the log monitor.
-    void NameScriptSteps(std::vector<CStr> titles);
+    void NameScriptSteps(const std::vector<CStr>& titles);
 
     std::int8_t GetScriptState() const { return static_cast<std::int8_t>(m_status[scrrec::kState]); }
     std::uint16_t GetCurrentStep() const;

@@ -20,7 +20,7 @@ public:
     virtual void StartEntry(std::int64_t unixTime) { (void)unixTime; }
     // The titles of the steps of the script about to be sent, by step index
     // (a record naming a step by its index reads as its title).
-    virtual void NameSteps(std::vector<CStr> titles) { (void)titles; }
+    virtual void NameSteps(const std::vector<CStr>& titles) { (void)titles; }
     // Recording stopped: clear the recording flag and save the log.
     virtual void StopAndSave() {}
     // Log target of a position 0..11: a value and the sample log that

@@ -280,7 +280,7 @@ bool CServiceTestAnalysisState::CompileScript(std::vector<std::uint8_t>& buffer,
         std::vector<CStr> titles;
         for (std::size_t i = 0; i < static_cast<std::size_t>(steps); ++i)
             titles.push_back(script.GetStepTitle(i));
-        channel->NameScriptSteps(std::move(titles));
+        channel->NameScriptSteps(titles);
     }
     return !compiled.IsOverflow();
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the imported pore-data table reader and arbitrary
 // bytes to the stored list record: no crash, never more than 25 sets, and
-// every stored set a valid distribution ordered from the largest width down.
+// every stored set a valid distribution ordered from the largest width down
+// (a width may repeat: an interval of no width).
 #include "calc/CImportedPoreDataSet.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!set.IsValid())
                 std::abort();
             for (std::uint32_t k = 1; k < set.boundaries.GetSize(); ++k)
-                if (!(set.boundaries[k] < set.boundaries[k - 1]))
+                if (!(set.boundaries[k] <= set.boundaries[k - 1]))
                     std::abort();
         }
     }

@@ -58,6 +58,8 @@ private:
     // analysis shows the chosen port's only).
     void MakeOwnButtons();
     void ShowOwnButtons();
+    // The live graph Graph options acts on is the window's own, made for
+    // this unit with the window: there is no other unit to point it at.
     void RefreshUnitView(std::uint16_t) override {}
     void ShowViewOptions() override;
     void ShowChoice(std::int32_t key);

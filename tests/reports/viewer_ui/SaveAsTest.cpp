@@ -384,7 +384,7 @@ TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
                 // only once the typed name has stayed.
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (name && !name->text().startsWith(QLatin1String("results"))) {
-                    dialog->selectFile(QStringLiteral("results"));
+                    name->setText(QStringLiteral("results"));
                     return;
                 }
                 // As the Save button does, from the event loop: the

@@ -208,7 +208,7 @@ std::vector<std::string> NoErrorOfZeroWithoutDegreesOfFreedom(const std::vector<
 }
 
 // A Langmuir, Freundlich or Temkin line below 0.9975 is no result: its page
-// and the Summary say so.
+// and the Summary say so, and the Summary quotes no Langmuir area from it.
 std::vector<std::string> PoorFitsSaySo(const std::vector<SPage>& pages)
 {
     const std::string warning = "Warning: poor fit";
@@ -217,9 +217,10 @@ std::vector<std::string> PoorFitsSaySo(const std::vector<SPage>& pages)
     const struct {
         const char* page;
         const char* summaryLabel;
-    } fits[] = {{"Langmuir Surface Area", "Langmuir Surface Area"},
-                {"Freundlich Report - Tabular Report", "Freundlich exponent n"},
-                {"Temkin Report - Tabular Report", "Temkin K"}};
+        bool areaWithheld;
+    } fits[] = {{"Langmuir Surface Area", "Langmuir Surface Area", true},
+                {"Freundlich Report - Tabular Report", "Freundlich exponent n", false},
+                {"Temkin Report - Tabular Report", "Temkin K", false}};
     for (const auto& fit : fits) {
         const SPage* page = Find(pages, fit.page);
         if (!page) {
@@ -232,12 +233,17 @@ std::vector<std::string> PoorFitsSaySo(const std::vector<SPage>& pages)
         if (!page->Contains(warning))
             faults.push_back(std::string(fit.page) + ": r " + r + " without a warning");
         // Within the two rows below the value (the Langmuir area may carry
-        // its monolayer warning first).
+        // its monolayer warning first). An area from such a line is no
+        // number to sign: the Summary names the verdict in its place.
         bool warned = false;
         for (std::size_t i = 0; summary && i < summary->rows.size(); ++i)
-            if (StartsWith(summary->rows[i].first, fit.summaryLabel))
-                for (std::size_t j = i + 1; j < summary->rows.size() && j <= i + 2; ++j)
+            if (StartsWith(summary->rows[i].first, fit.summaryLabel)) {
+                if (fit.areaWithheld && !StartsWith(summary->rows[i].second, warning))
+                    faults.push_back(std::string("Summary: ") + fit.summaryLabel + " quoted as \"" +
+                                     summary->rows[i].second + "\" from a line with r " + r);
+                for (std::size_t j = i; j < summary->rows.size() && j <= i + 2; ++j)
                     warned = warned || StartsWith(summary->rows[j].second, warning);
+            }
         if (!warned)
             faults.push_back(std::string("Summary: ") + fit.summaryLabel + " of a line with r " + r + " unmarked");
     }

@@ -613,15 +613,20 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
     };
     for (std::size_t i = 0; i < 4; ++i)
         if (rows[i + 1]) {
+            // A Langmuir line that does not describe its points gives no
+            // area anyone should sign: the summary, which is read without
+            // the report's page, names the fit's verdict in the value's place.
+            if (values[i].first == 6042 && surfacearea::IsPoorFit(run.langmuir->GetFit())) {
+                table->AddRow(values[i].first, surfacearea::PoorFitWarningText(run.langmuir->GetFit()));
+                table->AddRow(CStr(u" "), CStr(44503));
+                table->AddBlankRow();
+                continue;
+            }
             table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
             // The Langmuir report's own warning for an area extrapolated
             // far beyond the points.
             if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
                 table->AddRow(CStr(u" "), CStr(8037));
-            // A line that does not describe its points gives no usable area:
-            // said here too, where the area is read without its page.
-            if (values[i].first == 6042 && surfacearea::IsPoorFit(run.langmuir->GetFit()))
-                surfacearea::AddPoorFitWarningRow(*table, run.langmuir->GetFit());
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)

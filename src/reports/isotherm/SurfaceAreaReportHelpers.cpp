@@ -173,9 +173,14 @@ void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t 
     }
 }
 
+CStr PoorFitWarningText(const SLinearFit& fit)
+{
+    return (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % fit.correlation)).Str();
+}
+
 void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit)
 {
-    table.AddRow(CStr(u" "), (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % fit.correlation)).Str());
+    table.AddRow(CStr(u" "), PoorFitWarningText(fit));
 }
 
 } // namespace surfacearea

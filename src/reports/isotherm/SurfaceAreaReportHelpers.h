@@ -62,4 +62,7 @@ void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t 
 // The warning alone, under a value taken from a poor fit (the summary).
 void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit);
 
+// The warning's text alone, for a summary that puts it in the value's place.
+CStr PoorFitWarningText(const SLinearFit& fit);
+
 } // namespace surfacearea

@@ -523,7 +523,7 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
 // The demonstration unit's nearly linear isotherm: the Langmuir area (Qm
 // hundreds of times the largest quantity) carries the Langmuir report's
 // warning in the summary too; a BET-shaped isotherm's does not.
-TEST(SummaryReportType, ALangmuirAreaFarBeyondThePointsCarriesTheLangmuirWarning)
+TEST(SummaryReportType, ALangmuirAreaIsQuotedWithItsWarningsOrWithheldForALineThatMissesItsPoints)
 {
     const std::vector<std::pair<double, double>> demonstration = {{38.0, 3.7483},   {76.0, 7.4930},   {114.0, 11.2340},
                                                                   {152.0, 14.9709}, {190.0, 18.7035}, {228.0, 22.4317}};
@@ -538,7 +538,16 @@ TEST(SummaryReportType, ALangmuirAreaFarBeyondThePointsCarriesTheLangmuirWarning
         const std::vector<CStr> labels = Column(*areas, 0), values = Column(*areas, 1);
         const auto row = std::find(labels.begin(), labels.end(), CStr(6042)) - labels.begin();
         ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
-        EXPECT_EQ(values[row], WithUnit(DSurfaceArea(langmuir.GetSurfaceArea())));
-        EXPECT_EQ(values[row + 1] == CStr(8037), linear);
+        if (linear) {
+            // A straight isotherm: a good line whose Qm lies far beyond the points.
+            EXPECT_EQ(values[row], WithUnit(DSurfaceArea(langmuir.GetSurfaceArea())));
+            EXPECT_EQ(values[row + 1], CStr(8037));
+        } else {
+            // A type II isotherm bends away from the Langmuir line (r 0.9936):
+            // no area is quoted, the verdict and its advice stand in its place.
+            EXPECT_EQ(values[row].Find(u"poor fit, r = 0.99"), 9) << values[row].ToUtf8();
+            EXPECT_EQ(values[row + 1], CStr(44503));
+            EXPECT_LT(values[row].Find(u"m²/g"), 0);
+        }
     }
 }

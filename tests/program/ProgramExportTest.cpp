@@ -89,6 +89,18 @@ std::vector<double> ExportedWorkbookNumbers(const std::string& path)
     return values;
 }
 
+// The samples' folder of the running program, made when missing; empty
+// without a file subsystem.
+std::string SampleFolder()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (!files)
+        return {};
+    const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
+    os::CreateDirectories(samples);
+    return samples;
+}
+
 } // namespace
 
 TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
@@ -99,10 +111,8 @@ TEST(ProgramExport, FileExportListsTheSamplesPartsPointsAndLogInEveryFormat)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const CFileSpec sampleFile(CStr::FromUtf8(samplePath));
@@ -278,10 +288,8 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
         const std::string first = samples + "/FIRST.SMP";
         const std::string second = samples + "/SECOND.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(first));
@@ -332,9 +340,6 @@ TEST(ProgramExport, FileReportAndListFilesSendToTheDestinationChosenInTheDialog)
     EXPECT_TRUE(ran);
 }
 
-// With an analysed sample's frame in front, File > Export and File > List
-// files propose that sample's file; with no frame, the sample folder's
-// pattern.
 // The first File > Export of a sample on a fresh data root offers the
 // sample's parameters under their part headings (and the parts' own
 // choice), the log and the collected data off: an export that listed only
@@ -347,10 +352,8 @@ TEST(ProgramExport, TheFirstExportOffersTheParametersUnderTheirHeadings)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         std::vector<bool> offered;
@@ -371,6 +374,9 @@ TEST(ProgramExport, TheFirstExportOffersTheParametersUnderTheirHeadings)
     EXPECT_TRUE(ran);
 }
 
+// With an analysed sample's frame in front, File > Export and File > List
+// files propose that sample's file; with no frame, the sample folder's
+// pattern.
 TEST(ProgramExport, ExportAndListFilesProposeTheActiveSample)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
@@ -420,10 +426,8 @@ TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string samples = files->GetSelectorInfo(kExportDirSamples).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         const std::size_t before = GetOpenReportFrames().size();

@@ -1,4 +1,5 @@
 #include "foundation/CStr.h"
+#include "foundation/CFormat.h"
 #include "foundation/UserLocale.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,25 @@ TEST(CStr, CaseFoldingIsTheSameForEveryUser)
         EXPECT_EQ(lower.MakeLower().Str(), c.lower);
     }
     SetUserCollation({});
+}
+
+// Texts by number, composed formats assigned and appended, and room reserved
+// without changing the text.
+TEST(CStr, TextNumbersFormatsAndReservedRoom)
+{
+    EXPECT_EQ(CStr(1383).Str(), u" (a file of another instrument family)");
+    for (int missing : {0, -1, 99999999})
+        EXPECT_TRUE(CStr(missing).IsEmpty()) << missing;
+
+    CStr s(u"old text");
+    EXPECT_EQ(s.AssignFormat(FormatFromText(u"%s: %d") % u"Port"_s % 3).Str(), u"Port: 3");
+    EXPECT_EQ(s.AppendFormat(FormatFromText(u" of %d") % 7).Str(), u"Port: 3 of 7");
+    s.Preallocate(500);
+    EXPECT_EQ(s.Str(), u"Port: 3 of 7");
+    s.Preallocate(-4);
+    EXPECT_EQ(s.Str(), u"Port: 3 of 7");
+    EXPECT_TRUE(s.Empty().IsEmpty());
+    EXPECT_EQ(s.AppendFormat(FormatFromText(u"%d") % 1).Str(), u"1");
 }
 
 TEST(CStr, WritesToAWideStream)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -316,6 +317,28 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     ASSERT_TRUE(file.WriteSubset(a));
     EXPECT_FALSE(file.HasSubset(304));
     EXPECT_EQ(file.ListSubsetIds(), (std::set<std::uint16_t>{302, 303}));
+}
+
+// A part whose record comes out empty, though it announced bytes and said
+// the write went well: refused with the message that names the file, and
+// nothing reaches the disk.
+TEST_F(CSubsetFileTest, ARecordThatComesOutEmptyIsRefusedAndNamesTheFile)
+{
+    class CSilentPart : public CBytesPart {
+    public:
+        using CBytesPart::CBytesPart;
+        bool Write(std::ostream&) const override { return true; }
+    };
+    MakeFile("silent.SMP", {{302, "abc"}});
+    const std::string before = Bytes("silent.SMP");
+    CSubsetFile file(&m_manager, Path("silent.SMP"), SHubKey(), 2);
+    CSilentPart part(nullptr, 302, "changed");
+    EXPECT_FALSE(file.WriteSubset(part));
+    EXPECT_EQ(file.GetLastError(), kErrLengthMismatch);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, CStr(FormatFromResource(1399) % Path("silent.SMP").GetFullPath()));
+    EXPECT_EQ(Bytes("silent.SMP"), before);
 }
 
 TEST_F(CSubsetFileTest, TheRoomASectionLeavesStaysLiveUntilTheDirectorySwitches)

@@ -52,20 +52,25 @@ struct CollectedDataBaseMeta {
         return NMeta::RegisterType(
             typeid(C),
             NMeta::MakeStructDesc(
-                {}, {
-                        NMeta::MakeMemberEntry(&C::m_instrumentType, Label(2661), NMeta::MakeNumberSerializer<std::uint8_t>(0)),
-                        NMeta::MakeMemberEntry(&C::m_instrumentNumber, Label(2662), NMeta::MakeNumberSerializer<std::uint16_t>(0)),
-                        NMeta::MakeMemberEntry(&C::m_portNumber, Label(2663), NMeta::MakeNumberSerializer<std::uint16_t>(0)),
-                        NMeta::MakeMemberEntry(&C::m_modelId, Label(2664), NMeta::MakeValueSerializerC()),
-                        NMeta::MakeMemberEntry(&C::m_programName, Label(2665), NMeta::MakeValueSerializerC()),
-                        NMeta::MakeMemberEntry(&C::m_analyst, Label(2666), NMeta::MakeValueSerializerC()),
-                        NMeta::MakeMemberEntry(&C::m_serialNumber, Label(2667), NMeta::MakeValueSerializerC()),
-                        NMeta::MakeMemberEntry(&C::m_reportFlag, Label(2672), NMeta::MakeNumberSerializer<std::uint16_t>(0)),
-                        NMeta::MakeMemberEntry(&C::m_startTime, Label(2668), TimeStampSerializer()),
-                        NMeta::MakeMemberEntry(&C::m_endTime, Label(2669), TimeStampSerializer()),
-                        NMeta::MakeMemberEntry(&C::m_uploadId, Label(2670), NMeta::MakeNumberSerializer<std::int64_t>(0)),
-                        NMeta::MakeMemberEntry(&C::m_uploadTime, Label(2671), TimeStampSerializer()),
-                    }));
+                {},
+                {
+                    NMeta::MakeMemberEntry(&C::m_instrumentType, Label(52200),
+                                           NMeta::MakeNumberSerializer<std::uint8_t>(0)),
+                    NMeta::MakeMemberEntry(&C::m_instrumentNumber, Label(52201),
+                                           NMeta::MakeNumberSerializer<std::uint16_t>(0)),
+                    NMeta::MakeMemberEntry(&C::m_portNumber, Label(52202),
+                                           NMeta::MakeNumberSerializer<std::uint16_t>(0)),
+                    NMeta::MakeMemberEntry(&C::m_modelId, Label(52203), NMeta::MakeValueSerializerC()),
+                    NMeta::MakeMemberEntry(&C::m_programName, Label(52204), NMeta::MakeValueSerializerC()),
+                    NMeta::MakeMemberEntry(&C::m_analyst, Label(2666), NMeta::MakeValueSerializerC()),
+                    NMeta::MakeMemberEntry(&C::m_serialNumber, Label(2667), NMeta::MakeValueSerializerC()),
+                    NMeta::MakeMemberEntry(&C::m_reportFlag, Label(2672),
+                                           NMeta::MakeNumberSerializer<std::uint16_t>(0)),
+                    NMeta::MakeMemberEntry(&C::m_startTime, Label(2668), TimeStampSerializer()),
+                    NMeta::MakeMemberEntry(&C::m_endTime, Label(2669), TimeStampSerializer()),
+                    NMeta::MakeMemberEntry(&C::m_uploadId, Label(2670), NMeta::MakeNumberSerializer<std::int64_t>(0)),
+                    NMeta::MakeMemberEntry(&C::m_uploadTime, Label(2671), TimeStampSerializer()),
+                }));
     }
 };
 

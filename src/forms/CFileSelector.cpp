@@ -1,6 +1,7 @@
 #include "forms/CFileSelector.h"
 #include "platform/ui/QtText.h"
 
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
 #include "forms/CFileListForm.h"
@@ -33,6 +34,9 @@ constexpr int kTextFolderMissing = 1932;
 constexpr int kTextTypeNotOffered = 1423;
 constexpr int kTextWrongGroup = 1418;
 constexpr int kTextOtherFamily = 1383;
+// The sample kinds of the two instrument families a group-2 file may be of.
+constexpr std::int32_t kFamilySampleKind = 300;
+constexpr std::int32_t kOtherFamilySampleKind = 501;
 constexpr int kTextCreateFile = 1501;
 constexpr int kTextFileMissing = 1504;
 constexpr int kTextOverwriteRefused = 1503;
@@ -329,8 +333,12 @@ bool CFileSelector::CheckChoice(const CFileSpec& path)
         m_folder = path.GetFolder();
         if (!m_rules.AcceptsGroup(path)) {
             CStr group = m_rules.GetSource().GetCachedAttribute(path, kAttrGroupName);
+            // The other-family note only where the program knows both
+            // families' sample kinds by a group name of their own.
             CFileSubsystem* fs = GetFileSubsystem();
-            if (fs && fs->IsFileOfGroup2(path))
+            const CFileManager* manager = fs ? fs->GetFileManager() : nullptr;
+            if (manager && manager->HasGroupName(kFamilySampleKind) && manager->HasGroupName(kOtherFamilySampleKind) &&
+                fs->IsFileOfGroup2(path))
                 group += CStr(kTextOtherFamily);
             CUserMessage::ShowError(SelectorFormatted(kTextWrongGroup, path.GetFileName(), group));
             return false;

@@ -9,14 +9,14 @@ const SFileSelectTypeRow kRows[] = {
     {1, 0, 0, 2421, u"*.RPT", u"*.*", fsMultiSelect},
     {2, 0, 0, 2422, u"*.RPT", u"*.*", fsAllowOverwrite},
     {3, 1195, 1613, 2421, u"*.RPT", u"*.SMP", fsName | fsComment | fsStatus | fsFolder | fsMultiSelect},
-    {4, 1225, 2682, 2421, u"*.RPT", u"*.STB", fsName | fsComment | fsFolder | fsMultiSelect},
+    {4, 1225, 2662, 2421, u"*.RPT", u"*.STB", fsName | fsComment | fsFolder | fsMultiSelect},
     {5, 1076, 1618, 2421, u"*.RPT", u"*.SMP",
      fsDestination | fsName | fsStatus | fsFolder | fsMultiSelect | fsMustExist},
-    {6, 1077, 2683, kSharedOkLabelText, u"*.RPT", u"*.RPT",
+    {6, 1077, 2663, kSharedOkLabelText, u"*.RPT", u"*.RPT",
      fsDestination | fsName | fsFolder | fsMultiSelect | fsMustExist},
     {7, 1076, 1603, kSharedOkLabelText, u"*.RPT", u"*.SMP",
      fsDestination | fsName | fsStatus | fsFolder | fsMultiSelect | fsMustExist},
-    {8, 1077, 2683, kSharedOkLabelText, u"*.RPT", u"*.RPT",
+    {8, 1077, 2663, kSharedOkLabelText, u"*.RPT", u"*.RPT",
      fsDestination | fsName | fsFolder | fsMultiSelect | fsMustExist},
     {9, 1083, 1602, 2427, u"*.RPT", u"*.SMP",
      fsDestination | fsName | fsStatus | fsFolder | fsChoice | fsMultiSelect | fsMustExist},
@@ -24,8 +24,8 @@ const SFileSelectTypeRow kRows[] = {
     {11, 1090, 1603, kSharedOkLabelText, u"*.RPT", u"*.SMP", fsComment | fsStatus | fsFolder | fsMultiSelect},
     {12, 1090, 1603, kSharedOkLabelText, u"*.RPT", u"*.SMP", fsComment | fsStatus | fsFolder | fsMultiSelect},
     {13, 0, 3098, 1716, u"*.RPT", u"*.*", 0},
-    {15, 1195, 2684, 2681, u"*.RPT", u"*.SMP", fsName | fsComment | fsStatus | fsFolder | fsAllowOverwrite},
-    {16, 1225, 2685, 2681, u"*.RPT", u"*.STB", fsName | fsComment | fsFolder | fsAllowOverwrite},
+    {15, 1195, 2664, 2661, u"*.RPT", u"*.SMP", fsName | fsComment | fsStatus | fsFolder | fsAllowOverwrite},
+    {16, 1225, 2665, 2661, u"*.RPT", u"*.STB", fsName | fsComment | fsFolder | fsAllowOverwrite},
 };
 
 bool g_restricted = false;

@@ -16,9 +16,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -207,6 +209,55 @@ TEST_F(CSubsetFileTest, ReadOnlyFileRefusesWrites)
     EXPECT_TRUE(test::TakeMessages().empty());
 }
 
+TEST_F(CSubsetFileTest, AFileThatAppearedUnderAPreparedNameIsNeverEmptied)
+{
+    // The name was free when the file was prepared; another program then
+    // wrote a file of that name. The first write must not take it over.
+    CSubsetFile file(&m_manager, Path("late.SMP"), SHubKey(), 2);
+    ASSERT_TRUE(file.IsLoaded());
+    const std::string theirs = "another program's data";
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("late.SMP"), theirs));
+    CBytesPart part(nullptr, 302, "ours");
+    EXPECT_FALSE(file.WriteSubset(part));
+    EXPECT_EQ(file.GetLastError(), EEXIST);
+    EXPECT_EQ(Bytes("late.SMP"), theirs);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(messages[0].text.Find(Path("late.SMP").GetFullPath()), 0);
+
+    // The object stays prepared: once the name is free again, it creates it.
+    ASSERT_EQ(std::remove(m_dir.File("late.SMP").c_str()), 0);
+    EXPECT_TRUE(file.IsLoaded());
+    EXPECT_TRUE(file.WriteSubset(part));
+    CSubsetFile again(&m_manager, Path("late.SMP"), SHubKey(), 1);
+    CBytesPart back(nullptr, 302);
+    ASSERT_TRUE(again.ReadSubset(back, false));
+    EXPECT_EQ(back.m_payload, "ours");
+}
+
+TEST_F(CSubsetFileTest, ReopeningKeepsTheOpenedFileWhateverHappensToItsName)
+{
+    // A sample reopens its file after an analysis wrote to it; the file it
+    // has open stays its file even when its name moved (a Save As renames a
+    // temporary file) or another program put a file under the old name.
+    MakeFile("kept.SMP", {{302, "abc"}});
+    CSubsetFile file(&m_manager, Path("kept.SMP"), SHubKey(), 0);
+    ASSERT_TRUE(file.IsLoaded());
+    ASSERT_EQ(std::rename(m_dir.File("kept.SMP").c_str(), m_dir.File("moved.SMP").c_str()), 0);
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("kept.SMP"), "not a data file"));
+    EXPECT_TRUE(file.Reopen());
+    CBytesPart part(nullptr, 302);
+    ASSERT_TRUE(file.ReadSubset(part, false));
+    EXPECT_EQ(part.m_payload, "abc");
+    part.m_payload = "abcd";
+    EXPECT_TRUE(file.WriteSubset(part));
+    EXPECT_EQ(Bytes("kept.SMP"), "not a data file");
+    CSubsetFile moved(&m_manager, Path("moved.SMP"), SHubKey(), 1);
+    CBytesPart back(nullptr, 302);
+    ASSERT_TRUE(moved.ReadSubset(back, false));
+    EXPECT_EQ(back.m_payload, "abcd");
+}
+
 TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
 {
     CSubsetFile file(&m_manager, Path("move.SMP"), SHubKey(), 2);
@@ -266,6 +317,28 @@ TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
     ASSERT_TRUE(file.WriteSubset(a));
     EXPECT_FALSE(file.HasSubset(304));
     EXPECT_EQ(file.ListSubsetIds(), (std::set<std::uint16_t>{302, 303}));
+}
+
+// A part whose record comes out empty, though it announced bytes and said
+// the write went well: refused with the message that names the file, and
+// nothing reaches the disk.
+TEST_F(CSubsetFileTest, ARecordThatComesOutEmptyIsRefusedAndNamesTheFile)
+{
+    class CSilentPart : public CBytesPart {
+    public:
+        using CBytesPart::CBytesPart;
+        bool Write(std::ostream&) const override { return true; }
+    };
+    MakeFile("silent.SMP", {{302, "abc"}});
+    const std::string before = Bytes("silent.SMP");
+    CSubsetFile file(&m_manager, Path("silent.SMP"), SHubKey(), 2);
+    CSilentPart part(nullptr, 302, "changed");
+    EXPECT_FALSE(file.WriteSubset(part));
+    EXPECT_EQ(file.GetLastError(), kErrLengthMismatch);
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, CStr(FormatFromResource(1399) % Path("silent.SMP").GetFullPath()));
+    EXPECT_EQ(Bytes("silent.SMP"), before);
 }
 
 TEST_F(CSubsetFileTest, TheRoomASectionLeavesStaysLiveUntilTheDirectorySwitches)

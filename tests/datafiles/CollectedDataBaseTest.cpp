@@ -5,10 +5,12 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/NMeta.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -172,6 +174,20 @@ TEST(CollectedDataBase, InstrumentTypeLetters)
         part.SetInstrumentType(code);
         EXPECT_EQ(part.GetInstrumentTypeLetter(), letter) << int(code);
     }
+}
+
+// The header's members are listed under their own labels (a sample's
+// listing and its state dump show them), in record order.
+TEST(CollectedDataBase, MembersAreListedUnderTheirLabels)
+{
+    CBaseTestCollected part(nullptr);
+    const CollectedDataBase& base = part;
+    const NMeta::STypeValue tree = NMeta::DescribeObjectAt(typeid(CollectedDataBase), &base);
+    const char* const labels[] = {"Instrument type", "Instrument number", "Analysis port", "Model identification",
+                                  "Program name",    "Analyst",           "Serial number"};
+    ASSERT_GE(tree.values.size(), std::size(labels));
+    for (std::size_t i = 0; i < std::size(labels); ++i)
+        EXPECT_EQ(tree.values[i].label.ToUtf8(), labels[i]) << i;
 }
 
 class CollectedSaveTest : public test::DocumentHostTest {};

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -75,6 +76,8 @@ protected:
             };
             rows = {row(u"b.SMP", u"Beta", 1'700'000'000, 2), row(u"a.SMP", u"Alpha", 1'700'100'000, 4),
                     row(u"c.MTH", u"Gamma", 1'700'200'000, 4), row(u"d.SMP", u"Delta", 1'700'300'000, 128)};
+            if (fileAddedSince)
+                rows.push_back(row(u"e.SMP", u"Epsilon", 1'700'400'000, 4));
         });
         params = SFileSelectParams(11);
         params.nameField = true;
@@ -125,6 +128,7 @@ protected:
     CStr folder;
     SFileSelectParams params;
     std::vector<CStr> listedFolders;
+    bool fileAddedSince = false;
 };
 
 TEST_F(FileListForm, StatusChoiceAndTypedPatternFilterTheListAndOkTakesTheChosenFile)
@@ -195,6 +199,27 @@ TEST_F(FileListForm, StartsWithTheKindsStatusAndSortAndCancelTakesNothing)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(sel.IsCancelled());
     EXPECT_TRUE(sel.GetResults().empty());
+}
+
+// Each run lists what the folder holds then: a file saved there after one
+// run is offered by the next run of the same selector.
+TEST_F(FileListForm, EachRunListsTheFolderAsItIsThen)
+{
+    CFileSelectorInfo settings(u"SampleDirectoryInfo"_s, u"lists"_s, u"*.SMP"_s, 0, 0);
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s), &settings);
+    std::vector<std::vector<CStr>> runs;
+    for (int run = 0; run < 2; ++run) {
+        RunForm(sel, [&](CFileListForm& form) { runs.push_back(Listed(form)); });
+        fileAddedSince = true;
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    const auto lists = [](const std::vector<CStr>& names, const CStr& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(lists(runs[0], u"a.SMP"_s));
+    EXPECT_FALSE(lists(runs[0], u"e.SMP"_s));
+    EXPECT_TRUE(lists(runs[1], u"a.SMP"_s));
+    EXPECT_TRUE(lists(runs[1], u"e.SMP"_s));
 }
 
 TEST_F(FileListForm, TypedFullPathMovesTheFolderAndATypedNameIsTaken)

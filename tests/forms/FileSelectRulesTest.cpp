@@ -50,6 +50,27 @@ TEST(FileSelectParams, TypeTableRows)
     EXPECT_EQ(SFileSelectParams(3).extraPattern, u"*.RPT"_s);
     // The shared OK label of the destination and list types.
     EXPECT_EQ(SFileSelectParams(7).okLabel, SFileSelectParams(11).okLabel);
+
+    // The titles and OK labels the dialogs open with, by their text numbers.
+    struct STexts {
+        int type;
+        int title;
+        int okLabel;
+        const char16_t* shown;
+    };
+    const STexts texts[] = {
+        {4, 2662, 2421, u"Select Sample Tube File"},           {6, 2663, kSharedOkLabelText, u"Select Report Files"},
+        {8, 2663, kSharedOkLabelText, u"Select Report Files"}, {15, 2664, 2661, u"Save Sample File As"},
+        {16, 2665, 2661, u"Save Sample Tube File As"},
+    };
+    for (const STexts& t : texts) {
+        SCOPED_TRACE(t.type);
+        const SFileSelectParams p(t.type);
+        EXPECT_EQ(p.title, CStr(t.title));
+        EXPECT_EQ(p.title, CStr(t.shown));
+        EXPECT_EQ(p.okLabel, CStr(t.okLabel));
+    }
+    EXPECT_EQ(SFileSelectParams(15).okLabel, u"&Save"_s);
 }
 
 TEST(FileSelectParams, UnknownTypeTakesTheFirstRow)

@@ -4,8 +4,12 @@
 // outside the data folders) and the toolkit dialog it configures.
 
 #include "support/QtTestApp.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CFileSelectRules.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -217,6 +221,52 @@ TEST(FileSelector, ANewNameIsTakenOnceTheUserAgreesToCreateIt)
             EXPECT_EQ(presenter.boxes.front().text.ToUtf8(),
                       (CFormat(CStr(1504)) % CStr::FromUtf8(dir.File("new.SPC"))).Str().ToUtf8());
         dlg->hide();
+    }
+}
+
+// A file refused for its group names the group; the note that it belongs to
+// the other instrument family is added only when the program knows both
+// families' sample kinds by a group name (this program names neither).
+TEST(FileSelector, ARefusedGroupIsNamedAndTheFamilyNoteNeedsBothFamiliesNamed)
+{
+    test::EnsureQtApp();
+    test::CFakeMessagePresenter presenter;
+    test::TempDir dir("porosa-refused-group");
+    for (const bool bothNamed : {false, true}) {
+        SCOPED_TRACE(bothNamed ? "both families named" : "as this program runs");
+        CFileSubsystem files(u"5135"_s);
+        SetFileSubsystem(&files);
+        CFileManager* manager = files.GetFileManager();
+        ASSERT_NE(manager, nullptr);
+        manager->SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2)});
+        if (bothNamed) {
+            manager->AddGroupName(300, u"5135"_s);
+            manager->AddGroupName(501, u"5130"_s);
+        }
+        const CFileSpec path(CStr::FromUtf8(dir.File(bothNamed ? "named.SMP" : "plain.SMP")));
+        {
+            CSubsetFile file(nullptr, path, SHubKey(), 2);
+            file.SetAttribute(kAttrGroupName, u"5130"_s);
+            ASSERT_TRUE(file.CreateFile());
+            ASSERT_TRUE(file.Commit().committed);
+        }
+        ASSERT_TRUE(files.IsFileOfGroup2(path));
+
+        SFileSelectParams params(1);
+        params.SetFilePattern(u"*.SMP"_s);
+        CFileSelector sel(params, CFileSpec(CStr::FromUtf8(dir.File("*.SMP"))));
+        sel.ExcludeFileGroup(2);
+        std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(sel.CreateToolkitDialog()));
+        ASSERT_NE(dlg, nullptr);
+        presenter.boxes.clear();
+        dlg->selectFile(QString::fromStdString(path.GetFullPath().ToUtf8()));
+        static_cast<QDialog*>(dlg.get())->accept(); // the OK button
+        EXPECT_NE(dlg->result(), QDialog::Accepted);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        const CStr group = bothNamed ? u"5130"_s + CStr(1383) : u"5130"_s;
+        EXPECT_EQ(presenter.boxes.front().text.ToUtf8(),
+                  (CFormat(CStr(1418)) % path.GetFileName() % group).Str().ToUtf8());
+        SetFileSubsystem(nullptr);
     }
 }
 

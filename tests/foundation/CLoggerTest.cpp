@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,6 +138,21 @@ TEST_F(CLoggerTest, FirstOpenCreatesTheFileWithByteOrderMarkAndLines)
     CUserMessage::LogText(u"two\nlines"_s);
     EXPECT_EQ(LogBytes(), kBom + Line(u"first") + Utf16(u"03/07/26 14:06:10  two\n                   lines\n"));
     EXPECT_TRUE(m_presenter.boxes.empty());
+}
+
+// The open log is shared: another program reads it while it is open, and
+// what another writer appended is kept, the next entry going after it.
+TEST_F(CLoggerTest, TheOpenLogIsSharedWithOtherReadersAndWriters)
+{
+    ASSERT_TRUE(Open());
+    CUserMessage::LogText(u"first"_s);
+    EXPECT_EQ(LogBytes(), kBom + Line(u"first")) << "readable while open";
+    {
+        std::ofstream other(m_logPath, std::ios::binary | std::ios::app);
+        other << Utf16(u"appended elsewhere\n");
+    }
+    CUserMessage::LogText(u"second"_s);
+    EXPECT_EQ(LogBytes(), kBom + Line(u"first") + Utf16(u"appended elsewhere\n") + Line(u"second"));
 }
 
 TEST_F(CLoggerTest, NothingInAMessageWritesALineThatReadsAsARecord)

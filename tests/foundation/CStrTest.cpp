@@ -1,4 +1,5 @@
 #include "foundation/CStr.h"
+#include "foundation/CFormat.h"
 #include "foundation/UserLocale.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,57 @@ TEST(CStr, OrderFollowsTheUserCollationButSamenessIsTheText)
     EXPECT_TRUE(u"Zeta"_s < u"alpha"_s);
     SetUserCollation({});
     EXPECT_FALSE(CStr::LessThan(u"alpha"_s, u"Zeta"_s));
+}
+
+// Case is folded by one fixed table whatever the user's language: file kinds
+// ("si" old sample files, "*.ini"), message tags ("[pr0]") and extensions
+// are told by their upper-case names, which a Turkish-style rule (i -> U+0130,
+// I -> U+0131) would never give. The dotted and dotless letters stay as they
+// are, so they never pass for the plain ones either.
+TEST(CStr, CaseFoldingIsTheSameForEveryUser)
+{
+    // A Turkish user's collation is installed; case folding must not follow it.
+    SetUserCollation([](std::u16string_view a, std::u16string_view b, bool) {
+        return std::u16string(a).compare(std::u16string(b));
+    });
+    struct SCase {
+        std::u16string text;
+        std::u16string upper;
+        std::u16string lower;
+    };
+    const SCase cases[] = {
+        {u"si0001", u"SI0001", u"si0001"},
+        {u"Porosa.ini", u"POROSA.INI", u"porosa.ini"},
+        {u"[pr0] Iso", u"[PR0] ISO", u"[pr0] iso"},
+        {u"\u0130\u0131", u"\u0130\u0131", u"\u0130\u0131"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.text).ToUtf8());
+        CStr upper(c.text);
+        CStr lower(c.text);
+        EXPECT_EQ(upper.MakeUpper().Str(), c.upper);
+        EXPECT_EQ(lower.MakeLower().Str(), c.lower);
+    }
+    SetUserCollation({});
+}
+
+// Texts by number, composed formats assigned and appended, and room reserved
+// without changing the text.
+TEST(CStr, TextNumbersFormatsAndReservedRoom)
+{
+    EXPECT_EQ(CStr(1383).Str(), u" (a file of another instrument family)");
+    for (int missing : {0, -1, 99999999})
+        EXPECT_TRUE(CStr(missing).IsEmpty()) << missing;
+
+    CStr s(u"old text");
+    EXPECT_EQ(s.AssignFormat(FormatFromText(u"%s: %d") % u"Port"_s % 3).Str(), u"Port: 3");
+    EXPECT_EQ(s.AppendFormat(FormatFromText(u" of %d") % 7).Str(), u"Port: 3 of 7");
+    s.Preallocate(500);
+    EXPECT_EQ(s.Str(), u"Port: 3 of 7");
+    s.Preallocate(-4);
+    EXPECT_EQ(s.Str(), u"Port: 3 of 7");
+    EXPECT_TRUE(s.Empty().IsEmpty());
+    EXPECT_EQ(s.AppendFormat(FormatFromText(u"%d") % 1).Str(), u"1");
 }
 
 TEST(CStr, WritesToAWideStream)

@@ -38,6 +38,8 @@ struct SProposal {
     std::string fileName;
     std::string folder;
     std::vector<std::string> patterns;
+    std::string title;
+    std::string okLabel;
     bool Offers(const std::string& pattern) const
     {
         return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
@@ -71,7 +73,11 @@ TEST(ProgramSaveAs, AChangedSampleIsProposedUnderItsIdentifierAndAMethodInTheMet
         std::vector<SProposal> proposals;
         std::deque<std::string> paths;
         CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
-            SProposal p{selector.GetFileName().ToUtf8(), Folder(selector.GetFolder().ToUtf8()), {}};
+            SProposal p{selector.GetFileName().ToUtf8(),
+                        Folder(selector.GetFolder().ToUtf8()),
+                        {},
+                        selector.GetParams().title.ToUtf8(),
+                        selector.GetParams().okLabel.ToUtf8()};
             for (const auto& entry : selector.GetFilters().GetEntries())
                 p.patterns.push_back(entry.pattern.ToUtf8());
             proposals.push_back(p);
@@ -108,6 +114,8 @@ TEST(ProgramSaveAs, AChangedSampleIsProposedUnderItsIdentifierAndAMethodInTheMet
         const SProposal& sample = proposals[1];
         EXPECT_EQ(sample.fileName, "Alumina 5_7.SMP") << "the identifier, made a file name";
         EXPECT_EQ(sample.folder, Folder(samplePath.GetFolder().ToUtf8()));
+        EXPECT_EQ(sample.title, "Save Sample File As");
+        EXPECT_EQ(sample.okLabel, "&Save");
         // A sample saves as a sample, a method or one of its parts; never
         // as a kind it holds nothing of.
         EXPECT_TRUE(sample.Offers("*.SMP"));
@@ -132,6 +140,8 @@ TEST(ProgramSaveAs, AChangedSampleIsProposedUnderItsIdentifierAndAMethodInTheMet
         const SProposal& method = proposals[3];
         EXPECT_EQ(method.fileName, "Alumina.MTH");
         EXPECT_EQ(method.folder, Folder(files->GetSelectorInfo(kDirMethods).GetFolder().ToUtf8()));
+        EXPECT_EQ(method.title, "Save Sample File As");
+        EXPECT_EQ(method.okLabel, "&Save");
         EXPECT_TRUE(method.Offers("*.MTH"));
         EXPECT_FALSE(method.Offers("*.SMP"));
         CFileSelector::SetDialogRunner({});

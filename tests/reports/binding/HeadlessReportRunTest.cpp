@@ -221,11 +221,25 @@ TEST_F(HeadlessReportRunTest, EveryReportGraphTakesTheProgramsGridSettings)
         const char* name;
     };
     const Case cases[] = {
-        {ReportID::kIsotherm, "isotherm"},     {ReportID::kBET, "BET"},           {ReportID::kLangmuir, "Langmuir"},
-        {ReportID::kTPlot, "t-plot"},          {ReportID::kBJHAdsorption, "BJH"}, {ReportID::kHorvathKawazoe, "HK"},
-        {ReportID::kFreundlich, "Freundlich"}, {ReportID::kTemkin, "Temkin"},     {ReportID::kAlphaS, "alpha-s"},
-        {ReportID::kDHAdsorption, "DH"},       {ReportID::kDubinin, "Dubinin"},   {ReportID::kMP, "MP"},
+        {ReportID::kIsotherm, "isotherm"},
+        {ReportID::kBET, "BET"},
+        {ReportID::kLangmuir, "Langmuir"},
+        {ReportID::kTPlot, "t-plot"},
+        {ReportID::kBJHAdsorption, "BJH"},
+        {ReportID::kHorvathKawazoe, "HK"},
+        {ReportID::kFreundlich, "Freundlich"},
+        {ReportID::kTemkin, "Temkin"},
+        {ReportID::kAlphaS, "alpha-s"},
+        {ReportID::kDHAdsorption, "DH"},
+        {ReportID::kDubinin, "Dubinin"},
+        {ReportID::kMP, "MP"},
+        {ReportID::kReferenceIsotherm, "reference isotherm"},
     };
+    // The reference isotherm is offered with its option key only.
+    SetOptionKey(6);
+    struct Unkey {
+        ~Unkey() { ClearOptionKey(6); }
+    } unkey;
     CReportOptionsBase& options = part->GetOptions();
     // Alpha-s needs a reference table with its area and quantity at 0.4.
     auto* alphaS = dynamic_cast<CAlphaSReportType*>(options.GetReportList().FindReport(ReportID::kAlphaS));

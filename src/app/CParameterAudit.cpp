@@ -32,7 +32,9 @@ public:
             if (inOld && inNew) {
                 const NMeta::STypeValue& o = oldNode.values[i];
                 const NMeta::STypeValue& n = newNode.values[i];
-                if (HasChildren(o))
+                // A list that was empty and now has entries (or the other
+                // way round) is compared entry by entry too.
+                if (HasChildren(o) || HasChildren(n))
                     Compare(o, n);
                 else if (o.value != n.value)
                     WriteLine(CFormat(CStr(kTextChanged)) % o.label % o.text % n.text);
@@ -79,6 +81,11 @@ private:
 
     void ListLeaves(const NMeta::STypeValue& node, int format)
     {
+        // A single value added or removed shows what it held.
+        if (!HasChildren(node)) {
+            WriteLine(CFormat(CStr(format)) % node.label % node.text);
+            return;
+        }
         for (const NMeta::STypeValue& group : node.groups) {
             const bool pushed = Push(node.label);
             ListLeaves(group, format);

@@ -239,6 +239,16 @@ private:
         m_stopped = true;
     }
 
+    // A syntax error where only one part of a number can follow: the message
+    // names that part, which tells the user more than the character found.
+    void Missing(const char* part)
+    {
+        if (m_stopped)
+            return;
+        Message(std::string("Missing ") + part);
+        m_stopped = true;
+    }
+
     void SkipSpace()
     {
         while (*m_p == ' ' || *m_p == '\t')
@@ -353,7 +363,7 @@ private:
                 fraction = ((*q - '0') + fraction) / 10.0;
             }
             if (m_p == first && !digits) {   // a lone "."
-                Unexpected();
+                Missing("fraction part");
                 return CSymExpression(0.0);
             }
         }
@@ -361,10 +371,11 @@ private:
         if (*m_p == 'e' || *m_p == 'E') {
             ++m_p;
             bool negative = false;
-            if (*m_p == '+' || *m_p == '-')
+            const bool hasSign = *m_p == '+' || *m_p == '-';
+            if (hasSign)
                 negative = *m_p++ == '-';
             if (!IsDigit(*m_p)) {
-                Unexpected();
+                Missing(hasSign ? "exponent" : "signed exponent");
                 return CSymExpression(0.0);
             }
             int exponent = 0;

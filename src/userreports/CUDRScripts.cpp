@@ -1,10 +1,15 @@
 #include "userreports/CUDRScripts.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 std::uint32_t CUDRScripts::Add(const CStr& name, const CStr& text)
 {
@@ -282,3 +287,51 @@ std::int32_t ReadUDRScriptFile(const std::vector<std::string>& paths, std::vecto
     }
     return code;
 }
+
+// ---------------------------------------------------------------- reflection
+
+namespace {
+
+// CRC-16 with polynomial 0x1021, initial value 0, most significant bit first
+// and no final inversion.
+std::uint16_t ScriptCrc16(const std::string& bytes)
+{
+    std::uint16_t crc = 0;
+    for (unsigned char b : bytes) {
+        crc = static_cast<std::uint16_t>(crc ^ (b << 8));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) != 0 ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021)
+                                      : static_cast<std::uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+constexpr int kTextScriptLabel = 52500; // "Script"
+
+// The library as one node with a child per script: its place, its name and
+// a check number of its text, so an audit shows which script was replaced or
+// edited without writing the script into the log.
+NMeta::STypeValue& SerializeScriptList(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    const auto* library = static_cast<const CUDRScripts*>(desc.data);
+    if (library == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    NMeta::STypeValue list; // value, display text and label all empty
+    std::size_t position = 0;
+    for (const CUDRScripts::SEntry& entry : library->GetScripts()) {
+        std::ostringstream record;
+        entry.text.Write(record);
+        char crc[8];
+        std::snprintf(crc, sizeof crc, "%X", static_cast<unsigned>(ScriptCrc16(record.str())));
+        const CStr text = (CFormat(u"[%d] %s (%s)") % static_cast<int>(++position) % entry.name % CStr::FromUtf8(crc))
+                              .Str();
+        list.values.emplace_back(text, text, DescriberFromValue(kTextScriptLabel));
+    }
+    parent.values.push_back(std::move(list));
+    return parent;
+}
+
+[[maybe_unused]] const bool s_scriptsRegistered = NMeta::RegisterType(
+    typeid(CUDRScripts), NMeta::MakeStructDesc({}, {NMeta::MakeMemberEntry({}, {}, SerializeScriptList)}));
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "foundation/Describers.h"
+#include "foundation/NMeta.h"
 #include "gasprops/GasLaws.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -148,6 +150,28 @@ CStr SlotPrefix(const SUDRConfig& config, int slot)
         return FormatFromResource(3063) % (slot + 1);
     return CStr::FromUtf8(config.title.ToUtf8() + " : ");
 }
+
+} // namespace
+
+namespace {
+
+constexpr int kTextStateLabel = 3569;          // the report type's state
+constexpr int kTextScriptLibraryLabel = 52501; // "Script library"
+
+// The report type describes its state, the state its script library, so a
+// change of the scripts shows in the audit of the report options.
+[[maybe_unused]] const bool s_stateRegistered = NMeta::RegisterType(
+    typeid(SUDRState),
+    NMeta::MakeStructDesc(
+        {}, {NMeta::MakeMemberEntry(
+                [](const void* o) -> const void* { return static_cast<const SUDRState*>(o)->scripts.get(); },
+                DescriberFromValue(kTextScriptLibraryLabel), NMeta::MakeGroupSerializer<CUDRScripts>())}));
+[[maybe_unused]] const bool s_typeRegistered = NMeta::RegisterType(
+    typeid(CUDRType),
+    NMeta::MakeStructDesc(
+        {}, {NMeta::MakeMemberEntry(
+                [](const void* o) -> const void* { return static_cast<const CUDRType*>(o)->GetState().get(); },
+                DescriberFromValue(kTextStateLabel), NMeta::MakeGroupSerializer<SUDRState>())}));
 
 } // namespace
 

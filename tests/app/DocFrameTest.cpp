@@ -564,6 +564,16 @@ TEST(ParameterAudit, OneChangedValuePrintsItsGroupPathOnceWithTheLineIndented)
               u"Sample\n  Sample tube\n    Added: Filler rod\n    Volume: \"1.1\"\n"_s);
     EXPECT_EQ(CompareParameterTrees(added, root),
               u"Sample\n  Sample tube\n    Removed: Filler rod\n    Volume: \"1.1\"\n"_s);
+
+    // A list that was empty gets its first entry, and loses it again.
+    STypeValue empty = root;
+    empty.groups[0].values.push_back(STypeValue{});
+    STypeValue filled = empty;
+    filled.groups[0].values.back().values = {leaf(u"Script", u"[1] a (1A2B)")};
+    EXPECT_EQ(CompareParameterTrees(empty, filled),
+              u"Sample\n  Sample tube\n    Added: Script\n    Script: \"[1] a (1A2B)\"\n"_s);
+    EXPECT_EQ(CompareParameterTrees(filled, empty),
+              u"Sample\n  Sample tube\n    Removed: Script\n    Script: \"[1] a (1A2B)\"\n"_s);
 }
 
 } // namespace

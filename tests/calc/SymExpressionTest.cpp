@@ -83,7 +83,11 @@ TEST(SymExpressionTest, ParseErrors)
         {"\xC5", "Unexpected input\n", false, 0},
         {"(1+2", "Unexpected eof\n", false, 0},
         {"1+2)", "Unexpected ')'\n", false, 0},
-        {"1e", "Unexpected eof\n", false, 0},
+        // Where only one part of a number can follow, the message names it.
+        {"1e", "Missing signed exponent\n", false, 0},
+        {"2*1E+", "Missing exponent\n", false, 0},
+        {"1.5e-x", "Missing exponent\n", false, 0},
+        {"3 + .", "Missing fraction part\n", false, 0},
         {"", "Unexpected eof\n", false, 0},
         {"((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))", "Parser stack overflow.\n", false, 0},
     };

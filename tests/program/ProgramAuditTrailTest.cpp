@@ -23,6 +23,8 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
+#include "userreports/CUDRType.h"
+#include "userreports/CUDRScripts.h"
 
 #include <QCheckBox>
 #include <QWidget>
@@ -163,6 +165,42 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
         EXPECT_NE(text.find("\"" + CStr(3590).ToUtf8() + "\" changed to \"dS/dlog(W) (" + CStr(3581).ToUtf8() + ")\""),
                   std::string::npos)
             << text;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A script added to the user-defined report's library (what Report Options >
+// User-Defined Report > Edit options... > Add stores) and a saved file: the
+// audit entry names the script by its place, name and check number.
+TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSamplesLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CMainFrameBase* frame = opened.frame;
+        CDocFrame* docFrame = opened.docFrame;
+        CSampleLog* log = opened.log;
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        auto* udr = dynamic_cast<NGasAds::CUDRType*>(
+            page->GetOptions()->GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(udr, nullptr);
+        const std::size_t before = udr->GetState()->scripts->GetCount();
+        ASSERT_NE(udr->GetState()->scripts->Add(u"Audit"_s, u"x = 1"_s), 0u);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        const std::string line = "[" + std::to_string(before + 1) + "] Audit (8B99)";
+        EXPECT_NE(text.find(line), std::string::npos) << "the added script: " << text;
+        EXPECT_NE(text.find(CStr(52501).ToUtf8()), std::string::npos) << "the library is named: " << text;
     });
     EXPECT_EQ(code, 0);
 }

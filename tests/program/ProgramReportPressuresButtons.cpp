@@ -82,6 +82,7 @@ struct SDialogSeen {
     bool opened = false;
     bool interpolation = false;
     double upperShown = -1;
+    QString title;
 };
 
 // Answers the next modal dialog: notes what it shows, saves its picture
@@ -99,6 +100,7 @@ void AnswerPressuresDialog(SDialogSeen& seen, const char* upper, const std::stri
         }
         auto* field = dialog->findChild<QLineEdit*>(QString::number(CReportPressuresDialog::kUpper));
         seen.opened = field != nullptr;
+        seen.title = dialog->windowTitle();
         seen.interpolation =
             dialog->findChild<QAbstractButton*>(QString::number(CReportPressuresDialogBET::kInterpolate)) != nullptr;
         if (field != nullptr)
@@ -187,6 +189,9 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             ASSERT_GE(row, 0) << "the report is not listed";
             auto* type = dynamic_cast<CReportType*>(options->GetReportList().FindReport(c.report));
             ASSERT_NE(type, nullptr);
+            // The list names a report by its display name (the pore-size
+            // reports' full titles), the pressures dialog by its short name.
+            EXPECT_EQ(page->GetReportListField()->GetItemText(row).ToUtf8(), type->GetDisplayName().ToUtf8());
             page->GetReportListField()->SetSelection(row, true);
             page->OnRowSelected(row);
             ui::IControl* edit = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kEditReport);
@@ -246,6 +251,7 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
             button();
             progtest::Settle(loop);
             EXPECT_TRUE(seen.opened) << "the button opened no pressures dialog";
+            EXPECT_EQ(seen.title.toStdString(), type->GetName().ToUtf8());
             EXPECT_EQ(seen.interpolation, c.interpolation);
             EXPECT_EQ(type->GetPressureRange().GetMaximum(), upper);
         }

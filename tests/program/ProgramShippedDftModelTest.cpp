@@ -9,6 +9,7 @@
 #include "app/CDocFrame.h"
 #include "app/ShippedFiles.h"
 #include "calc/CDFTModelList.h"
+#include "foundation/CFormat.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
@@ -17,6 +18,7 @@
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "sample/CGasAdsSample.h"
+#include "support/TempDir.h"
 
 #include <QComboBox>
 
@@ -118,3 +120,27 @@ TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
 }
 
 } // namespace
+
+// A data root where the model folder cannot be made (a file stands in its
+// place): the start says that no DFT model is available and names the
+// folder, and the program runs on with an empty model list.
+TEST(ProgramShippedDftModel, AModelFolderThatCannotBeMadeIsNamedAtStart)
+{
+    bool ran = false;
+    std::string root;
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            EXPECT_EQ(CDFTModelList::Instance().GetCount(), 0u);
+            const std::string expected = (FormatFromResource(3351) % (root + "/models")).Str().ToUtf8();
+            EXPECT_NE(answers.ShownBoxes().find(expected), std::string::npos) << answers.ShownBoxes();
+            ran = true;
+        },
+        [&root](const std::string& fresh) {
+            root = fresh;
+            ASSERT_TRUE(test::WriteFileBytes(fresh + "/models", "not a folder"));
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -8,6 +8,7 @@
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScripts.h"
 #include "userreports/CUDRType.h"
+#include "foundation/NMeta.h"
 #include "userreports/UDRControls.h"
 #include "userreports/UDRResults.h"
 #include "userreports/UDRTrust.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 #include <chrono>
 #include <fcntl.h>
@@ -182,6 +184,37 @@ TEST(UDRItems, AGraphKeepsItsScalesAndStyleAndASummarySectionBecomesAnOptionsTab
     EXPECT_EQ(last->GetColumn(0)->GetCellText(0).ToUtf8(), "Points");
     EXPECT_EQ(last->GetColumn(1)->GetCellText(0).ToUtf8(), "12");
     EXPECT_EQ(last->GetAnchor(0).gap, 12) << "placed below the section before it";
+}
+
+// The report type's description (what the audit of report options compares)
+// lists each script by its place, name and a check number of its text, so a
+// replaced or edited script shows as a changed line.
+TEST(UDRLibrary, TheReportTypeDescribesEachScriptByPlaceNameAndCheckNumber)
+{
+    NGasAds::CUDRType type;
+    CUDRScripts& library = *type.GetState()->scripts;
+    library.Add(CStr(u"first"), CStr(u"x = 1"));
+    library.Add(CStr(u"BET"), CStr(u"print('BET')\r\n"));
+    library.Add(CStr(u"empty"), CStr());
+    const auto libraryLines = [&type]() {
+        const NMeta::STypeValue tree = NMeta::DescribeObject(type);
+        std::vector<std::string> lines;
+        for (const NMeta::STypeValue& state : tree.groups)
+            for (const NMeta::STypeValue& scripts : state.groups)
+                for (const NMeta::STypeValue& list : scripts.values)
+                    for (const NMeta::STypeValue& entry : list.values) {
+                        EXPECT_EQ(entry.value, entry.text);
+                        lines.push_back(state.label.ToUtf8() + " / " + scripts.label.ToUtf8() + " / " +
+                                        entry.label.ToUtf8() + ": " + entry.text.ToUtf8());
+                    }
+        return lines;
+    };
+    // The check number is the CRC-16 (0x1021, from 0) of the text's record.
+    const std::string prefix = CStr(3569).ToUtf8() + " / " + CStr(52501).ToUtf8() + " / " + CStr(52500).ToUtf8() + ": ";
+    EXPECT_EQ(libraryLines(), (std::vector<std::string>{prefix + "[1] first (8B99)", prefix + "[2] BET (6ECD)",
+                                                        prefix + "[3] empty (5D43)"}));
+    ASSERT_TRUE(library.Remove(1));
+    EXPECT_EQ(libraryLines(), (std::vector<std::string>{prefix + "[1] BET (6ECD)", prefix + "[2] empty (5D43)"}));
 }
 
 TEST(UDRLibrary, CapacityIdsRecordAndImport)

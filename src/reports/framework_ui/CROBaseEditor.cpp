@@ -50,7 +50,9 @@ void RegisterReportOptionsTemplate()
     b.Static(0, static_cast<int>(CROBaseEditor::kOptionsFileCombo))
         .Add(ui::EControlKind::ComboBox, CROBaseEditor::kOptionsFileCombo, 0, CStr(), true);
     b.Static(0, static_cast<int>(CROBaseEditor::kReportList));
-    b.Add(ui::EControlKind::CheckList, CROBaseEditor::kReportList);
+    // Wide enough for the longest report name (the pore-size reports' full
+    // titles) without a sideways scroll.
+    b.Add(ui::EControlKind::CheckList, CROBaseEditor::kReportList).Width(60);
     b.Button(CROBaseEditor::kEditReport, static_cast<int>(CROBaseEditor::kEditReport));
     b.Button(CROBaseEditor::kOverlays, static_cast<int>(CROBaseEditor::kOverlays));
     b.Check(CROBaseEditor::kHeaderShown, static_cast<int>(CROBaseEditor::kHeaderShown))
@@ -196,9 +198,7 @@ void CROBaseEditor::FillReportList()
         const CReportTypeBase* type = list.GetAt(i);
         if (type == nullptr || !type->IsAvailable())
             continue;
-        const auto* report = dynamic_cast<const CReportType*>(type);
-        const CStr name = report != nullptr ? report->GetName() : type->GetDisplayName();
-        const int row = m_list->AddString(name);
+        const int row = m_list->AddString(type->GetDisplayName());
         if (row < 0)
             continue;
         m_rowPositions.push_back(i);

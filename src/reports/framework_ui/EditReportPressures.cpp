@@ -55,7 +55,7 @@ bool EditReportPressures(CReportType& type, ui::IWindow* parent)
     }
 
     CPressureRange& range = type.GetPressureRange();
-    const CStr title = type.GetDisplayName();
+    const CStr title = type.GetName();
     bool accepted = false;
     // The reports that interpolate at a list of pressures edit it here too.
     std::vector<double>* interpolation = nullptr;

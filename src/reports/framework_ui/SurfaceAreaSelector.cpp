@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kTextSurfaceAreaCaption = 41222; // "Surface Area for the Thickness Curve"
-constexpr int kTextStatusRefused = 41221;  // the sample holds no measured or entered isotherm
+constexpr int kTextStatusRefused = 7361;       // a sample that is neither measured nor entered has no points to give
 constexpr std::uint16_t kBETReportId = 103;
 constexpr std::uint16_t kLangmuirReportId = 104;
 constexpr int kCompactPath = 60;

@@ -34,6 +34,8 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/PlainReportTables.h"
 #include "reports/framework/ReportGridDefaults.h"
+#include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -219,11 +221,45 @@ TEST_F(HeadlessReportRunTest, EveryReportGraphTakesTheProgramsGridSettings)
         const char* name;
     };
     const Case cases[] = {
-        {ReportID::kIsotherm, "isotherm"},     {ReportID::kBET, "BET"},           {ReportID::kLangmuir, "Langmuir"},
-        {ReportID::kTPlot, "t-plot"},          {ReportID::kBJHAdsorption, "BJH"}, {ReportID::kHorvathKawazoe, "HK"},
-        {ReportID::kFreundlich, "Freundlich"}, {ReportID::kTemkin, "Temkin"},
+        {ReportID::kIsotherm, "isotherm"},
+        {ReportID::kBET, "BET"},
+        {ReportID::kLangmuir, "Langmuir"},
+        {ReportID::kTPlot, "t-plot"},
+        {ReportID::kBJHAdsorption, "BJH"},
+        {ReportID::kHorvathKawazoe, "HK"},
+        {ReportID::kFreundlich, "Freundlich"},
+        {ReportID::kTemkin, "Temkin"},
+        {ReportID::kAlphaS, "alpha-s"},
+        {ReportID::kDHAdsorption, "DH"},
+        {ReportID::kDubinin, "Dubinin"},
+        {ReportID::kMP, "MP"},
+        {ReportID::kReferenceIsotherm, "reference isotherm"},
     };
+    // The reference isotherm is offered with its option key only.
+    SetOptionKey(6);
+    struct Unkey {
+        ~Unkey() { ClearOptionKey(6); }
+    } unkey;
     CReportOptionsBase& options = part->GetOptions();
+    // Alpha-s needs a reference table with its area and quantity at 0.4.
+    auto* alphaS = dynamic_cast<CAlphaSReportType*>(options.GetReportList().FindReport(ReportID::kAlphaS));
+    ASSERT_NE(alphaS, nullptr);
+    alphaS->referenceTable = {{0.05, 0.45}, {0.1, 0.6}, {0.2, 0.75}, {0.3, 0.88}, {0.4, 1.0}, {0.6, 1.3}, {0.9, 2.0}};
+    alphaS->referenceArea = 100.0;
+    alphaS->referenceQuantityAt04 = 30.0;
+    alphaS->lowerBound = 0.05;
+    alphaS->upperBound = 0.9;
+    // Dollimore-Heal, Dubinin and MP draw their plots only when asked to.
+    auto* dh = dynamic_cast<CBJHBaseReportType*>(options.GetReportList().FindReport(ReportID::kDHAdsorption));
+    ASSERT_NE(dh, nullptr);
+    dh->itemSwitches[kBJHPlot1] = 1;
+    auto* dubinin = dynamic_cast<CDubininReportType*>(options.GetReportList().FindReport(ReportID::kDubinin));
+    ASSERT_NE(dubinin, nullptr);
+    dubinin->methodSwitches = {1, 1, 1};
+    dubinin->reportSwitches = {1, 1, 1, 0};
+    auto* mp = dynamic_cast<CMPMethodReportType*>(options.GetReportList().FindReport(ReportID::kMP));
+    ASSERT_NE(mp, nullptr);
+    mp->itemSwitches = {1, 1, 1, 1, 1, 0};
     for (const Case& c : cases) {
         options.ClearSelectedReports();
         ASSERT_TRUE(options.AddSelectedReport(c.id)) << c.name;

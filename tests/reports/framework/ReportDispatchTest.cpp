@@ -131,7 +131,13 @@ TEST(ReportDispatchTest, ScreenShowsTheWindowWithAReportSavePath)
         EXPECT_EQ(AsStandIn(viewer)->GetTitle().ToUtf8(), "S1.SMP");
         EXPECT_EQ(AsStandIn(viewer)->GetPrintedCopies(), 0);
     }
-    // No document: nothing is delivered.
+    // A document without reports still opens its window (the report frame
+    // selects nothing in it); no document: nothing is delivered.
+    auto empty = SendReportToDestination(std::make_shared<CReportModel>(),
+                                         Destination(kDestScreen, kFilePdf, "/out/E.PDF"), &source, 1);
+    ASSERT_NE(AsStandIn(empty), nullptr);
+    EXPECT_TRUE(AsStandIn(empty)->IsShown());
+    EXPECT_FALSE(AsStandIn(empty)->IsClosed());
     EXPECT_EQ(SendReportToDestination(nullptr, CReportDest(), &source, 1), nullptr);
 }
 

@@ -151,7 +151,7 @@ TEST_F(SurfaceAreaSelectorTest, OnlyMeasuredOrEnteredIsothermsExportAndARefusalK
         SurfaceAreaSelector* dlg = Open(Source(c.status, 100.0, 0.0));
         EXPECT_EQ(dlg->CanAccept(), c.exported) << c.status;
         EXPECT_EQ(CFileSpec(CStr::FromUtf8(target)).FileExists(), c.exported) << c.status;
-        EXPECT_EQ(messages.Showed((FormatFromResource(41221) % CStr(u"/samples/a.SMP")).Str()), !c.exported) << c.status;
+        EXPECT_EQ(messages.Showed((FormatFromResource(7361) % CStr(u"/samples/a.SMP")).Str()), !c.exported) << c.status;
         dlg->DestroyWindow();
     }
 

@@ -772,6 +772,36 @@ TEST_F(IsothermReport, EditorAxesResetOnlyWhenTheKindChanges)
     EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 4u);
 }
 
+// The editor's isotherm x axis takes the program's grid settings when built,
+// and again for the new scale when the pressure kind changes it to a
+// logarithmic one (here a log axis is told apart by its minor lines). The
+// editor window applies the settings to every pane graph once it is built;
+// a change of kind after that is the type's own.
+TEST_F(IsothermReport, EditorGraphTakesTheGridSettingsOfItsScale)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = horizontal ? 1 : 2;
+        axis.minorGrid = axis.linear != 0 ? 1 : 2;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    CIsothermReportType type;
+    CReportGraphData graph;
+    type.BuildEditorGraph(m_model, graph, list, CIsothermReportType::kInterRelative, true);
+    const CRSGraphAxisData* x = graph.FindAxis(1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->majorGrid, 1);
+    EXPECT_EQ(x->minorGrid, 1);
+    type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterAbsolute, false);
+    EXPECT_EQ(x->linear, 0);
+    EXPECT_EQ(x->majorGrid, 1);
+    EXPECT_EQ(x->minorGrid, 2) << "the logarithmic axis kept the linear axis's grid";
+}
+
 TEST_F(IsothermReport, EditorGraphHasTwoCurvesPerCycle)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");

@@ -106,8 +106,22 @@ TEST(ReportFrame, DispatchOpensTheDocumentInAFrame)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->GetView()->GetTabs()->count(), 2);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fixture run"));
+
+    // A document without reports (every report type failed to start) still
+    // opens its window with nothing displayed, rather than no answer.
+    auto empty = std::make_shared<CReportModel>();
+    std::shared_ptr<IReportViewer> emptyViewer = SendReportToDestination(empty, dest, nullptr, 0);
+    auto* emptyQt = dynamic_cast<CQtReportViewer*>(emptyViewer.get());
+    ASSERT_NE(emptyQt, nullptr);
+    CReportFrameWin* emptyFrame = emptyQt->GetFrame();
+    ASSERT_NE(emptyFrame, nullptr);
+    EXPECT_TRUE(emptyFrame->isVisible());
+    SaveFrameShot(*emptyFrame, "report_frame_empty.png");
+    EXPECT_EQ(emptyFrame->GetView()->GetPane() != nullptr ? emptyFrame->GetView()->GetPane()->GetReport() : nullptr,
+              nullptr);
     // Without a screen the stand-in still answers the dispatch.
     SetReportViewerFactory(nullptr);
+    delete emptyFrame;
     delete frame;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -414,25 +415,27 @@ TEST_F(MainFrameRouting, ShellLinksOpenTheirFileUnderTheWaitCursor)
 TEST_F(MainFrameRouting, WebSiteOpensOnlyAWebAddressFromTheSettings)
 {
     test::EnsureQtApp();
+    test::TempDir dir;
+    const std::string program = dir.Path() + "/tool.sh";
+    test::WriteFileBytes(program, "#!/bin/sh\n");
     const std::string path = os::GetSettingsFile().Path();
     test::CTestMainFrame frame;
     CShellOpener shell;
     frame.SetServices(&shell);
     ASSERT_TRUE(frame.InitFrame());
     const struct {
-        const char* setting; // null: no key
-        const char* opened;  // null: nothing opens
+        std::optional<std::string> setting; // none: no key
+        const char* opened;                 // null: nothing opens
     } cases[] = {
-        {nullptr, nullptr},
-        {"file:///bin/sh", nullptr},
-        {"/usr/bin/xterm", nullptr},
+        {std::nullopt, nullptr},
+        {"file://" + program, nullptr},
+        {program, nullptr},
         {"  https://lab.example/porosa  ", "https://lab.example/porosa"},
         {"http://lab.example", "http://lab.example"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting ? c.setting : "(none)");
-        test::WriteFileBytes(path, std::string("[private]\n") +
-                                       (c.setting ? std::string("WebSite=") + c.setting + "\n" : ""));
+        SCOPED_TRACE(c.setting.value_or("(none)"));
+        test::WriteFileBytes(path, "[private]\n" + (c.setting ? "WebSite=" + *c.setting + "\n" : std::string()));
         os::GetSettingsFile().Reload();
         shell.opened.clear();
         frame.OnCommand(CMainFrameBase::kCmdWebSite, 0);

@@ -24,6 +24,9 @@ constexpr std::size_t kPathMax = 4096;
 
 // Prepared at installation, read by the handlers.
 char g_folder[kPathMax] = {};
+// The folder above the report folder: the note for the next start goes
+// there when the report folder takes no file at all.
+char g_noteFallback[kPathMax] = {};
 std::int32_t g_utcOffset = 0;
 int g_dumpType = 2;
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -214,11 +217,62 @@ void OnAllocationFailure()
     Crash("memory allocation failed", 0);
 }
 
+std::string ParentFolder(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Reads and removes the note at notePath; true when a note was there.
+bool TakeNote(const std::string& note, std::string& reportPath)
+{
+    // Only a regular file of that name is a note, and opening it never
+    // waits: a FIFO, a device or a symbolic link in its place would stop
+    // every start or read something else. Whatever it is, it is taken away,
+    // so that it is met once.
+    const int fd = ::open(note.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            ::unlink(note.c_str());
+        return false;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char text[kPathMax];
+    const ssize_t n = regular ? ::read(fd, text, sizeof text - 1) : -1;
+    ::close(fd);
+    ::unlink(note.c_str());
+    if (!regular)
+        return false;
+    // The note names the report; a character below space in it is shown
+    // as its code, so that it cannot start a line of its own in the log.
+    reportPath.clear();
+    for (ssize_t k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            reportPath += code;
+        } else {
+            reportPath += static_cast<char>(c);
+        }
+    }
+    return true;
+}
+
 void PrepareFolder(const std::string& folder)
 {
     const std::string path = folder.empty() ? os::GetDataRoot() + "/Log" : folder;
     std::strncpy(g_folder, path.c_str(), sizeof g_folder - 1);
     g_folder[sizeof g_folder - 1] = '\0';
+    const std::string parent = ParentFolder(path);
+    std::strncpy(g_noteFallback, parent.c_str(), sizeof g_noteFallback - 1);
+    g_noteFallback[sizeof g_noteFallback - 1] = '\0';
 }
 
 void PrepareTime()
@@ -314,7 +368,17 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
     notePath.Add(g_folder);
     notePath.Add("/");
     notePath.Add(PendingNoteName());
-    const int note = ::open(notePath.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int note = ::open(notePath.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (note < 0 && g_noteFallback[0] != '\0') {
+        // A report folder that takes no file (made read-only, or a file in
+        // its place): the note goes one folder up, so that the next start
+        // can still say that the report could not be written.
+        SBuffer fallback;
+        fallback.Add(g_noteFallback);
+        fallback.Add("/");
+        fallback.Add(PendingNoteName());
+        note = ::open(fallback.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
     if (note >= 0) {
         WriteAll(note, path.text, path.length);
         ::close(note);
@@ -357,37 +421,10 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
 bool CCrashHandler::TakePendingReport(std::string& reportPath, const std::string& logFolder)
 {
     const std::string folder = logFolder.empty() ? os::GetDataRoot() + "/Log" : logFolder;
-    const std::string note = folder + "/" + PendingNoteName();
-    // Only a regular file of that name is a note, and opening it never
-    // waits: a FIFO, a device or a symbolic link in its place would stop
-    // every start or read something else. Whatever it is, it is taken away,
-    // so that it is met once.
-    const int fd = ::open(note.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            ::unlink(note.c_str());
-        return false;
-    }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char text[kPathMax];
-    const ssize_t n = regular ? ::read(fd, text, sizeof text - 1) : -1;
-    ::close(fd);
-    ::unlink(note.c_str());
-    if (!regular)
-        return false;
-    // The note names the report; a character below space in it is shown
-    // as its code, so that it cannot start a line of its own in the log.
-    reportPath.clear();
-    for (ssize_t k = 0; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        if (c < 0x20 || c == 0x7f) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            reportPath += code;
-        } else {
-            reportPath += static_cast<char>(c);
-        }
-    }
-    return true;
+    // The note is in the report folder, or one folder up when the report
+    // folder took no file; either is met once.
+    if (TakeNote(folder + "/" + PendingNoteName(), reportPath))
+        return true;
+    const std::string parent = ParentFolder(folder);
+    return !parent.empty() && TakeNote(parent + "/" + PendingNoteName(), reportPath);
 }

@@ -15,6 +15,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVComboBoxField.h"
+#include "forms/CKVField.h"
 #include "forms/CKVFormView.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CFormat.h"
@@ -511,6 +512,17 @@ Editor* CDocFrame::GetCurrentView() const
     return m_current >= 0 && m_current < static_cast<int>(m_viewList.size())
                ? m_viewList[static_cast<std::size_t>(m_current)]
                : nullptr;
+}
+
+void CDocFrame::CommitFocusedEdit()
+{
+    Editor* view = GetCurrentView();
+    CKVField* field = view ? view->GetFocusedField() : nullptr;
+    if (!field || !field->IsModified())
+        return;
+    field->OnKillFocus();
+    if (field->HasFocus())
+        view->SetFocusedField(field);
 }
 
 int CDocFrame::IndexOfView(const Editor* view) const

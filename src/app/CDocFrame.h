@@ -136,6 +136,9 @@ public:
     void SetUntitled(bool untitled);
     bool IsUntitled() const { return m_untitled; }
     Editor* GetCurrentView() const override;
+    // The field that holds the keyboard focus in the current view stores
+    // the text typed into it, as leaving the field would; the focus stays.
+    void CommitFocusedEdit();
     void RebuildCurrentView() override;
     int GetCurrentIndex() const { return m_current; }
     int IndexOfView(const Editor* view) const;

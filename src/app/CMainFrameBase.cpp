@@ -579,8 +579,13 @@ int CMainFrameBase::OnSave(zEvent*)
 
 int CMainFrameBase::OnSaveAll(zEvent*)
 {
-    for (CContainer* c : std::vector<CContainer*>(m_containers))
+    // A value still being typed is part of what the user saves: nothing
+    // guarantees its field lost the focus before the command came.
+    for (CContainer* c : std::vector<CContainer*>(m_containers)) {
+        if (auto* docFrame = dynamic_cast<CDocFrame*>(c))
+            docFrame->CommitFocusedEdit();
         SaveContainer(*c);
+    }
     return 1;
 }
 

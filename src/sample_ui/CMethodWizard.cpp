@@ -416,6 +416,11 @@ bool CGasMethodWizard::Finish()
     const CFileSpec adsorptive = ChosenAdsorptivePath();
     if (adsorptive.GetFullPath().IsEmpty())
         return false;
+    // The method takes its defaults from the default sample's file as it
+    // stands now (the identifier just advanced was written to it), not
+    // from whichever default file another kind made current last.
+    if (CFileManager* manager = GetDocumentFileManager())
+        manager->ReloadDefaultFile(kDocumentType);
     std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsMethod::kTypeCode, path, accessvalue::kEdit, 1);
     auto* method = dynamic_cast<CGasAdsSample*>(document.get());
     const auto refuse = [&path] {

@@ -15,9 +15,9 @@ enum : int {
     kWarnLimitUpper = 1494,
     kVerdictLine = 1495,
     kTableItemHeading = 2099,
-    kStat1DLabelFirst = 2111,   // 2111 to 2116: mean .. duration
-    kStat1DWindowRange = 2117,  // format with the window length
-    kStat2DLabelFirst = 2123,   // 2123 to 2137
+    kStat1DLabelFirst = 2111,  // 2111 to 2116: mean .. duration
+    kStat1DWindowRange = 2117, // format with the window length
+    kStat2DLabelFirst = 2123,  // 2123 to 2137
     kBandTooSmall = 2140,
     kTableTitle = 2150,
     kGraphTitle = 2151,
@@ -53,6 +53,9 @@ enum : int {
     kNotAvailable = 39702,
     kNotEvaluated = 39703,
     kVerdictReportTitle = 2710,
+    kVerdictTableTitle = 52300,
+    kAllLimitsPassed = 52301,
+    kFailedAndWarned = 52302,
     kInternalError = 3111,
     kLogReportTitle = 3313,
     kMinutesUnit = 10065,

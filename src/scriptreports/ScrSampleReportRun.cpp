@@ -1,6 +1,7 @@
 #include "scriptreports/ScrSampleReportRun.h"
 
 #include "foundation/CFormat.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -10,6 +11,7 @@
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -58,33 +60,66 @@ int FindScrReportToGenerate(const CScrSample& sample, const std::vector<std::uni
 
 namespace {
 
+// An item passed when none of its checks failed, warned or went
+// unevaluated.
+bool ScrItemPassed(const SStyledTextList& list)
+{
+    return std::none_of(list.verdicts.begin(), list.verdicts.end(),
+                        [](const SStyledText& v) { return v.flags[1] != 0 || v.flags[2] != 0 || v.flags[3] != 0; });
+}
+
+// The verdict report's body: its title, then one table of every checked
+// item. When every item passed, the table says so in one line; otherwise
+// each item is a section under its name, holding that line when it passed
+// and else the checks that did not.
+void AddScrVerdictReport(CReportTypeData& report, CReportModel& model, const std::vector<SStyledTextList>& lists)
+{
+    CReportTextData* title = report.AddText();
+    PlaceScrItemBelow(title, nullptr);
+    CReportFont& font = title->Font();
+    font.style = CReportFont::kBold;
+    font.size = 18;
+    font.useStyle = 0;
+    title->SetText(CStr(scrrpttext::kVerdictReportTitle));
+    title->SetRect(SReportRect{30, 0, 775, 20});
+    title->AlignCenter();
+    CReportOptionsTable table(&report, CStr(scrrpttext::kVerdictTableTitle), 75, 775, model);
+    table.SetLabelShare(0.5);
+    PlaceScrItemBelow(table.GetTable(), title);
+    if (std::all_of(lists.begin(), lists.end(), ScrItemPassed)) {
+        table.AddRow(CStr(scrrpttext::kAllLimitsPassed), CStr());
+        return;
+    }
+    for (const SStyledTextList& list : lists) {
+        table.AddRow(list.title, CStr());
+        if (ScrItemPassed(list)) {
+            table.AddRow(CStr(scrrpttext::kAllLimitsPassed), CStr());
+            continue;
+        }
+        for (const SStyledText& verdict : list.verdicts)
+            if (verdict.HasFlag())
+                table.AddRow(verdict.text + u":", ScrVerdictText(verdict));
+    }
+}
+
+} // namespace
+
 CStr ScrVerdictText(const SStyledText& verdict)
 {
-    // A failure decides over a warning, a warning over a pass.
-    if (verdict.flags[1])
+    // A failure decides over a warning, a warning over a pass; a limit both
+    // failed and warned of says both.
+    const bool failed = verdict.flags[1] != 0;
+    const bool warned = verdict.flags[2] != 0;
+    if (failed && warned)
+        return CStr(scrrpttext::kFailedAndWarned);
+    if (failed)
         return CStr(scrrpttext::kFailed);
-    if (verdict.flags[2])
+    if (warned)
         return CStr(scrrpttext::kWarning);
     if (verdict.flags[0])
         return CStr(scrrpttext::kPassed);
     return CStr(scrrpttext::kNotEvaluated);
 }
-
-void AddScrVerdictReport(CReportTypeData& report, CReportModel& model, const std::vector<SStyledTextList>& lists)
-{
-    CReportDataItemBase* last = nullptr;
-    for (const SStyledTextList& list : lists) {
-        CReportOptionsTable table(&report, list.title, 75, 775, model);
-        table.SetLabelShare(0.5);
-        PlaceScrItemBelow(table.GetTable(), last);
-        for (const SStyledText& verdict : list.verdicts)
-            if (verdict.HasFlag())
-                table.AddRow(verdict.text, ScrVerdictText(verdict));
-        last = table.GetTable();
-    }
-}
-
-} // namespace
 
 void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool withComment)
 {
@@ -134,7 +169,7 @@ bool GenerateScrSampleReport(CScrSample& sample, CReportModel& model)
     }
     if (!verdicts.empty()) {
         if (CReportTypeData* target = model.AddReportTypeData(CStr(scrrpttext::kVerdictReportTitle))) {
-            AddScrSampleHeader(sample, *target, false);
+            AddScrSampleHeader(sample, *target, true);
             AddScrVerdictReport(*target, model, verdicts);
         }
     }

@@ -7,8 +7,10 @@
 // with their prompts, start, end and present time, the file; the sample's
 // comment on the first report of the list) and filled by the report. When
 // any of them gives a limit verdict, the document opens with the verdict
-// report: per report its title and one row per verdict (pass, warning,
-// fail or not evaluated).
+// report: its title and one table of the checks, which says in one line
+// that every limit passed, or else holds a section per report under its
+// title: that line when the report passed, else one row per verdict (pass,
+// warning, fail, fail with a warning too, or not evaluated).
 //
 // InstallScrSampleReports makes this the provider the script-test sample
 // asks (sample/ScrSampleReports.h).
@@ -22,6 +24,7 @@ class CReportModel;
 class CReportTypeData;
 class CScrRpt;
 class CScrSample;
+struct SStyledText;
 
 // The reports of the sample's report list (as far as they can be read).
 std::vector<std::unique_ptr<CScrRpt>> ReadScrSampleReports(const CScrSample& sample);
@@ -30,6 +33,10 @@ std::vector<int> FindScrReportsToGenerate(const CScrSample& sample,
                                           const std::vector<std::unique_ptr<CScrRpt>>& reports);
 // The first of them; -1 for none.
 int FindScrReportToGenerate(const CScrSample& sample, const std::vector<std::unique_ptr<CScrRpt>>& reports);
+// The verdict text of one check by its flags (pass, fail, warning, not
+// evaluated): a failure with a warning says both, a failure decides over
+// a warning, a warning over a pass, a pass over not evaluated.
+CStr ScrVerdictText(const SStyledText& verdict);
 // Generates them (the verdict report first when there are verdicts) into
 // the document; false when there is none.
 bool GenerateScrSampleReport(CScrSample& sample, CReportModel& model);

@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <exception>
@@ -158,6 +159,33 @@ TEST(CrashHandlerDeathTest, AReportThatCannotBeWrittenStillLeavesItsNote)
     std::string reportPath;
     ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, folder)) << "no note was left";
     EXPECT_TRUE(reportPath == blocked[0] || reportPath == blocked[1]) << reportPath;
+}
+
+// A report folder that takes no file at all (here a file stands in its
+// place): the note goes one folder up, and the next start still learns
+// where the report could not be written.
+TEST(CrashHandlerDeathTest, AReportFolderThatTakesNoFileLeavesTheNoteOneFolderUp)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempDir root("porosa-crash-nofolder");
+    const std::string folder = root.File("Log");
+    {
+        std::ofstream notAFolder(folder);
+        notAFolder << "not a folder";
+    }
+    EXPECT_EXIT(
+        {
+            CCrashHandler handler;
+            handler.InstallHandlers(folder);
+            std::_Exit(CCrashHandler::WriteReport("test", 0) ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(root.File(CCrashHandler::PendingNoteName())));
+    std::string reportPath;
+    ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, folder)) << "no note was left";
+    EXPECT_EQ(reportPath.rfind(folder + "/", 0), 0u) << reportPath;
+    EXPECT_FALSE(std::filesystem::exists(root.File(CCrashHandler::PendingNoteName()))) << "the note is met once";
+    EXPECT_FALSE(CCrashHandler::TakePendingReport(reportPath, folder));
 }
 
 TEST(CrashHandler, APendingNoteThatIsNoRegularFileIsSkippedAndItsTextCannotStartALogLine)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,74 @@ TEST_F(MainFrameRouting, MenuFileAddsItemsThatExistAndASubMenu)
     EXPECT_EQ(frame.GetMenuFileItems()[1].GetNarrowPath(), folder + "docs/sheet.txt");
 }
 
+// A line of blanks where a sub-menu's title would be ends the open
+// sub-menu and starts none: the items after it go into the last menu.
+TEST_F(MainFrameRouting, MenuFileBlankTitleEndsTheSubMenu)
+{
+    test::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    test::WriteFileBytes(folder + "guide.pdf", "x");
+    test::WriteFileBytes(folder + "sheet.txt", "x");
+    test::WriteFileBytes(folder + "menu.txt", "Sheets\nSheet, sheet.txt\n  \t \nGuide, guide.pdf\n");
+    test::CTestMainFrame frame;
+    frame.SetProgramFolder(CStr::FromUtf8(folder));
+    ui::SMenuNode bar;
+    ui::SMenuNode help;
+    ui::SMenuNode last;
+    last.id = 9002;
+    help.children = {last};
+    bar.children.push_back(help);
+    frame.SetMenuBar(bar);
+    frame.LoadMenuFile();
+
+    const auto& items = frame.GetMenuBar().children.back().children;
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_TRUE(items[0].separator);
+    ASSERT_TRUE(items[1].IsPopup());
+    EXPECT_EQ(items[1].text, CStr(u"Sheets"));
+    ASSERT_EQ(items[1].children.size(), 1u);
+    EXPECT_EQ(items[1].children[0].id, 1400u);
+    EXPECT_FALSE(items[2].IsPopup());
+    EXPECT_EQ(items[2].id, 1401u);
+    EXPECT_EQ(items[2].text, CStr(u"Guide"));
+    EXPECT_TRUE(items[3].separator);
+    EXPECT_EQ(items[4].id, 9002u);
+}
+
+// Which file commands leave the event to older observers of the same id
+// (Save and Close without a document, the message log always) and which
+// end it (Save All and Close All).
+TEST_F(MainFrameRouting, CommandsLeftToOlderObserversAndCommandsTheFrameEnds)
+{
+    test::EnsureQtApp();
+    const struct {
+        unsigned id;
+        bool older;
+    } cases[] = {
+        {CMainFrameBase::kCmdSave, true},      {CMainFrameBase::kCmdClose, true},
+        {CMainFrameBase::kCmdShowLog, true},   {CMainFrameBase::kCmdSaveAll, false},
+        {CMainFrameBase::kCmdCloseAll, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        int older = 0;
+        GetProgramMenu().AddCallback(
+            evCommand, this,
+            [&](zEvent*) {
+                ++older;
+                return 1;
+            },
+            c.id);
+        {
+            test::CTestMainFrame frame;
+            ASSERT_TRUE(frame.InitFrame());
+            frame.OnCommand(c.id, 0);
+        }
+        EXPECT_EQ(older, c.older ? 1 : 0);
+        GetProgramMenu().RemoveObserverOf(this, evCommand, c.id);
+    }
+}
+
 // The desktop's opener of pages and files, noting what it was asked to open
 // and whether the wait cursor showed meanwhile.
 class CShellOpener : public CMainFrameServices {
@@ -338,6 +407,47 @@ TEST_F(MainFrameRouting, ShellLinksOpenTheirFileUnderTheWaitCursor)
         EXPECT_TRUE(shell.waitCursorShown[0]);
     }
     frame.SetServices(nullptr);
+}
+
+// Help > Web Site opens the address the settings file names, and only a
+// web address: anything else (a local program, a file) is never handed to
+// the desktop's opener.
+TEST_F(MainFrameRouting, WebSiteOpensOnlyAWebAddressFromTheSettings)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    const std::string program = dir.Path() + "/tool.sh";
+    test::WriteFileBytes(program, "#!/bin/sh\n");
+    const std::string path = os::GetSettingsFile().Path();
+    test::CTestMainFrame frame;
+    CShellOpener shell;
+    frame.SetServices(&shell);
+    ASSERT_TRUE(frame.InitFrame());
+    const struct {
+        std::optional<std::string> setting; // none: no key
+        const char* opened;                 // null: nothing opens
+    } cases[] = {
+        {std::nullopt, nullptr},
+        {"file://" + program, nullptr},
+        {program, nullptr},
+        {"  https://lab.example/porosa  ", "https://lab.example/porosa"},
+        {"http://lab.example", "http://lab.example"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.value_or("(none)"));
+        test::WriteFileBytes(path, "[private]\n" + (c.setting ? "WebSite=" + *c.setting + "\n" : std::string()));
+        os::GetSettingsFile().Reload();
+        shell.opened.clear();
+        frame.OnCommand(CMainFrameBase::kCmdWebSite, 0);
+        if (c.opened == nullptr) {
+            EXPECT_TRUE(shell.opened.empty()) << shell.opened.front();
+        } else {
+            ASSERT_EQ(shell.opened.size(), 1u);
+            EXPECT_EQ(shell.opened[0], c.opened);
+        }
+    }
+    os::RemoveFile(path);
+    os::GetSettingsFile().Reload();
 }
 
 TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings)

@@ -1,8 +1,10 @@
 // File > Open report of a file that holds no report says so with the file's
 // path and opens no window; Options > Default document opens the default
 // sample's frame once and afterwards only brings it to the front.
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 
+#include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
@@ -11,9 +13,13 @@
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/TempDir.h"
 
+#include <QCheckBox>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +117,55 @@ TEST(ProgramFileCommands, OpeningTheDefaultSamplesFileShowsTheDefaultDocumentIts
         progtest::Settle(loop);
         EXPECT_EQ(frame->GetContainers().size(), 1u);
         answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// File > Save All while the cursor is still in a field the user typed into:
+// the typed value is saved with the rest, not lost when the frame closes.
+TEST(ProgramFileCommands, SaveAllStoresTheValueStillBeingTyped)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        const auto diameterOf = [&](CDocFrame& shown) -> ui::IControl* {
+            CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(shown, loop);
+            if (page == nullptr)
+                return nullptr;
+            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+            auto* box = pageWidget->findChild<QCheckBox*>(QString::number(CGasAdsReportOptEditor::kThermTrans));
+            if (box != nullptr && !box->isChecked())
+                box->click();
+            progtest::Settle(loop);
+            return page->GetWnd()->FindControl(CGasAdsReportOptEditor::kTubeDiameter);
+        };
+        ui::IControl* diameter = diameterOf(*docFrame);
+        ASSERT_NE(diameter, nullptr);
+        ASSERT_NE(diameter->GetText().ToUtf8().rfind("4.", 0), 0u) << "the fixture has that diameter already";
+        diameter->SendFocus(true);
+        diameter->ReplaceTextAsUser(u"4.00"_s);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        EXPECT_FALSE(docFrame->IsModified()) << answers.ShownBoxes();
+
+        // The reopened file shows the typed value.
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(frame->GetContainers().empty());
+        CDocFrame* again = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(again, nullptr) << answers.ShownBoxes();
+        ui::IControl* reopened = diameterOf(*again);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetText().ToUtf8().rfind("4.", 0), 0u) << reopened->GetText().ToUtf8();
         ran = true;
     });
     EXPECT_EQ(code, 0);

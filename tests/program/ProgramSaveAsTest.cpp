@@ -1,6 +1,7 @@
 // File > Save As proposes what the user is about to save: a changed sample
 // under its identifier, a method in the methods folder, and in the type list
 // only the kinds the document can be saved as.
+#include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 
 #include "app/CDocFrame.h"
@@ -17,6 +18,10 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/UiTypes.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+
+#include <QCheckBox>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +216,96 @@ TEST(ProgramSaveAs, TheSavedFilesFrameTakesTheOldFramesPlaceAndItsWatchers)
         CSubsetFile* savedFile = frame->GetDocumentOf(saved)->GetSubsetFile();
         ASSERT_NE(savedFile, nullptr);
         EXPECT_EQ(savedFile->GetAttribute(0).ToUtf8(), "5135");
+        CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample saved as a method (".MTH") goes on as the method in its frame:
+// the frame holds a method document and offers only the method's views.
+TEST(ProgramSaveAs, ASampleSavedAsAMethodContinuesAsTheMethod)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string folder = Folder(files->GetSelectorInfo(kDirMethods).GetFolder().ToUtf8());
+        ASSERT_TRUE(os::CreateDirectories(folder));
+        const std::string target = folder + "/FromSample.MTH";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(target));
+            return CFileSelector::kChosen;
+        });
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_FALSE(frame->GetContainers().empty());
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+        auto* saved = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))));
+        ASSERT_NE(saved, nullptr) << answers.ShownBoxes();
+        CCoordSubset* document = frame->GetDocumentOf(saved);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->GetSubsetType(), 338);
+        EXPECT_LE(saved->GetPresentation(), 1);
+        for (const auto& [text, presentation] : saved->GetPresentationEntries())
+            EXPECT_LE(presentation, 1) << text.ToUtf8();
+        CFileSelector::SetDialogRunner({});
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Save As of a sample whose page holds a field the user typed wrong says
+// so and writes nothing; put right, the sample saves.
+TEST(ProgramSaveAs, AFieldErrorStopsSaveAsUntilItIsPutRight)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        const std::string target = path.substr(0, path.rfind('/')) + "/Corrected.SMP";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(target));
+            return CFileSelector::kChosen;
+        });
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        auto* box = pageWidget->findChild<QCheckBox*>(QString::number(CGasAdsReportOptEditor::kThermTrans));
+        ASSERT_NE(box, nullptr);
+        if (!box->isChecked())
+            box->click();
+        progtest::Settle(loop);
+        ui::IControl* diameter = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kTubeDiameter);
+        ASSERT_NE(diameter, nullptr);
+        const std::string error = CStr(1711).ToUtf8();
+        for (const bool wrong : {true, false}) {
+            SCOPED_TRACE(wrong ? "wrong" : "put right");
+            diameter->SendFocus(true);
+            diameter->ReplaceTextAsUser(wrong ? u"four"_s : u"4.00"_s);
+            diameter->SendFocus(false);
+            progtest::Settle(loop);
+            answers.boxes.clear();
+            frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+            progtest::Settle(loop);
+            const bool said = std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                          [&](const std::string& b) { return b.find(error) != std::string::npos; });
+            EXPECT_EQ(said, wrong) << answers.ShownBoxes();
+            EXPECT_EQ(os::FileExists(target), !wrong) << answers.ShownBoxes();
+        }
         CFileSelector::SetDialogRunner({});
         answers.AnswerNoFromNowOn();
         ran = true;

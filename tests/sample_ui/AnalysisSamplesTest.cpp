@@ -204,6 +204,31 @@ TEST_F(AnalysisSamplesTest, StatusDecidesWhichFilesMayBeUsed)
     EXPECT_EQ(CountMessages(test::TakeMessages(), CAnalysisSamplesData::kMsgStatusRefused), 1);
 }
 
+// A list reads every file as its own kind of document, whatever product
+// family the file's group names: the service tests' script-test files carry
+// the program's own family, and read by family they would become
+// gas-adsorption samples.
+TEST_F(AnalysisSamplesTest, AFileIsReadAsTheListsOwnKindWhateverItsFamily)
+{
+    m_manager.SetFileGroups({SFileGroupEntry(0, u"5135"_s, 2)});
+    const CFileSpec path = MakeSampleFile("family.SMP", 8);
+    {
+        CSubsetFile file(&m_manager, path, SHubKey(), 0);
+        file.SetAttribute(0, u"5135"_s);
+        ASSERT_TRUE(file.Commit());
+    }
+    ASSERT_TRUE(m_manager.IsFileInGroup(path, 2));
+    constexpr std::uint16_t kOtherKind = 1050; // no document of this kind is made here
+    CChoosingList other(kOtherKind, 1, 1, 8);
+    EXPECT_FALSE(other.AssignFile(0, path));
+    EXPECT_EQ(other.LockSample(0), nullptr);
+    auto gas = GasList(1);
+    EXPECT_TRUE(gas->AssignFile(0, path));
+    EXPECT_NE(gas->LockSample(0), nullptr);
+    m_manager.SetFileGroups({});
+    test::TakeMessages();
+}
+
 TEST_F(AnalysisSamplesTest, ACollectedSampleKeepsTheListNotReadyUntilEmptied)
 {
     auto list = GasList(6);

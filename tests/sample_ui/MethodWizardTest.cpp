@@ -311,6 +311,35 @@ TEST_F(MethodWizardTest, FinishSavesAMethodThatReopensWithItsDegasProgram)
     EXPECT_DOUBLE_EQ(method->GetInfo()->GetSampleMass().Density, 1.9);
 }
 
+// The method is made while the default sample's file, read anew, is the
+// current default file, even when another kind's default file was current.
+TEST_F(MethodWizardTest, FinishMakesTheMethodFromTheDefaultSamplesFileReadAnew)
+{
+    CFileManager* manager = m_files->GetFileManager();
+    const CFileSpec defaultSample(m_methods + u"wizard-default.SMP");
+    {
+        auto made = NewGasAdsDefaultSample(manager, defaultSample, u"5135"_s, accessvalue::kEdit);
+        ASSERT_TRUE(made && made->IsComplete());
+        ASSERT_TRUE(made->SaveAs(CFileSpec()));
+    }
+    constexpr std::uint16_t kOtherKind = 320;
+    manager->SetDefaultFilePath(defaultSample, CGasMethodWizard::kDocumentType);
+    manager->SetDefaultFilePath(Adsorptive("argon.ADP"), kOtherKind);
+    ASSERT_NE(manager->GetCurrentDefaultFile(), nullptr);
+    ASSERT_TRUE(manager->GetCurrentDefaultFile()->GetFileSpec().IsSamePathAs(Adsorptive("argon.ADP")));
+
+    auto wizard = Wizard();
+    wizard->SelectSampleKind(0);
+    ASSERT_TRUE(wizard->Finish());
+    ASSERT_NE(manager->GetCurrentDefaultFile(), nullptr);
+    EXPECT_TRUE(manager->GetCurrentDefaultFile()->GetFileSpec().IsSamePathAs(defaultSample))
+        << manager->GetCurrentDefaultFile()->GetFileSpec().GetFullPath().ToUtf8();
+
+    manager->SetDefaultFilePath(CFileSpec(), kOtherKind);
+    manager->SetDefaultFilePath(CFileSpec(), CGasMethodWizard::kDocumentType);
+    std::filesystem::remove(defaultSample.NativePath());
+}
+
 TEST_F(MethodWizardTest, NothingCheckedOrNoNitrogenFileIsRefused)
 {
     auto wizard = Wizard();

@@ -7,6 +7,8 @@
 
 #include "analysisscripts/CScrAnlStep.h"
 #include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -14,6 +16,7 @@
 #include "sample/ScrSampleReports.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrReportOptList.h"
+#include "scriptreports/CScrRptItem.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptSummary.h"
@@ -24,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -207,44 +212,103 @@ TEST_F(ScrSampleReport, LogReportListsTheSampleLogsEntries)
 
 TEST_F(ScrSampleReport, WholeListWithTheVerdictReportFirst)
 {
-    MakeSample("list.SVT", 10);
-    auto sample = CreateScrSample(0, &m_manager, Path("list.SVT"), accessvalue::kEdit);
-    ASSERT_TRUE(sample->IsComplete());
-    std::vector<std::unique_ptr<CScrRpt>> reports = ReadScrSampleReports(*sample);
-    ASSERT_EQ(reports.size(), 1u);
-    // A summary whose sub-report fails: channel 1's mean (2.5) above 2.
-    CScrRptSummary summary(0);
-    auto v = summary.NewVariable();
-    v->name = u"Mean"_s;
-    v->oneChoice.variable = 1;
-    summary.Variables().push_back(std::move(v));
-    auto sub = summary.NewSubReport();
-    sub->SetTitle(u"Pressure mean"_s);
-    sub->formula = u"Mean"_s;
-    sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
-    sub->limitValue[CScrSummarySubRpt::kUpperFail] = 2.0;
-    summary.SubReports().push_back(std::move(sub));
-    CScrRptLog unselected;
-    unselected.SetSelected(false);
-    sample->GetReportOptions()->GetReportList().SetBody(
-        2, WriteScrReportList({reports[0].get(), &unselected, &summary}));
-    ASSERT_TRUE(sample->SaveAs(CFileSpec()));
-    EXPECT_EQ(sample->GetReportCount(), 2);
+    // Channel 1's mean is 2.5: an upper failure limit of 2 fails it, of 3
+    // passes it.
+    const struct {
+        const char* what;
+        double failAbove;
+        std::vector<std::string> labels;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"failed", 2.0, {"Summary", "Pressure mean:"}, {"", CStr(scrrpttext::kFailed).ToUtf8()}},
+        {"passed", 3.0, {CStr(scrrpttext::kAllLimitsPassed).ToUtf8()}, {""}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "list" + std::to_string(n++) + ".SVT";
+        MakeSample(name.c_str(), 10);
+        auto sample = CreateScrSample(0, &m_manager, Path(name.c_str()), accessvalue::kEdit);
+        ASSERT_TRUE(sample->IsComplete());
+        std::vector<std::unique_ptr<CScrRpt>> reports = ReadScrSampleReports(*sample);
+        ASSERT_EQ(reports.size(), 1u);
+        CScrRptSummary summary(0);
+        summary.SetTitle(u"Summary"_s);
+        auto v = summary.NewVariable();
+        v->name = u"Mean"_s;
+        v->oneChoice.variable = 1;
+        summary.Variables().push_back(std::move(v));
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(u"Pressure mean"_s);
+        sub->formula = u"Mean"_s;
+        sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = c.failAbove;
+        summary.SubReports().push_back(std::move(sub));
+        CScrRptLog unselected;
+        unselected.SetSelected(false);
+        sample->GetReportOptions()->GetReportList().SetBody(
+            2, WriteScrReportList({reports[0].get(), &unselected, &summary}));
+        sample->GetInfo()->SetComment(u"checked after the repair"_s);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        EXPECT_EQ(sample->GetReportCount(), 2);
 
-    CReportModel model;
-    sample->GenerateReports(model, EReportRunPurpose::kUnattended);
-    ASSERT_EQ(model.GetReportCount(), 3u);
-    EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(scrrpttext::kVerdictReportTitle));
-    EXPECT_EQ(model.GetReportAt(1)->GetName(), u"Leak check - 1"_s);
-    EXPECT_EQ(model.GetReportAt(2)->GetName(), summary.GetTitle() + u" - 3");
-    // The verdict report lists the failed sub-report under the summary.
-    CReportTableData* verdicts = nullptr;
-    for (std::size_t i = 0; i < model.GetReportAt(0)->GetItemList().GetCount() && !verdicts; ++i)
-        verdicts = dynamic_cast<CReportTableData*>(model.GetReportAt(0)->GetItemList().GetAt(i));
-    ASSERT_NE(verdicts, nullptr);
-    ASSERT_EQ(verdicts->GetColumn(0)->bound->Texts().size(), 1u);
-    EXPECT_EQ(verdicts->GetColumn(0)->bound->Texts()[0], u"Pressure mean"_s);
-    EXPECT_EQ(verdicts->GetColumn(1)->bound->Texts()[0], CStr(scrrpttext::kFailed));
+        CReportModel model;
+        sample->GenerateReports(model, EReportRunPurpose::kUnattended);
+        ASSERT_EQ(model.GetReportCount(), 3u);
+        EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(scrrpttext::kVerdictReportTitle));
+        EXPECT_EQ(model.GetReportAt(1)->GetName(), u"Leak check - 1"_s);
+        EXPECT_EQ(model.GetReportAt(2)->GetName(), summary.GetTitle() + u" - 3");
+        // The verdict report: its title, then one table of the checks.
+        const auto& items = model.GetReportAt(0)->GetItemList();
+        CReportTextData* title = nullptr;
+        CReportTableData* verdicts = nullptr;
+        for (std::size_t i = 0; i < items.GetCount(); ++i) {
+            if (!title)
+                title = dynamic_cast<CReportTextData*>(items.GetAt(i));
+            if (auto* table = dynamic_cast<CReportTableData*>(items.GetAt(i))) {
+                EXPECT_EQ(verdicts, nullptr) << "a second table";
+                verdicts = table;
+            }
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetText(), CStr(scrrpttext::kVerdictReportTitle));
+        // Its header carries the sample's comment, as the first report's does.
+        for (std::size_t r : {0u, 1u}) {
+            const CReportHeaderData* header = model.GetReportAt(r)->GetHeader();
+            ASSERT_NE(header, nullptr) << r;
+            ASSERT_NE(header->GetCommentItem(), nullptr) << r;
+            EXPECT_NE(header->GetCommentItem()->GetText().Find(u"checked after the repair"_s), -1) << r;
+        }
+        ASSERT_NE(verdicts, nullptr);
+        std::vector<std::string> labels;
+        std::vector<std::string> values;
+        for (const CStr& t : verdicts->GetColumn(0)->bound->Texts())
+            labels.push_back(t.ToUtf8());
+        for (const CStr& t : verdicts->GetColumn(1)->bound->Texts())
+            values.push_back(t.ToUtf8());
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(values, c.values);
+    }
+}
+
+// A check's verdict text by its flags (pass, fail, warning, not evaluated).
+TEST(ScrVerdictText, FailureWithWarningSaysBothFailureDecidesOverWarningOverPass)
+{
+    const struct {
+        std::array<std::uint8_t, 4> flags;
+        int text;
+    } cases[] = {
+        {{1, 0, 0, 0}, scrrpttext::kPassed},       {{0, 1, 0, 0}, scrrpttext::kFailed},
+        {{0, 0, 1, 0}, scrrpttext::kWarning},      {{0, 1, 1, 0}, scrrpttext::kFailedAndWarned},
+        {{0, 0, 0, 1}, scrrpttext::kNotEvaluated}, {{1, 1, 0, 0}, scrrpttext::kFailed},
+        {{1, 0, 1, 1}, scrrpttext::kWarning},      {{1, 0, 0, 1}, scrrpttext::kPassed},
+    };
+    for (const auto& c : cases) {
+        SStyledText verdict;
+        verdict.flags = c.flags;
+        EXPECT_EQ(ScrVerdictText(verdict).ToUtf8(), CStr(c.text).ToUtf8())
+            << int(c.flags[0]) << int(c.flags[1]) << int(c.flags[2]) << int(c.flags[3]);
+    }
 }
 
 } // namespace

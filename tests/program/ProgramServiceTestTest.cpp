@@ -30,6 +30,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
 #include "scripttest/CScrWndStatus.h"
 #include "scriptreports/CScrRpt.h"
@@ -366,6 +367,11 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(chosen.GetFileType(), kFileReport);
             auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
             if (frame && frame->GetWindow()) {
+                // About 800 by 565 pixels of client area at the standard
+                // dialog font (the pages and the script status under them).
+                const ui::SRect client = frame->GetWindow()->GetClientRect();
+                EXPECT_NEAR(client.Width(), 800, 20);
+                EXPECT_NEAR(client.Height(), 565, 20);
                 ui::RepaintWindow(frame->GetWindow());
                 ui::ProcessEvents();
                 frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_select.png");

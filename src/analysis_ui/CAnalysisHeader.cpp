@@ -16,7 +16,7 @@ namespace {
 
 enum : int {
     kTextWizard = 2171,
-    kTextStatus = 2172,
+    kTextStatus = 39544,
     kTextLiveGraph = 2192,
     kTextLog = 39542,
     kTextManualControl = 39543,

@@ -17,10 +17,18 @@ constexpr int kAuxiliaryUnitsSwitch = 16; // program option switch: auxiliary un
 constexpr std::int32_t kAccessEdit = 4;
 constexpr std::int32_t kAccessImport = 512;
 
+// A reported value as its quantity displays it, in the user's unit; the
+// display width's padding would leave a gap in the middle of the sentence.
+CStr ValueText(const TFormatter<double>& formatter, double v)
+{
+    CStr text = formatter.FormatDisplay(v);
+    return text.Trim();
+}
+
 template <class Q>
 CStr ValueText(double v)
 {
-    return Q(v).GetEditText();
+    return ValueText(Q(v).GetFormatter(), v);
 }
 
 } // namespace
@@ -231,7 +239,7 @@ void CCalSystem::ReportPending()
     };
     const double v = m_sentValue;
     switch (m_pending) {
-    case kManifoldTemperature: withValue(30018, 30035, ValueText<DKelvin2>(v)); break;
+    case kManifoldTemperature: withValue(30018, 30035, ValueText(ManifoldTemperatureFormatter(), v)); break;
     case kScale1000: withValue(30019, 30036, ValueText<DCalPressure1000Scale>(v)); break;
     case kScale10: withValue(30021, 30038, ValueText<DCalPressure10Scale>(v)); break;
     case kScaleLow:

@@ -315,6 +315,17 @@ void CCalTypeAnalZero::LoadOptions(const std::vector<std::uint8_t>& o)
     }
 }
 
+bool CCalTypeAnalZero::LoadOptionsOfVersion(std::uint8_t version, const std::vector<std::uint8_t>& options)
+{
+    if (version == 1 && options.size() == 14) {
+        std::vector<std::uint8_t> withLow = options;
+        withLow.insert(withLow.begin() + 2, std::uint8_t{0});
+        LoadOptions(withLow);
+        return true;
+    }
+    return CWizConfMonType::LoadOptionsOfVersion(version, options);
+}
+
 CKVFrameInterface* CCalTypeAnalZero::CreateOptionsPage(CWizzardView* view)
 {
     const int ports = Ports(m_context);

@@ -37,6 +37,9 @@ public:
     CKVFrameInterface* CreateMonitorPage(CWizzardView* view) override;
     std::vector<std::uint8_t> SaveOptions() const override;
     void LoadOptions(const std::vector<std::uint8_t>& options) override;
+    // Version 1 had no low-range flag (the third).
+    std::uint8_t GetOptionsVersion() const override { return 2; }
+    bool LoadOptionsOfVersion(std::uint8_t version, const std::vector<std::uint8_t>& options) override;
     void SetDefaults() override;
 
     // The options: Manifold(1000), Manifold(10), low range; Sample and Po 1..6.

@@ -5,6 +5,11 @@
 #include "calibration_ui/CCalVolumeCondView.h"
 #include "calibration_ui/CCalVolumeOperView.h"
 #include "calibration_ui/CCalVolumeTypeView.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CRecordSection.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
 #include "forms/CWizzardButtonView.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -22,8 +27,9 @@ namespace {
 constexpr int kVolTextNext = 2026;
 constexpr int kVolTextCancel = 2027;
 constexpr int kVolTextStart = 2030;
-// "Finish" rather than the monitors' "Close" (2032): button 0 stores the volumes.
-constexpr int kVolTextFinish = 41120;
+// "Finish", as the monitors' last button: button 0 stores the volumes, so
+// it must not read as a way out.
+constexpr int kVolTextFinish = 2032;
 constexpr int kVolTextNoNitrogen = 30009;
 constexpr int kVolTextCancelLog = 30017;
 constexpr int kVolTextNotice = 30051;
@@ -32,7 +38,9 @@ constexpr int kVolTextLogEntered = 30066;
 constexpr int kVolTextLogLastRun = 30067;
 constexpr int kVolTextLogMean = 30068;
 constexpr std::int32_t kVolScriptSteps = 65535;
+// Where earlier versions of the program kept the saved state.
 constexpr const char* kVolSettingsKey = "CalMon1358";
+constexpr int kVolOpenForWriting = 2;
 
 // A volume in the log: its text in the user's volume unit, with the unit.
 CStr VolVolume(double v)
@@ -87,11 +95,37 @@ CCalVolumeWizzard::~CCalVolumeWizzard()
 
 // ---------------------------------------------------------------- saved state
 
+namespace {
+
+// The saved state as section 1358 of the unit's state file.
+CRecordSection VolStateSection(CCalVolumeState& state)
+{
+    return CRecordSection(CRecordSection::SOwner{
+        [] { return CCalVolumeState::kSubsetType; }, state.GetVersion(), true, [&state] { state.SetDefaults(); },
+        [&state] { return state.GetSize() - 1; }, [&state](std::istream& is) { return state.ReadBody(is); },
+        [&state](std::ostream& os) { return state.WriteBody(os); }});
+}
+
+} // namespace
+
 void CCalVolumeWizzard::LoadState()
 {
     m_saved.SetDefaults();
     if (!m_context.config)
         return;
+    const std::string path = m_context.config->GetSetupFileSpec();
+    if (!path.empty() && CFileSpec(CStr::FromUtf8(path)).FileExists()) {
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), CFileManager::kOpenReadOnly);
+        if (file.IsLoaded() && file.HasSubset(CCalVolumeState::kSubsetType)) {
+            CRecordSection section = VolStateSection(m_saved);
+            if (!file.ReadSubsetDirect(section))
+                m_saved.SetDefaults();
+            return;
+        }
+    }
+    // Earlier versions of the program kept the state as hex text in the
+    // unit's settings (a measurement running across the update goes on),
+    // and so does a unit without a usable serial, which has no state file.
     CStr text;
     m_context.config->ReadUnitSetting(kVolSettingsKey, text, CStr());
     std::string bytes;
@@ -108,10 +142,23 @@ void CCalVolumeWizzard::SaveState()
 {
     if (!m_context.config)
         return;
-    std::ostringstream os;
-    m_saved.Write(os);
-    const std::string hex = BytesToHexText(os.str());
-    m_context.config->WriteUnitSetting(kVolSettingsKey, CStr::FromUtf8(hex));
+    const std::string path = m_context.config->GetSetupFileSpec();
+    if (path.empty()) {
+        std::ostringstream os;
+        m_saved.Write(os);
+        m_context.config->WriteUnitSetting(kVolSettingsKey, CStr::FromUtf8(BytesToHexText(os.str())));
+        return;
+    }
+    CFileSpec(CStr::FromUtf8(path)).CreateFolder();
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kVolOpenForWriting);
+    CRecordSection section = VolStateSection(m_saved);
+    if (!file.IsLoaded() || !file.WriteSubset(section) || !file.Commit() || !file.Flush())
+        return;
+    // The state file holds it now; the settings' copy would only mislead.
+    CStr old;
+    m_context.config->ReadUnitSetting(kVolSettingsKey, old, CStr());
+    if (!old.IsEmpty())
+        m_context.config->WriteUnitSetting(kVolSettingsKey, CStr());
 }
 
 void CCalVolumeWizzard::SetState(std::uint16_t state)

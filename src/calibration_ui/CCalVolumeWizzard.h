@@ -24,8 +24,10 @@
 // no run was recorded.
 //
 // Restart survival: the state, type, reference temperature, repetitions
-// and N (CCalVolumeState, 17 bytes) are kept in the unit's settings
-// ("CalMon1358", hex) at every change of state; a wizard running (state 3)
+// and N (CCalVolumeState, 17 bytes) are kept as section 1358 of the unit's
+// state file ("<serial>.sst") at every change of state (a state that
+// earlier versions left in the unit's settings, "CalMon1358" as hex, is
+// read when the file has none); a wizard running (state 3)
 // counts itself for the restart entry. A program started while the
 // analyzer still runs the script takes the wizard up in state 3 with
 // button 0 disabled and the instrument reserved.

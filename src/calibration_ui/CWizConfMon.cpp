@@ -1,6 +1,11 @@
 #include "calibration_ui/CWizConfMon.h"
 
 #include "calibration/SavedStateText.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CRecordSection.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
 #include "forms/CWizzardButtonView.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
@@ -13,9 +18,13 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <istream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,12 +60,82 @@ private:
     CStr m_message;
 };
 
+// Where earlier versions of the program kept the saved state (and where a
+// unit without a usable serial, which has no state file, keeps it).
 std::string SettingsKey(std::uint16_t subsetType)
 {
     return "CalMon" + std::to_string(subsetType);
 }
 
+constexpr int kMonOpenForWriting = 2;
+
+// The saved state as the wizard's section of the unit's state file (its
+// subset type, version 1): the state (32-bit), then the type's options
+// record: its version byte and each option as a 16-bit flag.
+struct SSavedMonitor {
+    std::int32_t state = 0;
+    std::uint8_t optionsVersion = 1;
+    std::vector<std::uint8_t> options;
+
+    CRecordSection Section(std::uint16_t type)
+    {
+        return CRecordSection(CRecordSection::SOwner{
+            [type] { return type; },
+            1,
+            true,
+            {},
+            [this] { return static_cast<std::uint32_t>(4 + 1 + 2 * options.size()); },
+            [this](std::istream& is) {
+                std::uint8_t b[4] = {};
+                if (!is.read(reinterpret_cast<char*>(b), 4) || !is.read(reinterpret_cast<char*>(&optionsVersion), 1))
+                    return false;
+                state = static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                                  (static_cast<std::uint32_t>(b[3]) << 24));
+                options.clear();
+                std::uint8_t flag[2];
+                while (is.read(reinterpret_cast<char*>(flag), 2))
+                    options.push_back(flag[0] != 0 || flag[1] != 0 ? 1 : 0);
+                return true;
+            },
+            [this](std::ostream& os) {
+                const auto u = static_cast<std::uint32_t>(state);
+                const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                                   static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+                os.write(b, 4);
+                os.put(static_cast<char>(optionsVersion));
+                for (std::uint8_t o : options) {
+                    os.put(static_cast<char>(o != 0 ? 1 : 0));
+                    os.put('\0');
+                }
+                return static_cast<bool>(os);
+            }});
+    }
+};
+
+// The section of the unit's state file; false when the file has none.
+bool ReadSavedMonitor(const CInstConfigBase& config, std::uint16_t type, SSavedMonitor& saved)
+{
+    const std::string path = config.GetSetupFileSpec();
+    if (path.empty() || !CFileSpec(CStr::FromUtf8(path)).FileExists())
+        return false;
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), CFileManager::kOpenReadOnly);
+    if (!file.IsLoaded() || !file.HasSubset(type))
+        return false;
+    CRecordSection section = saved.Section(type);
+    if (!file.ReadSubsetDirect(section))
+        saved = SSavedMonitor{}; // damaged: idle with the defaults
+    return true;
+}
+
 } // namespace
+
+bool CWizConfMonType::LoadOptionsOfVersion(std::uint8_t version, const std::vector<std::uint8_t>& options)
+{
+    if (version != GetOptionsVersion())
+        return false;
+    LoadOptions(options);
+    return true;
+}
 
 // ---------------------------------------------------------------- prompt
 
@@ -144,9 +223,17 @@ CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type)
     : CScrStateNotify(type->GetContext().script), m_type(std::move(type))
 {
     m_type->SetDefaults();
-    // The saved state: "<state> <options as hex>".
+    // The saved state: the wizard's section of the unit's state file, or
+    // the unit's setting "<state> <options as hex>" that earlier versions
+    // of the program wrote.
     int saved = kIdle;
-    if (const auto& config = m_type->GetContext().config) {
+    SSavedMonitor fromFile;
+    if (const auto& config = m_type->GetContext().config;
+        config && ReadSavedMonitor(*config, m_type->GetSubsetType(), fromFile)) {
+        saved = fromFile.state;
+        if (!m_type->LoadOptionsOfVersion(fromFile.optionsVersion, fromFile.options))
+            m_type->SetDefaults();
+    } else if (config) {
         CStr text;
         config->ReadUnitSetting(SettingsKey(m_type->GetSubsetType()).c_str(), text, CStr());
         // A text that is not a state digit, a blank and whole hex pairs (an
@@ -196,9 +283,25 @@ void CWizConfMonWizard::SaveState()
     if (!config)
         return;
     const std::vector<std::uint8_t> options = m_type->SaveOptions();
+    const std::string key = SettingsKey(m_type->GetSubsetType());
+    const std::string path = config->GetSetupFileSpec();
+    if (!path.empty()) {
+        SSavedMonitor saved{m_state, m_type->GetOptionsVersion(), options};
+        CFileSpec(CStr::FromUtf8(path)).CreateFolder();
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kMonOpenForWriting);
+        CRecordSection section = saved.Section(m_type->GetSubsetType());
+        if (file.IsLoaded() && file.WriteSubset(section) && file.Commit() && file.Flush()) {
+            // The state file holds it now; the settings' copy would only mislead.
+            CStr old;
+            config->ReadUnitSetting(key.c_str(), old, CStr());
+            if (!old.IsEmpty())
+                config->WriteUnitSetting(key.c_str(), CStr());
+            return;
+        }
+    }
     const std::string text =
         std::to_string(m_state) + " " + BytesToHexText(std::string(options.begin(), options.end()));
-    config->WriteUnitSetting(SettingsKey(m_type->GetSubsetType()).c_str(), CStr::FromUtf8(text));
+    config->WriteUnitSetting(key.c_str(), CStr::FromUtf8(text));
 }
 
 void CWizConfMonWizard::SetState(int state)

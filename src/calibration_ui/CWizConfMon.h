@@ -100,10 +100,15 @@ public:
     virtual void OnScriptFinished() = 0;
     virtual CKVFrameInterface* CreateOptionsPage(CWizzardView* view) = 0;
     virtual CKVFrameInterface* CreateMonitorPage(CWizzardView* view) = 0;
-    // The options as text for the saved state, and back.
+    // The options for the saved state (one byte a flag), and back.
     virtual std::vector<std::uint8_t> SaveOptions() const { return {}; }
     virtual void LoadOptions(const std::vector<std::uint8_t>&) {}
     virtual void SetDefaults() {}
+    // The version of the options' record in the state file, and reading a
+    // record of a version: one of a newer version is refused (false, the
+    // defaults stay); a type whose layout grew reads its older ones.
+    virtual std::uint8_t GetOptionsVersion() const { return 1; }
+    virtual bool LoadOptionsOfVersion(std::uint8_t version, const std::vector<std::uint8_t>& options);
 
     // Confirms the abort of a running script (the prompt when there is a
     // cancel text); true agrees.

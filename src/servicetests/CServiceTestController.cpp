@@ -52,14 +52,15 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
       m_unit(system),
       m_kind(kind)
 {
-    // The wizard's page over the script status (dialog-font lines and
-    // characters).
+    // The wizard's page over the script status: a client area of 800 by
+    // 565 pixels at the standard dialog font, kept in the font's characters
+    // and lines so that a larger font does not cut the pages' texts off.
     SPanes panes;
     panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.pages ? g_views.pages(*this, frame) : nullptr;
     };
-    panes.mainHeight = 34;
-    panes.mainWidth = 150;
+    panes.mainHeight = 37;
+    panes.mainWidth = 135;
     panes.bottom = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.status ? g_views.status(*this, frame) : nullptr;
     };

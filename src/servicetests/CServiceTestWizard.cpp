@@ -15,6 +15,8 @@
 #include "servicetests/CServiceTestSelectSamplesState.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,7 +133,7 @@ bool CServiceTestWizard::SaveRecord()
 {
     if (m_loading || !IsPersistent() || !m_unit.config)
         return false;
-    const std::string& path = m_unit.config->GetConfigDataFileSpec();
+    const std::string path = m_unit.config->GetSetupFileSpec();
     if (path.empty())
         return false;
     os::CreateDirectories(m_unit.config->GetHardwareFolder());
@@ -146,13 +148,24 @@ void CServiceTestWizard::Initialize()
 {
     m_loading = true;
     SetRecordDefaults();
-    const std::string path = m_unit.config ? m_unit.config->GetConfigDataFileSpec() : std::string();
-    if (!path.empty() && os::FileExists(path)) {
+    // The record is a section of the unit's state file, beside the degas
+    // positions' and the calibrations'; the configuration data file is read
+    // when the state file has none, since that is where earlier versions of
+    // the program kept it (a test running across the update goes on).
+    std::vector<std::string> places;
+    if (m_unit.config)
+        places = {m_unit.config->GetSetupFileSpec(), m_unit.config->GetConfigDataFileSpec()};
+    for (const std::string& path : places) {
+        if (path.empty() || !os::FileExists(path))
+            continue;
         CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kOpenReadOnly);
-        if (file.IsLoaded() && file.HasSubset(GetRecordType()) && !file.ReadSubsetDirect(*m_section)) {
+        if (!file.IsLoaded() || !file.HasSubset(GetRecordType()))
+            continue;
+        if (!file.ReadSubsetDirect(*m_section)) {
             m_state.reset();
             m_stateId = kStateNone;
         }
+        break;
     }
     // A run of the last program that the analyzer still runs goes on: the
     // sample is opened again and the monitor watches the script again.

@@ -21,15 +21,16 @@
 //
 // Restart survival: the wizard's record (its sample list, report
 // destination, file counter, state id and, in state 2, the run's monitor
-// part) is a section of the unit's configuration data file (type 1055,
+// part) is a section of the unit's state file ("<serial>.sst", type 1055,
 // 1049 or 1058 by kind), written at every change of state and whenever the
 // run saves its sample, so the two never disagree about what was fetched.
-// A wizard made while the analyzer still runs the script of a saved state 2
-// takes the run up again (reservation, restart entry, its window opens);
-// otherwise it starts idle. The unit's state file (".sst") is not used: the
-// degas positions hold it open for editing, and a second writer could
-// overwrite their section. Scheduled diagnostics are neither saved nor
-// resumed: a sequence is not taken up half-way.
+// The data file takes each writer's section beside the others' (the degas
+// positions keep theirs there too). A record that earlier versions of the
+// program left in the configuration data file is read when the state file
+// has none. A wizard made while the analyzer still runs the script of a
+// saved state 2 takes the run up again (reservation, restart entry, its
+// window opens); otherwise it starts idle. Scheduled diagnostics are
+// neither saved nor resumed: a sequence is not taken up half-way.
 
 #include "datafiles/CReportDest.h"
 #include "foundation/CStr.h"
@@ -166,7 +167,7 @@ public:
 
     // ---- the saved record
     std::uint16_t GetRecordType() const;
-    // Writes the record into the unit's configuration data file; nothing
+    // Writes the record into the unit's state file; nothing
     // while the record is being read or for scheduled diagnostics. False
     // when it could not be written.
     bool SaveRecord();

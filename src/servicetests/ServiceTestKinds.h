@@ -44,6 +44,8 @@ constexpr std::uint16_t kStatusComplete = 1;
 enum Text : int {
     kTextUnavailable = 1994,
     kTextWizardPage = 2171,
+    kTextLogPage = 2172,
+    kTextSchematicPage = 2173,
     kTextBack = 2191,
     kTextStart = 2030,
     kTextClose = 2028,
@@ -61,9 +63,7 @@ enum Text : int {
     kTextAskScheduled = 2811,
     // Texts of this program's own where the numbers the service tests were
     // meant to have are taken by others (the analysis windows' prompts and
-    // log lines, the status window's page titles).
-    kTextLogPage = 39790,
-    kTextSchematicPage = 39791,
+    // log lines).
     kTextConfirmAbort = 39792,
     kTextAbortLogged = 39793,
     kTextScriptTooLarge = 39794,

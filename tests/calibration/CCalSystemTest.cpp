@@ -6,6 +6,7 @@
 #include "datafiles/CFileManager.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstConfigBase.h"
 #include "instrument/InstLog.h"
@@ -96,6 +97,41 @@ TEST_F(CalService, AnAnalyzerNewerBlockIsMergedSavedAndReported)
     const std::string report = service->BuildReport().ToUtf8();
     EXPECT_NE(report.find("    Sample 1:       "), std::string::npos);
     EXPECT_NE(report.find("Offset = 0.25"), std::string::npos) << report;
+}
+
+// The value a finished calibration reports is written as its quantity shows
+// it, in the user's unit and with its decimals, and sits in the sentence
+// without the display width's padding.
+TEST_F(CalService, AReportedValueIsShownInTheUsersUnitWithoutPadding)
+{
+    const int pressureBefore = units::GasPressure.GetActiveUnit();
+    const int temperatureBefore = units::AbsTemp.GetActiveUnit();
+    struct SCase {
+        const char* name;
+        int pressureUnit, temperatureUnit;
+        std::int32_t kind;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"scale in mmHg", 34, 54, CCalSystem::kScale1000, 760.0, " 760.00 "},
+        {"scale in kPa", 32, 54, CCalSystem::kScale1000, 760.0, " 101.325 "},
+        {"manifold temperature in kelvin", 34, 54, CCalSystem::kManifoldTemperature, 308.15, " 308.15 "},
+        {"manifold temperature in Celsius", 34, 53, CCalSystem::kManifoldTemperature, 308.15, " 35.00 "},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(units::GasPressure.SetActiveUnit(c.pressureUnit));
+        ASSERT_TRUE(units::AbsTemp.SetActiveUnit(c.temperatureUnit));
+        presenter.notices.clear();
+        service->SetPending(c.kind, c.value);
+        service->OnCalibrationBlock(Block(service->GetRecord().Block()).data(), 0);
+        ASSERT_FALSE(presenter.notices.empty());
+        const std::string notice = presenter.notices.back().ToUtf8();
+        EXPECT_NE(notice.find(c.shown), std::string::npos) << notice;
+        EXPECT_EQ(notice.find("  "), std::string::npos) << "a gap in: " << notice;
+    }
+    units::GasPressure.SetActiveUnit(pressureBefore);
+    units::AbsTemp.SetActiveUnit(temperatureBefore);
 }
 
 TEST_F(CalService, TakeAllBlocksReplaceAndSendNothingBack)

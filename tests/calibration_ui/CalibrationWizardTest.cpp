@@ -7,6 +7,11 @@
 
 #include "calibration_ui/CCalTypes.h"
 #include "calibration_ui/CWizConfMon.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CRecordSection.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
 #include "forms/CInstrumentSystemFrame.h"
 #include "forms/CWizzardButtonView.h"
 #include "foundation/COptionKeyNotify.h"
@@ -22,6 +27,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
@@ -29,11 +35,65 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <istream>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
+
+// A section of the unit's state file with the given body (the version byte
+// before it), and the body of one back.
+bool WriteStateSection(const std::string& path, std::uint16_t type, std::uint8_t version, const std::string& body)
+{
+    CRecordSection section(CRecordSection::SOwner{[type] { return type; },
+                                                  version,
+                                                  true,
+                                                  {},
+                                                  [&body] { return static_cast<std::uint32_t>(body.size()); },
+                                                  [](std::istream&) { return false; },
+                                                  [&body](std::ostream& os) {
+                                                      return static_cast<bool>(os.write(
+                                                          body.data(), static_cast<std::streamsize>(body.size())));
+                                                  }});
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 2);
+    return file.IsLoaded() && file.WriteSubset(section) && file.Commit() && file.Flush();
+}
+
+std::string ReadStateSection(const std::string& path, std::uint16_t type)
+{
+    std::string body;
+    CRecordSection section(CRecordSection::SOwner{[type] { return type; },
+                                                  1,
+                                                  true,
+                                                  {},
+                                                  [] { return 0u; },
+                                                  [&body](std::istream& is) {
+                                                      body.assign(std::istreambuf_iterator<char>(is),
+                                                                  std::istreambuf_iterator<char>());
+                                                      return true;
+                                                  },
+                                                  [](std::ostream&) { return false; }});
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), CFileManager::kOpenReadOnly);
+    if (!file.IsLoaded() || !file.HasSubset(type) || !file.ReadSubsetDirect(section))
+        return "none";
+    return body;
+}
+
+// Options as the state file keeps them: a 16-bit flag each.
+std::string Flags(std::initializer_list<int> flags)
+{
+    std::string s;
+    for (int f : flags) {
+        s.push_back(static_cast<char>(f));
+        s.push_back('\0');
+    }
+    return s;
+}
 
 struct CalWizard : ::testing::Test {
     test::CFakeMessagePresenter presenter;
@@ -170,6 +230,88 @@ TEST_F(CalWizard, ADamagedSavedStateStartsTheWizardIdle)
         EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << damaged;
         EXPECT_FALSE(wizard.IsResumePending()) << damaged;
     }
+}
+
+// On a unit with a serial the wizard keeps its state as its section of the
+// unit's state file: the state (32-bit) and the type's options record (its
+// version, a 16-bit flag each). The zero calibration's version 1 had no
+// low-range flag; a newer version than the program knows is refused; the
+// hex text earlier versions left in the unit's settings is still read, once.
+TEST_F(CalWizard, TheSavedStateIsTheWizardsSectionOfTheUnitsStateFile)
+{
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
+    config = std::make_shared<CInstConfig5130>(1);
+    const std::string stateFile = config->GetSetupFileSpec();
+    ASSERT_FALSE(stateFile.empty());
+    os::CreateDirectories(config->GetHardwareFolder());
+    const std::string idle(4, '\0');
+    struct SCase {
+        const char* name;
+        std::uint8_t version;
+        std::string options;
+        calpayload::SZeroChoice expected;
+    } cases[] = {
+        {"version 2",
+         2,
+         Flags({1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}),
+         {true, false, true, {true, false, true, false, false, false}, {false, true, false, false, false, false}}},
+        {"version 1 without the low-range flag",
+         1,
+         Flags({1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}),
+         {true, true, false, {false, true, false, false, false, false}, {true, false, false, false, false, false}}},
+        {"a newer version: the defaults",
+         3,
+         Flags({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         {true, false, true, {true, true, true, true, true, true}, {true, true, true, true, true, true}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto type = std::make_shared<CCalTypeAnalZero>(Context(), /*optionB=*/true, false);
+        ASSERT_TRUE(
+            WriteStateSection(stateFile, type->GetSubsetType(), 1, idle + static_cast<char>(c.version) + c.options));
+        CWizConfMonWizard wizard(type);
+        EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
+        const calpayload::SZeroChoice& got = type->Choice();
+        EXPECT_EQ(got.manifold1000, c.expected.manifold1000);
+        EXPECT_EQ(got.manifold10, c.expected.manifold10);
+        EXPECT_EQ(got.lowRange, c.expected.lowRange);
+        EXPECT_EQ(got.sample, c.expected.sample);
+        EXPECT_EQ(got.po, c.expected.po);
+    }
+
+    // What the wizard writes: a running match calibration, state 2.
+    config->SetGasPortName(3, u"N2"_s);
+    auto match = std::make_shared<CCalTypeAnalMatch>(Context());
+    {
+        CWizConfMonWizard wizard(match);
+        wizard.Start();
+        wizard.OnButton(0);
+        loop.RunPending();
+        ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+        const std::string body = ReadStateSection(stateFile, match->GetSubsetType());
+        ASSERT_EQ(body.size(), 4u + 1u + 24u) << "state, options version, twelve 16-bit flags";
+        EXPECT_EQ(body.substr(0, 5), std::string("\x02\0\0\0\x01", 5));
+    }
+    CWizConfMonWizard again(match);
+    EXPECT_EQ(again.GetState(), CWizConfMonWizard::kRunning) << "taken up from the state file";
+    again.OnFrameOpened();
+    for (int i = 0; i < 40 && again.GetState() != CWizConfMonWizard::kIdle; ++i) {
+        loop.Advance(250);
+        loop.RunPending();
+    }
+
+    // Earlier versions' settings text, for a type without a section yet.
+    auto servo = std::make_shared<CCalTypeSimple>(Context(), CCalTypeSimple::kAnalServo);
+    const std::string key = "CalMon" + std::to_string(servo->GetSubsetType());
+    config->WriteUnitSetting(key.c_str(), CStr::FromUtf8("0 "));
+    {
+        CWizConfMonWizard wizard(servo);
+        EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
+    }
+    CStr left;
+    config->ReadUnitSetting(key.c_str(), left, CStr());
+    EXPECT_TRUE(left.IsEmpty()) << "the settings' copy stays behind: " << left.ToUtf8();
+    EXPECT_EQ(ReadStateSection(stateFile, servo->GetSubsetType()), std::string("\0\0\0\0\x01", 5));
 }
 
 TEST_F(CalWizard, CancelIsAskedFirstAndOnlyTheConfirmedAbortReachesTheAnalyzer)

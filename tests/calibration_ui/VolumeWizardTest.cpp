@@ -7,8 +7,13 @@
 #include "support/QtTestApp.h"
 
 #include "calibration/CCalSystem.h"
+#include "calibration/CCalVolumeState.h"
+#include "calibration/SavedStateText.h"
 #include "calibration_ui/CCalVolumeWizzard.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
 #include "forms/CWizzardState.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/CCommDataLink.h"
@@ -28,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -52,6 +58,8 @@ struct VolumeWizard : ::testing::Test {
         test::EnsureQtApp();
         previousRoot = os::GetDataRoot();
         os::SetDataRootOverride(root.Path());
+        // A unit with a serial: its state file holds the wizard's state.
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
         config = std::make_shared<CInstConfig5130>(1);
         config->SetGasPortName(2, u"n2"_s);
         if (!config->GetCalibrationFileSpec().empty())
@@ -126,7 +134,7 @@ TEST_F(VolumeWizard, ARecordWithoutVolumesOpensOnMeasureAndOneWithVolumesOnKeep)
     GiveRecordVolumes(31.5f, 12.25f);
     wizard.Start();
     EXPECT_EQ(wizard.GetType(), W::kRecord);
-    EXPECT_EQ(wizard.GetButtonText(0), CStr(41120)) << "Finish";
+    EXPECT_EQ(wizard.GetButtonText(0), CStr(2032)) << "Finish: the press stores the volumes";
     EXPECT_DOUBLE_EQ(wizard.RecordHigh(), 31.5);
     EXPECT_DOUBLE_EQ(wizard.RecordLow(), 12.25);
     EXPECT_FALSE(config->IsInstrumentFree()) << "the open wizard holds the instrument";
@@ -243,6 +251,12 @@ TEST_F(VolumeWizard, AMeasurementSurvivesARestartWhileTheAnalyzerRunsIt)
         EXPECT_TRUE(IsRestartResumeActive());
     }
     EXPECT_FALSE(IsRestartResumeActive());
+    {
+        // The state is section 1358 of the unit's state file.
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(),
+                         CFileManager::kOpenReadOnly);
+        EXPECT_TRUE(file.IsLoaded() && file.HasSubset(CCalVolumeState::kSubsetType));
+    }
     W again(Context(), nullptr);
     EXPECT_EQ(again.GetState(), W::kRunning);
     EXPECT_EQ(again.Repetitions(), 4) << "the conditions came back with the state";
@@ -258,6 +272,45 @@ TEST_F(VolumeWizard, AMeasurementSurvivesARestartWhileTheAnalyzerRunsIt)
     // After the end the wizard starts idle.
     W later(Context(), nullptr);
     EXPECT_EQ(later.GetState(), W::kIdle);
+}
+
+// Earlier versions kept the state as hex text in the unit's settings: a
+// measurement running across the update is taken up from there, and the
+// state goes on in the state file.
+TEST_F(VolumeWizard, AStateLeftInTheSettingsByAnEarlierVersionIsTakenUp)
+{
+    {
+        W wizard(Context(), nullptr);
+        wizard.Start();
+        wizard.SetType(W::kMeasure);
+        wizard.OnButton(0);
+        wizard.Repetitions() = 5;
+        wizard.OnButton(0);
+        loop.RunPending();
+        ASSERT_EQ(wizard.GetState(), W::kRunning);
+    }
+    CCalVolumeState earlier;
+    earlier.state = CCalVolumeState::kRunning;
+    earlier.repetitions = 5;
+    earlier.type = W::kMeasure;
+    std::ostringstream os;
+    earlier.Write(os);
+    config->WriteUnitSetting("CalMon1358", CStr::FromUtf8(BytesToHexText(os.str())));
+    std::filesystem::remove(config->GetSetupFileSpec());
+
+    W again(Context(), nullptr);
+    EXPECT_EQ(again.GetState(), W::kRunning);
+    EXPECT_EQ(again.Repetitions(), 5);
+    again.OnFrameOpened();
+    RunUntilNotRunning(again);
+    EXPECT_EQ(again.GetState(), W::kResults);
+    CStr left;
+    config->ReadUnitSetting("CalMon1358", left, CStr());
+    EXPECT_TRUE(left.IsEmpty()) << "the settings' copy stays behind: " << left.ToUtf8();
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(),
+                     CFileManager::kOpenReadOnly);
+    EXPECT_TRUE(file.IsLoaded() && file.HasSubset(CCalVolumeState::kSubsetType));
+    again.OnButton(3);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // apart by name, and says what it wrote; the free text keeps LF line ends.
 
 #include "instrument/InstrumentTestSupport.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,7 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         return CFileSelector::kChosen;
     });
     {
+        test::CFakeMessagePresenter presenter;
         os::CSteppedClock clock(0, 1709942400);
         os::CTestEventLoop loop(clock);
         insttest::SetUnit(1, "DEM001");
@@ -123,6 +127,24 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         EXPECT_EQ(names[2], "S_2.SMP") << "a second file of the same name is kept apart";
         EXPECT_EQ(w->FindControl(P::kReportText)->GetText().ToUtf8(), "free\ntext");
         EXPECT_EQ(data.GetUserInfo(1).ToUtf8(), "Leaks\nat night");
+        // The user is told where the archive went; an archive that cannot
+        // be written is an error naming it, not silence, and leaves nothing.
+        ASSERT_FALSE(presenter.notices.empty()) << "nothing said the archive was written";
+        EXPECT_NE(presenter.notices.back().ToUtf8().find(archive), std::string::npos)
+            << presenter.notices.back().ToUtf8();
+        const auto errorsNaming = [&presenter](const std::string& path) {
+            int n = 0;
+            for (const auto& box : presenter.boxes)
+                n += box.kind == EMessageKind::Error && box.text.ToUtf8().find(path) != std::string::npos ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(errorsNaming(archive), 0);
+        const std::string unwritable = root.Path() + "/no/such/folder/report.zip";
+        answers.push_back({unwritable});
+        w->FindControl(P::kCreate)->Click();
+        EXPECT_FALSE(dialog.GetLastResult().ok);
+        EXPECT_EQ(errorsNaming(unwritable), 1) << "a failed archive went unreported";
+        EXPECT_FALSE(os::FileExists(unwritable));
 
         // A cancelled path dialog writes nothing.
         os::RemoveFile(archive);

@@ -6,6 +6,7 @@
 
 #include "ManualControlTestSupport.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "link/WireBytes.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
@@ -95,6 +96,18 @@ TEST_F(DegasSchematic, VacuumHiddenWhileTheManifoldIsUpOutsideServiceMode)
     EXPECT_TRUE(b1->GetText().IsEmpty());
     SetOptionKey(kServiceModeOptionKey);
     EXPECT_FALSE(b1->GetText().IsEmpty());
+}
+
+// The degas manifold's pressure names its unit: the schematic shows no unit
+// anywhere else, and the user may have chosen any pressure unit.
+TEST_F(DegasSchematic, TheDegasPressureShowsItsUnit)
+{
+    CMCCtrlBorderText* b2 = s.FindText('B', 2);
+    ASSERT_NE(b2, nullptr);
+    s.OnReadingSingle(450.0f);
+    const CStr unit = DMC1000Torr().GetUnitsText();
+    ASSERT_FALSE(unit.IsEmpty());
+    EXPECT_EQ(b2->GetText(), CStr(u"450.00 ") + unit);
 }
 
 TEST_F(DegasSchematic, OpenValve14TurnsGreen)

@@ -22,11 +22,15 @@
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "manualcontrol/CMCControl.h"
+#include "manualcontrol/CManualControlGraph.h"
+#include "manualcontrol_ui/CManualControlView5130.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
 #include "scripttest/CScrWndStatus.h"
 #include "scriptreports/CScrRpt.h"
@@ -58,6 +62,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -218,6 +223,13 @@ void ListsTheTestFileWithItsReports(const std::string& testFile, progtest::CDial
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }
 
+// The schematic tab's drawing (null without one).
+CManualControlGraph* SchematicOf(CServiceTestTabsView& tabs)
+{
+    auto* view = dynamic_cast<CManualControlView5130*>(tabs.GetTabView(CServiceTestTabsView::kTabSchematic));
+    return view ? view->GetGraph() : nullptr;
+}
+
 // On the log and the schematic tab a row under the tabs offers the
 // wizard's Cancel (while running) and Close (enabled when the test may
 // close), as the page does; the wizard's own tab shows none. Leaves the log
@@ -310,6 +322,12 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             if (!tabs)
                 return PROGTEST_STOP("where !tabs");
             EXPECT_EQ(tabs->GetTabCount(), 3) << "the page, the log and the schematic";
+            // Each tab says what it shows (the analysis window's tabs use
+            // their own captions).
+            for (const auto& [tab, caption] : {std::pair{CServiceTestTabsView::kTabWizard, "Wizard"},
+                                               std::pair{CServiceTestTabsView::kTabLog, "Instrument log"},
+                                               std::pair{CServiceTestTabsView::kTabSchematic, "Schematic"}})
+                EXPECT_EQ(tabs->GetTabText(tab).ToUtf8(), caption) << tab;
             auto* select = dynamic_cast<CServiceTestSelectView*>(tabs->GetPage());
             EXPECT_NE(select, nullptr);
             if (!select)
@@ -349,6 +367,11 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(chosen.GetFileType(), kFileReport);
             auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
             if (frame && frame->GetWindow()) {
+                // About 800 by 565 pixels of client area at the standard
+                // dialog font (the pages and the script status under them).
+                const ui::SRect client = frame->GetWindow()->GetClientRect();
+                EXPECT_NEAR(client.Width(), 800, 20);
+                EXPECT_NEAR(client.Height(), 565, 20);
                 ui::RepaintWindow(frame->GetWindow());
                 ui::ProcessEvents();
                 frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_select.png");
@@ -461,7 +484,22 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             if (QAction* again = UnitMenuItem(1, 38956))
                 again->trigger();
             step(5);
+            int schematicChoice = -1;
             if (CServiceTestTabsView* choosing = TabsOf(*controller)) {
+                // An element chosen on the schematic tab; a later report of
+                // no element (keys moved past the last one) forgets nothing.
+                choosing->SelectTab(CServiceTestTabsView::kTabSchematic);
+                ui::ProcessEvents();
+                if (CManualControlGraph* graph = SchematicOf(*choosing)) {
+                    for (int i = graph->GetElementCount() - 1; i >= 0 && schematicChoice < 0; --i)
+                        if (const CMCControl* e = graph->GetElement(i);
+                            e && e->IsVisible() && e->IsClickable() && i != graph->GetFocusIndex())
+                            schematicChoice = i;
+                    graph->SelectElement(schematicChoice);
+                    EXPECT_EQ(graph->GetFocusIndex(), schematicChoice);
+                    graph->SetFocusedElement(schematicChoice, -1);
+                }
+                EXPECT_GE(schematicChoice, 0) << "the schematic tab has no element to choose";
                 if (QPushButton* close = OffersCancelAndCloseBesideThePage(*choosing, /*running=*/false))
                     close->click();
                 step(5);
@@ -478,6 +516,12 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             CServiceTestTabsView* serviceTabs = service ? TabsOf(*service) : nullptr;
             auto* samplePage = serviceTabs ? dynamic_cast<CServiceTestSelectView*>(serviceTabs->GetPage()) : nullptr;
             EXPECT_NE(samplePage, nullptr) << "Service Test opened no sample page";
+            // The unit's schematic opens on the element chosen last, here
+            // in another service window of the same unit.
+            if (CManualControlGraph* graph = serviceTabs ? SchematicOf(*serviceTabs) : nullptr)
+                EXPECT_EQ(graph->GetFocusIndex(), schematicChoice);
+            else
+                ADD_FAILURE() << "the service test's window has no schematic";
             if (samplePage) {
                 bool offered = false;
                 answers.handler = [&](QDialog& d) {

@@ -94,6 +94,9 @@ TEST_F(SchedDiag, AMissingFileCountsAsSkippedAndTheSequenceGoesOn)
     EXPECT_EQ(ran[0].GetFileName(), next.GetFileName());
     EXPECT_EQ(Wizard().GetSkippedPaths().size(), 1u);
     EXPECT_FALSE(gone.FileExists()) << "nothing is made for a missing file";
+    // Nobody may be there to answer: no box waits for an OK.
+    for (const auto& box : presenter.boxes)
+        ADD_FAILURE() << "a box stopped the schedule: " << box.text.ToUtf8();
 }
 
 TEST_F(SchedDiag, AnAbortedRunEndsTheSequence)

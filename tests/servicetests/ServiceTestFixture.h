@@ -86,6 +86,7 @@ protected:
             CInstConfig5130 unit1(1);
             std::error_code ec;
             std::filesystem::remove(unit1.GetConfigDataFileSpec(), ec);
+            std::filesystem::remove(unit1.GetSetupFileSpec(), ec);
         }
         InstallSampleLog();
         RegisterStandardScriptSteps();

@@ -1,15 +1,26 @@
 // A service test outlives the program: its wizard's record in the unit's
-// configuration data file brings a run back after a restart while the
+// state file brings a run back after a restart while the
 // simulated analyzer still runs the script (run page, reservation, restart
 // entry, its window), and leaves the wizard idle once the script has ended.
 
 #include "ServiceTestFixture.h"
 
+#include "datafiles/CFileManager.h"
+#include "datafiles/CRecordSection.h"
 #include "datafiles/CSavedWindowPlacement.h"
+#include "datafiles/CSubsetFile.h"
+#include "datafiles/Hub.h"
+#include "platform/os/Files.h"
 #include "support/TempDir.h"
 #include "instrument/CInstrumentControllerBase.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -30,6 +41,29 @@ public:
     void SetPlacement(const SWindowPlacement&) override {}
     void Show(std::int32_t) override {}
     void Update() override {}
+};
+
+// Another writer's section of the unit's state file (as the degas
+// positions keep theirs): a text record under its own subset type.
+class COtherSection {
+public:
+    static constexpr std::uint16_t kType = 1076;
+    std::string text;
+    CRecordSection section{CRecordSection::SOwner{[] { return kType; }, 1, true, [this] { text.clear(); },
+                                                  [this] { return static_cast<std::uint32_t>(text.size() + 4); },
+                                                  [this](std::istream& is) {
+                                                      std::uint32_t n = 0;
+                                                      is.read(reinterpret_cast<char*>(&n), 4);
+                                                      text.assign(n, '\0');
+                                                      is.read(text.data(), n);
+                                                      return static_cast<bool>(is);
+                                                  },
+                                                  [this](std::ostream& os) {
+                                                      const auto n = static_cast<std::uint32_t>(text.size());
+                                                      os.write(reinterpret_cast<const char*>(&n), 4);
+                                                      os.write(text.data(), n);
+                                                      return static_cast<bool>(os);
+                                                  }}};
 };
 
 class ServiceTestRestart : public ServiceTestFixture {
@@ -99,7 +133,7 @@ TEST_F(ServiceTestRestart, ARunInterruptedByARestartComesBackAtTheRunPageWithIts
     BuildUnit();
     const CFileSpec path = StartTest("LEAK.SVT", 12, 0);
     // The record follows the blocks the run saves into its sample.
-    const std::string record = config->GetConfigDataFileSpec();
+    const std::string record = config->GetSetupFileSpec();
     const std::string atStart = test::ReadFileBytes(record);
     loop.Advance(30000);
     EXPECT_NE(test::ReadFileBytes(record), atStart) << "the record was not written as blocks came in";
@@ -200,6 +234,58 @@ TEST_F(ServiceTestRestart, ChoosingASampleIsNotTakenUpAgainNorAreScheduledDiagno
     EXPECT_EQ(Controller(EServiceTestKind::ServiceTest)->GetWizard().GetStateId(), CServiceTestWizard::kStateNone);
     EXPECT_EQ(ServiceWindowsOpened(), 0);
     EXPECT_FALSE(config->IsBusy());
+}
+
+// The record is a section of the unit's state file: a writer that keeps the
+// file open for the session (as the degas positions do) and the wizard's
+// writes both stay, and the run comes back from it.
+TEST_F(ServiceTestRestart, TheRecordSitsInTheStateFileBesideAnotherWritersSection)
+{
+    BuildUnit();
+    const std::string stateFile = config->GetSetupFileSpec();
+    os::CreateDirectories(config->GetHardwareFolder());
+    CSubsetFile other(nullptr, CFileSpec(CStr::FromUtf8(stateFile)), SHubKey(), 2);
+    COtherSection positions;
+    positions.text = "port 1 degassing";
+    ASSERT_TRUE(other.WriteSubset(positions.section) && other.Commit() && other.Flush());
+
+    StartTest("BESIDE.SVT", 12, 2000);
+    positions.text = "port 1 and port 2 degassing";
+    ASSERT_TRUE(other.WriteSubset(positions.section) && other.Commit() && other.Flush());
+    loop.Advance(5000); // the run writes its record again as blocks come in
+    unit.reset();
+    opened.clear();
+    RestartUnit();
+    EXPECT_EQ(Controller(EServiceTestKind::ServiceTest)->GetWizard().GetStateId(), CServiceTestWizard::kStateRun)
+        << "the record in the state file brought the run back";
+
+    CSubsetFile back(nullptr, CFileSpec(CStr::FromUtf8(stateFile)), SHubKey(), CFileManager::kOpenReadOnly);
+    ASSERT_TRUE(back.IsLoaded());
+    EXPECT_TRUE(back.HasSubset(servicetest::kServiceTestType));
+    COtherSection read;
+    ASSERT_TRUE(back.ReadSubsetDirect(read.section));
+    EXPECT_EQ(read.text, "port 1 and port 2 degassing") << "the other writer's section was overwritten";
+}
+
+// Earlier versions of the program kept the record in the configuration data
+// file: a test running across the update is still taken up, and its record
+// goes on in the state file.
+TEST_F(ServiceTestRestart, ARecordLeftInTheConfigurationFileIsTakenUp)
+{
+    BuildUnit();
+    StartTest("UPDATE.SVT", 12, 2000);
+    unit.reset();
+    std::error_code ec;
+    std::filesystem::rename(config->GetSetupFileSpec(), config->GetConfigDataFileSpec(), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    opened.clear();
+    RestartUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    EXPECT_EQ(wizard.GetFileCounter(), 41);
+    CSubsetFile moved(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(),
+                      CFileManager::kOpenReadOnly);
+    EXPECT_TRUE(moved.IsLoaded() && moved.HasSubset(servicetest::kServiceTestType));
 }
 
 } // namespace

@@ -147,6 +147,11 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
     EXPECT_FALSE(wizard.IsButtonEnabled(2));
     for (int n : {0, 1, 3})
         EXPECT_TRUE(wizard.IsButtonEnabled(n)) << n;
+    // The buttons say what they do now: button 0 runs the script again (not
+    // "Back"), button 1 goes on to choose another sample.
+    EXPECT_EQ(wizard.GetButtonText(0), CStr(servicetest::kTextRunAgain));
+    EXPECT_EQ(wizard.GetButtonText(1), CStr(2026)) << "Next";
+    EXPECT_EQ(wizard.GetButtonText(3), CStr(2028)) << "Close";
     EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusComplete);
     {
         CScrSample back(0, GetDocumentFileManager(), path, accessvalue::kRead, false);

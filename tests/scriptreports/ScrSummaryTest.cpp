@@ -391,4 +391,45 @@ TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
     EXPECT_EQ(ReadScrReportList(0, damaged).size(), 0u);
 }
 
+// A run whose table is defined but holds no record yet is still evaluated:
+// the printed section has its title and every shown sub-report's table,
+// and each sub-report gives its own verdict, not evaluated, under its own
+// title (rather than one verdict for the whole summary). A table list
+// without any definition still gives the summary's one verdict.
+TEST(ScrSummaryReport, ARunWithoutRecordsIsEvaluatedSubReportBySubReport)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(CStr(u"Continuous"))->channels = {3, 5};
+    CScrRunRecords empty;
+    CScrRptSummary summary(0);
+    auto v = summary.NewVariable();
+    v->name = CStr(u"Mean");
+    v->oneChoice.variable = 3;
+    summary.Variables().push_back(std::move(v));
+    for (const char16_t* title : {u"Mean pressure", u"Raised mean"}) {
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(CStr(title));
+        sub->formula = CStr(u"Mean");
+        sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.0;
+        summary.SubReports().push_back(std::move(sub));
+    }
+    const SStyledTextList verdicts = summary.CheckLimits(tables, empty);
+    ASSERT_EQ(verdicts.verdicts.size(), 2u);
+    EXPECT_EQ(verdicts.verdicts[0].text.ToUtf8(), "Mean pressure");
+    EXPECT_EQ(verdicts.verdicts[1].text.ToUtf8(), "Raised mean");
+    for (const SStyledText& verdict : verdicts.verdicts)
+        EXPECT_EQ(verdict.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1})) << verdict.text.ToUtf8();
+
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(CStr(u"r"));
+    summary.Generate(*report, model, nullptr, tables, empty, nullptr);
+    EXPECT_EQ(report->GetItemList().GetCount(), 3u) << "the title and both sub-reports' tables";
+
+    CScrRecordSetPool undefined;
+    const SStyledTextList none = summary.CheckLimits(undefined, empty);
+    ASSERT_EQ(none.verdicts.size(), 1u);
+    EXPECT_EQ(none.verdicts[0].text, summary.GetTitle());
+}
+
 } // namespace

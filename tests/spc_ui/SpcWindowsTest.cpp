@@ -191,9 +191,19 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         // is off for a control chart.
         bool xEnabled = true, xAutoEnabled = true, yRangeBefore = true, yRangeAfter = false;
         std::string titleBefore, titleAfterChoice;
+        // The order's label (1276) and the x variable's (1277) follow the
+        // calculation: (order, x) enabled for a regression, then a control chart.
+        std::vector<std::pair<bool, bool>> labels;
         OnNextDialog(
             [&](QDialog& dialog) {
+                auto labelsNow = [&dialog] {
+                    return std::pair{dialog.findChild<QWidget*>(QString::number(1276))->isEnabled(),
+                                     dialog.findChild<QWidget*>(QString::number(1277))->isEnabled()};
+                };
+                Control<QRadioButton>(dialog, 1242)->click();
+                labels.push_back(labelsNow());
                 Control<QRadioButton>(dialog, 1243)->click();
+                labels.push_back(labelsNow());
                 xEnabled = Control<QComboBox>(dialog, 1272)->isEnabled();
                 xAutoEnabled = Control<QCheckBox>(dialog, 1346)->isEnabled();
                 // Graph 2's fixed range opens when its automatic scale goes off.
@@ -216,6 +226,7 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         }
         EXPECT_FALSE(xEnabled);
         EXPECT_FALSE(xAutoEnabled);
+        EXPECT_EQ(labels, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
         EXPECT_FALSE(yRangeBefore);
         EXPECT_TRUE(yRangeAfter);
         EXPECT_FALSE(chart.yAxes[1].IsAutomatic());

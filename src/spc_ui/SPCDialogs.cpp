@@ -471,6 +471,8 @@ void CSPCGraphSetEditor::OnCancel()
 {
     if (m_chart.HasSnapshot())
         m_chart.RestoreSnapshot();
+    if (CSPCReportOpt* options = m_chart.GetOptions())
+        options->NumberEqualGraphSets();
     CMessageFormDlg::OnCancel();
 }
 
@@ -492,6 +494,11 @@ void CSPCGraphSetEditor::UpdateControls()
     enableRange(1324, 1325, !m_chart.yAxes[0].IsAutomatic());
     enableRange(1337, 1338, !m_chart.yAxes[1].IsAutomatic());
     enableRange(1347, 1348, !m_chart.yAxes[2].IsAutomatic());
+    // Charts of equal content are told apart by a number in their titles:
+    // a chart made equal to another (or no longer equal) is numbered now,
+    // so the window's title and the options' list name it as a report will.
+    if (CSPCReportOpt* options = m_chart.GetOptions())
+        options->NumberEqualGraphSets();
     if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* c = w->FindControl(1276))
             c->Enable(control);

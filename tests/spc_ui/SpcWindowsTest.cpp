@@ -319,6 +319,53 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
     SetDocumentHost(nullptr);
 }
 
+// Two charts of equal content are told apart by a number: a chart made
+// equal to another in its editor is numbered at once (its window's title),
+// and Cancel takes the numbers back with the chart.
+TEST_F(SpcWindows, AChartMadeEqualToAnotherIsNumberedAtOnce)
+{
+    test::TempDir dir("porosa-spc-equal");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Equal.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetVarList().AddId(108);
+        options.AddSelectedReport(3001);
+        options.AddSelectedReport(3002);
+        auto& first = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+        auto& second = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3002));
+        first.yIds = {108, 0, 0};
+        second.yIds = {0, 0, 0};
+        options.NumberEqualGraphSets();
+        const std::string plain = first.GetTitle().ToUtf8();
+        for (const int ending : {ui::kIdOk, ui::kIdCancel}) {
+            SCOPED_TRACE(ending == ui::kIdOk ? "OK" : "Cancel");
+            second.yIds = {0, 0, 0};
+            options.NumberEqualGraphSets();
+            std::string titleWhileEqual;
+            OnNextDialog(
+                [&](QDialog& dialog) {
+                    QComboBox* y = Control<QComboBox>(dialog, 1273);
+                    const int bet = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
+                    ASSERT_GE(bet, 0);
+                    y->setCurrentIndex(bet);
+                    y->activated(bet);
+                    titleWhileEqual = dialog.windowTitle().toStdString();
+                },
+                ending);
+            CSPCGraphSetEditor editor(nullptr, second);
+            EXPECT_EQ(editor.RunModal(), ending == ui::kIdOk);
+            EXPECT_EQ(titleWhileEqual, plain + " 2");
+            EXPECT_EQ(first.GetTitle().ToUtf8(), ending == ui::kIdOk ? plain + " 1" : plain);
+        }
+    }
+    SetDocumentHost(nullptr);
+}
+
 TEST_F(SpcWindows, TheKindChoiceOffersTheKindsOfTheRegisteredGroups)
 {
     CFileManager manager{u"5135"_s, true};

@@ -249,6 +249,16 @@ TEST(ScrSummarySubReport, ResultRowsAndVerdicts)
     CStr value;
     EXPECT_EQ(sub.FormatResult(std::numeric_limits<double>::min(), value), CScrSummarySubRpt::kNotAvailable);
     EXPECT_NE(value.ToUtf8().find(CStr(scrrpttext::kNotAvailable).ToUtf8()), std::string::npos);
+
+    // Decimals past 9 (a damaged or foreign record) print no number rather
+    // than a misleading one; up to 9 they are honoured.
+    CScrSummarySubRpt plain(0, f.variables);
+    for (const auto& [decimals, expected] :
+         {std::pair{std::uint16_t{9}, " = 5.000000000"}, std::pair{std::uint16_t{12}, " = "}}) {
+        plain.decimals = decimals;
+        EXPECT_EQ(plain.FormatResult(5.0, value), CScrSummarySubRpt::kNoLimit);
+        EXPECT_EQ(value.ToUtf8(), ",\n" + CStr(scrrpttext::kSummaryResult).ToUtf8() + expected) << decimals;
+    }
 }
 
 TEST(ScrSummaryRecords, RoundTripDecimalsAndCopies)

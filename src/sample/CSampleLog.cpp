@@ -116,7 +116,13 @@ public:
     CStoredLogSection(Hub* hub, std::uint16_t type) : CFileKVI(hub), m_type(type) {}
     std::uint16_t GetSubsetType() const override { return m_type; }
     std::uint8_t GetVersion() const override { return m_type == CSampleLog::kSubsetType ? 3 : 1; }
-    void SetDefaults() override { m_log = SStoredLog{}; }
+    // A legacy sub-section that breaks off keeps the entries read up to
+    // there (each read starts afresh).
+    void SetDefaults() override
+    {
+        if (m_type == CSampleLog::kSubsetType)
+            m_log = SStoredLog{};
+    }
     std::uint32_t GetSize() const override { return 1; }
     bool ReadBody(std::istream& is) override
     {
@@ -124,7 +130,20 @@ public:
             return ReadLogBody(is, GetVersionByte(), m_log);
         m_log = SStoredLog{};
         const auto count = bin::Read<std::uint16_t>(is);
-        return is && ReadEntries(is, count, m_log.entries);
+        if (!is)
+            return false;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            SSampleLogEntry entry;
+            if (!ReadEntry(is, entry)) {
+                // A blank line (no date, no text) marks where the damaged
+                // entry was: the reader sees that the log stops there.
+                m_log.entries.emplace_back();
+                m_log.entries.back().time.Clear();
+                return false;
+            }
+            m_log.entries.push_back(std::move(entry));
+        }
+        return true;
     }
     // Only ever read.
     bool WriteBody(std::ostream&) const override { return true; }
@@ -227,6 +246,11 @@ bool CSampleLog::Save(CSubsetFile* file)
     // take the stored log and append only this holder's own new entries.
     if (own && shared)
         TakeStoredEntries(*file);
+    // A holder that only reads the file writes nothing into it: the stored
+    // log may hold entries this one never saw. An entry added here cannot
+    // be stored, and the save says so instead of dropping it quietly.
+    if (own && (access == accessvalue::kRead || access == accessvalue::kQuickLook))
+        return m_savedCount >= m_entries.size();
     const std::uint16_t legacy = m_legacySubsets;
     if (!CCoordSubset::Save(file))
         return false;
@@ -329,7 +353,11 @@ std::vector<std::array<CStr, 3>> CSampleLog::GetReportRows() const
     const std::size_t first = m_entries.size() > kReportRows ? m_entries.size() - kReportRows : 0;
     for (std::size_t i = first; i < m_entries.size(); ++i) {
         CTimeStamp time = m_entries[i].time;
-        rows.push_back({time.GetLocaleDate(), time.GetLocaleTime(), m_entries[i].text});
+        // A cleared stamp (an entry that could not be read) has no date.
+        if (time.IsNull())
+            rows.push_back({CStr(), CStr(), m_entries[i].text});
+        else
+            rows.push_back({time.GetLocaleDate(), time.GetLocaleTime(), m_entries[i].text});
     }
     if (rows.empty())
         rows.push_back({});

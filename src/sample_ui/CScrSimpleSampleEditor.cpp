@@ -32,11 +32,22 @@ CScrSimpleSampleEditor::StepsAdder& StepsAdderHook()
     return adder;
 }
 
+CScrSimpleSampleEditor::ReportListAdder& ReportListAdderHook()
+{
+    static CScrSimpleSampleEditor::ReportListAdder adder;
+    return adder;
+}
+
 } // namespace
 
 void CScrSimpleSampleEditor::SetStepsAdder(StepsAdder adder)
 {
     StepsAdderHook() = std::move(adder);
+}
+
+void CScrSimpleSampleEditor::SetReportListAdder(ReportListAdder adder)
+{
+    ReportListAdderHook() = std::move(adder);
 }
 
 // One file from a dialog of the type in the kind's folder; empty when
@@ -80,8 +91,11 @@ CScrSimpleSampleEditor::CScrSimpleSampleEditor(CScrSample* document, CContainer*
             m_steps = StepsAdderHook()(*this, *conditions, conditions->IsEditable() && !held);
         }
     }
-    if (CScrReportOpt* reports = document->GetReportOptions())
+    if (CScrReportOpt* reports = document->GetReportOptions()) {
         ::AttachSimpleFields(*this, *reports);
+        if (ReportListAdderHook() && HasFormControl(*this, kReportListId))
+            m_reportList = ReportListAdderHook()(*this, *reports);
+    }
 
     auto* open = new CKVButtonField(kOpenId);
     AddField(open);
@@ -220,6 +234,12 @@ void RegisterScrSimpleEditorTemplate()
         b.Button(1505, 0, u"Clear All"_s);
         b.Static(1509, 0, u"Report options:"_s).Add(EControlKind::ComboBox, 1513, 0, CStr(), true);
         b.Static(1681, 0, u"Reports:"_s).Add(EControlKind::Static, 1680, 0, CStr(), true);
+        // The list of reports and the buttons a novice needs; summaries, log
+        // reports and clearing the list are left to the full editor.
+        b.Add(EControlKind::CheckList, CScrSimpleSampleEditor::kReportListId);
+        b.Button(1514, 0, u"Add Data Report..."_s);
+        b.Button(1516, 0, u"Edit Report..."_s).Button(1517, 0, u"Delete Report"_s);
+        b.Button(1524, 0, u"Report Up"_s).Button(1525, 0, u"Report Down"_s);
         b.Button(CScrSimpleSampleEditor::kSelectReportsId, 0, u"Select Reports..."_s);
         b.Button(CScrSimpleSampleEditor::kOpenId, 0, u"Open..."_s);
         b.Button(CScrSimpleSampleEditor::kSaveAsId, 0, u"Save As..."_s);

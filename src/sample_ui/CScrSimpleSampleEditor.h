@@ -19,6 +19,7 @@
 
 class CContainer;
 class CScrAnalysisCond;
+class CScrReportOpt;
 class CSubEditor;
 class CFileSpec;
 class CStr;
@@ -32,6 +33,7 @@ public:
         kSaveAsId = 1663,
         kSelectReportsId = 1682, // the report list's check marks (the sample's EditReportOptions)
         kStepListId = 1506,      // the conditions' step list, with its detail (1507) and buttons
+        kReportListId = 1521,    // the report list, below the report options' combo, with its buttons
     };
 
     CScrSimpleSampleEditor(CScrSample* document, CContainer* host);
@@ -44,6 +46,14 @@ public:
     static void SetStepsAdder(StepsAdder adder);
     // The step list's group, null without one.
     CSubEditor* GetSteps() const { return m_steps; }
+    // Builds the report list with its buttons under the report options'
+    // combo; installed by the library that edits reports. It reads the
+    // section again whenever the form is refreshed (another options file
+    // picked in the combo, the check marks changed in their dialog).
+    using ReportListAdder = std::function<CSubEditor*(CKVBaseView& form, CScrReportOpt& reports)>;
+    static void SetReportListAdder(ReportListAdder adder);
+    // The report list's group, null without one.
+    CSubEditor* GetReportList() const { return m_reportList; }
 
     // What the buttons run after their file dialog (public for tests).
     bool TakeParametersFrom(const CFileSpec& path);
@@ -69,6 +79,7 @@ private:
 
     CScrSample* m_document;
     CSubEditor* m_steps = nullptr;
+    CSubEditor* m_reportList = nullptr;
     std::uint16_t m_fileState = 0;
     bool m_hasFileState = false;
 };

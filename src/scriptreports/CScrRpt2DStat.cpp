@@ -390,8 +390,11 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
         verdict.flags[3] = 1;
         return verdict;
     }
+    // Every shown statistic is computed: one that the points cannot give
+    // leaves the item not fully evaluated, even where it carries no limit
+    // (the printed table shows it as not available).
     for (std::size_t n = 0; n < kStatistics; ++n) {
-        if (!HasLimits(n) || !m_limits.UnderTest(n))
+        if (!m_limits.show[n])
             continue;
         double value = 0.0;
         bool needsTwo = false;
@@ -400,6 +403,8 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
             verdict.flags[3] = 1;
             continue;
         }
+        if (!HasLimits(n) || !m_limits.UnderTest(n))
+            continue;
         const int code = Evaluate(n, value).code;
         if (code >= 0 && code <= 2)
             verdict.flags[static_cast<std::size_t>(code)] = 1;

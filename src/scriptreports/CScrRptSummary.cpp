@@ -97,13 +97,15 @@ std::unique_ptr<CScrRpt> CScrRptSummary::Clone() const
     return copy;
 }
 
-int CScrRptSummary::FirstRecordedTable(const CScrRecordSetPool& tables, CScrRunRecords& run) const
+int CScrRptSummary::FirstDefinedTable(const CScrRecordSetPool& tables) const
 {
     // The formulas name their tables themselves; this table only decides
-    // whether the run recorded anything to evaluate on.
+    // whether the script defines anything to evaluate on. A run that has
+    // recorded nothing yet is still evaluated: each result then says it is
+    // not available, under its own title.
     for (std::size_t n = 0; n < tables.GetCount(); ++n)
-        if (tables.GetAt(n) && run.GetTable(n).GetRecordCount() > 0)
-            return static_cast<int>(n);
+        if (tables.GetAt(n))
+            return n < kRunTables ? static_cast<int>(n) : -1;
     return -1;
 }
 
@@ -111,7 +113,7 @@ CReportDataItemBase* CScrRptSummary::Generate(CReportTypeData& report, CReportMo
                                               CReportDataItemBase* previous, const CScrRecordSetPool& tables,
                                               CScrRunRecords& run, const std::shared_ptr<CSampleLogBase>&)
 {
-    if (FirstRecordedTable(tables, run) < 0)
+    if (FirstDefinedTable(tables) < 0)
         return previous;
     CReportTextData* text = report.AddText();
     PlaceScrItemBelow(text, previous);
@@ -142,7 +144,7 @@ SStyledTextList CScrRptSummary::CheckLimits(const CScrRecordSetPool& tables, CSc
 {
     SStyledTextList list;
     list.title = m_title;
-    if (FirstRecordedTable(tables, run) < 0) {
+    if (FirstDefinedTable(tables) < 0) {
         SStyledText missing;
         missing.text = m_title;
         missing.flags[3] = 1;

@@ -61,9 +61,11 @@ public:
     std::unique_ptr<CScrSummarySubRpt> NewSubReport() const;
 
 private:
-    // The first table of the list that the run recorded anything in is
-    // what the summary is evaluated on: its position, or -1.
-    int FirstRecordedTable(const CScrRecordSetPool& tables, CScrRunRecords& run) const;
+    // The run's tables (0 to 127).
+    static constexpr std::size_t kRunTables = 128;
+    // The first position of the table list that holds a definition, when
+    // the run has a table there: what the summary is evaluated on; or -1.
+    int FirstDefinedTable(const CScrRecordSetPool& tables) const;
 
     std::int32_t m_flavour;
     CStr m_title;

@@ -328,8 +328,17 @@ void CScrRptListSubEdit::InsertReportsFrom(const CScrRptList& other)
     UpdateButtons();
 }
 
+CScrRptListSubEdit::CScrRptListSubEdit(std::int32_t flavour, CKVBaseView* view,
+                                       std::unique_ptr<CScrReportOptList> session)
+    : CScrRptListSubEdit(flavour, view, *session)
+{
+    m_ownSession = std::move(session);
+}
+
 void CScrRptListSubEdit::Refresh()
 {
+    if (m_ownSession)
+        m_ownSession->Reload();
     m_field->Refresh();
     UpdateButtons();
 }
@@ -505,4 +514,8 @@ void InstallScrReportOptEditors()
 {
     CScrReportOpt::SetEditorOpener(&OpenScrReportOptEditor);
     CScrReportOpt::SetListDialogRunner(&RunScrReportOptListDialog);
+    CScrSimpleSampleEditor::SetReportListAdder([](CKVBaseView& form, CScrReportOpt& reports) {
+        return static_cast<CSubEditor*>(
+            new CScrRptListSubEdit(reports.GetFlavour(), &form, std::make_unique<CScrReportOptList>(reports)));
+    });
 }

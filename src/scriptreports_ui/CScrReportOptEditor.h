@@ -68,6 +68,10 @@ public:
     };
 
     CScrRptListSubEdit(std::int32_t flavour, CKVBaseView* view, CScrReportOptList& session);
+    // With its own reading of the section, which it reads again on every
+    // refresh of the form (a form that shows the list beside other parts
+    // of the sample, where the section may change under it).
+    CScrRptListSubEdit(std::int32_t flavour, CKVBaseView* view, std::unique_ptr<CScrReportOptList> session);
     ~CScrRptListSubEdit() override;
 
     void AddDataReport();
@@ -96,6 +100,7 @@ private:
     ui::IWindow* Window() const;
 
     std::int32_t m_flavour;
+    std::unique_ptr<CScrReportOptList> m_ownSession;
     CScrReportOptList& m_session;
     CScrRptListField* m_field = nullptr;
 };

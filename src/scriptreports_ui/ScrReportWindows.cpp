@@ -122,7 +122,12 @@ void CScrRptLogView::Refill()
         m_window->SetReport(nullptr);
     while (m_report->GetItemList().GetCount() > 0)
         m_report->GetItemList().Remove(m_report->GetItemList().GetAt(0));
-    AddReportTablesToReport({log->GetReportTable()}, m_report, m_model, nullptr);
+    SReportTable table = log->GetReportTable();
+    // Before the run writes its first line the view shows the headings
+    // alone (the printed log marks an empty log with one blank row).
+    if (auto* sampleLog = dynamic_cast<const CSampleLog*>(log.get()); sampleLog && sampleLog->GetEntries().empty())
+        table.lines.clear();
+    AddReportTablesToReport({table}, m_report, m_model, nullptr);
     // The run writes the log: the view shows it, the user does not edit it.
     for (std::size_t i = 0; i < m_report->GetItemList().GetCount(); ++i)
         m_report->GetItemList().GetAt(i)->SetFlagBits(CReportDataItemBase::kFlagEditable, false);

@@ -165,15 +165,19 @@ void RegisterTemplates()
     chart.Group(1341)
         .Radio(1242, 0, (FormatFromResource(2591) % u"").Str()).InGroup(1341)
         .Radio(1243, 0, (FormatFromResource(2307) % u"").Str()).InGroup(1341);
+    // The order belongs to a control chart, the x variable to a regression
+    // chart: each label dims with its choice.
+    chart.Static(1276, 52900);
     chart.Group(1331)
         .Radio(1332, 2300).InGroup(1331)
         .Radio(1333, 2301).InGroup(1331)
         .Radio(1334, 2318).InGroup(1331)
         .Radio(1335, 2319).InGroup(1331)
         .Radio(1336, 2320).InGroup(1331);
-    chart.Static(1276, 0, u"X"_s).Add(ui::EControlKind::ComboBox, 1272, 0, CStr(), true);
+    chart.Static(1277, 0, u"X"_s).Add(ui::EControlKind::ComboBox, 1272, 0, CStr(), true);
     chart.Check(1346, 1907).Edit(1344, false).Edit(1345);
-    chart.Static(1277, 0, u"Y 1"_s).Add(ui::EControlKind::ComboBox, 1273, 0, CStr(), true)
+    chart.Static(1280, 0, u"Y 1"_s)
+        .Add(ui::EControlKind::ComboBox, 1273, 0, CStr(), true)
         .Button(1271, 0, (FormatFromResource(2285) % 1).Str());
     chart.Check(1326, 1908).Edit(1324, false).Edit(1325);
     chart.Static(1278, 0, u"Y 2"_s).Add(ui::EControlKind::ComboBox, 1274, 0, CStr(), true)
@@ -467,6 +471,8 @@ void CSPCGraphSetEditor::OnCancel()
 {
     if (m_chart.HasSnapshot())
         m_chart.RestoreSnapshot();
+    if (CSPCReportOpt* options = m_chart.GetOptions())
+        options->NumberEqualGraphSets();
     CMessageFormDlg::OnCancel();
 }
 
@@ -488,8 +494,15 @@ void CSPCGraphSetEditor::UpdateControls()
     enableRange(1324, 1325, !m_chart.yAxes[0].IsAutomatic());
     enableRange(1337, 1338, !m_chart.yAxes[1].IsAutomatic());
     enableRange(1347, 1348, !m_chart.yAxes[2].IsAutomatic());
+    // Charts of equal content are told apart by a number in their titles:
+    // a chart made equal to another (or no longer equal) is numbered now,
+    // so the window's title and the options' list name it as a report will.
+    if (CSPCReportOpt* options = m_chart.GetOptions())
+        options->NumberEqualGraphSets();
     if (ui::IWindow* w = GetWnd()) {
         if (ui::IControl* c = w->FindControl(1276))
+            c->Enable(control);
+        if (ui::IControl* c = w->FindControl(1277))
             c->Enable(!control);
         w->SetTitle(m_chart.GetTitle());
     }

@@ -274,6 +274,41 @@ TEST_F(ScrStepEditors, ValveEditorsSetTheExtraElementAndOfferOnlyWhatExists)
     EXPECT_EQ(select.Prompt, prompt.Left(128));
 }
 
+// A valve step shown read-only (a running or finished test) offers no OK,
+// and a stored valve state outside the buttons reads as the first button
+// rather than as no choice at all.
+TEST_F(ScrStepEditors, ValveEditorsShownReadOnlyOfferNoOkAndAStrayStateReadsAsTheFirst)
+{
+    RegisterValveDialogTemplates();
+    auto made = GetStepPrototype(0, scrkind::kAnalysisValves)->Clone();
+    auto& step = dynamic_cast<NScrSetValves::CStep&>(*made);
+    auto selectMade = GetStepPrototype(0, scrkind::kSelectValve)->Clone();
+    auto& select = dynamic_cast<NScrSelectValve::CStep&>(*selectMade);
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        step.States[3] = 9;
+        NScrSetValves::CEditor valves(step.Config(), step, nullptr, nullptr, editable);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = valves.GetWnd();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->FindControl(ui::kIdOk)->IsEnabled(), editable);
+            w->FindControl(editable ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(valves.RunModal(), editable);
+        EXPECT_EQ(step.States[3], editable ? 0 : 9)
+            << "a state past the buttons is taken as the first; a read-only look changes nothing";
+
+        NScrSelectValve::CEditor chooser(select.Config(), select, nullptr, editable);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = chooser.GetWnd();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->FindControl(ui::kIdOk)->IsEnabled(), editable);
+            w->FindControl(editable ? ui::kIdOk : ui::kIdCancel)->Click();
+        });
+        EXPECT_EQ(chooser.RunModal(), editable);
+    }
+}
+
 // The run-time valve prompt: only offered valves can be chosen, the first
 // starts chosen; OK sends the chosen valve and completes the description,
 // Cancel aborts, closing through the handle answers nothing.

@@ -3,7 +3,8 @@
 // (1124), a summary added with a variable (the largest pressure) and a
 // sub-report with a warning limit, the sample saved; the Report button
 // then opens the verdict report first. The simple view's Select Reports
-// button unchecks a report through the list of check marks (1254).
+// button unchecks a report through the list of check marks (1254), and
+// the simple view's own report list follows and moves a report.
 
 #include "ProgramTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "app/CDocFrame.h"
 #include "datafiles/CDocumentHost.h"
 #include "forms/CKVButtonField.h"
+#include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
@@ -243,6 +245,22 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         for (Editor* e : docFrame->GetEditors())
             simple = simple ? simple : dynamic_cast<CScrSimpleSampleEditor*>(e);
         ASSERT_NE(simple, nullptr);
+        // Below the report options' combo the simple view lists the reports
+        // with their check marks.
+        QWidget* simpleWidget = ui::NativeWidget(simple->GetWnd());
+        ASSERT_NE(simpleWidget, nullptr);
+        auto* reportList = EditorControl<QListWidget>(*simpleWidget, CScrSimpleSampleEditor::kReportListId);
+        ASSERT_NE(reportList, nullptr) << "the simple view shows the report list";
+        auto lines = [reportList] {
+            std::vector<std::string> shown;
+            for (int i = 0; i < reportList->count(); ++i)
+                shown.push_back(reportList->item(i)->text().toStdString() +
+                                (reportList->item(i)->checkState() == Qt::Checked ? "" : " (off)"));
+            return shown;
+        };
+        ASSERT_EQ(reportList->count(), 3) << "two reports and the closing line";
+        EXPECT_EQ(lines()[0], "Leak rate");
+        EXPECT_EQ(lines()[1], "Leak summary");
         ui::IControl* select = simple->GetWnd()->FindControl(CScrSimpleSampleEditor::kSelectReportsId);
         ASSERT_NE(select, nullptr) << "the simple view offers the report check marks";
         select->Click();
@@ -250,6 +268,19 @@ TEST(ProgramScriptReportEditors, AReportListGetsASummaryWhoseVerdictOpensTheRepo
         EXPECT_EQ(checkMarks, 1);
         EXPECT_EQ(ListTitles(*sample), (std::vector<std::string>{"Leak rate (off)", "Leak summary"}));
         EXPECT_EQ(sample->GetSelectedReportCount(), 1);
+        EXPECT_EQ(lines()[0], "Leak rate (off)") << "the form's list follows the marks set in the dialog";
+        // The summary moved up from the form's own list.
+        reportList->setCurrentRow(1);
+        progtest::Settle(loop);
+        ClickControl(*simpleWidget, 1524);
+        progtest::Settle(loop);
+        EXPECT_EQ(ListTitles(*sample), (std::vector<std::string>{"Leak summary", "Leak rate (off)"}));
+        EXPECT_EQ(lines()[0], "Leak summary");
+        EXPECT_EQ(reportList->currentRow(), 0) << "the moved report stays current";
+        simpleWidget->window()->resize(900, 760);
+        progtest::Settle(loop);
+        EXPECT_TRUE(simpleWidget->window()->grab().save(
+            QString::fromStdString(progtest::OutputFile("scr_simple_report_list.png"))));
 
         // Saved, so that closing asks nothing.
         frame->OnCommand(CMainFrameBase::kCmdSave, 0);

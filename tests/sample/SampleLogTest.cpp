@@ -289,6 +289,89 @@ TEST_F(SampleLogTest, AnAnalysisSavingItsLogReachesTheEditingHolder)
     EXPECT_EQ(Texts(Log(*NewSample("live.SMP", accessvalue::kRead))), all);
 }
 
+// A legacy sub-section that breaks off inside an entry: the entries read
+// before it stay, the broken one stays as a blank line (no date, no text)
+// where reading stopped, and the load fails. The report rows give the
+// readable entries their local date and time.
+TEST_F(SampleLogTest, ALegacySubSectionThatBreaksOffLeavesABlankLineAndFailsTheLoad)
+{
+    std::ostringstream v2;
+    bin::Write<std::uint16_t>(v2, 0);
+    bin::Write<std::uint16_t>(v2, 2);
+    std::ostringstream sub0;
+    bin::Write<std::uint16_t>(sub0, 1);
+    WriteStamp(sub0, 1700000000);
+    sub0 << Legacy("weighed");
+    std::ostringstream sub1;
+    bin::Write<std::uint16_t>(sub1, 2);
+    WriteStamp(sub1, 1700000600);
+    sub1 << Tagged(u"degassed");
+    WriteStamp(sub1, 1700000900);
+    sub1 << Legacy("analysed").substr(0, 5);
+    ASSERT_TRUE(NewSample("broken.SMP")->SaveAs(CFileSpec()));
+    {
+        CSubsetFile file(nullptr, Path("broken.SMP"), SHubKey(), 0);
+        CVersionedPart log(CSampleLog::kSubsetType, 2, v2.str());
+        CVersionedPart first(1100, 1, sub0.str());
+        CVersionedPart second(1101, 1, sub1.str());
+        ASSERT_TRUE(file.WriteSubset(log) && file.WriteSubset(first) && file.WriteSubset(second));
+        ASSERT_TRUE(file.Flush());
+    }
+    auto sample = NewSample("broken.SMP", accessvalue::kRead);
+    CSampleLog& log = Log(*sample);
+    EXPECT_FALSE(log.Load(sample->GetSubsetFile()));
+    const std::vector<CStr> texts = {u"weighed"_s, u"degassed"_s, CStr()};
+    EXPECT_EQ(Texts(log), texts);
+    ASSERT_EQ(log.GetEntries().size(), 3u);
+    EXPECT_TRUE(log.GetEntries()[2].time.IsNull()) << "the broken entry keeps a cleared stamp";
+    const auto rows = log.GetReportRows();
+    ASSERT_EQ(rows.size(), 3u);
+    CTimeStamp weighed(1700000000);
+    EXPECT_EQ(rows[0][0], weighed.GetLocaleDate());
+    EXPECT_EQ(rows[0][1], weighed.GetLocaleTime());
+    EXPECT_FALSE(rows[0][0].IsEmpty());
+    EXPECT_EQ(rows[2], (std::array<CStr, 3>{})) << "the blank line shows no date";
+}
+
+// With secure accounts on (switch 8) the log is titled as the audit trail
+// and every line a sample writes also goes to the program log, named by
+// its file; without them neither.
+TEST_F(SampleLogTest, SecureAccountsTitleTheLogAndCopyEachLineToTheProgramLog)
+{
+    auto sample = NewSample("audit.SMP");
+    for (const bool secure : {true, false}) {
+        SCOPED_TRACE(secure ? "secure accounts" : "plain");
+        if (secure)
+            SetOptionKey(kSecureAccountSwitch);
+        else
+            ClearOptionKey(kSecureAccountSwitch);
+        test::TakeMessages();
+        sample->AddLogEntry(CTimeStamp(1700000000), u"weighed"_s);
+        EXPECT_EQ(CSampleLog::GetReportTitleId(), secure ? 3724 : 3313);
+        int copied = 0;
+        for (const auto& m : test::TakeMessages())
+            copied += m.text.ToUtf8().ends_with(": weighed") && m.text.Find(u"audit.SMP"_s) >= 0 ? 1 : 0;
+        EXPECT_EQ(copied, secure ? 1 : 0);
+    }
+    EXPECT_EQ(Texts(Log(*sample)), (std::vector<CStr>{u"weighed"_s, u"weighed"_s}));
+}
+
+// A holder that only reads the file (a report window) cannot store a line
+// added to its log: the save says so and the stored log stays as it was,
+// rather than reporting a write that never happened.
+TEST_F(SampleLogTest, AReadOnlyHolderCannotStoreItsLogAndSaysSo)
+{
+    auto editing = NewSample("readonly.SMP");
+    editing->AddLogEntry(CTimeStamp(1700000000), u"weighed"_s);
+    ASSERT_TRUE(editing->SaveAs(CFileSpec()));
+    editing.reset();
+    auto reading = NewSample("readonly.SMP", accessvalue::kRead);
+    Log(*reading).AddEntry(CTimeStamp(1700000300), u"comment"_s);
+    EXPECT_FALSE(Log(*reading).Save(reading->GetSubsetFile()));
+    reading.reset();
+    EXPECT_EQ(Texts(Log(*NewSample("readonly.SMP", accessvalue::kRead))), (std::vector<CStr>{u"weighed"_s}));
+}
+
 TEST_F(SampleLogTest, ReportRowsShowTheNewest2000EntriesOldestFirst)
 {
     auto sample = NewSample("rows.SMP");

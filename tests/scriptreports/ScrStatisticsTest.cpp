@@ -340,4 +340,37 @@ TEST(ScrStatistics, TwoVariableSpreadsAndExtremesCarryNoLimits)
         EXPECT_FALSE(CScrRpt2DStat::HasLimits(n)) << n;
 }
 
+// The two-variable item's verdict computes every shown statistic: with the
+// response band holding a single point a shown band slope (no limit on it)
+// cannot be had, so the item is not fully evaluated beside the slope's
+// passed limit; with more points in the band only the limit speaks. A
+// shown statistic alone (nothing under test) gives no verdict at all.
+TEST(ScrStatistics, TwoVariableVerdictWeighsEveryShownStatistic)
+{
+    CScrRpt2DStat item(0);
+    item.Selection().xMode = 2;
+    item.Selection().xVariable = 0;
+    item.Selection().yVariable = 1;
+    SScrStatLimits& l = item.Limits();
+    l.show[12] = 1; // the band's slope, no limit
+    auto records = [](std::uint32_t count) {
+        return scrtest::MakeRecords(
+            2, count, [](std::uint32_t i) { return i * 1000u; },
+            [](std::uint32_t i, std::size_t k) { return k == 0 ? 1.0f + i : 2.0f + i; });
+    };
+    EXPECT_FALSE(item.CheckLimits({0, 1}, *records(3)).HasFlag()) << "nothing under test";
+    l.show[0] = 1;
+    l.upperFailOn[0] = 1;
+    l.upperFail[0] = 1000.0;
+    const struct {
+        std::uint32_t points;
+        std::array<std::uint8_t, 4> flags;
+    } cases[] = {{3, {1, 0, 0, 1}}, {7, {1, 0, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points");
+        const SStyledText verdict = item.CheckLimits({0, 1}, *records(c.points));
+        EXPECT_EQ(verdict.flags, c.flags);
+    }
+}
+
 } // namespace

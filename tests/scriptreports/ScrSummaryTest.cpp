@@ -249,6 +249,16 @@ TEST(ScrSummarySubReport, ResultRowsAndVerdicts)
     CStr value;
     EXPECT_EQ(sub.FormatResult(std::numeric_limits<double>::min(), value), CScrSummarySubRpt::kNotAvailable);
     EXPECT_NE(value.ToUtf8().find(CStr(scrrpttext::kNotAvailable).ToUtf8()), std::string::npos);
+
+    // Decimals past 9 (a damaged or foreign record) print no number rather
+    // than a misleading one; up to 9 they are honoured.
+    CScrSummarySubRpt plain(0, f.variables);
+    for (const auto& [decimals, expected] :
+         {std::pair{std::uint16_t{9}, " = 5.000000000"}, std::pair{std::uint16_t{12}, " = "}}) {
+        plain.decimals = decimals;
+        EXPECT_EQ(plain.FormatResult(5.0, value), CScrSummarySubRpt::kNoLimit);
+        EXPECT_EQ(value.ToUtf8(), ",\n" + CStr(scrrpttext::kSummaryResult).ToUtf8() + expected) << decimals;
+    }
 }
 
 TEST(ScrSummaryRecords, RoundTripDecimalsAndCopies)
@@ -389,6 +399,47 @@ TEST(ScrSummaryReport, GeneratesTitleAndShownResultsAndSurvivesTheReportList)
     const std::size_t countAt = 2 + 2 + probe.str().size() + 2 + 1 + summary.GetTitle().GetStreamSize() + 1;
     damaged[countAt + 3] = static_cast<char>(0x7f);
     EXPECT_EQ(ReadScrReportList(0, damaged).size(), 0u);
+}
+
+// A run whose table is defined but holds no record yet is still evaluated:
+// the printed section has its title and every shown sub-report's table,
+// and each sub-report gives its own verdict, not evaluated, under its own
+// title (rather than one verdict for the whole summary). A table list
+// without any definition still gives the summary's one verdict.
+TEST(ScrSummaryReport, ARunWithoutRecordsIsEvaluatedSubReportBySubReport)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(CStr(u"Continuous"))->channels = {3, 5};
+    CScrRunRecords empty;
+    CScrRptSummary summary(0);
+    auto v = summary.NewVariable();
+    v->name = CStr(u"Mean");
+    v->oneChoice.variable = 3;
+    summary.Variables().push_back(std::move(v));
+    for (const char16_t* title : {u"Mean pressure", u"Raised mean"}) {
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(CStr(title));
+        sub->formula = CStr(u"Mean");
+        sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.0;
+        summary.SubReports().push_back(std::move(sub));
+    }
+    const SStyledTextList verdicts = summary.CheckLimits(tables, empty);
+    ASSERT_EQ(verdicts.verdicts.size(), 2u);
+    EXPECT_EQ(verdicts.verdicts[0].text.ToUtf8(), "Mean pressure");
+    EXPECT_EQ(verdicts.verdicts[1].text.ToUtf8(), "Raised mean");
+    for (const SStyledText& verdict : verdicts.verdicts)
+        EXPECT_EQ(verdict.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1})) << verdict.text.ToUtf8();
+
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(CStr(u"r"));
+    summary.Generate(*report, model, nullptr, tables, empty, nullptr);
+    EXPECT_EQ(report->GetItemList().GetCount(), 3u) << "the title and both sub-reports' tables";
+
+    CScrRecordSetPool undefined;
+    const SStyledTextList none = summary.CheckLimits(undefined, empty);
+    ASSERT_EQ(none.verdicts.size(), 1u);
+    EXPECT_EQ(none.verdicts[0].text, summary.GetTitle());
 }
 
 } // namespace

@@ -156,20 +156,26 @@ TEST_F(ScrLiveViews, ASummarysSubReportShowsItsResultAndFollowsTheRun)
 TEST_F(ScrLiveViews, TheLogViewFollowsEntriesAddedDuringTheRun)
 {
     auto log = std::make_shared<CSampleLog>(nullptr);
-    log->AddEntry(CTimeStamp(1700000000), u"Run started"_s);
     CScrRptLog report;
     auto view = report.CreateView(m_host.get(), m_tables, m_run, log);
     view->ShowItem(0);
     auto* live = dynamic_cast<CScrRptLogView*>(view->GetItemView());
     ASSERT_NE(live, nullptr);
+    bool headings = false;
     auto shownTexts = [&] {
         std::vector<CStr> texts;
+        headings = false;
         for (std::size_t i = 0; i < live->GetReport()->GetItemList().GetCount(); ++i)
             if (auto* t = dynamic_cast<CReportTableData*>(live->GetReport()->GetItemList().GetAt(i)))
-                if (t->GetColumn(2) && t->GetColumn(2)->bound)
+                if (t->GetColumn(2) && t->GetColumn(2)->bound) {
                     texts = t->GetColumn(2)->bound->Texts();
+                    headings = t->GetColumnCount() == 3 && t->GetColumn(0)->heading == CStr(2036);
+                }
         return texts;
     };
+    EXPECT_TRUE(shownTexts().empty()) << "before the first line: no row, not even a blank one";
+    EXPECT_TRUE(headings) << "the headings show";
+    log->AddEntry(CTimeStamp(1700000000), u"Run started"_s);
     EXPECT_EQ(shownTexts(), (std::vector<CStr>{u"Run started"_s}));
     log->AddEntry(CTimeStamp(1700000060), u"Valve 3 opened"_s);
     EXPECT_EQ(shownTexts(), (std::vector<CStr>{u"Run started"_s, u"Valve 3 opened"_s}))

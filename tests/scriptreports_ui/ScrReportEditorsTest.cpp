@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStringList>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,38 @@ TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
     EXPECT_TRUE(editor.RunModal());
     ASSERT_EQ(report.GetItemCount(), 2u);
     EXPECT_EQ(report.GetItem(1)->GetKind(), CScrRptItem::kHistogram);
+}
+
+// The data report editor: Edit and Delete answer for an item only (not for
+// the closing entry), and the table combo lists a table the script no
+// longer defines first, so the report keeps its name until another is chosen.
+TEST_F(ScrReportEditors, EditAndDeleteAnswerForAnItemAndAnUnknownTableIsListedFirst)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(u"Continuous"_s)->channels = {0, 1};
+    tables.AddSet(u"Leak"_s)->channels = {0};
+    CScrRptData report(0);
+    report.SetTableName(u"Gone"_s);
+    report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
+    CScrRptDataEdit editor(nullptr, report, tables);
+    std::vector<std::pair<bool, bool>> buttons;
+    QStringList entries;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        for (const int line : {0, 1}) {
+            w->FindControl(CScrRptDataEdit::kList)->ChooseItem(line);
+            buttons.emplace_back(w->FindControl(CScrRptDataEdit::kEdit)->IsEnabled(),
+                                 w->FindControl(CScrRptDataEdit::kDelete)->IsEnabled());
+        }
+        if (auto* combo = Control<QComboBox>(CScrRptDataEdit::kTable))
+            for (int i = 0; i < combo->count(); ++i)
+                entries << combo->itemText(i);
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_EQ(buttons, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+    EXPECT_EQ(entries, (QStringList{"Gone", "Continuous", "Leak"}));
+    EXPECT_EQ(report.GetTableName(), u"Gone"_s);
 }
 
 // The statistics editors name the table the item reads, from the data

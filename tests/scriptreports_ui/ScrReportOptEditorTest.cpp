@@ -145,6 +145,11 @@ TEST_F(ScrReportOptEditor, ListButtonsKeysAndAppendEditTheSection)
     sub.DeleteReport();
     EXPECT_EQ(StoredTitles(options), "Sample Log,X,Y,Z,A,B");
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_report_list_editor_unit.png"));
+    // Clear answered Yes empties the list (the closing line stays).
+    messages.answers.push_back(kAnswerYes);
+    sub.ClearReports();
+    EXPECT_EQ(options.GetReportCount(), 0);
+    EXPECT_EQ(field.GetItemCount(), 1);
     // Closed while the section it edits still lives (its window would
     // otherwise go in a later test's event loop and reach a dead section).
     editor->DestroyWindow();

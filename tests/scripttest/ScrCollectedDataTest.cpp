@@ -191,4 +191,37 @@ TEST_F(ScrCollectedDataTest, UsedUpBlockIdsDropRecordsAndSaySoOnce)
     EXPECT_EQ(told, 2) << "once to the program log, once to the user";
 }
 
+// A table's live views register themselves: ten at most (an eleventh is
+// not told), and one leaving hands its place to the last one, so the
+// others keep being told in that order.
+TEST_F(ScrCollectedDataTest, ATableTellsTenViewsAtMostAndALeavingOneIsReplacedByTheLast)
+{
+    struct CNamed : CScrCollTableDataNotify {
+        CNamed(std::string& log, char name) : log(log), name(name) {}
+        void OnTableDataChanged() override { log += name; }
+        std::string& log;
+        char name;
+    };
+    CScrDataRoot root(&m_manager, Path("views.SVT"));
+    CScrCollectedData& data = *root.collected;
+    std::string told;
+    std::vector<std::unique_ptr<CNamed>> views;
+    for (char c = 'a'; c <= 'k'; ++c)
+        views.push_back(std::make_unique<CNamed>(told, c));
+    for (const auto& v : views)
+        data.GetTable(2).AddObserver(v.get());
+    ASSERT_EQ(Feed(data, Block(2, 1, false, 0, 1)), Result::Taken);
+    EXPECT_EQ(told, "abcdefghij") << "the eleventh view is not registered";
+    told.clear();
+    data.GetTable(2).RemoveObserver(views[1].get());
+    data.GetTable(2).RemoveObserver(views[10].get());
+    ASSERT_EQ(Feed(data, Block(2, 1, false, 0, 2)), Result::Taken);
+    EXPECT_EQ(told, "ajcdefghi") << "the last view takes the place of the one that left";
+    for (const auto& v : views)
+        data.GetTable(2).RemoveObserver(v.get());
+    told.clear();
+    ASSERT_EQ(Feed(data, Block(2, 1, false, 0, 3)), Result::Taken);
+    EXPECT_EQ(told, "");
+}
+
 } // namespace

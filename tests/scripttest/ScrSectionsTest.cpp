@@ -381,6 +381,65 @@ TEST_F(ScrSectionsTest, ACutCollectedDataBodyFailsAndKeepsTheDefaults)
     EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s) << "the other sections read on";
 }
 
+// The collected data as the second and third layouts stored them (a
+// 64-character description, then a tagged one; neither with run
+// conditions) read with all 128 tables; a layout newer than this program
+// knows is refused and leaves the defaults, the rest of the file opening.
+TEST_F(ScrSectionsTest, OlderCollectedDataLayoutsReadAndANewerOneIsRefused)
+{
+    struct CVersionedPart : test::CPayloadPart {
+        CVersionedPart(Hub* hub, std::uint8_t version, std::string payload = {})
+            : CPayloadPart(hub, 1054, std::move(payload)), version(version)
+        {
+        }
+        std::uint8_t GetVersion() const override { return version; }
+        bool CanReadVersion(std::uint8_t) const override { return true; }
+        std::uint8_t version;
+    };
+    std::string current;
+    {
+        CScrTestRoot root(&m_manager, Path("layouts.SVT"), 0);
+        FillSections(root);
+        ASSERT_TRUE(root.SaveAs(CFileSpec()));
+        CVersionedPart stored(root.GetHub(), 4);
+        ASSERT_TRUE(root.GetSubsetFile()->ReadSubsetDirect(stored));
+        current = stored.m_payload;
+    }
+    std::ostringstream tagged;
+    CStr(u"Run 17"_s).Write(tagged);
+    constexpr std::size_t kWords = 3 * 256;
+    const std::size_t conditions = 4 + 6 * 2;
+    ASSERT_GT(current.size(), kWords + tagged.str().size() + conditions);
+    const std::string withoutConditions = current.substr(0, current.size() - conditions);
+    std::string narrow(64, '\0');
+    narrow.replace(0, 6, "Run 17");
+    const std::string second = current.substr(0, kWords) + narrow +
+                               withoutConditions.substr(kWords + tagged.str().size());
+    const struct {
+        std::uint8_t version;
+        std::string body;
+        bool reads;
+    } cases[] = {{2, second, true}, {3, withoutConditions, true}, {5, current, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored version " << int(c.version));
+        {
+            CScrTestRoot root(&m_manager, Path("layouts.SVT"), 0);
+            CVersionedPart part(root.GetHub(), c.version, c.body);
+            ASSERT_TRUE(root.GetSubsetFile()->WriteSubset(part) && root.GetSubsetFile()->Commit());
+        }
+        CScrTestRoot root(&m_manager, Path("layouts.SVT"), 0);
+        const CScrCollectedData& data = *root.collected;
+        EXPECT_EQ(root.collected->Load(root.GetSubsetFile()), c.reads);
+        EXPECT_EQ(data.GetDescription(), c.reads ? u"Run 17"_s : CStr());
+        EXPECT_EQ(data.GetTable(3).recordCount, c.reads ? 5u : 0u);
+        EXPECT_EQ(data.GetTable(3).blocks.size(), c.reads ? 1u : 0u);
+        EXPECT_EQ(data.GetStartTime().GetTime64(),
+                  c.reads ? CTimeStamp(1700000000).GetTime64() : CScrCollectedData(nullptr).GetStartTime().GetTime64());
+        EXPECT_TRUE(data.GetRunConditions().empty());
+        EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s) << "the other sections read on";
+    }
+}
+
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)
 {
     {

@@ -122,6 +122,9 @@ TEST_F(ScrRunWindowsTest, TheOperatorPromptAnswersOkOrCancelAndClosesQuietlyWhen
         QDialog* prompt = OpenPrompt("Leak test");
         ASSERT_NE(prompt, nullptr);
         EXPECT_FALSE(prompt->isModal()) << "the program goes on while the prompt waits";
+        QWidget* okButton = prompt->findChild<QWidget*>(QString::number(ui::kIdOk));
+        ASSERT_NE(okButton, nullptr);
+        EXPECT_EQ(prompt->focusWidget(), okButton) << "Enter answers the prompt";
         if (c.button == ui::kIdOk) {
             EXPECT_TRUE(prompt->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) +
                                                                    "/scr_operator_prompt.png")));

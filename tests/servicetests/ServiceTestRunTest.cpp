@@ -10,6 +10,7 @@
 #include "foundation/CFormat.h"
 #include "link/WireBytes.h"
 #include "sample/CSampleLog.h"
+#include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrWndStatus.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
@@ -157,6 +158,14 @@ TEST_F(ServiceTestFixture, AServiceTestRunsOnTheSimulatedAnalyzerAndRunsAgain)
         CScrSample back(0, GetDocumentFileManager(), path, accessvalue::kRead, false);
         ASSERT_TRUE(back.IsComplete());
         EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 12u);
+        // The run names where its data came from and when it ran.
+        const CScrCollectedData& data = *back.GetScrCollectedData();
+        EXPECT_EQ(
+            data.GetDescription(),
+            (FormatFromResource(servicetest::kTextDataSource) % config->GetUnitNumber() % config->GetSerial()).Str());
+        EXPECT_TRUE(data.HasRun()) << "the start is stamped when the script starts";
+        EXPECT_FALSE(data.GetEndTime().IsBefore1971()) << "the end is stamped when it finishes";
+        EXPECT_LE(data.GetStartTime().GetTime64(), data.GetEndTime().GetTime64());
         // The unit's script options are the run's conditions, kept in the
         // file for the report items' show-if tests.
         const auto& conditions = back.GetScrCollectedData()->GetRunConditions();

@@ -191,9 +191,19 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         // is off for a control chart.
         bool xEnabled = true, xAutoEnabled = true, yRangeBefore = true, yRangeAfter = false;
         std::string titleBefore, titleAfterChoice;
+        // The order's label (1276) and the x variable's (1277) follow the
+        // calculation: (order, x) enabled for a regression, then a control chart.
+        std::vector<std::pair<bool, bool>> labels;
         OnNextDialog(
             [&](QDialog& dialog) {
+                auto labelsNow = [&dialog] {
+                    return std::pair{dialog.findChild<QWidget*>(QString::number(1276))->isEnabled(),
+                                     dialog.findChild<QWidget*>(QString::number(1277))->isEnabled()};
+                };
+                Control<QRadioButton>(dialog, 1242)->click();
+                labels.push_back(labelsNow());
                 Control<QRadioButton>(dialog, 1243)->click();
+                labels.push_back(labelsNow());
                 xEnabled = Control<QComboBox>(dialog, 1272)->isEnabled();
                 xAutoEnabled = Control<QCheckBox>(dialog, 1346)->isEnabled();
                 // Graph 2's fixed range opens when its automatic scale goes off.
@@ -216,6 +226,7 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         }
         EXPECT_FALSE(xEnabled);
         EXPECT_FALSE(xAutoEnabled);
+        EXPECT_EQ(labels, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
         EXPECT_FALSE(yRangeBefore);
         EXPECT_TRUE(yRangeAfter);
         EXPECT_FALSE(chart.yAxes[1].IsAutomatic());
@@ -304,6 +315,53 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
         EXPECT_EQ(options.GetHeaderText(), u"Lot 42"_s);
         EXPECT_EQ(options.GetHeaderTextShown(), 1);
         EXPECT_EQ(options.GetReportDest().GetFileSpec().GetBaseName(), u"Lots"_s);
+    }
+    SetDocumentHost(nullptr);
+}
+
+// Two charts of equal content are told apart by a number: a chart made
+// equal to another in its editor is numbered at once (its window's title),
+// and Cancel takes the numbers back with the chart.
+TEST_F(SpcWindows, AChartMadeEqualToAnotherIsNumberedAtOnce)
+{
+    test::TempDir dir("porosa-spc-equal");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Equal.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetVarList().AddId(108);
+        options.AddSelectedReport(3001);
+        options.AddSelectedReport(3002);
+        auto& first = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+        auto& second = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3002));
+        first.yIds = {108, 0, 0};
+        second.yIds = {0, 0, 0};
+        options.NumberEqualGraphSets();
+        const std::string plain = first.GetTitle().ToUtf8();
+        for (const int ending : {ui::kIdOk, ui::kIdCancel}) {
+            SCOPED_TRACE(ending == ui::kIdOk ? "OK" : "Cancel");
+            second.yIds = {0, 0, 0};
+            options.NumberEqualGraphSets();
+            std::string titleWhileEqual;
+            OnNextDialog(
+                [&](QDialog& dialog) {
+                    QComboBox* y = Control<QComboBox>(dialog, 1273);
+                    const int bet = y->findText(QString::fromStdString(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()));
+                    ASSERT_GE(bet, 0);
+                    y->setCurrentIndex(bet);
+                    y->activated(bet);
+                    titleWhileEqual = dialog.windowTitle().toStdString();
+                },
+                ending);
+            CSPCGraphSetEditor editor(nullptr, second);
+            EXPECT_EQ(editor.RunModal(), ending == ui::kIdOk);
+            EXPECT_EQ(titleWhileEqual, plain + " 2");
+            EXPECT_EQ(first.GetTitle().ToUtf8(), ending == ui::kIdOk ? plain + " 1" : plain);
+        }
     }
     SetDocumentHost(nullptr);
 }

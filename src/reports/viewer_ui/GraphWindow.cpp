@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QSvgGenerator>
 
+#include <algorithm>
+
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/viewer/GraphAxisView.h"
@@ -348,6 +350,9 @@ void CReportGraphWin::FillContextMenu(QMenu& menu)
     } else {
         QMenu* axes = menu.addMenu(text(CStr(kMenuTextAxisProperties)));
         for (std::size_t n = 0; n < numbered.size(); ++n) {
+            // The depth axis comes last, set apart from the plane's axes.
+            if (numbered[n]->IsDepth() && n > 0)
+                axes->addSeparator();
             const CRSGraphAxisData* axis = numbered[n]->GetAxis();
             add(*axes, kCmdGraphAxisDialog + static_cast<unsigned>(n),
                 axis != nullptr && !axis->title.IsEmpty()
@@ -355,7 +360,11 @@ void CReportGraphWin::FillContextMenu(QMenu& menu)
                     : text((FormatFromResource(kMenuTextAxisNumber) % static_cast<int>(n + 1)).Str()));
         }
     }
-    add(menu, kCmdGraphTitle, text(CStr(kMenuTextTitle)));
+    // A surface graph (one with a depth axis) does not offer its title for
+    // editing.
+    const bool depth = std::any_of(numbered.begin(), numbered.end(),
+                                   [](const CRSGraphAxisView* view) { return view->IsDepth(); });
+    add(menu, kCmdGraphTitle, text(CStr(kMenuTextTitle)))->setEnabled(!depth);
     add(menu, kCmdGraphLegend, text(CStr(kMenuTextLegend)));
     menu.addSeparator();
     add(menu, kCmdGraphCopyPicture, text(CStr(kMenuTextCopy)));

@@ -272,6 +272,7 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     struct SMenuCase {
         const char* name;
         bool withAxes;
+        bool withDepth;
         QStringList lines; // top-level "text command|submenu enabled"
         QStringList axes;  // the axes submenu "text command"
     };
@@ -279,11 +280,21 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     const SMenuCase cases[] = {
         {"axes",
          true,
+         false,
          {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
           u"Curve properties submenu 1"_qs, u"Axis properties submenu 1"_qs, u"Title... 34021 1"_qs,
           u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
          {u"Quantity 34400"_qs, u"Axis 2 34401"_qs}},
+        // A surface graph lists its depth axis apart and greys its title.
+        {"depth",
+         true,
+         true,
+         {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
+          u"Curve properties submenu 1"_qs, u"Axis properties submenu 1"_qs, u"Title... 34021 0"_qs,
+          u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
+         {u"Quantity 34400"_qs, u"Axis 2 34401"_qs, u"-"_qs, u"Layer 34402"_qs}},
         {"none",
+         false,
          false,
          {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
           u"Curve properties submenu 0"_qs, u"No axes to edit 34400 0"_qs, u"Title... 34021 1"_qs,
@@ -293,17 +304,22 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     for (const SMenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::EnsureQtApp();
-        CDataSetColumn x{1}, y{2};
+        CDataSetColumn x{1}, y{2}, z{7};
         for (int i = 0; i <= 10; ++i) {
             x.AppendValue(i * 0.1);
             y.AppendValue(i * 2.0);
+            z.AppendValue(i + 1.0);
         }
         CReportGraphData graph;
         if (c.withAxes) {
             graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr());
             graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Quantity"));
         }
+        if (c.withDepth)
+            graph.AddAxis(4, 7, CStr(u"Layer"));
         graph.AddCurve(CStr(u"first"), &x, 1, &y, 2);
+        if (c.withDepth)
+            graph.GetCurveAt(0)->SetDataColumn(2, &z, 7);
         CReportGraphWin window;
         window.resize(600, 400);
         window.AttachGraph(&graph);
@@ -317,7 +333,9 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
                 lines << QStringLiteral("%1 %2 %3").arg(a->text(), what).arg(a->isEnabled() ? 1 : 0);
                 if (a->menu() != nullptr && a->text() == QStringLiteral("Axis properties"))
                     for (QAction* axis : a->menu()->actions())
-                        axes << QStringLiteral("%1 %2").arg(axis->text()).arg(axis->data().toUInt());
+                        axes << (axis->isSeparator()
+                                     ? QStringLiteral("-")
+                                     : QStringLiteral("%1 %2").arg(axis->text()).arg(axis->data().toUInt()));
             }
             menu.adjustSize();
             menu.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/graph-menu-" + c.name + ".png"));

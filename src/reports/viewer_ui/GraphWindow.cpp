@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSvgGenerator>
@@ -389,6 +390,20 @@ void CReportGraphWin::ShowContextMenu(const QPoint& at)
 
 bool CReportGraphWin::OnCommand(unsigned command)
 {
+    // A change notified while a dialog runs (data arriving for a live
+    // report) would rebuild the views the dialog and this command still
+    // hold: it waits until the command has ended.
+    const QPointer<CReportGraphWin> alive(this);
+    if (holdChanges)
+        holdChanges(true);
+    const bool handled = RunCommand(command);
+    if (alive && holdChanges)
+        holdChanges(false);
+    return handled;
+}
+
+bool CReportGraphWin::RunCommand(unsigned command)
+{
     CReportGraphData* graph = m_painter.GetGraph();
     if (graph == nullptr)
         return false;
@@ -485,6 +500,7 @@ CReportGraphItemWin::CReportGraphItemWin()
     // Clicks, hover and keys belong to the item window (selection, focus).
     m_graph->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_graph->setFocusPolicy(Qt::NoFocus);
+    m_graph->holdChanges = [this](bool hold) { SuspendChanges(hold); };
 }
 
 void CReportGraphItemWin::AttachItem(CReportDataItemBase* item)
@@ -502,6 +518,9 @@ void CReportGraphItemWin::Detach()
 void CReportGraphItemWin::OnItemChanged(std::int32_t kind)
 {
     CReportItemWin::OnItemChanged(kind);
+    // A held change is queued by the base and comes back on release.
+    if (AreChangesHeld())
+        return;
     if (kind == 5 && GetItem())
         m_graph->OnGraphChanged();
 }

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPalette>
 #include <QString>
+#include <QTimer>
+#include <QCoreApplication>
 
 #include <string>
 #include <vector>
@@ -286,4 +288,23 @@ TEST(ReportWindow, AnEnlargedWindowThatHoldsTheWholeReportScrollsBackToItsTop)
     QApplication::processEvents();
     EXPECT_EQ(t.window.ScrollY(), contentTop);
     EXPECT_GE(t.shown->y(), 0) << "the table's top is in sight";
+}
+
+// A table of many thousand rows is copied in one go: no event is served
+// while its text is made, so nothing (a report made again on a unit
+// change) can replace the table under the walk.
+TEST(TableInteraction, ALongTableIsCopiedWithoutServingEvents)
+{
+    ShownTable t;
+    for (std::uint32_t c = 0; c < 4; ++c)
+        for (int i = 6; i < 12000; ++i)
+            t.doc.GetOrAddColumn(c + 1)->AppendValue(i + c * 10.0);
+    t.shown->OnItemChanged(5);
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableCopy));
+    EXPECT_FALSE(served);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("12029.00")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(served);
 }

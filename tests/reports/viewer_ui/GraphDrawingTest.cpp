@@ -655,3 +655,44 @@ TEST(GraphDrawing, ALargeCurveIsDrawnWithoutServingEvents)
     QCoreApplication::processEvents();
     EXPECT_TRUE(served);
 }
+
+// Grid lines are drawn in the axis colour (its label font's colour) across
+// the plot, except where they would fall on the plot's border: the frame
+// stays the frame.
+TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i) {
+        CRSGraphAxisData* axis = graph.GetAxisAt(i);
+        if (axis->position == CRSGraphAxisData::kBottom) {
+            axis->majorGrid = 0;
+            continue;
+        }
+        axis->autoMin = axis->autoMax = 0;
+        axis->minimum = 0.0;
+        axis->maximum = 100.0;
+        axis->majorGrid = 1;
+        axis->scaleFont.useStyle = 0;
+        axis->scaleFont.SetColor(0x00FF00);
+    }
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-grid.png"));
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int width = plot.right - plot.left;
+    // A major value inside the plot: a green line across it.
+    const double inside = y->GetFirstMajorTick() + y->GetMajorStep();
+    ASSERT_LT(inside, 100.0);
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left, y->ValueToPixel(inside), width, 1), Qt::green, 10),
+              width * 9 / 10);
+    // 0 and 100 are on the border: no green there.
+    for (const int row : {y->ValueToPixel(0.0), y->ValueToPixel(100.0)}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CountGraphColour(image, QRect(plot.left, row, width, 1), Qt::green, 10), 0);
+    }
+}

@@ -1,5 +1,6 @@
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 
+#include "reports/viewer_ui/CModalDlgManager.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVComboBoxField.h"
@@ -122,11 +123,11 @@ void CRSGraphAxisDlg::Apply(CRSGraphAxisData& axis) const
     axis.gridColor = static_cast<std::int32_t>(MakeReportColor(m_labelFont.red, m_labelFont.green, m_labelFont.blue));
 }
 
-bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, QWidget* parent)
+bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, CModalDlgManager* manager)
 {
-    (void)parent;
     CRSGraphAxisDlg dialog(nullptr, axis, view);
-    if (!dialog.RunModal())
+    const CModalDlgManager::CScope shown(manager, dialog);
+    if (!dialog.RunModal() || shown.IsWindowGone())
         return false;
     dialog.Apply(axis);
     return true;

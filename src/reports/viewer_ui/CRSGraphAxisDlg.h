@@ -15,7 +15,6 @@
 class CKVComboBoxField;
 class CRSGraphAxisData;
 class CRSGraphAxisView;
-class QWidget;
 
 class CRSGraphAxisDlg : public CKVFormDialog {
 public:
@@ -46,4 +45,8 @@ private:
 };
 
 // Runs the dialog for the axis; true when the axis was changed.
-bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, QWidget* parent);
+class CModalDlgManager;
+
+// Runs the dialog on behalf of the manager's window (null: none); true
+// when it ended with OK and the settings were written back.
+bool RunGraphAxisDialog(CRSGraphAxisData& axis, CRSGraphAxisView* view, CModalDlgManager* manager);

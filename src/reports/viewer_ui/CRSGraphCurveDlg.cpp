@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "reports/viewer_ui/CModalDlgManager.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVComboBoxField.h"
@@ -176,11 +177,11 @@ bool CRSGraphCurveDlg::CanAccept()
     return true;
 }
 
-bool RunGraphCurveDialog(CRSGraphCurveData& curve, QWidget* parent)
+bool RunGraphCurveDialog(CRSGraphCurveData& curve, CModalDlgManager* manager)
 {
-    (void)parent;
     CRSGraphCurveDlg dialog(nullptr, curve);
-    if (!dialog.RunModal())
+    const CModalDlgManager::CScope shown(manager, dialog);
+    if (!dialog.RunModal() || shown.IsWindowGone())
         return false;
     dialog.Apply(curve);
     return true;

@@ -14,7 +14,6 @@
 class CKVComboBoxField;
 class CKVField;
 class CRSGraphCurveData;
-class QWidget;
 
 class CRSGraphCurveDlg : public CKVFormDialog {
 public:
@@ -56,4 +55,8 @@ private:
     CKVField* m_widthField = nullptr;
 };
 
-bool RunGraphCurveDialog(CRSGraphCurveData& curve, QWidget* parent);
+class CModalDlgManager;
+
+// Runs the dialog on behalf of the manager's window (null: none); true
+// when it ended with OK and the settings were written back.
+bool RunGraphCurveDialog(CRSGraphCurveData& curve, CModalDlgManager* manager);

@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/CModalDlgManager.h"
 #include "reports/viewer_ui/CRptFontDialog.h"
 
 #include "forms/CKVButtonField.h"
@@ -47,11 +48,11 @@ void CRSGraphLegendDlg::Apply(CReportGraphData& graph) const
     graph.LegendFont() = m_font;
 }
 
-bool RunGraphLegendDialog(CReportGraphData& graph, QWidget* parent)
+bool RunGraphLegendDialog(CReportGraphData& graph, CModalDlgManager* manager)
 {
-    (void)parent;
     CRSGraphLegendDlg dialog(nullptr, graph);
-    if (!dialog.RunModal())
+    const CModalDlgManager::CScope shown(manager, dialog);
+    if (!dialog.RunModal() || shown.IsWindowGone())
         return false;
     dialog.Apply(graph);
     return true;

@@ -9,7 +9,6 @@
 #include "reports/framework/ReportBasics.h"
 
 class CReportGraphData;
-class QWidget;
 
 class CRSGraphLegendDlg : public CKVFormDialog {
 public:
@@ -28,4 +27,8 @@ private:
     CReportFont m_font;
 };
 
-bool RunGraphLegendDialog(CReportGraphData& graph, QWidget* parent);
+class CModalDlgManager;
+
+// Runs the dialog on behalf of the manager's window (null: none); true
+// when it ended with OK and the settings were written back.
+bool RunGraphLegendDialog(CReportGraphData& graph, CModalDlgManager* manager);

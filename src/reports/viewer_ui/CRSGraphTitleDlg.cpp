@@ -1,5 +1,6 @@
 #include "reports/viewer_ui/CRSGraphTitleDlg.h"
 
+#include "reports/viewer_ui/CModalDlgManager.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVEditField.h"
 #include "platform/ui/DialogTemplate.h"
@@ -43,11 +44,11 @@ void CRSGraphTitleDlg::Apply(CReportGraphData& graph) const
     }
 }
 
-bool RunGraphTitleDialog(CReportGraphData& graph, QWidget* parent)
+bool RunGraphTitleDialog(CReportGraphData& graph, CModalDlgManager* manager)
 {
-    (void)parent;
     CRSGraphTitleDlg dialog(nullptr, graph);
-    if (!dialog.RunModal())
+    const CModalDlgManager::CScope shown(manager, dialog);
+    if (!dialog.RunModal() || shown.IsWindowGone())
         return false;
     dialog.Apply(graph);
     return true;

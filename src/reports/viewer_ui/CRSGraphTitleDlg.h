@@ -8,7 +8,6 @@
 #include "reports/framework/ReportBasics.h"
 
 class CReportGraphData;
-class QWidget;
 
 class CRSGraphTitleDlg : public CKVFormDialog {
 public:
@@ -26,4 +25,8 @@ private:
     CReportFont m_font;
 };
 
-bool RunGraphTitleDialog(CReportGraphData& graph, QWidget* parent);
+class CModalDlgManager;
+
+// Runs the dialog on behalf of the manager's window (null: none); true
+// when it ended with OK and the settings were written back.
+bool RunGraphTitleDialog(CReportGraphData& graph, CModalDlgManager* manager);

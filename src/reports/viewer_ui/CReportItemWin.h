@@ -91,6 +91,7 @@ public:
     void ApplyItemChange(std::int32_t kind);
     // Holds change notifications (each kind queued once) until released.
     void SuspendChanges(bool hold);
+    bool AreChangesHeld() const { return m_changes.IsHeld(); }
     virtual void InvalidateItem() { update(); }
     virtual void OnItemRectChanged() { PlaceWindow(true, true); }
     virtual void OnItemMoved() { PlaceWindow(true, false); }

@@ -214,7 +214,18 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
             // (x is where the columns start, which a table without shown
             // columns puts in the item's middle).
             const int itemWidth = GetItemRect().Width() * m_layout.resolutionX / 100;
-            rview::DrawWrappedText(painter, font, QRect(x - m_layout.leftMargin, y, itemWidth, 1000),
+            int top = y; // on a page: below the title and headings of the item's place
+            if (opaque) {
+                // On the screen, in the window's own coordinates: at the top
+                // without a title, else from the middle of the room below
+                // it; a line taller than that room starts right below the
+                // title, so none of it falls outside the item.
+                const bool title = (table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0;
+                const int titleHeight = title ? m_layout.titleHeight : 0;
+                const int room = GetItemRect().Height() * m_layout.resolutionY / 100 - titleHeight;
+                top = titleHeight == 0 ? 0 : (m_layout.noRowsHeight > room ? titleHeight : room / 2);
+            }
+            rview::DrawWrappedText(painter, font, QRect(x - m_layout.leftMargin, top, itemWidth, 1000),
                                    CStr(FindResourceText(kTextNoRows)), Qt::AlignHCenter);
             return;
         }

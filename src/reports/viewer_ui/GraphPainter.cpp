@@ -55,6 +55,8 @@ QBrush GraphFillBrush(std::int32_t hatch, const QColor& colour)
 
 QRect GraphQRect(const SPixelRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
+} // namespace
+
 // The symbol shapes in units of half the width of "A" (y grows downwards).
 void DrawGraphSymbol(QPainter& p, int symbol, int x, int y, int unit)
 {
@@ -109,6 +111,8 @@ void DrawGraphSymbol(QPainter& p, int symbol, int x, int y, int unit)
     }
     }
 }
+
+namespace {
 
 // A text put down at a baseline point, told to the drawn-text listener.
 void DrawTextAt(QPainter& p, int x, int baseline, const QString& text)

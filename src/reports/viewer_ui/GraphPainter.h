@@ -54,6 +54,11 @@ struct SGraphCurveView {
     int markingSymbol = 0;
 };
 
+// Draws graph symbol 0 to 9 (above 9: the plus's vertices as a polygon)
+// centred at (x, y), unit pixels to half its width, with the painter's pen
+// and brush.
+void DrawGraphSymbol(QPainter& p, int symbol, int x, int y, int unit);
+
 // The symbol numbers (0 to 9) in use by other curve views: a symbol curve
 // uses its symbol, a marked line curve its marking symbol. The free index
 // is the smallest unused one (9 for a curve whose symbol is 9; 0 when all

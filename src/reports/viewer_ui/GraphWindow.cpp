@@ -8,9 +8,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSvgGenerator>
+
+#include <algorithm>
 
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportGraphData.h"
@@ -348,6 +351,9 @@ void CReportGraphWin::FillContextMenu(QMenu& menu)
     } else {
         QMenu* axes = menu.addMenu(text(CStr(kMenuTextAxisProperties)));
         for (std::size_t n = 0; n < numbered.size(); ++n) {
+            // The depth axis comes last, set apart from the plane's axes.
+            if (numbered[n]->IsDepth() && n > 0)
+                axes->addSeparator();
             const CRSGraphAxisData* axis = numbered[n]->GetAxis();
             add(*axes, kCmdGraphAxisDialog + static_cast<unsigned>(n),
                 axis != nullptr && !axis->title.IsEmpty()
@@ -355,7 +361,11 @@ void CReportGraphWin::FillContextMenu(QMenu& menu)
                     : text((FormatFromResource(kMenuTextAxisNumber) % static_cast<int>(n + 1)).Str()));
         }
     }
-    add(menu, kCmdGraphTitle, text(CStr(kMenuTextTitle)));
+    // A surface graph (one with a depth axis) does not offer its title for
+    // editing.
+    const bool depth = std::any_of(numbered.begin(), numbered.end(),
+                                   [](const CRSGraphAxisView* view) { return view->IsDepth(); });
+    add(menu, kCmdGraphTitle, text(CStr(kMenuTextTitle)))->setEnabled(!depth);
     add(menu, kCmdGraphLegend, text(CStr(kMenuTextLegend)));
     menu.addSeparator();
     add(menu, kCmdGraphCopyPicture, text(CStr(kMenuTextCopy)));
@@ -379,6 +389,20 @@ void CReportGraphWin::ShowContextMenu(const QPoint& at)
 }
 
 bool CReportGraphWin::OnCommand(unsigned command)
+{
+    // A change notified while a dialog runs (data arriving for a live
+    // report) would rebuild the views the dialog and this command still
+    // hold: it waits until the command has ended.
+    const QPointer<CReportGraphWin> alive(this);
+    if (holdChanges)
+        holdChanges(true);
+    const bool handled = RunCommand(command);
+    if (alive && holdChanges)
+        holdChanges(false);
+    return handled;
+}
+
+bool CReportGraphWin::RunCommand(unsigned command)
 {
     CReportGraphData* graph = m_painter.GetGraph();
     if (graph == nullptr)
@@ -476,6 +500,7 @@ CReportGraphItemWin::CReportGraphItemWin()
     // Clicks, hover and keys belong to the item window (selection, focus).
     m_graph->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_graph->setFocusPolicy(Qt::NoFocus);
+    m_graph->holdChanges = [this](bool hold) { SuspendChanges(hold); };
 }
 
 void CReportGraphItemWin::AttachItem(CReportDataItemBase* item)
@@ -493,6 +518,9 @@ void CReportGraphItemWin::Detach()
 void CReportGraphItemWin::OnItemChanged(std::int32_t kind)
 {
     CReportItemWin::OnItemChanged(kind);
+    // A held change is queued by the base and comes back on release.
+    if (AreChangesHeld())
+        return;
     if (kind == 5 && GetItem())
         m_graph->OnGraphChanged();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reports/viewer/GraphCopy.h"
+#include "reports/viewer_ui/CModalDlgManager.h"
 #include "reports/viewer_ui/CReportItemWin.h"
 #include "reports/viewer_ui/GraphPainter.h"
 
@@ -22,7 +23,7 @@ class CRSGraphAxisData;
 class CRSGraphAxisView;
 class CRSGraphCurveData;
 
-class CReportGraphWin : public QWidget {
+class CReportGraphWin : public QWidget, public CModalDlgManager {
     Q_OBJECT
 public:
     explicit CReportGraphWin(QWidget* parent = nullptr);
@@ -75,8 +76,11 @@ public:
     void ShowContextMenu(const QPoint& at);
     void FillContextMenu(QMenu& menu);
     // Runs a graph command (34019..34024, curve and axis commands); false
-    // for another.
+    // for another. The item's change notifications are held while it runs
+    // (holdChanges) and replayed after; a command whose dialog outlived
+    // the window returns without touching it.
     bool OnCommand(unsigned command);
+    std::function<void(bool)> holdChanges;
     // The axes in the menu's numbering (34400 + n).
     std::vector<CRSGraphAxisView*> GetNumberedAxes() const;
 
@@ -99,6 +103,7 @@ private:
     std::vector<std::pair<SAxisReadout, SDeviceFont>> MakeReadouts(int k, const IDeviceMetrics& device) const;
     // Views rebuilt from the axis records, laid out again, repainted.
     void Rebuild();
+    bool RunCommand(unsigned command);
 
     CGraphPainter m_painter;
     QSize m_laidOutSize;

@@ -1,10 +1,15 @@
 #include "reports/viewer_ui/PdfOutput.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -177,9 +182,19 @@ bool CPdfLibrary::Save(const std::string& path)
     return true;
 }
 
+std::pair<int, int> PdfScreenPixelsPerInch()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return {std::max(1, qRound(screen->logicalDotsPerInchX())),
+                    std::max(1, qRound(screen->logicalDotsPerInchY()))};
+    return {96, 96};
+}
+
 bool ExportOutputRunToPdf(CReportOutputRun& run, const std::string& path, std::unique_ptr<IPdfBackend> backend)
 {
-    CPdfLibrary library(backend ? std::move(backend) : MakeQtPdfBackend());
+    const auto [ppiX, ppiY] = PdfScreenPixelsPerInch();
+    CPdfLibrary library(backend ? std::move(backend) : MakeQtPdfBackend(), ppiX, ppiY);
     if (library.IsUsable()) {
         const CPdfLibrary& lib = library;
         // Pages are laid out on a measuring device of the canvas's

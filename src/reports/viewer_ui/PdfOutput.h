@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The report records name a member "slots", which Qt defines as a
@@ -81,6 +82,11 @@ private:
     int m_height = 0;
     double m_resolution = 96.0;
 };
+
+// The resolution of the PDF canvas: the screen's logical pixels per inch
+// across and down, 96 by 96 where there is no screen (a job without a
+// window system).
+std::pair<int, int> PdfScreenPixelsPerInch();
 
 // Writes the named reports (empty: nothing is written, nothing shown) of
 // the document as one PDF: every page of every report, the header on each

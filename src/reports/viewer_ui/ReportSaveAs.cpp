@@ -1,7 +1,9 @@
 #include "reports/viewer_ui/ReportSaveAs.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QWidget>
 
 #include <memory>
 
@@ -24,6 +26,29 @@ constexpr int kSaveAsTextRetry = 1405;
 constexpr int kSaveAsTextNotWritten = 3069;
 // The directory kind of saved report documents ("*.REP").
 constexpr std::int32_t kReportFilesFolderKind = 10;
+
+// The owner's window takes no input while a file is written (the write
+// runs on the interface thread): disabled for the guard's life. A message
+// the writer shows meanwhile is a window of its own and stays usable.
+class COwnerWindowBlocked {
+public:
+    explicit COwnerWindowBlocked(WindowHandle owner)
+        : m_window(owner != nullptr && owner->window()->isEnabled() ? owner->window() : nullptr)
+    {
+        if (m_window)
+            m_window->setEnabled(false);
+    }
+    ~COwnerWindowBlocked()
+    {
+        if (m_window)
+            m_window->setEnabled(true);
+    }
+    COwnerWindowBlocked(const COwnerWindowBlocked&) = delete;
+    COwnerWindowBlocked& operator=(const COwnerWindowBlocked&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 } // namespace
 
@@ -51,6 +76,7 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
         for (std::size_t i = 0; i < model.GetReportCount(); ++i)
             if (const CReportTypeData* r = model.GetReportAt(i))
                 names.push_back(r->GetName());
+        const COwnerWindowBlocked blocked(owner);
         CReportBusyCursor busy;
         return ExportReportsToPdf(model, names, full.ToUtf8());
     }
@@ -58,6 +84,7 @@ bool SaveReportsAsFile(CReportModel& model, const CFileSpec& path, WindowHandle 
     CStr notice;
     bool saved = false;
     {
+        const COwnerWindowBlocked blocked(owner);
         CReportBusyCursor busy;
         saved = SaveDocumentAs(model, full, &error, &notice);
     }

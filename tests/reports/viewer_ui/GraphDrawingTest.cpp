@@ -19,6 +19,10 @@
 #include <vector>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
+#include <QCoreApplication>
+
+#include <cmath>
 
 namespace {
 
@@ -538,5 +542,157 @@ TEST(GraphDrawing, ASideAxisTitleStandsClearOfEveryTickLabelDrawn)
             if (range.low == 0.0 && range.high > 0.01 && size.width() == 740)
                 image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-bet-transform-y-title.png"));
         }
+    }
+}
+
+// A thick line is drawn only inside the plot, however far its points lie
+// beyond a fixed axis end, and a break leaves a gap between its runs.
+TEST(GraphDrawing, AThickLineStaysInsideThePlotAndGapsAtABreak)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    graph.GetCurveAt(1)->visible = false;
+    CRSGraphCurveData* curve = graph.GetCurveAt(0);
+    curve->drawType = 1;
+    curve->switchB = 0;
+    curve->styleValue = 5;
+    curve->breaks = {2};
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i)
+        if (CRSGraphAxisData* axis = graph.GetAxisAt(i); axis->position == CRSGraphAxisData::kLeft) {
+            axis->autoMin = axis->autoMax = 0;
+            axis->minimum = 0.0;
+            axis->maximum = 60.0;
+        }
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-thick-line.png"));
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int top = std::min(plot.top, plot.bottom);
+    const int bottom = std::max(plot.top, plot.bottom);
+    // Inside: the line is there; above and right of the plot: nothing red.
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left, top, plot.right - plot.left, bottom - top), Qt::red, 60), 100);
+    EXPECT_EQ(CountGraphColour(image, QRect(0, 0, image.width(), top), Qt::red, 60), 0);
+    EXPECT_EQ(CountGraphColour(image, QRect(plot.right + 1, 0, image.width(), image.height()), Qt::red, 60), 0);
+    // Between the third point and the fourth (the break) the line is
+    // interrupted.
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const QPoint mid((x->ValueToPixel(0.10) + x->ValueToPixel(0.15)) / 2,
+                     (y->ValueToPixel(100.0 * 2 / 6.0) + y->ValueToPixel(100.0 * 3 / 7.0)) / 2);
+    EXPECT_EQ(CountGraphColour(image, QRect(mid - QPoint(1, 1), QSize(3, 3)), Qt::red, 60), 0);
+}
+
+// Each symbol's shape, probed at its centre, the middles of its four
+// sides, four points halfway to its corners and just inside one corner
+// (unit 10 pixels, filled brush): 1 ink, 0 background, ? on an edge.
+TEST(GraphDrawing, SymbolsHaveTheirShapes)
+{
+    test::EnsureQtApp();
+    const QPoint probes[] = {{0, 0}, {0, -7}, {0, 7}, {-7, 0}, {7, 0}, {-4, -4}, {4, -4}, {-4, 4}, {4, 4}, {-9, -9}};
+    const struct {
+        int symbol;
+        const char* ink;
+    } cases[] = {
+        {0, "1111100000"},  // plus
+        {1, "1111111110"},  // circle
+        {2, "1000011111"},  // cross, its diagonal reaching the corner
+        {3, "1110000110"},  // triangle up
+        {4, "1110011001"},  // triangle down, its wide top at the corner
+        {5, "1111111111"},  // square
+        {6, "1111111110"},  // diamond
+        {7, "?1100?????"},  // hourglass
+        {8, "?0011?????"},  // bow tie
+        {9, "0000000000"},  // none
+        {12, "1111100000"}, // beyond 9: the plus's vertices as a polygon
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::black);
+            DrawGraphSymbol(p, c.symbol, 32, 32, 10);
+        }
+        for (std::size_t i = 0; i < std::size(probes); ++i) {
+            if (c.ink[i] == '?')
+                continue;
+            const QPoint at = QPoint(32, 32) + probes[i];
+            EXPECT_EQ(qGray(image.pixel(at)) < 128, c.ink[i] == '1') << "probe " << i;
+        }
+    }
+}
+
+// A graph of many thousand points is drawn in one go: no event is served
+// while it is drawn, so nothing (a report made again, a second paint) can
+// replace or redraw the curves under the drawing.
+TEST(GraphDrawing, ALargeCurveIsDrawnWithoutServingEvents)
+{
+    test::EnsureQtApp();
+    CDataSetColumn x{1}, y{2};
+    for (int i = 0; i < 12000; ++i) {
+        x.AppendValue(i * 0.001);
+        y.AppendValue(std::sqrt(i * 1.0));
+    }
+    CReportGraphData graph;
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"x"));
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"y"));
+    CRSGraphCurveData* curve = graph.AddCurve(CStr(u"long"), &x, 1, &y, 2);
+    curve->drawType = 3;   // line and symbols
+    curve->markerMode = 1; // smoothed
+    CReportGraphWin window;
+    window.resize(600, 400);
+    window.AttachGraph(&graph);
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    const QImage image = window.RenderImage();
+    EXPECT_FALSE(served);
+    EXPECT_FALSE(image.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(served);
+}
+
+// Grid lines are drawn in the axis colour (its label font's colour) across
+// the plot, except where they would fall on the plot's border: the frame
+// stays the frame.
+TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i) {
+        CRSGraphAxisData* axis = graph.GetAxisAt(i);
+        if (axis->position == CRSGraphAxisData::kBottom) {
+            axis->majorGrid = 0;
+            continue;
+        }
+        axis->autoMin = axis->autoMax = 0;
+        axis->minimum = 0.0;
+        axis->maximum = 100.0;
+        axis->majorGrid = 1;
+        axis->scaleFont.useStyle = 0;
+        axis->scaleFont.SetColor(0x00FF00);
+    }
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-grid.png"));
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int width = plot.right - plot.left;
+    // A major value inside the plot: a green line across it.
+    const double inside = y->GetFirstMajorTick() + y->GetMajorStep();
+    ASSERT_LT(inside, 100.0);
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left, y->ValueToPixel(inside), width, 1), Qt::green, 10),
+              width * 9 / 10);
+    // 0 and 100 are on the border: no green there.
+    for (const int row : {y->ValueToPixel(0.0), y->ValueToPixel(100.0)}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CountGraphColour(image, QRect(plot.left, row, width, 1), Qt::green, 10), 0);
     }
 }

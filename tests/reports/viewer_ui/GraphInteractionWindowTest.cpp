@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,11 +14,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
@@ -272,6 +276,7 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     struct SMenuCase {
         const char* name;
         bool withAxes;
+        bool withDepth;
         QStringList lines; // top-level "text command|submenu enabled"
         QStringList axes;  // the axes submenu "text command"
     };
@@ -279,11 +284,21 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     const SMenuCase cases[] = {
         {"axes",
          true,
+         false,
          {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
           u"Curve properties submenu 1"_qs, u"Axis properties submenu 1"_qs, u"Title... 34021 1"_qs,
           u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
          {u"Quantity 34400"_qs, u"Axis 2 34401"_qs}},
+        // A surface graph lists its depth axis apart and greys its title.
+        {"depth",
+         true,
+         true,
+         {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
+          u"Curve properties submenu 1"_qs, u"Axis properties submenu 1"_qs, u"Title... 34021 0"_qs,
+          u"Legend... 34022 1"_qs, u"Copy 34023 1"_qs, u"Copy as text 34024 1"_qs},
+         {u"Quantity 34400"_qs, u"Axis 2 34401"_qs, u"-"_qs, u"Layer 34402"_qs}},
         {"none",
+         false,
          false,
          {u"Autoscale 34019 1"_qs, u"Default scale 34020 1"_qs, u"Show curves submenu 1"_qs,
           u"Curve properties submenu 0"_qs, u"No axes to edit 34400 0"_qs, u"Title... 34021 1"_qs,
@@ -293,17 +308,22 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
     for (const SMenuCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::EnsureQtApp();
-        CDataSetColumn x{1}, y{2};
+        CDataSetColumn x{1}, y{2}, z{7};
         for (int i = 0; i <= 10; ++i) {
             x.AppendValue(i * 0.1);
             y.AppendValue(i * 2.0);
+            z.AppendValue(i + 1.0);
         }
         CReportGraphData graph;
         if (c.withAxes) {
             graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr());
             graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Quantity"));
         }
+        if (c.withDepth)
+            graph.AddAxis(4, 7, CStr(u"Layer"));
         graph.AddCurve(CStr(u"first"), &x, 1, &y, 2);
+        if (c.withDepth)
+            graph.GetCurveAt(0)->SetDataColumn(2, &z, 7);
         CReportGraphWin window;
         window.resize(600, 400);
         window.AttachGraph(&graph);
@@ -317,7 +337,9 @@ TEST(GraphWindowInteraction, ContextMenuListsTheAxesOrSaysThereAreNone)
                 lines << QStringLiteral("%1 %2 %3").arg(a->text(), what).arg(a->isEnabled() ? 1 : 0);
                 if (a->menu() != nullptr && a->text() == QStringLiteral("Axis properties"))
                     for (QAction* axis : a->menu()->actions())
-                        axes << QStringLiteral("%1 %2").arg(axis->text()).arg(axis->data().toUInt());
+                        axes << (axis->isSeparator()
+                                     ? QStringLiteral("-")
+                                     : QStringLiteral("%1 %2").arg(axis->text()).arg(axis->data().toUInt()));
             }
             menu.adjustSize();
             menu.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/graph-menu-" + c.name + ".png"));
@@ -457,4 +479,80 @@ TEST(GraphDialogs, CurveDialogPicture)
     EXPECT_TRUE(lines->GetWnd()->FindControl(1540)->IsEnabled());
     EXPECT_TRUE(lines->GetWnd()->FindControl(1543)->IsEnabled());
     lines->DestroyWindow();
+}
+
+namespace {
+
+double ShownXMaximum(const CReportGraphWin& window)
+{
+    for (const CRSGraphAxisView* view : window.GetNumberedAxes())
+        if (view->IsHorizontal())
+            return view->GetDataMaximum();
+    return -1.0;
+}
+
+} // namespace
+
+// Data arriving while a graph's dialog runs (a live report's columns
+// growing) must not rebuild the views the dialog and its command hold: the
+// change waits for the command's end and is applied then.
+TEST(GraphWindowInteraction, AChangeWhileADialogRunsWaitsForTheCommandToEnd)
+{
+    ShownGraph g;
+    CReportGraphItemWin item;
+    item.resize(600, 400);
+    item.AttachItem(&g.graph);
+    CReportGraphWin& window = *item.GetGraphWindow();
+    ASSERT_DOUBLE_EQ(ShownXMaximum(window), 1.0);
+    double duringDialog = 0.0;
+    window.editAxis = [&](CRSGraphAxisData&, CRSGraphAxisView*) {
+        g.x.AppendValue(5.0);
+        g.y.AppendValue(30.0);
+        item.OnItemChanged(5); // what the data link tells the item
+        duringDialog = ShownXMaximum(window);
+        return false; // cancelled: the command itself rebuilds nothing
+    };
+    EXPECT_TRUE(window.OnCommand(kCmdGraphAxisDialog + 1));
+    EXPECT_DOUBLE_EQ(duringDialog, 1.0) << "views rebuilt under the dialog";
+    EXPECT_DOUBLE_EQ(ShownXMaximum(window), 5.0) << "the held change is applied after the command";
+}
+
+// A report made again while one of its graph's dialogs is open destroys the
+// graph window and its record: the dialog ends at once and writes nothing
+// back, and the command returns without touching the window.
+TEST(GraphWindowInteraction, ADialogWhoseWindowIsDestroyedEndsAndWritesNothing)
+{
+    test::EnsureQtApp();
+    CDataSetColumn x{1}, y{2};
+    for (int i = 0; i <= 10; ++i) {
+        x.AppendValue(i * 0.1);
+        y.AppendValue(i * 2.0);
+    }
+    auto graph = std::make_unique<CReportGraphData>();
+    graph->SetTitle(CStr(u"Isotherm"));
+    graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"Relative pressure"));
+    graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Quantity"));
+    graph->AddCurve(CStr(u"first"), &x, 1, &y, 2);
+    auto* item = new CReportGraphItemWin;
+    item->resize(600, 400);
+    item->AttachItem(graph.get());
+    CReportGraphWin* window = item->GetGraphWindow();
+    bool dialogShown = false;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        dialogShown = window->IsDialogShown();
+        delete item;
+        graph.reset();
+        // A dialog still open would now be accepted by the user.
+        QTimer::singleShot(0, [&leftOpen] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                leftOpen = true;
+                dialog->accept();
+            }
+        });
+    });
+    EXPECT_TRUE(window->OnCommand(kCmdGraphTitle));
+    ui::ProcessEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(leftOpen);
 }

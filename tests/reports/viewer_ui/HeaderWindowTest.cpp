@@ -158,3 +158,44 @@ TEST(HeaderWindow, ShiftF9OpensTheMenuOfASelectableHeaderOnly)
     QCoreApplication::sendEvent(f.header, &press);
     EXPECT_TRUE(shown.empty());
 }
+
+TEST(HeaderWindow, ItsChildrenStayInFrontOfItAfterEveryLayout)
+{
+    SHeaderWinFixture f;
+    ASSERT_NE(f.header, nullptr);
+    CReportHeaderData* data = f.header->GetHeader();
+    // Whatever brought the header forward, the next layout (here a resize,
+    // which rebuilds nothing) puts it back beneath the sub-items it frames,
+    // so they are seen and clicked.
+    f.header->raise();
+    f.header->OnItemResized();
+    for (const CReportDataItemBase* sub : {static_cast<const CReportDataItemBase*>(data->GetTitleItem()),
+                                           static_cast<const CReportDataItemBase*>(data->GetTitleTable())}) {
+        QWidget* child = f.Child(sub);
+        ASSERT_NE(child, nullptr);
+        ASSERT_FALSE(child->isHidden());
+        QWidget* hit = child->parentWidget()->childAt(child->geometry().center());
+        EXPECT_TRUE(hit == child || child->isAncestorOf(hit)) << sub->GetName().ToUtf8();
+    }
+}
+
+TEST(HeaderWindow, TheFontButtonEditsTheTitleFontTheDialogGivesBack)
+{
+    test::EnsureQtApp();
+    SHeaderDialogValues start;
+    start.font.size = 13;
+    auto* dialog = new CRSHeaderDialog(nullptr, start);
+    int asked = 0;
+    dialog->editFont = [&asked](CReportFont& font) {
+        ++asked;
+        EXPECT_EQ(font.size, 13);
+        font.size = 20;
+        return true;
+    };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    dialog->GetWnd()->FindControl(CRSHeaderDialog::kFont)->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialog->GetValues().font.size, 20);
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
+}

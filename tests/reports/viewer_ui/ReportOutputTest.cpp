@@ -20,6 +20,11 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +39,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -599,4 +606,93 @@ TEST(ReportOutput, CancellingEitherPrintDialogPrintsNothingAndTheNextPrintRuns)
     printer.setResolution(100);
     printer.setOutputFileName(QString::fromStdString(dir.File("after.pdf")));
     EXPECT_EQ(command.Print(doc.model, {}, printer), 3);
+}
+
+namespace {
+
+// A writer that notes the canvas it is asked for and takes every page.
+class CCanvasNotingPdfBackend : public IPdfBackend {
+public:
+    CCanvasNotingPdfBackend(int& width, int& height, double& resolution)
+        : m_width(width), m_height(height), m_resolution(resolution)
+    {
+    }
+    bool Begin(int width, int height, double resolution) override
+    {
+        m_width = width;
+        m_height = height;
+        m_resolution = resolution;
+        m_image = QImage(width, height, QImage::Format_RGB32);
+        return true;
+    }
+    QPainter* GetCanvas() override
+    {
+        if (!m_painter.isActive())
+            m_painter.begin(&m_image);
+        return &m_painter;
+    }
+    bool AddFirstPage() override { return true; }
+    bool AddPage() override { return true; }
+    bool Finish(std::string& bytes) override
+    {
+        m_painter.end();
+        bytes = "%PDF-1.4\n";
+        return true;
+    }
+    int LastErrorCode() const override { return 0; }
+
+private:
+    int& m_width;
+    int& m_height;
+    double& m_resolution;
+    QImage m_image;
+    QPainter m_painter;
+};
+
+constexpr const char* kScreenChildVariable = "POROSA_PDF_SCREEN_PPI";
+
+} // namespace
+
+// The PDF canvas is an A4 page at the screen's resolution: 793 x 1123 at 96
+// pixels per inch; on a screen of 120 (run in a child process whose
+// offscreen screen says so) 992 x 1404.
+TEST(ReportOutput, PdfCanvasIsAnA4PageAtTheScreensResolution)
+{
+    test::EnsureQtApp();
+    const QByteArray childPpi = qgetenv(kScreenChildVariable);
+    const int ppi = childPpi.isEmpty() ? 96 : childPpi.toInt();
+    ASSERT_EQ(PdfScreenPixelsPerInch(), std::make_pair(ppi, ppi)) << "the screen of this run";
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"Isotherm", 1);
+    test::TempDir dir;
+    int width = 0, height = 0;
+    double resolution = 0.0;
+    ASSERT_TRUE(ExportReportsToPdf(doc.model, {u"Isotherm"_s}, dir.File("canvas.pdf"),
+                                   std::make_unique<CCanvasNotingPdfBackend>(width, height, resolution)));
+    EXPECT_EQ(width, static_cast<int>(ppi * 8.27));
+    EXPECT_EQ(height, static_cast<int>(ppi * 11.7));
+    EXPECT_DOUBLE_EQ(resolution, ppi);
+    if (!childPpi.isEmpty())
+        return;
+    // The same test on a screen of 120 pixels per inch.
+    const std::string config = dir.File("screen.json");
+    {
+        QFile file(QString::fromStdString(config));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 800,)"
+                   R"( "logicalDpi": 120, "logicalBaseDpi": 120, "dpr": 1}]})");
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + QString::fromStdString(config));
+    env.insert(QString::fromLatin1(kScreenChildVariable), QStringLiteral("120"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ReportOutput.PdfCanvasIsAnA4PageAtTheScreensResolution")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }

@@ -298,3 +298,35 @@ TEST(TextWindow, CtrlFRestylesTheWordAtTheCaretAndShiftF9OpensTheMenu)
     EXPECT_TRUE(shown.empty());
     win.DetachItem();
 }
+
+// A rich text keeps the formatting it was stored with when the item's font
+// changes (the font is applied to the whole of a plain text only), so a
+// report's formatted note is not flattened by a style change.
+TEST(TextWindow, ARichTextKeepsItsFormattingWhenTheItemFontChanges)
+{
+    test::EnsureQtApp();
+    CReportTypeData report(u"R");
+    CReportTextData* item = report.AddText();
+    item->SetRichText(u"{\\rtf1 {\\b one} two}");
+    CReportTextWin win;
+    win.SetScreenResolution(96, 96);
+    win.AttachItem(item);
+    win.OnItemChanged(0);
+    CReportFont font = item->GetFont();
+    font.useStyle = 0;
+    font.size = 30;
+    font.style = 0;
+    item->SetFont(font);
+    win.OnItemChanged(0);
+    QTextDocument* doc = win.GetControl()->document();
+    EXPECT_EQ(RtfFormatAt(*doc, 0).fontWeight(), QFont::Bold) << "\"one\" stays bold";
+    EXPECT_NE(RtfFormatAt(*doc, 4).fontWeight(), QFont::Bold);
+    // A plain text takes the item's font throughout.
+    item->SetText(u"plain words");
+    win.OnItemChanged(0);
+    item->SetFont(CReportFont::Styled(5)); // a bold style
+    win.OnItemChanged(0);
+    EXPECT_EQ(RtfFormatAt(*doc, 0).fontWeight(), QFont::Bold);
+    EXPECT_EQ(RtfFormatAt(*doc, 7).fontWeight(), QFont::Bold);
+    win.DetachItem();
+}

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include <QWidget>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -409,4 +410,30 @@ TEST(SaveAs, TheDialogOpensOnTheProposedTypeAndABareNameTakesTheChosenType)
     EXPECT_TRUE(choose(filterShown, asked).IsEmpty());
     EXPECT_TRUE(asked) << "no question before replacing results.XLS";
     EXPECT_EQ(test::ReadFileBytes(dir.File("results.XLS")), "kept");
+}
+
+// The owner's window takes no input while the file is written, whatever
+// its type, and is enabled again when the write has ended.
+TEST(SaveAs, TheOwnerWindowIsDisabledWhileTheFileIsWritten)
+{
+    test::EnsureQtApp();
+    SSaveAsDocument d;
+    test::TempDir dir;
+    QWidget owner;
+    owner.show();
+    SetOutputItemDrawerFactory(nullptr);
+    int drawn = 0, disabled = 0;
+    SetDefaultOutputItemDrawer([&](QPainter&, const IDeviceMetrics&, CReportDataItemBase&, const SPagePlacement&) {
+        ++drawn;
+        disabled += owner.isEnabled() ? 0 : 1;
+        return false;
+    });
+    EXPECT_TRUE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("owned.pdf"))), &owner));
+    SetDefaultOutputItemDrawer(nullptr);
+    ASSERT_GT(drawn, 0);
+    EXPECT_EQ(disabled, drawn);
+    EXPECT_TRUE(owner.isEnabled());
+    // A document file: the window is enabled again afterwards too.
+    EXPECT_TRUE(SaveReportsAsFile(d.doc.model, CFileSpec(CStr::FromUtf8(dir.File("owned.txt"))), &owner));
+    EXPECT_TRUE(owner.isEnabled());
 }

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPalette>
 #include <QString>
+#include <QTimer>
+#include <QCoreApplication>
 
 #include <string>
 #include <vector>
@@ -286,4 +288,78 @@ TEST(ReportWindow, AnEnlargedWindowThatHoldsTheWholeReportScrollsBackToItsTop)
     QApplication::processEvents();
     EXPECT_EQ(t.window.ScrollY(), contentTop);
     EXPECT_GE(t.shown->y(), 0) << "the table's top is in sight";
+}
+
+// A table of many thousand rows is copied in one go: no event is served
+// while its text is made, so nothing (a report made again on a unit
+// change) can replace the table under the walk.
+TEST(TableInteraction, ALongTableIsCopiedWithoutServingEvents)
+{
+    ShownTable t;
+    for (std::uint32_t c = 0; c < 4; ++c)
+        for (int i = 6; i < 12000; ++i)
+            t.doc.GetOrAddColumn(c + 1)->AppendValue(i + c * 10.0);
+    t.shown->OnItemChanged(5);
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableCopy));
+    EXPECT_FALSE(served);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("12029.00")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(served);
+}
+
+// A table whose columns hold no value says so: on the screen the line
+// starts at the item's top without a title, else halfway down the room
+// below the title; it stays inside the item.
+TEST(TableInteraction, ATableWithoutRowsSaysSoBelowItsTitle)
+{
+    QtBeforeWidgets qt;
+    for (const bool withTitle : {true, false}) {
+        SCOPED_TRACE(withTitle);
+        CReportModel doc;
+        CReportTypeData* report = doc.AddReportTypeData(u"Pores");
+        CReportTableData* table = report->AddTable();
+        for (std::uint32_t c = 0; c < 3; ++c)
+            table->InsertColumn(-1,
+                                CStr(c == 0   ? u"Pore Diameter (Å)"
+                                     : c == 1 ? u"Pore Volume"
+                                              : u"Area"),
+                                doc.GetOrAddColumn(c + 1));
+        table->SetTitle(u"Pore table");
+        table->ShowTitle(withTitle);
+        table->ShowColumnHeadings(true);
+        table->SetRect({75, 0, 775, 199}, false);
+        CReportTypeWin window{CReportTypeWin::kBody};
+        window.resize(900, 400);
+        window.SetReport(report);
+        window.show();
+        CReportTableWin* shown = nullptr;
+        for (std::size_t i = 0; i < window.GetItemWindowCount(); ++i)
+            if (auto* t = dynamic_cast<CReportTableWin*>(window.GetItemWindow(i)))
+                shown = t;
+        ASSERT_NE(shown, nullptr);
+        std::vector<SDrawnText> drawn;
+        SetDrawnTextProbe([&drawn](const SDrawnText& text) { drawn.push_back(text); });
+        const QPixmap picture = shown->grab();
+        SetDrawnTextProbe({});
+        picture.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/table-without-rows-" +
+                                            (withTitle ? "titled" : "untitled") + ".png"));
+        const SDrawnText* line = nullptr;
+        int titleBottom = -1;
+        for (const SDrawnText& d : drawn) {
+            if (d.text.contains(QStringLiteral("holds no rows")))
+                line = &d;
+            else if (d.text.contains(QStringLiteral("Pore table")))
+                titleBottom = std::max(titleBottom, d.drawn.bottom());
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(titleBottom >= 0, withTitle);
+        const STableLayout& layout = shown->GetLayout();
+        const int itemHeight = shown->GetItemRect().Height() * layout.resolutionY / 100;
+        // (the drawn rectangles are in the window, inside its edge)
+        EXPECT_EQ(line->box.top() - shown->EdgeSize(), withTitle ? (itemHeight - layout.titleHeight) / 2 : 0);
+        EXPECT_GT(line->drawn.top(), titleBottom);
+        EXPECT_LE(line->drawn.bottom(), shown->height()) << "inside the item";
+    }
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ ui::SSize CInstLogView::NeededSize() const
     if (const ui::IControl* pattern = w->FindControl(kPattern); pattern && pattern->IsEnabled())
         width += 8 * m.charWidth;
     width += kLogMargin;
-    const int height = 4 * kLogMargin + m.boxHeight + 4 * m.line + m.buttonHeight;
+    const int height = 5 * kLogMargin + m.boxHeight + 4 * m.line + m.buttonHeight;
     // The view's window cannot be made smaller than its form allows.
     const ui::SSize least = w->GetMinimumSize();
     return ui::SSize{std::max(width, least.cx), std::max(height, least.cy)};
@@ -222,9 +223,10 @@ void CInstLogView::Layout(int width, int height)
     const SLogLayoutMetrics m = LogLayoutMetrics();
     const int charWidth = m.charWidth;
     const int margin = kLogMargin;
-    // The check boxes in a row at the top, spread over the width.
+    // The check boxes in a row at the top, spread over the width, with
+    // room above them as in the unit's other windows.
     int x = margin;
-    const int top = margin;
+    const int top = 2 * margin;
     const int boxHeight = m.boxHeight;
     for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c) {
         ui::IControl* box = w->FindControl(kFirstCheck + c);
@@ -321,6 +323,9 @@ void CInstLogView::Refill()
     if (m_refilling || !m_list || !log)
         return;
     m_refilling = true;
+    // Up to a thousand rows read from the log file: the user sees the wait
+    // and not a list that grows row by row.
+    ui::CWaitCursor wait;
     m_list->ResetContent();
     NInstLogView::SSelection selection;
     selection.checked = m_settings.checked;
@@ -381,6 +386,7 @@ void CInstLogView::ReportLog(std::int64_t start)
     const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
     if (!log)
         return;
+    ui::CWaitCursor wait;
     const NInstLog::SFilter& filter = m_filter;
     const NLogReports::SLogLists lists =
         NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);

@@ -5,6 +5,8 @@
 #include "instlog_ui/CInstLogView.h"
 #include "platform/ui/ControlOptions.h"
 #include "instlog_ui/CReportLogDlg.h"
+#include "instlog_ui/LogCommands.h"
+#include "reports/framework/ReportDispatch.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
@@ -17,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,8 @@ public:
     }
     NInstLog::IteratorPtr CreateIterator(std::size_t maxCount, const NInstLog::SFilter& filter) const override
     {
+        const QCursor* cursor = QApplication::overrideCursor();
+        readUnderWaitCursor.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
         std::vector<NInstLog::SEntry> out;
         for (auto it = entries.rbegin(); it != entries.rend() && out.size() < maxCount; ++it)
             if (NInstLog::Accepts(it->GetCategory(), it->stamp, filter))
@@ -81,6 +87,8 @@ public:
     }
     std::size_t ObserverCount() const { return m_observers.size(); }
     std::vector<NInstLog::SEntry> entries;
+    // For each read: whether the user saw the wait cursor meanwhile.
+    mutable std::vector<bool> readUnderWaitCursor;
 
 private:
     std::vector<NInstLog::EventDescPtr> m_descs;
@@ -252,6 +260,38 @@ void AcceptDialog(QDate date, QDate* shown)
             field->setDate(date);
         modal->findChild<QPushButton*>(QString::number(ui::kIdOk))->click();
     });
+}
+
+// Reading the log for the list and for a report, and building the file
+// list, happen under the wait cursor, which is gone afterwards; the check
+// boxes stand clear of the window's top edge.
+TEST_F(InstLogWindow, ListAndReportsAreReadUnderTheWaitCursor)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    view.OnFormSize(0, 900, 500);
+    EXPECT_EQ(Control(view, 100)->GetRect().left, 10);
+    EXPECT_EQ(Control(view, 100)->GetRect().top, 20);
+    EXPECT_GE(Control(view, 109)->GetRect().top, Control(view, 100)->GetRect().bottom);
+    ASSERT_FALSE(log.readUnderWaitCursor.empty());
+    EXPECT_TRUE(log.readUnderWaitCursor.back()) << "the refill";
+    log.readUnderWaitCursor.clear();
+    view.ReportLog(0);
+    EXPECT_EQ(log.readUnderWaitCursor, std::vector<bool>{true}) << "the log report";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    std::vector<bool> listed;
+    SetReportViewerFactory([&listed]() -> std::unique_ptr<IReportViewer> {
+        const QCursor* cursor = QApplication::overrideCursor();
+        listed.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return std::make_unique<CStandInReportViewer>();
+    });
+    CReportDest screen;
+    screen.SetDestination(kDestScreen);
+    RunFileListCommand({CFileSpec(CStr::FromUtf8(m_dir.File("a.SMP")))}, screen);
+    SetReportViewerFactory({});
+    EXPECT_EQ(listed, std::vector<bool>{true}) << "the file list";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)

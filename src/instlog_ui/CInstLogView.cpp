@@ -7,6 +7,8 @@
 #include "forms/CKVListBoxField.h"
 #include "forms/CKVViewFrame.h"
 #include "foundation/CFormat.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "instlog/LogReports.h"
@@ -14,6 +16,7 @@
 #include "instlog_ui/LogCommands.h"
 #include "instrument/CInstConfigBase.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Files.h"
 #include "platform/ui/ControlOptions.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
@@ -381,6 +384,23 @@ void CInstLogView::OnReportButton()
         ReportLog(dialog.GetTime());
 }
 
+namespace {
+
+// The report belongs to the file group of the file its settings live in:
+// the group name that file carries, as for any data file.
+CStr StoredGroupName(const CFileSpec& path)
+{
+    if (path.IsEmpty() || !os::FileExists(path.GetFullPath().ToUtf8()))
+        return CStr();
+    const CSubsetFile file(nullptr, path, SHubKey(), CFileManager::kOpenReadOnly);
+    if (!file.IsLoaded())
+        return CStr();
+    const CStr group = file.GetAttribute(0);
+    return group.IsEmpty() ? file.GetAttribute(8) : group;
+}
+
+} // namespace
+
 void CInstLogView::ReportLog(std::int64_t start)
 {
     const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
@@ -391,8 +411,8 @@ void CInstLogView::ReportLog(std::int64_t start)
     const NLogReports::SLogLists lists =
         NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);
     const CFileSpec source(CStr::FromUtf8(m_settings.GetPath()));
-    NLogReports::BuildLogListReport(lists, source, m_settings.destination, CStr(), GetReportProgramName(),
-                                    m_config ? m_config->GetSerial() : CStr(),
+    NLogReports::BuildLogListReport(lists, source, m_settings.destination, StoredGroupName(source),
+                                    GetReportProgramName(), m_config ? m_config->GetSerial() : CStr(),
                                     m_config ? m_config->GetUnitNumber() : 0, m_wide);
 }
 

@@ -1,6 +1,9 @@
 // The instrument log window on a log in memory: the check boxes and the
 // pattern choose the rows, new entries come in at the top, comments go to
 // the log; and the log report dialog's date.
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "forms/CKVViewFrame.h"
 #include "instlog_ui/CInstLogView.h"
 #include "platform/ui/ControlOptions.h"
@@ -11,6 +14,7 @@
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -292,6 +296,48 @@ TEST_F(InstLogWindow, ListAndReportsAreReadUnderTheWaitCursor)
     SetReportViewerFactory({});
     EXPECT_EQ(listed, std::vector<bool>{true}) << "the file list";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The log report is filed in the file group named by the unit's settings
+// file; a file naming no group gives group 0.
+TEST_F(InstLogWindow, TheLogReportTakesTheGroupOfTheUnitsSettingsFile)
+{
+    CFileSubsystem files(u"5130"_s);
+    SetFileSubsystem(&files);
+    files.GetFileManager()->SetFileGroups({SFileGroupEntry(0, u"5135", 3), SFileGroupEntry(0, u"5130", 2)});
+    os::GetSettingsFile().WriteString("Unit 3", "Serial", "A303");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    auto config = std::make_shared<CInstConfig5130>(3);
+    std::vector<std::int32_t> groups;
+    struct CGroupViewer : CStandInReportViewer {
+        std::vector<std::int32_t>* groups = nullptr;
+        bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+        {
+            groups->push_back(fileGroup);
+            return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+        }
+    };
+    SetReportViewerFactory([&groups]() -> std::unique_ptr<IReportViewer> {
+        auto viewer = std::make_unique<CGroupViewer>();
+        viewer->groups = &groups;
+        return viewer;
+    });
+    for (const char16_t* stored : {u"", u"5130"}) {
+        CInstLogView view(nullptr, logPtr, config, builtIn, false);
+        view.OnInitialUpdate();
+        {
+            constexpr int kOpenForWriting = 2;
+            CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(),
+                             kOpenForWriting);
+            ASSERT_TRUE(file.IsLoaded());
+            file.SetAttribute(0, CStr(stored));
+            ASSERT_TRUE(file.Commit());
+        }
+        view.ReportLog(0);
+    }
+    SetReportViewerFactory({});
+    SetFileSubsystem(nullptr);
+    EXPECT_EQ(groups, (std::vector<std::int32_t>{0, 2}));
 }
 
 TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)

@@ -293,8 +293,15 @@ TEST_F(InstLogWindow, ListAndReportsAreReadUnderTheWaitCursor)
     CReportDest screen;
     screen.SetDestination(kDestScreen);
     RunFileListCommand({CFileSpec(CStr::FromUtf8(m_dir.File("a.SMP")))}, screen);
-    SetReportViewerFactory({});
     EXPECT_EQ(listed, std::vector<bool>{true}) << "the file list";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The audit trail: its date is asked without the wait cursor, the
+    // program log is read under it.
+    QDate shown;
+    AcceptDialog(QDate(2020, 1, 1), &shown);
+    EXPECT_TRUE(RunAuditTrailCommand(nullptr));
+    SetReportViewerFactory({});
+    EXPECT_EQ(listed, (std::vector<bool>{true, true})) << "the audit trail";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -67,7 +67,13 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
     panes.bottom = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.lastPoint ? g_views.lastPoint(*this, frame) : nullptr;
     };
-    panes.bottomHeight = 4;
+    // The last-point strip holds its caption line and a line for each port
+    // the window analyses: one for a port window, every port for the other
+    // kinds, so no port's line is cut off.
+    const auto model = system.GetModelConfig();
+    const int rows = AnalysisWindowDesc(slot).kind == 0 ? 1 : (model ? static_cast<int>(model->GetNumPorts()) : 6);
+    panes.bottomHeight = rows + 1;
+    panes.bottomExtra = 10;
     panes.header = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.header ? g_views.header(*this, frame) : nullptr;
     };

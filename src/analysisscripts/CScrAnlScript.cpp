@@ -356,9 +356,9 @@ std::vector<std::uint16_t> CScrAnlScript::GetInsertableKinds(std::size_t positio
         if (prototype && prototype->CanInsertAt(m_steps, position))
             offered.emplace_back(prototype->GetKindName(), kind);
     }
-    // The program's text order: UTF-16 code units, whatever the locale.
+    // Listed in the user's collation, case mattering, as every list of names.
     std::stable_sort(offered.begin(), offered.end(),
-                     [](const auto& a, const auto& b) { return a.first.Str() < b.first.Str(); });
+                     [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
     std::vector<std::uint16_t> kinds;
     for (const auto& o : offered)
         kinds.push_back(o.second);

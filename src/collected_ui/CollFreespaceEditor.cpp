@@ -214,6 +214,10 @@ void CGasCollFreespaceEditor::ApplyMeasuredText()
 {
     const CGasCollFreespace& fs = *m_fs;
     const CStr analysis = fs.measuredAnalysisValid ? fs.measuredAnalysis.GetDisplayText() : CStr(kCollFsNoValue);
+    // The measured values read as live only while a measured kind is chosen
+    // and both were measured; the classic form has no preset button.
+    const bool measuredChosen = m_type == FreeSpaceMeasured || (!IsClassic() && m_type == FreeSpaceMeasuredPreset);
+    EnableField(115, m_bothValid && measuredChosen);
     if (IsClassic()) {
         CollFsText(*this, 115, analysis);
         return;
@@ -221,8 +225,7 @@ void CGasCollFreespaceEditor::ApplyMeasuredText()
     CollFsText(*this, 115, FormatFromResource(8186) % analysis);
     const CStr ambient = fs.measuredAmbientValid ? fs.measuredAmbient.GetDisplayText() : CStr(kCollFsNoValue);
     CollFsText(*this, 116, FormatFromResource(8185) % ambient);
-    EnableField(115, m_bothValid);
-    EnableField(116, m_bothValid);
+    EnableField(116, m_bothValid && measuredChosen);
 }
 
 void CGasCollFreespaceEditor::ApplyCompressibilityText()

@@ -22,7 +22,8 @@ int CInstrumentSystemFrame::GetHeaderHeight() const
 
 int CInstrumentSystemFrame::GetButtonBarHeight() const
 {
-    return m_buttonView ? ui::GetDialogLineHeight() + 8 + 12 : 0;
+    // Two dialog lines: the buttons (one line plus their border) centred in it.
+    return m_buttonView ? 2 * ui::GetDialogLineHeight() : 0;
 }
 
 int CInstrumentSystemFrame::GetDrawViewHeight() const

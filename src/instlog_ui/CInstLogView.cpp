@@ -7,6 +7,8 @@
 #include "forms/CKVListBoxField.h"
 #include "forms/CKVViewFrame.h"
 #include "foundation/CFormat.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CSubsetFile.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "instlog/LogReports.h"
@@ -14,10 +16,12 @@
 #include "instlog_ui/LogCommands.h"
 #include "instrument/CInstConfigBase.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Files.h"
 #include "platform/ui/ControlOptions.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -191,7 +195,7 @@ ui::SSize CInstLogView::NeededSize() const
     if (const ui::IControl* pattern = w->FindControl(kPattern); pattern && pattern->IsEnabled())
         width += 8 * m.charWidth;
     width += kLogMargin;
-    const int height = 4 * kLogMargin + m.boxHeight + 4 * m.line + m.buttonHeight;
+    const int height = 5 * kLogMargin + m.boxHeight + 4 * m.line + m.buttonHeight;
     // The view's window cannot be made smaller than its form allows.
     const ui::SSize least = w->GetMinimumSize();
     return ui::SSize{std::max(width, least.cx), std::max(height, least.cy)};
@@ -222,9 +226,10 @@ void CInstLogView::Layout(int width, int height)
     const SLogLayoutMetrics m = LogLayoutMetrics();
     const int charWidth = m.charWidth;
     const int margin = kLogMargin;
-    // The check boxes in a row at the top, spread over the width.
+    // The check boxes in a row at the top, spread over the width, with
+    // room above them as in the unit's other windows.
     int x = margin;
-    const int top = margin;
+    const int top = 2 * margin;
     const int boxHeight = m.boxHeight;
     for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c) {
         ui::IControl* box = w->FindControl(kFirstCheck + c);
@@ -321,6 +326,9 @@ void CInstLogView::Refill()
     if (m_refilling || !m_list || !log)
         return;
     m_refilling = true;
+    // Up to a thousand rows read from the log file: the user sees the wait
+    // and not a list that grows row by row.
+    ui::CWaitCursor wait;
     m_list->ResetContent();
     NInstLogView::SSelection selection;
     selection.checked = m_settings.checked;
@@ -376,17 +384,35 @@ void CInstLogView::OnReportButton()
         ReportLog(dialog.GetTime());
 }
 
+namespace {
+
+// The report belongs to the file group of the file its settings live in:
+// the group name that file carries, as for any data file.
+CStr StoredGroupName(const CFileSpec& path)
+{
+    if (path.IsEmpty() || !os::FileExists(path.GetFullPath().ToUtf8()))
+        return CStr();
+    const CSubsetFile file(nullptr, path, SHubKey(), CFileManager::kOpenReadOnly);
+    if (!file.IsLoaded())
+        return CStr();
+    const CStr group = file.GetAttribute(0);
+    return group.IsEmpty() ? file.GetAttribute(8) : group;
+}
+
+} // namespace
+
 void CInstLogView::ReportLog(std::int64_t start)
 {
     const std::shared_ptr<NInstLog::CInstLogBase> log = m_log.lock();
     if (!log)
         return;
+    ui::CWaitCursor wait;
     const NInstLog::SFilter& filter = m_filter;
     const NLogReports::SLogLists lists =
         NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);
     const CFileSpec source(CStr::FromUtf8(m_settings.GetPath()));
-    NLogReports::BuildLogListReport(lists, source, m_settings.destination, CStr(), GetReportProgramName(),
-                                    m_config ? m_config->GetSerial() : CStr(),
+    NLogReports::BuildLogListReport(lists, source, m_settings.destination, StoredGroupName(source),
+                                    GetReportProgramName(), m_config ? m_config->GetSerial() : CStr(),
                                     m_config ? m_config->GetUnitNumber() : 0, m_wide);
 }
 

@@ -9,6 +9,7 @@
 #include "instlog/LogReports.h"
 #include "instlog_ui/CReportLogDlg.h"
 #include "platform/os/DataRoot.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <optional>
 
@@ -48,12 +49,15 @@ bool RunAuditTrailCommand(ui::IWindow* parent)
     CReportLogDlg dialog(parent, CReportLogDlg::kTemplate, destination, nullptr, NLogReports::kTextAuditTrail);
     if (!dialog.RunModal())
         return false;
+    // The program log is read whole: a long one takes a moment.
+    ui::CWaitCursor wait;
     NLogReports::BuildAuditTrailReport(destination, dialog.GetTime(), GetReportProgramName());
     return true;
 }
 
 void RunFileListCommand(const std::vector<CFileSpec>& paths, const CReportDest& destination)
 {
+    ui::CWaitCursor wait;
     NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, destination, KnownFileStatus(),
                                      GetReportProgramName());
 }

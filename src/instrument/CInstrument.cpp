@@ -1,5 +1,6 @@
 #include "instrument/CInstrument.h"
 
+#include "instrument/CDiagData5130.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "link/CCommManual.h"
@@ -14,6 +15,9 @@ CInstrument::CInstrument(CCommDataLink& link, std::shared_ptr<CInstConfig5130> c
     m_analysisScript = std::make_unique<CScrCommTransport>(link, 4);
     if (m_config && m_config->HasDegasPorts())
         m_degasScript = std::make_unique<CScrCommTransport>(link, 5);
+    // Made with the channels so that its counts and readings cover the whole
+    // session, not only the time since someone first looked at them.
+    m_diagData = std::make_shared<CDiagData5130>(*this);
     m_lost = [](int unit, bool retry) { StopUnit(unit, retry); };
     m_timer.SetHandler(this);
     m_timer.Start(kHeartbeatMs);
@@ -25,6 +29,8 @@ CInstrument::CInstrument(CCommDataLink& link, std::shared_ptr<CInstConfig5130> c
 CInstrument::~CInstrument()
 {
     m_timer.Stop();
+    // It listens to the operation channel, which goes next.
+    m_diagData.reset();
     CManualSnk::Detach();
     CCommOperationNotify::Detach();
     SetChannel(nullptr);

@@ -42,7 +42,7 @@ public:
     std::uint32_t GetMissCount() const { return m_misses; }
     bool IsHeartbeatRunning() const { return m_timer.IsActive(); }
     std::uint32_t GetRunningMs() const { return m_running.Elapsed(); }
-    // The unit's diagnostic records (none until the program makes them).
+    // The unit's diagnostic records, made with the instrument.
     std::shared_ptr<CDiagData5130> GetDiagData() const { return m_diagData; }
     void SetDiagData(std::shared_ptr<CDiagData5130> data) { m_diagData = std::move(data); }
     // Replaces the lost-instrument call (by default StopUnit with retry).

@@ -118,6 +118,30 @@ TEST(AnalysisControllers, TheCommandsOfferTheRightWindowAndRefuseWhatTheUnitCann
     }
 }
 
+// The window's last-point strip has room for its caption and one line per
+// port it analyses: one for a port window, every port of the unit for the
+// other kinds.
+TEST(AnalysisControllers, TheLastPointStripHoldsALineForEachPortAnalysed)
+{
+    os::GetSettingsFile().WriteString("Unit 3", "Serial", "DEM003");
+    struct SCase {
+        int slot;
+        int ports;
+        int lines;
+    };
+    SetOptionKey(16); // the unit's own port count counts
+    for (const SCase& k : {SCase{0, 6, 2}, SCase{5, 6, 2}, SCase{6, 6, 7}, SCase{8, 6, 7}, SCase{7, 3, 4}}) {
+        SCOPED_TRACE(testing::Message() << "slot " << k.slot << " ports " << k.ports);
+        auto config = std::make_shared<CInstConfig5130>(3);
+        config->SetNumPorts(k.ports);
+        CInstrumentSystem5130 system(nullptr, nullptr, config);
+        CAnalysisController controller(system, k.slot);
+        EXPECT_EQ(controller.GetPanes().bottomHeight, k.lines);
+        EXPECT_EQ(controller.GetPanes().bottomExtra, 10);
+    }
+    ClearOptionKey(16);
+}
+
 // Opening an analysis window on a unit whose calibration is incomplete
 // warns that its results may be inaccurate; a simulated unit, a calibrated
 // one and a window reopened at start say nothing.

@@ -190,6 +190,20 @@ TEST_F(AnalysisFixture, AllPortsMessagesStandInTwoColumnsUnderTheGraph)
     }
     EXPECT_EQ(painter.texts[3].rect.top, painter.texts[0].rect.top) << "port 4 beside port 1";
     EXPECT_GT(painter.texts[3].rect.left, painter.texts[0].rect.left);
+
+    // Each port's series keeps its own colour and symbol, lines with
+    // symbols, so six ports' isotherms stay apart (red | green << 8 | blue << 16).
+    const std::int32_t colours[6] = {0x0000FF, 0x00E100, 0xE10000, 0x9E9E00, 0x9E009E, 0x009E9E};
+    ASSERT_NE(graph.GetGraph(), nullptr);
+    ASSERT_EQ(graph.GetGraph()->GetCurveCount(), 6u);
+    for (std::size_t p = 0; p < 6; ++p) {
+        const CRSGraphCurveData* curve = graph.GetGraph()->GetCurveAt(p);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->lineColor, colours[p]) << p;
+        EXPECT_EQ(curve->symbolColor, colours[p]) << p;
+        EXPECT_EQ(curve->symbol, p) << p;
+        EXPECT_EQ(curve->drawType, 3) << p;
+    }
     wizard.OnButton3();
 }
 

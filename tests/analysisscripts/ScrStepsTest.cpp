@@ -12,12 +12,15 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,13 @@ TEST_F(ScrSteps, DegasVariantAndRecordingBlocksLimitWhatIsOffered)
     for (std::size_t i = 1; i < kinds.size(); ++i)
         EXPECT_LT(GetStepPrototype(0, kinds[i - 1])->GetKindName().Str(),
                   GetStepPrototype(0, kinds[i])->GetKindName().Str());
+
+    // The chooser lists the kinds in the user's collation: one that puts
+    // the names backwards lists them backwards.
+    SetUserCollation([](std::u16string_view a, std::u16string_view b, bool) { return -a.compare(b); });
+    const auto collated = script.GetInsertableKinds(0);
+    SetUserCollation({});
+    EXPECT_EQ(collated, std::vector<std::uint16_t>(kinds.rbegin(), kinds.rend()));
 }
 
 TEST_F(ScrSteps, WaitStepCompilesAndReadsOlderVersions)

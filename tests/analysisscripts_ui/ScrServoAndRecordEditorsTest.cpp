@@ -4,10 +4,12 @@
 // recording start in a script restoring its channels and its data block.
 
 #include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlCommentStep.h"
 #include "analysisscripts/CScrAnlScript.h"
 #include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts_ui/CScrAnlBlockStepEditors.h"
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
+#include "analysisscripts_ui/CWaitStepEditor.h"
 #include "analysisscripts_ui/CalibrationDisplayRows.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -185,6 +188,104 @@ TEST_F(ScrServoAndRecordEditors, StoreRecordingChannels33And34ExcludeEachOther)
     ASSERT_FALSE(messages.boxes.empty());
     EXPECT_EQ(messages.boxes.back().text, CStr(30097));
     EXPECT_TRUE(set.GetCount() == 0) << "a cancelled new step is not registered";
+
+    // A name already recording other channels is refused and the dialog
+    // stays open; the registered block keeps its channels.
+    CScrAnlStoreRecording first;
+    first.Data.RecordName = u"Block A"_s;
+    first.Data.Record[2] = 1;
+    first.AttachRecord(set);
+    CScrAnlStoreRecording second;
+    second.Data.RecordName = u"Block A"_s;
+    CScrAnlStoreRecordingEdit other(nullptr, second, set, true, true);
+    EXPECT_FALSE(RunWith(other, [&](ui::IWindow& w) {
+        w.FindControl(CScrAnlStoreRecordingEdit::kFirstChannel + 5)->Click();
+    })) << "other channels under the same name: OK refused";
+    ASSERT_FALSE(messages.boxes.empty());
+    EXPECT_EQ(messages.boxes.back().text, CStr(30098));
+    ASSERT_EQ(set.GetCount(), 1);
+    EXPECT_EQ(set.GetAt(0)->channels, std::vector<std::uint16_t>{2});
+    first.DetachRecord(set);
+}
+
+// Each repeat kind opens its own fields and closes the others'; the kind
+// clicked last is the one kept.
+TEST_F(ScrServoAndRecordEditors, RepeatKindsEnableTheirOwnFields)
+{
+    using E = CScrAnlRepeatStartEditor;
+    CScrAnlRepeatStart step;
+    step.RepeatKind = 0;
+    std::vector<std::vector<bool>> seen;
+    E editor(nullptr, step, true);
+    EXPECT_TRUE(RunWith(editor, [&](ui::IWindow& w) {
+        for (unsigned kind : {0u, 1u, 2u}) {
+            w.FindControl(E::kKindFirst + kind)->Click();
+            std::vector<bool> row;
+            for (unsigned id : {unsigned{E::kCount}, E::kPressureSourceFirst + 15u, unsigned{E::kPressureSlope},
+                                unsigned{E::kPressureValue}, E::kVacuumSourceFirst + 1u, unsigned{E::kVacuumSlope},
+                                unsigned{E::kVacuumValue}})
+                row.push_back(w.FindControl(id)->IsEnabled());
+            seen.push_back(row);
+        }
+        w.FindControl(E::kKindFirst + 1)->Click();
+    }));
+    EXPECT_EQ(seen[0], (std::vector<bool>{true, false, false, false, false, false, false})) << "count";
+    EXPECT_EQ(seen[1], (std::vector<bool>{false, true, true, true, false, false, false})) << "pressure slope";
+    EXPECT_EQ(seen[2], (std::vector<bool>{false, false, false, false, true, true, true})) << "vacuum slope";
+    EXPECT_EQ(step.RepeatKind, 1);
+}
+
+// A comment takes at most 64 characters as typed.
+TEST_F(ScrServoAndRecordEditors, ACommentKeepsItsFirstSixtyFourCharacters)
+{
+    RegisterStepEditorTemplates();
+    CScrAnlCommentStep step;
+    CScrAnlCommentStepEdit editor(nullptr, step, true);
+    EXPECT_TRUE(RunWith(
+        editor, [&](ui::IWindow& w) { Retype(w, CScrAnlCommentStepEdit::kText, std::u16string(70, u'x').c_str()); }));
+    EXPECT_EQ(step.Text, CStr(std::u16string(64, u'x')));
+}
+
+// The conditional's inputs take a choice each only while "always" is
+// clear; a read-only editor cannot change "always" either; Cancel keeps
+// the step as it was.
+TEST_F(ScrServoAndRecordEditors, ConditionalInputsFollowTheAlwaysBox)
+{
+    CScrAnlDoIfStart51 step(0, CScrAnlDoIfStart::SSettings{});
+    const auto& ids = step.Settings();
+    ASSERT_FALSE(step.Condition.choices.empty());
+    step.Condition.condition = 0;
+    const auto radio = [&](unsigned input, unsigned k) {
+        return static_cast<unsigned>(ids.firstRadioControl) + 4 * input + k;
+    };
+    std::vector<bool> seen;
+    {
+        CScrAnlDoIfStartEditor editor(nullptr, step, true);
+        EXPECT_TRUE(RunWith(editor, [&](ui::IWindow& w) {
+            seen.push_back(w.FindControl(radio(0, 1))->IsEnabled());
+            w.FindControl(radio(0, 1))->Click();
+            w.FindControl(static_cast<unsigned>(ids.alwaysControl))->Click();
+            seen.push_back(w.FindControl(radio(0, 1))->IsEnabled());
+            seen.push_back(w.FindControl(radio(1, 2))->IsEnabled());
+            w.FindControl(static_cast<unsigned>(ids.alwaysControl))->Click();
+            seen.push_back(w.FindControl(radio(1, 2))->IsEnabled());
+        }));
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(step.Condition.condition, 0);
+    EXPECT_EQ(step.Condition.choices[0], 1);
+
+    step.Condition.condition = 1;
+    CScrAnlDoIfStartEditor readOnly(nullptr, step, false);
+    bool alwaysEnabled = true;
+    bool inputEnabled = true;
+    RunWith(readOnly, [&](ui::IWindow& w) {
+        alwaysEnabled = w.FindControl(static_cast<unsigned>(ids.alwaysControl))->IsEnabled();
+        inputEnabled = w.FindControl(radio(0, 0))->IsEnabled();
+    });
+    EXPECT_FALSE(alwaysEnabled);
+    EXPECT_FALSE(inputEnabled);
+    EXPECT_EQ(step.Condition.condition, 1);
 }
 
 } // namespace

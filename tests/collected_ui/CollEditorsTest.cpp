@@ -420,6 +420,57 @@ TEST_F(CollEditorsTest, FreeSpaceEditorKeepsWhatItCannotShow)
     EXPECT_DOUBLE_EQ(fs.enteredAnalysis.GetValue(), 45.0);
 }
 
+// The measured values read as live only while a measured kind is chosen
+// and both were measured; on the classic form only the plain measured kind
+// counts.
+TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsAreLiveOnlyForAMeasuredKind)
+{
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.measuredAnalysis.SetValue(30.0);
+    fs.measuredAmbient.SetValue(9.0);
+    struct SCase {
+        bool classic;
+        bool bothValid;
+        std::uint16_t type;
+        bool live;
+    };
+    const SCase cases[] = {
+        {false, true, FreeSpaceMeasured, true}, {false, true, FreeSpaceMeasuredPreset, true},
+        {false, true, FreeSpaceEntered, false}, {false, false, FreeSpaceMeasured, false},
+        {true, true, FreeSpaceMeasured, true},  {true, true, FreeSpaceMeasuredPreset, false},
+        {true, true, FreeSpaceEntered, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "classic " << c.classic << " both " << c.bothValid << " type " << c.type);
+        if (c.classic)
+            owner.UseFlags({1031});
+        else
+            owner.UseFlags({});
+        fs.measuredAnalysisValid = 1;
+        fs.measuredAmbientValid = c.bothValid ? 1 : 0;
+        fs.type = c.type;
+        CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+        ui::IWindow* w = editor.GetWnd();
+        EXPECT_EQ(Enabled(w, 115), c.live);
+        if (!c.classic)
+            EXPECT_EQ(Enabled(w, 116), c.live);
+    }
+
+    // Choosing the entered kind and back follows at once.
+    owner.UseFlags({});
+    fs.measuredAmbientValid = 1;
+    fs.type = FreeSpaceMeasured;
+    CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    ClickOn(w, 102);
+    EXPECT_FALSE(Enabled(w, 115));
+    EXPECT_FALSE(Enabled(w, 116));
+    ClickOn(w, 100);
+    EXPECT_TRUE(Enabled(w, 115));
+    EXPECT_TRUE(Enabled(w, 116));
+    editor.Undo();
+}
+
 // The non-ideality choice goes into the collected data's own free-space
 // record, both ways.
 TEST_F(CollEditorsTest, TheNonIdealityChoiceIsStoredInTheFreeSpaceRecord)

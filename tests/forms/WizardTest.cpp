@@ -310,6 +310,13 @@ TEST_F(WizardFrame, ButtonsPagesAndRendering)
     EXPECT_EQ(r[1].left, r[0].right + 10);
     EXPECT_EQ(r[3].right, bar.right - 10);
     EXPECT_EQ(r[2].right, r[3].left - 10);
+    // The button band is two dialog lines high and holds each button whole.
+    EXPECT_EQ(buttons->GetWnd()->GetFrameRect().Height(), 2 * ui::GetDialogLineHeight());
+    EXPECT_EQ(buttons->GetWnd()->GetFrameRect().bottom, frame->GetWindow()->GetClientRect().bottom);
+    for (const ui::SRect& b : r) {
+        EXPECT_GE(b.top, bar.top);
+        EXPECT_LE(b.bottom, bar.bottom);
+    }
     // Default button: 1 before 0, 2, 3.
     EXPECT_EQ(buttons->GetFocusedField(), buttons->GetButton(1));
     wizard.EnableButton(1, false);

@@ -1,14 +1,20 @@
 // The instrument log window on a log in memory: the check boxes and the
 // pattern choose the rows, new entries come in at the top, comments go to
 // the log; and the log report dialog's date.
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "forms/CKVViewFrame.h"
 #include "instlog_ui/CInstLogView.h"
 #include "platform/ui/ControlOptions.h"
 #include "instlog_ui/CReportLogDlg.h"
+#include "instlog_ui/LogCommands.h"
+#include "reports/framework/ReportDispatch.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -17,6 +23,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +75,8 @@ public:
     }
     NInstLog::IteratorPtr CreateIterator(std::size_t maxCount, const NInstLog::SFilter& filter) const override
     {
+        const QCursor* cursor = QApplication::overrideCursor();
+        readUnderWaitCursor.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
         std::vector<NInstLog::SEntry> out;
         for (auto it = entries.rbegin(); it != entries.rend() && out.size() < maxCount; ++it)
             if (NInstLog::Accepts(it->GetCategory(), it->stamp, filter))
@@ -81,6 +91,8 @@ public:
     }
     std::size_t ObserverCount() const { return m_observers.size(); }
     std::vector<NInstLog::SEntry> entries;
+    // For each read: whether the user saw the wait cursor meanwhile.
+    mutable std::vector<bool> readUnderWaitCursor;
 
 private:
     std::vector<NInstLog::EventDescPtr> m_descs;
@@ -252,6 +264,87 @@ void AcceptDialog(QDate date, QDate* shown)
             field->setDate(date);
         modal->findChild<QPushButton*>(QString::number(ui::kIdOk))->click();
     });
+}
+
+// Reading the log for the list and for a report, and building the file
+// list, happen under the wait cursor, which is gone afterwards; the check
+// boxes stand clear of the window's top edge.
+TEST_F(InstLogWindow, ListAndReportsAreReadUnderTheWaitCursor)
+{
+    CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+    view.OnInitialUpdate();
+    view.OnFormSize(0, 900, 500);
+    EXPECT_EQ(Control(view, 100)->GetRect().left, 10);
+    EXPECT_EQ(Control(view, 100)->GetRect().top, 20);
+    EXPECT_GE(Control(view, 109)->GetRect().top, Control(view, 100)->GetRect().bottom);
+    ASSERT_FALSE(log.readUnderWaitCursor.empty());
+    EXPECT_TRUE(log.readUnderWaitCursor.back()) << "the refill";
+    log.readUnderWaitCursor.clear();
+    view.ReportLog(0);
+    EXPECT_EQ(log.readUnderWaitCursor, std::vector<bool>{true}) << "the log report";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    std::vector<bool> listed;
+    SetReportViewerFactory([&listed]() -> std::unique_ptr<IReportViewer> {
+        const QCursor* cursor = QApplication::overrideCursor();
+        listed.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return std::make_unique<CStandInReportViewer>();
+    });
+    CReportDest screen;
+    screen.SetDestination(kDestScreen);
+    RunFileListCommand({CFileSpec(CStr::FromUtf8(m_dir.File("a.SMP")))}, screen);
+    EXPECT_EQ(listed, std::vector<bool>{true}) << "the file list";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The audit trail: its date is asked without the wait cursor, the
+    // program log is read under it.
+    QDate shown;
+    AcceptDialog(QDate(2020, 1, 1), &shown);
+    EXPECT_TRUE(RunAuditTrailCommand(nullptr));
+    SetReportViewerFactory({});
+    EXPECT_EQ(listed, (std::vector<bool>{true, true})) << "the audit trail";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The log report is filed in the file group named by the unit's settings
+// file; a file naming no group gives group 0.
+TEST_F(InstLogWindow, TheLogReportTakesTheGroupOfTheUnitsSettingsFile)
+{
+    CFileSubsystem files(u"5130"_s);
+    SetFileSubsystem(&files);
+    files.GetFileManager()->SetFileGroups({SFileGroupEntry(0, u"5135", 3), SFileGroupEntry(0, u"5130", 2)});
+    os::GetSettingsFile().WriteString("Unit 3", "Serial", "A303");
+    os::CreateDirectories(os::GetDataRoot() + "/Hardware");
+    auto config = std::make_shared<CInstConfig5130>(3);
+    std::vector<std::int32_t> groups;
+    struct CGroupViewer : CStandInReportViewer {
+        std::vector<std::int32_t>* groups = nullptr;
+        bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+        {
+            groups->push_back(fileGroup);
+            return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+        }
+    };
+    SetReportViewerFactory([&groups]() -> std::unique_ptr<IReportViewer> {
+        auto viewer = std::make_unique<CGroupViewer>();
+        viewer->groups = &groups;
+        return viewer;
+    });
+    for (const char16_t* stored : {u"", u"5130"}) {
+        CInstLogView view(nullptr, logPtr, config, builtIn, false);
+        view.OnInitialUpdate();
+        {
+            constexpr int kOpenForWriting = 2;
+            CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(),
+                             kOpenForWriting);
+            ASSERT_TRUE(file.IsLoaded());
+            file.SetAttribute(0, CStr(stored));
+            ASSERT_TRUE(file.Commit());
+        }
+        view.ReportLog(0);
+    }
+    SetReportViewerFactory({});
+    SetFileSubsystem(nullptr);
+    EXPECT_EQ(groups, (std::vector<std::int32_t>{0, 2}));
 }
 
 TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)

@@ -3,6 +3,7 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CLogger.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstrumentControllerBase.h"
 
@@ -116,8 +117,15 @@ TEST_F(Controllers, WindowLeftOpenAtExitReopensWhereItWasAndAClosedOneStaysClose
     EXPECT_EQ(frames.size(), 3u);
     third->Release();
     GetProgramMenu().EnableItem(third->GetCommandId(), false);
+    CLogger::Instance().Shutdown();
     GetProgramMenu().FireCommand(third->GetCommandId());
     EXPECT_EQ(frames.size(), 3u);
+    // The user who reached it by its accelerator is told why nothing opens.
+    const auto queued = CLogger::Instance().GetQueue();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].text, CStr(1994));
+    EXPECT_EQ(queued[0].kind, EMessageKind::Error);
+    CLogger::Instance().Shutdown();
     GetProgramMenu().EnableItem(third->GetCommandId(), true);
 }
 

@@ -53,6 +53,21 @@ protected:
     std::unique_ptr<CInstrument> instrument;
 };
 
+// The records are there from the unit's start, before any analysis or
+// diagnostics window asks for them, and read the unit's stored section.
+TEST_F(DiagData, TheInstrumentKeepsItsRecordsFromItsStart)
+{
+    {
+        CDiagData5130 earlier(*instrument);
+        earlier.CountAnalysisStarted();
+    }
+    instrument.reset();
+    instrument = std::make_unique<CInstrument>(link, config);
+    const std::shared_ptr<CDiagData5130> own = instrument->GetDiagData();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetStarted(), 1);
+}
+
 TEST_F(DiagData, CountsAndTheNitrogenRingSurviveARestart)
 {
     {
@@ -144,6 +159,8 @@ TEST_F(DiagData, TheHundredAndFirstValueOverwritesEntryZero)
 TEST_F(DiagData, AWritePositionOutsideTheRingGivesTheDefaults)
 {
     for (const std::int32_t bad : {100, -1}) {
+        // One copy of the section: the one written below.
+        os::RemoveFile(config->GetConfigDataFileSpec());
         {
             CDiagData5130 diag(*instrument);
             diag.CountAnalysisStarted();

@@ -8,6 +8,8 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSampleLogBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -490,6 +492,17 @@ TEST_F(InstrumentSystem, ScriptLogLinesOfAPortReachThatPortsSampleLog)
         EXPECT_EQ(port2->entries.size(), 1u) << "nothing after the log was taken back";
         EXPECT_EQ(position3->entries.size(), 1u);
         EXPECT_EQ(port5->entries.size(), 1u) << "the other port keeps its log";
+
+        // A line the analyzer flags for the user comes up as a notice that
+        // names the unit, and only there.
+        CLogger::Instance().Shutdown();
+        analysis->OnRecord(LogRecord(2, 127000, 3, 4096).data());
+        const auto queued = CLogger::Instance().GetQueue();
+        CLogger::Instance().Shutdown();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].kind, EMessageKind::NoticeOnce);
+        EXPECT_EQ(queued[0].text, (FormatFromResource(2185) % config->GetTitle() % CStr(30284)).Str());
+        EXPECT_EQ(port5->entries.size(), 1u);
     }
     os::SetDataRootOverride(previousRoot);
 }

@@ -3,7 +3,9 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CFormat.h"
 #include "instrument/CInstrumentSystemBase.h"
+#include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
@@ -199,8 +201,24 @@ TEST_F(StartQueue, ClosingWhileAWizardRunsAsksOnceForBothKinds)
     EXPECT_TRUE(CInitStartupType::CanCloseInstruments(0, [] { return true; }));
     EXPECT_TRUE(CInitStartupType::CanCloseInstruments(0, [] { return false; }));
     EXPECT_EQ(presenter.boxes.size(), 2u);
+
+    // Each unit's log ends with a line saying that unit closed.
+    struct CKept : NInstLog::CObserver {
+        std::vector<NInstLog::SEntry> entries;
+        void OnEntry(const NInstLog::SEntry& entry, std::int32_t) override { entries.push_back(entry); }
+    } kept;
+    CInstrumentSystemBase* first = CInitStartupType::Get(0).GetSystem(0);
+    const std::shared_ptr<NInstLog::CInstLog> log = first->GetEventLog();
+    const CStr title = first->GetUnitTitle();
+    ASSERT_NE(log, nullptr);
+    log->AddObserver(&kept);
     CInitStartupType::CloseAllSystems();
+    log->RemoveObserver(&kept);
+    EXPECT_FALSE(CInitStartupType::Get(0).HasAnySystem());
     EXPECT_FALSE(CInitStartupType::Get(1).HasAnySystem());
+    ASSERT_EQ(kept.entries.size(), 1u);
+    EXPECT_EQ(kept.entries[0].text, (FormatFromResource(2533) % title).Str());
+    EXPECT_EQ(kept.entries[0].GetCategory(), NInstLog::kCategoryMessage);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CLogger.h"
+
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
@@ -15,6 +17,8 @@
 #include "platform/os/EventLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -120,6 +124,68 @@ TEST_F(StartupExchange, InformationIsAskedForOnceTheLinkIsUpAndAMatchingApplicat
     Say(18, Bytes{0x39, 0x30, 0, 0});
     EXPECT_EQ(init.done, 1);
     EXPECT_EQ(os::GetSettingsFile().GetString("Unit 5", "SessionID"), "12345");
+}
+
+// The boot block's report: its flags stop the start with their errors or
+// only tell the user, an application of the expected version continues as
+// the analyzer asks, none at all is downloaded, another one is offered for
+// an update.
+TEST_F(StartupExchange, TheBootBlocksReportDecidesHowTheStartGoesOn)
+{
+    struct SCase {
+        std::uint8_t next, present, flags;
+        std::uint32_t imageSize;
+        const char* app;
+        Bytes sentAfter;
+        std::vector<int> errors;
+        int done;
+        int posted; // notice posted without stopping, 0 for none
+        std::size_t questions;
+    };
+    const SCase cases[] = {
+        {1, 1, 0x00, 0, "App 2.0", {4, 11}, {}, -1, 0, 0},      {0, 1, 0x00, 0, "App 2.0", {4, 4}, {}, -1, 0, 0},
+        {2, 1, 0x00, 0, "App 2.0", {4}, {2362}, 0, 0, 0},       {1, 1, 0x02, 0, "App 2.0", {4}, {2356}, 0, 0, 0},
+        {1, 1, 0x04, 4194304, "App 2.0", {4}, {2357}, 0, 0, 0}, {1, 1, 0x04, 4194305, "App 2.0", {4, 11}, {}, -1, 0, 0},
+        {1, 1, 0x0A, 0, "App 2.0", {4}, {2356, 2358}, 0, 0, 0}, {1, 1, 0x10, 0, "App 2.0", {4, 11}, {}, -1, 2359, 0},
+        {1, 1, 0x20, 0, "App 2.0", {4, 11}, {}, -1, 2360, 0},   {1, 0, 0x00, 0, "", {4, 6}, {}, -1, 0, 0},
+        {1, 1, 0x00, 0, "App 1.9", {4}, {}, -1, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "next " << int(c.next) << " present " << int(c.present) << " flags "
+                                        << int(c.flags) << " app " << c.app);
+        insttest::SPresenterScope scope(&presenter);
+        presenter.answer = 1; // no update
+        presenter.boxes.clear();
+        init.notices.clear();
+        init.done = -1;
+        Build("DEM005");
+        Bytes info(2137, 0);
+        info[0] = c.next;
+        info[1] = c.present;
+        info[3] = c.flags;
+        wire::Put<std::uint32_t>(info.data(), 5, c.imageSize);
+        std::memcpy(info.data() + 17, "Boot 3.1", 8);
+        std::memcpy(info.data() + 49, c.app, std::strlen(c.app));
+        // Notices the exchange only posts are kept by a logger that shows
+        // nothing; the update question needs the presenter.
+        if (c.posted)
+            CLogger::Instance().Shutdown();
+        Say(5, info);
+        loop.Advance(500);
+        const auto queued = CLogger::Instance().GetQueue();
+        if (c.posted)
+            CLogger::Instance().Shutdown();
+        EXPECT_EQ(peer->Ids(), c.sentAfter);
+        EXPECT_EQ(init.notices, c.errors);
+        EXPECT_EQ(presenter.boxes.size(), c.questions);
+        EXPECT_EQ(init.done, c.questions ? 0 : c.done);
+        EXPECT_EQ(init.GetFirstInfo(), CStr(u"Boot 3.1"));
+        if (c.posted) {
+            ASSERT_EQ(queued.size(), 1u);
+            EXPECT_EQ(queued[0].text, CStr(c.posted));
+        }
+        TearDown();
+    }
 }
 
 TEST_F(StartupExchange, DifferingApplicationAsksOnceAndNoEndsWithoutSendingAnything)

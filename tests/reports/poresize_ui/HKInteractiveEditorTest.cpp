@@ -11,6 +11,7 @@
 
 #include "platform/ui/IControl.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
@@ -62,6 +63,13 @@ TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange
     const std::size_t before = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength();
     EXPECT_GT(before, 0u) << "the report calculated";
     ASSERT_NE(editor->GetTable(), nullptr);
+    // The form beside the graph holds the calculation's options only: the
+    // report's items and pressures are chosen in the options form.
+    CHKEditor* form = editor->GetForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetOutputList(), nullptr);
+    for (unsigned id : {unsigned{CHKEditor::kOutputList}, unsigned{CHKEditor::kOpenOutput}, kReportPressuresButton})
+        EXPECT_EQ(form->GetWnd()->FindControl(id), nullptr) << id;
 
     // The scales the graph shows when a recalculation comes become its
     // defaults (what resetting the axes goes back to): here a pore-width

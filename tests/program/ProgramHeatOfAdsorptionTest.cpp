@@ -10,6 +10,7 @@
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
+#include "platform/ui/MainWindow.h"
 #include "reports/isotherm/CHOAReport.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "support/TempDir.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <string>
@@ -64,6 +66,7 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         int added = 0;
         bool clicking = false;
         bool calculated = false;
+        bool ownedByMain = false;
         std::vector<std::string> cutNames;
         int rowsShown = 0;
         std::vector<std::string> rowTexts;
@@ -107,6 +110,11 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
             auto* add = dialog.findChild<QAbstractButton*>(QString::number(kHoaAddSamplesButton));
             if (add == nullptr)
                 return false;
+            // The editor belongs to the main window: it comes up in front of
+            // it and goes with it.
+            if (added == 0 && dialog.windowHandle() != nullptr)
+                ownedByMain = dialog.windowHandle()->transientParent() ==
+                              ui::NativeWidget(ui::GetMainWindow())->window()->windowHandle();
             clicking = true;
             QTimer::singleShot(0, add, [&, add]() {
                 add->click();
@@ -119,6 +127,7 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         walker.handler = {};
         EXPECT_EQ(added, 2);
         EXPECT_TRUE(calculated);
+        EXPECT_TRUE(ownedByMain) << "the editor is not a dialog of the main window";
         // The two file choosers of Add; the two samples being measured at
         // one bath temperature, Calculate's message saying why no report can
         // be made; then the editor, still open for OK.

@@ -166,7 +166,7 @@ void CHKEditor::ShowCalculatedParameter()
 
 bool CHKEditor::EditPhysicalParameters()
 {
-    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated))
+    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated, GetWnd()))
         return false;
     ShowCalculatedParameter();
     Recalculate();

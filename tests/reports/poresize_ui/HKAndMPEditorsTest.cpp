@@ -7,6 +7,7 @@
 
 #include "forms/CKVCheckListBoxField.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "forms/CKVEditField.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CHKReportType.h"
@@ -20,6 +21,8 @@
 #include "support/QtTestApp.h"
 
 #include <QTimer>
+#include <string>
+#include <QWidget>
 
 TEST(HKAndMPEditors, SphereGeometryTakesTheInteractionParameterChoiceAway)
 {
@@ -209,4 +212,36 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
     EXPECT_DOUBLE_EQ(table.Lookup(u"Kr"_s).diameter, 3.6);
     EXPECT_EQ(table.GetSelectedAdsorptive(), u"Kr"_s);
     HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+}
+
+// Physical Parameters... opens its dialog over the HK form that asks, so
+// it comes up in front of that form and goes with it.
+TEST(HKAndMPEditors, PhysicalParametersOpenOverTheHKForm)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKReportType type;
+    CHKEditor editor(&host, &type);
+    ASSERT_NE(editor.GetWnd(), nullptr);
+    auto* form = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+    QWidget* owner = nullptr;
+    bool ran = false;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        QTimer::singleShot(0, [&]() {
+            ran = true;
+            if (ui::IWindow* w = d.GetWnd()) {
+                owner = static_cast<QWidget*>(w->GetNativeHandle())->parentWidget();
+                w->SaveImage(std::string(porosa_test::BuildDir()) +
+                             "/test-artefacts/reports_poresize_ui/hk-physical-parameters-over-form.png");
+            }
+            if (d.GetWnd() != nullptr)
+                d.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return d.RunModal();
+    };
+    editor.GetWnd()->FindControl(CHKEditor::kPhysicalParameters)->Click();
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+    ASSERT_TRUE(ran) << "the button opened no dialog";
+    ASSERT_NE(owner, nullptr) << "the dialog has no owner";
+    EXPECT_EQ(owner->window(), form->window());
 }

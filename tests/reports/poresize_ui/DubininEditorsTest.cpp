@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -222,6 +224,17 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
     EXPECT_EQ(pores->GetBoundField(1)->text(), QStringLiteral("40"));
     EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12);
+    // A radius chosen for pore sizes changes neither the caption nor the
+    // values: these are pore widths, which the report never halves.
+    struct SPoreSizeUnit {
+        std::int16_t before = units::Poresize.GetActiveUnit();
+        ~SPoreSizeUnit() { units::Poresize.SetActiveUnit(before); }
+    } radius;
+    const std::string caption = pores->windowTitle().toStdString();
+    EXPECT_EQ(caption, CStr(5632).ToUtf8());
+    units::Poresize.SetActiveUnit(3);
+    EXPECT_EQ(pores->windowTitle().toStdString(), caption);
+    EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
     // The transform's abscissa names its pressure ratio in the symbol the
     // user chose, and follows a change of it.
     struct SPressureSymbol {

@@ -19,11 +19,14 @@
 #include <memory>
 
 #include "foundation/UnitCategories.h"
+#include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
@@ -325,6 +328,31 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     EXPECT_NEAR(band->GetLower(), 9.0, 1e-9) << "log10(1/0.001)^2";
     EXPECT_NEAR(band->GetUpper(), 16.0, 1e-9);
     editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
+}
+
+// The Astakhov editor's band stands where the fit range falls on the
+// transform's abscissa, which moves with the fitted exponent: a change of
+// the isotherm's range (a new fit) places the band again.
+TEST_F(DubininEditors, AstakhovBandFollowsAChangeOfTheIsothermRange)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 1, 1};
+    type.SetFitRange(true, 1e-5, 0.1);
+    CDubininInteractiveEditor editor(&type, &Isotherm(), sets, 1);
+    editor.resize(1300, 860);
+    editor.show();
+    QApplication::processEvents();
+    auto* band = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
+    ASSERT_NE(band, nullptr);
+    CReportGraphRangeWin* isotherm = editor.GetRangeWindow();
+    ASSERT_NE(isotherm, nullptr);
+    // The fit range as the recalculation leaves it, set here without the
+    // editor's knowledge, shows once the isotherm's range changes.
+    type.SetFitRange(true, 1e-4, 1e-2);
+    editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(), isotherm->GetUpper());
+    const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
+    EXPECT_NEAR(band->GetLower(), lower, 1e-9);
+    EXPECT_NEAR(band->GetUpper(), upper, 1e-9);
 }
 
 TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPutsThePlotBack)

@@ -9,6 +9,7 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "forms/CKVEditField.h"
+#include "foundation/UnitCategories.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -244,4 +245,68 @@ TEST(HKAndMPEditors, PhysicalParametersOpenOverTheHKForm)
     ASSERT_TRUE(ran) << "the button opened no dialog";
     ASSERT_NE(owner, nullptr) << "the dialog has no owner";
     EXPECT_EQ(owner->window(), form->window());
+}
+
+// Each physical parameter takes a value inside its limits and refuses one
+// outside them, keeping what it held (diameters in Å here).
+TEST(HKAndMPEditors, PhysicalParametersKeepTheirLimits)
+{
+    test::EnsureQtApp();
+    struct SLengthUnit {
+        std::int16_t before = units::Length.GetActiveUnit();
+        ~SLengthUnit() { units::Length.SetActiveUnit(before); }
+    } angstrom;
+    units::Length.SetActiveUnit(1);
+    using Member = double& (*)(HKAdsOptionsEditor&);
+    const struct {
+        unsigned id;
+        Member member;
+        const char16_t* inside;
+        double insideValue;
+        const char16_t* outside;
+    } cases[] = {
+        {HKAdsOptionsEditor::kAdsorbentDiameter,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().diameter; }, u"50", 50.0, u"150"},
+        {HKAdsOptionsEditor::kAdsorptiveDiameter,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().diameter; }, u"2", 2.0, u"1.9"},
+        {HKAdsOptionsEditor::kAdsorbentZero,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().zeroEnergyDiameter; }, u"10", 10.0, u"11"},
+        {HKAdsOptionsEditor::kAdsorptiveZero,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().zeroEnergyDiameter; }, u"1", 1.0, u"0.9"},
+        {HKAdsOptionsEditor::kAdsorbentPolarizability,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().polarizability; }, u"2.000e-25", 2e-25,
+         u"1.000e-22"},
+        {HKAdsOptionsEditor::kAdsorptiveSusceptibility,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().magneticSusceptibility; }, u"9.000e-28",
+         9e-28, u"1.000e-31"},
+        {HKAdsOptionsEditor::kAdsorbentDensity,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().density; }, u"2.000e+13", 2e13,
+         u"1.000e+16"},
+    };
+    CHKReportType type;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.id);
+                ui::IControl* control = dialog.GetWnd()->FindControl(c.id);
+                ASSERT_NE(control, nullptr);
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.inside));
+                control->SendFocus(false);
+                EXPECT_DOUBLE_EQ(c.member(dialog), c.insideValue);
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.outside));
+                control->SendFocus(false);
+                EXPECT_DOUBLE_EQ(c.member(dialog), c.insideValue) << "a value outside the limits was taken";
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.inside));
+                control->SendFocus(false);
+            }
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    RunHKAdsOptionsEditor(type.physicalParams, true);
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
 }

@@ -309,4 +309,15 @@ TEST(HKAndMPEditors, PhysicalParametersKeepTheirLimits)
     };
     RunHKAdsOptionsEditor(type.physicalParams, true);
     HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+
+    // The options form's entered interaction parameter, typed and left.
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKEditor editor(&host, &type);
+    editor.GetWnd()->FindControl(CHKEditor::kEntered)->Click();
+    ui::IControl* entered = editor.GetWnd()->FindControl(CHKEditor::kEnteredValue);
+    ASSERT_NE(entered, nullptr);
+    entered->SendFocus(true);
+    entered->ReplaceTextAsUser(u"2.500e-43"_s);
+    entered->SendFocus(false);
+    EXPECT_DOUBLE_EQ(type.enteredIP, 2.5e-43);
 }

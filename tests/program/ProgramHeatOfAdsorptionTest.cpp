@@ -1,14 +1,16 @@
 // File > Heat of Adsorption... as a user takes it: the entry says that it
-// opens a dialog; OK without the two samples a report is made of names what
-// is missing and leaves the editor open; with two samples added through the
-// editor's Add button, both measured at one bath temperature, OK says that
-// no report can be made of them and why. Pictures land in the build folder
+// opens a dialog; OK keeps the settings and makes no report, so it closes
+// the editor without a word also on a list too short for a report; with two
+// samples added through the editor's Add button, both measured at one bath
+// temperature, Calculate says that no report can be made of them and why,
+// and OK then closes the editor. Pictures land in the build folder
 // (program_hoa_*.png).
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
 
 #include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
+#include "platform/ui/MainWindow.h"
 #include "reports/isotherm/CHOAReport.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 #include "support/TempDir.h"
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <string>
@@ -37,7 +40,7 @@ constexpr unsigned kHoaSampleGrid = CHOAGrid::kGridId;
 // The room a table cell keeps beside its text (a margin each side).
 constexpr int kCellTextMargins = 6;
 
-TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemperature)
+TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecondTemperature)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
@@ -46,27 +49,14 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemper
         EXPECT_EQ(entry, "File > Heat of Adsorption...");
 
         // OK on the editor as a fresh program opens it (no sample): the
-        // message names what is missing while the editor stays open.
-        QPointer<QWidget> editor;
-        bool editorOpenUnderMessage = false;
-        walker.onOpened = [&](const std::string&, QWidget& window) {
-            if (qobject_cast<QMessageBox*>(&window) == nullptr) {
-                if (editor == nullptr)
-                    editor = &window;
-                return;
-            }
-            editorOpenUnderMessage = editor != nullptr && editor->isVisible();
-        };
-        const progtest::SEntryOutcome refused = walker.Choose(entry, EDialogAnswer::kOk);
-        ASSERT_TRUE(refused.found) << "no entry " << entry;
-        ASSERT_EQ(refused.opened.size(), 2u) << refused.Describe();
-        EXPECT_EQ(refused.opened[0].kind, "dialog");
-        EXPECT_EQ(refused.opened[1].kind, "message");
-        EXPECT_EQ(refused.opened[1].text, "At least two samples are needed.");
-        EXPECT_TRUE(editorOpenUnderMessage) << "OK closed the editor before it said what is missing";
+        // settings are kept and the editor closes without a message.
+        const progtest::SEntryOutcome kept = walker.Choose(entry, EDialogAnswer::kOk);
+        ASSERT_TRUE(kept.found) << "no entry " << entry;
+        ASSERT_EQ(kept.opened.size(), 1u) << kept.Describe();
+        EXPECT_EQ(kept.opened[0].kind, "dialog");
 
-        // Two samples added with the editor's Add button, then OK: no
-        // message, and the next run of the editor finds both.
+        // Two samples added with the editor's Add button, then Calculate,
+        // then OK.
         const std::string first = progtest::SaveSyntheticSample();
         const std::string second = progtest::SaveSyntheticSample("DEMONSTRATION.SMP");
         ASSERT_FALSE(first.empty());
@@ -75,6 +65,8 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemper
         walker.onOpened = {};
         int added = 0;
         bool clicking = false;
+        bool calculated = false;
+        bool ownedByMain = false;
         std::vector<std::string> cutNames;
         int rowsShown = 0;
         std::vector<std::string> rowTexts;
@@ -84,11 +76,11 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemper
             if (clicking)
                 return true;
             if (added == 2) {
-                // Each sample's name shows whole in the sample column; looked
-                // at once (the editor is met again after the message its OK
-                // gives, and the walker then cancels it).
-                auto* grid = rowsShown == 0 ? dialog.findChild<QTableWidget*>(QString::number(kHoaSampleGrid))
-                                            : nullptr;
+                // Met again after Calculate's message: the walker presses OK.
+                if (calculated)
+                    return false;
+                // Each sample's name shows whole in the sample column.
+                auto* grid = dialog.findChild<QTableWidget*>(QString::number(kHoaSampleGrid));
                 if (grid != nullptr) {
                     const QFontMetrics metrics(grid->font());
                     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -104,11 +96,25 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemper
                                                std::to_string(grid->columnWidth(0)) + " px");
                     }
                 }
-                return false; // the walker presses OK
+                auto* calculate = dialog.findChild<QAbstractButton*>(QString::number(CHOAReportEditor::kCalculate));
+                if (calculate == nullptr)
+                    return false;
+                clicking = true;
+                QTimer::singleShot(0, calculate, [&, calculate]() {
+                    calculated = true;
+                    calculate->click();
+                    clicking = false;
+                });
+                return true;
             }
             auto* add = dialog.findChild<QAbstractButton*>(QString::number(kHoaAddSamplesButton));
             if (add == nullptr)
                 return false;
+            // The editor belongs to the main window: it comes up in front of
+            // it and goes with it.
+            if (added == 0 && dialog.windowHandle() != nullptr)
+                ownedByMain = dialog.windowHandle()->transientParent() ==
+                              ui::NativeWidget(ui::GetMainWindow())->window()->windowHandle();
             clicking = true;
             QTimer::singleShot(0, add, [&, add]() {
                 add->click();
@@ -120,15 +126,17 @@ TEST(ProgramHeatOfAdsorption, OkNamesTheMissingSamplesThenTheMissingSecondTemper
         const progtest::SEntryOutcome accepted = walker.Choose(entry, EDialogAnswer::kOk);
         walker.handler = {};
         EXPECT_EQ(added, 2);
-        // The two file choosers of Add, the editor, and, the two samples
-        // being measured at one bath temperature, the message saying why no
-        // report can be made (OK once closed the editor without a word).
+        EXPECT_TRUE(calculated);
+        EXPECT_TRUE(ownedByMain) << "the editor is not a dialog of the main window";
+        // The two file choosers of Add; the two samples being measured at
+        // one bath temperature, Calculate's message saying why no report can
+        // be made; then the editor, still open for OK.
         ASSERT_EQ(accepted.opened.size(), 4u) << accepted.Describe();
         EXPECT_EQ(accepted.opened[0].kind, "file chooser");
         EXPECT_EQ(accepted.opened[1].kind, "file chooser");
-        EXPECT_EQ(accepted.opened[2].kind, "dialog");
-        EXPECT_EQ(accepted.opened[3].kind, "message");
-        EXPECT_EQ(accepted.opened[3].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
+        EXPECT_EQ(accepted.opened[2].kind, "message");
+        EXPECT_EQ(accepted.opened[2].text, CStr(CHOAReport::kTextOneBathTemperature).ToUtf8());
+        EXPECT_EQ(accepted.opened[3].kind, "dialog");
         // Add opens where the samples are, the folder File > Open shows.
         const std::filesystem::path samples =
             GetFileSubsystem()->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();

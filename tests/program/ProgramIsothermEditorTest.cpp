@@ -3,8 +3,9 @@
 // isotherm editor is in the document frame's presentation list and becomes
 // the frame's view without marking the sample changed. Its pick line stands
 // at the summary item's pressure; dragging it on the linear graph moves the
-// summary's single-point pressure and marks the sample changed; saved and
-// opened again, the sample keeps it. Picture:
+// summary's single-point pressure and marks the sample changed; the
+// absolute-pressure axis chosen there is an option of the sample too; saved
+// and opened again, the sample keeps both. Picture:
 // isotherm_interactive.png in the build folder.
 //
 // The editor also edits the sample: points imported from a file (button
@@ -18,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -124,8 +126,12 @@ TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSu
         EXPECT_NEAR(summary->GetTotalPoreVolumePressureSetting(0), 0.5, 1e-9);
         EXPECT_DOUBLE_EQ(editor->GetPointWindow(1)->GetPoint(0), 0.5);
         EXPECT_TRUE(docFrame->IsModified());
+        // The axis the user leaves the editor on is one of the sample's options.
+        editor->GetRadio(12201)->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(isotherm->interPlotType, CIsothermReportType::kInterAbsolute);
 
-        // Saved, closed and opened again: the sample keeps the pressure.
+        // Saved, closed and opened again: the sample keeps the pressure and the axis.
         ASSERT_NE(docFrame->Save(false), 0);
         progtest::Settle(loop);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
@@ -144,6 +150,10 @@ TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSu
             dynamic_cast<CSummaryReportType*>(keptOptions->GetOptions().GetReportList().FindReport(ReportID::kSummary));
         ASSERT_NE(kept, nullptr);
         EXPECT_NEAR(kept->GetTotalPoreVolumePressureSetting(0), 0.5, 1e-9);
+        auto* keptIsotherm = dynamic_cast<CIsothermReportType*>(
+            keptOptions->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(keptIsotherm, nullptr);
+        EXPECT_EQ(keptIsotherm->interPlotType, CIsothermReportType::kInterAbsolute);
         EXPECT_FALSE(reopened->IsModified()) << "a sample opened on the isotherm editor asks to be saved";
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);

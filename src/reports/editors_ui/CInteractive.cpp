@@ -123,7 +123,12 @@ void CInteractive::CreateGraphPane(int pane, bool live)
         return;
     m_panes[pane].live = live;
     m_panes[pane].graph = std::make_unique<CReportGraphData>();
-    FinishGraphPane(pane, new CReportGraphWin(m_host));
+    // The window of a range pane without a range: it has the panes' context
+    // menu (the editor's entries, then the graph's own) and the graph's
+    // zoom band; with no range to drag and no points to leave out, its
+    // handles and point marking stay off.
+    FinishGraphPane(pane, new CReportGraphRangeWin(m_host));
+    m_panes[pane].graph->SetFlagBits(CReportGraphRangeWin::kMouseFlag, false);
 }
 
 void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)

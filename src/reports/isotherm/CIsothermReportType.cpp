@@ -182,7 +182,7 @@ void CIsothermReportType::SetDefaults()
     items = {1, 1, 1, 1, 1, 1};
     tableColumns = {1, 0, 0};
     basis = kIsoPerGram;
-    imported = 0;
+    interPlotType = 0;
 }
 
 std::uint32_t CIsothermReportType::GetSize() const
@@ -206,7 +206,7 @@ bool CIsothermReportType::WriteBody(std::ostream& os) const
     for (std::int16_t s : items)
         bin::Write(os, s);
     bin::Write(os, m_molWeight);
-    bin::Write(os, imported);
+    bin::Write(os, interPlotType);
     return static_cast<bool>(os);
 }
 
@@ -263,7 +263,7 @@ bool CIsothermReportType::ReadBody(std::istream& is)
             plots[PlotIndex(kIsoLogRelative)] = plots[PlotIndex(kIsoLinearRelative)];
         }
     }
-    imported = version >= 5 ? bin::Read<std::int16_t>(is) : std::int16_t{0};
+    interPlotType = version >= 5 ? bin::Read<std::int16_t>(is) : std::int16_t{0};
     if (basis > kIsoPerEnteredArea)
         return false;
     m_oldVersion = version < 6;
@@ -1189,7 +1189,7 @@ const bool s_isothermReportTypeRegistered = NMeta::RegisterType(
                                    Switches<kIsoItemCount>(&IsothermItemText)),
             NMeta::MakeMemberEntry(&CIsothermReportType::m_molWeight, P(3489, L(3468)),
                                    QuantityOfDouble<DAdsorbateMolWeight>()),
-            NMeta::MakeMemberEntry(&CIsothermReportType::imported, P(3465, L(3576)),
+            NMeta::MakeMemberEntry(&CIsothermReportType::interPlotType, P(3465, L(3576)),
                                    NMeta::MakeEnumSerializer<std::int16_t>(
                                        [](std::int32_t v) { return InterPlotText(v); })),
         }));
@@ -1284,7 +1284,7 @@ void CIsothermReportType::ImportOptions(std::span<const std::uint8_t> record)
     items[kIsoLinearAbsolute] = items[kIsoLogAbsolute] = 1;
     items[kIsoWeightPercent] = 0;
     tableColumns = {0, 0, 0};
-    imported = relative == 0 ? 1 : 0;
+    interPlotType = relative == 0 ? kInterAbsolute : kInterRelative;
 }
 
 bool CIsothermReportType::OpenInteractiveEditor(unsigned n, CContainer* parent, std::shared_ptr<GADList> data)

@@ -128,7 +128,8 @@ public:
     double GetMolecularWeight(const GADList& list, std::size_t i) const;
     bool IsFromOldVersion() const { return m_oldVersion; }
     // Takes the choices of an older sample record (520 bytes): the relative
-    // graphs follow its byte 504; marks the options as imported when it is 0.
+    // graphs follow its byte 504; when it is 0 the interactive editor's
+    // graphs start on absolute pressures.
     void ImportOptions(std::span<const std::uint8_t> record);
     void ImportHighPressureOptions(std::span<const std::uint8_t> record) override { ImportOptions(record); }
     std::unique_ptr<COldReportConverter> CreateOldOptionsConverter() override;
@@ -182,7 +183,10 @@ public:
     std::uint16_t basis = kIsoPerGram;
     double enteredArea;
     double m_molWeight;
-    std::int16_t imported = 0;
+    // The pressure axis of the interactive editor's graphs
+    // (EInterPlotType), kept with the options so the editor opens on the
+    // axis the user left it on.
+    std::int16_t interPlotType = kInterRelative;
 
 private:
     struct SItem {

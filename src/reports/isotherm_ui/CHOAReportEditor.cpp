@@ -37,7 +37,6 @@ namespace {
 constexpr unsigned kHOAHiddenControls[] = {145, 146};
 constexpr int kTextHOAQuantityUnit = 7155, kTextHOAClear = 7166, kTextHOAAddTitle = 7152;
 // OK keeps settings for a report over samples at two temperatures at least.
-constexpr int kTextHOATooFewSamples = 7197;
 constexpr int kTextHOAOpenTitle = 7203, kTextHOASaveTitle = 7204, kTextHOASampleHeading = 7149,
               kTextHOATemperatureHeading = 7150;
 
@@ -374,19 +373,11 @@ bool CHOAReportEditor::CanAccept()
         return false;
     if (!CMessageFormDlg::CanAccept())
         return false;
-    // OK keeps what the user listed, also a list still too short for a
-    // report (Cancel then loses nothing of it).
+    // OK keeps the settings for the next run and makes no report, so a
+    // list still too short for one is kept as it stands: the user may
+    // gather the samples over several runs. Calculate says what a report
+    // still lacks.
     SaveState(false);
-    // Closing on settings that can make no report would leave the user
-    // wondering why nothing came of them: say what is missing and stay.
-    if (m_state.sampleFiles.size() < 2) {
-        CUserMessage::ShowErrorId(kTextHOATooFewSamples);
-        return false;
-    }
-    if (!CHOAReport::SpansTwoBathTemperatures(*this)) {
-        CUserMessage::ShowErrorId(CHOAReport::kTextOneBathTemperature);
-        return false;
-    }
     return true;
 }
 

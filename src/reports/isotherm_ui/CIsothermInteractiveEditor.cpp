@@ -59,7 +59,8 @@ constexpr int kTextSelectFile = 1613;
 constexpr std::int32_t kSampleFolderKind = 1;
 // "Calculating the sample:", the heading of a calculation's notes.
 constexpr int kTextCalculatingNote = 5422;
-// Share of the summary table's label column.
+// Share of the summary table's label column: at less than half, labels
+// such as "Adsorption total pore volume" break over two lines.
 constexpr double kIsothermTableLabelShare = 0.5;
 
 // The pressure the user set for a summary item (0: none of its own).
@@ -161,7 +162,10 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
             m_itemGroup->addButton(radio, i - 2);
         }
     }
-    m_radios[0]->setChecked(true);
+    // The axis the user left the editor on is kept with the isotherm's
+    // options; any kind but absolute shows relative pressures.
+    m_axis = m_isotherm != nullptr && m_isotherm->interPlotType == CIsothermReportType::kInterAbsolute ? 1 : 0;
+    m_radios[static_cast<std::size_t>(m_axis)]->setChecked(true);
     m_radios[2]->setChecked(true);
     connect(m_axisGroup, &QButtonGroup::idClicked, this, [this](int id) { SetPressureAxis(id); });
     connect(m_itemGroup, &QButtonGroup::idClicked, this, [this](int id) { SetSummaryItem(id); });
@@ -189,8 +193,7 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
         m_graphs[i] = std::make_unique<CReportGraphData>();
         m_graphs[i]->SetFlagBits(CReportGraphPointWin::kMouseFlag, mouse);
         if (m_isotherm != nullptr)
-            m_isotherm->BuildEditorGraph(*m_model, *m_graphs[i], sets, CIsothermReportType::kInterRelative,
-                                         i == 0);
+            m_isotherm->BuildEditorGraph(*m_model, *m_graphs[i], sets, PlotKind(), i == 0);
         auto* window = new CReportGraphPointWin(this);
         window->AttachGraph(m_graphs[i].get(), &m_model->GetColumns());
         window->show();
@@ -203,11 +206,11 @@ CIsothermInteractiveEditor::CIsothermInteractiveEditor(CIsothermReportType* isot
     CreateTablePane(kTablePane, kIsothermTableLabelShare, CStr(kTitleText));
     ResizeToInitialSize(*this);
     Initialize(true);
-    // Both graphs show the isotherm already: the form takes the bottom
-    // right quadrant instead of the base's isotherm range window.
+    // Both graphs show the isotherm already: the form takes the top right
+    // quadrant instead of the base's isotherm range window.
     if (CReportGraphRangeWin* range = GetRangeWindow())
         range->hide();
-    SetOverrideWindow(3, scroll);
+    SetOverrideWindow(kFormPane, scroll);
     Layout();
 }
 
@@ -455,10 +458,19 @@ void CIsothermInteractiveEditor::OnUnitChanged(const CUnitCategory& category, st
     ShowMass();
 }
 
+int CIsothermInteractiveEditor::PlotKind() const
+{
+    return m_axis == 0 ? CIsothermReportType::kInterRelative : CIsothermReportType::kInterAbsolute;
+}
+
 void CIsothermInteractiveEditor::SetPressureAxis(int axis)
 {
     m_axis = axis == 1 ? 1 : 0;
     m_radios[static_cast<std::size_t>(m_axis)]->setChecked(true);
+    if (m_isotherm != nullptr && m_isotherm->interPlotType != PlotKind()) {
+        m_isotherm->interPlotType = static_cast<std::int16_t>(PlotKind());
+        SetModified();
+    }
     Recalculate();
 }
 
@@ -545,7 +557,7 @@ void CIsothermInteractiveEditor::Layout()
 void CIsothermInteractiveEditor::RebuildGraphs()
 {
     // The editor graphs take the pressure kind (relative or absolute).
-    const int kind = m_axis == 0 ? CIsothermReportType::kInterRelative : CIsothermReportType::kInterAbsolute;
+    const int kind = PlotKind();
     for (std::size_t i = 0; i < m_graphs.size(); ++i) {
         if (m_isotherm != nullptr)
             m_isotherm->UpdateEditorGraph(*m_graphs[i], GetDataSets(), kind, i == 0);

@@ -79,9 +79,9 @@ class CIsothermInteractiveEditor : public QWidget,
                                    public ICollectedDataObserver {
 public:
     static constexpr int kTitleText = 12205;
-    // Panes: the linear graph, the summary table, the logarithmic graph,
-    // the form (pane 3).
-    static constexpr int kLinearPane = 0, kTablePane = 1, kLogPane = 2;
+    // Panes: the linear graph and the form beside it on top, the
+    // logarithmic graph and the summary table below.
+    static constexpr int kLinearPane = 0, kFormPane = 1, kLogPane = 2, kTablePane = 3;
     static constexpr int kFormWidth = 440, kFormHeight = 170;
     // 122 saves the isotherm's points as text; 125 reads entered points
     // from such a file (a sample of entered points only).
@@ -163,6 +163,8 @@ protected:
 private:
     void Recalculate();
     void RebuildGraphs();
+    // The editor graphs' pressure kind (EInterPlotType) of the axis shown.
+    int PlotKind() const;
     // Shows the graph panes' error pane while the isotherm cannot be
     // calculated (a failed reduction or report), hides it once it can.
     void ShowCalculationError(bool isothermOk);

@@ -915,7 +915,8 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
                                              GADList& list, CReportDataItemBase* previous)
 {
     CReportGraphData* graph = report.AddGraph();
-    graph->SetRect(SReportRect{75, 0, 775, 630});
+    // A graph that opens the report has no item above it: 20 taller.
+    graph->SetRect(SReportRect{75, 0, 775, previous ? 630 : 650});
     if (previous)
         graph->PlaceBelow(previous, 6);
     else

@@ -4,6 +4,7 @@
 
 #include "conditions_ui/CKVMinMaxSubEditor.h"
 #include "datafiles/CFileSpec.h"
+#include "forms/CContainer.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVCheckListBoxField.h"
@@ -114,6 +115,11 @@ int CBJHEditor::TemplateFor(const CBJHBaseReportType& type)
 CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* type)
     : CPoreSizeEditor((RegisterTemplates(), templateId), type->GetResourceId(), host, type, type), m_type(type)
 {
+    // The sample's frame caption, kept for the thickness-table editor so its
+    // window names the sample whose table it edits.
+    if (host != nullptr)
+        if (const ui::IWindow* frame = host->GetTopContainer()->GetWindow())
+            m_frameTitle = frame->GetTitle();
     PushUndoState();
     if (const ui::SDialogTemplate* t = ui::FindDialogTemplate(templateId))
         SetTitle((CFormat(t->GetCaption()) % type->GetTitleText()).Str());
@@ -270,7 +276,7 @@ Editor* CBJHEditor::OpenThicknessCurveEditor()
     const int templateId = CurveTemplate(m_type->thicknessType);
     if (curve == nullptr || templateId == 0)
         return nullptr;
-    const CStr title = m_type->GetName();
+    const CStr title = m_frameTitle.IsEmpty() ? m_type->GetName() : m_frameTitle;
     // The formula editors register their templates when they are made:
     // nothing to measure before.
     return OpenChild(GetHost(), this, templateId, 0, [this, curve, title](CContainer* child) {

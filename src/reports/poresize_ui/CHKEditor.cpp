@@ -45,10 +45,13 @@ void CHKEditor::RegisterTemplate(int id)
     b.Button(kPhysicalParameters, 0, u"Physical Parameters..."_s);
     b.Check(kChenYang, 0, u"Chen-Yang correction"_s);
     b.Check(kSmooth, 0, u"Smooth derivatives"_s);
-    b.Add(ui::EControlKind::CheckList, kOutputList);
-    b.Button(kOpenOutput, 0, u"Edit..."_s);
-    if (id == kTemplate)
+    // The report's items and pressures are chosen in the options form; the
+    // interactive editor's form shows the calculation's options only.
+    if (id == kTemplate) {
+        b.Add(ui::EControlKind::CheckList, kOutputList);
+        b.Button(kOpenOutput, 0, u"Edit..."_s);
         b.Button(kReportPressuresButton, 0, u"Report Pressures..."_s);
+    }
     b.Register();
 }
 
@@ -96,7 +99,9 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
     AddField(smooth);
     chenYang->AddCallback(evClicked, this, recalculate);
     smooth->AddCallback(evClicked, this, recalculate);
-    if (TemplateHasControl(templateId, kOutputList)) {
+    const bool outputs = TemplateHasControl(templateId, kOutputList) &&
+                         TemplateHasControl(templateId, kReportPressuresButton);
+    if (outputs) {
         auto* open = new CKVButtonField(kOpenOutput);
         AddField(open);
         open->AddCallback(evClicked, this, [this](zEvent*) {
@@ -125,7 +130,7 @@ CHKEditor::CHKEditor(CContainer* host, CHKReportType* type, int templateId)
         });
     }
     // The pressures button goes with the output list.
-    if (TemplateHasControl(templateId, kOutputList))
+    if (outputs)
         BindReportPressuresButton(*this, *type);
     InitializeFields();
     if (ui::IWindow* w = GetWnd())
@@ -161,7 +166,7 @@ void CHKEditor::ShowCalculatedParameter()
 
 bool CHKEditor::EditPhysicalParameters()
 {
-    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated))
+    if (!RunHKAdsOptionsEditor(m_type->physicalParams, m_type->ipSelection == eIPCalculated, GetWnd()))
         return false;
     ShowCalculatedParameter();
     Recalculate();

@@ -15,7 +15,7 @@
 namespace {
 
 // The form's visible height beside the graph (pixels).
-constexpr int kHKFormHeight = 340;
+constexpr int kHKFormHeight = 380;
 // Share of the results table's label column: "Relative pressure at the
 // total pore volume:" stands on one line beside its value.
 constexpr double kHKTableLabelShare = 0.62;

@@ -32,16 +32,23 @@ CScientificField::CScientificField(unsigned id, unsigned labelId, unsigned unitI
 
 bool CScientificField::CommitChange()
 {
+    // The base stores the typed value in the formatted number and then shows
+    // it again; showing must not first take the member's old value back, or
+    // the typed value is lost before it reaches the member.
+    m_committing = true;
     const bool committed = CKVNumericEditField<double>::CommitChange();
+    m_committing = false;
     const double v = formatted.GetValue();
-    if (v >= m_lowest && v <= m_highest)
+    if (committed && v >= m_lowest && v <= m_highest)
         *m_member = v;
+    UpdateControl();
     return committed;
 }
 
 void CScientificField::UpdateControl()
 {
-    formatted.SetValue(*m_member);
+    if (!m_committing)
+        formatted.SetValue(*m_member);
     CKVNumericEditField<double>::UpdateControl();
 }
 

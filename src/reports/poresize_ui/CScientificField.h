@@ -31,4 +31,5 @@ public:
 private:
     double* m_member;
     double m_lowest, m_highest;
+    bool m_committing = false;
 };

@@ -152,12 +152,12 @@ std::function<bool(CKVFormDialog&)>& HKAdsDialogRun()
     return run;
 }
 
-bool RunHKAdsOptionsEditor(CHKPhysicalParams& table, bool calculated)
+bool RunHKAdsOptionsEditor(CHKPhysicalParams& table, bool calculated, ui::IWindow* owner)
 {
     table.PushSnapshot();
     bool accepted = false;
     {
-        HKAdsOptionsEditor dialog(nullptr, table, calculated);
+        HKAdsOptionsEditor dialog(owner, table, calculated);
         accepted = HKAdsDialogRun() ? HKAdsDialogRun()(dialog) : dialog.RunModal();
     }
     if (!accepted)

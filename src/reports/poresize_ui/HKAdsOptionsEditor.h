@@ -51,8 +51,9 @@ private:
     CKVComboBoxField* m_adsorptiveCombo = nullptr;
 };
 
-// Runs the dialog: pushes a snapshot of the table, restores it when the
+// Runs the dialog over its owner (the HK form that asks; none: the window
+// that is active): pushes a snapshot of the table, restores it when the
 // dialog is cancelled. True when accepted.
-bool RunHKAdsOptionsEditor(CHKPhysicalParams& table, bool calculated);
+bool RunHKAdsOptionsEditor(CHKPhysicalParams& table, bool calculated, ui::IWindow* owner = nullptr);
 // How the dialog runs: modal here; tests replace it.
 std::function<bool(CKVFormDialog&)>& HKAdsDialogRun();

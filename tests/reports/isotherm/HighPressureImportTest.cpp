@@ -18,7 +18,7 @@ TEST(HighPressureImport, TheIsothermReportTakesItsGraphChoicesFromTheRecord)
         std::uint8_t relative;
         bool bet;
         std::int16_t relativePlots;
-        std::int16_t imported;
+        std::int16_t interPlotType; // the interactive graphs start on absolute pressures
     } cases[] = {{0, false, 0, 1}, {1, true, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.relative));
@@ -28,7 +28,7 @@ TEST(HighPressureImport, TheIsothermReportTakesItsGraphChoicesFromTheRecord)
         // Choices the record must replace.
         isotherm.items[kIsoLinearRelative] = 1 - c.relativePlots;
         isotherm.items[kIsoLinearAbsolute] = 0;
-        isotherm.imported = 1 - c.imported;
+        isotherm.interPlotType = 1 - c.interPlotType;
         std::vector<std::uint8_t> record(520, 0);
         record[504] = c.relative;
         std::vector<CStr> errors;
@@ -39,7 +39,7 @@ TEST(HighPressureImport, TheIsothermReportTakesItsGraphChoicesFromTheRecord)
         EXPECT_EQ(options.IsReportSelected(ReportID::kBET), c.bet);
         EXPECT_EQ(isotherm.items[kIsoLinearRelative], c.relativePlots);
         EXPECT_EQ(isotherm.items[kIsoLinearAbsolute], 1);
-        EXPECT_EQ(isotherm.imported, c.imported);
+        EXPECT_EQ(isotherm.interPlotType, c.interPlotType);
         // Absolute pressures up to 200 bar for the user-defined report
         // when the record holds no relative pressures.
         const auto& user = dynamic_cast<const CReportType&>(*options.GetReportList().FindReport(ReportID::kUserDefined));

@@ -876,7 +876,7 @@ TEST(IsothermOptions, OlderLayoutsAndImport)
     std::vector<std::uint8_t> hish(520, 0);
     type.ImportOptions(hish);
     EXPECT_EQ(type.items[kIsoLinearRelative], 0);
-    EXPECT_EQ(type.imported, 1);
+    EXPECT_EQ(type.interPlotType, 1);
     EXPECT_EQ(type.items[kIsoLinearAbsolute], 1);
 }
 

@@ -50,15 +50,16 @@ TEST(LabelTexts, EveryMemberLabelAndValueOfTheReportOptionsReadsAsWords)
         Options<CIsothermReportType>("isotherm, per BET area, imported relative",
                                      [](CIsothermReportType& t) {
                                          t.basis = kIsoPerBETArea;
-                                         t.imported = CIsothermReportType::kInterRelative;
+                                         t.interPlotType = CIsothermReportType::kInterRelative;
                                      }),
         Options<CIsothermReportType>("isotherm, per entered area, imported absolute",
                                      [](CIsothermReportType& t) {
                                          t.basis = kIsoPerEnteredArea;
-                                         t.imported = CIsothermReportType::kInterAbsolute;
+                                         t.interPlotType = CIsothermReportType::kInterAbsolute;
                                      }),
-        Options<CIsothermReportType>("isotherm, imported weight",
-                                     [](CIsothermReportType& t) { t.imported = CIsothermReportType::kInterWeight; }),
+        Options<CIsothermReportType>(
+            "isotherm, imported weight",
+            [](CIsothermReportType& t) { t.interPlotType = CIsothermReportType::kInterWeight; }),
         Options<CBETReportType>("BET"),
         Options<CLangmuirReportType>("Langmuir"),
         Options<CFreundlichReportType>("Freundlich"),

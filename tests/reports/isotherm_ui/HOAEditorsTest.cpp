@@ -1,6 +1,6 @@
 // The heat-of-adsorption editor and its quantity list editor on real widgets
-// (offscreen): the state file in the data root, OK needing two samples at two
-// temperatures, ticks kept across grid
+// (offscreen): the state file in the data root, OK keeping even a list too
+// short for a report, ticks kept across grid
 // rebuilds, Cancel giving back the destination and the quantity list, the
 // quantity grid's typed-value check, ranges and "*.QNT" files.
 
@@ -312,43 +312,47 @@ TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)
 // bath temperature (no isostere has a slope), says what is missing and
 // keeps the editor open, with nothing written; the user may add them and go
 // on.
-TEST_F(HOAEditors, OkWithoutTwoSamplesAtTwoTemperaturesSaysWhatIsMissingAndStaysOpen)
+// OK keeps the settings and makes no report: a list too short for one
+// closes without a word and is there at the next opening; Calculate is
+// what says why no report can be made of it, and leaves the editor open.
+TEST_F(HOAEditors, OkKeepsAListTooShortForAReportAndCalculateSaysWhatIsMissing)
 {
     test::CFakeMessagePresenter messages;
     const std::vector<CStr> samples = CopyTwoSamples(m_root.Path());
-    CHOAReportEditor editor(nullptr);
-    editor.LoadState();
-    std::vector<bool> openAfterOk;
-    const std::string tooFew = "At least two samples are needed.";
+    const std::string noIsostere = CStr(7196).ToUtf8();
     const std::string oneTemperature = CStr(CHOAReport::kTextOneBathTemperature).ToUtf8();
-    QTimer::singleShot(0, [&]() {
-        for (const auto& [count, said] :
-             {std::pair{0u, tooFew}, std::pair{1u, tooFew}, std::pair{2u, oneTemperature}}) {
-            SCOPED_TRACE(count);
-            if (count > 0)
-                editor.AddSampleFiles({samples[count - 1]});
+    for (const auto& [count, said] :
+         {std::pair{0u, noIsostere}, std::pair{1u, noIsostere}, std::pair{2u, oneTemperature}}) {
+        SCOPED_TRACE(count);
+        std::filesystem::remove(CHOAReportEditor::StateFilePath());
+        CHOAReportEditor editor(nullptr);
+        editor.LoadState();
+        bool openAfterCalculate = false;
+        QTimer::singleShot(0, [&, count = count, said = said]() {
+            if (count > 0) {
+                std::vector<CStr> listed(samples.begin(), samples.begin() + count);
+                editor.AddSampleFiles(listed);
+            }
             ASSERT_EQ(editor.GetSampleCount(), count);
             messages.boxes.clear();
-            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
-            openAfterOk.push_back(editor.GetWnd() != nullptr && editor.GetWnd()->IsModal());
+            editor.GetWnd()->FindControl(CHOAReportEditor::kCalculate)->Click();
+            openAfterCalculate = editor.GetWnd() != nullptr && editor.GetWnd()->IsModal();
             ASSERT_EQ(messages.boxes.size(), 1u);
             EXPECT_EQ(messages.boxes.front().text.ToUtf8(), said);
             EXPECT_EQ(messages.boxes.front().kind, EMessageKind::Error);
-            // The refused OK keeps the list made so far for the next opening.
-            const std::string state = ReadState();
-            for (unsigned i = 0; i < count; ++i)
-                EXPECT_NE(state.find(samples[i].ToUtf8()), std::string::npos) << state;
-        }
-        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
-    });
-    QTimer guard;
-    CancelIfStillOpen(editor, guard);
-    EXPECT_FALSE(editor.RunModal());
-    EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, true}));
-    // Cancelled afterwards, the next editor still finds both samples.
-    CHOAReportEditor next(nullptr);
-    next.LoadState();
-    EXPECT_EQ(next.GetSampleCount(), 2u);
+            messages.boxes.clear();
+            editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        });
+        QTimer guard;
+        CancelIfStillOpen(editor, guard);
+        EXPECT_TRUE(editor.RunModal()) << "OK did not close the editor";
+        EXPECT_TRUE(openAfterCalculate) << "a failed calculation closed the editor";
+        EXPECT_TRUE(messages.boxes.empty()) << "OK said " << messages.boxes.front().text.ToUtf8();
+        // The next editor finds the list as OK left it.
+        CHOAReportEditor next(nullptr);
+        next.LoadState();
+        EXPECT_EQ(next.GetSampleCount(), count);
+    }
 }
 
 TEST_F(HOAEditors, QuantityGridRefusesOutOfOrderValuesAndCancelGivesTheListBack)

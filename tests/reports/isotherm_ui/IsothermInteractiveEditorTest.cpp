@@ -96,6 +96,14 @@ TEST_F(IsothermInteractiveEditorTest, PickLineFollowsTheSummaryItemAndTheAxisCho
     const std::string dir = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_isotherm_ui";
     QDir().mkpath(QString::fromStdString(dir));
     EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/isotherm_interactive.png")));
+    // The form stands beside the linear graph, the summary table beside
+    // the logarithmic one.
+    QWidget* table = editor.GetPaneWindow(CIsothermInteractiveEditor::kTablePane);
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->geometry().top(), editor.GetPointWindow(1)->geometry().top()) << "the table is not below";
+    EXPECT_GE(table->geometry().left(), editor.GetPointWindow(1)->geometry().right());
+    EXPECT_LT(editor.GetRadio(12200)->mapTo(&editor, QPoint(0, 0)).y(), editor.GetPointWindow(1)->geometry().top())
+        << "the form is not beside the linear graph";
 
     // Dropped at 0.45 on the linear graph: the summary's pressure follows.
     editor.GetPointWindow(0)->DragTo(0, 0.45, false);
@@ -119,7 +127,18 @@ TEST_F(IsothermInteractiveEditorTest, PickLineFollowsTheSummaryItemAndTheAxisCho
     EXPECT_FALSE(editor.GetRadio(12202)->isEnabled());
     EXPECT_NEAR(Summary().GetTotalPoreVolumePressureSetting(0), 0.45, 1e-9);
     EXPECT_TRUE(editor.grab().save(QString::fromStdString(dir + "/isotherm_interactive_absolute.png")));
+    // The axis is kept with the isotherm's options: the next editor opens on it.
+    EXPECT_EQ(Isotherm().interPlotType, CIsothermReportType::kInterAbsolute);
+    {
+        CIsothermInteractiveEditor again(&Isotherm(), &Summary(), sets);
+        EXPECT_EQ(again.GetPressureAxis(), 1);
+        EXPECT_TRUE(again.GetRadio(12201)->isChecked());
+        EXPECT_FALSE(again.GetRadio(12202)->isEnabled());
+        EXPECT_EQ(again.GetPointWindow(0)->GetPointCount(), 0);
+        EXPECT_FALSE(again.IsModified());
+    }
     editor.GetRadio(12200)->click();
+    EXPECT_EQ(Isotherm().interPlotType, CIsothermReportType::kInterRelative);
     EXPECT_TRUE(editor.GetRadio(12202)->isEnabled());
     EXPECT_EQ(editor.GetPointWindow(0)->GetPointCount(), 1);
 }
@@ -327,7 +346,8 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
         ASSERT_NE(shown, nullptr);
         EXPECT_FALSE(shown->isHidden());
     }
-    EXPECT_FALSE(editor->IsPaneErrorShown(1)) << "the table says why in its own rows";
+    EXPECT_FALSE(editor->IsPaneErrorShown(CIsothermInteractiveEditor::kTablePane))
+        << "the table says why in its own rows";
     collected->GetPoAndT().enteredPo.SetValue(760.0);
     collected->GetFreeSpaceData().type = FreeSpaceEntered;
     collected->SetPoint(0, 100.0, 5.0, 10, true);

@@ -173,6 +173,15 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     EXPECT_EQ(plain->GetCurveAt(0)->drawType, 1);
     EXPECT_EQ(plain->FindAxis(3), nullptr);
     EXPECT_EQ(plain->FindAxis(1)->autoMin, 1);
+    // Alone in its report the graph is 650 high, below another item 630.
+    EXPECT_EQ(plain->GetRect().bottom - plain->GetRect().top, 650);
+    {
+        CReportTypeData* report = model.AddReportTypeData(CStr(u"dft"));
+        CReportDataItemBase* first = report->AddGraph();
+        auto* below = dynamic_cast<CReportGraphData*>(type.DoReport(0, model, *report, list, first));
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(below->GetRect().bottom - below->GetRect().top, 630);
+    }
 
     // Bars, dV/dW on a right axis, the pore-width axis from 1 to 100 as the
     // graph's editor shows them (in the default length unit, nm).

@@ -121,3 +121,21 @@ TEST(BJHEditors, OutputListSwitchesItemsAndOpensEachSubEditorOnce)
     EXPECT_GE(host.FindChildIndex(5154), 0);
     SaveEditorPicture(tabular, "bjh-tabular-editor.png");
 }
+
+// The thickness-table editor names the sample whose frame opened the form,
+// not the report: several samples' tables may be open side by side.
+TEST(BJHEditors, TheThicknessTableEditorIsNamedAfterTheSamplesFrame)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"SAMPLE-7.SMP"_s};
+    CBJHDesReportType type;
+    type.thicknessType = 4;
+    CBJHEditor editor(CBJHEditor::TemplateFor(type), &host, &type);
+    // The frame's caption changes later (a save under another name): the
+    // table editor keeps the one the form was opened in.
+    ASSERT_NE(host.GetWindow(), nullptr);
+    host.GetWindow()->SetTitle(u"OTHER.SMP"_s);
+    auto* table = dynamic_cast<CKVIEditor*>(editor.OpenThicknessCurveEditor());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle(), u"SAMPLE-7.SMP"_s);
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -17,11 +19,14 @@
 #include <memory>
 
 #include "foundation/UnitCategories.h"
+#include "reports/editors_ui/CInteractiveReport.h"
+#include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "reports/poresize_ui/CDubininInteractiveEditor.h"
@@ -222,6 +227,17 @@ TEST_F(DubininEditors, PlotEditorsOpenOnceKeepADisplayAndTieTheirPairs)
     EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
     EXPECT_EQ(pores->GetBoundField(1)->text(), QStringLiteral("40"));
     EXPECT_NEAR(type.poreSizePlot.minimum.x, 5.0, 1e-12);
+    // A radius chosen for pore sizes changes neither the caption nor the
+    // values: these are pore widths, which the report never halves.
+    struct SPoreSizeUnit {
+        std::int16_t before = units::Poresize.GetActiveUnit();
+        ~SPoreSizeUnit() { units::Poresize.SetActiveUnit(before); }
+    } radius;
+    const std::string caption = pores->windowTitle().toStdString();
+    EXPECT_EQ(caption, CStr(5632).ToUtf8());
+    units::Poresize.SetActiveUnit(3);
+    EXPECT_EQ(pores->windowTitle().toStdString(), caption);
+    EXPECT_EQ(pores->GetBoundField(0)->text(), QStringLiteral("5"));
     // The transform's abscissa names its pressure ratio in the symbol the
     // user chose, and follows a change of it.
     struct SPressureSymbol {
@@ -312,6 +328,31 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     EXPECT_NEAR(band->GetLower(), 9.0, 1e-9) << "log10(1/0.001)^2";
     EXPECT_NEAR(band->GetUpper(), 16.0, 1e-9);
     editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
+}
+
+// The Astakhov editor's band stands where the fit range falls on the
+// transform's abscissa, which moves with the fitted exponent: a change of
+// the isotherm's range (a new fit) places the band again.
+TEST_F(DubininEditors, AstakhovBandFollowsAChangeOfTheIsothermRange)
+{
+    CDubininReportType& type = Dubinin();
+    type.methodSwitches = {1, 1, 1};
+    type.SetFitRange(true, 1e-5, 0.1);
+    CDubininInteractiveEditor editor(&type, &Isotherm(), sets, 1);
+    editor.resize(1300, 860);
+    editor.show();
+    QApplication::processEvents();
+    auto* band = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
+    ASSERT_NE(band, nullptr);
+    CReportGraphRangeWin* isotherm = editor.GetRangeWindow();
+    ASSERT_NE(isotherm, nullptr);
+    // The fit range as the recalculation leaves it, set here without the
+    // editor's knowledge, shows once the isotherm's range changes.
+    type.SetFitRange(true, 1e-4, 1e-2);
+    editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(), isotherm->GetUpper());
+    const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
+    EXPECT_NEAR(band->GetLower(), lower, 1e-9);
+    EXPECT_NEAR(band->GetUpper(), upper, 1e-9);
 }
 
 TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPutsThePlotBack)

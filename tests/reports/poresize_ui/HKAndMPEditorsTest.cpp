@@ -7,7 +7,9 @@
 
 #include "forms/CKVCheckListBoxField.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "forms/CKVEditField.h"
+#include "foundation/UnitCategories.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -20,6 +22,8 @@
 #include "support/QtTestApp.h"
 
 #include <QTimer>
+#include <string>
+#include <QWidget>
 
 TEST(HKAndMPEditors, SphereGeometryTakesTheInteractionParameterChoiceAway)
 {
@@ -209,4 +213,111 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
     EXPECT_DOUBLE_EQ(table.Lookup(u"Kr"_s).diameter, 3.6);
     EXPECT_EQ(table.GetSelectedAdsorptive(), u"Kr"_s);
     HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+}
+
+// Physical Parameters... opens its dialog over the HK form that asks, so
+// it comes up in front of that form and goes with it.
+TEST(HKAndMPEditors, PhysicalParametersOpenOverTheHKForm)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKReportType type;
+    CHKEditor editor(&host, &type);
+    ASSERT_NE(editor.GetWnd(), nullptr);
+    auto* form = static_cast<QWidget*>(editor.GetWnd()->GetNativeHandle());
+    QWidget* owner = nullptr;
+    bool ran = false;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        QTimer::singleShot(0, [&]() {
+            ran = true;
+            if (ui::IWindow* w = d.GetWnd()) {
+                owner = static_cast<QWidget*>(w->GetNativeHandle())->parentWidget();
+                w->SaveImage(std::string(porosa_test::BuildDir()) +
+                             "/test-artefacts/reports_poresize_ui/hk-physical-parameters-over-form.png");
+            }
+            if (d.GetWnd() != nullptr)
+                d.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return d.RunModal();
+    };
+    editor.GetWnd()->FindControl(CHKEditor::kPhysicalParameters)->Click();
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+    ASSERT_TRUE(ran) << "the button opened no dialog";
+    ASSERT_NE(owner, nullptr) << "the dialog has no owner";
+    EXPECT_EQ(owner->window(), form->window());
+}
+
+// Each physical parameter takes a value inside its limits and refuses one
+// outside them, keeping what it held (diameters in Å here).
+TEST(HKAndMPEditors, PhysicalParametersKeepTheirLimits)
+{
+    test::EnsureQtApp();
+    struct SLengthUnit {
+        std::int16_t before = units::Length.GetActiveUnit();
+        ~SLengthUnit() { units::Length.SetActiveUnit(before); }
+    } angstrom;
+    units::Length.SetActiveUnit(1);
+    using Member = double& (*)(HKAdsOptionsEditor&);
+    const struct {
+        unsigned id;
+        Member member;
+        const char16_t* inside;
+        double insideValue;
+        const char16_t* outside;
+    } cases[] = {
+        {HKAdsOptionsEditor::kAdsorbentDiameter,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().diameter; }, u"50", 50.0, u"150"},
+        {HKAdsOptionsEditor::kAdsorptiveDiameter,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().diameter; }, u"2", 2.0, u"1.9"},
+        {HKAdsOptionsEditor::kAdsorbentZero,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().zeroEnergyDiameter; }, u"10", 10.0, u"11"},
+        {HKAdsOptionsEditor::kAdsorptiveZero,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().zeroEnergyDiameter; }, u"1", 1.0, u"0.9"},
+        {HKAdsOptionsEditor::kAdsorbentPolarizability,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().polarizability; }, u"2.000e-25", 2e-25,
+         u"1.000e-22"},
+        {HKAdsOptionsEditor::kAdsorptiveSusceptibility,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorptiveCopy().magneticSusceptibility; }, u"9.000e-28",
+         9e-28, u"1.000e-31"},
+        {HKAdsOptionsEditor::kAdsorbentDensity,
+         [](HKAdsOptionsEditor& d) -> double& { return d.GetAdsorbentCopy().density; }, u"2.000e+13", 2e13,
+         u"1.000e+16"},
+    };
+    CHKReportType type;
+    HKAdsDialogRun() = [&](CKVFormDialog& d) {
+        auto& dialog = dynamic_cast<HKAdsOptionsEditor&>(d);
+        QTimer::singleShot(0, [&]() {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.id);
+                ui::IControl* control = dialog.GetWnd()->FindControl(c.id);
+                ASSERT_NE(control, nullptr);
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.inside));
+                control->SendFocus(false);
+                EXPECT_DOUBLE_EQ(c.member(dialog), c.insideValue);
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.outside));
+                control->SendFocus(false);
+                EXPECT_DOUBLE_EQ(c.member(dialog), c.insideValue) << "a value outside the limits was taken";
+                control->SendFocus(true);
+                control->ReplaceTextAsUser(CStr(c.inside));
+                control->SendFocus(false);
+            }
+            dialog.GetWnd()->EndModal(ui::kIdCancel);
+        });
+        return dialog.RunModal();
+    };
+    RunHKAdsOptionsEditor(type.physicalParams, true);
+    HKAdsDialogRun() = [](CKVFormDialog& dialog) { return dialog.RunModal(); };
+
+    // The options form's entered interaction parameter, typed and left.
+    CPoreSizeEditorHost host{u"HK"_s};
+    CHKEditor editor(&host, &type);
+    editor.GetWnd()->FindControl(CHKEditor::kEntered)->Click();
+    ui::IControl* entered = editor.GetWnd()->FindControl(CHKEditor::kEnteredValue);
+    ASSERT_NE(entered, nullptr);
+    entered->SendFocus(true);
+    entered->ReplaceTextAsUser(u"2.500e-43"_s);
+    entered->SendFocus(false);
+    EXPECT_DOUBLE_EQ(type.enteredIP, 2.5e-43);
 }

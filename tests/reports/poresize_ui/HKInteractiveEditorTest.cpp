@@ -6,11 +6,16 @@
 
 #include "PoreSizeEditorHost.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QStringList>
 #include <cmath>
 
 #include "platform/ui/IControl.h"
+#include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/poresize/CHKReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
@@ -62,6 +67,26 @@ TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange
     const std::size_t before = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength();
     EXPECT_GT(before, 0u) << "the report calculated";
     ASSERT_NE(editor->GetTable(), nullptr);
+    // The report's graph has the panes' context menu: the editor's entries
+    // (overlays), then the graph's own.
+    auto* graphWindow = dynamic_cast<CReportGraphRangeWin*>(editor->GetPaneWindow(0));
+    ASSERT_NE(graphWindow, nullptr);
+    QStringList captions;
+    graphWindow->runMenu = [&captions](QMenu& menu) -> unsigned {
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                captions << action->text();
+        return 0;
+    };
+    graphWindow->ShowContextMenu(QPoint(0, 0));
+    EXPECT_GT(captions.indexOf(QStringLiteral("Autoscale")), 0) << captions.join(QStringLiteral(", ")).toStdString();
+    // The form beside the graph holds the calculation's options only: the
+    // report's items and pressures are chosen in the options form.
+    CHKEditor* form = editor->GetForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetOutputList(), nullptr);
+    for (unsigned id : {unsigned{CHKEditor::kOutputList}, unsigned{CHKEditor::kOpenOutput}, kReportPressuresButton})
+        EXPECT_EQ(form->GetWnd()->FindControl(id), nullptr) << id;
 
     // The scales the graph shows when a recalculation comes become its
     // defaults (what resetting the axes goes back to): here a pore-width

@@ -1167,6 +1167,8 @@ NMeta::SMemberEntry Plot(std::size_t i, NMeta::LabelFn label)
         std::move(label), NMeta::MakeGroupSerializer<CPlotData>());
 }
 
+// The member table keeps one entry per line, as the listing shows them.
+// clang-format off
 const bool s_isothermReportTypeRegistered = NMeta::RegisterType(
     typeid(CIsothermReportType),
     NMeta::MakeStructDesc(
@@ -1193,6 +1195,7 @@ const bool s_isothermReportTypeRegistered = NMeta::RegisterType(
                                    NMeta::MakeEnumSerializer<std::int16_t>(
                                        [](std::int32_t v) { return InterPlotText(v); })),
         }));
+// clang-format on
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "servicetests_ui/CServiceTestHeader.h"
 
-#include "forms/CKVButtonField.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestController.h"
@@ -37,7 +38,9 @@ CServiceTestHeader* CServiceTestHeader::Of(CKVViewFrame* frame)
 }
 
 CServiceTestHeader::CServiceTestHeader(CInstrumentSimpleFrame* frame, CServiceTestController& controller)
-    : CWizardHeader(frame, nullptr, nullptr), m_frame(frame), m_controller(controller),
+    // The unit's instrument log is the header's log; the run commands ask
+    // their own questions, so no prompt dialog needs the unit's name.
+    : CWizardHeader(frame, nullptr, controller.GetUnit().GetEventLog()), m_frame(frame), m_controller(controller),
       m_controllerAlive(controller.GetAliveToken())
 {
     SetLayoutSkipsHidden(true);

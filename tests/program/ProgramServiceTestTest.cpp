@@ -379,6 +379,7 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                 CServiceTestHeader* header = CServiceTestHeader::Of(opened);
                 EXPECT_NE(header, nullptr) << "the service window has no header";
                 if (header) {
+                    EXPECT_EQ(header->GetLogTarget(), system->GetEventLog()) << "the header holds the unit's log";
                     TheHeaderChoosesTheTab(*header, *tabs);
                     for (unsigned id : CWizardHeader::kCommandIds)
                         EXPECT_FALSE(HeaderCommandOffered(header, id)) << "run command " << id << " before a run";

@@ -21,6 +21,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "manualcontrol/CMCControl.h"
 #include "manualcontrol/CManualControlGraph.h"

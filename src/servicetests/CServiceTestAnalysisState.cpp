@@ -73,7 +73,19 @@ CServiceTestAnalysisState::CServiceTestAnalysisState(CServiceTestWizard& wizard,
 
 CServiceTestAnalysisState::~CServiceTestAnalysisState()
 {
+    SetHeader(nullptr);
     CloseDisplays();
+}
+
+void CServiceTestAnalysisState::SetHeader(IServiceTestHeader* header)
+{
+    if (m_header == header)
+        return;
+    if (m_header)
+        m_header->ShowRunCommands(nullptr);
+    m_header = header;
+    if (m_header)
+        m_header->ShowRunCommands(this);
 }
 
 std::shared_ptr<CScrSample> CServiceTestAnalysisState::GetSample() const
@@ -192,6 +204,7 @@ void CServiceTestAnalysisState::OnPauseChanged(bool paused)
 
 void CServiceTestAnalysisState::Stop()
 {
+    SetHeader(nullptr);
     CloseDisplays();
 }
 

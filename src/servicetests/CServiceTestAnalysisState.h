@@ -15,7 +15,8 @@
 // RequestAbort (asks first; message 9 and the samples marked aborted, so
 // a scheduled sequence stops), 3 Finish.
 //
-// Run commands of the window's header, each asked first and logged in the
+// Run commands of the window's header (the wizard hands the header over),
+// each asked first and logged in the
 // sample's log and the unit's instrument log: Stop (script message 6: the
 // analyzer ends the script, what it recorded is kept and the run ends as
 // finished), Suspend (7) and Resume (8). Stop and Suspend are offered while
@@ -79,6 +80,10 @@ public:
     // is not offered now or the user declined.
     bool RunCommand(ERunCommand command);
     bool IsSuspended() const { return m_suspended; }
+    // The window's header offers the run commands while the state exists
+    // (null: no header); leaving the state takes them off it.
+    void SetHeader(IServiceTestHeader* header);
+    IServiceTestHeader* GetHeader() const { return m_header; }
 
     // Observers of the run's sample (the result page's live views) are told
     // when the sample is about to go.
@@ -120,4 +125,5 @@ private:
     bool m_suspended = false;
     std::function<void()> m_closing;
     std::shared_ptr<IScrModeless> m_stepPrompt;
+    IServiceTestHeader* m_header = nullptr;
 };

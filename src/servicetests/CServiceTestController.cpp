@@ -52,19 +52,23 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
       m_unit(system),
       m_kind(kind)
 {
-    // The wizard's page over the script status: a client area of 800 by
-    // 565 pixels at the standard dialog font, kept in the font's characters
-    // and lines so that a larger font does not cut the pages' texts off.
+    // The header over the wizard's page over the script status: a client
+    // area of 800 by 565 pixels at the standard dialog font, kept in the
+    // font's characters and lines so that a larger font does not cut the
+    // pages' texts off (the header's strip is about two lines of it).
     SPanes panes;
     panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.pages ? g_views.pages(*this, frame) : nullptr;
     };
-    panes.mainHeight = 37;
+    panes.mainHeight = 35;
     panes.mainWidth = 135;
     panes.bottom = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.status ? g_views.status(*this, frame) : nullptr;
     };
     panes.bottomHeight = 5;
+    panes.header = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
+        return g_views.header ? g_views.header(*this, frame) : nullptr;
+    };
     SetPanes(std::move(panes));
 
     CScrCommTransport* channel = ChannelOf(system, kind);

@@ -36,8 +36,10 @@ class CServiceTestScheduledRunner;
 
 // The window library's views of a service-test window (a frame interface
 // made on the frame, as the simple controller's view factories return):
-// the pages and the script status.
+// the header (view choice and the running test's commands), the pages and
+// the script status.
 struct SServiceTestViewFactories {
+    std::function<CKVFrameInterface*(CServiceTestController& controller, CKVViewFrame* frame)> header;
     std::function<CKVFrameInterface*(CServiceTestController& controller, CKVViewFrame* frame)> pages;
     std::function<CKVFrameInterface*(CServiceTestController& controller, CKVViewFrame* frame)> status;
 };

@@ -57,6 +57,7 @@ CServiceTestWizard::~CServiceTestWizard()
 {
     *m_alive = false;
     m_view = nullptr;
+    m_header = nullptr;
     if (m_state)
         m_state->Stop();
     m_state.reset();
@@ -210,9 +211,19 @@ std::unique_ptr<CServiceTestStateBase> CServiceTestWizard::CreateState(int id)
         m_samples->SetDefaults();
         return std::make_unique<CServiceTestSelectSamplesState>(*this);
     }
-    if (id == kStateRun)
-        return std::make_unique<CServiceTestAnalysisState>(*this);
+    if (id == kStateRun) {
+        auto run = std::make_unique<CServiceTestAnalysisState>(*this);
+        run->SetHeader(m_header);
+        return run;
+    }
     return nullptr;
+}
+
+void CServiceTestWizard::SetHeader(IServiceTestHeader* header)
+{
+    m_header = header;
+    if (CServiceTestAnalysisState* run = GetRunState())
+        run->SetHeader(header);
 }
 
 void CServiceTestWizard::SetState(int id, bool start)
@@ -399,4 +410,6 @@ void CServiceTestWizard::ButtonsChanged()
 {
     if (m_view)
         m_view->OnButtonsChanged();
+    if (m_header)
+        m_header->RefreshRunCommands();
 }

@@ -94,6 +94,19 @@ public:
     virtual bool ConfirmCommand(const CStr& text) { return true; }
 };
 
+// The window's header: it offers the running test's commands (stop,
+// suspend, resume) and sends them to the run state. The wizard keeps the
+// header of its open window and hands it to the run state, now or when a
+// run starts, so a window opened on a running test offers them at once.
+class IServiceTestHeader {
+public:
+    virtual ~IServiceTestHeader() = default;
+    // The run whose commands the header offers; null hides them.
+    virtual void ShowRunCommands(CServiceTestAnalysisState* run) = 0;
+    // Which of the run's commands are offered may have changed.
+    virtual void RefreshRunCommands() = 0;
+};
+
 // The program's restart entry (BeginRestartResume / EndRestartResume of the
 // form framework, installed by the window library); without hooks a
 // running test is not counted.
@@ -131,6 +144,10 @@ public:
     void SetFileCounter(std::uint16_t counter) { m_fileCounter = counter; }
     void SetView(IServiceTestView* view) { m_view = view; }
     IServiceTestView* GetView() const { return m_view; }
+    // The header of the wizard's window (null: no window, or one without a
+    // header); a run state that exists gets it at once.
+    void SetHeader(IServiceTestHeader* header);
+    IServiceTestHeader* GetHeader() const { return m_header; }
     CServiceTestSelectSamplesState* GetSelectState() const;
     CServiceTestAnalysisState* GetRunState() const;
 
@@ -202,6 +219,7 @@ protected:
     std::array<int, kButtons> m_captions{servicetest::kTextBack, servicetest::kTextStart, servicetest::kTextCancel,
                                          servicetest::kTextClose};
     IServiceTestView* m_view = nullptr;
+    IServiceTestHeader* m_header = nullptr;
     bool m_reserved = false;
     bool m_loading = true;
     bool m_counted = false;

@@ -385,8 +385,13 @@ void CServiceTestResultView::Refresh()
     CServiceTestAnalysisState* run = wizard.GetRunState();
     using ECommand = CServiceTestAnalysisState::ERunCommand;
     const ECommand commands[] = {ECommand::Stop, ECommand::Suspend, ECommand::Resume};
-    for (std::size_t c = 0; c < 3; ++c)
-        m_commands[c]->Enable(run && run->IsCommandEnabled(commands[c]));
+    // A window's header offers the run commands; the page keeps its own
+    // only where it is shown without one, so they are never offered twice.
+    const bool own = wizard.GetHeader() == nullptr;
+    for (std::size_t c = 0; c < 3; ++c) {
+        m_commands[c]->Show(own);
+        m_commands[c]->Enable(own && run && run->IsCommandEnabled(commands[c]));
+    }
     ui::IWindow* w = GetWnd();
     if (w)
         if (ui::IControl* state = w->FindControl(kState)) {

@@ -4,8 +4,9 @@
 // sample's data reports; the chosen one shows live in display frame 2257
 // (a graph, histogram, table or statistics view over the records the run
 // has collected so far, following each new block). The wizard buttons sit
-// at the foot (2020 + n); the run commands (stop 500, suspend 501, resume
-// 502) beside the item list, enabled as the run state offers them.
+// at the foot (2020 + n). The run commands (stop 500, suspend 501, resume
+// 502) are the window header's; the page shows its own beside the item
+// list only when its window has no header.
 //
 // An item whose display offers series gets the series list 2253 to choose
 // the one shown; when it asks for two displays, a second display of the

@@ -6,6 +6,7 @@
 #include "manualcontrol_ui/ManualControlWindows.h"
 #include "platform/ui/IWindow.h"
 #include "servicetests/CServiceTestController.h"
+#include "servicetests_ui/CServiceTestHeader.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestSelectView.h"
 
@@ -53,7 +54,15 @@ CServiceTestTabsView::CServiceTestTabsView(CKVViewFrame* frame, CServiceTestCont
     MakeButtonRow();
     m_tabs->setCurrentIndex(kTabWizard);
     m_tabs->show();
-    m_tabChanged = QObject::connect(m_tabs, &QTabWidget::currentChanged, m_tabs, [this](int) { RefreshButtonRow(); });
+    // The header's view choice and the tabs name the same view.
+    CServiceTestHeader* header = CServiceTestHeader::Of(frame);
+    if (header)
+        header->FollowTabs(this);
+    m_tabChanged = QObject::connect(m_tabs, &QTabWidget::currentChanged, m_tabs, [this, header](int tab) {
+        RefreshButtonRow();
+        if (header)
+            header->OnTabChosen(tab);
+    });
     RefreshButtonRow();
     controller.SetPageView(this);
 }
@@ -62,6 +71,8 @@ CServiceTestTabsView::~CServiceTestTabsView()
 {
     // Tabs that go with their views must not ask the wizard any more.
     QObject::disconnect(m_tabChanged);
+    if (CServiceTestHeader* header = CServiceTestHeader::Of(m_frame))
+        header->FollowTabs(nullptr);
     const auto alive = m_controllerAlive.lock();
     if (alive && *alive) {
         m_controller.SetPageView(nullptr);

@@ -5,6 +5,7 @@
 #include "servicetests/CSchedDiagState.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests_ui/CSchedSkipOrRunDlg.h"
+#include "servicetests_ui/CServiceTestHeader.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestSelectView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
@@ -15,6 +16,10 @@ void InstallServiceTestWindows()
     CServiceTestResultView::RegisterTemplate();
     CSchedSkipOrRunDlg::RegisterTemplate();
     SServiceTestViewFactories views;
+    views.header = [](CServiceTestController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
+        CKVFrameInterface* view = CServiceTestHeader::Make(c, frame);
+        return view;
+    };
     views.pages = [](CServiceTestController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
         CKVFrameInterface* view = new CServiceTestTabsView(frame, c);
         return view;

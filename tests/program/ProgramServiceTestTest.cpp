@@ -21,6 +21,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "manualcontrol/CMCControl.h"
 #include "manualcontrol/CManualControlGraph.h"
@@ -46,6 +47,10 @@
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests/ServiceTestFixture.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CWizardFrameBase.h"
+#include "forms/CWizardHeader.h"
+#include "servicetests_ui/CServiceTestHeader.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestSelectView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
@@ -106,6 +111,49 @@ void Press(CKVFrameInterface* page, unsigned id)
     ASSERT_NE(button, nullptr) << id;
     EXPECT_TRUE(button->IsEnabled()) << id;
     button->Click();
+}
+
+// The header's view choice and the tabs show the same view: a choice
+// selects its tab, a tab the user clicks becomes the choice; the choices
+// are named as the tabs.
+void TheHeaderChoosesTheTab(CServiceTestHeader& header, CServiceTestTabsView& tabs)
+{
+    CKVComboBoxTypedField<int>* combo = header.GetChoiceCombo();
+    ASSERT_NE(combo, nullptr);
+    CWizardFrameBase* frame = header.GetWizardFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetViewChoices().size(), 3u);
+    for (const auto& [key, caption] : {std::pair{CServiceTestTabsView::kTabWizard, "Wizard"},
+                                       std::pair{CServiceTestTabsView::kTabLog, "Instrument log"},
+                                       std::pair{CServiceTestTabsView::kTabSchematic, "Schematic"}}) {
+        EXPECT_EQ(header.GetChoiceText(key).ToUtf8(), caption) << key;
+        frame->SelectViewChoice(key);
+        ui::ProcessEvents();
+        EXPECT_EQ(tabs.GetSelectedTab(), key) << "the choice " << caption << " shows its tab";
+    }
+    for (int tab : {CServiceTestTabsView::kTabLog, CServiceTestTabsView::kTabWizard}) {
+        tabs.SelectTab(tab);
+        ui::ProcessEvents();
+        EXPECT_EQ(frame->GetSelectedChoiceKey(), tab) << "the tab clicked is the header's choice";
+    }
+}
+
+// The header's command button (500 Stop, 501 Suspend, 502 Resume): shown
+// and enabled.
+bool HeaderCommandOffered(CServiceTestHeader* header, unsigned id)
+{
+    ui::IWindow* w = header ? header->GetWnd() : nullptr;
+    ui::IControl* c = w ? w->FindControl(id) : nullptr;
+    return c && c->IsVisible() && c->IsEnabled();
+}
+
+void PressHeaderCommand(CServiceTestHeader* header, unsigned id)
+{
+    ui::IWindow* w = header ? header->GetWnd() : nullptr;
+    ui::IControl* c = w ? w->FindControl(id) : nullptr;
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_TRUE(c->IsEnabled()) << id;
+    c->Click();
 }
 
 void AddSummaryAndLog(CScrSample& sample)
@@ -328,6 +376,16 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                                                std::pair{CServiceTestTabsView::kTabLog, "Instrument log"},
                                                std::pair{CServiceTestTabsView::kTabSchematic, "Schematic"}})
                 EXPECT_EQ(tabs->GetTabText(tab).ToUtf8(), caption) << tab;
+            if (auto* opened = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame())) {
+                CServiceTestHeader* header = CServiceTestHeader::Of(opened);
+                EXPECT_NE(header, nullptr) << "the service window has no header";
+                if (header) {
+                    EXPECT_EQ(header->GetLogTarget(), system->GetEventLog()) << "the header holds the unit's log";
+                    TheHeaderChoosesTheTab(*header, *tabs);
+                    for (unsigned id : CWizardHeader::kCommandIds)
+                        EXPECT_FALSE(HeaderCommandOffered(header, id)) << "run command " << id << " before a run";
+                }
+            }
             auto* select = dynamic_cast<CServiceTestSelectView*>(tabs->GetPage());
             EXPECT_NE(select, nullptr);
             if (!select)
@@ -397,10 +455,17 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                 d.accept();
                 return true;
             };
-            auto enabledOnPage = [&](unsigned id) {
-                ui::IControl* c = result->GetWnd()->FindControl(id);
-                return c && c->IsEnabled();
-            };
+            // The run commands are the header's, not the page's as well.
+            CServiceTestHeader* header = frame ? CServiceTestHeader::Of(frame) : nullptr;
+            EXPECT_NE(header, nullptr) << "the service window has no header";
+            if (header)
+                EXPECT_EQ(header->GetRun(), run) << "the wizard handed its header to the run";
+            for (unsigned id : {CServiceTestResultView::kStopButton, CServiceTestResultView::kSuspendButton,
+                                CServiceTestResultView::kResumeButton}) {
+                ui::IControl* own = result->GetWnd()->FindControl(id);
+                EXPECT_FALSE(own && own->IsVisible()) << "the page shows run command " << id << " twice";
+            }
+            auto enabledOnPage = [&](unsigned id) { return HeaderCommandOffered(header, id); };
             for (int i = 0; i < 3000 && run && !run->IsFinished(); ++i) {
                 step(1);
                 if (i == 150) {
@@ -414,19 +479,21 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                     ShowLogItem(*result);
                     const std::size_t logLines = ShownLogLines(*result);
                     EXPECT_GT(controller->GetScriptStatus().GetPercent(), 0) << "the status follows the steps";
-                    EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kSuspendButton));
-                    EXPECT_FALSE(enabledOnPage(CServiceTestResultView::kResumeButton));
-                    Press(result, CServiceTestResultView::kSuspendButton);
+                    EXPECT_TRUE(enabledOnPage(CWizardHeader::kCommandIds[1])) << "Suspend while the script runs";
+                    EXPECT_TRUE(enabledOnPage(CWizardHeader::kCommandIds[0])) << "Stop while the script runs";
+                    EXPECT_FALSE(enabledOnPage(CWizardHeader::kCommandIds[2]));
+                    PressHeaderCommand(header, CWizardHeader::kCommandIds[1]);
                     step(30);
                     EXPECT_TRUE(run->IsSuspended()) << "the analyzer reports the script suspended";
-                    EXPECT_TRUE(enabledOnPage(CServiceTestResultView::kResumeButton));
-                    EXPECT_FALSE(enabledOnPage(CServiceTestResultView::kStopButton));
+                    EXPECT_TRUE(enabledOnPage(CWizardHeader::kCommandIds[2]));
+                    EXPECT_FALSE(enabledOnPage(CWizardHeader::kCommandIds[0]));
+                    EXPECT_FALSE(enabledOnPage(CWizardHeader::kCommandIds[1]));
                     if (frame && frame->GetWindow()) {
                         ui::RepaintWindow(frame->GetWindow());
                         ui::ProcessEvents();
                         frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_suspended.png");
                     }
-                    Press(result, CServiceTestResultView::kResumeButton);
+                    PressHeaderCommand(header, CWizardHeader::kCommandIds[2]);
                     step(30);
                     EXPECT_FALSE(run->IsSuspended());
                     EXPECT_GE(ShownLogLines(*result), logLines + 2)
@@ -440,6 +507,8 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             }
             answers.handler = {};
             finished = run && run->IsFinished();
+            for (unsigned id : CWizardHeader::kCommandIds)
+                EXPECT_FALSE(HeaderCommandOffered(header, id)) << "a finished test offers run command " << id;
             step(5);
             result = dynamic_cast<CServiceTestResultView*>(tabs->GetPage());
             if (frame && frame->GetWindow()) {

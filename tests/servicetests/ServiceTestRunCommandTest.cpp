@@ -156,3 +156,67 @@ TEST_F(ServiceTestFixture, OnTheSimulatedAnalyzerSuspendHoldsTheScriptAndStopEnd
 }
 
 } // namespace
+
+// The window's header as the wizard and its run see it: which run it
+// offers commands of, and what it offered at the last refresh.
+class CHeaderSeen : public IServiceTestHeader {
+public:
+    void ShowRunCommands(CServiceTestAnalysisState* r) override
+    {
+        run = r;
+        shown.push_back(r != nullptr);
+        RefreshRunCommands();
+    }
+    void RefreshRunCommands() override { offered = run ? Offered(*run) : std::vector<bool>{}; }
+    CServiceTestAnalysisState* run = nullptr;
+    std::vector<bool> shown;
+    std::vector<bool> offered;
+};
+
+// The wizard hands its window's header to the run: a run that starts after
+// the window opened, and a run the window opens on; the header's commands
+// follow the run's, and go when the run state is left.
+TEST_F(ServiceTestFixture, TheWizardHandsItsHeaderToTheRunWhoseCommandsItOffers)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec path = WriteTest(InFolder(servicetest::kServiceFolder, "HDR.SVT"), 30);
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    CHeaderSeen header;
+    wizard.Start();
+    wizard.SetHeader(&header);
+    EXPECT_TRUE(header.shown.empty()) << "no run commands while choosing a sample";
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    CServiceTestAnalysisState* run = wizard.GetRunState();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(header.run, run) << "the run did not get the window's header";
+    ASSERT_TRUE(StepUntil([&] { return run->IsCommandEnabled(ECommand::Suspend); }));
+    EXPECT_EQ(header.offered, (std::vector<bool>{true, true, false})) << "stop and suspend while it runs";
+    ASSERT_TRUE(run->RunCommand(ECommand::Suspend));
+    EXPECT_EQ(header.offered, (std::vector<bool>{false, false, true})) << "resume once suspended";
+
+    // A window opened again on the running test: the new header gets the
+    // run at once; the old one is let go.
+    CHeaderSeen reopened;
+    wizard.SetHeader(nullptr);
+    EXPECT_EQ(header.run, nullptr);
+    wizard.SetHeader(&reopened);
+    EXPECT_EQ(reopened.run, run);
+    EXPECT_EQ(reopened.offered, (std::vector<bool>{false, false, true}));
+
+    // Stopped (it ends finished) and taken on to another sample: no run,
+    // no commands.
+    ASSERT_TRUE(run->RunCommand(ECommand::Resume));
+    ASSERT_TRUE(run->RunCommand(ECommand::Stop));
+    ASSERT_TRUE(StepUntil([&] { return run->IsFinished(); }));
+    EXPECT_EQ(reopened.offered, (std::vector<bool>{false, false, false})) << "nothing once the run ended";
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    EXPECT_EQ(reopened.run, nullptr) << "the left run's commands stayed in the header";
+    EXPECT_EQ(reopened.shown, (std::vector<bool>{true, false}));
+    wizard.SetHeader(nullptr);
+    wizard.Close();
+}

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -274,8 +275,8 @@ TEST_F(ServiceTestResultSplitter, AnItemWithoutSeriesKeepsTheListsAndTheSecondFr
 }
 
 // A test whose sample's reports show no item says so in the item list, in
-// the list's own width, and the run's state beside it stays whole instead
-// of running under the Stop button.
+// the list's own width, and the run's state beside it stays whole, under
+// no button of the page.
 TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateStaysWhole)
 {
     CServiceTestResultView* page = StartRun(false);
@@ -292,7 +293,14 @@ TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateSta
     EXPECT_FALSE(state->text().isEmpty());
     EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()) + 24, combo->width()) << "the note is cut";
     EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->width()) << state->text().toStdString();
-    EXPECT_LE(state->geometry().right(), stop->geometry().left()) << state->text().toStdString();
+    // The window's header holds the run commands; no button the page shows
+    // covers the state.
+    EXPECT_FALSE(stop->isVisible()) << "the page repeats the header's Stop";
+    EXPECT_LE(state->geometry().right(), widget->width()) << state->text().toStdString();
+    for (QPushButton* b : widget->findChildren<QPushButton*>())
+        if (b->isVisible())
+            EXPECT_FALSE(b->geometry().intersects(state->geometry()))
+                << b->text().toStdString() << " over " << state->text().toStdString();
     EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_no_items.png"));
 }
 

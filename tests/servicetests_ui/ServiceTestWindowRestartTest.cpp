@@ -14,6 +14,7 @@
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
 #include "servicetests/ServiceTestFixture.h"
+#include "servicetests_ui/CServiceTestHeader.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
 #include "servicetests_ui/ServiceTestWindows.h"
@@ -83,9 +84,18 @@ TEST_F(ServiceTestWindowRestart, TheResumedRunShowsItsRunPageAtOnceAndEndsThere)
         ui::IControl* c = w->FindControl(id);
         return c && c->IsEnabled();
     };
-    EXPECT_TRUE(enabled(CServiceTestResultView::kSuspendButton));
-    EXPECT_TRUE(enabled(CServiceTestResultView::kStopButton));
-    EXPECT_FALSE(enabled(CServiceTestResultView::kResumeButton));
+    // The run commands are in the window's header, handed to the run the
+    // window opened on.
+    CServiceTestHeader* header = CServiceTestHeader::Of(frame);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetRun(), controller->GetWizard().GetRunState());
+    auto offered = [header](unsigned id) {
+        ui::IControl* c = header->GetWnd() ? header->GetWnd()->FindControl(id) : nullptr;
+        return c && c->IsVisible() && c->IsEnabled();
+    };
+    EXPECT_TRUE(offered(CWizardHeader::kCommandIds[1])) << "suspend";
+    EXPECT_TRUE(offered(CWizardHeader::kCommandIds[0])) << "stop";
+    EXPECT_FALSE(offered(CWizardHeader::kCommandIds[2])) << "resume";
     EXPECT_TRUE(enabled(CServiceTestResultView::kFirstButton + 2)) << "abort";
     EXPECT_FALSE(enabled(CServiceTestResultView::kFirstButton + 3)) << "no close while running";
     if (frame->GetWindow()) {

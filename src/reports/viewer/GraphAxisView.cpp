@@ -275,7 +275,6 @@ int CRSGraphAxisView::ApplyScale(double major, double minor, double lo, double h
     if (IsLinear()) {
         m_min = autoMin ? FloorTo(lo, minor) : lo;
         m_max = autoMax ? CeilTo(hi, minor) : hi;
-        KeepDataOffTheFrame(lo, hi, minor, autoMin, autoMax);
         m_firstMajor = autoMin ? m_min : CeilTo(m_min, major);
     } else {
         m_min = autoMin ? LogFloor(lo, minor) : lo;
@@ -298,31 +297,6 @@ int CRSGraphAxisView::ApplyScale(double major, double minor, double lo, double h
     m_scientific = outside(top) || outside(bottom);
     m_mantissa = IsLinear() || major < 10.0;
     return CountTicks();
-}
-
-void CRSGraphAxisView::KeepDataOffTheFrame(double lo, double hi, double minor, bool autoMin, bool autoMax)
-{
-    const int length = IsHorizontal() ? m_right - m_left : IsVertical() ? m_bottom - m_top : 0;
-    // A symbol reaches half a tick length (the width of "A") from its
-    // point; its edge stands a whole tick length clear of the frame, and a
-    // pixel more covers the rounding of the point's position.
-    const int clear = m_tickLength + (m_tickLength + 1) / 2 + 1;
-    if (length <= 0 || m_tickLength <= 0 || length <= 2 * clear || !(minor > 0))
-        return;
-    // Each step out adds less room than it asks for (the room is below the
-    // plot's length), so a few steps always do.
-    for (int step = 0; step < 8; ++step) {
-        const double room = clear * (m_max - m_min) / length;
-        const bool raise = autoMax && m_max != 0.0 && m_max - hi < room;
-        const bool lower = autoMin && m_min != 0.0 && lo - m_min < room;
-        if (!raise && !lower)
-            return;
-        // Whole minor steps, so the ends stay on the tick grid.
-        if (raise)
-            m_max = minor * (std::round(m_max / minor) + 1.0);
-        if (lower)
-            m_min = minor * (std::round(m_min / minor) - 1.0);
-    }
 }
 
 int CRSGraphAxisView::CountTicks() const

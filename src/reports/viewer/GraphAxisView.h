@@ -172,13 +172,6 @@ public:
     bool MakeReadout(const IDeviceMetrics& device, const SDeviceFont& font, int x, int y, SAxisReadout& out) const;
 
 private:
-    // An automatic end of a linear axis that the data reach (within a
-    // symbol's half width and a tick length more, once the plot is placed)
-    // would draw the outermost points on the frame line, or so close to it
-    // that a printed page shows them on it: it moves out by minor steps
-    // until every symbol stands a tick length clear of the frame. An end
-    // at 0 stays, as the origin is where such data begin.
-    void KeepDataOffTheFrame(double lo, double hi, double minor, bool autoMin, bool autoMax);
     int CountTicks() const;
     std::pair<int, int> PixelSpan() const;
     std::pair<double, double> AxisSpaceEnds() const;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRectF>
 
 // Qt's "slots" keyword would swallow the curve record's slot table.
 #pragma push_macro("slots")
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "calc/CXYInterpolator.h"
 #include "reports/viewer/CurveDefaults.h"
@@ -420,10 +422,13 @@ void CGraphPainter::Draw(QPainter& p, const IDeviceMetrics& device, const SGraph
         p.drawLine(plot.topLeft() + back, plot.topLeft() + front);
         p.drawLine(plot.bottomLeft() + back, plot.bottomLeft() + front);
     }
+    // Symbols are drawn whole, over the frame where a point stands on it,
+    // so they keep the clip the graph had before the plot's.
+    const std::optional<QRectF> outerClip = p.hasClipping() ? std::optional(p.clipBoundingRect()) : std::nullopt;
     p.save();
     p.setClipRect(depth ? QRect() : plot.adjusted(0, 0, 1, 1), depth ? Qt::NoClip : Qt::ReplaceClip);
     for (std::size_t i : order)
-        DrawCurve(p, device, m_curves[i], options);
+        DrawCurve(p, device, m_curves[i], options, outerClip);
     for (std::size_t i = 0; i < m_graph->GetOverlayCount(); ++i)
         if (const CRSGraphOverlayData* o = m_graph->GetOverlayAt(i); o && o->visible)
             DrawOverlay(p, *o);
@@ -561,7 +566,7 @@ void CGraphPainter::DrawGrid(QPainter& p, const CRSGraphAxisView& view) const
 }
 
 void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const SGraphCurveView& view,
-                              const SGraphDrawOptions& options) const
+                              const SGraphDrawOptions& options, const std::optional<QRectF>& outerClip) const
 {
     const CRSGraphCurveData& c = *view.curve;
     const SCurvePoints& pts = view.points;
@@ -621,26 +626,46 @@ void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const S
     };
     const SDeviceFont labelFont = ToDeviceFont(c.labelFont, device);
     const int unit = std::max(1, device.TextExtent(labelFont, u"A").cx / 2);
+    // The symbol of a point on the plot (its frame included) is drawn
+    // whole, reaching over the frame: the automatic axis ends are the
+    // data's own, rounded to the minor step, so the outermost points often
+    // stand on the frame line. A point beyond the plot (an end fixed inside
+    // the data, a zoomed view) keeps the plot clip as its line does, so its
+    // symbol never lands on the axis labels or outside the graph.
+    const SPixelRect& plot = m_layout.plot;
+    auto onPlot = [&](std::size_t i) {
+        return px[i] >= plot.left && px[i] <= plot.right && py[i] >= plot.top && py[i] <= plot.bottom;
+    };
+    auto drawEach = [&](int symbol, const auto& wanted) {
+        p.save();
+        if (outerClip)
+            p.setClipRect(*outerClip, Qt::ReplaceClip);
+        else
+            p.setClipping(false);
+        for (std::size_t i = 0; i < n; ++i)
+            if (wanted(i) && onPlot(i))
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        p.restore();
+        for (std::size_t i = 0; i < n; ++i)
+            if (wanted(i) && !onPlot(i))
+                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+    };
     auto drawSymbols = [&](bool onlyMarks, int symbol) {
         p.setPen(onlyMarks ? linePen : symbolPen);
         p.setBrush(Qt::NoBrush);
         if (onlyMarks) {
-            for (std::size_t i : MarkingPoints(n))
-                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+            const std::vector<std::size_t> marks = MarkingPoints(n);
+            drawEach(symbol, [&](std::size_t i) { return std::find(marks.begin(), marks.end(), i) != marks.end(); });
             return;
         }
         // A curve with a point selection (the points a dragged range takes
         // in) fills the selected points' symbols in the line colour.
         const bool withSelection = pts.selected.size() == n;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!withSelection || pts.selected[i] == 0)
-                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        drawEach(symbol, [&](std::size_t i) { return !withSelection || pts.selected[i] == 0; });
         if (!withSelection)
             return;
         p.setBrush(QBrush(lineColour));
-        for (std::size_t i = 0; i < n; ++i)
-            if (pts.selected[i] != 0)
-                DrawGraphSymbol(p, symbol, px[i], py[i], unit);
+        drawEach(symbol, [&](std::size_t i) { return pts.selected[i] != 0; });
         p.setBrush(Qt::NoBrush);
     };
 

@@ -11,8 +11,11 @@
 // headless viewer core's; this class only builds the views from the graph
 // item, asks the core where things go and draws them.
 
+#include <QRectF>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The report records name a member "slots", which Qt defines as a
@@ -123,8 +126,10 @@ public:
 private:
     void DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraphAxisView& view, int ordinal) const;
     void DrawGrid(QPainter& p, const CRSGraphAxisView& view) const;
+    // outerClip: the clip the graph had before the plot's (none when
+    // empty), which the symbols of points on the plot are drawn in.
     void DrawCurve(QPainter& p, const IDeviceMetrics& device, const SGraphCurveView& view,
-                   const SGraphDrawOptions& options) const;
+                   const SGraphDrawOptions& options, const std::optional<QRectF>& outerClip) const;
     void DrawOverlay(QPainter& p, const CRSGraphOverlayData& overlay) const;
     void DrawSurface(QPainter& p) const;
     void DrawLegend(QPainter& p, const IDeviceMetrics& device, const SGraphDrawOptions& options) const;

@@ -1,8 +1,9 @@
 // The transform plots (BET, Langmuir, Freundlich, Temkin, t-plot) of data
 // sets whose values spread little, laid out at their printed size: every
-// point stands inside the frame with its whole symbol, and points that
-// differ are drawn apart, where a range from 0 once drew every Langmuir
-// point on the top frame line.
+// point stands within the frame (on it at most, where its symbol is drawn
+// whole over the frame line), and points that differ are drawn apart,
+// where a range from 0 once drew every Langmuir point on the top frame
+// line.
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,8 @@ struct SpreadCase {
 };
 
 // The faults of one graph laid out in a printed graph's rectangle: points
-// whose symbol reaches the frame, and axes that squeeze their points into
-// a sliver.
+// beyond the frame (an axis end cut inside the data), and axes that
+// squeeze their points into a sliver.
 std::vector<std::string> FrameFaults(CReportGraphData& graph, const std::string& where)
 {
     std::vector<std::unique_ptr<CRSGraphAxisView>> owned = BuildAxisViews(graph);
@@ -110,22 +111,16 @@ std::vector<std::string> FrameFaults(CReportGraphData& graph, const std::string&
             CRSGraphAxisView* yv = viewOf(curve->slots[1].axisId);
             if (!curve->visible || !xv || !yv)
                 continue;
-            // A symbol reaches half the tick length (the width of "A") from
-            // its point, and stands clear of the frame by a tick length more:
-            // at a printed page's resolution a symbol only just off the
-            // frame line reads as one drawn on it.
-            const int clear = std::max(1, xv->GetTickLength() / 2) + xv->GetTickLength();
             const SCurvePoints points = PrepareCurvePoints(*curve, xv->IsLinear(), yv->IsLinear());
             for (std::size_t i = 0; i < points.x.size(); ++i) {
                 const int px = xv->ValueToPixel(points.x[i]);
                 const int py = yv->ValueToPixel(points.y[i]);
                 note(xv, points.x[i]);
                 note(yv, points.y[i]);
-                if (px - clear < layout.plot.left || px + clear > layout.plot.right || py - clear < layout.plot.top ||
-                    py + clear > layout.plot.bottom)
+                if (px < layout.plot.left || px > layout.plot.right || py < layout.plot.top || py > layout.plot.bottom)
                     faults.push_back(where + ": point (" + std::to_string(points.x[i]) + ", " +
                                      std::to_string(points.y[i]) + ") at pixel " + std::to_string(px) + ',' +
-                                     std::to_string(py) + " on the frame of a plot from " +
+                                     std::to_string(py) + " beyond the frame of a plot from " +
                                      std::to_string(layout.plot.left) + ',' + std::to_string(layout.plot.top) + " to " +
                                      std::to_string(layout.plot.right) + ',' + std::to_string(layout.plot.bottom) +
                                      ", axis " + std::to_string(yv->GetMinimum()) + " to " +

@@ -1,6 +1,6 @@
 // The Horvath-Kawazoe plots laid out at their printed size: the first and
-// the last point of each curve stand inside the frame with their whole
-// symbol, where they once sat on the frame line.
+// the last point of each curve stand within the frame (on it at most,
+// where the symbol is drawn whole over the frame line), never beyond it.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,8 @@
 
 namespace {
 
-// The points of one graph whose symbol (half the tick length about the
-// point) reaches the frame of the plot laid out in a printed graph's
-// rectangle.
+// The points of one graph that lie beyond the frame of the plot laid out
+// in a printed graph's rectangle (their symbols would be cut by it).
 std::vector<std::string> PointsOnTheFrame(CReportGraphData& graph, const std::string& where)
 {
     std::vector<std::unique_ptr<CRSGraphAxisView>> owned = BuildAxisViews(graph);
@@ -49,15 +48,13 @@ std::vector<std::string> PointsOnTheFrame(CReportGraphData& graph, const std::st
         CRSGraphAxisView* yv = viewOf(curve->slots[1].axisId);
         if (!curve->visible || !xv || !yv)
             continue;
-        const int half = std::max(1, xv->GetTickLength() / 2);
         const SCurvePoints points = PrepareCurvePoints(*curve, xv->IsLinear(), yv->IsLinear());
         for (std::size_t i = 0; i < points.x.size(); ++i) {
             const int px = xv->ValueToPixel(points.x[i]);
             const int py = yv->ValueToPixel(points.y[i]);
-            if (px - half <= layout.plot.left || px + half >= layout.plot.right || py - half <= layout.plot.top ||
-                py + half >= layout.plot.bottom)
+            if (px < layout.plot.left || px > layout.plot.right || py < layout.plot.top || py > layout.plot.bottom)
                 faults.push_back(where + ": point (" + std::to_string(points.x[i]) + ", " +
-                                 std::to_string(points.y[i]) + ") on the frame; x axis " +
+                                 std::to_string(points.y[i]) + ") beyond the frame; x axis " +
                                  std::to_string(xv->GetMinimum()) + " to " + std::to_string(xv->GetMaximum()) +
                                  ", y axis " + std::to_string(yv->GetMinimum()) + " to " +
                                  std::to_string(yv->GetMaximum()));

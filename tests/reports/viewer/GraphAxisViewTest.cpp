@@ -256,28 +256,31 @@ TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)
     EXPECT_EQ(min2, 0.0);
 }
 
-TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
+TEST(GraphAxisView, AutomaticEndsAreTheDataRoundedOutToTheMinorStep)
 {
-    // A 400-pixel left axis on 8-pixel characters: the tick length, and so
-    // a symbol's width, is 8 pixels. An automatic end stands at least half
-    // a symbol and a tick length (12 pixels) beyond the data, so every
-    // symbol stands a tick length clear of the frame, except an end at 0,
-    // where the data begin.
+    // A 400-pixel left axis on 8-pixel characters, its labels measured: an
+    // automatic end is the data's end rounded out to the minor step and no
+    // further, data on the minor grid keeping their own ends (the outermost
+    // points stand on the frame, their symbols drawn whole over it); a fixed
+    // end stays where it is set.
     struct SCase {
         const char* name;
         double lo, hi;
         bool autoMin;
-        double fixedMin, minimum, maximum; // expected ends; NaN: any end clear of the data
+        double fixedMin;
+        double minimum, maximum, minor;
     } const cases[] = {
-        {"a small spread far from 0", 10.14, 10.16, true, 0.0, NAN, NAN},
-        {"data ending on a minor tick", 0.05, 0.30, true, 0.0, NAN, NAN},
-        {"data from 0", 0.0, 1.0, true, 0.0, 0.0, NAN},
-        {"data up to 0", -1.0, 0.0, true, 0.0, NAN, 0.0},
-        {"a lower end fixed at 0", 0.05, 0.30, false, 0.0, 0.0, NAN},
-        {"a lower end fixed on the data", 0.05, 0.30, false, 0.05, 0.05, NAN},
+        {"data from 0 to 1", 0.0, 1.0, true, 0.0, 0.0, 1.0, 0.05},
+        {"data up to 0", -1.0, 0.0, true, 0.0, -1.0, 0.0, 0.05},
+        {"data ending on minor ticks", 0.05, 0.30, true, 0.0, 0.05, 0.30, 0.01},
+        {"a small spread far from 0", 10.14, 10.16, true, 0.0, 10.14, 10.16, 0.001},
+        {"data between minor ticks", 0.013, 0.987, true, 0.0, 0.0, 1.0, 0.05},
+        {"a lower end fixed at 0", 0.05, 0.30, false, 0.0, 0.0, 0.30, 0.01},
+        {"a lower end fixed on the data", 0.05, 0.30, false, 0.05, 0.05, 0.30, 0.01},
     };
     const CFixedPitchMetrics device(96, 8, 16);
     for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
         CRSGraphAxisData axis(CRSGraphAxisData::kLeft);
         axis.autoMin = c.autoMin ? 1 : 0;
         axis.minimum = c.fixedMin;
@@ -287,19 +290,26 @@ TEST(GraphAxisView, AutomaticEndsKeepTheDataOffTheFrame)
         view.SetPlotRect(0, 400, 300, 0, true);
         view.Measure(device, 300, 400, 400, titleChanged, labelsChanged);
         view.SetPlotRect(0, 400, 300, 0, false);
-        ASSERT_EQ(view.GetTickLength(), 8) << c.name;
-        if (std::isnan(c.minimum))
-            EXPECT_GE(view.ValueToPixel(view.GetMinimum()) - view.ValueToPixel(c.lo), 12) << c.name;
-        else
-            EXPECT_DOUBLE_EQ(view.GetMinimum(), c.minimum) << c.name;
-        if (std::isnan(c.maximum))
-            EXPECT_GE(view.ValueToPixel(c.hi) - view.ValueToPixel(view.GetMaximum()), 12) << c.name;
-        else
-            EXPECT_DOUBLE_EQ(view.GetMaximum(), c.maximum) << c.name;
-        // An end moved out stays on the minor grid.
-        const double steps = view.GetMaximum() / view.GetMinorStep();
-        EXPECT_NEAR(steps, std::round(steps), 1e-6) << c.name;
+        ASSERT_EQ(view.GetTickLength(), 8);
+        EXPECT_NEAR(view.GetMinorStep(), c.minor, c.minor * 1e-9);
+        EXPECT_NEAR(view.GetMinimum(), c.minimum, 1e-9);
+        EXPECT_NEAR(view.GetMaximum(), c.maximum, 1e-9);
+        // The ends map onto the plot's edges.
+        EXPECT_EQ(view.ValueToPixel(view.GetMaximum()), 0);
+        EXPECT_EQ(view.ValueToPixel(view.GetMinimum()), 400);
     }
+    // Data from 0 to 1 read 0.0 to 1.0 on their labels.
+    CRSGraphAxisData axis(CRSGraphAxisData::kLeft);
+    CRSGraphAxisView view(&axis);
+    view.SetDataRange(0.0, 1.0);
+    bool titleChanged = false, labelsChanged = false;
+    view.SetPlotRect(0, 400, 300, 0, true);
+    view.Measure(device, 300, 400, 400, titleChanged, labelsChanged);
+    view.SetPlotRect(0, 400, 300, 0, false);
+    const std::vector<std::string> labels = Mantissas(view.GetMajorLabels());
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "0.0");
+    EXPECT_EQ(labels.back(), "1.0");
 }
 
 TEST(GraphAxisView, ATitleOnSeveralLinesIsCutBetweenWords)

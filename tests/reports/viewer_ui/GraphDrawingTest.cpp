@@ -16,6 +16,7 @@
 #include <QImage>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 #include <QMimeData>
 #include <QPainter>
@@ -694,5 +695,69 @@ TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
     for (const int row : {y->ValueToPixel(0.0), y->ValueToPixel(100.0)}) {
         SCOPED_TRACE(row);
         EXPECT_EQ(CountGraphColour(image, QRect(plot.left, row, width, 1), Qt::green, 10), 0);
+    }
+}
+
+// A point on the plot's edge (the data's end is the automatic axis end)
+// has its symbol drawn whole, reaching over the frame, while its line
+// stays inside the plot; with the axis end fixed below the data, the line
+// and the symbol of the point beyond the plot are both cut at the frame,
+// so nothing lands above it.
+TEST(GraphDrawing, SymbolsOnTheFrameAreWholeAndWhatLiesBeyondThePlotIsClipped)
+{
+    test::EnsureQtApp();
+    const struct {
+        const char* name;
+        bool fixedTop;
+        bool inkAbove;
+    } cases[] = {
+        {"automatic ends: the top point on the frame", false, true},
+        {"a fixed top below the data: the top point beyond the plot", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataSetColumn x{1}, y{2};
+        for (const auto& [xv, yv] : {std::pair{0.0, 0.0}, {0.5, 50.0}, {1.0, 100.0}}) {
+            x.AppendValue(xv);
+            y.AppendValue(yv);
+        }
+        CReportGraphData graph;
+        graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"x"));
+        CRSGraphAxisData* left = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"y"));
+        if (c.fixedTop) {
+            left->autoMax = 0;
+            left->maximum = 96.0;
+        }
+        CRSGraphCurveData* curve = graph.AddCurve(CStr(u"points"), &x, 1, &y, 2);
+        curve->lineColor = 0x0000FF; // red
+        curve->drawType = 3;         // line and symbols
+        curve->symbol = 5;           // a square
+        curve->markerMode = 0;
+        graph.SetLegendStyle(0);
+        CGraphPainter painter;
+        const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+        image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-symbol-on-frame" +
+                                          (c.fixedTop ? "-fixed" : "") + ".png"));
+        const CRSGraphAxisView* yv = painter.FindAxisView(2);
+        ASSERT_TRUE(yv);
+        EXPECT_DOUBLE_EQ(yv->GetMaximum(), c.fixedTop ? 96.0 : 100.0);
+        const SPixelRect& plot = painter.GetLayout().plot;
+        // The top point stands at the plot's top right corner (or beyond
+        // the top): red above the frame and right of it is its square.
+        const int above = CountGraphColour(image, QRect(0, 0, image.width(), plot.top), Qt::red, 60);
+        const int right = CountGraphColour(image, QRect(plot.right + 1, 0, image.width(), image.height()), Qt::red, 60);
+        if (c.inkAbove) {
+            // The square's upper half over the frame: its top edge is a row
+            // of ink as wide as the square, well above the frame line.
+            EXPECT_GT(above, 6);
+            EXPECT_GT(right, 6);
+        } else {
+            EXPECT_EQ(above, 0);
+            EXPECT_EQ(right, 0);
+        }
+        // The line inside the plot is drawn either way.
+        EXPECT_GT(CountGraphColour(image, QRect(plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top),
+                                   Qt::red, 60),
+                  50);
     }
 }

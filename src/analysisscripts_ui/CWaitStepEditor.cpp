@@ -69,6 +69,11 @@ CKVField* TimeField(unsigned id, double* member)
 constexpr int kTextVacuumUnit = 10126, kTextPressureUnit = 10077;
 constexpr int kTextVacuumSlopeUnit = 10151, kTextPressureSlopeUnit = 10158;
 constexpr int kTextPressureUnits = 46301, kTextPressureLabel = 46302, kTextPressureTimedLabel = 46303;
+// The pressure slope kinds' heading: the slope is the gauge's pressure unit
+// over the time unit shown beside the slope field.
+constexpr int kTextSlopeHeading = 52003;
+// The heater kinds' heading, apart from the two pressure labels.
+constexpr unsigned kHeaterHeading = 15182;
 
 CKVField* NumberField(unsigned id, double* member, double low, double high, int digits,
                       const CCompositeUnit& unit = CCompositeUnit())
@@ -188,6 +193,7 @@ void CWaitStepEditor::ApplyGauge()
     const CStr unit(vacuum ? kTextVacuumUnit : kTextPressureUnit);
     const std::pair<unsigned, CStr> labels[] = {
         {1307u, (FormatFromResource(kTextPressureUnits) % unit).Str()},
+        {1308u, (FormatFromResource(kTextSlopeHeading) % unit).Str()},
         {1329u, CStr(vacuum ? kTextVacuumSlopeUnit : kTextPressureSlopeUnit)},
         {15175u, (FormatFromResource(kTextPressureLabel) % unit).Str()},
         {15176u, (FormatFromResource(kTextPressureTimedLabel) % unit).Str()},
@@ -248,7 +254,8 @@ void RegisterStepEditorTemplates()
                                                 u"Pressure slope, timed"};
         for (int k = 0; k <= 6; ++k)
             radio(1300u + static_cast<unsigned>(k), 0, CStr(kinds[k]), k % 4 != 0);
-        b.Static(1307, 0, u"Pressure units"_s).Add(EControlKind::Static, 1308, 0, u"Heater"_s, true);
+        b.Static(1307, 0, u"Pressure units"_s).Add(EControlKind::Static, 1308, 0, u"Pressure slope"_s, true);
+        b.Static(kHeaterHeading, 0, u"Heater"_s);
         static const char16_t* const heaterKinds[] = {u"Heater target", u"Heater target, timed",
                                                       u"Temperature slope", u"Temperature slope, timed"};
         for (int k = 0; k < 4; ++k)

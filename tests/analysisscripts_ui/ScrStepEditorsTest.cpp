@@ -630,7 +630,7 @@ TEST_F(ScrStepEditors, WaitEditorPressureLabelsFollowTheChosenGauge)
     CScrAnlWaitStep step;
     step.Kind = CScrAnlWaitStep::kPressureSlope;
     step.Gauge = 2;
-    std::vector<CStr> slopeUnits, pressureLabels;
+    std::vector<CStr> slopeUnits, pressureLabels, slopeHeadings;
     {
         CWaitStepEditor editor(nullptr, step, true);
         QTimer::singleShot(0, [&]() {
@@ -638,15 +638,19 @@ TEST_F(ScrStepEditors, WaitEditorPressureLabelsFollowTheChosenGauge)
             ASSERT_NE(w, nullptr);
             slopeUnits.push_back(w->FindControl(1329)->GetText());
             pressureLabels.push_back(w->FindControl(15175)->GetText());
+            slopeHeadings.push_back(w->FindControl(1308)->GetText());
             w->FindControl(CWaitStepEditor::kGaugeFirst)->Click();
             slopeUnits.push_back(w->FindControl(1329)->GetText());
             pressureLabels.push_back(w->FindControl(15175)->GetText());
+            slopeHeadings.push_back(w->FindControl(1308)->GetText());
             w->FindControl(ui::kIdCancel)->Click();
         });
         editor.RunModal();
     }
     EXPECT_EQ(slopeUnits, (std::vector<CStr>{CStr(10151), CStr(10158)}));
     EXPECT_EQ(pressureLabels, (std::vector<CStr>{u"Pressure (\u00B5mHg):"_s, u"Pressure (mmHg):"_s}));
+    EXPECT_EQ(slopeHeadings, (std::vector<CStr>{u"Pressure slope in \u00B5mHg per time unit:"_s,
+                                                u"Pressure slope in mmHg per time unit:"_s}));
 }
 
 } // namespace

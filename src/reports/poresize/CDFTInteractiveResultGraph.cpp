@@ -34,7 +34,7 @@ void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList
     const bool energy = type.IsSurfaceEnergyModel();
     const unsigned main = MainKind(type), derivative = DerivativeKind(type);
     graph.ClearAnchors();
-    graph.SetTitle(type.GetReportNameText());
+    graph.SetTitle(CDFTReportType::ResultGraphTitle(main, energy));
     if (CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, kResultXAxis,
                                             CDFTReportType::ResultXTitle(energy)))
         x->linear = energy ? 1 : 0;

@@ -33,6 +33,8 @@ namespace {
 using namespace poresym;
 // The lowest first relative pressure that needs no warning: 0.1 mmHg of 760.
 constexpr double kLowestFirstPressure = 0.1 / 760.0;
+// A result graph's title and the two categories it names.
+constexpr int kTextResultGraphTitle = 52000, kTextCategoryWidth = 52001, kTextCategoryEnergy = 52002;
 
 IReportSampleOpener* g_dualOpener = nullptr;
 
@@ -748,6 +750,16 @@ CStr CDFTReportType::PlotKindText(unsigned plotKind, bool energy)
     }
 }
 
+CStr CDFTReportType::ResultGraphTitle(unsigned plotKind, bool energy)
+{
+    // The quantity is the kind's axis title without its unit.
+    CStr quantity = PlotKindText(plotKind, energy);
+    if (const int open = quantity.ReverseFindFrom(u'('); open > 0)
+        quantity = quantity.Left(open).TrimRight();
+    return CStr(FormatFromResource(kTextResultGraphTitle) % quantity %
+                CStr(energy ? kTextCategoryEnergy : kTextCategoryWidth));
+}
+
 CStr CDFTReportType::ResultXTitle(bool energy)
 {
     return energy ? CStr(7471) : CStr(FormatFromResource(7480) % LengthUnit());
@@ -921,7 +933,8 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
         graph->PlaceBelow(previous, 6);
     else
         graph->ClearAnchors();
-    graph->SetTitle(ItemName(item));
+    graph->SetTitle(item.kind == SDFTItem::kResultGraph ? ResultGraphTitle(item.plotKind, IsSurfaceEnergyModel())
+                                                        : ItemName(item));
     graph->SetSubtitle(CStr(FormatFromResource(7405) % ModelInUse(*GetCalc(0)).identifier));
     graph->SetLegendStyle(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;

@@ -166,6 +166,9 @@ public:
     // and the x-axis title of the result graphs.
     static CStr PlotKindText(unsigned plotKind, bool energy);
     static CStr ResultXTitle(bool energy);
+    // A result graph's title: the kind's quantity against the model's
+    // category ("Cumulative Pore Volume vs. Pore Width").
+    static CStr ResultGraphTitle(unsigned plotKind, bool energy);
 
     // ---- the isotherms of a calculation (goodness-of-fit curves)
     // A dual-model calculation holds the first sample's points first, then

@@ -169,6 +169,8 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     CReportGraphData* plain = Draw(5);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->GetLegendStyle(), 2) << "curves named in a legend";
+    // Titled by its quantity against the model's category.
+    EXPECT_EQ(plain->GetTitleItem()->GetText().ToUtf8(), "Cumulative Pore Volume vs. Pore Width");
     ASSERT_EQ(plain->GetCurveCount(), 1u);
     EXPECT_EQ(plain->GetCurveAt(0)->drawType, 1);
     EXPECT_EQ(plain->FindAxis(3), nullptr);
@@ -221,6 +223,7 @@ TEST_F(DFTResultGraphs, PoreWidthsOnALogAxisAndBothFitGraphsShowTheIsothermsOnTh
         CReportGraphData* graph = Draw(kind);
         ASSERT_NE(graph, nullptr) << kind;
         EXPECT_EQ(graph->FindAxis(1)->linear, 0) << "kind " << kind << ": pore widths on a linear axis";
+        EXPECT_LT(graph->GetTitleItem()->GetText().Find(u"/g"_s), 0) << "kind " << kind << ": the title names no unit";
     }
     // The two goodness-of-fit graphs: the same measured and fitted
     // isotherms, first on a logarithmic pressure axis, then a linear one.

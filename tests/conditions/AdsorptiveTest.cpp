@@ -843,3 +843,30 @@ TEST_F(AdsorptiveFilesTest, ANewFileIsLabelledAsAdsorptiveProperties)
     EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
     EXPECT_EQ(file->GetAttribute(2), u"AdsProp"_s);
 }
+
+// Version 10 had the dosing flags and the vapor temperature but no
+// molecular weight; version 11 the molecular weight but neither of the
+// others: what a version lacks keeps the value the part held.
+TEST_F(AdsorptiveRecordTest, VersionsTenAndElevenEachKeepWhatTheyLack)
+{
+    const struct {
+        std::uint8_t version;
+        double molecularWeight;
+        std::uint16_t dosingOption;
+        double vaporTemperature;
+    } cases[] = {{10, 44.0, 1, 30.0}, {11, 28.0, 0, 25.0}, {12, 28.0, 1, 30.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        auto part = Part({});
+        part->GetData().molecularWeight = 44.0;
+        part->GetData().dosingOption1 = 0;
+        part->GetData().vaporTemperature = 25.0;
+        SSection s;
+        s.version = c.version;
+        ASSERT_TRUE(ReadFrom(*part, Section(s)));
+        EXPECT_EQ(part->GetData().molecularWeight.GetValue(), c.molecularWeight);
+        EXPECT_EQ(part->GetData().dosingOption1, c.dosingOption);
+        EXPECT_EQ(part->GetData().vaporTemperature.GetValue(), c.vaporTemperature);
+        EXPECT_EQ(part->GetHardSphereDiameter(), 3.6);
+    }
+}

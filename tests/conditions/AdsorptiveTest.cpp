@@ -1,16 +1,20 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/GasDescription.h"
+#include "gasprops/CCompressibilityData.h"
+#include "gasprops/CCompressibilityDataContainer.h"
 #include "gasprops/CGasCompressibilityBase.h"
 
 #include "Bytes.h"
 #include "GasFilesFixture.h"
 #include "datafiles/TestParts.h"
 #include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileKVI.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
+#include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "foundation/COptionKeyNotify.h"
@@ -21,6 +25,8 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 
 using test::Bytes;
 using test::ReadFrom;
@@ -34,7 +40,20 @@ struct SSection {
     std::vector<double> percents = {};
     std::string correction = std::string("\0\0", 2); // the two bytes of the mode
     std::string mixture = std::string("\x01\0\0", 3); // an empty gas list
+    std::string description = "Old gas";
+    std::string name = "N2";
+    int nameChars = 0; // the stored name's width; 0: the version's own
+    // The gas-property file name in the old narrow form, as files written
+    // before the tagged text records hold it.
+    bool narrowFpi = false;
+    std::uint16_t supercritical = 0;
 };
+
+// A text in the old narrow form: marker, length, the characters and a zero.
+void NarrowText(Bytes& b, const std::string& text)
+{
+    b.U32(0x05765768).U32(static_cast<std::uint32_t>(text.size())).Narrow(text, text.size() + 1);
+}
 
 // An "AdsProp" record of a version, with every item that version holds.
 std::string Section(const SSection& s)
@@ -43,25 +62,27 @@ std::string Section(const SSection& s)
     Bytes b;
     b.U8(v);
     if (v == 1)
-        b.Narrow("Old gas", 40);
+        b.Narrow(s.description, 40);
     else if (v <= 7)
-        b.Narrow("Old gas", 41);
+        b.Narrow(s.description, 41);
     else
-        b.Text(u"Nitrogen"_s);
+        b.Text(CStr::FromUtf8(s.description == "Old gas" ? "Nitrogen" : s.description));
     if (v >= 8)
-        b.Text(u"N2"_s);
+        b.Text(CStr::FromUtf8(s.name));
     else
-        b.Narrow("N2", v <= 5 ? 4 : 6);
+        b.Narrow(s.name, s.nameChars != 0 ? s.nameChars : v <= 5 ? 4 : 6);
     b.U16(s.dosingMode).F64(900.0);
     if (v >= 4)
-        b.U16(0);
+        b.U16(s.supercritical);
     b.F64(7e-5).F64(0.0015).F64(3.6).F64(0.162);
     if (v >= 11)
         b.F64(28.0);
     if (v >= 13)
         b.F64(1.2);
     b.Raw(WriteOut(CPsatVsTDC()));
-    if (v >= 5)
+    if (v >= 5 && s.narrowFpi)
+        NarrowText(b, "n2.fpi");
+    else if (v >= 5)
         b.Text(u"n2.fpi"_s);
     if (v >= 6)
         b.Raw(s.correction);
@@ -584,4 +605,268 @@ TEST_F(AdsorptiveFilesTest, UnreadableDefaultGasFileEndsTheLookup)
     CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("fresh.ADP"), accessvalue::kEdit, 320, u"N2"_s);
     EXPECT_EQ(part.GetDescription(), CStr(3202));
     EXPECT_EQ(part.GetHardSphereDiameter(), 3.86);
+}
+
+// Adsorptive records of every older layout, each read as the user then sees
+// the gas: the description and name at their old fixed widths (a version-6
+// file tells a six-character name from a four-character one by the old text
+// record that follows the fixed items), the supercritical mark from
+// version 4, the gas-property file name from version 5, the non-ideality
+// choice stored from version 6 and before that taken from the document's
+// field flag (which also clears the gas-property table).
+TEST_F(AdsorptiveRecordTest, OlderLayoutsShowTheGasTheirFilesHold)
+{
+    struct SCase {
+        const char* what;
+        SSection s;
+        std::initializer_list<int> flags;
+        const char16_t* description;
+        const char16_t* name;
+        bool supercritical;
+        const char16_t* fpi;
+        bool nonIdeality;
+        bool tableCleared;
+    };
+    const auto section = [](std::uint8_t v, const char* description, const char* name) {
+        SSection s;
+        s.version = v;
+        s.description = description;
+        s.name = name;
+        s.narrowFpi = true;
+        s.supercritical = 1;
+        s.dosingMode = 1;
+        return s;
+    };
+    SSection sixWide = section(6, "Xenon 129", "Xe-129");
+    SSection fourInSix = section(6, "Ethane", "C2H6");
+    fourInSix.nameChars = 4;
+    SSection sixStoredOn = sixWide;
+    sixStoredOn.correction = std::string("\x01\0", 2);
+    const SCase cases[] = {
+        {"version 1", section(1, "Krypton at 77 K", "Kr"), {}, u"Krypton at 77 K", u"Kr", false, u"", false, false},
+        {"version 2", section(2, "Argon at 87 K", "Ar"), {}, u"Argon at 87 K", u"Ar", false, u"", false, false},
+        {"version 3, field flag on",
+         section(3, "Carbon dioxide", "CO2"),
+         {8205},
+         u"Carbon dioxide",
+         u"CO2",
+         false,
+         u"",
+         true,
+         true},
+        {"version 4", section(4, "Methane", "CH4"), {}, u"Methane", u"CH4", true, u"", false, false},
+        {"version 5, field flag on", section(5, "Oxygen", "O2"), {8205}, u"Oxygen", u"O2", true, u"n2.fpi", true, true},
+        {"version 6, six characters", sixWide, {}, u"Xenon 129", u"Xe-129", true, u"n2.fpi", false, false},
+        {"version 6, four characters", fourInSix, {}, u"Ethane", u"C2H6", true, u"n2.fpi", false, false},
+        {"version 6, stored on, field flag on",
+         sixStoredOn,
+         {8205},
+         u"Xenon 129",
+         u"Xe-129",
+         true,
+         u"n2.fpi",
+         true,
+         false},
+        {"version 6, stored on, field flag off",
+         sixStoredOn,
+         {},
+         u"Xenon 129",
+         u"Xe-129",
+         true,
+         u"n2.fpi",
+         false,
+         false},
+        {"version 7", section(7, "Butane", "nC4H10"), {}, u"Butane", u"nC4H10", true, u"n2.fpi", false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSubsetOptionsRegistry();
+        auto part = Part(c.flags);
+        // What the part held before: an older file must not leave it there.
+        part->GetData().fpiFileName = u"stale.FPI"_s;
+        part->GetData().supercritical = 1;
+        part->GetCompressibilityTable().pressures = CNumVector<double>{10.0};
+        part->GetCompressibilityTable().temperatures = CNumVector<double>{77.0};
+        ASSERT_TRUE(ReadFrom(*part, Section(c.s)));
+        EXPECT_EQ(part->GetDescription(), CStr(c.description));
+        EXPECT_EQ(part->GetAdsorptiveName(), CStr(c.name));
+        EXPECT_EQ(part->IsSupercritical(), c.supercritical);
+        EXPECT_EQ(part->GetFpiFileName(), CStr(c.fpi));
+        EXPECT_EQ(part->UsesNonIdealityFactor(), c.nonIdeality);
+        EXPECT_EQ(part->GetCompressibilityTable().IsEmpty(), c.tableCleared);
+        // The fixed values after the name land where they were written.
+        EXPECT_EQ(part->GetData().manifoldPressure.GetValue(), 900.0);
+        EXPECT_EQ(part->GetHardSphereDiameter(), 3.6);
+        EXPECT_EQ(part->GetData().crossSectionalArea.GetValue(), 0.162);
+        // The two oldest layouts had one other mode, taken whatever the flags.
+        EXPECT_EQ(part->GetDosingMode(), c.s.version <= 2 ? 1 : 0);
+    }
+}
+
+namespace {
+
+// A section of a chosen type and version with a hand-made body.
+class CHandMadeSection : public CFileKVI {
+public:
+    CHandMadeSection(std::uint16_t type, std::uint8_t version, std::string body)
+        : CFileKVI(nullptr), m_type(type), m_version(version), m_body(std::move(body))
+    {
+    }
+    std::uint16_t GetSubsetType() const override { return m_type; }
+    std::uint8_t GetVersion() const override { return m_version; }
+    void SetDefaults() override {}
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_body.size() + 1); }
+    bool ReadBody(std::istream&) override { return false; }
+    bool WriteBody(std::ostream& os) const override
+    {
+        bin::WriteBytes(os, m_body.data(), m_body.size());
+        return os.good();
+    }
+
+private:
+    std::uint16_t m_type;
+    std::uint8_t m_version;
+    std::string m_body;
+};
+
+// A gas-property table of two pressures at two temperatures.
+CGasCompressibilityTable SmallTable()
+{
+    CGasCompressibilityTable t;
+    t.pressures = CNumVector<double>{10.0, 100.0};
+    t.temperatures = CNumVector<double>{77.0, 87.0};
+    t.ResetProperties();
+    t.z = CNumMatrix(2, 2);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        for (std::uint32_t j = 0; j < 2; ++j)
+            t.z.At(i, j) = 0.99 - 0.01 * i - 0.001 * j;
+    return t;
+}
+
+} // namespace
+
+// Adsorptive files of versions 5 to 8 keep their gas-property table in a
+// section of its own beside the adsorptive section: opening one shows the
+// table, and a broken table section makes the load fail rather than pass
+// off a table with missing rows as the file's.
+TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
+{
+    const CGasCompressibilityTable table = SmallTable();
+    const auto makeFile = [&](const char* name, std::uint8_t version, bool brokenSegment) {
+        CSubsetFile file(nullptr, InFolder(name), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        SSection s;
+        s.version = version;
+        s.description = "Argon at 87 K";
+        s.name = "Ar";
+        s.narrowFpi = version < 8;
+        CHandMadeSection adsorptive(320, version, Section(s).substr(1));
+        ASSERT_TRUE(file.WriteSubset(adsorptive));
+        // The table's head (its axes and property rows), then its rows in
+        // segments, as the program wrote them then.
+        std::ostringstream head(std::ios::binary);
+        CStr(u"argon"_s).Write(head);
+        table.pressures.Write(head);
+        table.temperatures.Write(head);
+        table.psat.Write(head);
+        table.gamma.Write(head);
+        table.vliquid.Write(head);
+        bin::Write<std::int16_t>(head, 1);
+        CHandMadeSection tableHead(CCompressibilityData::kAdsorptiveBaseType, 5, head.str());
+        ASSERT_TRUE(file.WriteSubset(tableHead));
+        CCompressibilityDataContainer source;
+        source.SetTable(table);
+        CAdsorptiveDataSubset owner(320);
+        CCompressibilityData writer(&owner, source, CCompressibilityData::kAdsorptiveBaseType);
+        for (int k = 0; k < CCompressibilityData::kSegments; ++k) {
+            CCompressibilityData::CCompressibilitySegment segment(&writer, source, k,
+                                                                  CCompressibilityData::kAdsorptiveBaseType);
+            CHandMadeSection broken(segment.GetSubsetType(), 1, std::string("\x05\x00\x12\x00", 4));
+            ASSERT_TRUE(file.WriteSubset(brokenSegment && k == 8 ? static_cast<CFileKVI&>(broken) : segment));
+        }
+        file.SetAttribute(0, u"5135"_s);
+        ASSERT_TRUE(file.Commit());
+    };
+    const struct {
+        const char* file;
+        std::uint8_t version;
+        bool broken;
+        bool opens;
+        bool tableShown;
+    } cases[] = {
+        // Before version 5 no such section belonged to the adsorptive.
+        {"v4.ADP", 4, false, true, false},
+        {"v5.ADP", 5, false, true, true},
+        {"v8.ADP", 8, false, true, true},
+        {"v8broken.ADP", 8, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        makeFile(c.file, c.version, c.broken);
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder(c.file), accessvalue::kRead, 320, u"N2"_s);
+        EXPECT_EQ(part.Load(part.GetSubsetFile()), c.opens);
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(part.GetDescription(), u"Argon at 87 K"_s);
+        EXPECT_EQ(part.GetAdsorptiveName(), u"Ar"_s);
+        const CGasCompressibilityTable& read = part.GetCompressibilityTable();
+        if (!c.tableShown) {
+            EXPECT_TRUE(read.IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(read.pressures, table.pressures);
+        EXPECT_EQ(read.temperatures, table.temperatures);
+        ASSERT_EQ(read.z.GetRowCount(), 2u);
+        EXPECT_EQ(read.z.At(1, 1), table.z.At(1, 1));
+    }
+}
+
+// A new stand-alone adsorptive file is labelled before its first save: its
+// file group (unless it already has one), the format version and the
+// section tag by which file lists know it.
+TEST_F(AdsorptiveFilesTest, ANewFileIsLabelledAsAdsorptiveProperties)
+{
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("new.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    CSubsetFile* file = part.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    const CStr group = m_files->GetFileManager()->GetFileGroupName(320);
+    ASSERT_FALSE(group.IsEmpty());
+    EXPECT_EQ(file->GetAttribute(0), group);
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AdsProp"_s);
+
+    file->SetAttribute(0, u"own group"_s);
+    file->SetAttribute(1, u""_s);
+    file->SetAttribute(2, u""_s);
+    part.SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0), u"own group"_s) << "a group the file has stays";
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AdsProp"_s);
+}
+
+// Version 10 had the dosing flags and the vapor temperature but no
+// molecular weight; version 11 the molecular weight but neither of the
+// others: what a version lacks keeps the value the part held.
+TEST_F(AdsorptiveRecordTest, VersionsTenAndElevenEachKeepWhatTheyLack)
+{
+    const struct {
+        std::uint8_t version;
+        double molecularWeight;
+        std::uint16_t dosingOption;
+        double vaporTemperature;
+    } cases[] = {{10, 44.0, 1, 30.0}, {11, 28.0, 0, 25.0}, {12, 28.0, 1, 30.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        auto part = Part({});
+        part->GetData().molecularWeight = 44.0;
+        part->GetData().dosingOption1 = 0;
+        part->GetData().vaporTemperature = 25.0;
+        SSection s;
+        s.version = c.version;
+        ASSERT_TRUE(ReadFrom(*part, Section(s)));
+        EXPECT_EQ(part->GetData().molecularWeight.GetValue(), c.molecularWeight);
+        EXPECT_EQ(part->GetData().dosingOption1, c.dosingOption);
+        EXPECT_EQ(part->GetData().vaporTemperature.GetValue(), c.vaporTemperature);
+        EXPECT_EQ(part->GetHardSphereDiameter(), 3.6);
+    }
 }

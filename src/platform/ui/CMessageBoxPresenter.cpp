@@ -1,6 +1,7 @@
 #include "platform/ui/CMessageBoxPresenter.h"
 #include "platform/ui/DialogParent.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -136,6 +137,7 @@ int CMessageBoxPresenter::ShowBox(const CStr& text, EMessageKind kind, WindowHan
     }
     CentreALoneButton(box);
     m_boxOpen = true;
+    const CAskingPointer pointer;
     const int r = box.exec();
     m_boxOpen = false;
     delete holder.data();

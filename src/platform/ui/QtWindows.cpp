@@ -3,6 +3,7 @@
 #include "platform/ui/DialogParent.h"
 #include "platform/ui/QtProgramIcons.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1490,6 +1491,7 @@ int CQtWindow::RunModal()
         return -1;
     m_modal = true;
     WidenToScrolledFields();
+    const CAskingPointer pointer;
     const int r = d->exec();
     m_modal = false;
     return r;

@@ -21,4 +21,18 @@ CWaitCursor::~CWaitCursor()
         QApplication::restoreOverrideCursor();
 }
 
+CAskingPointer::CAskingPointer()
+{
+    if (!HasApplication() || QApplication::overrideCursor() == nullptr)
+        return;
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    m_shown = true;
+}
+
+CAskingPointer::~CAskingPointer()
+{
+    if (m_shown)
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace ui

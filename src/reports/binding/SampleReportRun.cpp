@@ -10,6 +10,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportRunBusy.h"
 #include "reports/framework/ReportDispatch.h"
 #include "sample/CReportingSample.h"
 
@@ -29,6 +30,14 @@ CStr Formatted(int textNumber, const CStr& argument)
     CFormat format = FormatFromResource(textNumber);
     format % argument;
     return format.Str();
+}
+
+// The sample fills the document with its reports; the program shows it is
+// busy while they are calculated, and no longer.
+void GenerateWhileBusy(CReportingSample& sample, CReportModel& report, EReportRunPurpose purpose)
+{
+    CReportRunBusy busy;
+    sample.GenerateReports(report, purpose);
 }
 
 std::shared_ptr<CReportModel> NewReportDocument(const CStr& title)
@@ -114,7 +123,7 @@ std::shared_ptr<CReportModel> MakeSampleReportDocument(CReportingSample& sample,
     std::shared_ptr<CReportModel> report = NewReportDocument(title);
     if (marked)
         report->SetMarked(true);
-    sample.GenerateReports(*report, purpose);
+    GenerateWhileBusy(sample, *report, purpose);
     report->SetRemake([path]() { return RemakeSampleReportDocument(path); });
     return report;
 }
@@ -139,7 +148,7 @@ std::shared_ptr<CReportModel> RemakeFrameReportDocument(const CFileSpec& path)
         return nullptr;
     std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
     // Nobody asked for this run: it asks nothing while it is made.
-    sample->GenerateReports(*report, EReportRunPurpose::kUnattended);
+    GenerateWhileBusy(*sample, *report, EReportRunPurpose::kUnattended);
     if (report->GetReportCount() == 0)
         return nullptr;
     report->SetRemake([path]() { return RemakeFrameReportDocument(path); });
@@ -206,7 +215,7 @@ void ShowSampleReport(CReportingSample& sample, const CReportDest* destination)
     }
     std::shared_ptr<CReportModel> report = NewReportDocument(Formatted(kTextSampleReportTitle, path.GetFileName()));
     const bool screen = !destination || destination->GetDestination() == kDestScreen;
-    sample.GenerateReports(*report, screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
+    GenerateWhileBusy(sample, *report, screen ? EReportRunPurpose::kScreen : EReportRunPurpose::kUnattended);
     if (report->GetReportCount() == 0) {
         sample.ReportNoReportMade();
         return;

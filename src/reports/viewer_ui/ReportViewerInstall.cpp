@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
+#include "reports/framework/CReportRunBusy.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
@@ -124,6 +126,9 @@ void InstallReportViewer()
     SetReportPreviewHandler(PreviewFrameDocument);
     SetReportSaveHandler(SaveFrameDocument);
     SetReportSaveAsHandler(RunFrameSaveAs);
+    // A sample's reports are calculated on this thread: the wait cursor
+    // says the program is working, not stuck.
+    CReportRunBusy::SetIndicator([]() -> std::shared_ptr<void> { return std::make_shared<ui::CWaitCursor>(); });
     SetReportViewerFactory([]() -> std::unique_ptr<IReportViewer> {
         if (!ui::HasApplication())
             return std::make_unique<CStandInReportViewer>();

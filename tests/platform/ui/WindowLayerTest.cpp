@@ -6,11 +6,14 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
@@ -309,6 +312,42 @@ TEST_F(WindowLayer, CodeCreatedControlsAndModalRun)
     w->Close();
     EXPECT_FALSE(w->Exists());
     EXPECT_EQ(w->FindControl(11), nullptr);
+}
+
+// Work that put up the wait cursor may still ask the user something (a
+// report run asking leave to run a script, a message): over the dialog or
+// the box the ordinary pointer shows, and the wait cursor is back after.
+TEST_F(WindowLayer, ADialogOrMessageAskedDuringBusyWorkShowsThePointer)
+{
+    const auto shape = []() {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor ? int(cursor->shape()) : -1;
+    };
+    ui::CWaitCursor busy;
+    ASSERT_EQ(shape(), int(Qt::WaitCursor));
+
+    int overDialog = -1;
+    auto w = ui::CreateDialogWindow(8101, nullptr);
+    QTimer::singleShot(0, [&]() {
+        overDialog = shape();
+        w->EndModal(1);
+    });
+    EXPECT_EQ(w->RunModal(), 1);
+    w->Close();
+    EXPECT_EQ(overDialog, int(Qt::ArrowCursor)) << "over a dialog";
+    EXPECT_EQ(shape(), int(Qt::WaitCursor)) << "after the dialog";
+
+    int overBox = -1;
+    ui::CMessageBoxPresenter p;
+    QTimer::singleShot(0, [&]() {
+        overBox = shape();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    p.ShowBox(u"The report could not be made."_s, EMessageKind::Error, nullptr);
+    EXPECT_EQ(overBox, int(Qt::ArrowCursor)) << "over a message box";
+    EXPECT_EQ(shape(), int(Qt::WaitCursor)) << "after the message box";
 }
 
 TEST_F(WindowLayer, PostedTasksRunFromTheEventLoop)

@@ -9,6 +9,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportRunBusy.h"
 #include "reports/framework/ReportDispatch.h"
 #include "sample/SampleFixture.h"
 #include "sample/SampleParts.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,16 @@ struct SChoice {
     bool produces = true;
     // The purpose the reports were made under, as a report type sees it.
     EReportRunPurpose seen = EReportRunPurpose::kUnattended;
+    // How many busy signs were up while the reports were calculated.
+    int busyWhileMade = -1;
 };
+
+// The busy signs up now (each CReportRunBusy token adds one while it lives).
+int& BusySigns()
+{
+    static int signs = 0;
+    return signs;
+}
 
 SChoice& Choice()
 {
@@ -42,6 +53,7 @@ public:
     void GenerateReports(CGasAdsSample&, CReportModel& report, EReportRunPurpose purpose) override
     {
         Choice().seen = purpose;
+        Choice().busyWhileMade = BusySigns();
         if (Choice().produces)
             report.AddReportTypeData(u"Report"_s);
     }
@@ -58,6 +70,7 @@ public:
 // What reached a report window.
 struct SDelivered {
     std::shared_ptr<CReportModel> document;
+    int busyWhenDelivered = -1;
     bool shown = false;
     CStr savePath;    // what the screen's Save As proposes
     CFileSpec output; // where file output went
@@ -70,6 +83,7 @@ public:
     {
         m_out.emplace_back();
         m_out.back().document = document;
+        m_out.back().busyWhenDelivered = BusySigns();
         return CStandInReportViewer::Open(std::move(document), destination, group);
     }
     void Show(const CStr& savePath) override
@@ -242,6 +256,44 @@ TEST_F(SampleReportRunTest, TheFramesReportButtonShowsTheSampleAsItStands)
     const auto messages = test::TakeMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.back().text.Find(u"No report is selected"_s), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The program shows it is busy while a sample's reports are calculated, by
+// every road a run takes (File > Report, the frame's Report button, a report
+// window making its document again in other units), and takes the sign back
+// before the document is delivered, so a window or message that follows has
+// the ordinary pointer.
+TEST_F(SampleReportRunTest, TheProgramShowsItIsBusyWhileTheReportsAreCalculatedOnly)
+{
+    BusySigns() = 0;
+    CReportRunBusy::SetIndicator([]() -> std::shared_ptr<void> {
+        ++BusySigns();
+        return std::shared_ptr<void>(nullptr, [](void*) { --BusySigns(); });
+    });
+    auto sample = NewSample("R.SMP", accessvalue::kRead);
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"File > Report", [&] { ReportSampleFile(Path("R.SMP"), nullptr, true, EReportRunPurpose::kScreen); }},
+        {"Report button", [&] { ShowSampleReport(*sample, nullptr); }},
+        {"remade in other units", [&] { ASSERT_NE(m_delivered.back().document->GetRemake()(), nullptr); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        Choice().busyWhileMade = -1;
+        const std::size_t delivered = m_delivered.size();
+        road.run();
+        EXPECT_EQ(Choice().busyWhileMade, 1);
+        if (m_delivered.size() > delivered)
+            EXPECT_EQ(m_delivered.back().busyWhenDelivered, 0);
+        EXPECT_EQ(BusySigns(), 0) << "the sign stays up after the run";
+    }
+    CReportRunBusy::SetIndicator({});
 }
 
 } // namespace

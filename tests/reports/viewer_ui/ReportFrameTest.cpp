@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -24,6 +25,7 @@
 #include "foundation/CLogger.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
+#include "reports/framework/CReportRunBusy.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/viewer/ReportSystemSettings.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -542,4 +544,19 @@ TEST(ReportFrame, TabLeavesTheTabRowForTheFirstSelectableItemAndShiftTabComesBac
     press(tabs, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(lastInBody->HasFocusMark());
     EXPECT_TRUE(lastInBody->hasFocus());
+}
+
+// While a sample's reports are calculated the program's viewer shows the wait
+// cursor, and takes it back when the calculation ends.
+TEST(ReportFrame, TheReportRunShowsTheWaitCursorWhileItCalculates)
+{
+    test::EnsureQtApp();
+    viewerui_test::CInstalledReportViewer installed;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        CReportRunBusy busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -17,6 +17,7 @@
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportRunBusy.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/TableLayout.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
@@ -167,6 +168,7 @@ public:
         SetReportSaveHandler(nullptr);
         SetReportSaveAsHandler(nullptr);
         SetReportViewerFactory(nullptr);
+        CReportRunBusy::SetIndicator(nullptr);
     }
     CInstalledReportViewer(const CInstalledReportViewer&) = delete;
     CInstalledReportViewer& operator=(const CInstalledReportViewer&) = delete;

@@ -295,6 +295,7 @@ CFileSpec& CFileSpec::Clear()
     m_folder.Empty();
     m_fileName.Empty();
     m_twoSlashes = 0;
+    m_relativeDirectory = false;
     return *this;
 }
 
@@ -317,6 +318,7 @@ CFileSpec& CFileSpec::SetPath(const CStr& text)
 CFileSpec& CFileSpec::SetDirectory(const CStr& text)
 {
     std::u16string s = Normalize(text);
+    m_relativeDirectory = !s.empty() && s.front() != kSlash && RootName(s).empty();
     if (s.empty()) {
         m_directory.Empty();
     } else {
@@ -478,8 +480,9 @@ bool CFileSpec::IsAbsolute() const
     if (HasWildcards() || m_directory.IsEmpty() || m_baseName.IsEmpty() || m_extension.IsEmpty())
         return false;
     // A root name with a root directory, or (on this platform) a directory
-    // that begins at the top folder.
-    return m_directory.GetAt(0) == kSlash;
+    // that begins at the top folder; "sub/x.SMP" lies below whatever folder
+    // it is read against.
+    return !m_relativeDirectory && m_directory.GetAt(0) == kSlash;
 }
 
 bool CFileSpec::MatchesNamePattern(const CStr& text, const CStr& pattern)

@@ -143,6 +143,10 @@ private:
     CStr m_folder;
     CStr m_fileName;
     std::int32_t m_twoSlashes = 0;
+    // The directory was given relative ("sub/x.SMP"): it stays relative,
+    // although its stored form begins with a separator like every
+    // directory's, until it is resolved against a folder.
+    bool m_relativeDirectory = false;
 };
 
 // A shared empty path, for callers that need a default value.

@@ -131,6 +131,10 @@ TEST(CFileSpec, SettersReplaceOnePartAndRecompose)
     EXPECT_FALSE(CFileSpec(u"C:\\data\\").IsAbsolute());
     EXPECT_TRUE(CFileSpec(u"/data/x.SMP").IsAbsolute());
     EXPECT_FALSE(CFileSpec(u"x.SMP").IsAbsolute());
+    // A folder given relative stays relative, whichever separator it uses.
+    EXPECT_FALSE(CFileSpec(u"sub\\x.SMP").IsAbsolute());
+    EXPECT_FALSE(CFileSpec(u"sub/x.SMP").IsAbsolute());
+    EXPECT_TRUE(CFileSpec(u"/data/sub/x.SMP").IsAbsolute());
     EXPECT_EQ(Narrow(CFileSpec(u"/a/x.SMP").GetExtensionWithoutDot()), "SMP");
 }
 

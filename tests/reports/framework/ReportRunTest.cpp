@@ -574,13 +574,15 @@ TEST_F(ReportRunTest, BareOverlayNameIsLookedUpBesideTheSampleAndAMissingOneIsAP
 {
     FakeSample sample(m_prototypes, u"/data/smp/main.SMP");
     sample.m_options.GetOverlayList().SetName(0, u"other.SMP");
+    // A name stored with a folder of its own lies below the sample's folder too.
+    sample.m_options.GetOverlayList().SetName(1, u"sub\\third.SMP");
     FakeOpener opener(m_prototypes);
     CReportModel model;
     CGasAdsReportGen run(sample, &model, opener);
 
-    EXPECT_EQ(opener.asked, std::vector<std::string>{"/data/smp/other.SMP"});
+    EXPECT_EQ(opener.asked, (std::vector<std::string>{"/data/smp/other.SMP", "/data/smp/sub/third.SMP"}));
     EXPECT_EQ(run.GetCount(), 1u);
-    ASSERT_EQ(run.GetProblems().size(), 1u);
+    ASSERT_EQ(run.GetProblems().size(), 2u);
     EXPECT_EQ(run.GetProblems()[0], (FormatFromResource(2629) % CStr(u"/data/smp/other.SMP")).Str());
     CReportTypeData* errors = model.FindReport(u"Error Report");
     ASSERT_NE(errors, nullptr);

@@ -93,6 +93,16 @@ void CLangmuirReportType::SetPressureLimits(double upper)
     m_fitUpper = upper;
 }
 
+void CLangmuirReportType::ImportHighPressureOptions(std::span<const std::uint8_t> record)
+{
+    // Byte 504 on: the record holds relative pressures, a range the
+    // defaults already suit.
+    constexpr std::size_t kRelativePressures = 504;
+    if (record.size() > kRelativePressures && record[kRelativePressures] != 0)
+        return;
+    SetPressureLimits(ReportOptionPressureFormatter().GetMaximum());
+}
+
 std::uint32_t CLangmuirReportType::GetSize() const
 {
     return 39 + 4 * 18 + 2 + 8 * static_cast<std::uint32_t>(m_table.size()) + GetPressureRange().GetSize();

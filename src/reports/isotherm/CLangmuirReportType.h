@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -24,6 +25,7 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ForeignReportOptions.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
 class CExportOptions;
@@ -32,7 +34,7 @@ class CReportOptionsTable;
 class CReportTableData;
 class CRSGraphCurveData;
 
-class CLangmuirReportType : public CReportType, public ISurfaceAreaSource {
+class CLangmuirReportType : public CReportType, public ISurfaceAreaSource, public IHighPressureOptionsSource {
 public:
     static constexpr std::uint16_t kSubsetType = 312;
     // Registers the option members with the reflection layer (once, at start).
@@ -107,6 +109,11 @@ public:
     }
     // Report range 0 .. upper (absolute), fit range 0 .. upper.
     void SetPressureLimits(double upper);
+    // A high-pressure analyzer's record without relative pressures: the
+    // report and its fit take the isotherm's whole absolute range, as far
+    // as a report option's pressure may go (760 mmHg would cut a run of
+    // tens of bar to its first points).
+    void ImportHighPressureOptions(std::span<const std::uint8_t> record) override;
     bool CheckWarnings(const GADList& list) const override;
     bool CheckLangmuirConstant(CReportOptionsTable* table) const;
     bool CheckCorrelation(CReportOptionsTable* table) const;

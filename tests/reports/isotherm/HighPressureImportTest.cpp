@@ -9,6 +9,7 @@
 #include "SurfaceAreaTestData.h"
 #include "reports/framework/ForeignReportOptions.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ TEST(HighPressureImport, TheIsothermReportTakesItsGraphChoicesFromTheRecord)
         if (c.relative == 0) {
             EXPECT_DOUBLE_EQ(user.GetPressureRange().GetMaximum(), 150012.312261);
         }
+        // The Langmuir report and its fit cover the run's absolute pressures
+        // (tens of bar), or keep their 760 mmHg for relative pressures.
+        const auto& langmuir = data.sample->Own<CLangmuirReportType>(ReportID::kLangmuir);
+        const double top = c.relative == 0 ? 150012.312261 : 760.0;
+        EXPECT_DOUBLE_EQ(langmuir.GetPressureRange().GetMaximum(), top);
+        EXPECT_DOUBLE_EQ(langmuir.GetFitUpper(), top);
+        EXPECT_DOUBLE_EQ(langmuir.GetFitLower(), 0.0);
     }
 }
 

@@ -4,9 +4,23 @@
 #include "ProgramMenuWalk.h"
 #include "SyntheticIsotherm.h"
 
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "datafiles/CCoordSubset.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
+#include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -75,6 +89,60 @@ TEST(ProgramNewFiles, ExportTakesAChosenSample)
         for (const progtest::SOpened& o : outcome.opened)
             dialog = dialog || o.kind == "dialog";
         EXPECT_TRUE(dialog) << outcome.Describe();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// File > New Sample before its first save: the file exists only in memory,
+// yet what reads its attributes through the folder's cache (file lists,
+// status checks, the frame's family icon) sees the new sample's own group,
+// status and description, not empty texts.
+TEST(ProgramNewFiles, AnUnsavedNewSampleAnswersItsAttributesThroughTheCache)
+{
+    // The new sample is not kept: "No" to saving it when the program closes.
+    progtest::CDialogAnswers answers;
+    answers.handler = [](QDialog& dialog) {
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+            if (b->text().remove('&') == QLatin1String("No")) {
+                QTimer::singleShot(0, b, [b]() { b->click(); });
+                return true;
+            }
+        return false;
+    };
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        const std::size_t before = frame->GetContainers().size();
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), before + 1) << "File > New Sample opened no frame";
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr);
+        CCoordSubset* sample = frame->GetDocumentOf(docFrame);
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(sample->GetSubsetFile(), nullptr);
+        const CFileSpec path = sample->GetFileSpec();
+        ASSERT_FALSE(path.FileExists()) << "the new sample was written before its save";
+        CFileManager* manager = GetDocumentFileManager();
+        ASSERT_NE(manager, nullptr);
+
+        // 0 the file group, 3 the status, 4 the description.
+        for (const std::uint16_t id : {std::uint16_t{0}, std::uint16_t{3}, std::uint16_t{4}}) {
+            SCOPED_TRACE(id);
+            const CStr own = sample->GetSubsetFile()->GetAttribute(id);
+            EXPECT_FALSE(own.IsEmpty());
+            EXPECT_EQ(manager->GetCachedAttribute(path, id).ToUtf8(), own.ToUtf8());
+        }
+        // The group read through the cache gives the frame its family's icon.
+        EXPECT_EQ(docFrame->GetDocumentIcon(), 201);
+        // A path no new file was made under still reads empty.
+        CFileSpec other = path;
+        other.SetBaseName(u"NOSUCHNEWFILE"_s);
+        EXPECT_TRUE(manager->GetCachedAttribute(other, 4).IsEmpty());
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -23,6 +23,8 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
 
+#include <QIcon>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -129,6 +131,10 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         CReportFrameWin* byButton = GetOpenReportFrames().front();
         // The frame opens big enough to show a report beside its list.
         EXPECT_GE(byButton->GetView()->width(), 500) << "the report frame shows no report";
+        // It carries the gas-adsorption family's icon, in its sub-window too.
+        EXPECT_EQ(byButton->GetIconNumber(), 201);
+        ASSERT_NE(byButton->GetOuterWindow(), byButton) << "the screen frame sits in the main window";
+        EXPECT_FALSE(byButton->GetOuterWindow()->windowIcon().isNull());
         const std::vector<std::string> names = ReportNames(*byButton->GetDocument());
         std::string all;
         for (const std::string& name : names)
@@ -177,6 +183,7 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_EQ(answers.statusMasks.back(), 7u) << "the report list filters by the report status masks";
         CReportFrameWin* byMenu = GetOpenReportFrames().back();
         EXPECT_EQ(ReportNames(*byMenu->GetDocument()), names);
+        EXPECT_EQ(byMenu->GetIconNumber(), 201);
         SaveWindowImage(byMenu->GetOuterWindow(), "program_file_report_frame.png");
 
         // A report saved as "*.REP" opens again with File > Open Report.
@@ -187,6 +194,8 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         progtest::Settle(loop, 10);
         ASSERT_EQ(GetOpenReportFrames().size(), 3u) << "File > Open Report opened nothing";
         EXPECT_EQ(ReportNames(*GetOpenReportFrames().back()->GetDocument()), names);
+        // A saved report names no family: the plain report icon.
+        EXPECT_EQ(GetOpenReportFrames().back()->GetIconNumber(), 200);
 
         // Printing to a PDF file: pages that pdftoppm renders.
         const std::string pdf = progtest::OutputFile("program_report.PDF");

@@ -31,6 +31,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/ConditionsPages.h"
+#include "datafiles/CAttributeCache.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -128,6 +129,14 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //    dialogs, filled in below and by ConfigureFileSubsystemUi).
     if (frame)
         frame->InstallFrameHosts();
+    // A new file lives only in memory until it is saved: file lists and
+    // frames read its description, status and group from what the main
+    // frame remembered of it, not an empty text.
+    if (frame)
+        CAttributeCache::SetNewFileAttributeSource([](const CFileSpec& path, std::uint16_t id) {
+            const CMainFrameBase* main = GetMainFrameBase();
+            return main ? main->GetNewFileAttribute(path, id) : CStr();
+        });
     CFileSubsystem::SetUi(&fileUi);
     // The default sample a fresh data root gets (the shipped one).
     SetDefaultSampleFactory(shipped::MakeDefaultSample);

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 
+#include "app/CMainFrameBase.h"
 #include "foundation/CLogger.h"
 #include "foundation/ResourceTexts.h"
+#include "platform/ui/QtProgramIcons.h"
 #include "platform/ui/Windows.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CReportDest.h"
@@ -302,6 +304,19 @@ CReportFrameWin::~CReportFrameWin()
 
 void CReportFrameWin::Open(bool screen) { m_reports->Open(screen); }
 
+void CReportFrameWin::SetFamilyIcon(std::int32_t familyCode)
+{
+    const int number = CMainFrameBase::GetFamilyIcon(familyCode);
+    const QIcon icon = ui::ProgramQtIcon(number);
+    if (icon.isNull())
+        return;
+    setWindowIcon(icon);
+    // Inside the main window the sub-window shows its own icon.
+    if (m_outer)
+        m_outer->setWindowIcon(icon);
+    m_iconNumber = number;
+}
+
 void CReportFrameWin::SaveAs()
 {
     if (FrameSaveAsHandler()) {
@@ -445,7 +460,7 @@ void CReportFrameWin::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Dispatch handle
 
-bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t)
+bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup)
 {
     if (!document)
         return false;
@@ -471,6 +486,8 @@ bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t
                 outer->move(x, y);
             }
         }
+    // The file group is the instrument family of the reported data.
+    frame->SetFamilyIcon(fileGroup);
     m_frame = frame;
     frame->Open(destination == kDestScreen);
     return true;

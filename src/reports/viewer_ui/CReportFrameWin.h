@@ -96,6 +96,10 @@ public:
     // The window the frame sits in (the main window's child, or itself).
     QWidget* GetOuterWindow() const { return m_outer ? m_outer.data() : const_cast<CReportFrameWin*>(this); }
     void SetOuterWindow(QWidget* outer) { m_outer = outer; }
+    // The icon of the instrument family whose data the reports show (the
+    // frame and its sub-window); the plain report icon for an unknown one.
+    void SetFamilyIcon(std::int32_t familyCode);
+    int GetIconNumber() const { return m_iconNumber; }
 
     const CStr& GetSavePath() const { return m_savePath; }
     void SetSavePath(const CStr& path) { m_savePath = path; }
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<CReportFrameReports> m_reports;
     QPointer<QWidget> m_outer;
     CStr m_savePath;
+    int m_iconNumber = 0;
 };
 
 // Printing of a frame's document: with the dialog (the Print command) or

@@ -8,7 +8,7 @@
 #include "link/CScrCommTransport.h"
 #include "foundation/zMenu.h"
 #include "foundation/CFormat.h"
-#include "foundation/zMenu.h"
+#include "foundation/ResourceTexts.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstGasConfig.h"
 #include "instrument/CInstInit5130.h"
@@ -20,6 +20,8 @@
 #include "platform/os/DataRoot.h"
 
 #include <algorithm>
+#include <locale>
+#include <sstream>
 #include <utility>
 #include <cstring>
 
@@ -49,6 +51,7 @@ std::pair<CInstrumentSimpleController::ViewFactory, CInstrumentSimpleController:
 
 constexpr int kTextBoardHeading = 2603;
 constexpr int kFirstLogCodeText = 30310;
+constexpr int kTextUnknownLogCode = 52030;
 constexpr std::int32_t kDegasLogOffset = 1100;
 constexpr std::uint16_t kAnalyzerPort = 1040;
 constexpr std::size_t kLogHeader = 16;
@@ -114,7 +117,7 @@ SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t avail
     out.valid = true;
     switch (kind) {
     case 0:
-        if (code != 0) {
+        if (code != 0 && FindResourceText(kFirstLogCodeText + code) != nullptr) {
             CFormat format(CStr(kFirstLogCodeText + code));
             for (int i = 0; i < kMaxLogValues; ++i)
                 format % static_cast<double>(i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0.0f);
@@ -132,6 +135,16 @@ SScriptLogText FormatScriptLogItem(const std::uint8_t* record, std::size_t avail
         break;
     default:
         break;
+    }
+    // A code this program has no text for still leaves a line: the analyzer
+    // reported something, and an empty line would hide it from the log.
+    const bool stepLine = kind == 0 && code == 0;
+    if (out.text.IsEmpty() && !stepLine) {
+        std::ostringstream joined;
+        joined.imbue(std::locale::classic());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            joined << (i ? " " : "") << values[i];
+        out.text = (FormatFromResource(kTextUnknownLogCode) % static_cast<int>(code) % joined.str()).Str();
     }
     return out;
 }

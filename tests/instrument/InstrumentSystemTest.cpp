@@ -230,6 +230,37 @@ TEST_F(InstrumentSystem, ScriptLogItemTakesOnlyTheParametersItHolds)
     EXPECT_EQ(asked, std::vector<std::size_t>{4});
 }
 
+// A code without a text of its own still gives a line naming the code and the
+// values the record holds, whatever the record's kind; a code with a text
+// keeps its text.
+TEST_F(InstrumentSystem, ScriptLogItemWithoutATextNamesItsCodeAndValues)
+{
+    RegisterReadingExpansions();
+    insttest::SetUnit(1, "DEM001");
+    CInstConfig5130 config(1);
+    struct Case {
+        std::uint16_t kind;
+        std::uint16_t code;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0, 7, u"Analyzer message 7: 1.5 -2.25"},
+        {1, 9999, u"Analyzer message 9999: 1.5 -2.25"},
+        {2, 9999, u"Analyzer message 9999: 1.5 -2.25"},
+        {5, 3, u"Analyzer message 3: 1.5 -2.25"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> record(24, 0);
+        wire::Put<std::uint16_t>(record.data(), 0, 24);
+        wire::Put<std::uint16_t>(record.data(), 8, c.code);
+        wire::Put<std::uint16_t>(record.data(), 12, c.kind);
+        wire::Put<float>(record.data(), 16, 1.5f);
+        wire::Put<float>(record.data(), 20, -2.25f);
+        EXPECT_EQ(FormatScriptLogItem(record.data(), record.size(), &config).text, CStr(c.text))
+            << "kind " << c.kind << " code " << c.code;
+    }
+}
+
 // In secure-account mode manual control is off while the unit is busy and
 // comes back when it is free, as an analysis starts and ends.
 TEST_F(InstrumentSystem, SecureModeSuspendsManualControlWhileAnAnalysisRuns)

@@ -539,49 +539,6 @@ int CAnalysisPageView::OnDestinations(zEvent*)
     return 1;
 }
 
-namespace {
-
-// The port of a row button's event, or -1.
-int PortOf(zEvent* event, unsigned base, int ports)
-{
-    const int p = event ? static_cast<int>(event->id) - static_cast<int>(base) : -1;
-    return p >= 0 && p < ports ? p : -1;
-}
-
-} // namespace
-
-int CAnalysisPageView::OnNew(zEvent* event)
-{
-    if (const int p = PortOf(event, kNewBase, m_ports); p >= 0)
-        m_samples->OnNewPort(static_cast<std::uint32_t>(p));
-    Refresh();
-    return 1;
-}
-
-int CAnalysisPageView::OnBrowse(zEvent* event)
-{
-    if (const int p = PortOf(event, kBrowseBase, m_ports); p >= 0)
-        m_samples->OnBrowsePort(static_cast<std::uint32_t>(p));
-    Refresh();
-    return 1;
-}
-
-int CAnalysisPageView::OnEdit(zEvent* event)
-{
-    if (const int p = PortOf(event, kEditBase, m_ports); p >= 0)
-        m_samples->OnEditPort(static_cast<std::uint32_t>(p));
-    Refresh();
-    return 1;
-}
-
-int CAnalysisPageView::OnClear(zEvent* event)
-{
-    if (const int p = PortOf(event, kClearBase, m_ports); p >= 0)
-        m_samples->ClearPort(static_cast<std::uint32_t>(p));
-    Refresh();
-    return 1;
-}
-
 bool CAnalysisPageView::IsPortReportOffered(int p) const
 {
     return p < m_ports && IsPortReportOffered(m_wizard, p);

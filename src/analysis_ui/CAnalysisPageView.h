@@ -110,11 +110,6 @@ public:
     int OnClose(zEvent* = nullptr);
     int OnGraphOptions(zEvent* = nullptr);
     int OnDestinations(zEvent* = nullptr);
-    // The port rows' buttons (the rows' editor does the work).
-    int OnNew(zEvent* event);
-    int OnBrowse(zEvent* event);
-    int OnEdit(zEvent* event);
-    int OnClear(zEvent* event);
     CGasSelectSamplesSubEditor& GetSamplesEditor() const { return *m_samples; }
     // A port's button: on a standard analysis's selection page it chooses
     // the port; otherwise it shows the reports of the port's sample file on

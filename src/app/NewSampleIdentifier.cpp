@@ -31,8 +31,12 @@ CStr AssignNewSampleIdentifier(CCoordSubset& document)
     CStr id;
     if (const CSampleIdControlBase* generator = sample->GetIdControl())
         id = generator->MakeCurrentId();
-    if (!IsMethodPatternKind(sample->GetSubsetType()))
+    if (!IsMethodPatternKind(sample->GetSubsetType())) {
         sample->SetSampleId(CStr());
+        // File lists read an unsaved sample's description from its file's
+        // attributes: they show the identifier, not the "$" it replaced.
+        sample->GetSubsetFile()->SetAttribute(4, sample->GetDescription());
+    }
     // The counter moves on and is kept in the default document's file.
     if (numbering && numbering != sample) {
         CStr next;

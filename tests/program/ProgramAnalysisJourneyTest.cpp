@@ -10,7 +10,6 @@
 #include "ProgramTestSupport.h"
 #include "ProgramUnitSupport.h"
 #include "SyntheticIsotherm.h"
-
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
@@ -18,8 +17,8 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
-#include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
+#include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
@@ -41,6 +40,8 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
 #include "reports/framework/CReportModel.h"
@@ -161,7 +162,7 @@ CAnalysisController* StartAnalysis(CInstrumentSystem5130& system, test::CProgram
     answers.paths.push_back(samplePath);
     zEvent browse;
     browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
-    page->OnBrowse(&browse);
+    page->GetWnd()->FindControl(browse.id)->Click();
     progtest::Settle(loop);
     EXPECT_TRUE(page->IsNextEnabled()) << "the sample can be chosen: " << answers.ShownBoxes();
     page->OnNext();
@@ -804,7 +805,7 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
         answers.paths.push_back(freshPath);
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         const std::string po = FieldText(*page, CAnalysisPageView::kPo);
         const std::string bath = FieldText(*page, CAnalysisPageView::kTemperature);
@@ -812,7 +813,7 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         EXPECT_FALSE(bath.empty());
         answers.boxes.clear();
         answers.paths.push_back(samplePath);
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         const std::string told =
             (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) % u"STOP.SMP"_s).Str().ToUtf8();
@@ -930,7 +931,7 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort());
         answers.paths.push_back(nextPath);
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetChosenPort(), 0);
         EXPECT_TRUE(page->IsNextEnabled()) << answers.ShownBoxes();
@@ -1100,7 +1101,7 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         answers.paths.push_back(samplePath);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(port->GetWizard().GetChosenPort());
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         page->OnNext();
         progtest::Settle(loop);
@@ -1523,7 +1524,7 @@ TEST(ProgramAnalysisJourney, TwoPortsAtOnceOneCancelledAndStartedAgainWhileTheOt
         answers.paths.push_back(third);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + static_cast<unsigned>(one->GetWizard().GetChosenPort());
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         page->OnNext();
         progtest::Settle(loop);
@@ -1594,7 +1595,7 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
             answers.paths.push_back(path);
             zEvent event;
             event.id = CAnalysisPageView::kBrowseBase + 0;
-            page->OnBrowse(&event);
+            page->GetWnd()->FindControl(event.id)->Click();
             progtest::Settle(loop);
         };
         auto told = [](int text, const std::string& path) {
@@ -1638,7 +1639,7 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
             answers.paths.push_back(empty);
             zEvent event;
             event.id = CAnalysisPageView::kBrowseBase + 1;
-            second->OnBrowse(&event);
+            second->GetWnd()->FindControl(event.id)->Click();
             progtest::Settle(loop);
             EXPECT_NE(answers.ShownBoxes().find(told(CGasAnalysisSamplesData::kTextBeingAnalysed, empty)),
                       std::string::npos)

@@ -55,6 +55,8 @@
 #include "instrument/CCommInstInitBase.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
@@ -230,7 +232,7 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             answers.paths.push_back(samplePath);
             zEvent browse;
             browse.id = CAnalysisPageView::kBrowseBase + 0;
-            page->OnBrowse(&browse);
+            page->GetWnd()->FindControl(browse.id)->Click();
             progtest::Settle(loop);
             EXPECT_TRUE(page->IsNextEnabled());
             // The sample brings its Po and bath temperature to the page;
@@ -832,7 +834,7 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
         answers.paths.push_back(samplePath);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + 0;
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         ASSERT_TRUE(page->IsNextEnabled());
 
@@ -913,7 +915,7 @@ TEST(ProgramAnalysis, SelectionErrorsOpenInAnErrorWindowBesideThePage)
         answers.paths.push_back(samplePath);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + 0;
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         ASSERT_TRUE(page->IsNextEnabled());
 

@@ -126,7 +126,7 @@ CAnalysisPageView* StartAnalysis(progtest::CDialogAnswers& answers, os::CTestEve
     answers.paths.push_back(samplePath);
     zEvent browse;
     browse.id = CAnalysisPageView::kBrowseBase + 0;
-    page->OnBrowse(&browse);
+    page->GetWnd()->FindControl(browse.id)->Click();
     progtest::Settle(loop);
     EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
     page->OnNext();

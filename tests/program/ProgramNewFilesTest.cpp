@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -137,6 +138,10 @@ TEST(ProgramNewFiles, AnUnsavedNewSampleAnswersItsAttributesThroughTheCache)
             EXPECT_FALSE(own.IsEmpty());
             EXPECT_EQ(manager->GetCachedAttribute(path, id).ToUtf8(), own.ToUtf8());
         }
+        // The description carries the new identifier, not its placeholder.
+        const CStr description = manager->GetCachedAttribute(path, 4);
+        EXPECT_EQ(description.ToUtf8().find('$'), std::string::npos) << description.ToUtf8();
+        EXPECT_EQ(description.ToUtf8(), sample->GetDescription().ToUtf8());
         // The group read through the cache gives the frame its family's icon.
         EXPECT_EQ(docFrame->GetDocumentIcon(), 201);
         // A path no new file was made under still reads empty.

@@ -152,7 +152,7 @@ void Browse(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop, CAnalys
     answers.paths.push_back(path);
     zEvent browse;
     browse.id = CAnalysisPageView::kBrowseBase + 0;
-    page.OnBrowse(&browse);
+    page.GetWnd()->FindControl(browse.id)->Click();
     progtest::Settle(loop);
 }
 
@@ -751,7 +751,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     answers.paths.push_back(savedPath);
                     zEvent browse;
                     browse.id = CAnalysisPageView::kBrowseBase + port;
-                    page->OnBrowse(&browse);
+                    page->GetWnd()->FindControl(browse.id)->Click();
                     progtest::Settle(loop);
                     EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
                 }
@@ -794,7 +794,7 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                     answers.paths.push_back(savedPath);
                     zEvent browse;
                     browse.id = CAnalysisPageView::kBrowseBase + port;
-                    page->OnBrowse(&browse);
+                    page->GetWnd()->FindControl(browse.id)->Click();
                     progtest::Settle(loop);
                 }
                 if (step == kRunning) {
@@ -960,7 +960,7 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
         answers.paths.push_back(path);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + 1;
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
         CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);

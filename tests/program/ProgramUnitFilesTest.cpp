@@ -11,11 +11,10 @@
 // header, and no "Error 1003" (a section header that does not match the
 // file's directory) is shown or logged.
 
-#include "UnitFileProblems.h"
 #include "ProgramMenuWalk.h"
 #include "ProgramUnitSupport.h"
 #include "SyntheticIsotherm.h"
-
+#include "UnitFileProblems.h"
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
@@ -34,6 +33,8 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 
@@ -144,7 +145,7 @@ TEST(ProgramUnitFiles, EveryWriterOfTheUnitsFilesLeavesThemWhole)
         walker.paths.push_back(samplePath);
         zEvent browse;
         browse.id = CAnalysisPageView::kBrowseBase + 0;
-        page->OnBrowse(&browse);
+        page->GetWnd()->FindControl(browse.id)->Click();
         progtest::Settle(loop);
         page->OnNext();
         progtest::Settle(loop);

@@ -495,3 +495,149 @@ TEST_F(DFTCalcTest, NonFiniteInputIsRefused)
         }
     }
 }
+
+namespace {
+
+// A kernel whose widths fill in steps: width c is filled (liquid density) from
+// kernel row 2c on, the last width never; below its filling row a width holds
+// a film that grows with pressure at its own rate, so every row set over a
+// few fillings has full column rank and an exact isotherm is fitted exactly.
+test::DFTTestKernel StepKernel(EDFTGeometry geometry)
+{
+    constexpr std::uint32_t kRows = 30, kColumns = 12;
+    test::DFTTestKernel k;
+    k.header.Set(kDFTPorosity, kDFTTypeDFT, geometry, 77.35, u"N2", u"Step");
+    k.threshold = 0.5 * test::kLiquidDensity;
+    k.pressures.SetSizeDiscard(kRows);
+    k.widths.SetSizeDiscard(kColumns);
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        k.pressures[r] = 0.03 * (r + 1);
+    for (std::uint32_t c = 0; c < kColumns; ++c)
+        k.widths[c] = 5.0 * std::pow(1.3, c);
+    const double g = geometry == kDFTCylinder ? 4.0 : 2.0;
+    k.kernel.Resize(kRows, kColumns, false);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        for (std::uint32_t c = 0; c < kColumns; ++c) {
+            const bool filled = c + 1 < kColumns && r >= 2 * c;
+            const double density = test::kLiquidDensity * (filled ? 1.0 + 0.05 * k.pressures[r]
+                                                                  : 0.3 * std::pow(k.pressures[r], 1.0 / (c + 1)));
+            k.kernel.At(r, c) = density * (k.widths[c] * 1e-8 / g) * 1e4 * 22414.0;
+        }
+    }
+    return k;
+}
+
+// The points of a distribution's isotherm at kernel rows first .. last.
+void StepIsotherm(const test::DFTTestKernel& k, const CNumVector<double>& area, std::uint32_t first, std::uint32_t last,
+                  SDFTCalcInput& in)
+{
+    const CNumVector<double> q = test::TestIsotherm(k, area);
+    for (std::uint32_t r = first; r <= last; ++r) {
+        in.pressures.Append(k.pressures[r]);
+        in.quantities.Append(q[r]);
+    }
+}
+
+} // namespace
+
+// Pores already filled at the lowest measured pressure lie below the reported
+// range, pores not yet filled at the highest above it; the fit takes two
+// widths beyond the range and the last width.
+TEST(DFTResolvableWidths, RangeFollowsTheFillingAtTheEndsOfTheMeasurement)
+{
+    test::TempDir dir;
+    const test::DFTTestKernel k = StepKernel(kDFTSlit);
+    const std::string file = dir.File("step.DF3");
+    ASSERT_TRUE(test::WriteTestModel(file, k));
+    CNumVector<double> area(12);
+    area.Fill(1.0);
+    struct Case {
+        const char* what;
+        std::uint32_t firstRow, lastRow;
+        std::int32_t firstWidth, lastWidth, widthCount, status;
+    } cases[] = {
+        {"filled below, unfilled above", 3, 25, 2, 10, 12, 0},
+        {"from the kernel's first pressure", 0, 7, 0, 3, 7, 0},
+        {"one resolvable width widens downwards", 4, 7, 2, 3, 7, 0},
+        {"one width at the first pressure widens upwards", 0, 1, 0, 1, 5, 0},
+        {"nothing left to resolve", 21, 25, 11, 10, 12, CDFTModel::kNoMatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDFTCalcInput in;
+        StepIsotherm(k, area, c.firstRow, c.lastRow, in);
+        CDFTModel model{CStr::FromUtf8(file)};
+        ASSERT_EQ(model.status, CDFTModel::kUsable);
+        EXPECT_EQ(model.MatchIsotherm(in.pressures, in.quantities), c.status);
+        EXPECT_EQ(model.firstPressure, static_cast<std::int32_t>(c.firstRow));
+        EXPECT_EQ(model.lastPressure, static_cast<std::int32_t>(c.lastRow));
+        EXPECT_EQ(model.pressureCount, static_cast<std::int32_t>(c.lastRow - c.firstRow + 1));
+        EXPECT_EQ(model.firstWidth, c.firstWidth);
+        EXPECT_EQ(model.lastWidth, c.lastWidth);
+        EXPECT_EQ(model.widthCount, c.widthCount);
+        ASSERT_EQ(model.widthMask.size(), 12u);
+        for (std::int32_t i = 0; i < 12; ++i)
+            EXPECT_EQ(model.widthMask[static_cast<std::size_t>(i)], i <= c.lastWidth + 2 || i == 11 ? 1 : 0) << i;
+    }
+}
+
+// An isotherm the kernel reproduces exactly is fitted back exactly, and the
+// solution is split at the reported range: area of the widths above it, pore
+// volume (width/2 of the area for slits, width/4 for cylinders) of those
+// below it, both counted into the totals.
+TEST(DFTResolvableWidths, DistributionIsSplitAtTheReportedRange)
+{
+    test::TempDir dir;
+    for (const EDFTGeometry geometry : {kDFTSlit, kDFTCylinder}) {
+        SCOPED_TRACE(geometry == kDFTSlit ? "slit" : "cylinder");
+        const test::DFTTestKernel k = StepKernel(geometry);
+        const std::string file = dir.File("step.DF3");
+        ASSERT_TRUE(test::WriteTestModel(file, k));
+        CNumVector<double> truth(12);
+        for (std::uint32_t c = 0; c < 12; ++c)
+            truth[c] = 10.0 + 3.0 * c;
+        SDFTCalcInput in;
+        in.modelSpec = k.header;
+        in.modelSpec.path = CStr::FromUtf8(file);
+        in.modelSpec.headerValid = true;
+        in.gas = u"N2";
+        in.bathTemperature = 77.35;
+        StepIsotherm(k, truth, 3, 19, in);
+        const CDFTCalc calc(in);
+        ASSERT_EQ(calc.status, CDFTCalc::kOk);
+        ASSERT_EQ(calc.poreWidths.GetSize(), 8u); // widths 2 .. 9
+
+        const double g = geometry == kDFTSlit ? 2.0 : 4.0;
+        const auto volume = [&](std::uint32_t c) { return truth[c] / g * k.widths[c] * 1e-4; };
+        const double tol = 1e-6;
+        double sumArea = 0.0, sumVolume = volume(0) + volume(1);
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(calc.poreWidths[i], k.widths[2 + i]);
+            EXPECT_NEAR(calc.incrementalArea[i], truth[2 + i], tol * truth[2 + i]) << i;
+            EXPECT_NEAR(calc.incrementalVolume[i], volume(2 + i), tol * volume(2 + i)) << i;
+            sumArea += truth[2 + i];
+            sumVolume += volume(2 + i);
+            EXPECT_NEAR(calc.cumulativeArea[i], sumArea, tol * sumArea) << i;
+            EXPECT_NEAR(calc.cumulativeVolume[i], sumVolume, tol * sumVolume) << i;
+        }
+        EXPECT_TRUE(calc.hasVolumeBelow);
+        EXPECT_NEAR(calc.volumeBelow, volume(0) + volume(1), tol * volume(1));
+        EXPECT_TRUE(calc.hasAreaAbove);
+        EXPECT_NEAR(calc.areaAbove, truth[10] + truth[11], tol * truth[11]);
+        EXPECT_NEAR(calc.GetTotalArea(), sumArea + truth[10] + truth[11], tol * sumArea);
+        EXPECT_NEAR(calc.GetTotalPoreVolume(), sumVolume, tol * sumVolume);
+        EXPECT_LT(calc.GetFitStandardDeviation(), 1e-6 * in.quantities[in.quantities.GetSize() - 1]);
+
+        // Per width: one-sided steps at the ends, centred inside.
+        CNumVector<double> perWidth, perLog;
+        calc.GetPoreVolumePerWidth(perWidth);
+        calc.GetPoreVolumePerLogWidth(perLog);
+        ASSERT_EQ(perWidth.GetSize(), 8u);
+        const CNumVector<double>& w = calc.poreWidths;
+        EXPECT_NEAR(perWidth[0], calc.incrementalVolume[0] / (w[1] - w[0]), 1e-12);
+        EXPECT_NEAR(perWidth[4], calc.incrementalVolume[4] / ((w[5] - w[3]) / 2), 1e-12);
+        EXPECT_NEAR(perWidth[7], calc.incrementalVolume[7] / (w[7] - w[6]), 1e-12);
+        EXPECT_NEAR(perLog[0], calc.incrementalVolume[0] / std::log10(1.3), 1e-12);
+        EXPECT_NEAR(perLog[4], calc.incrementalVolume[4] / std::log10(1.3), 1e-12);
+    }
+}

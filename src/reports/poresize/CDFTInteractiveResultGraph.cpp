@@ -7,12 +7,24 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/poresize/UnitSymbols.h"
 
 namespace {
 
 constexpr std::uint32_t kResultXAxis = 1, kResultYAxis = 2, kResultRightAxis = 3;
+
+// The imported pore distributions of the main data set's sample, or none.
+const CImportedPoreDataSetList* ImportedSets(const GADList& dataSets)
+{
+    const GAD* main = dataSets.GetCount() != 0 ? dataSets.GetAt(0) : nullptr;
+    IReportSample* sample = main != nullptr ? main->GetSample() : nullptr;
+    const auto* options = sample != nullptr ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions())
+                                            : nullptr;
+    return options != nullptr ? &options->GetImportedPoreDataSets() : nullptr;
+}
 
 } // namespace
 
@@ -31,6 +43,7 @@ void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList
 {
     m_graph = &graph;
     m_columns.clear();
+    m_importedCurves = 0;
     const bool energy = type.IsSurfaceEnergyModel();
     const unsigned main = MainKind(type), derivative = DerivativeKind(type);
     graph.ClearAnchors();
@@ -65,7 +78,52 @@ void CDFTInteractiveResultGraph::Build(const CDFTReportType& type, const GADList
         }
         m_columns.push_back(pair);
     }
+    // A reference distribution the user imported is compared with the fit
+    // on the same axes: its cumulative pore volume and its dV/dW, as the
+    // pore-volume curves of the data sets (no such curves beside energies).
+    if (!energy && type.GetOverlayImportedData())
+        AddImportedCurves(dataSets, model, graph);
     graph.StoreAxisDefaults();
+}
+
+void CDFTInteractiveResultGraph::AddImportedCurves(const GADList& dataSets, CReportModel& model,
+                                                   CReportGraphData& graph)
+{
+    const CImportedPoreDataSetList* sets = ImportedSets(dataSets);
+    if (sets == nullptr)
+        return;
+    const auto first = static_cast<std::uint16_t>(graph.GetCurveCount());
+    for (std::uint16_t i = 0; i < sets->GetCount(); ++i) {
+        const CImportedPoreDataSet& set = sets->GetDataSet(i);
+        for (int c = 0; c < 2; ++c) {
+            const unsigned kind = c == 0 ? 5u : 10u;
+            CDataSetColumn* x = model.AddDataSetColumn()->element.get();
+            CDataSetColumn* y = model.AddDataSetColumn()->element.get();
+            const CStr title = set.GetDescription() + CStr(u" : ") + CDFTReportType::PlotKindText(kind, false);
+            CRSGraphCurveData* curve = graph.AddCurve(title, x, kResultXAxis, y,
+                                                      c == 0 ? kResultYAxis : kResultRightAxis);
+            if (curve == nullptr)
+                continue;
+            const auto n = static_cast<std::uint16_t>(first + i);
+            const auto colour = static_cast<std::int32_t>(GetDefaultCurveColor(n));
+            curve->SetDrawType(1);
+            curve->SetLineColor(colour);
+            curve->SetSymbolColor(colour);
+            curve->SetLineStyle(c == 0 ? 0 : 1);
+            curve->SetSymbol(GetDefaultCurveSymbol(n));
+            curve->Show();
+            // Widths in angstrom and volumes per angstrom, shown in the
+            // user's length unit like the fitted curves.
+            CNumVector<double> xs, ys;
+            GetImportedPlotData(set, SPoreDataKind(c == 0 ? SPoreDataKind::kCumulative : SPoreDataKind::kDerivative),
+                                true, false, xs, ys);
+            for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
+                x->AppendValue(poresym::LengthToDisplay(xs[k]));
+                y->AppendValue(c == 0 ? ys[k] : poresym::VolumePerWidthToDisplay(ys[k]));
+            }
+            ++m_importedCurves;
+        }
+    }
 }
 
 void CDFTInteractiveResultGraph::Fill(const CDFTReportType& type)

@@ -4,8 +4,12 @@
 // quantity (pore volume, or surface area for a surface-energy model) on the
 // left axis and its derivative per width (dV/dW, dS/dW) on the right axis,
 // against pore width in angstrom (logarithmic) or adsorption energy (linear,
-// kJ/mol). Values are in base units, as the report's own graphs draw them.
+// kJ/mol), in the user's units as the report's own graphs draw them.
+// With the report's imported-data overlay on, a pore-size graph also shows
+// each imported distribution of the main sample (at most 25): its
+// cumulative pore volume and its dV/dW, after the data sets' curves.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +25,8 @@ public:
     static unsigned MainKind(const CDFTReportType& type);
     static unsigned DerivativeKind(const CDFTReportType& type);
 
-    // Axes, title and two empty curves per used data set.
+    // Axes, title, two empty curves per used data set and the imported
+    // distributions' curves (filled here: they do not change with the fit).
     void Build(const CDFTReportType& type, const GADList& dataSets, CReportModel& model, CReportGraphData& graph);
     // Curves 2i and 2i + 1 from calculation i; data sets without a
     // calculation yet stay empty.
@@ -29,12 +34,16 @@ public:
 
     CReportGraphData* GetGraph() const { return m_graph; }
     std::size_t GetCurvePairs() const { return m_columns.size(); }
+    std::size_t GetImportedCurveCount() const { return m_importedCurves; }
 
 private:
+    void AddImportedCurves(const GADList& dataSets, CReportModel& model, CReportGraphData& graph);
+
     struct SPair {
         CDataSetColumn* x[2] = {nullptr, nullptr};
         CDataSetColumn* y[2] = {nullptr, nullptr};
     };
     CReportGraphData* m_graph = nullptr;
     std::vector<SPair> m_columns;
+    std::size_t m_importedCurves = 0;
 };

@@ -1114,3 +1114,62 @@ TEST_F(DFTReportTest, AnUnchangedDataSetIsNotFittedAgain)
     EXPECT_NE(type.GetCalc(0).get(), before.get());
     EXPECT_NEAR(type.GetCalc(0)->GetTotalArea(), before->GetTotalArea() / 2.0, 0.05 * before->GetTotalArea());
 }
+
+namespace {
+
+// An overlay sample known by its path only (no report options of its own).
+class COverlaySample : public IReportSample {
+public:
+    explicit COverlaySample(const char16_t* path) : m_path(path) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(m_path)); }
+    CReportOptionsBase* GetReportOptions() const override { return nullptr; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(m_path); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+private:
+    const char16_t* m_path;
+};
+
+} // namespace
+
+// Each overlay sample is announced once per report: a later run names only
+// the overlays it has not named before, and the main sample's notice is not
+// repeated.
+TEST_F(DFTReportTest, OverlayNoticesAreGivenOncePerOverlay)
+{
+    COverlaySample first(u"/data/first.SMP"), second(u"/data/second.SMP");
+    auto run = [&](std::initializer_list<COverlaySample*> overlays, CDFTPoreSizeReportType& type) {
+        GADList list;
+        list.Add(MakeDFTSet(kernel));
+        for (COverlaySample* sample : overlays) {
+            auto set = std::make_unique<GAD>(sample);
+            FillSet(*set, kernel, 1e-5, 0.95);
+            list.Add(std::move(set));
+        }
+        type.ClearErrors();
+        return type.DoInitReport(list, static_cast<unsigned>(list.GetCount()));
+    };
+    auto count = [](const CReport& type, const CStr& text) {
+        return std::count_if(type.GetErrors().begin(), type.GetErrors().end(),
+                             [&text](const CStr& e) { return e.Equals(text); });
+    };
+    const CStr firstNote = CStr(5416) + CFileSpec(CStr(u"/data/first.SMP")).GetCompactPath(54);
+    const CStr secondNote = CStr(5416) + CFileSpec(CStr(u"/data/second.SMP")).GetCompactPath(54);
+
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    ASSERT_TRUE(run({&first}, type));
+    EXPECT_EQ(count(type, CStr(5422)), 1);
+    EXPECT_EQ(count(type, CStr(5417)), 1);
+    EXPECT_EQ(count(type, firstNote), 1);
+
+    ASSERT_TRUE(run({&first, &second}, type));
+    EXPECT_EQ(count(type, CStr(5422)), 0) << "the main sample's notice again";
+    EXPECT_EQ(count(type, firstNote), 0) << "an overlay named twice";
+    EXPECT_EQ(count(type, CStr(5417)), 1);
+    EXPECT_EQ(count(type, secondNote), 1);
+    EXPECT_EQ(type.GetCalcCount(), 3u);
+}

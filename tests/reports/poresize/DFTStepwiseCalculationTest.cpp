@@ -9,20 +9,23 @@
 #include <memory>
 
 #include "calc/CDFTModelList.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/DFTTestModels.h"
 #include "datafiles/CInteruptQueue.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/GAD.h"
 #include "reports/poresize/CDFTInteractiveResultGraph.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "reports/poresize/CDFTScanGraph.h"
 #include "reports/poresize/CDFTStepwiseCalculation.h"
+#include "reports/poresize/UnitSymbols.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::unique_ptr<GAD> StepwiseSet(const test::DFTTestKernel& k)
+std::unique_ptr<GAD> StepwiseSet(const test::DFTTestKernel& k, IReportSample* sample = nullptr)
 {
     const CNumVector<double> q = test::TestIsotherm(k, test::TestDistribution(k.widths));
     CReportPointTable table;
@@ -35,7 +38,7 @@ std::unique_ptr<GAD> StepwiseSet(const test::DFTTestKernel& k)
     }
     const auto n = static_cast<std::uint16_t>(k.pressures.GetSize());
     table.SetAdsorptionCount(n);
-    auto set = std::make_unique<GAD>();
+    auto set = std::make_unique<GAD>(sample);
     set->CopyPoints(table);
     set->SetCounts(n, 0);
     set->SetCrossSectionalArea(0.162);
@@ -249,3 +252,89 @@ TEST_F(DFTStepwise, ResultGraphHasTwoCurvesPerDataSetFilledAsTheyAreComputed)
 }
 
 } // namespace
+
+namespace {
+
+// A sample whose report options hold one imported pore distribution.
+class CImportingSample : public IReportSample {
+public:
+    CImportingSample()
+    {
+        CImportedPoreDataSet imported;
+        static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+            CNumVector<double>{200.0, 100.0, 50.0, 25.0}, CNumVector<double>{0.1, 0.2, 0.1}, 0.0, 0.0);
+        imported.description = u"reference";
+        m_options.GetImportedPoreDataSets().Append(imported);
+    }
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/reference.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"reference"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    mutable CGasAdsReportOpt m_options;
+};
+
+} // namespace
+
+// The editor's result graph compares the fit with the distributions the user
+// imported when the imported-data overlay is on: cumulative pore volume on
+// the left axis, dV/dW on the right, widths in the user's length unit.
+TEST_F(DFTStepwise, ResultGraphOverlaysTheImportedDistributionsWhenAskedTo)
+{
+    CImportingSample sample;
+    sets = std::make_shared<GADList>();
+    sets->Add(StepwiseSet(kernel, &sample));
+    const CImportedPoreDataSet& imported = sample.m_options.GetImportedPoreDataSets().GetDataSet(0);
+
+    struct Case {
+        const char* what;
+        bool overlay;
+        bool energy;
+        std::size_t importedCurves;
+    } cases[] = {
+        {"overlay on", true, false, 2},
+        {"overlay off", false, false, 0},
+        {"surface-energy report", true, true, 0},
+    };
+    CDFTSurfaceEnergyReportType energy;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDFTReportType& shown = c.energy ? static_cast<CDFTReportType&>(energy) : type;
+        shown.SetOverlayImportedData(c.overlay);
+        CReportModel model;
+        CReportGraphData graph;
+        CDFTInteractiveResultGraph result;
+        result.Build(shown, *sets, model, graph);
+        EXPECT_EQ(result.GetImportedCurveCount(), c.importedCurves);
+        ASSERT_EQ(graph.GetCurveCount(), 2u + c.importedCurves);
+        if (c.importedCurves == 0)
+            continue;
+        for (unsigned k = 0; k < 2; ++k) {
+            const CRSGraphCurveData* curve = graph.GetCurveAt(2 + k);
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->GetTitle().ToUtf8(),
+                      "reference : " + CDFTReportType::PlotKindText(k == 0 ? 5 : 10, false).ToUtf8());
+            EXPECT_EQ(curve->slots[1].axisId, k == 0 ? 2u : 3u);
+            CNumVector<double> xs, ys;
+            GetImportedPlotData(imported,
+                                SPoreDataKind(k == 0 ? SPoreDataKind::kCumulative : SPoreDataKind::kDerivative), true,
+                                false, xs, ys);
+            ASSERT_GT(xs.GetSize(), 0u);
+            const std::vector<double>& x = curve->slots[0].bound->Values();
+            const std::vector<double>& y = curve->slots[1].bound->Values();
+            ASSERT_EQ(x.size(), xs.GetSize());
+            ASSERT_EQ(y.size(), ys.GetSize());
+            for (std::uint32_t i = 0; i < xs.GetSize(); ++i) {
+                EXPECT_DOUBLE_EQ(x[i], poresym::LengthToDisplay(xs[i]));
+                EXPECT_DOUBLE_EQ(y[i], k == 0 ? ys[i] : poresym::VolumePerWidthToDisplay(ys[i]));
+            }
+        }
+        // Refilling the fit's curves leaves the imported ones as they are.
+        const std::vector<double> before = graph.GetCurveAt(3)->slots[1].bound->Values();
+        result.Fill(shown);
+        EXPECT_EQ(graph.GetCurveAt(3)->slots[1].bound->Values(), before);
+    }
+}

@@ -1,7 +1,8 @@
 // The numbers the isotherm-model reports print, read back against a hand
 // computation: the synthetic sample opened with File > Open, the BET,
-// Langmuir, Freundlich and Temkin reports ticked on its Report Options page,
-// then File > Report in the default units. Each report's own points table is
+// Langmuir, Freundlich, Temkin and f-plot reports ticked on its Report
+// Options page (the f-plot's reference: the sample itself, chosen in its
+// options editor), then File > Report in the default units. Each report's own points table is
 // fitted again here by least squares with the model's textbook formula, and
 // every result row of the page must agree with it (to the rounding of the
 // printed points); the BET results must also give back the monolayer and C
@@ -12,12 +13,15 @@
 #include "app/CMainFrameBase.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "forms/CUnitSelDlg.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/isotherm_ui/CFPlotEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 
 #include <QAbstractButton>
@@ -342,6 +346,21 @@ std::vector<std::string> ModelFitFaults(const std::vector<SPage>& pages, const s
     } else {
         faults.push_back("no Temkin page");
     }
+    // The f-plot of the sample against its own isotherm: the reference at
+    // each point is the point itself, so every ratio is 1.
+    if (const SPage* fplot = Find(pages, "f-Plot - Tabular Report")) {
+        const std::vector<double> q = fplot->Column("Quantity Adsorbed"), r = fplot->Column("Reference Quantity"),
+                                  ratio = fplot->Column("Ratio");
+        CChecker check(fplot, faults);
+        if (q.size() < 3 || r.size() != q.size() || ratio.size() != q.size())
+            faults.push_back("f-plot: no points table");
+        for (std::size_t i = 0; i < q.size() && i < r.size() && i < ratio.size(); ++i) {
+            check.Expect("reference quantity of row " + std::to_string(i), Parse(std::to_string(r[i])), q[i]);
+            check.Expect("ratio of row " + std::to_string(i), SPrinted{ratio[i], 1e-4}, 1.0);
+        }
+    } else {
+        faults.push_back("no f-plot page");
+    }
     return faults;
 }
 
@@ -395,10 +414,28 @@ TEST(ProgramModelFitNumbers, EachModelReportPrintsTheFitOfItsOwnPoints)
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (std::uint16_t id : {103, 104, 113, 114, 122}) {
+        for (std::uint16_t id : {103, 104, 113, 114, 117, 122}) {
             const int row = progtest::RowOfReport(*page, id);
             ASSERT_GE(row, 0) << "report " << id << " not listed";
             page->GetReportListField()->SetCheckAndNotify(row, true);
+        }
+        // The f-plot's reference: the sample's own isotherm, taken in its
+        // options editor (the row's Edit button).
+        {
+            const int row = progtest::RowOfReport(*page, 117);
+            page->GetReportListField()->SetSelection(row, true);
+            page->OnRowSelected(row);
+            ui::IControl* edit = page->GetWnd()->FindControl(CGasAdsReportOptEditor::kEditReport);
+            ASSERT_NE(edit, nullptr);
+            edit->Click();
+            progtest::Settle(loop);
+            const int child = docFrame->FindChildIndex(5277);
+            ASSERT_GE(child, 0) << "the Edit button opened no f-plot editor";
+            auto* window = dynamic_cast<CDocFrame*>(docFrame->GetChildWindow(child));
+            ASSERT_NE(window, nullptr);
+            auto* fplot = dynamic_cast<CFPlotEditor*>(window->FindViewByTemplate(5277));
+            ASSERT_NE(fplot, nullptr);
+            ASSERT_TRUE(fplot->TakeReference(CFileSpec(CStr::FromUtf8(samplePath))));
         }
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);

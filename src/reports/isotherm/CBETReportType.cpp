@@ -1070,7 +1070,18 @@ void CBETReportType::FillTransformCurve(CRSGraphCurveData& curve, unsigned n) co
         Refill(curve.chained->slots[0].bound, plain(c.otherPressures));
         Refill(curve.chained->slots[1].bound, display(c.otherTransform));
     }
+    // The new line keeps the look of the one it replaces (the first one
+    // takes the lighter colour of its data set's points), so each data
+    // set's line is told from the others'.
+    const std::int32_t color = curve.fit ? curve.fit->color
+                                         : static_cast<std::int32_t>(
+                                               ScaleColorSaturation(static_cast<ReportColor>(curve.lineColor), 0.5f));
+    const std::int32_t style = curve.fit ? curve.fit->style : 0;
+    const std::uint8_t visible = curve.fit ? curve.fit->visible : std::uint8_t{1};
     curve.SetFitLine(tr.ToDisplay(c.slope), tr.ToDisplay(c.intercept));
+    curve.fit->color = color;
+    curve.fit->style = style;
+    curve.fit->visible = visible;
 }
 
 void CBETReportType::FillConsistencyCurve(CRSGraphCurveData& curve, unsigned n) const

@@ -65,6 +65,8 @@ public:
     CStr GetName() const override { return CStr(5169); }
     CStr GetClassText() const override { return CStr(u"CBETReportType"); }
     bool IsDataReduction() const override { return true; }
+    // Its plausibility checks take part in the validation report.
+    int GetTypeFlag() const override { return 1; }
     // One interactive editor: the line-fit range dragged on the BET plots.
     unsigned GetInteractiveEditorCount() const override { return 1; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override

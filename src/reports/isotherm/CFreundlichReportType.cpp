@@ -163,8 +163,9 @@ void CFreundlichReportType::CalculateFit(const GAD& set)
     const double xo = DLogPressureAbs::GetStaticFormatter().ToDisplay(0.0);
     const double yo = DLogVolumeAds::GetStaticFormatter().ToDisplay(0.0);
     m_constant = std::pow(10.0, m_fit.intercept + yo - m_fit.slope * xo);
-    // K = 10^a, so sigma(K) = K ln 10 sigma(a).
-    m_constantError = m_fit.interceptError * m_constant * std::log(10.0);
+    // K = 10^a, so sigma(K) = K ln 10 sigma(a), with a the intercept at
+    // the shown pressure unit's origin.
+    m_constantError = InterceptErrorAfterShift(m_fit, m_logPoints, xo) * m_constant * std::log(10.0);
     if (m_useCapacity != 0) {
         const double capacity = DMonolayerCapacity(m_capacity).GetDisplayValue();
         m_constant /= capacity;

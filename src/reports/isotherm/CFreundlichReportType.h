@@ -43,6 +43,8 @@ public:
     CStr GetName() const override { return CStr(7209); }
     CStr GetClassText() const override { return CStr(u"FreundlichReportType"); }
     bool IsDataReduction() const override { return true; }
+    // Its plausibility checks take part in the validation report.
+    int GetTypeFlag() const override { return 1; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {
         return std::make_unique<CFreundlichReportType>(parent);

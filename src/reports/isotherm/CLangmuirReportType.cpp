@@ -542,8 +542,15 @@ void CLangmuirReportType::FillTransformCurves(CRSGraphCurveData& curve, const GA
     if (std::fabs(m_fit.slope) == std::numeric_limits<double>::max() || m_reportPoints.size() <= 1)
         return;
     const double unitQuantity = DVolumeAds().GetFormatter().ToDisplay(1.0);
+    // The new line keeps the look of the one it replaces: each data set's
+    // line in its own colour, so an overlay's line is told from the main one.
+    const std::int32_t color = curve.fit ? curve.fit->color : curve.lineColor;
+    const std::int32_t style = curve.fit ? curve.fit->style : 0;
+    const std::uint8_t visible = curve.fit ? curve.fit->visible : std::uint8_t{1};
     curve.SetFitLine(m_fit.slope / unitQuantity, ft.ToDisplay(m_fit.intercept));
-    curve.fit->color = static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.5f));
+    curve.fit->color = color;
+    curve.fit->style = style;
+    curve.fit->visible = visible;
 }
 
 void CLangmuirReportType::FillIsothermCurves(CRSGraphCurveData& curve, unsigned n) const

@@ -53,6 +53,8 @@ public:
     CStr GetName() const override { return CStr(5099); }
     CStr GetClassText() const override { return CStr(u"LangmuirReportType"); }
     bool IsDataReduction() const override { return true; }
+    // Its plausibility checks take part in the validation report.
+    int GetTypeFlag() const override { return 1; }
     unsigned GetInteractiveEditorCount() const override { return 1; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {

@@ -177,7 +177,9 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
     const double o = DLnPressureAbs::GetStaticFormatter().ToDisplay(0.0);
     const double b = fq.ToDisplay(m_fit.intercept);
     const double u = b - s * o;
-    const double eb = fq.ToDisplay(m_fit.interceptError);
+    // The intercept u sits at the shown pressure unit's origin: its error is
+    // the line's there.
+    const double eb = fq.ToDisplay(InterceptErrorAfterShift(m_fit, m_transformed, o));
     m_k = std::exp(u / s);
     m_kError = std::sqrt(std::pow(m_k * u / (s * s) * es, 2.0) + std::pow(m_k * eb / s, 2.0));
     m_slopeDisplay = s;

@@ -46,6 +46,8 @@ public:
     CStr GetName() const override { return CStr(7239); }
     CStr GetClassText() const override { return CStr(u"TemkinReportType"); }
     bool IsDataReduction() const override { return true; }
+    // Its plausibility checks take part in the validation report.
+    int GetTypeFlag() const override { return 1; }
     std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
     {
         return std::make_unique<CTemkinReportType>(parent);

@@ -144,6 +144,21 @@ void FloatZeroBasedAxesAwayFromData(CReportGraphData& graph)
     }
 }
 
+double InterceptErrorAfterShift(const SLinearFit& fit, const std::vector<CKVPoint>& points, double shift)
+{
+    if (points.empty())
+        return fit.interceptError;
+    double mean = 0.0;
+    for (const CKVPoint& p : points)
+        mean += p.x;
+    mean /= static_cast<double>(points.size());
+    // var(a) = s^2 (1/n + mean^2 / Sxx) and var(slope) = s^2 / Sxx, so the
+    // line's variance at x0 = -shift is var(a) + var(slope) ((mean + shift)^2 - mean^2).
+    const double variance = fit.interceptError * fit.interceptError +
+                            fit.slopeError * fit.slopeError * ((mean + shift) * (mean + shift) - mean * mean);
+    return std::sqrt(std::max(variance, 0.0));
+}
+
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity)
 {
     return (FormatFromResource(text) % quantity.GetUnitsText()).Str();

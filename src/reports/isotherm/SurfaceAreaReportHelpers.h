@@ -53,6 +53,13 @@ CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity);
 // describe the points it went through (the BET and Langmuir checks use the
 // same bound): what the line gives is no result.
 constexpr double kPoorFitCorrelation = 0.9975;
+// The standard error of a fitted line's intercept once its x axis moves by
+// shift (x' = x + shift: the logarithm of a pressure shown in another unit).
+// The intercept is then the line's value at x = -shift, known as well as
+// the points near it make it: the error of the base unit's intercept,
+// scaled, would say the same relative error in every unit.
+double InterceptErrorAfterShift(const SLinearFit& fit, const std::vector<CKVPoint>& points, double shift);
+
 // A valid line with points to spare whose correlation lies below the bound.
 bool IsPoorFit(const SLinearFit& fit);
 // The correlation row of a model line and what it means, on the report's

@@ -17,6 +17,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -696,6 +697,46 @@ TEST_F(BETReport, InteractiveGraphsFollowTheFits)
 } // namespace
 
 namespace {
+
+// Every data set's fit line in the interactive transform graph keeps its
+// own colour, the lighter one of its points, over every refresh (a refit
+// drew each line black).
+TEST_F(BETReport, InteractiveFitLinesKeepTheirDataSetsColours)
+{
+    SetGeneratedIsotherm();
+    GAD overlay(sample.get());
+    CReportPointTable table;
+    for (int i = 0; i <= 5; ++i) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = 0.05 + 0.05 * i;
+        row.values[SReportPoint::kAdsorbed] = BETQuantity(0.05 + 0.05 * i, 80.0, 40.0);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(6);
+    overlay.CopyPoints(table);
+    overlay.SetCounts(6, 0);
+    overlay.SetCrossSectionalArea(0.162);
+    list.Add(&overlay);
+
+    CBETReportType type;
+    type.SetInteractive(true);
+    type.SetOverlaySamples(true);
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    CReportGraphData transform;
+    ASSERT_EQ(type.SetupTransformGraph(model, transform, list), 2u);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        type.RefreshTransformGraph(transform, list);
+        for (std::size_t n = 0; n < 2; ++n) {
+            const CRSGraphCurveData* curve = transform.GetCurveAt(n);
+            ASSERT_NE(curve->fit, nullptr);
+            EXPECT_EQ(static_cast<ReportColor>(curve->fit->color),
+                      ScaleColorSaturation(static_cast<ReportColor>(curve->lineColor), 0.5f))
+                << "data set " << n << ", refresh " << refresh;
+        }
+    }
+    EXPECT_NE(transform.GetCurveAt(0)->fit->color, transform.GetCurveAt(1)->fit->color);
+    list.RemoveAll();
+}
 
 TEST_F(BETReport, WarningChecksBetweenItemsKeepTheItemsInOrder)
 {

@@ -12,6 +12,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -347,6 +348,34 @@ TEST(LangmuirOlderRecords, ConvertersAndListing)
 } // namespace
 
 namespace {
+
+// In the transform plot with overlays each data set's fit line takes the
+// lighter colour of its own points (every line took the main sample's).
+TEST_F(LangmuirReport, OverlayFitLinesTakeTheirOwnColours)
+{
+    AddSet(Generated(10.0, 0.01));
+    AddSet(Generated(20.0, 0.005));
+    CLangmuirReportType& type = sample->Langmuir();
+    type.TransformPlot().overlays = 1;
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    unsigned transformItem = type.GetItemCount();
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        if (type.GetItemKind(k) == CLangmuirReportType::kTransformItem)
+            transformItem = k;
+    ASSERT_LT(transformItem, type.GetItemCount());
+    CReportTypeData* report = model.AddReportTypeData(u"transform");
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(transformItem, model, *report, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 2u);
+    for (std::size_t n = 0; n < 2; ++n) {
+        const CRSGraphCurveData* curve = graph->GetCurveAt(n);
+        ASSERT_NE(curve->fit, nullptr);
+        EXPECT_EQ(static_cast<ReportColor>(curve->fit->color),
+                  ScaleColorSaturation(GetDefaultCurveColor(static_cast<unsigned>(n)), 0.5f))
+            << "data set " << n;
+        EXPECT_EQ(curve->fit->visible, 1);
+    }
+}
 
 TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
 {

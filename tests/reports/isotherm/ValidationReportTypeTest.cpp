@@ -12,7 +12,12 @@
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFPlotReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 #include "reports/isotherm/CValidationReportType.h"
 
 namespace {
@@ -126,6 +131,45 @@ TEST_F(Validation, SwitchesSteerTheWarningNoteOfTheIsothermReport)
             if (auto* t = dynamic_cast<CReportTextData*>(report->GetItemList().GetAt(i)))
                 note = note || t->GetText().ToUtf8() == CStr(8054).ToUtf8();
         EXPECT_EQ(note, selected);
+    }
+}
+
+// The model-fit report types take part: each one requested gets its row in
+// the checked-reports table (a type left out would vanish from the report
+// without a word, as BET, checked by default, did).
+class ValidationOfModelFits : public Validation {
+protected:
+    void SetUp() override
+    {
+        m_prototypes.SetOwning(true);
+        m_prototypes.Add(new CBETReportType());
+        m_prototypes.Add(new CLangmuirReportType());
+        m_prototypes.Add(new CFreundlichReportType());
+        m_prototypes.Add(new CTemkinReportType());
+        m_prototypes.Add(new CFPlotReportType());
+        Validation::SetUp();
+    }
+};
+
+TEST_F(ValidationOfModelFits, EachRequestedModelFitGetsItsRow)
+{
+    for (std::uint16_t id : {103, 104, 113, 114, 117}) {
+        Own().switches.fill(0);
+        Own().switches[static_cast<std::size_t>(id - 100)] = 1;
+        CReportTypeData* report = m_model.AddReportTypeData(u"v");
+        Own().DoReport(0, m_model, *report, m_list, nullptr);
+        const auto* type = m_sample->m_options.GetReportList().FindReport(id);
+        ASSERT_NE(type, nullptr) << id;
+        const std::string expected = (type->GetDisplayName() + CStr(u":")).ToUtf8();
+        std::string labels;
+        for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+            auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+            if (!table || table->GetTitle().ToUtf8() != CStr(1893) /* the checked-reports table */.ToUtf8())
+                continue;
+            for (std::size_t r = 0; table->GetColumnCount() > 0 && r < table->GetColumn(0)->GetRowCount(); ++r)
+                labels += table->GetColumn(0)->GetCellText(r).ToUtf8() + ";";
+        }
+        EXPECT_NE(labels.find(expected), std::string::npos) << id << ": " << labels;
     }
 }
 

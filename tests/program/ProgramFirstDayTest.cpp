@@ -219,6 +219,12 @@ void CheckShippedDocuments()
     EXPECT_TRUE(table.GetSaturationPressure(po, 77.35, false));
     EXPECT_NEAR(po, 760.0, 1.0);
     EXPECT_NEAR(table.GetZAt(760.0, 77.35), 1.0 - 6.2e-5 * 760.0, 1e-4);
+    // The reduction asks Z of the warm part of the free space at room
+    // temperature: nitrogen is all but ideal there (Z = 0.9997 at one
+    // atmosphere), not the value a cryogenic table extrapolates to.
+    for (const double ambient : {293.15, 298.0, 308.0})
+        EXPECT_NEAR(table.GetZAt(760.0, ambient), 1.0 - 6.2e-5 * std::pow(77.35 / ambient, 3) * 760.0, 2e-5)
+            << ambient << " K";
     EXPECT_NEAR(table.GetLiquidMolarVolume(77.35), 34.67, 1e-6);
 
     // The adsorptive file a new sample finds by its short name.

@@ -225,6 +225,10 @@ void CheckShippedDocuments()
     for (const double ambient : {293.15, 298.0, 308.0})
         EXPECT_NEAR(table.GetZAt(760.0, ambient), 1.0 - 6.2e-5 * std::pow(77.35 / ambient, 3) * 760.0, 2e-5)
             << ambient << " K";
+    // ... while the saturation curve still reaches the critical point.
+    double bath = 0.0;
+    EXPECT_TRUE(table.GetSaturationTemperature(bath, 20000.0, false));
+    EXPECT_NEAR(bath, -704.186 / (std::log(20000.0) - 15.7368), 0.05);
     EXPECT_NEAR(table.GetLiquidMolarVolume(77.35), 34.67, 1e-6);
 
     // The adsorptive file a new sample finds by its short name.

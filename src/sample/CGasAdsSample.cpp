@@ -141,6 +141,10 @@ CGasAdsSample::CGasAdsSample(CFileManager* manager, const CFileSpec& path, std::
         m_info->SetSampleLog(GetSampleLog());
         m_info->SetSampleTube(m_tube.get());
         m_collected->AttachSampleParts();
+        // The stored isotherm was reduced with the settings of its day
+        // (report options, gas properties, free-space factor); an opened
+        // sample shows and exports it reduced afresh.
+        m_collected->Recalculate();
     }
 }
 
@@ -246,8 +250,11 @@ bool CGasAdsSample::LoadParts(CSubsetFile* file)
         ok = load(m_reportOptions.get()) && load(m_collected.get()) && load(GetSampleLog().get());
     if (!ok)
         SetDefaults();
-    if (m_collected)
+    if (m_collected) {
         m_collected->AttachSampleParts();
+        if (ok)
+            m_collected->Recalculate(); // as when the sample is opened
+    }
     return ok;
 }
 

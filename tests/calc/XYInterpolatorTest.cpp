@@ -76,3 +76,22 @@ TEST(XYInterpolator, ChangingTheModeRebuildsTheSlopes)
     // the segment slope 7 give 1 + 1.5 - 1 + 1 at the midpoint.
     EXPECT_DOUBLE_EQ(t.Evaluate(1.5), 2.5);
 }
+
+// Lookups that move down a long table by one to five intervals from the
+// cached one each land in their own interval (y = x^2 at the nodes, so an
+// interval found one off gives a different straight line).
+TEST(XYInterpolator, SearchDownFromTheCachedIntervalFindsEachInterval)
+{
+    double xs[20];
+    double ys[20];
+    for (int i = 0; i < 20; ++i) {
+        xs[i] = i;
+        ys[i] = i * i;
+    }
+    CXYInterpolator t(CXYInterpolator::kLinear);
+    t.SetData(20, xs, ys);
+    for (const double x : {18.5, 17.5, 15.5, 12.5, 7.5, 2.5, 0.5, 19.0, 3.25}) {
+        const double k = std::min(18.0, std::floor(x));
+        EXPECT_DOUBLE_EQ(t.Evaluate(x), k * k + (2.0 * k + 1.0) * (x - k)) << x;
+    }
+}

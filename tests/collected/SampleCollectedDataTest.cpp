@@ -408,6 +408,46 @@ TEST_F(SampleCollectedDataTest, ASampleOpenedAgainSplitsItsBranchesWhereItsAnaly
     }
 }
 
+// What a reopened sample shows and exports is its isotherm reduced afresh,
+// not the values stored with its points (those were reduced with the
+// settings of their day, or not at all by an older writer).
+TEST_F(SampleCollectedDataTest, AReopenedSampleIsReducedAfresh)
+{
+    std::vector<double> relative, adsorbed;
+    {
+        auto sample = NewSample("stale.SMP");
+        auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+        ASSERT_NE(conditions, nullptr);
+        CGasAdsCollectedData& data = Collected(*sample);
+        PoAndTDC::SPair inUse;
+        inUse.poType = PoMeasureSample;
+        CCompressibilityDataContainer none;
+        data.ApplyAnalysisSettings(conditions->poAndT, inUse, nullptr, FreeSpaceEntered, 25.0, 12.0, false, 0.0, CStr(),
+                                   none, 0.0);
+        Measure(data);
+        data.Recalculate();
+        std::vector<double> corrected;
+        ASSERT_EQ(data.GetPressureTable().GetReducedColumns(corrected, relative, adsorbed), 4u);
+        ASSERT_GT(relative[1], 0.0);
+        ASSERT_TRUE(std::isfinite(adsorbed[1]));
+        for (std::uint16_t i = 0; i < 4; ++i) {
+            CPressureData& row = data.GetPressureTable().GetAt(i);
+            row.ValueAt(1) = 0.0;
+            row.ValueAt(4) = -1.0;
+        }
+        sample->SetStatus(1);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    auto back = NewSample("stale.SMP", accessvalue::kRead);
+    SSampleDataSet set;
+    ASSERT_TRUE(Collected(*back).BuildDataSet(set));
+    ASSERT_EQ(set.points.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(set.points[i].relativePressure, relative[i]) << i;
+        EXPECT_DOUBLE_EQ(set.points[i].quantityAdsorbed, adsorbed[i]) << i;
+    }
+}
+
 // An older file marked the points each report used; once the sample has
 // its report options, those choices become the report's pressure range,
 // and only then: a sample opened again keeps what it was given.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 class SectionReductionTest : public test::CollectedFixture {};
@@ -42,6 +44,49 @@ TEST_F(SectionReductionTest, ClassicRuleByHand)
         EXPECT_NEAR(row.ValueAtConst(1), c.relative, 1e-15) << c.p;
         EXPECT_NEAR(row.ValueAtConst(4), c.adsorbed, 1e-12) << c.p << " alpha " << c.alpha;
         EXPECT_EQ(row.ValueAtConst(3), c.p);
+    }
+}
+
+// The other two rules by hand, each with the inputs the section hands it:
+// ambient 12 and analysis 25 cm3 (cold part c = 13 / (1 - 77.35 / 298)),
+// P = 380 mmHg, dose 50 cm3, mass 1, an empty gas-property table (ideal gas).
+TEST_F(SectionReductionTest, CorrectionAndCompressibilityRulesByHand)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<int> flags;
+        std::uint16_t correctionSwitch;
+        std::int16_t adsorbedPhase;
+        double adsorbed;
+    };
+    const Case cases[] = {
+        // 50 - 380 / 760 (5e-5 380 c 0.8 + 25 - 0.003 c): the free space's own
+        // non-ideality, the stored correction and free-space factor (cold)
+        {"non-ideality correction", {kFlagNonIdealityCorrection, 1051}, 1, 0, 37.39290097439384},
+        // the correction flag without the free space's switch: compressibility
+        {"compressibility", {kFlagNonIdealityCorrection, 1051}, 0, 0, 50.0 - 0.5 * 25.0},
+        // 37.5 / (1 - 380 v 273.15 / (22414 77.35 760)), v = 0.0015468 22414
+        {"adsorbed phase", {1051}, 0, 1, 37.60269848979739},
+    };
+    CAdsorptiveDataSubset adsorptive(320);
+    adsorptive.GetData().nonIdealityFactor = 9e-4; // not the one these rules read
+    adsorptive.GetData().densityConversionFactor = 0.0015468;
+    for (const Case& c : cases) {
+        owner.UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        CGasCollFreespace& fs = data.GetFreeSpaceData();
+        fs.enteredAmbient.SetValue(12.0);
+        fs.enteredAnalysis.SetValue(25.0);
+        fs.nonIdeality.SetValue(5e-5);
+        fs.correction = c.correctionSwitch;
+        data.SetFreeSpaceFactor(0.003);
+        data.SetNonIdealityCorrection(0.2);
+        data.GetCompressibilityContainer().SetAdsorbedPhaseCorrection(c.adsorbedPhase);
+        data.AttachAdsorptive(&adsorptive);
+        data.SetPoint(0, 380.0, 50.0, 3, true);
+        EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk) << c.what;
+        EXPECT_NEAR(data.GetPressureTable().GetAt(0).ValueAtConst(4), c.adsorbed, 1e-12) << c.what;
     }
 }
 

@@ -97,6 +97,43 @@ TEST(GasLaws, ThermalTranspiration)
     EXPECT_GT(ThermalTranspirationFactor(0.01, 0.9, 0.36, 77.0, 298.0, nullptr), 0.0);
 }
 
+// Each rule against a value worked by hand from its formula, with a gas whose
+// Z differs between the warm and the cold zone so that a swapped temperature,
+// a wrong constant or a wrong cold part shows.
+TEST(GasLaws, HandWorkedValues)
+{
+    class CWarmColdZ : public CConstantZ {
+    public:
+        CWarmColdZ() : CConstantZ(1.0) {}
+        double GetZAt(double, double t) override { return t > 200.0 ? 0.99 : 0.9; }
+    } gas;
+    // c = 10 / (1 - 77.35 / 298) = 13.50555...; 380 / 760 ((30 - c) / 0.99 + c / 0.9)
+    const double g = 15.8336137262038;
+    struct Case {
+        const char* what;
+        double value, expected;
+    };
+    const Case cases[] = {
+        {"free-space gas with Z", FreeSpaceGasWithZ(20.0, 30.0, 380.0, 298.0, 77.35, gas), g},
+        // (50 - g) / (1 - 380 34.7 273.15 / (0.9 22414 77.35 760))
+        {"adsorbed with the adsorbed-phase term",
+         AdsorbedFromDoseWithZ(50.0, 20.0, 30.0, 380.0, 298.0, 77.35, gas, 34.7), 34.27047377618355},
+        {"dose back", DoseFromAdsorbedWithZ(12.0, 20.0, 30.0, 380.0, 298.0, 77.35, gas), 12.0 + g},
+        // c = 5 / (1 - 77 / 298) = 6.74208...; 500 / 760 (6.6e-5 500 c 0.7 + 25 - 0.2 c)
+        {"corrected at 77 K", FreeSpaceGasCorrected(20.0, 25.0, 500.0, 77.0, 6.6e-5, 0.3, 0.2), 15.662714336746847},
+        // c = 5 / (1 - 200 / 298) = 15.20408...; 500 / 760 (6.6e-5 500 c + 25)
+        {"corrected at 200 K", FreeSpaceGasCorrected(20.0, 25.0, 500.0, 200.0, 6.6e-5, 0.3, 0.2), 16.77745703544576},
+        // 100 - (1 + 6.6e-5 500) 25 500 / 760, and back from 10
+        {"classic dose minus", DoseMinusFreeSpaceGasClassic(100.0, 25.0, 500.0, 6.6e-5), 83.00986842105263},
+        {"classic dose plus", DosePlusFreeSpaceGasClassic(10.0, 25.0, 500.0, 6.6e-5), 26.99013157894737},
+        // X = 1000 0.05 9.53 0.354^2 / (2.33 (77.35 + 298) / 2) = 0.136555; f = 0.549025
+        {"transpiration in the transition range", ThermalTranspirationFactor(0.05, 9.53, 0.354, 77.35, 298.0, nullptr),
+         0.027451263136253113},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.value, c.expected, 1e-12 * std::abs(c.expected)) << c.what;
+}
+
 TEST(RunningStats, SummaryOfASeries)
 {
     CRunningStats stats;

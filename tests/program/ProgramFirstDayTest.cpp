@@ -21,6 +21,9 @@
 #include "analysis_ui/CAnalysisPageView.h"
 #include "app/CDocFrame.h"
 #include "app/model/ShippedDocuments.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "collected/IsothermReduction.h"
+#include "collected/PoSources.h"
 #include "calc/CNumBETCalculation.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
@@ -48,7 +51,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -166,6 +171,43 @@ std::string MakeNewSample(const char* name)
     return path.GetFullPath().ToUtf8();
 }
 
+// The quantities adsorbed of the sample at path, as opening it reduces them,
+// against the dose less the gas in the free space: the cold part of the
+// analysis free space at the bath temperature, the rest at the ambient
+// temperature, each with nitrogen's compressibility there (the shipped
+// table's own rule, Z = 1 - 6.2e-5 (77.35 / T)^3 P), not a value the
+// cryogenic columns extrapolate to room temperature.
+void CheckQuantitiesAdsorbed(const std::string& path)
+{
+    std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead);
+    ASSERT_TRUE(sample && sample->IsAttached());
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(CIsothermReduction(*data, data->GetReductionInputs(false)).Rule(), EAdsorptionRule::Compressibility);
+    ASSERT_EQ(data->GetCompressibilityContainer().GetAdsorbedPhaseCorrection(), 0);
+    const std::shared_ptr<CPoAndT> po = data->GetPoAndT().GetPoSource();
+    ASSERT_TRUE(po);
+    double ambient = 0.0;
+    double analysis = 0.0;
+    ASSERT_TRUE(data->GetFreeSpaces(ambient, analysis));
+    const double warm = po->GetAmbientTemperature();
+    const double cold = po->GetAnalysisTemperature();
+    ASSERT_GT(warm - cold, 100.0);
+    const double coldPart = std::clamp((analysis - ambient) / (1.0 - cold / warm), 0.0, analysis);
+    ASSERT_LT(coldPart, analysis) << "no free space at the ambient temperature to check";
+    const auto z = [](double p, double t) { return 1.0 - 6.2e-5 * std::pow(77.35 / t, 3) * p; };
+    const double mass = data->GetSampleInformation()->GetMass();
+    const CGasCollPressTable& rows = data->GetPressureTable();
+    ASSERT_GT(rows.GetCount(), 0);
+    for (std::uint16_t i = 0; i < rows.GetCount(); ++i) {
+        const CPressureData& row = rows.GetAt(i);
+        const double p = row.ValueAtConst(0);
+        const double gas = p / 760.0 * ((analysis - coldPart) / z(p, warm) + coldPart / z(p, cold));
+        EXPECT_NEAR(row.ValueAtConst(4), (row.ValueAtConst(2) - gas) / mass, 1e-3)
+            << "point " << i << ", " << p << " mmHg";
+    }
+}
+
 // The BET area of the engine over every point of the isotherm plot's data
 // in the report text (the points the reports were made from).
 double BetAreaOverEveryPoint(const std::string& text, std::size_t& points)
@@ -219,6 +261,16 @@ void CheckShippedDocuments()
     EXPECT_TRUE(table.GetSaturationPressure(po, 77.35, false));
     EXPECT_NEAR(po, 760.0, 1.0);
     EXPECT_NEAR(table.GetZAt(760.0, 77.35), 1.0 - 6.2e-5 * 760.0, 1e-4);
+    // The reduction asks Z of the warm part of the free space at room
+    // temperature: nitrogen is all but ideal there (Z = 0.9997 at one
+    // atmosphere), not the value a cryogenic table extrapolates to.
+    for (const double ambient : {293.15, 298.0, 308.0})
+        EXPECT_NEAR(table.GetZAt(760.0, ambient), 1.0 - 6.2e-5 * std::pow(77.35 / ambient, 3) * 760.0, 2e-5)
+            << ambient << " K";
+    // ... while the saturation curve still reaches the critical point.
+    double bath = 0.0;
+    EXPECT_TRUE(table.GetSaturationTemperature(bath, 20000.0, false));
+    EXPECT_NEAR(bath, -704.186 / (std::log(20000.0) - 15.7368), 0.05);
     EXPECT_NEAR(table.GetLiquidMolarVolume(77.35), 34.67, 1e-6);
 
     // The adsorptive file a new sample finds by its short name.
@@ -409,6 +461,7 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
         EXPECT_GT(expected, 0.0);
         EXPECT_NEAR(progtest::NumberAfter(written, "BET Surface Area:"), expected, 1e-4 * expected)
             << "the BET report fits every point, the one measured at 0.30 included";
+        CheckQuantitiesAdsorbed(samplePath);
 
         // Printed to a PDF file: pages that pdftoppm renders.
         const std::string pdf = progtest::OutputFile("program_first_day_report.PDF");

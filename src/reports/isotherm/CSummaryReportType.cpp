@@ -879,7 +879,13 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
         checked.value = v;
     };
     switch (value) {
-    case 0: take(m_singlePointValid, m_singlePointArea); break;
+    case 0: {
+        // Calculated for the check itself: the summary's own rows may have
+        // left the single-point area out, and it is then never calculated.
+        const bool ok = run.set && CalcSinglePointSurfaceArea(*run.set);
+        take(ok, m_singlePointArea);
+        break;
+    }
     case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
     case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
     case 3: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0); break;

@@ -278,6 +278,32 @@ TEST(SummaryReportType, TheAveragePoreWidthCheckCalculatesItsOwnWidth)
     }
 }
 
+TEST(SummaryReportType, TheSinglePointAreaCheckCalculatesTheAreaTheRowsLeaveOut)
+{
+    // Value 0 is not shown; its check judges the single-point area all the
+    // same: 0.7 x 139.6 cm3/g STP x 4.3525 = 425.3 m2/g at x = 0.3.
+    for (const double maximum : {1000.0, 10.0}) {
+        SCOPED_TRACE(maximum);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+        CSummaryReportType& summary = run.Summary();
+        summary.SetIncluded(0, false);
+        SetMaximumCheck(summary, 0, maximum);
+        run.Run();
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        const std::vector<CStr> values = Column(*checks, 1);
+        ASSERT_FALSE(values.empty());
+        EXPECT_NE(values[0], CStr(6168)) << "judged as not available";
+        EXPECT_EQ(values[0] == CStr(6167), maximum > 425.3);
+        EXPECT_NEAR(summary.GetSinglePointSurfaceArea(), 425.3, 0.05);
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        for (const CStr& label : Column(*areas, 0))
+            EXPECT_FALSE(label.ToUtf8().rfind("Single point", 0) == 0) << "the excluded row is shown";
+    }
+}
+
 TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingStale)
 {
     SummaryRun run;

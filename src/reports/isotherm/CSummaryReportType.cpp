@@ -398,6 +398,8 @@ constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
 constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
 constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
 constexpr int kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+// The unit code of the pore radius in the pore-dimension category.
+constexpr std::int16_t kRadiusUnit = 30;
 
 // A pore-size row pair: the label, then the interval and the value.
 void AddPoreRangeRows(CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
@@ -681,6 +683,11 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreWidthValues))
         return;
     auto table = run.Block(6190);
+    // The pore-size reports' widths in the dimension picked in Options >
+    // Units: a radius is half the width, 2V/A rather than 4V/A.
+    CStr dimension = units::BJHPoreDim.GetUnitText(true);
+    dimension.MakeLower();
+    const CStr formula(units::BJHPoreDim.IsActiveUnit(kRadiusUnit) ? 6064 : 6063);
     for (std::size_t b = 0; b < 2; ++b)
         if (rows[b]) {
             table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
@@ -689,7 +696,7 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
         }
     for (std::size_t i = 0; i < 4; ++i)
         if (run.PoreDue(kPoreWidthValues, i)) {
-            table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % DPoreSize().GetUnitsText() % CStr(6063)).Str(),
+            table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % dimension % formula).Str(),
                           WithUnit(DPoreSize(run.pore[i]->GetSummaryAverageWidth())));
             table->AddBlankRow();
         }

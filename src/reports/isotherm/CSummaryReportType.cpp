@@ -690,8 +690,10 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
     const CStr formula(units::BJHPoreDim.IsActiveUnit(kRadiusUnit) ? 6064 : 6063);
     for (std::size_t b = 0; b < 2; ++b)
         if (rows[b]) {
+            // A width by its label and its check, whatever pore dimension
+            // the pore-size reports are shown in.
             table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
-                          WithUnit(DPoreSize(m_average[b])));
+                          WithUnit(DPoreWidth3(m_average[b])));
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)

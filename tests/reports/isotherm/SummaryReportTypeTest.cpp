@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -339,6 +340,31 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     auto* text = dynamic_cast<CReportTextData*>(items[1]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), CStr(6161));
+}
+
+// The average pore width row says "width (4V/A …)" and its check judges a
+// width: it shows the width whichever pore dimension Options > Units picks
+// (the radius would print half of it under that label).
+TEST(SummaryReportType, TheAveragePoreWidthRowIsAWidthInEveryPoreDimension)
+{
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    for (const std::int16_t dimension : {29, 30, 31}) {
+        SCOPED_TRACE(dimension);
+        units::BJHPoreDim.SetActiveUnit(dimension);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+        run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+        run.Run();
+        const CSummaryReportType& summary = run.Summary();
+        const double width = summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption);
+        ASSERT_GT(width, 0.0);
+        CReportTableData* widths = FindTable(run.report, CStr(6190));
+        ASSERT_NE(widths, nullptr);
+        const CStr value = ValueOf(*widths, (FormatFromResource(6061) % CStr(6065)).Str());
+        EXPECT_NEAR(std::strtod(value.ToUtf8().c_str(), nullptr), DPoreWidth3(width).GetDisplayValue(), 1e-3)
+            << value.ToUtf8();
+    }
+    units::BJHPoreDim.SetActiveUnit(before);
 }
 
 TEST(SummaryReportType, AveragePoreWidthTakesBETThenLangmuirThenTheSinglePointArea)

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kTextDocumentTitle = 7159;
+constexpr int kTextProgramName = 38879;
 constexpr int kTextProblems = 7202;
 constexpr int kTextNoIsostere = 7196;
 constexpr int kTextTooFewSamples = 7197;
@@ -241,6 +242,7 @@ void CHOAReport::WriteHeader(CReportTypeData& report) const
         header->SetLogoFile(settings.pictureFile);
         header->SetLogoSize(settings.pictureHeight, settings.pictureWidth);
     }
+    header->SetProgramLine(CStr(kTextProgramName));
     header->SetHeaderNumber(1);
     header->AddInfoPair(CStr(6870), settings.creationTime);
 }

@@ -14,6 +14,7 @@
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
 #include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
@@ -557,6 +558,8 @@ SHOAHeaderSettings CHOAReportEditor::GetHeaderSettings() const
     h.pictureFile = m_state.logoPath;
     h.pictureWidth = m_state.logoWidth;
     h.pictureHeight = m_state.logoHeight;
+    // The moment the report is made, as the sample reports' headers give it.
+    h.creationTime = CTimeStamp().GetLocaleText();
     return h;
 }
 

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "forms/CKVGridField.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
@@ -472,6 +474,23 @@ TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GT(shown.front()->GetReportCount(), 0u);
     EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
+    // Every page's header names the program and the time the report was
+    // made (the "Report time:" pair, columns 7 to 10 in label/value pairs).
+    for (std::size_t r = 0; r < shown.front()->GetReportCount(); ++r) {
+        const CReportHeaderData* header = shown.front()->GetReportAt(r)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        const std::vector<CStr>& program = header->GetHeaderColumn(1)->Texts();
+        EXPECT_TRUE(!program.empty() && !program.front().IsEmpty()) << "no program line";
+        CStr time;
+        for (std::uint32_t c : {7u, 9u}) {
+            const std::vector<CStr>& labels = header->GetHeaderColumn(c)->Texts();
+            const std::vector<CStr>& values = header->GetHeaderColumn(c + 1)->Texts();
+            for (std::size_t i = 0; i < labels.size() && i < values.size(); ++i)
+                if (labels[i] == CStr(6870))
+                    time = values[i];
+        }
+        EXPECT_FALSE(time.IsEmpty()) << "the report time is blank";
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 
 namespace {
@@ -360,6 +361,8 @@ CReportDataItemBase* CHOAReport::AddIsostereGraph(CReportModel& model, CReportTy
             curve->fit->style = 0;
         }
     }
+    // The grid the user set for every report graph.
+    ApplyGraphGridDefaults(*graph);
     return graph;
 }
 
@@ -386,5 +389,6 @@ CReportDataItemBase* CHOAReport::AddHeatGraph(CReportModel& model, CReportTypeDa
     curve->SetLineStyle(0);
     curve->SetSymbol(1);
     curve->SetDrawType(2);
+    ApplyGraphGridDefaults(*graph);
     return graph;
 }

@@ -10,9 +10,11 @@
 
 #include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CHOAReport.h"
 
 namespace {
@@ -157,6 +159,38 @@ TEST(HOAReport, IsosteresNeedTwoSamplesAndTwoPoints)
     EXPECT_DOUBLE_EQ(report.GetIsosteres()[1].quantity, 60.0);
     for (const CHOAIsostere& iso : report.GetIsosteres())
         EXPECT_NEAR(iso.GetHeatOfAdsorption(), q, 0.01);
+}
+
+// The program's grid settings reach both graphs: the 1/T and quantity axes
+// take the lines across the graph, the ln p and heat axes the vertical ones.
+TEST(HOAReport, BothGraphsTakeTheProgramsGridSettings)
+{
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = 2;
+        axis.minorGrid = horizontal ? 2 : 1;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    FakeEditor editor;
+    editor.quantities = {30.0, 50.0};
+    for (double T : {77.0, 87.0})
+        editor.samples.push_back({T, Langmuir(T, 10.0), IHOAEditor::kLoaded, {}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        CReportModel model;
+        CReportTypeData* page = model.AddReportTypeData(report.GetItemName(k));
+        auto* graph = dynamic_cast<CReportGraphData*>(report.AddItem(k, model, *page, nullptr));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetAxisCount(), 2u);
+        for (std::size_t n = 0; n < graph->GetAxisCount(); ++n) {
+            const CRSGraphAxisData& axis = *graph->GetAxisAt(n);
+            EXPECT_EQ(axis.majorGrid, 2) << n;
+            EXPECT_EQ(axis.minorGrid, axis.position == CRSGraphAxisData::kBottom ? 2 : 1) << n;
+        }
+    }
 }
 
 TEST(HOAReport, SkippedSamplesAreListedFirstInTheDocument)

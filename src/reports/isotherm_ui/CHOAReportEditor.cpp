@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CSampleBase.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
@@ -568,6 +569,10 @@ IHOAEditor::ELoad CHOAReportEditor::LoadDataSet(const CFileSpec& file, GAD& set,
     (void)detail;
     if (!os::FileExists(file.GetFullPath().ToUtf8()))
         return kMissing;
+    // The stored file is read; a frame holding edits not yet saved would
+    // give a report of other points than the user sees there.
+    if (const CSampleFrameQueries* queries = GetSampleFrameQueries(); queries && queries->IsDocumentFrameModified(file))
+        return kUnsaved;
     std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(file, accessvalue::kRead);
     if (!sample || !sample->IsAttached())
         return kNotLoaded;

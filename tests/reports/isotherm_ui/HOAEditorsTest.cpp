@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/CSampleBase.h"
 #include "forms/CKVGridField.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportHeaderData.h"
@@ -153,6 +154,40 @@ std::vector<CStr> CopyTwoSamples(const std::string& root)
         paths.push_back(CStr::FromUtf8(root + name));
     }
     return paths;
+}
+
+// The frames of the running program as the editor asks after them: one
+// file open with unsaved changes.
+class CModifiedFrame : public CSampleFrameQueries {
+public:
+    explicit CModifiedFrame(CStr path) : m_path(std::move(path)) {}
+    bool IsDocumentFrameModified(const CFileSpec& path) const override { return path.GetFullPath() == m_path; }
+
+private:
+    CStr m_path;
+};
+
+// A sample open in a frame with unsaved changes is refused (the report
+// would read the stored points, not the ones the user sees); another file
+// is not.
+TEST_F(HOAEditors, ASampleOpenWithUnsavedChangesIsRefused)
+{
+    const std::vector<CStr> paths = CopyTwoSamples(m_root.Path());
+    CModifiedFrame frames(paths[0]);
+    CSampleFrameQueries* previous = GetSampleFrameQueries();
+    SetSampleFrameQueries(&frames);
+    CHOAReportEditor editor(nullptr);
+    const struct {
+        CStr path;
+        bool refused;
+    } cases[] = {{paths[0], true}, {paths[1], false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.ToUtf8());
+        GAD set;
+        CStr detail;
+        EXPECT_EQ(editor.LoadDataSet(CFileSpec(c.path), set, detail) == IHOAEditor::kUnsaved, c.refused);
+    }
+    SetSampleFrameQueries(previous);
 }
 
 // Presses Cancel on an editor still open after the time a test gave it, so

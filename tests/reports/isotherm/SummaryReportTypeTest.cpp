@@ -569,6 +569,17 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
         ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
         EXPECT_EQ(values[row], WithUnit(DPoreVolume(volume)));
         EXPECT_EQ(values[row + 1] == CStr(8029), a < 0.0);
+        // A negative micropore area drops only its own row; the external
+        // area stays.
+        const double area = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetMicroporeArea();
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> areaLabels = Column(*areas, 0);
+        const auto has = [&](unsigned text) {
+            return std::find(areaLabels.begin(), areaLabels.end(), CStr(static_cast<int>(text))) != areaLabels.end();
+        };
+        EXPECT_EQ(has(6043), area >= 0.0) << area;
+        EXPECT_TRUE(has(6044));
     }
 }
 

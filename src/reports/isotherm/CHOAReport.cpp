@@ -14,11 +14,13 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 
 namespace {
 
 constexpr int kTextDocumentTitle = 7159;
+constexpr int kTextProgramName = 38879;
 constexpr int kTextProblems = 7202;
 constexpr int kTextNoIsostere = 7196;
 constexpr int kTextTooFewSamples = 7197;
@@ -241,6 +243,7 @@ void CHOAReport::WriteHeader(CReportTypeData& report) const
         header->SetLogoFile(settings.pictureFile);
         header->SetLogoSize(settings.pictureHeight, settings.pictureWidth);
     }
+    header->SetProgramLine(CStr(kTextProgramName));
     header->SetHeaderNumber(1);
     header->AddInfoPair(CStr(6870), settings.creationTime);
 }
@@ -358,6 +361,8 @@ CReportDataItemBase* CHOAReport::AddIsostereGraph(CReportModel& model, CReportTy
             curve->fit->style = 0;
         }
     }
+    // The grid the user set for every report graph.
+    ApplyGraphGridDefaults(*graph);
     return graph;
 }
 
@@ -384,5 +389,6 @@ CReportDataItemBase* CHOAReport::AddHeatGraph(CReportModel& model, CReportTypeDa
     curve->SetLineStyle(0);
     curve->SetSymbol(1);
     curve->SetDrawType(2);
+    ApplyGraphGridDefaults(*graph);
     return graph;
 }

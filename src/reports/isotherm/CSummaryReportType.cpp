@@ -398,6 +398,8 @@ constexpr int kPoreVolumeValues[] = {10, 11, 27, 28};
 constexpr unsigned kPoreVolumeTexts[] = {6057, 6058, 6059, 6060};
 constexpr int kPoreWidthValues[] = {13, 14, 29, 30};
 constexpr int kPoreWidthTexts[] = {6070, 6071, 6078, 6079};
+// The unit code of the pore radius in the pore-dimension category.
+constexpr std::int16_t kRadiusUnit = 30;
 
 // A pore-size row pair: the label, then the interval and the value.
 void AddPoreRangeRows(CReportOptionsTable& table, unsigned label, const ISummaryPoreSizeSource& source,
@@ -681,15 +683,22 @@ void CSummaryReportType::AddAveragePoreWidths(SReportRun& run)
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreWidthValues))
         return;
     auto table = run.Block(6190);
+    // The pore-size reports' widths in the dimension picked in Options >
+    // Units: a radius is half the width, 2V/A rather than 4V/A.
+    CStr dimension = units::BJHPoreDim.GetUnitText(true);
+    dimension.MakeLower();
+    const CStr formula(units::BJHPoreDim.IsActiveUnit(kRadiusUnit) ? 6064 : 6063);
     for (std::size_t b = 0; b < 2; ++b)
         if (rows[b]) {
+            // A width by its label and its check, whatever pore dimension
+            // the pore-size reports are shown in.
             table->AddRow((FormatFromResource(b == 0 ? 6061 : 6062) % m_areaSource).Str(),
-                          WithUnit(DPoreSize(m_average[b])));
+                          WithUnit(DPoreWidth3(m_average[b])));
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)
         if (run.PoreDue(kPoreWidthValues, i)) {
-            table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % DPoreSize().GetUnitsText() % CStr(6063)).Str(),
+            table->AddRow((FormatFromResource(kPoreWidthTexts[i]) % dimension % formula).Str(),
                           WithUnit(DPoreSize(run.pore[i]->GetSummaryAverageWidth())));
             table->AddBlankRow();
         }
@@ -879,7 +888,13 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
         checked.value = v;
     };
     switch (value) {
-    case 0: take(m_singlePointValid, m_singlePointArea); break;
+    case 0: {
+        // Calculated for the check itself: the summary's own rows may have
+        // left the single-point area out, and it is then never calculated.
+        const bool ok = run.set && CalcSinglePointSurfaceArea(*run.set);
+        take(ok, m_singlePointArea);
+        break;
+    }
     case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
     case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
     case 3: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0); break;

@@ -9,11 +9,13 @@
 #include <iterator>
 
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CSampleBase.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVEditField.h"
 #include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
@@ -557,6 +559,8 @@ SHOAHeaderSettings CHOAReportEditor::GetHeaderSettings() const
     h.pictureFile = m_state.logoPath;
     h.pictureWidth = m_state.logoWidth;
     h.pictureHeight = m_state.logoHeight;
+    // The moment the report is made, as the sample reports' headers give it.
+    h.creationTime = CTimeStamp().GetLocaleText();
     return h;
 }
 
@@ -565,6 +569,10 @@ IHOAEditor::ELoad CHOAReportEditor::LoadDataSet(const CFileSpec& file, GAD& set,
     (void)detail;
     if (!os::FileExists(file.GetFullPath().ToUtf8()))
         return kMissing;
+    // The stored file is read; a frame holding edits not yet saved would
+    // give a report of other points than the user sees there.
+    if (const CSampleFrameQueries* queries = GetSampleFrameQueries(); queries && queries->IsDocumentFrameModified(file))
+        return kUnsaved;
     std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(file, accessvalue::kRead);
     if (!sample || !sample->IsAttached())
         return kNotLoaded;

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CHOAReport.h"
 
 namespace {
@@ -157,6 +161,69 @@ TEST(HOAReport, IsosteresNeedTwoSamplesAndTwoPoints)
     EXPECT_DOUBLE_EQ(report.GetIsosteres()[1].quantity, 60.0);
     for (const CHOAIsostere& iso : report.GetIsosteres())
         EXPECT_NEAR(iso.GetHeatOfAdsorption(), q, 0.01);
+}
+
+// The result table as printed: per isostere the quantity, the slope of
+// ln p over 1/T (-q/R, in K), and the heat q = -R x slope that the Langmuir
+// isotherms were made with.
+TEST(HOAReport, TheResultTablePrintsTheHeatOfEachIsostere)
+{
+    const double q = 12.0; // kJ/mol
+    FakeEditor editor;
+    for (double T : {77.0, 87.0, 97.0})
+        editor.samples.push_back({T, Langmuir(T, q), IHOAEditor::kLoaded, {}});
+    editor.quantities = {20.0, 40.0, 60.0};
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    CReportModel model;
+    CReportTypeData* page = model.AddReportTypeData(report.GetItemName(0));
+    auto* table = dynamic_cast<CReportTableData*>(report.AddItem(0, model, *page, nullptr));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 5u);
+    const auto cell = [&](std::size_t column, std::size_t row) {
+        return std::strtod(table->GetColumn(column)->GetCellText(row).ToUtf8().c_str(), nullptr);
+    };
+    ASSERT_EQ(table->GetColumn(0)->GetRowCount(), 3u);
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(cell(0, row), DVolumeAds(editor.quantities[row]).GetDisplayValue(), 1e-3);
+        EXPECT_NEAR(cell(1, row), -q / kR, 1.0);
+        EXPECT_NEAR(cell(3, row), DHeatOfAdsorption(q).GetDisplayValue(), 0.02);
+        EXPECT_GE(cell(4, row), 0.0);
+        EXPECT_LT(cell(4, row), 0.02);
+    }
+}
+
+// The program's grid settings reach both graphs: the 1/T and quantity axes
+// take the lines across the graph, the ln p and heat axes the vertical ones.
+TEST(HOAReport, BothGraphsTakeTheProgramsGridSettings)
+{
+    SetReportGridDefaults([](CRSGraphAxisData& axis, bool horizontal) {
+        axis.majorGrid = 2;
+        axis.minorGrid = horizontal ? 2 : 1;
+    });
+    struct Unset {
+        ~Unset() { SetReportGridDefaults(nullptr); }
+    } unset;
+    FakeEditor editor;
+    editor.quantities = {30.0, 50.0};
+    for (double T : {77.0, 87.0})
+        editor.samples.push_back({T, Langmuir(T, 10.0), IHOAEditor::kLoaded, {}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        CReportModel model;
+        CReportTypeData* page = model.AddReportTypeData(report.GetItemName(k));
+        auto* graph = dynamic_cast<CReportGraphData*>(report.AddItem(k, model, *page, nullptr));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetAxisCount(), 2u);
+        for (std::size_t n = 0; n < graph->GetAxisCount(); ++n) {
+            const CRSGraphAxisData& axis = *graph->GetAxisAt(n);
+            EXPECT_EQ(axis.majorGrid, 2) << n;
+            EXPECT_EQ(axis.minorGrid, axis.position == CRSGraphAxisData::kBottom ? 2 : 1) << n;
+        }
+    }
 }
 
 TEST(HOAReport, SkippedSamplesAreListedFirstInTheDocument)

@@ -19,6 +19,7 @@
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CManuIsothermReport.h"
+#include "reports/isotherm/CSummaryPassFail.h"
 #include "reports/isotherm/CSummaryReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
@@ -135,6 +136,28 @@ TEST(LabelTexts, SummaryValuesReadAsTheQuantityAndItsMethod)
     for (int a = 0; a <= 30; ++a)
         for (int b = a + 1; b <= 30; ++b)
             EXPECT_NE(SummaryItemLabel(a)(), SummaryItemLabel(b)()) << a << " and " << b;
+}
+
+// Values 16 and 17 are the Dubinin-Astakhov results, 18 and 19 the
+// Dubinin-Radushkevich ones: the option label, the check's label and the
+// options listing's row each name the method whose number it is.
+TEST(LabelTexts, EachDubininValueNamesItsOwnMethod)
+{
+    const CStr astakhov(8789), radushkevich(8790);
+    const auto names = [](const CStr& text, const CStr& method) {
+        return text.ToUtf8().find(method.ToUtf8()) != std::string::npos;
+    };
+    for (int value = 16; value <= 19; ++value) {
+        SCOPED_TRACE(value);
+        const CStr& own = value <= 17 ? astakhov : radushkevich;
+        const CStr& other = value <= 17 ? radushkevich : astakhov;
+        CSummaryPassFail check;
+        check.value = static_cast<std::int16_t>(value);
+        for (const CStr& text : {SummaryItemLabel(value)(), check.GetLabel(), CStr(6091 + value)}) {
+            EXPECT_TRUE(names(text, own)) << text.ToUtf8();
+            EXPECT_FALSE(names(text, other)) << text.ToUtf8();
+        }
+    }
 }
 
 } // namespace

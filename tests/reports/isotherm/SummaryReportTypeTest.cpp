@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -278,6 +279,32 @@ TEST(SummaryReportType, TheAveragePoreWidthCheckCalculatesItsOwnWidth)
     }
 }
 
+TEST(SummaryReportType, TheSinglePointAreaCheckCalculatesTheAreaTheRowsLeaveOut)
+{
+    // Value 0 is not shown; its check judges the single-point area all the
+    // same: 0.7 x 139.6 cm3/g STP x 4.3525 = 425.3 m2/g at x = 0.3.
+    for (const double maximum : {1000.0, 10.0}) {
+        SCOPED_TRACE(maximum);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+        CSummaryReportType& summary = run.Summary();
+        summary.SetIncluded(0, false);
+        SetMaximumCheck(summary, 0, maximum);
+        run.Run();
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        const std::vector<CStr> values = Column(*checks, 1);
+        ASSERT_FALSE(values.empty());
+        EXPECT_NE(values[0], CStr(6168)) << "judged as not available";
+        EXPECT_EQ(values[0] == CStr(6167), maximum > 425.3);
+        EXPECT_NEAR(summary.GetSinglePointSurfaceArea(), 425.3, 0.05);
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        for (const CStr& label : Column(*areas, 0))
+            EXPECT_FALSE(label.ToUtf8().rfind("Single point", 0) == 0) << "the excluded row is shown";
+    }
+}
+
 TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingStale)
 {
     SummaryRun run;
@@ -313,6 +340,31 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     auto* text = dynamic_cast<CReportTextData*>(items[1]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), CStr(6161));
+}
+
+// The average pore width row says "width (4V/A …)" and its check judges a
+// width: it shows the width whichever pore dimension Options > Units picks
+// (the radius would print half of it under that label).
+TEST(SummaryReportType, TheAveragePoreWidthRowIsAWidthInEveryPoreDimension)
+{
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    for (const std::int16_t dimension : {29, 30, 31}) {
+        SCOPED_TRACE(dimension);
+        units::BJHPoreDim.SetActiveUnit(dimension);
+        SummaryRun run;
+        run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+        run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+        run.Run();
+        const CSummaryReportType& summary = run.Summary();
+        const double width = summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption);
+        ASSERT_GT(width, 0.0);
+        CReportTableData* widths = FindTable(run.report, CStr(6190));
+        ASSERT_NE(widths, nullptr);
+        const CStr value = ValueOf(*widths, (FormatFromResource(6061) % CStr(6065)).Str());
+        EXPECT_NEAR(std::strtod(value.ToUtf8().c_str(), nullptr), DPoreWidth3(width).GetDisplayValue(), 1e-3)
+            << value.ToUtf8();
+    }
+    units::BJHPoreDim.SetActiveUnit(before);
 }
 
 TEST(SummaryReportType, AveragePoreWidthTakesBETThenLangmuirThenTheSinglePointArea)
@@ -517,6 +569,17 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
         ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
         EXPECT_EQ(values[row], WithUnit(DPoreVolume(volume)));
         EXPECT_EQ(values[row + 1] == CStr(8029), a < 0.0);
+        // A negative micropore area drops only its own row; the external
+        // area stays.
+        const double area = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetMicroporeArea();
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> areaLabels = Column(*areas, 0);
+        const auto has = [&](unsigned text) {
+            return std::find(areaLabels.begin(), areaLabels.end(), CStr(static_cast<int>(text))) != areaLabels.end();
+        };
+        EXPECT_EQ(has(6043), area >= 0.0) << area;
+        EXPECT_TRUE(has(6044));
     }
 }
 

@@ -22,7 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/CSampleBase.h"
 #include "forms/CKVGridField.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
@@ -151,6 +154,40 @@ std::vector<CStr> CopyTwoSamples(const std::string& root)
         paths.push_back(CStr::FromUtf8(root + name));
     }
     return paths;
+}
+
+// The frames of the running program as the editor asks after them: one
+// file open with unsaved changes.
+class CModifiedFrame : public CSampleFrameQueries {
+public:
+    explicit CModifiedFrame(CStr path) : m_path(std::move(path)) {}
+    bool IsDocumentFrameModified(const CFileSpec& path) const override { return path.GetFullPath() == m_path; }
+
+private:
+    CStr m_path;
+};
+
+// A sample open in a frame with unsaved changes is refused (the report
+// would read the stored points, not the ones the user sees); another file
+// is not.
+TEST_F(HOAEditors, ASampleOpenWithUnsavedChangesIsRefused)
+{
+    const std::vector<CStr> paths = CopyTwoSamples(m_root.Path());
+    CModifiedFrame frames(paths[0]);
+    CSampleFrameQueries* previous = GetSampleFrameQueries();
+    SetSampleFrameQueries(&frames);
+    CHOAReportEditor editor(nullptr);
+    const struct {
+        CStr path;
+        bool refused;
+    } cases[] = {{paths[0], true}, {paths[1], false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.ToUtf8());
+        GAD set;
+        CStr detail;
+        EXPECT_EQ(editor.LoadDataSet(CFileSpec(c.path), set, detail) == IHOAEditor::kUnsaved, c.refused);
+    }
+    SetSampleFrameQueries(previous);
 }
 
 // Presses Cancel on an editor still open after the time a test gave it, so
@@ -472,6 +509,23 @@ TEST_F(HOAEditors, CalculateSendsTheReportAndClosesWithTheStateWritten)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GT(shown.front()->GetReportCount(), 0u);
     EXPECT_NE(ReadState().find("Pair\r\n"), std::string::npos) << "the calculation wrote the state";
+    // Every page's header names the program and the time the report was
+    // made (the "Report time:" pair, columns 7 to 10 in label/value pairs).
+    for (std::size_t r = 0; r < shown.front()->GetReportCount(); ++r) {
+        const CReportHeaderData* header = shown.front()->GetReportAt(r)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        const std::vector<CStr>& program = header->GetHeaderColumn(1)->Texts();
+        EXPECT_TRUE(!program.empty() && !program.front().IsEmpty()) << "no program line";
+        CStr time;
+        for (std::uint32_t c : {7u, 9u}) {
+            const std::vector<CStr>& labels = header->GetHeaderColumn(c)->Texts();
+            const std::vector<CStr>& values = header->GetHeaderColumn(c + 1)->Texts();
+            for (std::size_t i = 0; i < labels.size() && i < values.size(); ++i)
+                if (labels[i] == CStr(6870))
+                    time = values[i];
+        }
+        EXPECT_FALSE(time.IsEmpty()) << "the report time is blank";
+    }
 }
 
 } // namespace

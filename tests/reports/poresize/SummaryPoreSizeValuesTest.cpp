@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -299,3 +301,61 @@ TEST(SummaryPoreSizeValues, AveragePoreWidthKeepsTheWidthsAtThePressuresFound)
 }
 
 } // namespace
+
+// The BJH desorption average pore size row names the dimension picked in
+// Options > Units and the formula of the value shown: a radius (half the
+// width) is 2V/A, a width or diameter 4V/A.
+TEST(SummaryPoreSizeValues, TheAveragePoreSizeRowNamesThePickedDimensionAndItsFormula)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    Sample sample(prototypes);
+    CReportPointTable table;
+    std::uint16_t n = 0;
+    for (double x = 0.99; x > 0.34; x -= 0.02, ++n) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 100.0 + 250.0 * std::pow(x, 6.0);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(0);
+    GAD set(&sample);
+    set.CopyPoints(table);
+    set.SetCounts(0, n);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAdsorptiveName(u"N2");
+    GADList list(false);
+    list.Add(&set);
+    auto* summary = dynamic_cast<CSummaryReportType*>(sample.options.GetReportList().FindReport(ReportID::kSummary));
+    ASSERT_NE(summary, nullptr);
+
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    const struct {
+        std::int16_t unit;
+        const char* dimension;
+        const char* formula;
+    } cases[] = {{29, "width", "4V/A"}, {30, "radius", "2V/A"}, {31, "diameter", "4V/A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        units::BJHPoreDim.SetActiveUnit(c.unit);
+        CReportModel model;
+        CReportTypeData report;
+        summary->DoReport(0, model, report, list, nullptr);
+        auto* bjh = dynamic_cast<CBJHDesReportType*>(set.FindReportType(ReportID::kBJHDesorption));
+        ASSERT_NE(bjh, nullptr);
+        CReportTableData* widths = FindTable(report, CStr(6190));
+        ASSERT_NE(widths, nullptr);
+        const CStr label = (FormatFromText(u"BJH Desorption average pore size (%s, %s)") % CStr::FromUtf8(c.dimension) %
+                            CStr::FromUtf8(c.formula))
+                               .Str();
+        std::string labels;
+        for (const CStr& l : Column(*widths, 0))
+            labels += l.ToUtf8() + "; ";
+        EXPECT_EQ(ValueOf(*widths, label), DPoreSize(bjh->GetAveragePoreDiameter()).GetTextWithLabel(0)) << labels;
+    }
+    units::BJHPoreDim.SetActiveUnit(before);
+}

@@ -55,6 +55,7 @@ constexpr int kTextLinearAbsolute = 8122;
 constexpr int kTextWeightGraph = 8123;
 constexpr int kTextLogAbsolute = 8124;
 constexpr int kTextWeightHeading = 8126;
+constexpr int kTextLogAbsoluteRow = 52180;
 constexpr int kTextNoPoints = 8147;
 constexpr int kTextOrderWarns = 7999;
 constexpr int kTextOrderAdvice = 8000;
@@ -949,9 +950,9 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
         const double span = hi->first - lo->first;
         return span > 0.0 ? lo->second + (hi->second - lo->second) * (p - lo->first) / span : lo->second;
     };
-    // Tolerances (cm3/g STP) by the analyzer model's subset-option flags;
-    // with none set every deviation counts. The sample mass is not carried
-    // by the data set, so the tolerances are taken per gram (mass 1).
+    // Tolerances by the analyzer model's subset-option flags; with none set
+    // every deviation counts. They are the analyzer's resolution in cm3 STP
+    // and so shrink per gram with a heavier sample.
     double f = 0.0, g = 0.0, h = 0.0;
     const IReportSample* sample = set->GetSample();
     static constexpr struct {
@@ -967,7 +968,9 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
             f = t.f, g = t.g, h = t.h;
             break;
         }
-    const double mass = 1.0;
+    // A sample without a mass entered is taken as one gram.
+    const double enteredMass = sample ? sample->GetSampleMass() : 0.0;
+    const double mass = enteredMass > 0.0 ? enteredMass : 1.0;
     h = (h + f) / mass;
     g = 2.0 * g / mass;
     bool warns = false;
@@ -1109,21 +1112,33 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
     table.AddYesNoRow(7043u, items[kIsoLinearRelative] != 0);
     table.AddYesNoRow(7046u, items[kIsoLogRelative] != 0);
     table.AddYesNoRow(7051u, items[kIsoLinearAbsolute] != 0);
+    // Every graph the report can draw has its row, so a listed settings
+    // table below never stands for a graph the listing does not name.
+    table.AddYesNoRow(static_cast<unsigned>(kTextLogAbsoluteRow), items[kIsoLogAbsolute] != 0);
     table.AddYesNoRow(7055u, items[kIsoWeightPercent] != 0);
     CReportTableData* previous = table.GetTable();
-    static constexpr struct {
+    // Each graph's fixed ranges are listed in the units of its own axes, as
+    // its options form shows them: an absolute-pressure range in the user's
+    // pressure unit, the weight-percent graph's x range as a plain percent
+    // and its y range as a pressure.
+    const CCompositeUnit relative = DPressureRel::GetStaticFormatter().GetUnit();
+    const CCompositeUnit absolute = DPressureAbs::GetStaticFormatter().GetUnit();
+    const CCompositeUnit quantity = DVolumeAds::GetStaticFormatter().GetUnit();
+    const CCompositeUnit percent;
+    const struct {
         int item, title;
-    } kGraphs[] = {{kIsoLinearRelative, kTextLinearRelative},
-                   {kIsoLogRelative, kTextLogRelative},
-                   {kIsoLinearAbsolute, kTextLinearAbsolute},
-                   {kIsoLogAbsolute, kTextLogAbsolute},
-                   {kIsoWeightPercent, kTextWeightGraph}};
-    for (const auto& g : kGraphs) {
+        const CCompositeUnit& x;
+        const CCompositeUnit& y;
+    } graphs[] = {{kIsoLinearRelative, kTextLinearRelative, relative, quantity},
+                  {kIsoLogRelative, kTextLogRelative, relative, quantity},
+                  {kIsoLinearAbsolute, kTextLinearAbsolute, absolute, quantity},
+                  {kIsoLogAbsolute, kTextLogAbsolute, absolute, quantity},
+                  {kIsoWeightPercent, kTextWeightGraph, percent, absolute}};
+    for (const auto& g : graphs) {
         if (items[static_cast<std::size_t>(g.item)] == 0)
             continue;
-        plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(
-            report, *context, &previous, DPressureRel::GetStaticFormatter().GetUnit(),
-            DVolumeAds::GetStaticFormatter().GetUnit(), CStr(g.title), true, true, true);
+        plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(report, *context, &previous, g.x, g.y,
+                                                                           CStr(g.title), true, true, true);
     }
     return previous;
 }

@@ -66,7 +66,11 @@ public:
         lo = 700.0, hi = 800.0;
         return true;
     }
-    bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+    bool GetSubsetOptionFlag(int flag) const override
+    {
+        return (flag == 8203 && noFreeSpaceCheck) || std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
+    double GetSampleMass() const override { return mass; }
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override { return timedReadings; }
     int GetSampleModeSwitch() const override { return mode; }
     bool IsAdsorptiveSupercritical() const override { return supercritical; }
@@ -77,6 +81,8 @@ public:
     std::vector<double> readings;
     std::vector<SSaturationReading> timedReadings;
     bool noFreeSpaceCheck = false;
+    std::vector<int> flags;
+    double mass = 0.0;
     int mode = 0;
     bool supercritical = false;
     bool tableSwitch = false;
@@ -708,6 +714,32 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
     }
 }
 
+TEST_F(IsothermReport, DesorptionCheckToleranceShrinksPerGramWithTheSampleMass)
+{
+    // With the model flag 1057 a desorption point at p/p0 0.2 may lie
+    // (0.2 x 2 x 0.5 + 0.15 + 0.15) / mass = 0.5 / mass cm3/g STP off the
+    // adsorption branch; this one lies 1 cm3/g STP off (12 interpolated).
+    struct Case {
+        double mass;
+        bool warns;
+    };
+    const Case cases[] = {
+        {1.0, true},  {0.25, false}, // 2.0 allowed
+        {0.5, false},                // exactly 1.0 allowed: not above it
+        {4.0, true},  {0.0, true},   // no mass entered: taken as one gram
+        {-1.0, true},                // nor a negative one
+    };
+    for (const Case& c : cases) {
+        IsoSample& s = NewSample(u"/d/a.SMP");
+        s.flags = {1057};
+        s.mass = c.mass;
+        GADList list;
+        list.Add(MakeIsothermSet(&s, {{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 13}}, 3, 2));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns) << c.mass;
+    }
+}
+
 TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
 {
     GADList list;
@@ -901,6 +933,44 @@ TEST(IsothermOptions, ListingShowsBranchRowsWheneverAGraphIsSelected)
         EXPECT_EQ(labels.find(Utf8(CStr(7045))) != std::string::npos, anyGraph) << labels;
         // The weight-percent graph adds its own settings table.
         EXPECT_EQ(report->GetItemList().GetCount(), anyGraph ? 2u : 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every graph switch has its Yes/No row, the logarithmic absolute-pressure
+// graph included, and only the chosen graph reads Yes.
+TEST(IsothermOptions, ListingNamesEveryGraphSwitch)
+{
+    const struct {
+        int item;
+        unsigned label;
+    } rows[] = {{kIsoLinearRelative, 7043},
+                {kIsoLogRelative, 7046},
+                {kIsoLinearAbsolute, 7051},
+                {kIsoLogAbsolute, 52180},
+                {kIsoWeightPercent, 7055}};
+    for (const auto& chosen : rows) {
+        SCOPED_TRACE(chosen.label);
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.items[static_cast<std::size_t>(chosen.item)] = 1;
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, nullptr, nullptr);
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(0));
+        ASSERT_NE(table, nullptr);
+        const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+        const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+        for (const auto& row : rows) {
+            const auto at = std::find(names.begin(), names.end(), CStr(row.label));
+            ASSERT_NE(at, names.end()) << Utf8(CStr(row.label));
+            const std::size_t r = static_cast<std::size_t>(at - names.begin());
+            ASSERT_LT(r, values.size());
+            EXPECT_EQ(values[r], CStr(row.item == chosen.item ? 1480 : 1481)) << Utf8(CStr(row.label));
+        }
     }
 }
 

@@ -457,6 +457,15 @@ bool CIsothermReportType::Calculate(GADList& list, unsigned n)
                 m_errorsPresent = true;
             }
         }
+    } else if (basis != kIsoPerGram) {
+        // Without the main sample's area its quantities per area are
+        // unknown: the error item, printed first, says why the quantity
+        // column is empty and the quantity graphs have no curve.
+        double f = 0.0;
+        if (!GetSurfaceAreaFactor(list, 0, f)) {
+            AddError(CStr(kTextNoArea) + m_records[0]->path.GetCompactPath(54));
+            m_errorsPresent = true;
+        }
     }
     return true;
 }
@@ -556,10 +565,9 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     const bool tableSwitch = sample && sample->GetPointTableSwitch();
     const std::vector<SSaturationReading> readings =
         sample ? sample->GetTimedSaturationReadings() : std::vector<SSaturationReading>();
+    // A missing area was noted by the calculation, in the error item.
     double factor = 0.0;
     const bool haveFactor = GetSurfaceAreaFactor(list, 0, factor);
-    if (!haveFactor && basis != kIsoPerGram)
-        AddError(CStr(kTextNoArea) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr()));
     const double molWeight = GetMolecularWeight(list, 0);
     const CReportPointTable* points = set ? (set->HasCycles() ? &set->GetAllPointsTable() : &set->GetIsothermPoints())
                                           : nullptr;
@@ -728,7 +736,11 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
     const SPointRecord& main = *m_records[0];
     if (n <= 1) {
         double f = 0.0;
-        GetSurfaceAreaFactor(list, 0, f);
+        // Quantities per an area that cannot be had are unknown, not 0: no
+        // curve rather than one lying on the x axis. Weight percent is a
+        // mass ratio and needs no area.
+        if (!GetSurfaceAreaFactor(list, 0, f) && kind != kWeightPercent)
+            return graph;
         const double m = GetMolecularWeight(list, 0);
         const GAD& set = *list.GetAt(0);
         if (main.cycles) {

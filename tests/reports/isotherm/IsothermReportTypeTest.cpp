@@ -473,7 +473,18 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         type.items = {1, 1, 0, 0, 0, 1};
         type.tableColumns = {0, 0, 1}; // weight percent, no time columns
         const auto items = Run(type, list);
-        auto* table = dynamic_cast<CReportTableData*>(items[0]);
+        // Without an area the error item comes first and says why.
+        const std::size_t first = k.quantitiesShown ? 0 : 1;
+        ASSERT_EQ(items.size(), first + 3);
+        if (!k.quantitiesShown) {
+            auto* errors = dynamic_cast<CReportTableData*>(items[0]);
+            ASSERT_NE(errors, nullptr);
+            bool printed = false;
+            for (const CStr& line : errors->GetColumn(0)->bound->Texts())
+                printed = printed || Utf8(line).rfind(Utf8(CStr(5483)), 0) == 0;
+            EXPECT_TRUE(printed) << "the error item does not name the missing area";
+        }
+        auto* table = dynamic_cast<CReportTableData*>(items[first]);
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->GetColumnCount(), 4u);
         const auto& quantity = table->GetColumn(2)->bound->Values();
@@ -491,16 +502,21 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         // Weight percent stays the per-gram figure whatever the basis.
         EXPECT_NEAR(weight[0], q0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
         EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.12);
-        // The graph of the one data set plots the same per-area quantities.
-        auto* graph = dynamic_cast<CReportGraphData*>(items[1]);
+        // The graph of the one data set plots the same per-area quantities;
+        // without an area it has no curve (unknown quantities are not 0).
+        auto* graph = dynamic_cast<CReportGraphData*>(items[first + 1]);
         ASSERT_NE(graph, nullptr);
-        ASSERT_GE(graph->GetCurveCount(), 1u);
-        const CDataSetColumn* y = graph->GetCurveAt(0)->slots[1].bound;
-        ASSERT_NE(y, nullptr);
-        ASSERT_GE(y->GetLength(), 1u);
-        EXPECT_NEAR(y->Values()[0], k.quantitiesShown ? k.firstQuantity : 0.0, 1e-9 * q0);
+        if (k.quantitiesShown) {
+            ASSERT_GE(graph->GetCurveCount(), 1u);
+            const CDataSetColumn* y = graph->GetCurveAt(0)->slots[1].bound;
+            ASSERT_NE(y, nullptr);
+            ASSERT_GE(y->GetLength(), 1u);
+            EXPECT_NEAR(y->Values()[0], k.firstQuantity, 1e-9 * q0);
+        } else {
+            EXPECT_EQ(graph->GetCurveCount(), 0u);
+        }
         // The weight-percent graph reads as the table's column does.
-        auto* weightGraph = dynamic_cast<CReportGraphData*>(items.at(2));
+        auto* weightGraph = dynamic_cast<CReportGraphData*>(items.at(first + 2));
         ASSERT_NE(weightGraph, nullptr);
         ASSERT_GE(weightGraph->GetCurveCount(), 1u);
         const CDataSetColumn* weightX = weightGraph->GetCurveAt(0)->slots[0].bound;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,30 @@ TEST(PointInterpolator, KeepsRisingXThinsAndClamps)
     EXPECT_FALSE(f.Build(swapped, 4));          // more points than the table holds
     EXPECT_EQ(f.Evaluate(1.0), 0.0);           // not built
     EXPECT_FALSE(f.Build(swapped, 3, 0, 0, false, false, 2));
+}
+
+// Between the nodes the curve is Akima's cubic: on a parabola it is exact
+// where two intervals lie on either side (each point's slope weighs the
+// slope changes on its two sides), and the last intervals bend towards the
+// straight extension past the last point. The irregular table's values were
+// worked out by hand from the slopes of its intervals.
+TEST(PointInterpolator, CubicBetweenTheNodes)
+{
+    const struct {
+        std::vector<CKVPoint> table;
+        std::vector<std::pair<double, double>> values;
+    } cases[] = {
+        {Points({{0, 0}, {1, 1}, {2, 4}, {3, 9}, {4, 16}, {5, 25}}),
+         {{1.5, 2.25}, {2.5, 6.25}, {3.5, 12.125}, {4.5, 20.5}, {0.5, 0.25}}},
+        {Points({{0, 0}, {1, 1}, {2, 1.5}, {3, 4}, {4, 4.2}, {6, 5}}),
+         {{0.5, 0.54375}, {1.5, 1.2553571428571426}, {2.5, 2.8060064935064934}, {3.5, 4.101136363636363}, {5.0, 4.6}}},
+    };
+    for (const auto& c : cases) {
+        CPointInterpolator f;
+        ASSERT_TRUE(f.Build(c.table, c.table.size()));
+        for (const auto& [x, y] : c.values)
+            EXPECT_NEAR(f.Evaluate(x), y, 1e-12) << x;
+    }
 }
 
 TEST(LinearFit, LinesAndDegenerateSums)

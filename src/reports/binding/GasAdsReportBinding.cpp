@@ -302,6 +302,21 @@ std::vector<double> CGasAdsReportSample::GetSaturationReadings() const
     return values;
 }
 
+bool CGasAdsReportSample::GetSaturationPressureLimits(double& low, double& high) const
+{
+    const auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*m_sample);
+    if (!adsorptive)
+        return false;
+    const CPsatVsTDC& list = adsorptive->GetData().psatVsT;
+    if (list.GetCount() == 0)
+        return false;
+    // The list runs with temperature; a list entered from the top down
+    // still spans the same pressures.
+    low = std::min(list.GetPsat(0), list.GetLastPsat());
+    high = std::max(list.GetPsat(0), list.GetLastPsat());
+    return true;
+}
+
 int CGasAdsReportSample::GetSampleModeSwitch() const
 {
     const CGasAdsSmpInfo* info = m_sample->GetInfo();

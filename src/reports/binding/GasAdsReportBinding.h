@@ -60,6 +60,10 @@ public:
     // The measured Po points of the collected data's Po type.
     std::vector<double> GetSaturationReadings() const override;
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override;
+    // The saturation pressures of the first and last point of the
+    // adsorptive's saturation-pressure-versus-temperature list (mmHg), the
+    // lower one first; false when the list is empty.
+    bool GetSaturationPressureLimits(double& low, double& high) const override;
     // 1 for entered isotherm points (the sample information's collected-data type).
     int GetSampleModeSwitch() const override;
     bool IsAdsorptiveSupercritical() const override;

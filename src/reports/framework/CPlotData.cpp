@@ -1,10 +1,13 @@
 #include "reports/framework/CPlotData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CCompositeUnit.h"
-#include "foundation/QuantityTypes.h"
+#include "foundation/CFormat.h"
+#include "foundation/TFormatter.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
 
@@ -76,6 +79,32 @@ bool CPlotData::ConvertOldPlotOptions(const std::uint8_t* record, std::size_t si
     return true;
 }
 
+namespace {
+
+// The fewest decimals (1 to 10) that show a bound to six significant
+// digits: one decimal would list a relative-pressure range of 0.05 to 0.3
+// as 0.1 to 0.3, and a logarithmic range from 1e-5 as starting at 0.0.
+int BoundDecimals(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return 1;
+    for (int decimals = 1; decimals < 10; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::fabs(std::round(value * scale) / scale - value) <= 1e-6 * std::fabs(value))
+            return decimals;
+    }
+    return 10;
+}
+
+// "low to high unit", both bounds with the decimals the finer one needs.
+void AddBoundsRow(CReportOptionsTable& table, const CStr& label, double low, double high, const CStr& unit)
+{
+    const TFormatter<double>& f = FixedDigitsFormatter(std::max(BoundDecimals(low), BoundDecimals(high)));
+    table.AddRow(label, (FormatFromText(u"%s to %s %s") % f.FormatDisplay(low) % f.FormatDisplay(high) % unit).Str());
+}
+
+} // namespace
+
 CReportTableData* CPlotData::AddOptionsTable(CReportTypeData* owner, CReportModel& model, CReportTableData** previous,
                                              const CCompositeUnit& xUnit, const CCompositeUnit& yUnit,
                                              const CStr& name, bool showCurveSwitches, bool showOverlays,
@@ -92,12 +121,12 @@ CReportTableData* CPlotData::AddOptionsTable(CReportTypeData* owner, CReportMode
         table.AddYesNoRow(1909u, overlays != 0);
     table.AddYesNoRow(1907u, xAuto != 0);
     if (!xAuto)
-        AddRangeRow(table, CStr(showLabels ? 1910 : 1926), DGeneric1(xUnit.ToDisplay(minimum.x)),
-                    DGeneric1(xUnit.ToDisplay(maximum.x)), xUnit.GetText().GetWide());
+        AddBoundsRow(table, CStr(showLabels ? 1910 : 1926), xUnit.ToDisplay(minimum.x), xUnit.ToDisplay(maximum.x),
+                     xUnit.GetText());
     table.AddYesNoRow(1908u, yAuto != 0);
     if (!yAuto)
-        AddRangeRow(table, CStr(showLabels ? 1911 : 1926), DGeneric1(yUnit.ToDisplay(minimum.y)),
-                    DGeneric1(yUnit.ToDisplay(maximum.y)), yUnit.GetText().GetWide());
+        AddBoundsRow(table, CStr(showLabels ? 1911 : 1926), yUnit.ToDisplay(minimum.y), yUnit.ToDisplay(maximum.y),
+                     yUnit.GetText());
     return table.GetTable();
 }
 

@@ -55,6 +55,7 @@ constexpr int kTextLinearAbsolute = 8122;
 constexpr int kTextWeightGraph = 8123;
 constexpr int kTextLogAbsolute = 8124;
 constexpr int kTextWeightHeading = 8126;
+constexpr int kTextLogAbsoluteRow = 52180;
 constexpr int kTextNoPoints = 8147;
 constexpr int kTextOrderWarns = 7999;
 constexpr int kTextOrderAdvice = 8000;
@@ -456,6 +457,15 @@ bool CIsothermReportType::Calculate(GADList& list, unsigned n)
                 m_errorsPresent = true;
             }
         }
+    } else if (basis != kIsoPerGram) {
+        // Without the main sample's area its quantities per area are
+        // unknown: the error item, printed first, says why the quantity
+        // column is empty and the quantity graphs have no curve.
+        double f = 0.0;
+        if (!GetSurfaceAreaFactor(list, 0, f)) {
+            AddError(CStr(kTextNoArea) + m_records[0]->path.GetCompactPath(54));
+            m_errorsPresent = true;
+        }
     }
     return true;
 }
@@ -555,10 +565,9 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
     const bool tableSwitch = sample && sample->GetPointTableSwitch();
     const std::vector<SSaturationReading> readings =
         sample ? sample->GetTimedSaturationReadings() : std::vector<SSaturationReading>();
+    // A missing area was noted by the calculation, in the error item.
     double factor = 0.0;
     const bool haveFactor = GetSurfaceAreaFactor(list, 0, factor);
-    if (!haveFactor && basis != kIsoPerGram)
-        AddError(CStr(kTextNoArea) + (set ? set->GetSampleFileSpec().GetCompactPath(54) : CStr()));
     const double molWeight = GetMolecularWeight(list, 0);
     const CReportPointTable* points = set ? (set->HasCycles() ? &set->GetAllPointsTable() : &set->GetIsothermPoints())
                                           : nullptr;
@@ -727,7 +736,11 @@ CReportDataItemBase* CIsothermReportType::AddPlot(CReportTypeData& report, CRepo
     const SPointRecord& main = *m_records[0];
     if (n <= 1) {
         double f = 0.0;
-        GetSurfaceAreaFactor(list, 0, f);
+        // Quantities per an area that cannot be had are unknown, not 0: no
+        // curve rather than one lying on the x axis. Weight percent is a
+        // mass ratio and needs no area.
+        if (!GetSurfaceAreaFactor(list, 0, f) && kind != kWeightPercent)
+            return graph;
         const double m = GetMolecularWeight(list, 0);
         const GAD& set = *list.GetAt(0);
         if (main.cycles) {
@@ -949,9 +962,9 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
         const double span = hi->first - lo->first;
         return span > 0.0 ? lo->second + (hi->second - lo->second) * (p - lo->first) / span : lo->second;
     };
-    // Tolerances (cm3/g STP) by the analyzer model's subset-option flags;
-    // with none set every deviation counts. The sample mass is not carried
-    // by the data set, so the tolerances are taken per gram (mass 1).
+    // Tolerances by the analyzer model's subset-option flags; with none set
+    // every deviation counts. They are the analyzer's resolution in cm3 STP
+    // and so shrink per gram with a heavier sample.
     double f = 0.0, g = 0.0, h = 0.0;
     const IReportSample* sample = set->GetSample();
     static constexpr struct {
@@ -967,7 +980,9 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
             f = t.f, g = t.g, h = t.h;
             break;
         }
-    const double mass = 1.0;
+    // A sample without a mass entered is taken as one gram.
+    const double enteredMass = sample ? sample->GetSampleMass() : 0.0;
+    const double mass = enteredMass > 0.0 ? enteredMass : 1.0;
     h = (h + f) / mass;
     g = 2.0 * g / mass;
     bool warns = false;
@@ -1109,21 +1124,33 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
     table.AddYesNoRow(7043u, items[kIsoLinearRelative] != 0);
     table.AddYesNoRow(7046u, items[kIsoLogRelative] != 0);
     table.AddYesNoRow(7051u, items[kIsoLinearAbsolute] != 0);
+    // Every graph the report can draw has its row, so a listed settings
+    // table below never stands for a graph the listing does not name.
+    table.AddYesNoRow(static_cast<unsigned>(kTextLogAbsoluteRow), items[kIsoLogAbsolute] != 0);
     table.AddYesNoRow(7055u, items[kIsoWeightPercent] != 0);
     CReportTableData* previous = table.GetTable();
-    static constexpr struct {
+    // Each graph's fixed ranges are listed in the units of its own axes, as
+    // its options form shows them: an absolute-pressure range in the user's
+    // pressure unit, the weight-percent graph's x range as a plain percent
+    // and its y range as a pressure.
+    const CCompositeUnit relative = DPressureRel::GetStaticFormatter().GetUnit();
+    const CCompositeUnit absolute = DPressureAbs::GetStaticFormatter().GetUnit();
+    const CCompositeUnit quantity = DVolumeAds::GetStaticFormatter().GetUnit();
+    const CCompositeUnit percent;
+    const struct {
         int item, title;
-    } kGraphs[] = {{kIsoLinearRelative, kTextLinearRelative},
-                   {kIsoLogRelative, kTextLogRelative},
-                   {kIsoLinearAbsolute, kTextLinearAbsolute},
-                   {kIsoLogAbsolute, kTextLogAbsolute},
-                   {kIsoWeightPercent, kTextWeightGraph}};
-    for (const auto& g : kGraphs) {
+        const CCompositeUnit& x;
+        const CCompositeUnit& y;
+    } graphs[] = {{kIsoLinearRelative, kTextLinearRelative, relative, quantity},
+                  {kIsoLogRelative, kTextLogRelative, relative, quantity},
+                  {kIsoLinearAbsolute, kTextLinearAbsolute, absolute, quantity},
+                  {kIsoLogAbsolute, kTextLogAbsolute, absolute, quantity},
+                  {kIsoWeightPercent, kTextWeightGraph, percent, absolute}};
+    for (const auto& g : graphs) {
         if (items[static_cast<std::size_t>(g.item)] == 0)
             continue;
-        plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(
-            report, *context, &previous, DPressureRel::GetStaticFormatter().GetUnit(),
-            DVolumeAds::GetStaticFormatter().GetUnit(), CStr(g.title), true, true, true);
+        plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(report, *context, &previous, g.x, g.y,
+                                                                           CStr(g.title), true, true, true);
     }
     return previous;
 }

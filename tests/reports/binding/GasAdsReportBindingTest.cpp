@@ -12,6 +12,7 @@
 #include <map>
 
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
@@ -247,6 +248,36 @@ TEST_F(GasAdsReportBindingTest, OverlaySampleBesideTheFileJoinsTheRunAndAMissing
     const std::vector<CStr>& problems = run.GetProblems();
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [&](const CStr& p) { return p.Find(Path("gone.SMP").GetFullPath()) != -1; }));
+}
+
+// The isotherm report's saturation-pressure check compares the measured
+// readings with the span of the adsorptive's saturation-pressure list.
+TEST_F(GasAdsReportBindingTest, SaturationPressureLimitsSpanTheAdsorptivesList)
+{
+    struct Case {
+        std::vector<std::pair<double, double>> points; // (mmHg, K)
+        bool found;
+        double low, high;
+    };
+    const Case cases[] = {
+        {{{700.0, 76.8}, {760.0, 77.35}, {800.0, 77.8}}, true, 700.0, 800.0},
+        {{{800.0, 77.8}, {760.0, 77.35}, {700.0, 76.8}}, true, 700.0, 800.0}, // entered from the top down
+        {{{755.0, 77.3}}, true, 755.0, 755.0},
+        {{}, false, -1.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        auto sample = NewSample("P.SMP");
+        auto* adsorptive = GetSamplePart<CAdsorptiveDataSubset>(*sample);
+        ASSERT_NE(adsorptive, nullptr);
+        CPsatVsTDC& list = adsorptive->GetPsatVsTData();
+        list.Clear();
+        for (const auto& [psat, t] : c.points)
+            list.AddPoint(psat, t);
+        double low = -1.0, high = -1.0;
+        EXPECT_EQ(CGasAdsReportSample(*sample).GetSaturationPressureLimits(low, high), c.found) << c.points.size();
+        EXPECT_DOUBLE_EQ(low, c.low);
+        EXPECT_DOUBLE_EQ(high, c.high);
+    }
 }
 
 } // namespace

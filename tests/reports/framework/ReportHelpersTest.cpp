@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -287,6 +288,40 @@ TEST(PlotData, OptionsTableListsRangesOnlyForFixedAxes)
     plot.xAuto = 0;
     table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, true, true, true);
     EXPECT_EQ(table->GetColumn(0)->bound->GetLength(), 6u);
+}
+
+// A fixed range is listed as it was set: a relative-pressure range from
+// 0.05 or a logarithmic one from 1e-5 keeps its lower bound instead of
+// reading 0.1 or 0.0 at one decimal.
+TEST(PlotData, OptionsTableListsFixedRangesAsSet)
+{
+    const struct {
+        double low, high;
+        const char* text;
+    } cases[] = {
+        {0.05, 0.3, "0.05 to 0.30 "},      {1e-5, 1.0, "0.00001 to 1.00000 "},
+        {100.0, 760.0, "100.0 to 760.0 "}, {13.33224, 99.9918, "13.33224 to 99.99180 "},
+        {0.0, 0.0, "0.0 to 0.0 "},
+    };
+    for (const auto& c : cases) {
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+        CPlotData plot;
+        plot.xAuto = plot.yAuto = 0;
+        plot.minimum = CKVPoint(c.low, c.low);
+        plot.maximum = CKVPoint(c.high, c.high);
+        CReportTableData* previous = nullptr;
+        CReportTableData* table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(),
+                                                       u"BET"_s, false, false, true);
+        ASSERT_NE(table, nullptr);
+        const std::vector<CStr>& labels = table->GetColumn(0)->bound->Texts();
+        const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+        ASSERT_EQ(labels.size(), 4u);
+        EXPECT_EQ(labels[1], CStr(1910));
+        EXPECT_EQ(values[1].ToUtf8(), c.text) << c.low;
+        EXPECT_EQ(labels[3], CStr(1911));
+        EXPECT_EQ(values[3].ToUtf8(), c.text) << c.low;
+    }
 }
 
 std::string RangeRecord(std::uint8_t version, double lower, double upper)

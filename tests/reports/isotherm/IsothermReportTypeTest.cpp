@@ -66,7 +66,11 @@ public:
         lo = 700.0, hi = 800.0;
         return true;
     }
-    bool GetSubsetOptionFlag(int flag) const override { return flag == 8203 && noFreeSpaceCheck; }
+    bool GetSubsetOptionFlag(int flag) const override
+    {
+        return (flag == 8203 && noFreeSpaceCheck) || std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
+    double GetSampleMass() const override { return mass; }
     std::vector<SSaturationReading> GetTimedSaturationReadings() const override { return timedReadings; }
     int GetSampleModeSwitch() const override { return mode; }
     bool IsAdsorptiveSupercritical() const override { return supercritical; }
@@ -77,6 +81,8 @@ public:
     std::vector<double> readings;
     std::vector<SSaturationReading> timedReadings;
     bool noFreeSpaceCheck = false;
+    std::vector<int> flags;
+    double mass = 0.0;
     int mode = 0;
     bool supercritical = false;
     bool tableSwitch = false;
@@ -467,7 +473,18 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         type.items = {1, 1, 0, 0, 0, 1};
         type.tableColumns = {0, 0, 1}; // weight percent, no time columns
         const auto items = Run(type, list);
-        auto* table = dynamic_cast<CReportTableData*>(items[0]);
+        // Without an area the error item comes first and says why.
+        const std::size_t first = k.quantitiesShown ? 0 : 1;
+        ASSERT_EQ(items.size(), first + 3);
+        if (!k.quantitiesShown) {
+            auto* errors = dynamic_cast<CReportTableData*>(items[0]);
+            ASSERT_NE(errors, nullptr);
+            bool printed = false;
+            for (const CStr& line : errors->GetColumn(0)->bound->Texts())
+                printed = printed || Utf8(line).rfind(Utf8(CStr(5483)), 0) == 0;
+            EXPECT_TRUE(printed) << "the error item does not name the missing area";
+        }
+        auto* table = dynamic_cast<CReportTableData*>(items[first]);
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->GetColumnCount(), 4u);
         const auto& quantity = table->GetColumn(2)->bound->Values();
@@ -485,16 +502,21 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         // Weight percent stays the per-gram figure whatever the basis.
         EXPECT_NEAR(weight[0], q0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
         EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.12);
-        // The graph of the one data set plots the same per-area quantities.
-        auto* graph = dynamic_cast<CReportGraphData*>(items[1]);
+        // The graph of the one data set plots the same per-area quantities;
+        // without an area it has no curve (unknown quantities are not 0).
+        auto* graph = dynamic_cast<CReportGraphData*>(items[first + 1]);
         ASSERT_NE(graph, nullptr);
-        ASSERT_GE(graph->GetCurveCount(), 1u);
-        const CDataSetColumn* y = graph->GetCurveAt(0)->slots[1].bound;
-        ASSERT_NE(y, nullptr);
-        ASSERT_GE(y->GetLength(), 1u);
-        EXPECT_NEAR(y->Values()[0], k.quantitiesShown ? k.firstQuantity : 0.0, 1e-9 * q0);
+        if (k.quantitiesShown) {
+            ASSERT_GE(graph->GetCurveCount(), 1u);
+            const CDataSetColumn* y = graph->GetCurveAt(0)->slots[1].bound;
+            ASSERT_NE(y, nullptr);
+            ASSERT_GE(y->GetLength(), 1u);
+            EXPECT_NEAR(y->Values()[0], k.firstQuantity, 1e-9 * q0);
+        } else {
+            EXPECT_EQ(graph->GetCurveCount(), 0u);
+        }
         // The weight-percent graph reads as the table's column does.
-        auto* weightGraph = dynamic_cast<CReportGraphData*>(items.at(2));
+        auto* weightGraph = dynamic_cast<CReportGraphData*>(items.at(first + 2));
         ASSERT_NE(weightGraph, nullptr);
         ASSERT_GE(weightGraph->GetCurveCount(), 1u);
         const CDataSetColumn* weightX = weightGraph->GetCurveAt(0)->slots[0].bound;
@@ -708,6 +730,32 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
     }
 }
 
+TEST_F(IsothermReport, DesorptionCheckToleranceShrinksPerGramWithTheSampleMass)
+{
+    // With the model flag 1057 a desorption point at p/p0 0.2 may lie
+    // (0.2 x 2 x 0.5 + 0.15 + 0.15) / mass = 0.5 / mass cm3/g STP off the
+    // adsorption branch; this one lies 1 cm3/g STP off (12 interpolated).
+    struct Case {
+        double mass;
+        bool warns;
+    };
+    const Case cases[] = {
+        {1.0, true},  {0.25, false}, // 2.0 allowed
+        {0.5, false},                // exactly 1.0 allowed: not above it
+        {4.0, true},  {0.0, true},   // no mass entered: taken as one gram
+        {-1.0, true},                // nor a negative one
+    };
+    for (const Case& c : cases) {
+        IsoSample& s = NewSample(u"/d/a.SMP");
+        s.flags = {1057};
+        s.mass = c.mass;
+        GADList list;
+        list.Add(MakeIsothermSet(&s, {{0.1, 10}, {0.3, 14}, {0.5, 18}, {0.45, 20}, {0.2, 13}}, 3, 2));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns) << c.mass;
+    }
+}
+
 TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
 {
     GADList list;
@@ -901,6 +949,44 @@ TEST(IsothermOptions, ListingShowsBranchRowsWheneverAGraphIsSelected)
         EXPECT_EQ(labels.find(Utf8(CStr(7045))) != std::string::npos, anyGraph) << labels;
         // The weight-percent graph adds its own settings table.
         EXPECT_EQ(report->GetItemList().GetCount(), anyGraph ? 2u : 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every graph switch has its Yes/No row, the logarithmic absolute-pressure
+// graph included, and only the chosen graph reads Yes.
+TEST(IsothermOptions, ListingNamesEveryGraphSwitch)
+{
+    const struct {
+        int item;
+        unsigned label;
+    } rows[] = {{kIsoLinearRelative, 7043},
+                {kIsoLogRelative, 7046},
+                {kIsoLinearAbsolute, 7051},
+                {kIsoLogAbsolute, 52180},
+                {kIsoWeightPercent, 7055}};
+    for (const auto& chosen : rows) {
+        SCOPED_TRACE(chosen.label);
+        CIsothermReportType type;
+        type.items = {1, 0, 0, 0, 0, 0};
+        type.items[static_cast<std::size_t>(chosen.item)] = 1;
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, nullptr, nullptr);
+        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(0));
+        ASSERT_NE(table, nullptr);
+        const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+        const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+        for (const auto& row : rows) {
+            const auto at = std::find(names.begin(), names.end(), CStr(row.label));
+            ASSERT_NE(at, names.end()) << Utf8(CStr(row.label));
+            const std::size_t r = static_cast<std::size_t>(at - names.begin());
+            ASSERT_LT(r, values.size());
+            EXPECT_EQ(values[r], CStr(row.item == chosen.item ? 1480 : 1481)) << Utf8(CStr(row.label));
+        }
     }
 }
 

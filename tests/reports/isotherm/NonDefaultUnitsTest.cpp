@@ -378,6 +378,55 @@ TEST(NonDefaultUnits, BETListingGivesTheFixedYRangesInTheirAxesUnits)
     }
 }
 
+// The options listing gives each isotherm graph's fixed ranges in the
+// units of that graph's own axes: an absolute-pressure x range in kPa, the
+// weight-percent graph's pressure (y) range in kPa and its x range as a
+// plain percent.
+TEST(NonDefaultUnits, IsothermListingGivesEachGraphsFixedRangesInItsAxesUnits)
+{
+    ScopedDisplayUnit kPa(units::GasPressure, 32);
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    const double kPaPerMmHg = units::GasPressure.ToDisplay(1.0);
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 1, 1}; // linear relative, logarithmic absolute, weight percent
+    const struct {
+        std::size_t plot;
+        CKVPoint minimum, maximum;
+    } ranges[] = {
+        {0, {0.5, 500.0}, {0.9, 900.0}}, {3, {750.0, 500.0}, {760.0, 900.0}}, {4, {20.0, 750.0}, {40.0, 760.0}}};
+    for (const auto& r : ranges) {
+        CPlotData& plot = type.plots[r.plot];
+        plot.xAuto = plot.yAuto = 0;
+        plot.minimum = r.minimum;
+        plot.maximum = r.maximum;
+    }
+    CReportModel model;
+    CReportTypeData report;
+    CExportOptions labels;
+    labels.flag1 = 1;
+    type.AddOptionsTable(&report, &model, &labels, nullptr);
+    std::vector<std::string> xs, ys;
+    for (CReportDataItemBase* item : ReportItems(report)) {
+        for (const std::string& row : RowsLabelled(item, 1910))
+            xs.push_back(row);
+        for (const std::string& row : RowsLabelled(item, 1911))
+            ys.push_back(row);
+    }
+    const std::string relative = DPressureRel().GetUnitsText().ToUtf8();
+    const std::string pressure = DPressureAbs().GetUnitsText().ToUtf8();
+    const std::string quantity = DVolumeAds().GetUnitsText().ToUtf8();
+    ASSERT_EQ(xs.size(), 3u);
+    // The listing shows one decimal: 750 mmHg is 100.0 kPa, 500 cm3/g STP
+    // 22.3 mmol/g.
+    ExpectRanges({xs[0], xs[1]},
+                 {{"linear relative x", 0.5, relative}, {"log absolute x", 750.0 * kPaPerMmHg, pressure}});
+    // The weight-percent x range has no unit to convert by: listed as stored.
+    EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(xs[2])), 20.0, 1e-9) << xs[2];
+    ExpectRanges(ys, {{"linear relative y", 500.0 * kMmolPerCm3Stp, quantity},
+                      {"log absolute y", 500.0 * kMmolPerCm3Stp, quantity},
+                      {"weight percent y", 750.0 * kPaPerMmHg, pressure}});
+}
+
 TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
 {
     ScopedDisplayUnit kPa(units::GasPressure, 32);

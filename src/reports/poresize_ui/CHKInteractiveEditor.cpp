@@ -77,7 +77,7 @@ void CHKInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportG
 void CHKInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
     if (pane == 0)
-        m_type->RefreshInteractiveGraph(graph);
+        m_type->RefreshInteractiveGraph(graph, GetDataSets());
 }
 
 void CHKInteractiveEditor::FillTable(CReportOptionsTable& table)

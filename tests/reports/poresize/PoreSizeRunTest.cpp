@@ -9,8 +9,10 @@
 #include <string>
 
 #include "calc/CBJHCalc.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/CThicknessFunction.h"
 #include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -187,6 +189,67 @@ TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
     EXPECT_TRUE(volume->GetCurveAt(1)->GetTitle().Equals(u"reference"));
     EXPECT_GT(volume->GetCurveAt(1)->slots[1].bound->GetLength(), 0u);
     EXPECT_EQ(area->GetCurveCount(), 1u);
+}
+
+// The Horvath-Kawazoe interactive editor draws the imported distributions
+// beside the sample's curves while its overlay of imported data is on.
+TEST(PoreSizeRun, HKInteractiveGraphOverlaysTheImportedDataOnlyWhenAsked)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+        CNumVector<double>{20.0, 15.0, 10.0, 5.0}, CNumVector<double>{0.02, 0.05, 0.03}, 0.0, 0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    sample.BuildDataSet(*set);
+    list.Add(std::move(set));
+    auto* hk = dynamic_cast<CHKReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kHorvathKawazoe));
+    ASSERT_NE(hk, nullptr);
+    ASSERT_TRUE(hk->Recalculate(list));
+
+    const struct {
+        const char* name;
+        bool interactive;
+        bool overlayImported;
+        std::size_t curves;
+    } cases[] = {
+        {"editor, overlay on", true, true, 4},
+        {"editor, overlay off", true, false, 2},
+        {"not in the editor", false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hk->SetInteractive(c.interactive);
+        hk->SetOverlayImportedData(c.overlayImported);
+        CReportModel model;
+        CReportGraphData graph;
+        hk->BuildInteractiveGraph(model, graph, list);
+        ASSERT_EQ(graph.GetCurveCount(), c.curves);
+        // The sample's own pair stays first, filled from its calculation.
+        EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
+        if (c.curves < 4)
+            continue;
+        const CRSGraphCurveData* volume = graph.GetCurveAt(2);
+        const CRSGraphCurveData* derivative = graph.GetCurveAt(3);
+        EXPECT_TRUE(volume->GetTitle().Equals(CStr(u"reference : ") + CStr(5797)));
+        EXPECT_EQ(volume->slots[1].axisId, 2u);
+        EXPECT_EQ(derivative->slots[1].axisId, 3u);
+        // Cumulative volume from the first (widest) width: 0.1 cm3/g at the end.
+        const CDataSetColumn& v = *volume->slots[1].bound;
+        ASSERT_GT(v.GetLength(), 0u);
+        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_GT(derivative->slots[1].bound->GetLength(), 0u);
+        // A refresh (after a recalculation) keeps the imported curves filled.
+        hk->RefreshInteractiveGraph(graph, list);
+        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
+    }
+    hk->SetInteractive(false);
 }
 
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)

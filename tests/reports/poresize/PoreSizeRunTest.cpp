@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "calc/CBJHCalc.h"
@@ -20,6 +22,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CHKReportType.h"
@@ -250,6 +253,50 @@ TEST(PoreSizeRun, HKInteractiveGraphOverlaysTheImportedDataOnlyWhenAsked)
         EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
     }
     hk->SetInteractive(false);
+}
+
+// The micropore reports tell the summary report, through the program-wide
+// flags it reads for older records, whether their own options ask to take
+// part and whether they are selected.
+TEST(PoreSizeRun, MicroporeReportsNoteTheirSummarySwitchAndSelection)
+{
+    CHKReportType hkOn;
+    hkOn.reportSwitches[eHKInSummaryReport] = 1;
+    CDubininReportType dubOn;
+    dubOn.reportSwitches[eDubInSummary] = 1;
+    const CHKReportType hkOff;
+    const CDubininReportType dubOff;
+    const struct {
+        const char* name;
+        const CReportType* stored;
+        std::vector<int> entries;
+        std::int16_t expected;
+    } cases[] = {
+        {"Horvath-Kawazoe in the summary", &hkOn, {legacy_flags::kHK}, 1},
+        {"Horvath-Kawazoe not in the summary", &hkOff, {legacy_flags::kHK}, 0},
+        {"Dubinin in the summary", &dubOn, {legacy_flags::kDubinin, legacy_flags::kDubinin2}, 1},
+        {"Dubinin not in the summary", &dubOff, {legacy_flags::kDubinin, legacy_flags::kDubinin2}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream os;
+        ASSERT_TRUE(c.stored->Write(os));
+        std::unique_ptr<CReportTypeBase> back = c.stored->Clone(nullptr);
+        legacy_flags::Clear();
+        for (const int entry : c.entries)
+            legacy_flags::Set(legacy_flags::kOwnRecord, entry, static_cast<std::int16_t>(1 - c.expected));
+        std::istringstream is(os.str());
+        ASSERT_TRUE(back->Read(is));
+        auto& type = dynamic_cast<CReportType&>(*back);
+        for (const int entry : c.entries)
+            EXPECT_EQ(legacy_flags::Get(legacy_flags::kOwnRecord, entry), c.expected) << entry;
+        for (const bool selected : {true, false}) {
+            type.NotifySelected(selected);
+            for (const int entry : c.entries)
+                EXPECT_EQ(legacy_flags::Get(legacy_flags::kSelected, entry), selected ? 1 : 0) << entry;
+        }
+    }
+    legacy_flags::Clear();
 }
 
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)

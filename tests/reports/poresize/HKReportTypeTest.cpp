@@ -195,6 +195,67 @@ TEST(HKReportType, StoredRecords)
     }
 }
 
+// Records of versions 2 to 5 behind the older report-type head: the plot
+// kinds of versions 3 and 4 come from the second and third of four extra
+// values, the range from version 3 on, the smoothing switch from version 4.
+TEST(HKReportType, IntermediateStoredLayouts)
+{
+    const struct {
+        std::uint8_t version;
+        std::uint16_t w1, w2; // versions 3 and 4 only
+        std::uint32_t kind1, kind2;
+        bool range, smoothing;
+    } cases[] = {
+        {2, 0, 0, eHKDerivative, eHKCumulativeVolume, false, false},
+        {3, 2, 1, eHKDerivative, eHKCumulativeVolume, true, false},
+        {4, 1, 2, eHKCumulativeVolume, eHKDerivative, true, true},
+        {5, 0, 0, eHKDerivative, eHKCumulativeVolume, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        std::ostringstream os;
+        bin::Write(os, c.version);
+        os << std::string(160, ' ') << std::string(8, '\0');
+        for (std::uint16_t s : {1, 1, 1, 0})
+            bin::Write(os, s);
+        bin::Write(os, std::uint16_t{0});
+        bin::Write(os, std::uint16_t{eIPEntered});
+        bin::Write(os, 4.0e-43);
+        bin::Write(os, std::uint16_t{CHKCalc::kSphere});
+        bin::Write(os, std::uint16_t{1});
+        CHKPhysicalParams().Write(os);
+        HKColumnArray().Write(os);
+        // Stored kinds the opposite way round: versions 3 and 4 replace them.
+        HKPlotData p1, p2;
+        p1.kind = eHKDerivative;
+        p2.kind = eHKCumulativeVolume;
+        p1.Write(os);
+        p2.Write(os);
+        if (c.version == 3 || c.version == 4)
+            for (std::uint16_t w : {std::uint16_t{0}, c.w1, c.w2, std::uint16_t{0}})
+                bin::Write(os, w);
+        if (c.version >= 3)
+            CPressureRange(1e-6, 0.12, 1).Write(os);
+        if (c.version >= 4)
+            bin::Write(os, std::uint16_t{1});
+
+        CHKReportType type;
+        type.smoothDerivative = 1;
+        type.GetPressureRange().SetMaximum(0.5);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.ipSelection, eIPEntered);
+        EXPECT_DOUBLE_EQ(type.enteredIP, 4.0e-43);
+        EXPECT_EQ(type.poreGeometry, CHKCalc::kSphere);
+        EXPECT_EQ(type.applyChenYang, 1);
+        EXPECT_EQ(type.plots[0].kind, c.kind1);
+        EXPECT_EQ(type.plots[1].kind, c.kind2);
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMinimum(), c.range ? 1e-6 : 1e-9);
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMaximum(), c.range ? 0.12 : 0.18);
+        EXPECT_EQ(type.smoothDerivative, c.smoothing ? 1 : 0);
+    }
+}
+
 TEST(HKReportType, ForwardWidthsThroughTheReport)
 {
     CHKReportType type;

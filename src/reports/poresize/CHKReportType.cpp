@@ -55,6 +55,16 @@ void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysP
     WriteXmlDoubleValue(node, "magneticSusceptibility", p.magneticSusceptibility);
 }
 
+// The adsorptive record of that name; an empty record when the table has
+// none, so an export or listing never passes another gas's values off as
+// the sample's adsorptive's.
+const CPhysParameter& AdsorptiveRecord(const CHKPhysicalParams& params, const CStr& name)
+{
+    static const CPhysParameter empty;
+    const int at = params.FindByName(name);
+    return at >= 0 ? params.GetAt(static_cast<std::uint16_t>(at)) : empty;
+}
+
 } // namespace
 
 CHKReportType::CHKReportType(CBaseDataContainer* parent) : CPoreSizeReportType(parent, 1, kError)
@@ -195,7 +205,7 @@ void CHKReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveN
     WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
     WriteXmlDoubleElement(report, "enteredIPValue", enteredIP);
     WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
-    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(adsorptiveName));
+    WritePhysicalParameters(report, "adsorptive", AdsorptiveRecord(physicalParams, adsorptiveName));
     WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
     WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
 }
@@ -232,7 +242,7 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     };
     material(5833, physicalParams.GetEntry(-1));
     table.AddBlankRow();
-    material(5834, physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    material(5834, AdsorptiveRecord(physicalParams, physicalParams.GetSelectedAdsorptive()));
     if (!calculated)
         table.AddRow(CStr(5841), CStr(CFormat(u"%0.3e %s") % enteredIP % CStr(5012)));
     table.AddBlankRow();

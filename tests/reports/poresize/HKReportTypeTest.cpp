@@ -83,6 +83,51 @@ TEST(HKReportType, DefaultsAndXml)
                  "false");
 }
 
+// An adsorptive the table has no record of is exported and listed as an
+// empty record: never with the nitrogen values the calculation's lookup
+// falls back on.
+TEST(HKReportType, AdsorptiveWithoutARecordIsShownEmpty)
+{
+    const struct {
+        const char16_t* adsorptive;
+        const char* mnemonic;
+        double diameter;
+    } cases[] = {
+        {u"n2", "N2", 3.0}, // names match whatever their case
+        {u"Kr", "", CPhysParameter().diameter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        CHKReportType type;
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("root");
+        root.append_child("reportOptions");
+        type.WriteOptionsXml(root, CStr(c.adsorptive));
+        pugi::xml_node adsorptive = root.child("reportOptions")
+                                        .child("report")
+                                        .find_child_by_attribute("physicalParameters", "id", "adsorptive");
+        ASSERT_TRUE(adsorptive);
+        EXPECT_STREQ(adsorptive.child("mnemonic").child_value("value"), c.mnemonic);
+        EXPECT_DOUBLE_EQ(adsorptive.child("diameter").text().as_double(), c.diameter);
+
+        // The options listing names the table's current adsorptive the same way.
+        type.physicalParams.SetSelectedAdsorptive(CStr(c.adsorptive));
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        type.AddOptionsTable(report, &model, nullptr, nullptr);
+        std::vector<std::string> names;
+        for (const auto& node : report->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            STableColumnInfo* label = table ? table->GetColumn(0) : nullptr;
+            STableColumnInfo* value = table ? table->GetColumn(1) : nullptr;
+            for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r)
+                if (label->GetCellText(r).Equals(CStr(5834)))
+                    names.push_back(value->GetCellText(r).ToUtf8());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.mnemonic});
+    }
+}
+
 TEST(HKReportType, OptionsListingNamesTheColumnsWithTheirListingTexts)
 {
     CHKReportType type;

@@ -138,6 +138,12 @@ void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
         table.AddRow(CStr(), CStr(5754));
         return;
     }
+    // A fit that failed (too few points in the range being dragged) has no
+    // results: say so rather than show its zeros as values.
+    if (!(m_editor == 0 ? r->drCalculated : r->daCalculated)) {
+        table.AddRow(5063u, CStr(52080));
+        return;
+    }
     if (m_editor == 0) {
         table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
         table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <QApplication>
@@ -390,13 +391,24 @@ TEST_F(DubininEditors, ResultsTableSaysWhenTheFitOfTheRangeFailed)
         STableColumnInfo* labels = table->GetColumn(0);
         STableColumnInfo* values = table->GetColumn(1);
         ASSERT_TRUE(labels && values);
-        bool volume = false, notCalculated = false;
+        std::set<int> rows;
+        bool notCalculated = false;
         for (std::size_t r = 0; r < labels->GetRowCount(); ++r) {
-            volume = volume || labels->GetCellText(r).Equals(CStr(5713));
+            for (const int label : {5713, 5707, 5712, 5725, 5708, 5710, 5711})
+                if (labels->GetCellText(r).Equals(CStr(label)))
+                    rows.insert(label);
             notCalculated = notCalculated || values->GetCellText(r).Equals(CStr(52080));
         }
-        EXPECT_EQ(volume, c.calculated);
+        // Each fit's capacity, volume, energy and area; the Astakhov one's
+        // distribution too: average and mode width and peak height.
+        std::set<int> expected;
+        if (c.calculated)
+            expected = c.editor == 0 ? std::set<int>{5713, 5707, 5712, 5725}
+                                     : std::set<int>{5713, 5707, 5712, 5725, 5708, 5710, 5711};
+        EXPECT_EQ(rows, expected);
         EXPECT_EQ(notCalculated, !c.calculated);
+        editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_results_" + std::to_string(c.editor) +
+                                                  (c.calculated ? "_fit" : "_none") + ".png"));
     }
 }
 

@@ -171,6 +171,29 @@ TEST(HKCalc, PointsOutsideTheUsableRange)
     EXPECT_NEAR(hk.poreWidths[3] + 3.4, 10.0, 0.01);
 }
 
+// The smoothed dV/dw works on the usable points only: a point below the
+// smallest pore keeps 0, and a pore volume rising linearly with the width
+// gives its slope at every usable point.
+TEST(HKCalc, SmoothedDerivativeOverTheUsablePoints)
+{
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    const CHKCalc model(in);
+    in.smoothDerivative = true;
+    in.relativePressures = {model.minimumPressure * 0.5};
+    in.quantities = {1.0};
+    for (double w = 8.0; w <= 14.0; w += 0.5) {
+        in.relativePressures.Append(std::exp(model.GetLogRelativePressure(w)));
+        in.quantities.Append(10.0 + 5.0 * (w - 3.4)); // 5 cm3 STP/g per angstrom
+    }
+    const CHKCalc hk(in);
+    ASSERT_EQ(hk.status, CHKCalc::kCalculated);
+    EXPECT_EQ(hk.poreWidths[0], 0.0);
+    EXPECT_EQ(hk.derivatives[0], 0.0);
+    const double slope = 5.0 * 0.0015468;
+    for (std::uint32_t i = 1; i < hk.derivatives.GetSize(); ++i)
+        EXPECT_NEAR(hk.derivatives[i], slope, 0.03 * slope) << i;
+}
+
 TEST(HKCalc, StatusTable)
 {
     SHKInput onePoint = CarbonNitrogen(CHKCalc::kSlit);

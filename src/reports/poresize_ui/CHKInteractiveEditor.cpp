@@ -47,7 +47,8 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
     GADList& sets = GetDataSets();
     type->Recalculate(sets);
     CreateGraphPane(0, false);
-    CreateTablePane(2, kHKTableLabelShare);
+    // The results are the report's: titled with its name.
+    CreateTablePane(2, kHKTableLabelShare, type->GetName());
     ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);

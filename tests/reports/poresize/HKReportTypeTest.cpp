@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -355,6 +356,29 @@ TEST(HKReportType, FailuresAndTheirTexts)
         auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
         ASSERT_NE(table, nullptr);
         EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+    }
+}
+
+// With fewer than two points in range the error item comes first, the
+// tabular item keeps only its heading table and each plot says why it is
+// empty.
+TEST(HKReportType, FewerThanTwoPointsLeaveTheHeadingAndANote)
+{
+    GADList list;
+    list.Add(MakeHKSet({{0.01, 10.0}}));
+    CHKReportType type;
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    EXPECT_EQ(type.GetItemKind(0), CHKReportType::kError);
+    CReportModel model;
+    CReportTypeData report(u"HK");
+    auto* heading = dynamic_cast<CReportTableData*>(type.DoReport(1, model, report, list, nullptr));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->GetTitle().Equals(CStr(5870)));
+    for (unsigned k : {2u, 3u}) {
+        auto* note = dynamic_cast<CReportTextData*>(type.DoReport(k, model, report, list, heading));
+        ASSERT_NE(note, nullptr) << k;
+        EXPECT_TRUE(note->GetText().Equals(CStr(5930))) << k;
     }
 }
 

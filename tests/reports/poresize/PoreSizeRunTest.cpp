@@ -299,6 +299,52 @@ TEST(PoreSizeRun, MicroporeReportsNoteTheirSummarySwitchAndSelection)
     legacy_flags::Clear();
 }
 
+// The overlay samples are read only for a plot that is produced and lays
+// them over its curve.
+TEST(PoreSizeRun, MicroporeReportsAskForOverlaySamplesOnlyForAShownPlotOfThem)
+{
+    const struct {
+        const char* name;
+        std::uint16_t firstShown, secondShown;
+        std::uint32_t firstOverlay, secondOverlay;
+        bool wanted;
+    } hkCases[] = {
+        {"first plot overlays samples", 1, 0, eHKOverlaySamples, eHKNone, true},
+        {"first plot overlays samples but is off", 0, 1, eHKOverlaySamples, eHKNone, false},
+        {"second plot overlays samples", 0, 1, eHKNone, eHKOverlaySamples, true},
+        {"plots overlay other curves", 1, 1, eHKCumulativeVolume, eHKSlitModel, false},
+    };
+    for (const auto& c : hkCases) {
+        SCOPED_TRACE(c.name);
+        CHKReportType hk;
+        hk.reportSwitches[eHKFirstPlot] = c.firstShown;
+        hk.reportSwitches[eHKSecondPlot] = c.secondShown;
+        hk.plots[0].overlay = c.firstOverlay;
+        hk.plots[1].overlay = c.secondOverlay;
+        EXPECT_EQ(hk.WantsOverlaySamples(), c.wanted);
+    }
+    const struct {
+        const char* name;
+        std::uint16_t astakhov, transformPlots, poreSizePlot, transformOverlays, poreSizeOverlays;
+        bool wanted;
+    } dubCases[] = {
+        {"transform plots with overlays", 0, 1, 0, 1, 0, true},
+        {"transform plots off", 1, 0, 0, 1, 0, false},
+        {"pore-size plot with overlays", 1, 0, 1, 0, 1, true},
+        {"pore-size plot without the Astakhov fit", 0, 0, 1, 0, 1, false},
+    };
+    for (const auto& c : dubCases) {
+        SCOPED_TRACE(c.name);
+        CDubininReportType dub;
+        dub.methodSwitches[eDubAstakhov] = c.astakhov;
+        dub.reportSwitches[eDubTransformPlots] = c.transformPlots;
+        dub.reportSwitches[eDubPoreSizePlot] = c.poreSizePlot;
+        dub.transformPlot.overlays = c.transformOverlays;
+        dub.poreSizePlot.overlays = c.poreSizeOverlays;
+        EXPECT_EQ(dub.WantsOverlaySamples(), c.wanted);
+    }
+}
+
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)
 {
     CHKReportType hk;

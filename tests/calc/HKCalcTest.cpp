@@ -69,6 +69,32 @@ TEST(HKCalc, RecoversWidthsFromItsOwnFillingPressures)
     }
 }
 
+// ln(P/Po) at which pores of three widths fill, worked out by hand from the
+// three potentials (slit after Horvath and Kawazoe, the cylinder series,
+// the sphere) with the carbon and nitrogen records above: the constants and
+// unit factors of each form, which the search's self-consistency cannot see.
+// Narrower pores fill at lower pressures, and a sphere lower than a cylinder
+// lower than a slit of the same width.
+TEST(HKCalc, FillingPressureOfEachGeometry)
+{
+    const struct {
+        std::int32_t geometry;
+        double width; // centre-to-centre, angstroms
+        double logRelativePressure;
+    } cases[] = {
+        {CHKCalc::kSlit, 8.0, -12.750647784506908},      {CHKCalc::kSlit, 10.0, -7.530096507661935},
+        {CHKCalc::kSlit, 14.0, -3.931793669940161},      {CHKCalc::kCylinder, 8.0, -26.49334941824562},
+        {CHKCalc::kCylinder, 10.0, -16.351695937315466}, {CHKCalc::kCylinder, 14.0, -8.522628337815124},
+        {CHKCalc::kSphere, 8.0, -32.750688480457384},    {CHKCalc::kSphere, 10.0, -23.21864383243741},
+        {CHKCalc::kSphere, 14.0, -14.515611853417727},   {3, 10.0, 0.0}, // no such geometry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.geometry) + " at " + std::to_string(c.width));
+        const CHKCalc hk(CarbonNitrogen(c.geometry));
+        EXPECT_NEAR(hk.GetLogRelativePressure(c.width), c.logRelativePressure, 1e-9 * std::fabs(c.logRelativePressure));
+    }
+}
+
 namespace {
 
 // The width search in its plain form: steps of a tenth of the width,
@@ -143,6 +169,29 @@ TEST(HKCalc, PointsOutsideTheUsableRange)
     }
     EXPECT_NEAR(hk.poreWidths[1] + 3.4, 8.0, 0.01);
     EXPECT_NEAR(hk.poreWidths[3] + 3.4, 10.0, 0.01);
+}
+
+// The smoothed dV/dw works on the usable points only: a point below the
+// smallest pore keeps 0, and a pore volume rising linearly with the width
+// gives its slope at every usable point.
+TEST(HKCalc, SmoothedDerivativeOverTheUsablePoints)
+{
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    const CHKCalc model(in);
+    in.smoothDerivative = true;
+    in.relativePressures = {model.minimumPressure * 0.5};
+    in.quantities = {1.0};
+    for (double w = 8.0; w <= 14.0; w += 0.5) {
+        in.relativePressures.Append(std::exp(model.GetLogRelativePressure(w)));
+        in.quantities.Append(10.0 + 5.0 * (w - 3.4)); // 5 cm3 STP/g per angstrom
+    }
+    const CHKCalc hk(in);
+    ASSERT_EQ(hk.status, CHKCalc::kCalculated);
+    EXPECT_EQ(hk.poreWidths[0], 0.0);
+    EXPECT_EQ(hk.derivatives[0], 0.0);
+    const double slope = 5.0 * 0.0015468;
+    for (std::uint32_t i = 1; i < hk.derivatives.GetSize(); ++i)
+        EXPECT_NEAR(hk.derivatives[i], slope, 0.03 * slope) << i;
 }
 
 TEST(HKCalc, StatusTable)

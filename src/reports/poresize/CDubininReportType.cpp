@@ -270,6 +270,7 @@ CReportDataItemBase* CDubininReportType::AddTransformPlotListing(CReportTypeData
 bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubininResult& r)
 {
     r.drFitCount = 0;
+    r.drCalculated = false;
     if (in.relPoints.size() < 2) {
         AddErrorId(5753);
         return false;
@@ -311,12 +312,14 @@ bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubinin
     r.drIntercept = std::min(line.intercept, 1e10);
     r.drInterceptError = line.interceptError;
     r.drCorrelation = std::fabs(line.correlation);
+    r.drCalculated = true;
     return true;
 }
 
 bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResult& r)
 {
     r.daFitCount = 0;
+    r.daCalculated = false;
     r.daExponent = m_currentExponent;
     if (in.relPoints.size() < 2) {
         AddErrorId(kTextAstakhovPoints);
@@ -435,6 +438,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
         r.daDistribution[j] = 0.5 * m * v0 * b * std::pow(radius, -(m + 1.0)) * std::exp(-b * std::pow(radius, -m));
     }
     m_currentExponent = n;
+    r.daCalculated = true;
     return true;
 }
 

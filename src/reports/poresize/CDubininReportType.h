@@ -76,6 +76,9 @@ struct SDubininResult {
     double drCapacity = 0, drVolume = 0, drVolumeError = 0, drSurfaceArea = 0, drEnergy = 0;
     double drSlope = 0, drSlopeError = 0, drIntercept = 0, drInterceptError = 0, drCorrelation = 0;
     std::vector<double> logQuantity;
+    // Whether each fit gave its values in the last calculation; a fit that
+    // failed leaves its values at 0, which are no results.
+    bool daCalculated = false, drCalculated = false;
 };
 
 // Gamma(1 + t) for 0 <= t <= 1 by the polynomial of Abramowitz and Stegun

@@ -17,6 +17,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
@@ -25,6 +26,7 @@
 #include "reports/poresize/COldHKReportConverter.h"
 #include "reports/framework/ReportXml.h"
 #include "reports/poresize/AdsParameters.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "reports/poresize/ImportedPoreCurves.h"
 #include "reports/poresize/PlotRecordListing.h"
 #include "datafiles/CExportOptions.h"
@@ -51,6 +53,16 @@ void WritePhysicalParameters(pugi::xml_node report, const char* id, const CPhysP
     WriteXmlDoubleValue(node, "diameterAtZeroEnergy", p.zeroEnergyDiameter);
     WriteXmlDoubleValue(node, "polarizability", p.polarizability);
     WriteXmlDoubleValue(node, "magneticSusceptibility", p.magneticSusceptibility);
+}
+
+// The adsorptive record of that name; an empty record when the table has
+// none, so an export or listing never passes another gas's values off as
+// the sample's adsorptive's.
+const CPhysParameter& AdsorptiveRecord(const CHKPhysicalParams& params, const CStr& name)
+{
+    static const CPhysParameter empty;
+    const int at = params.FindByName(name);
+    return at >= 0 ? params.GetAt(static_cast<std::uint16_t>(at)) : empty;
 }
 
 } // namespace
@@ -193,7 +205,7 @@ void CHKReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveN
     WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
     WriteXmlDoubleElement(report, "enteredIPValue", enteredIP);
     WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
-    WritePhysicalParameters(report, "adsorptive", physicalParams.Lookup(adsorptiveName));
+    WritePhysicalParameters(report, "adsorptive", AdsorptiveRecord(physicalParams, adsorptiveName));
     WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
     WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
 }
@@ -230,7 +242,7 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     };
     material(5833, physicalParams.GetEntry(-1));
     table.AddBlankRow();
-    material(5834, physicalParams.Lookup(physicalParams.GetSelectedAdsorptive()));
+    material(5834, AdsorptiveRecord(physicalParams, physicalParams.GetSelectedAdsorptive()));
     if (!calculated)
         table.AddRow(CStr(5841), CStr(CFormat(u"%0.3e %s") % enteredIP % CStr(5012)));
     table.AddBlankRow();
@@ -842,42 +854,77 @@ namespace {
 
 // ---------------------------------------------------------------- interactive editor
 
+namespace {
+
+// The imported pore data sets of the main data set's sample, or none.
+const CImportedPoreDataSetList* MainImportedSets(const GADList& list)
+{
+    const GAD* main = list.GetAt(0);
+    IReportSample* sample = main != nullptr ? main->GetSample() : nullptr;
+    const auto* options = sample != nullptr ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions())
+                                            : nullptr;
+    return options != nullptr ? &options->GetImportedPoreDataSets() : nullptr;
+}
+
+} // namespace
+
 void CHKReportType::BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list)
 {
     // Widths in the user's length unit, as the report's own plots show them.
     const CStr length = LengthUnit();
+    const CStr cumulative = CStr(5797);
+    const CStr derivative = (CFormat(CStr(5798)) % length).Str();
     graph.SetName(CStr(5920));
     graph.AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(5924)) % length).Str());
     graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922));
     graph.AddAxis(CRSGraphAxisData::kRight, 3, (CFormat(CStr(5923)) % length).Str());
-    const unsigned used = std::max<unsigned>(1, GetUsedSampleCount(list));
-    for (unsigned i = 0; i < used && i < kMaxDataSets; ++i) {
+    auto addPair = [&](const CStr& label, unsigned number) {
+        for (const bool second : {false, true})
+            if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + (second ? derivative : cumulative),
+                                                    1, second ? 3 : 2, static_cast<std::uint16_t>(number), 0, false, 0))
+                c->SetDrawType(3);
+    };
+    const unsigned used = std::min<unsigned>(std::max<unsigned>(1, GetUsedSampleCount(list)), kMaxDataSets);
+    for (unsigned i = 0; i < used; ++i) {
         const GAD* set = list.GetAt(i);
-        const CStr label = set != nullptr ? set->FormatLabel() : CStr();
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + CStr(5797), 1, 2,
-                                                static_cast<std::uint16_t>(i), 0, false, 0))
-            c->SetDrawType(3);
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + (CFormat(CStr(5798)) % length).Str(), 1,
-                                                3, static_cast<std::uint16_t>(i), 0, false, 0))
-            c->SetDrawType(3);
+        addPair(set != nullptr ? set->FormatLabel() : CStr(), i);
     }
-    RefreshInteractiveGraph(graph);
+    m_interactivePairs = used;
+    // Reference distributions the analyst pasted or loaded, beside the
+    // sample's own, while the editor's overlay of imported data is on.
+    if (IsInteractive() && GetOverlayImportedData())
+        if (const CImportedPoreDataSetList* sets = MainImportedSets(list))
+            for (std::uint16_t j = 0; j < sets->GetCount(); ++j)
+                addPair(sets->GetDataSet(j).GetDescription(), used + j);
+    RefreshInteractiveGraph(graph, list);
 }
 
-void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph) const
+void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph, const GADList& list) const
 {
+    const CImportedPoreDataSetList* sets = MainImportedSets(list);
     for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
         CRSGraphCurveData* c = graph.GetCurveAt(i);
         const auto n = static_cast<unsigned>(i / 2);
-        if (c == nullptr)
+        const bool second = i % 2 == 1;
+        if (c == nullptr || !c->slots[0].bound || !c->slots[1].bound)
             continue;
-        if (c->slots[0].bound)
-            c->slots[0].bound->Clear();
-        if (c->slots[1].bound)
-            c->slots[1].bound->Clear();
-        if (HasFailed(n))
+        c->slots[0].bound->Clear();
+        c->slots[1].bound->Clear();
+        if (n < m_interactivePairs) {
+            if (!HasFailed(n))
+                FillHKCurve(*c, second, GetCalculation(n), n);
             continue;
-        FillHKCurve(*c, i % 2 == 1, GetCalculation(n), n);
+        }
+        const unsigned j = n - m_interactivePairs;
+        if (sets == nullptr || j >= sets->GetCount())
+            continue;
+        CNumVector<double> xs, ys;
+        GetImportedPlotData(sets->GetDataSet(j), SPoreDataKind(second ? 2 : 0), true, second && smoothDerivative != 0,
+                            xs, ys);
+        for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
+            c->slots[0].bound->AppendValue(LengthToDisplay(xs[k]));
+            c->slots[1].bound->AppendValue(second ? VolumePerWidthToDisplay(ys[k]) : ys[k]);
+        }
     }
 }
 

@@ -151,10 +151,13 @@ public:
 
     // ---- the interactive editor
     // Its graph: cumulative pore volume (left axis) and dV/dw (right axis)
-    // over the pore width in Å, one curve pair per data set used.
+    // over the pore width in Å, one curve pair per data set used; while
+    // the editor overlays imported data, one more pair per imported pore
+    // data set of the main sample.
     void BuildInteractiveGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
-    // Refills the curve pairs from the current calculations.
-    void RefreshInteractiveGraph(CReportGraphData& graph) const;
+    // Refills the curve pairs from the current calculations and the
+    // imported sets.
+    void RefreshInteractiveGraph(CReportGraphData& graph, const GADList& list) const;
     // The main data set's results (total pore volume, its pressure, the
     // median pore width), or the not-calculated rows.
     void AddInteractiveSummaryRows(CReportOptionsTable& table) const;
@@ -187,6 +190,9 @@ private:
     std::array<std::shared_ptr<CHKCalc>, 3> m_models;
     std::vector<double> m_absolutePressures;
     bool m_problem = false;
+    // Curve pairs of data sets in the interactive graph; the imported sets'
+    // pairs follow them.
+    unsigned m_interactivePairs = 0;
 };
 
 // Installs the factory of report id 108.

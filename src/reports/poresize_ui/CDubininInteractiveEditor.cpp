@@ -138,6 +138,12 @@ void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
         table.AddRow(CStr(), CStr(5754));
         return;
     }
+    // A fit that failed (too few points in the range being dragged) has no
+    // results: say so rather than show its zeros as values.
+    if (!(m_editor == 0 ? r->drCalculated : r->daCalculated)) {
+        table.AddRow(5063u, CStr(52080));
+        return;
+    }
     if (m_editor == 0) {
         table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
         table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));
@@ -154,11 +160,16 @@ void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
         table.AddRow(5713u, DubNumberText(r->daVolume, 4) + CStr(u" cm³/g"));
         table.AddRow(5707u, DubNumberText(r->daSurfaceArea, 4) + CStr(u" m²/g"));
         table.AddRow(5712u, DubNumberText(r->daEnergy, 4) + CStr(u" kJ/mol"));
-        // Widths in the user's length unit, as the report shows them.
+        const DVolumeAds capacity(r->daCapacity);
+        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
+        // Widths in the user's length unit, the peak height per that unit,
+        // as the report shows them.
         const int digits = 4 + poresym::LengthExtraDigits();
         const CStr unit = CStr(u" ") + poresym::LengthUnit();
         table.AddRow(5711u, DubNumberText(poresym::LengthToDisplay(r->daModeWidth), digits) + unit);
         table.AddRow(5708u, DubNumberText(poresym::LengthToDisplay(r->daAverageWidth), digits) + unit);
+        table.AddRow(5710u, DubNumberText(poresym::VolumePerWidthToDisplay(r->daPeakHeight), 6) + CStr(u" ") +
+                                poresym::VolumePerWidthUnit());
         table.AddRow(5716u, DubNumberText(r->daCorrelation, 6));
     }
 }

@@ -47,7 +47,8 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType* type, CIsothermReportT
     GADList& sets = GetDataSets();
     type->Recalculate(sets);
     CreateGraphPane(0, false);
-    CreateTablePane(2, kHKTableLabelShare);
+    // The results are the report's: titled with its name.
+    CreateTablePane(2, kHKTableLabelShare, type->GetName());
     ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);
@@ -77,7 +78,7 @@ void CHKInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportG
 void CHKInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
     if (pane == 0)
-        m_type->RefreshInteractiveGraph(graph);
+        m_type->RefreshInteractiveGraph(graph, GetDataSets());
 }
 
 void CHKInteractiveEditor::FillTable(CReportOptionsTable& table)

@@ -77,6 +77,10 @@ TEST(Dubinin, RadushkevichGivesBackEnergyAndVolume)
     EXPECT_NEAR(r->drCapacity, 200.0, 1e-6);
     EXPECT_NEAR(type.GetRadushkevichPoreVolume(), 200.0 * kFactor, 1e-9);
     EXPECT_NEAR(r->drCorrelation, 1.0, 1e-12);
+    // The capacity as molecules of 0.162 nm2 each: 200 cm3 STP/g over
+    // 22414 cm3/mol, 6.022e23 per mole, 1e-18 m2 per nm2.
+    EXPECT_NEAR(r->drSurfaceArea, 0.162 * 200.0 / 22414.0 * 6.02214129e23 * 1e-18, 1e-3);
+    EXPECT_NEAR(type.GetRadushkevichSurfaceArea(), r->drSurfaceArea, 1e-12);
 }
 
 TEST(Dubinin, AstakhovSearchFindsTheExponent)

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
+#include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -81,6 +82,51 @@ TEST(HKReportType, DefaultsAndXml)
                  "false");
     EXPECT_STREQ(report.find_child_by_attribute("paramBool", "id", "SmoothDerivative").attribute("value").value(),
                  "false");
+}
+
+// An adsorptive the table has no record of is exported and listed as an
+// empty record: never with the nitrogen values the calculation's lookup
+// falls back on.
+TEST(HKReportType, AdsorptiveWithoutARecordIsShownEmpty)
+{
+    const struct {
+        const char16_t* adsorptive;
+        const char* mnemonic;
+        double diameter;
+    } cases[] = {
+        {u"n2", "N2", 3.0}, // names match whatever their case
+        {u"Kr", "", CPhysParameter().diameter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        CHKReportType type;
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("root");
+        root.append_child("reportOptions");
+        type.WriteOptionsXml(root, CStr(c.adsorptive));
+        pugi::xml_node adsorptive = root.child("reportOptions")
+                                        .child("report")
+                                        .find_child_by_attribute("physicalParameters", "id", "adsorptive");
+        ASSERT_TRUE(adsorptive);
+        EXPECT_STREQ(adsorptive.child("mnemonic").child_value("value"), c.mnemonic);
+        EXPECT_DOUBLE_EQ(adsorptive.child("diameter").text().as_double(), c.diameter);
+
+        // The options listing names the table's current adsorptive the same way.
+        type.physicalParams.SetSelectedAdsorptive(CStr(c.adsorptive));
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        type.AddOptionsTable(report, &model, nullptr, nullptr);
+        std::vector<std::string> names;
+        for (const auto& node : report->GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            STableColumnInfo* label = table ? table->GetColumn(0) : nullptr;
+            STableColumnInfo* value = table ? table->GetColumn(1) : nullptr;
+            for (std::size_t r = 0; label && value && r < label->GetRowCount(); ++r)
+                if (label->GetCellText(r).Equals(CStr(5834)))
+                    names.push_back(value->GetCellText(r).ToUtf8());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.mnemonic});
+    }
 }
 
 TEST(HKReportType, OptionsListingNamesTheColumnsWithTheirListingTexts)
@@ -195,6 +241,67 @@ TEST(HKReportType, StoredRecords)
     }
 }
 
+// Records of versions 2 to 5 behind the older report-type head: the plot
+// kinds of versions 3 and 4 come from the second and third of four extra
+// values, the range from version 3 on, the smoothing switch from version 4.
+TEST(HKReportType, IntermediateStoredLayouts)
+{
+    const struct {
+        std::uint8_t version;
+        std::uint16_t w1, w2; // versions 3 and 4 only
+        std::uint32_t kind1, kind2;
+        bool range, smoothing;
+    } cases[] = {
+        {2, 0, 0, eHKDerivative, eHKCumulativeVolume, false, false},
+        {3, 2, 1, eHKDerivative, eHKCumulativeVolume, true, false},
+        {4, 1, 2, eHKCumulativeVolume, eHKDerivative, true, true},
+        {5, 0, 0, eHKDerivative, eHKCumulativeVolume, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        std::ostringstream os;
+        bin::Write(os, c.version);
+        os << std::string(160, ' ') << std::string(8, '\0');
+        for (std::uint16_t s : {1, 1, 1, 0})
+            bin::Write(os, s);
+        bin::Write(os, std::uint16_t{0});
+        bin::Write(os, std::uint16_t{eIPEntered});
+        bin::Write(os, 4.0e-43);
+        bin::Write(os, std::uint16_t{CHKCalc::kSphere});
+        bin::Write(os, std::uint16_t{1});
+        CHKPhysicalParams().Write(os);
+        HKColumnArray().Write(os);
+        // Stored kinds the opposite way round: versions 3 and 4 replace them.
+        HKPlotData p1, p2;
+        p1.kind = eHKDerivative;
+        p2.kind = eHKCumulativeVolume;
+        p1.Write(os);
+        p2.Write(os);
+        if (c.version == 3 || c.version == 4)
+            for (std::uint16_t w : {std::uint16_t{0}, c.w1, c.w2, std::uint16_t{0}})
+                bin::Write(os, w);
+        if (c.version >= 3)
+            CPressureRange(1e-6, 0.12, 1).Write(os);
+        if (c.version >= 4)
+            bin::Write(os, std::uint16_t{1});
+
+        CHKReportType type;
+        type.smoothDerivative = 1;
+        type.GetPressureRange().SetMaximum(0.5);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(type.ipSelection, eIPEntered);
+        EXPECT_DOUBLE_EQ(type.enteredIP, 4.0e-43);
+        EXPECT_EQ(type.poreGeometry, CHKCalc::kSphere);
+        EXPECT_EQ(type.applyChenYang, 1);
+        EXPECT_EQ(type.plots[0].kind, c.kind1);
+        EXPECT_EQ(type.plots[1].kind, c.kind2);
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMinimum(), c.range ? 1e-6 : 1e-9);
+        EXPECT_DOUBLE_EQ(type.GetPressureRange().GetMaximum(), c.range ? 0.12 : 0.18);
+        EXPECT_EQ(type.smoothDerivative, c.smoothing ? 1 : 0);
+    }
+}
+
 TEST(HKReportType, ForwardWidthsThroughTheReport)
 {
     CHKReportType type;
@@ -249,6 +356,29 @@ TEST(HKReportType, FailuresAndTheirTexts)
         auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
         ASSERT_NE(table, nullptr);
         EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+    }
+}
+
+// With fewer than two points in range the error item comes first, the
+// tabular item keeps only its heading table and each plot says why it is
+// empty.
+TEST(HKReportType, FewerThanTwoPointsLeaveTheHeadingAndANote)
+{
+    GADList list;
+    list.Add(MakeHKSet({{0.01, 10.0}}));
+    CHKReportType type;
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 4u);
+    EXPECT_EQ(type.GetItemKind(0), CHKReportType::kError);
+    CReportModel model;
+    CReportTypeData report(u"HK");
+    auto* heading = dynamic_cast<CReportTableData*>(type.DoReport(1, model, report, list, nullptr));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->GetTitle().Equals(CStr(5870)));
+    for (unsigned k : {2u, 3u}) {
+        auto* note = dynamic_cast<CReportTextData*>(type.DoReport(k, model, report, list, heading));
+        ASSERT_NE(note, nullptr) << k;
+        EXPECT_TRUE(note->GetText().Equals(CStr(5930))) << k;
     }
 }
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "calc/CBJHCalc.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/CThicknessFunction.h"
 #include "foundation/COptionKeyNotify.h"
+#include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -18,6 +22,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/LegacyReportFlags.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/CHKReportType.h"
@@ -187,6 +192,157 @@ TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
     EXPECT_TRUE(volume->GetCurveAt(1)->GetTitle().Equals(u"reference"));
     EXPECT_GT(volume->GetCurveAt(1)->slots[1].bound->GetLength(), 0u);
     EXPECT_EQ(area->GetCurveCount(), 1u);
+}
+
+// The Horvath-Kawazoe interactive editor draws the imported distributions
+// beside the sample's curves while its overlay of imported data is on.
+TEST(PoreSizeRun, HKInteractiveGraphOverlaysTheImportedDataOnlyWhenAsked)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+        CNumVector<double>{20.0, 15.0, 10.0, 5.0}, CNumVector<double>{0.02, 0.05, 0.03}, 0.0, 0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    sample.BuildDataSet(*set);
+    list.Add(std::move(set));
+    auto* hk = dynamic_cast<CHKReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kHorvathKawazoe));
+    ASSERT_NE(hk, nullptr);
+    ASSERT_TRUE(hk->Recalculate(list));
+
+    const struct {
+        const char* name;
+        bool interactive;
+        bool overlayImported;
+        std::size_t curves;
+    } cases[] = {
+        {"editor, overlay on", true, true, 4},
+        {"editor, overlay off", true, false, 2},
+        {"not in the editor", false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hk->SetInteractive(c.interactive);
+        hk->SetOverlayImportedData(c.overlayImported);
+        CReportModel model;
+        CReportGraphData graph;
+        hk->BuildInteractiveGraph(model, graph, list);
+        ASSERT_EQ(graph.GetCurveCount(), c.curves);
+        // The sample's own pair stays first, filled from its calculation.
+        EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
+        if (c.curves < 4)
+            continue;
+        const CRSGraphCurveData* volume = graph.GetCurveAt(2);
+        const CRSGraphCurveData* derivative = graph.GetCurveAt(3);
+        EXPECT_TRUE(volume->GetTitle().Equals(CStr(u"reference : ") + CStr(5797)));
+        EXPECT_EQ(volume->slots[1].axisId, 2u);
+        EXPECT_EQ(derivative->slots[1].axisId, 3u);
+        // Cumulative volume from the first (widest) width: 0.1 cm3/g at the end.
+        const CDataSetColumn& v = *volume->slots[1].bound;
+        ASSERT_GT(v.GetLength(), 0u);
+        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_GT(derivative->slots[1].bound->GetLength(), 0u);
+        // A refresh (after a recalculation) keeps the imported curves filled.
+        hk->RefreshInteractiveGraph(graph, list);
+        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
+    }
+    hk->SetInteractive(false);
+}
+
+// The micropore reports tell the summary report, through the program-wide
+// flags it reads for older records, whether their own options ask to take
+// part and whether they are selected.
+TEST(PoreSizeRun, MicroporeReportsNoteTheirSummarySwitchAndSelection)
+{
+    CHKReportType hkOn;
+    hkOn.reportSwitches[eHKInSummaryReport] = 1;
+    CDubininReportType dubOn;
+    dubOn.reportSwitches[eDubInSummary] = 1;
+    const CHKReportType hkOff;
+    const CDubininReportType dubOff;
+    const struct {
+        const char* name;
+        const CReportType* stored;
+        std::vector<int> entries;
+        std::int16_t expected;
+    } cases[] = {
+        {"Horvath-Kawazoe in the summary", &hkOn, {legacy_flags::kHK}, 1},
+        {"Horvath-Kawazoe not in the summary", &hkOff, {legacy_flags::kHK}, 0},
+        {"Dubinin in the summary", &dubOn, {legacy_flags::kDubinin, legacy_flags::kDubinin2}, 1},
+        {"Dubinin not in the summary", &dubOff, {legacy_flags::kDubinin, legacy_flags::kDubinin2}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream os;
+        ASSERT_TRUE(c.stored->Write(os));
+        std::unique_ptr<CReportTypeBase> back = c.stored->Clone(nullptr);
+        legacy_flags::Clear();
+        for (const int entry : c.entries)
+            legacy_flags::Set(legacy_flags::kOwnRecord, entry, static_cast<std::int16_t>(1 - c.expected));
+        std::istringstream is(os.str());
+        ASSERT_TRUE(back->Read(is));
+        auto& type = dynamic_cast<CReportType&>(*back);
+        for (const int entry : c.entries)
+            EXPECT_EQ(legacy_flags::Get(legacy_flags::kOwnRecord, entry), c.expected) << entry;
+        for (const bool selected : {true, false}) {
+            type.NotifySelected(selected);
+            for (const int entry : c.entries)
+                EXPECT_EQ(legacy_flags::Get(legacy_flags::kSelected, entry), selected ? 1 : 0) << entry;
+        }
+    }
+    legacy_flags::Clear();
+}
+
+// The overlay samples are read only for a plot that is produced and lays
+// them over its curve.
+TEST(PoreSizeRun, MicroporeReportsAskForOverlaySamplesOnlyForAShownPlotOfThem)
+{
+    const struct {
+        const char* name;
+        std::uint16_t firstShown, secondShown;
+        std::uint32_t firstOverlay, secondOverlay;
+        bool wanted;
+    } hkCases[] = {
+        {"first plot overlays samples", 1, 0, eHKOverlaySamples, eHKNone, true},
+        {"first plot overlays samples but is off", 0, 1, eHKOverlaySamples, eHKNone, false},
+        {"second plot overlays samples", 0, 1, eHKNone, eHKOverlaySamples, true},
+        {"plots overlay other curves", 1, 1, eHKCumulativeVolume, eHKSlitModel, false},
+    };
+    for (const auto& c : hkCases) {
+        SCOPED_TRACE(c.name);
+        CHKReportType hk;
+        hk.reportSwitches[eHKFirstPlot] = c.firstShown;
+        hk.reportSwitches[eHKSecondPlot] = c.secondShown;
+        hk.plots[0].overlay = c.firstOverlay;
+        hk.plots[1].overlay = c.secondOverlay;
+        EXPECT_EQ(hk.WantsOverlaySamples(), c.wanted);
+    }
+    const struct {
+        const char* name;
+        std::uint16_t astakhov, transformPlots, poreSizePlot, transformOverlays, poreSizeOverlays;
+        bool wanted;
+    } dubCases[] = {
+        {"transform plots with overlays", 0, 1, 0, 1, 0, true},
+        {"transform plots off", 1, 0, 0, 1, 0, false},
+        {"pore-size plot with overlays", 1, 0, 1, 0, 1, true},
+        {"pore-size plot without the Astakhov fit", 0, 0, 1, 0, 1, false},
+    };
+    for (const auto& c : dubCases) {
+        SCOPED_TRACE(c.name);
+        CDubininReportType dub;
+        dub.methodSwitches[eDubAstakhov] = c.astakhov;
+        dub.reportSwitches[eDubTransformPlots] = c.transformPlots;
+        dub.reportSwitches[eDubPoreSizePlot] = c.poreSizePlot;
+        dub.transformPlot.overlays = c.transformOverlays;
+        dub.poreSizePlot.overlays = c.poreSizeOverlays;
+        EXPECT_EQ(dub.WantsOverlaySamples(), c.wanted);
+    }
 }
 
 TEST(PoreSizeRun, OptionsListingsEndWithTheColumnTable)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/poresize/CDubininOptionRules.h"
@@ -353,6 +356,60 @@ TEST_F(DubininEditors, AstakhovBandFollowsAChangeOfTheIsothermRange)
     const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
     EXPECT_NEAR(band->GetLower(), lower, 1e-9);
     EXPECT_NEAR(band->GetUpper(), upper, 1e-9);
+}
+
+// A fit range dragged down to too few points leaves the fit without
+// results: the editor's table says so instead of listing zeros as the
+// micropore volume, energy and area; a range wide enough lists them again.
+TEST_F(DubininEditors, ResultsTableSaysWhenTheFitOfTheRangeFailed)
+{
+    const struct {
+        const char* name;
+        int editor;          // 0 Radushkevich, 1 Astakhov
+        double lower, upper; // the points lie a quarter decade apart
+        bool calculated;
+    } cases[] = {
+        {"Radushkevich, one point", 0, 1e-3, 1.5e-3, false},
+        {"Astakhov, two points", 1, 1e-3, 2e-3, false},
+        {"Radushkevich, the whole range", 0, 1e-5, 0.1, true},
+        {"Astakhov, the whole range", 1, 1e-5, 0.1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDubininReportType& type = Dubinin();
+        type.methodSwitches = {1, 1, 1};
+        type.SetFitRange(c.editor == 1, c.lower, c.upper);
+        CDubininInteractiveEditor editor(&type, &Isotherm(), sets, c.editor);
+        editor.resize(1300, 860);
+        editor.show();
+        QApplication::processEvents();
+        editor.Redraw();
+        QApplication::processEvents();
+        ASSERT_NE(editor.GetTable(), nullptr);
+        CReportTableData* table = editor.GetTable()->GetTable();
+        ASSERT_NE(table, nullptr);
+        STableColumnInfo* labels = table->GetColumn(0);
+        STableColumnInfo* values = table->GetColumn(1);
+        ASSERT_TRUE(labels && values);
+        std::set<int> rows;
+        bool notCalculated = false;
+        for (std::size_t r = 0; r < labels->GetRowCount(); ++r) {
+            for (const int label : {5713, 5707, 5712, 5725, 5708, 5710, 5711})
+                if (labels->GetCellText(r).Equals(CStr(label)))
+                    rows.insert(label);
+            notCalculated = notCalculated || values->GetCellText(r).Equals(CStr(52080));
+        }
+        // Each fit's capacity, volume, energy and area; the Astakhov one's
+        // distribution too: average and mode width and peak height.
+        std::set<int> expected;
+        if (c.calculated)
+            expected = c.editor == 0 ? std::set<int>{5713, 5707, 5712, 5725}
+                                     : std::set<int>{5713, 5707, 5712, 5725, 5708, 5710, 5711};
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(notCalculated, !c.calculated);
+        editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_results_" + std::to_string(c.editor) +
+                                                  (c.calculated ? "_fit" : "_none") + ".png"));
+    }
 }
 
 TEST_F(DubininEditors, InTheSamplesFramePlotEditorsAreChildWindowsWhoseDiscardPutsThePlotBack)

@@ -13,8 +13,11 @@
 #include <cmath>
 
 #include "platform/ui/IControl.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
 #include "reports/poresize/CHKReportType.h"
@@ -117,4 +120,58 @@ TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange
     editor->close();
     QApplication::processEvents();
     RemovePoreSizeReportEditors();
+}
+
+// With the editor's overlay of imported data on, the graph draws each
+// imported pore data set of the sample beside its own curves (cumulative
+// volume on the left axis, dV/dw on the right) and keeps them through a
+// recalculation.
+TEST(HKInteractiveEditor, DrawsTheImportedPoreDataWhileItsOverlayIsOn)
+{
+    test::EnsureQtApp();
+    InstallPoreSizeReportTypes();
+    surfacearea_test::DataSets data;
+    GAD& set = data.Add(MicroporousBranch());
+    set.SetAdsorptiveName(u"N2"_s);
+    set.SetDensityConversionFactor(0.0015468);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+        CNumVector<double>{20.0, 15.0, 10.0, 5.0}, CNumVector<double>{0.02, 0.05, 0.03}, 0.0, 0.0);
+    imported.description = u"reference";
+    data.sample->options.GetImportedPoreDataSets().Append(imported);
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& type = data.sample->Own<CHKReportType>(108);
+    type.SetOverlayImportedData(true);
+    InstallPoreSizeReportEditors();
+    CPoreSizeEditorHost host{u"Sample"_s};
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, &host, sets));
+    CHKInteractiveEditor* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CHKInteractiveEditor*>(w))
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->resize(1300, 900);
+    QApplication::processEvents();
+    CReportGraphData* graph = editor->GetPaneGraph(0);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 4u);
+    EXPECT_TRUE(graph->GetCurveAt(2)->GetTitle().Equals(u"reference : "_s + CStr(5797)));
+    EXPECT_EQ(graph->GetCurveAt(3)->slots[1].axisId, 3u);
+    const std::size_t points = graph->GetCurveAt(2)->slots[1].bound->GetLength();
+    EXPECT_GT(points, 0u);
+    // The results beside the graph are titled with the report's name.
+    ASSERT_NE(editor->GetTable(), nullptr);
+    EXPECT_TRUE(editor->GetTable()->GetTable()->GetTitle().Equals(type.GetName()));
+    // A recalculation (another geometry) refills the sample's curves and
+    // leaves the imported ones drawn.
+    editor->GetForm()->GetWnd()->FindControl(CHKEditor::kSlit + 1)->Click();
+    EXPECT_EQ(type.poreGeometry, 1);
+    EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveAt(2)->slots[1].bound->GetLength(), points);
+    EXPECT_GT(editor->GetPaneGraph(0)->GetCurveAt(3)->slots[1].bound->GetLength(), 0u);
+    const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
+    editor->grab().save(QString::fromStdString(folder + "/hk-interactive-imported.png"));
+    editor->close();
+    QApplication::processEvents();
+    RemovePoreSizeReportEditors();
+    type.SetOverlayImportedData(false);
 }

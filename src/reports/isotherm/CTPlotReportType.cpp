@@ -297,10 +297,11 @@ void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlSelectItem(list, "bet", CStr(u"BET"), areaSource == kAreaBET);
     WriteXmlSelectItem(list, "lang", CStr(u"Langmuir"), areaSource == kAreaLangmuir);
     WriteXmlSelectItem(list, "entered", CStr(u"Entered"), areaSource == kAreaEntered);
-    // Six significant digits, as every number of the export (a value typed
-    // as 123.4 would otherwise read 123.40000000000001).
-    WriteXmlDoubleValue(report, "enteredArea", enteredArea);
-    WriteXmlDoubleValue(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
+    // Typed float elements, as the other report types write their entered
+    // numbers, with six significant digits (a value typed as 123.4 would
+    // otherwise read 123.40000000000001).
+    WriteXmlDoubleElement(report, "enteredArea", enteredArea);
+    WriteXmlDoubleElement(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
 }
 
 // ---------------------------------------------------------------- calculation

@@ -435,9 +435,12 @@ TEST(TPlotReportType, OptionsXmlMarksTheAreaSourceAndWritesItsNumbersInSixDigits
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "bet").attribute("selected").value(), "false");
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "entered").attribute("selected").value(), "false");
     EXPECT_EQ(report.children("thicknessCurve").begin() != report.children("thicknessCurve").end(), true);
-    // Numbers as the rest of the export writes them: six significant digits.
-    EXPECT_STREQ(report.child_value("enteredArea"), "123.4");
-    EXPECT_STREQ(report.child_value("surfaceAreaCorrectionFactor"), "0.1");
+    // Numbers as the rest of the export writes them: typed float elements
+    // with six significant digits.
+    for (const char* name : {"enteredArea", "surfaceAreaCorrectionFactor"})
+        EXPECT_STREQ(report.child(name).child_value("type"), "float") << name;
+    EXPECT_STREQ(report.child("enteredArea").child_value("value"), "123.4");
+    EXPECT_STREQ(report.child("surfaceAreaCorrectionFactor").child_value("value"), "0.1");
 }
 
 namespace {

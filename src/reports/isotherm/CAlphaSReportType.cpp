@@ -232,8 +232,10 @@ bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
 
 bool CAlphaSReportType::GetAlphaSSurfaceArea(double& area) const
 {
-    double q = 0.0;
-    if (!m_fit.valid || !GetSampleQuantityAt04(q))
+    // The area scales the reference's by the slope over the reference's own
+    // quantity at 0.4: the sample need not reach 0.4 (a micropore analysis
+    // often ends below it).
+    if (!m_fit.valid)
         return false;
     if (!(referenceArea > 0.0) || !(referenceQuantityAt04 > 0.0))
         return false;

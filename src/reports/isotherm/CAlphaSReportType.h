@@ -80,8 +80,8 @@ public:
     // when the points do not reach 0.4 or start above it.
     bool GetSampleQuantityAt04(double& quantity) const;
     // The alpha-s surface area of the last calculation (m2/g); false when
-    // the fit is invalid, the sample's points do not span 0.4, or the
-    // reference's area or quantity at 0.4 is not known.
+    // the fit is invalid or the reference's area or quantity at 0.4 is not
+    // known.
     bool GetAlphaSSurfaceArea(double& area) const;
     const SLinearFit& GetFit() const { return m_fit; }
     double GetReferenceSurfaceArea() const { return referenceArea; }

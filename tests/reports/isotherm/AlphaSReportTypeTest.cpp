@@ -126,6 +126,27 @@ TEST(AlphaSReportType, AreaFollowsThePublishedMethod)
     EXPECT_EQ(values->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
 }
 
+// A sample measured only up to 0.3 has its area: the quantity at 0.4 that
+// scales the slope is the reference's, not the sample's.
+TEST(AlphaSReportType, AreaOfASampleThatEndsBelowPointFour)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    type.referenceArea = 50.0;
+    type.referenceQuantityAt04 = 12.0;
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        if (p <= 0.3)
+            points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    double area = 0.0;
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    EXPECT_NEAR(area, 50.0 * 30.0 / 12.0, 1e-8);
+}
+
 TEST(AlphaSReportType, PointsOutsideTheReferenceSpanAreNotCompared)
 {
     CAlphaSReportType type;

@@ -159,6 +159,9 @@ TEST(ProgramTPlotNumbers, TheSyntheticSamplesTabularReportPrintsTheLineComputedB
         } results[] = {
             {"Micropore Volume:", microporeVolume, "cm\xc2\xb3/g"},
             {"External Surface Area:", externalArea, "m\xc2\xb2/g"},
+            // Per nanometre, the program's default length unit: ten times
+            // the slope per angstrom.
+            {"Slope:", hand.slope * 10.0, "cm\xc2\xb3/g STP\xc2\xb7nm"},
             {"Y-Intercept:", hand.intercept, "cm\xc2\xb3/g STP"},
             {"Correlation Coefficient:", hand.correlation, ""},
             {"Density Conversion Factor:", kNitrogenDensityConversion, ""},

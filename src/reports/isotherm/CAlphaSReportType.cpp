@@ -376,9 +376,7 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     x->title = CStr(7291);
     y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
-    ApplyAlphaSAxisRange(*x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
-    ApplyAlphaSAxisRange(*y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y), AlphaSQuantityToDisplay(plot.maximum.y), false);
-    y->scaleOption = 0;
+    ApplyPlotRanges(*x, *y);
     graph->SetLegendStyle(2);
     const GAD* main = list.GetAt(0);
     AddDataSetCurves(model, *graph, 0, main ? main->FormatLabel() : CStr());
@@ -471,8 +469,7 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
     CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     x->title = CStr(7291);
     y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
-    ApplyAlphaSAxisRange(*x, true, 0.0, 0.0, true);
-    ApplyAlphaSAxisRange(*y, true, 0.0, 0.0, false);
+    ApplyPlotRanges(*x, *y);
     const unsigned used = GetUsedSampleCount(list);
     for (unsigned i = 0; i < used; ++i) {
         const GAD* set = list.GetAt(i);
@@ -499,8 +496,22 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
     return used;
 }
 
+void CAlphaSReportType::ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const
+{
+    ApplyAlphaSAxisRange(x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
+    ApplyAlphaSAxisRange(y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y),
+                         AlphaSQuantityToDisplay(plot.maximum.y), false);
+    y.scaleOption = 0;
+}
+
 unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list)
 {
+    // The axes follow the plot settings at every refill, as the printed
+    // graph's do.
+    CRSGraphAxisData* xAxis = graph.FindAxis(1);
+    CRSGraphAxisData* yAxis = graph.FindAxis(2);
+    if (xAxis && yAxis)
+        ApplyPlotRanges(*xAxis, *yAxis);
     const unsigned used = GetUsedSampleCount(list);
     const bool collect = IsErrorCollectionOn();
     auto fill = [this](CRSGraphCurveData& curve) {

@@ -561,7 +561,7 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
         // The curves' parameters are in angstroms whatever the thickness
         // unit of the columns, so the equation names its unit.
         CStr formula = GetSelectedEquation().GetFormulaText();
-        formula.Append(CStr(u"   (t in \u00c5)"));
+        formula.Append(CStr(u"   ") + CStr(52040));
         curve.AddRow(CStr(), formula);
     }
     {

@@ -119,6 +119,50 @@ TEST(Equation, OptionsRows)
     EXPECT_EQ(rows[2].label.Left(3), u"2: "_s);
 }
 
+// Each formula class lists its heading and its three parameters under the
+// labels and with the digits of that equation (the Halsey and
+// Broekhoff-de Boer middle parameter is a multiplier, the Harkins-Jura one
+// an offset; the carbon-black rows run from the constant term up).
+TEST(Equation, OptionsRowsOfEveryFormula)
+{
+    struct SRow {
+        int label;
+        double value;
+        int digits;
+    };
+    const struct {
+        const Equation* eq;
+        int heading;
+        SRow rows[3];
+    } cases[] = {
+        {new HalseyEquation, 6391, {{6400, -5.0, 3}, {6403, 3.54, 3}, {6402, 0.333, 3}}},
+        {new HarkinsEquation, 6390, {{6400, 13.99, 4}, {6401, 0.034, 4}, {6402, 0.5, 3}}},
+        {new KrukJaroniecSayariEquation, 6395, {{6400, 60.65, 4}, {6401, 0.03071, 3}, {6402, 0.3968, 3}}},
+        {new CCarbonEquation, 6392, {{6406, 2.98, 3}, {6405, 6.45, 4}, {6404, 0.88, 4}}},
+        {new BroekhoffDeBoerEquation, 6393, {{6400, -16.11, 3}, {6403, 0.1682, 3}, {6402, -0.1137, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        std::vector<SEquationOptionsRow> rows;
+        c.eq->AddOptionsRows(rows);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_TRUE(rows[0].heading);
+        EXPECT_EQ(rows[0].label, CStr(c.heading));
+        EXPECT_EQ(rows[0].valueText, u" "_s);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(rows[i + 1].heading);
+            EXPECT_EQ(rows[i + 1].label, CStr(c.rows[i].label)) << i;
+            EXPECT_EQ(rows[i + 1].value, c.rows[i].value) << i;
+            EXPECT_EQ(rows[i + 1].digits, c.rows[i].digits) << i;
+        }
+        delete c.eq;
+    }
+    // Three digits of the Kruk-Jaroniec-Sayari offset.
+    std::vector<SEquationOptionsRow> kjs;
+    KrukJaroniecSayariEquation().AddOptionsRows(kjs);
+    EXPECT_EQ(kjs[2].valueText, u"0.0307"_s);
+}
+
 TEST(UserDefinedEquation, TableEditsAndDefaults)
 {
     UserDefinedEquation ref;

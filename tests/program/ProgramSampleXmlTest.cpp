@@ -93,6 +93,9 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
         auto report = [&](const char* id) { return section.find_child_by_attribute("report", "id", id); };
         EXPECT_TRUE(report("bet").find_child_by_attribute("range", "scope", "lineFit"));
         EXPECT_TRUE(report("tplot").find_child_by_attribute("range", "id", "thickness"));
+        // The t-plot's entered numbers as typed float elements, like the other reports' numbers.
+        EXPECT_STREQ(report("tplot").child("enteredArea").child_value("type"), "float");
+        EXPECT_DOUBLE_EQ(report("tplot").child("surfaceAreaCorrectionFactor").child("value").text().as_double(), 1.0);
         // BJH: the factor of the sample's own adsorptive (nitrogen, 9.53 Å).
         for (const char* bjh : {"bjhads", "bjhdes"}) {
             pugi::xml_node factor = report(bjh).child("adsorbatePropertyFactor");

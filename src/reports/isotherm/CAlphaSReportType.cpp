@@ -232,8 +232,10 @@ bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
 
 bool CAlphaSReportType::GetAlphaSSurfaceArea(double& area) const
 {
-    double q = 0.0;
-    if (!m_fit.valid || !GetSampleQuantityAt04(q))
+    // The area scales the reference's by the slope over the reference's own
+    // quantity at 0.4: the sample need not reach 0.4 (a micropore analysis
+    // often ends below it).
+    if (!m_fit.valid)
         return false;
     if (!(referenceArea > 0.0) || !(referenceQuantityAt04 > 0.0))
         return false;
@@ -374,9 +376,7 @@ CReportDataItemBase* CAlphaSReportType::AddGraph(CReportModel& model, CReportTyp
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     x->title = CStr(7291);
     y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
-    ApplyAlphaSAxisRange(*x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
-    ApplyAlphaSAxisRange(*y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y), AlphaSQuantityToDisplay(plot.maximum.y), false);
-    y->scaleOption = 0;
+    ApplyPlotRanges(*x, *y);
     graph->SetLegendStyle(2);
     const GAD* main = list.GetAt(0);
     AddDataSetCurves(model, *graph, 0, main ? main->FormatLabel() : CStr());
@@ -469,8 +469,7 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
     CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     x->title = CStr(7291);
     y->title = (FormatFromResource(7292) % DVolumeAds().GetUnitsText()).Str();
-    ApplyAlphaSAxisRange(*x, true, 0.0, 0.0, true);
-    ApplyAlphaSAxisRange(*y, true, 0.0, 0.0, false);
+    ApplyPlotRanges(*x, *y);
     const unsigned used = GetUsedSampleCount(list);
     for (unsigned i = 0; i < used; ++i) {
         const GAD* set = list.GetAt(i);
@@ -497,8 +496,22 @@ unsigned CAlphaSReportType::SetupEditorGraph(CReportModel& model, CReportGraphDa
     return used;
 }
 
+void CAlphaSReportType::ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const
+{
+    ApplyAlphaSAxisRange(x, plot.xAuto != 0, plot.minimum.x, plot.maximum.x, true);
+    ApplyAlphaSAxisRange(y, plot.yAuto != 0, AlphaSQuantityToDisplay(plot.minimum.y),
+                         AlphaSQuantityToDisplay(plot.maximum.y), false);
+    y.scaleOption = 0;
+}
+
 unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list)
 {
+    // The axes follow the plot settings at every refill, as the printed
+    // graph's do.
+    CRSGraphAxisData* xAxis = graph.FindAxis(1);
+    CRSGraphAxisData* yAxis = graph.FindAxis(2);
+    if (xAxis && yAxis)
+        ApplyPlotRanges(*xAxis, *yAxis);
     const unsigned used = GetUsedSampleCount(list);
     const bool collect = IsErrorCollectionOn();
     auto fill = [this](CRSGraphCurveData& curve) {

@@ -30,6 +30,7 @@
 #include "reports/framework/CShownReportItems.h"
 
 class CReportOptionsTable;
+class CRSGraphAxisData;
 
 class CAlphaSReportType : public CReportType {
 public:
@@ -80,8 +81,8 @@ public:
     // when the points do not reach 0.4 or start above it.
     bool GetSampleQuantityAt04(double& quantity) const;
     // The alpha-s surface area of the last calculation (m2/g); false when
-    // the fit is invalid, the sample's points do not span 0.4, or the
-    // reference's area or quantity at 0.4 is not known.
+    // the fit is invalid or the reference's area or quantity at 0.4 is not
+    // known.
     bool GetAlphaSSurfaceArea(double& area) const;
     const SLinearFit& GetFit() const { return m_fit; }
     double GetReferenceSurfaceArea() const { return referenceArea; }
@@ -97,7 +98,8 @@ public:
     // The interactive editor's alpha-s plot: set up once with one curve pair
     // per data set used (the points in the fit window with the fit line, the
     // other compared points chained to it), refilled after every
-    // calculation. Refilling calculates the overlays again and the main data
+    // calculation, its axis ranges from the plot settings each time (as the
+    // printed graph's). Refilling calculates the overlays again and the main data
     // set last, so the kept state is the main sample's. Both give the number
     // of data sets used.
     unsigned SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
@@ -130,6 +132,9 @@ private:
     CReportDataItemBase* AddTabular(CReportModel& model, CReportTypeData& report, GADList& list,
                                     CReportDataItemBase* previous);
     void AddDataSetCurves(CReportModel& model, CReportGraphData& graph, unsigned i, const CStr& label) const;
+    // The axis ranges of the plot settings: automatic, or fixed (x swapped
+    // and flagged unless stored low to high).
+    void ApplyPlotRanges(CRSGraphAxisData& x, CRSGraphAxisData& y) const;
 
     std::vector<CKVPoint> m_samplePoints;
     std::vector<CKVPoint> m_alphaPoints;

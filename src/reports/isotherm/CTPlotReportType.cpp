@@ -297,10 +297,11 @@ void CTPlotReportType::WriteOptionsXml(pugi::xml_node root) const
     WriteXmlSelectItem(list, "bet", CStr(u"BET"), areaSource == kAreaBET);
     WriteXmlSelectItem(list, "lang", CStr(u"Langmuir"), areaSource == kAreaLangmuir);
     WriteXmlSelectItem(list, "entered", CStr(u"Entered"), areaSource == kAreaEntered);
-    // Six significant digits, as every number of the export (a value typed
-    // as 123.4 would otherwise read 123.40000000000001).
-    WriteXmlDoubleValue(report, "enteredArea", enteredArea);
-    WriteXmlDoubleValue(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
+    // Typed float elements, as the other report types write their entered
+    // numbers, with six significant digits (a value typed as 123.4 would
+    // otherwise read 123.40000000000001).
+    WriteXmlDoubleElement(report, "enteredArea", enteredArea);
+    WriteXmlDoubleElement(report, "surfaceAreaCorrectionFactor", params[kCorrectionFactor]);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -560,7 +561,7 @@ CReportDataItemBase* CTPlotReportType::AddTabularReport(CReportModel& model, CRe
         // The curves' parameters are in angstroms whatever the thickness
         // unit of the columns, so the equation names its unit.
         CStr formula = GetSelectedEquation().GetFormulaText();
-        formula.Append(CStr(u"   (t in \u00c5)"));
+        formula.Append(CStr(u"   ") + CStr(52040));
         curve.AddRow(CStr(), formula);
     }
     {
@@ -622,9 +623,7 @@ CReportDataItemBase* CTPlotReportType::AddGraph(CReportModel& model, CReportType
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
     CRSGraphAxisData* y = graph->AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     SetAxisTitles(x, y);
-    ApplyAxisRange(*x, plot.xAuto != 0, ThicknessToDisplay(plot.minimum.x), ThicknessToDisplay(plot.maximum.x), true);
-    ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y), false);
-    y->scaleOption = 0;
+    ApplyPlotRanges(x, y);
     graph->SetLegendStyle(2);
     const std::size_t sets = plot.overlays ? list.GetCount() : std::min<std::size_t>(list.GetCount(), 1);
     for (std::size_t i = 0; i < sets; ++i) {
@@ -711,8 +710,7 @@ unsigned CTPlotReportType::SetupEditorGraph(CReportModel& model, CReportGraphDat
     CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
     CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     SetAxisTitles(x, y);
-    ApplyAxisRange(*x, true, 0.0, 0.0, true);
-    ApplyAxisRange(*y, true, 0.0, 0.0, false);
+    ApplyPlotRanges(x, y);
     const unsigned used = GetUsedSampleCount(list);
     for (unsigned i = 0; i < used; ++i) {
         const GAD* set = list.GetAt(i);
@@ -721,10 +719,25 @@ unsigned CTPlotReportType::SetupEditorGraph(CReportModel& model, CReportGraphDat
     return used;
 }
 
+void CTPlotReportType::ApplyPlotRanges(CRSGraphAxisData* x, CRSGraphAxisData* y) const
+{
+    if (x)
+        ApplyAxisRange(*x, plot.xAuto != 0, ThicknessToDisplay(plot.minimum.x), ThicknessToDisplay(plot.maximum.x),
+                       true);
+    if (y) {
+        ApplyAxisRange(*y, plot.yAuto != 0, QuantityToDisplay(plot.minimum.y), QuantityToDisplay(plot.maximum.y),
+                       false);
+        y->scaleOption = 0;
+    }
+}
+
 unsigned CTPlotReportType::RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const
 {
     graph.SetSubtitle(GetThicknessCurveName());
     SetAxisTitles(graph.FindAxis(1), graph.FindAxis(2));
+    // The axes follow the plot settings at every refill, as the printed
+    // graph's do.
+    ApplyPlotRanges(graph.FindAxis(1), graph.FindAxis(2));
     const unsigned used = GetUsedSampleCount(list);
     for (unsigned i = 0; i < used; ++i)
         if (CRSGraphCurveData* curve = graph.GetCurveAt(i))

@@ -125,8 +125,9 @@ public:
     // Fills a curve pair from calculation i.
     void FillPlotData(CRSGraphCurveData& curve, std::size_t i) const;
     // The interactive editor's t-plot: set up once with one curve pair per
-    // data set used (x from 0, both axes automatic), refilled after every
-    // calculation. Both give the number of data sets used.
+    // data set used, refilled after every calculation, its axis ranges from
+    // the plot settings each time (as the printed graph's). Both give the
+    // number of data sets used.
     unsigned SetupEditorGraph(CReportModel& model, CReportGraphData& graph, const GADList& list);
     unsigned RefreshEditorGraph(CReportGraphData& graph, const GADList& list) const;
 
@@ -154,6 +155,9 @@ private:
     CReportDataItemBase* AddGraph(CReportModel& model, CReportTypeData& report, const GADList& list,
                                   CReportDataItemBase* last, bool hadPrevious) const;
     void SetAxisTitles(CRSGraphAxisData* x, CRSGraphAxisData* y) const;
+    // The axis ranges of the plot settings: automatic, or fixed (x swapped
+    // and flagged when stored high to low).
+    void ApplyPlotRanges(CRSGraphAxisData* x, CRSGraphAxisData* y) const;
     bool RunCheck(CReportOptionsTable* table, int label, bool warns) const;
 
     std::array<std::unique_ptr<Equation>, 6> m_curves;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -124,6 +125,27 @@ TEST(AlphaSReportType, AreaFollowsThePublishedMethod)
     const auto row = std::find(labels.begin(), labels.end(), CStr(8153)) - labels.begin();
     ASSERT_LT(static_cast<std::size_t>(row), labels.size());
     EXPECT_EQ(values->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
+}
+
+// A sample measured only up to 0.3 has its area: the quantity at 0.4 that
+// scales the slope is the reference's, not the sample's.
+TEST(AlphaSReportType, AreaOfASampleThatEndsBelowPointFour)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    type.referenceArea = 50.0;
+    type.referenceQuantityAt04 = 12.0;
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        if (p <= 0.3)
+            points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    double area = 0.0;
+    ASSERT_TRUE(type.GetAlphaSSurfaceArea(area));
+    EXPECT_NEAR(area, 50.0 * 30.0 / 12.0, 1e-8);
 }
 
 TEST(AlphaSReportType, PointsOutsideTheReferenceSpanAreNotCompared)
@@ -306,6 +328,41 @@ TEST(AlphaSReportType, AFixedXRangeStoredHighToLowOrEmptyIsDrawnReversed)
         EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low << " " << c.high;
         EXPECT_EQ(graph->FindAxis(2)->scaleOption & 1, 0) << "a y axis is never reversed";
     }
+}
+
+// The interactive editor's plot takes the axis ranges of the plot settings
+// when it is set up, and again at every refill after the form changed them.
+TEST(AlphaSReportType, TheEditorsPlotFollowsThePlotSettingsRanges)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    std::vector<std::pair<double, double>> points;
+    for (double p : ReferencePressures())
+        points.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(points));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    type.plot.xAuto = 0;
+    type.plot.minimum.x = 2.0;
+    type.plot.maximum.x = 0.5;
+    CReportModel model;
+    CReportGraphData graph;
+    type.SetupEditorGraph(model, graph, list);
+    ASSERT_NE(graph.FindAxis(1), nullptr);
+    EXPECT_EQ(graph.FindAxis(1)->autoMax, 0);
+    EXPECT_DOUBLE_EQ(graph.FindAxis(1)->minimum, 0.5);
+    EXPECT_DOUBLE_EQ(graph.FindAxis(1)->maximum, 2.0);
+    EXPECT_EQ(graph.FindAxis(1)->scaleOption & 1, 1);
+
+    type.plot.xAuto = 1;
+    type.plot.yAuto = 0;
+    type.plot.minimum.y = 0.0;
+    type.plot.maximum.y = 80.0;
+    type.RefreshEditorGraph(graph, list);
+    EXPECT_EQ(graph.FindAxis(1)->autoMax, 1);
+    EXPECT_EQ(graph.FindAxis(2)->autoMax, 0);
+    EXPECT_DOUBLE_EQ(graph.FindAxis(2)->maximum, DVolumeAds(80.0).GetDisplayValue());
 }
 
 TEST(AlphaSReportType, OptionsListingOfAFreshType)

@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "calc/CThicknessFunction.h"
+#include "foundation/CKVPoint.h"
+#include "foundation/CStr.h"
 #include "foundation/NMeta.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CManuIsothermReport.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/CValidationReportType.h"
 
 namespace {
@@ -50,6 +58,60 @@ TEST(MemberTables, IsothermReferenceIsothermAndSampleLog)
     const NMeta::STypeValue logTree = NMeta::DescribeObject(log);
     ASSERT_EQ(Children(logTree), 1u);
     EXPECT_EQ(logTree.values[0].values.size(), 1u);
+}
+
+// The t-plot's options as the reflection layer lists them: the plain
+// members (curve type, window parameters, switches, area source and entered
+// area) and the records (the six curves, the plot settings and the
+// pressure range), each under its label and in the order of the options.
+TEST(MemberTables, TPlotListsItsFourteenMembersInOrder)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaLangmuir;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(type);
+    auto text = [](int n) { return CStr(n).ToUtf8(); };
+    auto paren = [&](int a, int b) { return text(a) + " (" + text(b) + ")"; };
+    auto comma = [&](int a, int b) { return text(a) + ", " + text(b); };
+    std::vector<std::string> values, groups;
+    for (const NMeta::STypeValue& v : tree.values)
+        values.push_back(v.label.ToUtf8());
+    for (const NMeta::STypeValue& g : tree.groups)
+        groups.push_back(g.label.ToUtf8());
+    EXPECT_EQ(values, (std::vector<std::string>{text(8776), text(3475), text(3567), text(3568), paren(3627, 3465),
+                                                paren(3627, 3460)}));
+    EXPECT_EQ(groups, (std::vector<std::string>{text(8770), text(8771), paren(3569, 3568), text(8772),
+                                                paren(3566, 3514), text(8773), text(3615), text(8774)}));
+    ASSERT_EQ(tree.values.size(), 6u);
+    // The curve type's text, the window parameters' labels, the area source's text.
+    EXPECT_EQ(tree.values[0].text.ToUtf8(), GetThicknessTypeText(CThicknessFunction::kHarkinsJura).ToUtf8());
+    ASSERT_EQ(tree.values[1].values.size(), 3u);
+    EXPECT_EQ(tree.values[1].values[0].label.ToUtf8(), comma(8782, 3549));
+    EXPECT_EQ(tree.values[1].values[1].label.ToUtf8(), comma(8782, 3550));
+    EXPECT_EQ(tree.values[1].values[2].label.ToUtf8(), comma(3592, 3627));
+    EXPECT_EQ(tree.values[4].text.ToUtf8(), comma(3627, 8787));
+}
+
+// The alpha-s options as the reflection layer lists them: the reference
+// table point by point, the window, the switches, the reference's name,
+// area and quantity at 0.4, and the records (pressure range, plot
+// settings), in the order of the options.
+TEST(MemberTables, AlphaSListsItsMembersInOrder)
+{
+    CAlphaSReportType type;
+    type.referenceTable = {CKVPoint(0.1, 0.5), CKVPoint(0.4, 1.0)};
+    const NMeta::STypeValue tree = NMeta::DescribeObject(type);
+    auto text = [](int n) { return CStr(n).ToUtf8(); };
+    auto paren = [&](int a, int b) { return text(a) + " (" + text(b) + ")"; };
+    std::vector<std::string> values, groups;
+    for (const NMeta::STypeValue& v : tree.values)
+        values.push_back(v.label.ToUtf8());
+    for (const NMeta::STypeValue& g : tree.groups)
+        groups.push_back(g.label.ToUtf8());
+    EXPECT_EQ(values, (std::vector<std::string>{text(8768), paren(3566, 3549), paren(3566, 3550), text(3567),
+                                                text(3568), text(3563), paren(3627, 3570), text(7319)}));
+    EXPECT_EQ(groups, (std::vector<std::string>{paren(3566, 3514), text(3569)}));
+    ASSERT_FALSE(tree.values.empty());
+    EXPECT_EQ(tree.values[0].values.size(), 2u) << "one child per reference point";
 }
 
 } // namespace

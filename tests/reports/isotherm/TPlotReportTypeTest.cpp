@@ -348,6 +348,38 @@ TEST(TPlotReportType, OverlaysDrawOneCurvePairPerDataSet)
     EXPECT_EQ(x->scaleOption, 1);
 }
 
+// The interactive editor's t-plot takes the axis ranges of the plot
+// settings when it is set up, and again at every refill after the form
+// changed them.
+TEST(TPlotReportType, TheEditorsPlotFollowsThePlotSettingsRanges)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    type.plot.xAuto = 0;
+    type.plot.minimum.x = 5.0;
+    type.plot.maximum.x = 3.5;
+    CReportModel model;
+    CReportGraphData graph;
+    type.SetupEditorGraph(model, graph, list);
+    ASSERT_NE(graph.FindAxis(1), nullptr);
+    EXPECT_EQ(graph.FindAxis(1)->autoMax, 0);
+    EXPECT_NEAR(graph.FindAxis(1)->minimum, DThickness(3.5).GetDisplayValue(), 1e-12);
+    EXPECT_NEAR(graph.FindAxis(1)->maximum, DThickness(5.0).GetDisplayValue(), 1e-12);
+    EXPECT_EQ(graph.FindAxis(1)->scaleOption, 1);
+
+    type.plot.xAuto = 1;
+    type.plot.yAuto = 0;
+    type.plot.minimum.y = 0.0;
+    type.plot.maximum.y = 80.0;
+    type.RefreshEditorGraph(graph, list);
+    EXPECT_EQ(graph.FindAxis(1)->autoMax, 1);
+    EXPECT_EQ(graph.FindAxis(2)->autoMax, 0);
+    EXPECT_NEAR(graph.FindAxis(2)->maximum, DVolumeAds(80.0).GetDisplayValue(), 1e-9);
+}
+
 TEST(TPlotReportType, WarningsFollowTheSignsOfTheResults)
 {
     CTPlotReportType type;
@@ -435,9 +467,12 @@ TEST(TPlotReportType, OptionsXmlMarksTheAreaSourceAndWritesItsNumbersInSixDigits
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "bet").attribute("selected").value(), "false");
     EXPECT_STREQ(list.find_child_by_attribute("item", "id", "entered").attribute("selected").value(), "false");
     EXPECT_EQ(report.children("thicknessCurve").begin() != report.children("thicknessCurve").end(), true);
-    // Numbers as the rest of the export writes them: six significant digits.
-    EXPECT_STREQ(report.child_value("enteredArea"), "123.4");
-    EXPECT_STREQ(report.child_value("surfaceAreaCorrectionFactor"), "0.1");
+    // Numbers as the rest of the export writes them: typed float elements
+    // with six significant digits.
+    for (const char* name : {"enteredArea", "surfaceAreaCorrectionFactor"})
+        EXPECT_STREQ(report.child(name).child_value("type"), "float") << name;
+    EXPECT_STREQ(report.child("enteredArea").child_value("value"), "123.4");
+    EXPECT_STREQ(report.child("surfaceAreaCorrectionFactor").child_value("value"), "0.1");
 }
 
 namespace {

@@ -72,7 +72,7 @@ const std::vector<std::string>* ColumnStarting(const SPageRead& page, const std:
     return nullptr;
 }
 
-double Number(const std::string& text)
+double PrintedNumber(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);
 }
@@ -153,8 +153,8 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
         // Weight percent: q / 22414 cm3 STP per mole x M x 100, printed to
         // three decimals from the quantity printed to four.
         for (std::size_t i = 0; i < quantity->size(); ++i) {
-            const double q = Number((*quantity)[i]);
-            EXPECT_NEAR(Number((*weight)[i]), q / 22414.0 * molWeight * 100.0, 0.0005 + 1e-5) << i << ": " << q;
+            const double q = PrintedNumber((*quantity)[i]);
+            EXPECT_NEAR(PrintedNumber((*weight)[i]), q / 22414.0 * molWeight * 100.0, 0.0005 + 1e-5) << i << ": " << q;
         }
         // Each interval is the minutes since the row before (the first
         // since the start of the analysis), four digits.
@@ -174,8 +174,8 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
         // its quantities.
         ASSERT_EQ(pages.count("Validation Report"), 1u) << "no validation report";
         const SPageRead& checks = pages["Validation Report"];
-        const double cold = Number(checks.header.at("Cold free space:"));
-        const double warm = Number(checks.header.at("Warm free space:"));
+        const double cold = PrintedNumber(checks.header.at("Cold free space:"));
+        const double warm = PrintedNumber(checks.header.at("Warm free space:"));
         ASSERT_GT(warm, 0.0);
         const bool low = cold<3.0 * warm, high = cold> 3.4 * warm;
         std::string results;

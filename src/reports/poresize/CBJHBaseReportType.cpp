@@ -11,6 +11,7 @@
 
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/LegacyReportFlags.h"
@@ -40,6 +41,24 @@ CStr PoreSizeAxisTitle()
 }
 
 using namespace poresym;
+
+// Options > Units may show pore sizes as radii: the report then gives half
+// the calculated diameters and says "radius" where it would say "diameter".
+bool RadiusShown()
+{
+    return units::BJHPoreDim.GetActiveUnit() == 30;
+}
+CStr PoreSizeText(int diameterText, int radiusText, const CStr& unit)
+{
+    return (FormatFromResource(RadiusShown() ? radiusText : diameterText) % unit).Str();
+}
+// A pore size in the shown unit with the decimals given for Å (more for a
+// larger length unit); no unit text.
+CStr PoreSizeValueText(double angstrom, int digits)
+{
+    const std::string format = "%." + std::to_string(std::clamp(digits + LengthExtraDigits(), 0, 12)) + "f";
+    return (CFormat(format) % CBJHBaseReportType::PoreSizeToDisplay(angstrom)).Str();
+}
 
 int AvailabilitySwitchOf(std::uint16_t reportId)
 {
@@ -84,7 +103,7 @@ CStr ColumnTitle(unsigned choice, bool smooth)
 {
     const CStr length = LengthUnit();
     switch (choice) {
-    case 1: return Fmt(5452, {length});
+    case 1: return PoreSizeText(5452, 52060, length);
     case 2: return Fmt(5453, {CStr(1860)});
     case 3: return Fmt(5454, {CStr(1860)});
     case 4: return Fmt(smooth ? 5456 : 5455, {length, VolumePerWidthUnit()});
@@ -94,7 +113,7 @@ CStr ColumnTitle(unsigned choice, bool smooth)
     case 8: return Fmt(smooth ? 5464 : 5463, {length, AreaPerWidthUnit()});
     case 9: return Fmt(smooth ? 5466 : 5465, {length, CStr(1861)});
     case 10: return Fmt(5467, {DPressureRel().GetUnitsText()});
-    case 11: return Fmt(5470, {length});
+    case 11: return PoreSizeText(5470, 52061, length);
     default: return CStr();
     }
 }
@@ -105,7 +124,7 @@ double ColumnToDisplay(unsigned choice, double value)
 {
     switch (choice) {
     case kBJHColAverageDiameter:
-    case kBJHColDiameterRange: return LengthToDisplay(value);
+    case kBJHColDiameterRange: return CBJHBaseReportType::PoreSizeToDisplay(value);
     case 4: return VolumePerWidthToDisplay(value);
     case 8: return AreaPerWidthToDisplay(value);
     default: return value;
@@ -387,8 +406,10 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
         AddEquationRows(table, *e);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
-    table.AddNumberRow(Fmt(5360, {length}), 1 + extra, LengthToDisplay(poreSizeLower), length.GetWide());
-    table.AddNumberRow(Fmt(5361, {length}), 1 + extra, LengthToDisplay(poreSizeUpper), length.GetWide());
+    table.AddNumberRow(PoreSizeText(5360, 52063, length), 1 + extra, PoreSizeToDisplay(poreSizeLower),
+                       length.GetWide());
+    table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper),
+                       length.GetWide());
     if (IsBJHMethod())
         table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
     table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
@@ -659,6 +680,16 @@ const CBJHCalc& CBJHBaseReportType::GetCalculation(unsigned n) const
     return empty;
 }
 
+double CBJHBaseReportType::PoreSizeToDisplay(double angstrom)
+{
+    return CCompositeUnit({&units::Length, &units::BJHPoreDim}).ToDisplay(angstrom);
+}
+
+double CBJHBaseReportType::PoreSizeFromDisplay(double shown)
+{
+    return CCompositeUnit({&units::Length, &units::BJHPoreDim}).FromDisplay(shown);
+}
+
 double CBJHBaseReportType::AveragePoreDiameter(double volume, double area)
 {
     if (!(area != 0.0))
@@ -896,8 +927,9 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     values.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
-    values.AddRow(Fmt(5444, {length}),
-                  CStr(CFormat(u"%s to %s %s") % WidthText(poreSizeLower, 1) % WidthText(poreSizeUpper, 1) % length));
+    values.AddRow(PoreSizeText(5444, 52062, length),
+                  CStr(CFormat(u"%s to %s %s") % PoreSizeValueText(poreSizeLower, 1) %
+                       PoreSizeValueText(poreSizeUpper, 1) % length));
     values.AddNumberRow(5447u, 5 + extra, LengthToDisplay(m_mainAdsorbateFactor), length.GetWide());
     values.AddNumberRow(5450u, 7, m_mainDensityFactor, nullptr);
     if (IsBJHMethod())
@@ -945,7 +977,7 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
         const CNumVector<double>& v = columns.Values(chosen[j]);
         for (std::size_t r = 0; r < rows; ++r) {
             if (c == kBJHColDiameterRange)
-                table.AddCell(col, CStr(CFormat(rangeFormat) % LengthToDisplay(v[r]) % LengthToDisplay(v[r + 1])));
+                table.AddCell(col, CStr(CFormat(rangeFormat) % PoreSizeToDisplay(v[r]) % PoreSizeToDisplay(v[r + 1])));
             else
                 table.AddNumber(col, ColumnToDisplay(c, v[r]));
         }
@@ -1004,7 +1036,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         xAxis->linear = plot.logX ? 0 : 1;
         // The stored corners are in the calculation's units, as the curves
         // before they are shown.
-        double lo = LengthToDisplay(plot.minimum.x), hi = LengthToDisplay(plot.maximum.x);
+        double lo = PoreSizeToDisplay(plot.minimum.x), hi = PoreSizeToDisplay(plot.maximum.x);
         if (!(lo < hi))
             std::swap(lo, hi), xAxis->scaleOption = 1; // reversed
         xAxis->minimum = lo;
@@ -1020,7 +1052,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     }
     // The pore-size range as two vertical markers.
     for (double d : {poreSizeLower, poreSizeUpper})
-        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(LengthToDisplay(d), 1, 2))
+        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(PoreSizeToDisplay(d), 1, 2))
             o->color = ScaleColorSaturation(GetDefaultCurveColor(0), 0.5);
 
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(m_calculations.size(), kBJHMaxDataSets));
@@ -1054,7 +1086,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
                                   SPoreDataKind(q == 0   ? 0
                                                 : q == 1 ? 2
                                                          : 3),
-                                  cumulativeOrder == 0, smoothDerivative != 0, true);
+                                  cumulativeOrder == 0, smoothDerivative != 0, true, true);
         break;
     default:
         if (secondQuantity) {
@@ -1123,7 +1155,8 @@ bool CBJHBaseReportType::CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* ro
 {
     const bool problem = poreSizeLower < 17.0;
     if (rows)
-        rows->push_back({Fmt(5360, {LengthUnit()}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
+        rows->push_back(
+            {PoreSizeText(5360, 52063, LengthUnit()), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
     return problem;
 }
 

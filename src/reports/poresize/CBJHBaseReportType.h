@@ -154,6 +154,10 @@ public:
     double GetTotalPoreArea() const { return GetCalculation(0).totalPoreArea; }
     // 4 V / A in angstroms (V cm3/g, A m2/g): 4 V / A * 1e-6 * 1e10.
     double GetAveragePoreDiameter() const { return AveragePoreDiameter(GetTotalPoreVolume(), GetTotalPoreArea()); }
+    // A calculated pore diameter (Å) as the report shows it: in the length
+    // unit of Options > Units, halved when pore sizes are shown as radii.
+    static double PoreSizeToDisplay(double angstrom);
+    static double PoreSizeFromDisplay(double shown);
     // 4 V / A in angstroms from V in cm3/g and A in m2/g; 0 without an area.
     static double AveragePoreDiameter(double volume, double area);
     // The summary's view of the results.

@@ -109,6 +109,18 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     EXPECT_NEAR(type.GetLowerPoreSize(), 30.0, 1e-9);
     EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
     EXPECT_NEAR(pane0->GetLower(), 3.0, 1e-9);
+
+    // Pore sizes shown as radii: the curves, the band and a drag are radii,
+    // and the stored range stays in diameters.
+    const std::int16_t dimensionBefore = units::BJHPoreDim.GetActiveUnit();
+    units::BJHPoreDim.SetActiveUnit(30);
+    NotifyUnitsReset();
+    EXPECT_NEAR(widest(), widestInAngstrom / 20.0, 1e-6) << "the curve is drawn as radii in nm";
+    EXPECT_NEAR(pane0->GetLower(), 1.5, 1e-9);
+    editor->OnRangeChanged(0, true, 2.0, 25.0);
+    EXPECT_NEAR(type.GetLowerPoreSize(), 40.0, 1e-9);
+    EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
+    units::BJHPoreDim.SetActiveUnit(dimensionBefore);
     units::Length.SetActiveUnit(unitBefore);
     NotifyUnitsReset();
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CCompositeUnit.h"
@@ -18,6 +19,7 @@
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CurveStyles.h"
@@ -1230,9 +1232,26 @@ bool PaneQuantities(unsigned pane, unsigned& first, unsigned& second)
     return false;
 }
 
+// The imported pore distributions of the main sample's report options; null
+// when there are none to draw.
+const CImportedPoreDataSetList* ImportedSetsOf(const GADList* list)
+{
+    const GAD* main = list ? list->GetAt(0) : nullptr;
+    IReportSample* sample = main ? main->GetSample() : nullptr;
+    const auto* options = sample ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions()) : nullptr;
+    return options ? &options->GetImportedPoreDataSets() : nullptr;
+}
+
 } // namespace
 
-void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph)
+unsigned CBJHBaseReportType::InteractiveSampleCurves() const
+{
+    return 2 * static_cast<unsigned>(
+                   std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1), kBJHMaxDataSets));
+}
+
+void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph,
+                                               const GADList* list)
 {
     unsigned first = 0, second = 0;
     if (!PaneQuantities(pane, first, second))
@@ -1251,17 +1270,56 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
                                                 static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
             c->SetDrawType(3);
     }
-    FillInteractiveGraph(pane, graph);
+    // Imported distributions are volumes: the volume pane only.
+    const CImportedPoreDataSetList* imported = ImportedSetsOf(list);
+    if (pane == 0 && imported && IsInteractive() && GetOverlayImportedData())
+        for (std::uint16_t j = 0; j < imported->GetCount() && j < kBJHMaxDataSets - 1; ++j) {
+            const CStr name = imported->GetDataSet(j).GetDescription() + u" : ";
+            const auto index = static_cast<std::uint16_t>(count + j);
+            if (CRSGraphCurveData* c = AddPlotCurve(graph, model, name + GetItemTypeTitle(first + 1), 1, 2, index, 0,
+                                                    false, 0))
+                c->SetDrawType(3);
+            if (CRSGraphCurveData* c = AddPlotCurve(graph, model, name + GetItemTypeTitle(second + 1), 1, 3, index, 0,
+                                                    false, 0))
+                c->SetDrawType(3);
+        }
+    FillInteractiveGraph(pane, graph, list);
 }
 
-void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const
+void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph, const GADList* list) const
 {
     unsigned first = 0, second = 0;
     if (!PaneQuantities(pane, first, second))
         return;
-    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i)
-        if (CRSGraphCurveData* c = graph.GetCurveAt(i))
+    const unsigned samples = InteractiveSampleCurves();
+    const CImportedPoreDataSetList* imported = ImportedSetsOf(list);
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
+        CRSGraphCurveData* c = graph.GetCurveAt(i);
+        if (!c)
+            continue;
+        if (i < samples) {
             FillPlotCurve(*c, i % 2 == 0 ? first : second, static_cast<unsigned>(i / 2));
+            continue;
+        }
+        // The curves after the samples' are the imported sets', two each:
+        // cumulative pore volume, then dV/dlog(D), over pore sizes shown as
+        // the report's own.
+        CDataSetColumn* xc = c->slots[0].bound;
+        CDataSetColumn* yc = c->slots[1].bound;
+        const std::size_t j = (i - samples) / 2;
+        if (!xc || !yc || !imported || j >= imported->GetCount())
+            continue;
+        xc->Clear();
+        yc->Clear();
+        CNumVector<double> xs, ys;
+        GetImportedPlotData(imported->GetDataSet(static_cast<std::uint16_t>(j)),
+                            SPoreDataKind((i - samples) % 2 == 0 ? 0 : 3), cumulativeOrder == 0, smoothDerivative != 0,
+                            xs, ys);
+        for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
+            xc->AppendValue(PoreSizeToDisplay(xs[k]));
+            yc->AppendValue(ys[k]);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- member tables

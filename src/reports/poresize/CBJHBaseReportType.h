@@ -140,9 +140,14 @@ public:
     // axis); pane 2: cumulative pore area and dA/dlog(D); both over the
     // pore size as the tabular report gives it, one curve pair per data set
     // used. Other panes get nothing.
-    void BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph);
-    // Refills the curves built above from the current calculations.
-    void FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const;
+    // Given the data sets, pane 0 also draws each imported pore distribution
+    // of the main sample (cumulative volume and dV/dlog(D)) while the
+    // overlay of imported data is on in an interactive editor.
+    void BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph,
+                               const GADList* list = nullptr);
+    // Refills the curves built above from the current calculations and
+    // options.
+    void FillInteractiveGraph(unsigned pane, CReportGraphData& graph, const GADList* list = nullptr) const;
 
     // ---- results
     // The calculation of data set n; a shared not-yet-calculated one when
@@ -227,6 +232,8 @@ private:
     CReportDataItemBase* DoPlot(unsigned slot, CReportModel& model, CReportTypeData& report, GADList& list,
                                 CReportDataItemBase* previous);
     CStr GetSubtitle() const;
+    // The sample curves of an interactive graph: two per data set used.
+    unsigned InteractiveSampleCurves() const;
     bool CheckPressureCoverage(const GADList& list, std::vector<std::array<CStr, 3>>* rows) const;
     bool CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* rows) const;
     bool CheckThicknessCurve(std::vector<std::array<CStr, 3>>* rows) const;

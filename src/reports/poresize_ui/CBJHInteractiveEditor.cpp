@@ -93,13 +93,13 @@ void CBJHInteractiveEditor::Redraw()
 void CBJHInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
 {
     if (pane == 0 || pane == 2)
-        m_type->BuildInteractiveGraph(static_cast<unsigned>(pane), model, graph);
+        m_type->BuildInteractiveGraph(static_cast<unsigned>(pane), model, graph, &GetDataSets());
 }
 
 void CBJHInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
     if (pane == 0 || pane == 2)
-        m_type->FillInteractiveGraph(static_cast<unsigned>(pane), graph);
+        m_type->FillInteractiveGraph(static_cast<unsigned>(pane), graph, &GetDataSets());
 }
 
 void CBJHInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)

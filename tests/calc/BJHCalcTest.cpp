@@ -236,6 +236,123 @@ TEST(BJHCalc, StandardStepTooSmallForTheFilmMergesWithTheNext)
     EXPECT_EQ(dropped.GetBoundaryPressures(), (CNumVector<double>{0.9, 0.8}));
 }
 
+// Four desorption points worked through by hand from the method's
+// equations (Harkins-Jura film, nitrogen): every boundary, mean diameter,
+// incremental volume and area of each variant, so a changed constant, unit
+// factor or correction term shows at once.
+TEST(BJHCalc, HandComputedDesorptionBranch)
+{
+    const CThicknessFunction harkinsJura(CThicknessFunction::kHarkinsJura);
+    struct SCase {
+        const char* name;
+        bool bjh;
+        std::int32_t correction;
+        double poreFraction;
+        CNumVector<double> pressures;
+        CNumVector<double> quantities;
+        CNumVector<double> boundaries;
+        CNumVector<double> means;
+        CNumVector<double> volumes;
+        CNumVector<double> areas;
+    };
+    const CNumVector<double> x = {0.95, 0.8, 0.6, 0.4};
+    const CNumVector<double> q = {400, 300, 250, 200};
+    // 0.8 -> 0.79 gives up less gas than the film of the pores emptied above
+    // 0.8 loses: Faas widens those pores by the released gas alone.
+    const CNumVector<double> filmX = {0.95, 0.8, 0.79, 0.6};
+    const CNumVector<double> filmQ = {400, 300, 299.99, 250};
+    const SCase cases[] = {
+        {"Dollimore-Heal",
+         false,
+         CBJHCalc::kStandard,
+         0.0,
+         x,
+         q,
+         {403.122289925, 106.091196007, 52.1014313637, 32.1834823107},
+         {254.606742966, 79.0963136855, 42.1424568372},
+         {0.175012283775, 0.0965728660984, 0.111142448802},
+         {27.4953100984, 48.8381122197, 105.492139893}},
+        {"standard",
+         true,
+         CBJHCalc::kStandard,
+         0.0,
+         x,
+         q,
+         {403.122289925, 106.091196007, 52.1014313637, 32.1834823107},
+         {121.651524905, 61.0471548922, 37.0323545001},
+         {0.229932164779, 0.10725718389, 0.126704513414},
+         {75.6035454416, 70.2782523312, 136.858177261}},
+        {"Kruk-Jaroniec-Sayari",
+         true,
+         CBJHCalc::kKrukJaroniecSayari,
+         0.0,
+         x,
+         q,
+         {409.122289925, 112.091196007, 58.1014313637, 38.1834823107},
+         {129.249032888, 68.3228911235, 43.8364431862},
+         {0.224597589044, 0.102528622662, 0.114078444164},
+         {69.5084780213, 60.0259274606, 104.094617056}},
+        {"Faas",
+         true,
+         CBJHCalc::kFaas,
+         0.0,
+         x,
+         q,
+         {403.122289925, 106.091196007, 52.1014313637, 32.1834823107},
+         {121.651524905, 61.0471548922, 37.0323545001},
+         {0.224507711634, 0.102376309901, 0.119102127533},
+         {73.819941611, 67.0801514545, 128.646562327}},
+        {"Faas, a step that only thins the film",
+         true,
+         CBJHCalc::kFaas,
+         0.0,
+         filmX,
+         filmQ,
+         {402.708994917, 105.677900999, 52.1014313637},
+         {121.238229897, 60.9740867164},
+         {0.222984832259, 0.104785910236},
+         {73.5691480975, 68.741274124}},
+        {"standard, half the pores open at both ends",
+         true,
+         CBJHCalc::kStandard,
+         0.5,
+         x,
+         q,
+         {279.259445684, 77.6192401927, 39.6640495298, 25.2497296137},
+         {88.3921930771, 46.0403552592, 28.7936573601},
+         {0.27313348767, 0.113564110738, 0.144652658329},
+         {123.600729052, 98.6648431345, 200.95072539}},
+    };
+    auto expectNear = [](const CNumVector<double>& actual, const CNumVector<double>& expected, const char* what) {
+        ASSERT_EQ(actual.GetSize(), expected.GetSize()) << what;
+        for (std::uint32_t i = 0; i < expected.GetSize(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], std::abs(expected[i]) * 1e-9) << what << " " << i;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SBJHInput in = DesorptionInput(harkinsJura, 1.0);
+        in.bjh = c.bjh;
+        in.correction = c.correction;
+        in.poreFraction = c.poreFraction;
+        in.relativePressures = c.pressures;
+        in.quantities = c.quantities;
+        const CBJHCalc calc(in);
+        ASSERT_EQ(calc.status, CBJHCalc::kCalculated);
+        expectNear(calc.GetBoundaryDiameters(), c.boundaries, "boundary");
+        expectNear(calc.GetMeanDiameters(), c.means, "mean");
+        expectNear(calc.GetIncrementalVolumes(), c.volumes, "volume");
+        expectNear(calc.GetIncrementalAreas(), c.areas, "area");
+        double volume = 0.0;
+        double area = 0.0;
+        for (std::uint32_t i = 0; i < c.volumes.GetSize(); ++i) {
+            volume += c.volumes[i];
+            area += c.areas[i];
+        }
+        EXPECT_NEAR(calc.totalPoreVolume, volume, volume * 1e-9);
+        EXPECT_NEAR(calc.totalPoreArea, area, area * 1e-9);
+    }
+}
+
 TEST(BJHCalc, StatusTable)
 {
     const CThicknessFunction halsey(CThicknessFunction::kHalsey);

@@ -112,7 +112,16 @@ TEST(PoreDistribution, SplitCumulativeColumns)
         {{0, 1, 3, 2, 5, 8, 9}, true, 0, 0, {1, 2, -1, 3, 3, 1}}, // one fall among five rises
         {{5, 4, 2, 1}, true, 0, 1, {1, 2, 1}},
         {{1, 2, 1, 2, 1}, false, 0, 0, {}}, // as many rises as falls
-        {{3, 3, 3}, false, 0, 0, {}},    // flat
+        {{3, 3, 3}, false, 0, 0, {}},       // flat
+        // Two falls are noise even among only four rises.
+        {{0, 1, 0.5, 2, 1.5, 3, 4}, true, 0, 0, {1, -0.5, 1.5, -0.5, 1.5, 1}},
+        // Three falls need more than three times as many rises: nine are too few, ten are enough.
+        {{0, 1, 2, 1.5, 2.5, 3.5, 3, 4, 5, 4.5, 5.5, 6.5, 7.5}, false, 0, 0, {}},
+        {{0, 1, 2, 1.5, 2.5, 3.5, 3, 4, 5, 4.5, 5.5, 6.5, 7.5, 8.5},
+         true,
+         0,
+         0,
+         {1, 1, -0.5, 1, 1, -0.5, 1, 1, -0.5, 1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         CNumVector<double> column = c.column;

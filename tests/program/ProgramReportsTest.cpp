@@ -72,6 +72,35 @@ double PeakDiameter(const std::string& text)
     return diameter;
 }
 
+// The rows of the BJH tabular report's data table: each row's numbers after
+// its "a - b" diameter range, the range's two ends first.
+std::vector<std::vector<double>> BJHTableRows(const std::string& text)
+{
+    std::vector<std::vector<double>> rows;
+    const std::size_t at = text.find("Pore Distribution");
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream lines(text.substr(at));
+    std::string line;
+    const std::regex row(R"(^\s*([0-9.]+)\s+-\s+([0-9.]+)((\s+[-0-9.]+)+)\s*$)");
+    bool started = false;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) {
+            if (started)
+                break;
+            continue;
+        }
+        started = true;
+        std::vector<double> values = {std::stod(m[1].str()), std::stod(m[2].str())};
+        std::istringstream rest(m[3].str());
+        for (double v = 0.0; rest >> v;)
+            values.push_back(v);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
 void SaveWindowImage(QWidget* widget, const std::string& name)
 {
     ASSERT_NE(widget, nullptr);
@@ -174,6 +203,21 @@ TEST(ProgramReports, ASampleWithDataReportsExportsPrintsAndReopensItsReports)
         EXPECT_NEAR(bet, synth::kKnownBetArea, synth::kKnownBetArea * 0.005);
         const double peak = PeakDiameter(text); // nm, the program's default length unit
         EXPECT_NEAR(peak, synth::kKnownPoreDiameter, synth::kKnownPoreDiameter * 0.12);
+        // The printed BJH table, worked by hand from the branch's points with
+        // the default options (adsorption points 0.1 to 0.995, Harkins-Jura
+        // film, Faas correction, nitrogen factor 9.53 A, liquid factor
+        // 0.0015468): 21 intervals from 39.76 nm down to 4.26 nm, 0.648234
+        // cm3/g and 394.682 m2/g in all. Columns: range, average diameter,
+        // incremental and cumulative volume, incremental and cumulative area.
+        const std::vector<std::vector<double>> bjh = BJHTableRows(text);
+        ASSERT_EQ(bjh.size(), 21u) << text.substr(text.find("Pore Distribution"), 3000);
+        EXPECT_EQ(bjh.front(), (std::vector<double>{39.76, 20.19, 23.98, 0.066249, 0.066249, 11.049, 11.049}));
+        EXPECT_EQ(bjh[13], (std::vector<double>{5.65, 5.47, 5.56, 0.082126, 0.415206, 59.103, 213.520}));
+        const std::vector<double>& last = bjh.back();
+        ASSERT_EQ(last.size(), 7u);
+        EXPECT_DOUBLE_EQ(last[1], 4.26);
+        EXPECT_NEAR(last[4], 0.648234, 1.5e-6);
+        EXPECT_NEAR(last[6], 394.682, 1.5e-3);
 
         // File > Report of the chosen sample file.
         answers.paths.push_back(samplePath);

@@ -9,14 +9,17 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/LegacyReportFlags.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ColumnChoiceReflection.h"
 #include "reports/framework/CurveStyles.h"
@@ -40,6 +43,24 @@ CStr PoreSizeAxisTitle()
 }
 
 using namespace poresym;
+
+// Options > Units may show pore sizes as radii: the report then gives half
+// the calculated diameters and says "radius" where it would say "diameter".
+bool RadiusShown()
+{
+    return units::BJHPoreDim.GetActiveUnit() == 30;
+}
+CStr PoreSizeText(int diameterText, int radiusText, const CStr& unit)
+{
+    return (FormatFromResource(RadiusShown() ? radiusText : diameterText) % unit).Str();
+}
+// A pore size in the shown unit with the decimals given for Å (more for a
+// larger length unit); no unit text.
+CStr PoreSizeValueText(double angstrom, int digits)
+{
+    const std::string format = "%." + std::to_string(std::clamp(digits + LengthExtraDigits(), 0, 12)) + "f";
+    return (CFormat(format) % CBJHBaseReportType::PoreSizeToDisplay(angstrom)).Str();
+}
 
 int AvailabilitySwitchOf(std::uint16_t reportId)
 {
@@ -84,7 +105,7 @@ CStr ColumnTitle(unsigned choice, bool smooth)
 {
     const CStr length = LengthUnit();
     switch (choice) {
-    case 1: return Fmt(5452, {length});
+    case 1: return PoreSizeText(5452, 52060, length);
     case 2: return Fmt(5453, {CStr(1860)});
     case 3: return Fmt(5454, {CStr(1860)});
     case 4: return Fmt(smooth ? 5456 : 5455, {length, VolumePerWidthUnit()});
@@ -94,7 +115,7 @@ CStr ColumnTitle(unsigned choice, bool smooth)
     case 8: return Fmt(smooth ? 5464 : 5463, {length, AreaPerWidthUnit()});
     case 9: return Fmt(smooth ? 5466 : 5465, {length, CStr(1861)});
     case 10: return Fmt(5467, {DPressureRel().GetUnitsText()});
-    case 11: return Fmt(5470, {length});
+    case 11: return PoreSizeText(5470, 52061, length);
     default: return CStr();
     }
 }
@@ -105,7 +126,7 @@ double ColumnToDisplay(unsigned choice, double value)
 {
     switch (choice) {
     case kBJHColAverageDiameter:
-    case kBJHColDiameterRange: return LengthToDisplay(value);
+    case kBJHColDiameterRange: return CBJHBaseReportType::PoreSizeToDisplay(value);
     case 4: return VolumePerWidthToDisplay(value);
     case 8: return AreaPerWidthToDisplay(value);
     default: return value;
@@ -387,8 +408,10 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
         AddEquationRows(table, *e);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
-    table.AddNumberRow(Fmt(5360, {length}), 1 + extra, LengthToDisplay(poreSizeLower), length.GetWide());
-    table.AddNumberRow(Fmt(5361, {length}), 1 + extra, LengthToDisplay(poreSizeUpper), length.GetWide());
+    table.AddNumberRow(PoreSizeText(5360, 52063, length), 1 + extra, PoreSizeToDisplay(poreSizeLower),
+                       length.GetWide());
+    table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper),
+                       length.GetWide());
     if (IsBJHMethod())
         table.AddNumberRow(5362u, 2, GetPoreFraction(), nullptr);
     table.AddRow(5531u, smoothDerivative ? 1480u : 1481u);
@@ -659,6 +682,16 @@ const CBJHCalc& CBJHBaseReportType::GetCalculation(unsigned n) const
     return empty;
 }
 
+double CBJHBaseReportType::PoreSizeToDisplay(double angstrom)
+{
+    return CCompositeUnit({&units::Length, &units::BJHPoreDim}).ToDisplay(angstrom);
+}
+
+double CBJHBaseReportType::PoreSizeFromDisplay(double shown)
+{
+    return CCompositeUnit({&units::Length, &units::BJHPoreDim}).FromDisplay(shown);
+}
+
 double CBJHBaseReportType::AveragePoreDiameter(double volume, double area)
 {
     if (!(area != 0.0))
@@ -896,8 +929,9 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     values.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
-    values.AddRow(Fmt(5444, {length}),
-                  CStr(CFormat(u"%s to %s %s") % WidthText(poreSizeLower, 1) % WidthText(poreSizeUpper, 1) % length));
+    values.AddRow(PoreSizeText(5444, 52062, length),
+                  CStr(CFormat(u"%s to %s %s") % PoreSizeValueText(poreSizeLower, 1) %
+                       PoreSizeValueText(poreSizeUpper, 1) % length));
     values.AddNumberRow(5447u, 5 + extra, LengthToDisplay(m_mainAdsorbateFactor), length.GetWide());
     values.AddNumberRow(5450u, 7, m_mainDensityFactor, nullptr);
     if (IsBJHMethod())
@@ -945,7 +979,7 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
         const CNumVector<double>& v = columns.Values(chosen[j]);
         for (std::size_t r = 0; r < rows; ++r) {
             if (c == kBJHColDiameterRange)
-                table.AddCell(col, CStr(CFormat(rangeFormat) % LengthToDisplay(v[r]) % LengthToDisplay(v[r + 1])));
+                table.AddCell(col, CStr(CFormat(rangeFormat) % PoreSizeToDisplay(v[r]) % PoreSizeToDisplay(v[r + 1])));
             else
                 table.AddNumber(col, ColumnToDisplay(c, v[r]));
         }
@@ -1004,7 +1038,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         xAxis->linear = plot.logX ? 0 : 1;
         // The stored corners are in the calculation's units, as the curves
         // before they are shown.
-        double lo = LengthToDisplay(plot.minimum.x), hi = LengthToDisplay(plot.maximum.x);
+        double lo = PoreSizeToDisplay(plot.minimum.x), hi = PoreSizeToDisplay(plot.maximum.x);
         if (!(lo < hi))
             std::swap(lo, hi), xAxis->scaleOption = 1; // reversed
         xAxis->minimum = lo;
@@ -1020,7 +1054,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
     }
     // The pore-size range as two vertical markers.
     for (double d : {poreSizeLower, poreSizeUpper})
-        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(LengthToDisplay(d), 1, 2))
+        if (CRSGraphOverlayData* o = graph->AddMarkerOverlay(PoreSizeToDisplay(d), 1, 2))
             o->color = ScaleColorSaturation(GetDefaultCurveColor(0), 0.5);
 
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(m_calculations.size(), kBJHMaxDataSets));
@@ -1054,7 +1088,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
                                   SPoreDataKind(q == 0   ? 0
                                                 : q == 1 ? 2
                                                          : 3),
-                                  cumulativeOrder == 0, smoothDerivative != 0, true);
+                                  cumulativeOrder == 0, smoothDerivative != 0, true, true);
         break;
     default:
         if (secondQuantity) {
@@ -1123,7 +1157,8 @@ bool CBJHBaseReportType::CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* ro
 {
     const bool problem = poreSizeLower < 17.0;
     if (rows)
-        rows->push_back({Fmt(5360, {LengthUnit()}), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
+        rows->push_back(
+            {PoreSizeText(5360, 52063, LengthUnit()), CStr(problem ? 8033 : 8048), problem ? CStr(8034) : CStr()});
     return problem;
 }
 
@@ -1197,9 +1232,26 @@ bool PaneQuantities(unsigned pane, unsigned& first, unsigned& second)
     return false;
 }
 
+// The imported pore distributions of the main sample's report options; null
+// when there are none to draw.
+const CImportedPoreDataSetList* ImportedSetsOf(const GADList* list)
+{
+    const GAD* main = list ? list->GetAt(0) : nullptr;
+    IReportSample* sample = main ? main->GetSample() : nullptr;
+    const auto* options = sample ? dynamic_cast<const CReportOptionsSubset*>(sample->GetReportOptions()) : nullptr;
+    return options ? &options->GetImportedPoreDataSets() : nullptr;
+}
+
 } // namespace
 
-void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph)
+unsigned CBJHBaseReportType::InteractiveSampleCurves() const
+{
+    return 2 * static_cast<unsigned>(
+                   std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1), kBJHMaxDataSets));
+}
+
+void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph,
+                                               const GADList* list)
 {
     unsigned first = 0, second = 0;
     if (!PaneQuantities(pane, first, second))
@@ -1218,17 +1270,56 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
                                                 static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
             c->SetDrawType(3);
     }
-    FillInteractiveGraph(pane, graph);
+    // Imported distributions are volumes: the volume pane only.
+    const CImportedPoreDataSetList* imported = ImportedSetsOf(list);
+    if (pane == 0 && imported && IsInteractive() && GetOverlayImportedData())
+        for (std::uint16_t j = 0; j < imported->GetCount() && j < kBJHMaxDataSets - 1; ++j) {
+            const CStr name = imported->GetDataSet(j).GetDescription() + u" : ";
+            const auto index = static_cast<std::uint16_t>(count + j);
+            if (CRSGraphCurveData* c = AddPlotCurve(graph, model, name + GetItemTypeTitle(first + 1), 1, 2, index, 0,
+                                                    false, 0))
+                c->SetDrawType(3);
+            if (CRSGraphCurveData* c = AddPlotCurve(graph, model, name + GetItemTypeTitle(second + 1), 1, 3, index, 0,
+                                                    false, 0))
+                c->SetDrawType(3);
+        }
+    FillInteractiveGraph(pane, graph, list);
 }
 
-void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const
+void CBJHBaseReportType::FillInteractiveGraph(unsigned pane, CReportGraphData& graph, const GADList* list) const
 {
     unsigned first = 0, second = 0;
     if (!PaneQuantities(pane, first, second))
         return;
-    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i)
-        if (CRSGraphCurveData* c = graph.GetCurveAt(i))
+    const unsigned samples = InteractiveSampleCurves();
+    const CImportedPoreDataSetList* imported = ImportedSetsOf(list);
+    for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
+        CRSGraphCurveData* c = graph.GetCurveAt(i);
+        if (!c)
+            continue;
+        if (i < samples) {
             FillPlotCurve(*c, i % 2 == 0 ? first : second, static_cast<unsigned>(i / 2));
+            continue;
+        }
+        // The curves after the samples' are the imported sets', two each:
+        // cumulative pore volume, then dV/dlog(D), over pore sizes shown as
+        // the report's own.
+        CDataSetColumn* xc = c->slots[0].bound;
+        CDataSetColumn* yc = c->slots[1].bound;
+        const std::size_t j = (i - samples) / 2;
+        if (!xc || !yc || !imported || j >= imported->GetCount())
+            continue;
+        xc->Clear();
+        yc->Clear();
+        CNumVector<double> xs, ys;
+        GetImportedPlotData(imported->GetDataSet(static_cast<std::uint16_t>(j)),
+                            SPoreDataKind((i - samples) % 2 == 0 ? 0 : 3), cumulativeOrder == 0, smoothDerivative != 0,
+                            xs, ys);
+        for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
+            xc->AppendValue(PoreSizeToDisplay(xs[k]));
+            yc->AppendValue(ys[k]);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- member tables

@@ -140,9 +140,14 @@ public:
     // axis); pane 2: cumulative pore area and dA/dlog(D); both over the
     // pore size as the tabular report gives it, one curve pair per data set
     // used. Other panes get nothing.
-    void BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph);
-    // Refills the curves built above from the current calculations.
-    void FillInteractiveGraph(unsigned pane, CReportGraphData& graph) const;
+    // Given the data sets, pane 0 also draws each imported pore distribution
+    // of the main sample (cumulative volume and dV/dlog(D)) while the
+    // overlay of imported data is on in an interactive editor.
+    void BuildInteractiveGraph(unsigned pane, CReportModel& model, CReportGraphData& graph,
+                               const GADList* list = nullptr);
+    // Refills the curves built above from the current calculations and
+    // options.
+    void FillInteractiveGraph(unsigned pane, CReportGraphData& graph, const GADList* list = nullptr) const;
 
     // ---- results
     // The calculation of data set n; a shared not-yet-calculated one when
@@ -154,6 +159,10 @@ public:
     double GetTotalPoreArea() const { return GetCalculation(0).totalPoreArea; }
     // 4 V / A in angstroms (V cm3/g, A m2/g): 4 V / A * 1e-6 * 1e10.
     double GetAveragePoreDiameter() const { return AveragePoreDiameter(GetTotalPoreVolume(), GetTotalPoreArea()); }
+    // A calculated pore diameter (Å) as the report shows it: in the length
+    // unit of Options > Units, halved when pore sizes are shown as radii.
+    static double PoreSizeToDisplay(double angstrom);
+    static double PoreSizeFromDisplay(double shown);
     // 4 V / A in angstroms from V in cm3/g and A in m2/g; 0 without an area.
     static double AveragePoreDiameter(double volume, double area);
     // The summary's view of the results.
@@ -223,6 +232,8 @@ private:
     CReportDataItemBase* DoPlot(unsigned slot, CReportModel& model, CReportTypeData& report, GADList& list,
                                 CReportDataItemBase* previous);
     CStr GetSubtitle() const;
+    // The sample curves of an interactive graph: two per data set used.
+    unsigned InteractiveSampleCurves() const;
     bool CheckPressureCoverage(const GADList& list, std::vector<std::array<CStr, 3>>* rows) const;
     bool CheckLowerPoreSize(std::vector<std::array<CStr, 3>>* rows) const;
     bool CheckThicknessCurve(std::vector<std::array<CStr, 3>>* rows) const;

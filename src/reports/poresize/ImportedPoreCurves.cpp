@@ -5,10 +5,13 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ImportedPlotColumns.h"
+#include "foundation/CCompositeUnit.h"
+#include "foundation/UnitCategories.h"
 #include "reports/poresize/UnitSymbols.h"
 
 std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CReportModel& model, const GADList& list,
-                                  SPoreDataKind kind, bool fromFirst, bool smooth, bool userLengthUnit)
+                                  SPoreDataKind kind, bool fromFirst, bool smooth, bool userLengthUnit,
+                                  bool poreDimension)
 {
     const GAD* main = list.GetAt(0);
     IReportSample* sample = main ? main->GetSample() : nullptr;
@@ -31,8 +34,10 @@ std::size_t AddImportedPoreCurves(CReportType& type, CReportGraphData& graph, CR
             curve->slots[0].bound->Clear();
             curve->slots[1].bound->Clear();
             const bool perWidth = kind.kind == SPoreDataKind::kDerivative;
+            const CCompositeUnit poreSize({&units::Length, &units::BJHPoreDim});
             for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
-                curve->slots[0].bound->AppendValue(poresym::LengthToDisplay(xs[i]));
+                curve->slots[0].bound->AppendValue(poreDimension ? poreSize.ToDisplay(xs[i])
+                                                                 : poresym::LengthToDisplay(xs[i]));
                 curve->slots[1].bound->AppendValue(perWidth ? poresym::VolumePerWidthToDisplay(ys[i]) : ys[i]);
             }
         }

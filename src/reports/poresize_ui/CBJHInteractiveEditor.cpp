@@ -73,10 +73,10 @@ CBJHInteractiveEditor::~CBJHInteractiveEditor()
 
 void CBJHInteractiveEditor::ShowPoreSizeRange()
 {
-    // The panes plot the pore sizes in the length unit of Options > Units,
-    // as the report's graphs do: the stored range (Å) is shown in it.
-    const double lower = units::Length.ToDisplay(m_type->GetLowerPoreSize());
-    const double upper = units::Length.ToDisplay(m_type->GetUpperPoreSize());
+    // The panes plot the pore sizes as the report's graphs do (length unit
+    // and pore dimension of Options > Units): the stored range (Å) is shown so.
+    const double lower = CBJHBaseReportType::PoreSizeToDisplay(m_type->GetLowerPoreSize());
+    const double upper = CBJHBaseReportType::PoreSizeToDisplay(m_type->GetUpperPoreSize());
     SetPaneRange(0, lower, upper);
     SetPaneRange(2, lower, upper);
 }
@@ -93,13 +93,13 @@ void CBJHInteractiveEditor::Redraw()
 void CBJHInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)
 {
     if (pane == 0 || pane == 2)
-        m_type->BuildInteractiveGraph(static_cast<unsigned>(pane), model, graph);
+        m_type->BuildInteractiveGraph(static_cast<unsigned>(pane), model, graph, &GetDataSets());
 }
 
 void CBJHInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
     if (pane == 0 || pane == 2)
-        m_type->FillInteractiveGraph(static_cast<unsigned>(pane), graph);
+        m_type->FillInteractiveGraph(static_cast<unsigned>(pane), graph, &GetDataSets());
 }
 
 void CBJHInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)
@@ -109,10 +109,11 @@ void CBJHInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double up
     // Both graphs show the one range.
     SetPaneRange(0, lower, upper);
     SetPaneRange(2, lower, upper);
-    // The graphs' x axis is in the user's length unit: the range is stored
-    // in Å, held within the pore-size limits.
+    // The graphs' x axis shows pore sizes as the report does: the range is
+    // stored as diameters in Å, held within the pore-size limits.
     const auto limit = [](double shown) {
-        return std::clamp(units::Length.FromDisplay(shown), CFixedPoreTable::kMinSize, CFixedPoreTable::kMaxSize);
+        return std::clamp(CBJHBaseReportType::PoreSizeFromDisplay(shown), CFixedPoreTable::kMinSize,
+                          CFixedPoreTable::kMaxSize);
     };
     double a = limit(lower), b = limit(upper);
     if (a > b)

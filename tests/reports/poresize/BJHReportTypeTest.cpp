@@ -827,6 +827,59 @@ TEST(BJHReportType, PlotXAxisFollowsTheStoredRange)
     units::Length.SetActiveUnit(lengthUnit);
 }
 
+// Options > Units may show pore sizes as radii: the table's ranges and
+// averages, the plots' pore-size axis with its range markers, and the
+// headings then give half the calculated diameters and say so.
+TEST(BJHReportType, PoreSizesFollowThePoreDimension)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    const std::int16_t dimension = units::BJHPoreDim.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    const struct {
+        std::int16_t unit;
+        double factor;
+        const char16_t* heading;
+        const char16_t* axis;
+    } cases[] = {
+        {31, 1.0, u"Pore Diameter Range (Å)", u"Pore Diameter (Å)"},
+        {30, 0.5, u"Pore Radius Range (Å)", u"Pore Radius (Å)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        units::BJHPoreDim.SetActiveUnit(c.unit);
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.itemSwitches[kBJHTabular] = 1;
+        type.itemSwitches[kBJHPlot1] = 1; // cumulative pore volume over the boundaries
+        SRun run;
+        RunItems(type, list, run);
+        ASSERT_EQ(run.items.size(), 2u);
+        const CNumVector<double> b = type.GetCalculation(0).GetBoundaryDiameters();
+        const CNumVector<double> mean = type.GetCalculation(0).GetMeanDiameters();
+
+        auto* table = dynamic_cast<CReportTableData*>(run.items[0]);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetColumn(0)->heading, CStr(c.heading));
+        EXPECT_EQ(table->GetColumn(0)->GetCellText(0),
+                  CStr(CFormat(u"%0.1f - %4.1f") % (b[0] * c.factor) % (b[1] * c.factor)));
+        EXPECT_EQ(table->GetColumn(1)->GetCellText(2).Trim(), CStr(CFormat(u"%.1f") % (mean[2] * c.factor)));
+
+        auto* graph = dynamic_cast<CReportGraphData*>(run.items[1]);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_NE(graph->FindAxis(1), nullptr);
+        EXPECT_EQ(graph->FindAxis(1)->title, CStr(c.axis));
+        const std::vector<double>& x = graph->GetCurveAt(0)->slots[0].bound->Values();
+        ASSERT_EQ(x.size(), b.GetSize() - 1);
+        EXPECT_DOUBLE_EQ(x[0], b[1] * c.factor);
+        ASSERT_NE(graph->GetOverlayAt(0), nullptr);
+        EXPECT_DOUBLE_EQ(graph->GetOverlayAt(0)->value, type.poreSizeLower * c.factor);
+    }
+    units::BJHPoreDim.SetActiveUnit(dimension);
+    units::Length.SetActiveUnit(lengthUnit);
+}
+
 TEST(BJHReportType, OptionsListing)
 {
     CReportModel model;

@@ -54,8 +54,10 @@ TEST(BJHEditors, FormFollowsTheReportType)
     EXPECT_EQ(desEditor.GetTemplateId(), 5116) << "the report's resource id is the editor's identity";
 
     CBJHAdReportType ad;
+    ad.correction = 3; // a stored value no radio button stands for
     CBJHEditor adEditor(CBJHEditor::TemplateFor(ad), &host, &ad);
     EXPECT_NE(adEditor.FindField(CBJHEditor::kFraction), nullptr);
+    EXPECT_EQ(ad.correction, CBJHCalc::kStandard) << "an unknown correction shows and reads as the first choice";
 
     CDHAdReportType dh;
     CBJHEditor dhEditor(CBJHEditor::TemplateFor(dh), &host, &dh);

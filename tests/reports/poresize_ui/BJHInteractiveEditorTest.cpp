@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/CImportedPoreDataSet.h"
+#include "reports/editors/InteractiveReportRules.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
@@ -109,6 +111,18 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     EXPECT_NEAR(type.GetLowerPoreSize(), 30.0, 1e-9);
     EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
     EXPECT_NEAR(pane0->GetLower(), 3.0, 1e-9);
+
+    // Pore sizes shown as radii: the curves, the band and a drag are radii,
+    // and the stored range stays in diameters.
+    const std::int16_t dimensionBefore = units::BJHPoreDim.GetActiveUnit();
+    units::BJHPoreDim.SetActiveUnit(30);
+    NotifyUnitsReset();
+    EXPECT_NEAR(widest(), widestInAngstrom / 20.0, 1e-6) << "the curve is drawn as radii in nm";
+    EXPECT_NEAR(pane0->GetLower(), 1.5, 1e-9);
+    editor->OnRangeChanged(0, true, 2.0, 25.0);
+    EXPECT_NEAR(type.GetLowerPoreSize(), 40.0, 1e-9);
+    EXPECT_NEAR(type.GetUpperPoreSize(), 500.0, 1e-9);
+    units::BJHPoreDim.SetActiveUnit(dimensionBefore);
     units::Length.SetActiveUnit(unitBefore);
     NotifyUnitsReset();
 
@@ -119,4 +133,60 @@ TEST(BJHInteractiveEditor, DragOnEitherGraphMovesBothAndStoresThePoreSizes)
     QApplication::processEvents();
     RemovePoreSizeReportEditors();
     EXPECT_FALSE(type.OpenInteractiveEditor(0, &host, sets)) << "no opener once removed";
+}
+
+// Pore data imported into the sample's report options (the editor's Paste
+// and Edit commands) are drawn on the volume graph beside the sample while
+// their overlay is on: the cumulative curve and dV/dlog(D) of each set.
+TEST(BJHInteractiveEditor, ImportedPoreDataShowOnTheVolumeGraph)
+{
+    test::EnsureQtApp();
+    InstallPoreSizeReportTypes();
+    surfacearea_test::DataSets data;
+    GAD& set = data.Add(MesoporousBranch());
+    set.SetAdsorptiveName(u"N2"_s);
+    set.SetDensityConversionFactor(0.0015468);
+    auto sets = std::shared_ptr<GADList>(&data.list, [](GADList*) {});
+    auto& type = data.sample->Own<CBJHAdReportType>(106);
+    CImportedPoreDataSetList& imported = data.sample->options.GetImportedPoreDataSets();
+    CStr message;
+    const std::string text = "Reference silica (A, cm3/g, incremental)\n300 0\n200 0.1\n100 0.3\n50 0.2\n";
+    ASSERT_EQ(imported.ReadFromText(&text, message), 1) << message.ToUtf8();
+
+    InstallPoreSizeReportEditors();
+    CPoreSizeEditorHost host{u"Sample"_s};
+    const std::int16_t unitBefore = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, &host, sets));
+    CBJHInteractiveEditor* editor = FindOpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    CReportGraphData* volume = editor->GetPaneGraph(0);
+    ASSERT_NE(volume, nullptr);
+    ASSERT_EQ(volume->GetCurveCount(), 4u) << "the sample's two curves and the imported set's two";
+    EXPECT_EQ(editor->GetPaneGraph(2)->GetCurveCount(), 2u) << "no imported curves on the area graph";
+    const CRSGraphCurveData* cumulative = volume->GetCurveAt(2);
+    EXPECT_EQ(cumulative->GetTitle().ToUtf8().rfind("Reference silica : ", 0), 0u) << cumulative->GetTitle().ToUtf8();
+    const std::vector<double>& x = cumulative->slots[0].bound->Values();
+    const std::vector<double>& y = cumulative->slots[1].bound->Values();
+    ASSERT_FALSE(y.empty());
+    EXPECT_DOUBLE_EQ(x.front(), 300.0);
+    EXPECT_NEAR(y.back(), 0.6, 1e-12) << "cumulated from the largest pores";
+    EXPECT_GT(volume->GetCurveAt(3)->slots[1].bound->GetLength(), 0u) << "dV/dlog(D) of the set";
+
+    // With the overlay switched off (the editor's menu; the document frame
+    // rebuilds the view) the graph holds the sample's curves only.
+    editor->OnMenuCommand(kCmdOverlayImported);
+    EXPECT_FALSE(type.GetOverlayImportedData());
+    editor->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(type.OpenInteractiveEditor(0, &host, sets));
+    editor = FindOpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveCount(), 2u);
+
+    units::Length.SetActiveUnit(unitBefore);
+    editor->close();
+    QApplication::processEvents();
+    RemovePoreSizeReportEditors();
 }

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <cctype>
 #include <filesystem>
@@ -260,6 +262,51 @@ TEST(ConditionsRecordTest, ReportedDoseAndEquilibrationRange)
     cond->GetEquilibrationRange(low, high);
     EXPECT_EQ(low, 5);
     EXPECT_EQ(high, 5);
+}
+
+// The interval range a report header prints: every row of the
+// equilibration table; with a model that times each target (field flag
+// 1047) the target rows' intervals once there are any.
+TEST(ConditionsRecordTest, EquilibrationRangeSpansEveryRowInUse)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1047, true);
+    RegisterSubsetOptions(u"per-target"_s, set);
+    struct SCase {
+        const char* name;
+        bool perTarget;
+        std::vector<std::pair<std::uint16_t, double>> equilibration;
+        std::vector<std::uint16_t> targets;
+        std::uint16_t low, high;
+    };
+    const SCase cases[] = {
+        {"one interval", false, {{20, 1.0}}, {}, 20, 20},
+        {"a table, largest last", false, {{10, 0.2}, {45, 1.0}}, {}, 10, 45},
+        {"a table, smallest last", false, {{30, 0.1}, {60, 0.8}, {15, 0.5}}, {}, 15, 60},
+        {"per target, no targets yet", true, {{10, 0.2}, {45, 1.0}}, {}, 10, 45},
+        {"per target", true, {{10, 0.2}, {45, 1.0}}, {25, 5, 90}, 5, 90},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cond = Detached();
+        if (c.perTarget)
+            cond->UseSubsetOptions(u"per-target"_s);
+        std::array<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows> rows{};
+        for (std::size_t i = 0; i < c.equilibration.size(); ++i)
+            rows[i] = {c.equilibration[i].first, c.equilibration[i].second};
+        ASSERT_TRUE(cond->equilibration.SetRows(rows, static_cast<std::uint16_t>(c.equilibration.size())));
+        for (std::uint16_t interval : c.targets) {
+            CPressureData row;
+            row.ValueAt(1) = 0.1;
+            row.interval = interval;
+            ASSERT_TRUE(cond->targetTable.Append(row));
+        }
+        std::uint16_t low = 0, high = 0;
+        cond->GetEquilibrationRange(low, high);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+    }
+    ClearSubsetOptionsRegistry();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -262,6 +263,64 @@ TEST(ConditionsRecordTest, ReportedDoseAndEquilibrationRange)
     cond->GetEquilibrationRange(low, high);
     EXPECT_EQ(low, 5);
     EXPECT_EQ(high, 5);
+}
+
+// The preparation rows a model's listing shows: fast evacuation leaves out
+// the rate and the threshold it skips, the alternate rate belongs to the
+// 1030 model, the backfill gas, vacuum level, heating and
+// elevator rows to the 1042 model.
+TEST(ConditionsRecordTest, PreparationRowsFollowTheModel)
+{
+    struct SCase {
+        std::vector<int> flags;
+        bool fast;
+        bool step;
+        std::vector<int> first;
+        std::vector<int> second;
+    };
+    const SCase cases[] = {
+        {{}, false, false, {6666, 6671}, {}},
+        {{1037, 1040}, false, false, {6666, 6667, 6670, 6716, 6671}, {}},
+        {{1037, 1040}, true, false, {6666, 6716, 6671}, {}},
+        {{1030}, true, false, {6667, 6671}, {}},
+        {{1042, 1040}, false, false, {8253, 6714, 6670, 6717, 6671, 8254}, {8255}},
+        {{1033, 1038}, false, true, {6666, 6671}, {6680, 6681, 6718}},
+        {{1033, 1038}, false, false, {6666, 6671}, {6680, 6718}},
+        {{1038, 1042}, false, false, {8253, 6714, 6717, 6671, 8254}, {8255}},
+    };
+    const auto labelsOf = [](const SReportTable& table) {
+        std::vector<CStr> labels;
+        for (const SReportRow& row : table.rows)
+            labels.push_back(row.label);
+        return labels;
+    };
+    const auto texts = [](const std::vector<int>& ids) {
+        std::vector<CStr> out;
+        for (int id : ids)
+            out.push_back(CStr(id));
+        return out;
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int flag : c.flags)
+            set->SetFieldFlag(flag, true);
+        const CStr name = CStr::FromUtf8("preparation " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        cond->preparation.evacuationMode = c.fast ? 1 : 0;
+        cond->preparation.step = c.step ? 1 : 0;
+        SReportTables out;
+        cond->preparation.AddReportLines(out, true);
+        ASSERT_EQ(out.size(), c.second.empty() ? 1u : 2u);
+        EXPECT_EQ(out[0].title, CStr(6665));
+        EXPECT_EQ(labelsOf(out[0]), texts(c.first));
+        if (!c.second.empty())
+            EXPECT_EQ(labelsOf(out[1]), texts(c.second));
+    }
+    ClearSubsetOptionsRegistry();
 }
 
 // The interval range a report header prints: every row of the

@@ -323,6 +323,52 @@ TEST(ConditionsRecordTest, PreparationRowsFollowTheModel)
     ClearSubsetOptionsRegistry();
 }
 
+// The backfill rows: the model that picks the end-of-analysis gas as an
+// adsorptive (field flag 1047) names that adsorptive and has no start
+// backfill row; the others name the stored gas.
+TEST(ConditionsRecordTest, BackfillRowsNameTheGasOfTheModelsChoice)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1047, true);
+    RegisterSubsetOptions(u"adsorptive backfill"_s, set);
+    struct SCase {
+        bool perAdsorptive;
+        bool atEnd;
+        int title;
+        std::vector<int> labels;
+        const char16_t* gas;
+    };
+    const SCase cases[] = {
+        {false, true, 6711, {6712, 6713, 6714}, u"He"},
+        {false, false, 6711, {6712, 6713}, nullptr},
+        {true, true, 8264, {6713, 6714}, u"Ar"},
+        {true, false, 8264, {6713}, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "1047 " << c.perAdsorptive << " at end " << c.atEnd);
+        auto cond = Detached();
+        if (c.perAdsorptive)
+            cond->UseSubsetOptions(u"adsorptive backfill"_s);
+        cond->backfill.gasName = u"He"_s;
+        cond->termBackfillAdsorptive.SetAdsorptiveName(u"Ar"_s);
+        cond->backfill.terminationBackfill = c.atEnd ? 1 : 0;
+        SReportTables out;
+        cond->backfill.AddReportLines(out, true);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].title, CStr(c.title));
+        std::vector<CStr> labels;
+        for (const SReportRow& row : out[0].rows)
+            labels.push_back(row.label);
+        std::vector<CStr> expected;
+        for (int text : c.labels)
+            expected.push_back(CStr(text));
+        EXPECT_EQ(labels, expected);
+        if (c.gas)
+            EXPECT_EQ(out[0].rows.back().value, CStr(c.gas));
+    }
+    ClearSubsetOptionsRegistry();
+}
+
 // The interval range a report header prints: every row of the
 // equilibration table; with a model that times each target (field flag
 // 1047) the target rows' intervals once there are any.

@@ -119,7 +119,11 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
     PutF(b, kFreeSpaceEvacuation, fs.evacuationTime.GetValue());
     PutFlag(b, kFreeSpaceSwitch1, fs.evacuation);
     PutFlag(b, kFreeSpaceSwitch2, fs.outgasTest);
-    wire::Put<std::int16_t>(b.data(), kOutgasDuration, static_cast<std::int16_t>(fs.outgasDuration.GetValue()));
+    // Whole seconds in an unsigned 16-bit field: the page allows up to
+    // 99999 s, so a longer test is sent as the longest the field holds
+    // rather than wrapping to a short one.
+    wire::Put<std::uint16_t>(b.data(), kOutgasDuration,
+                             static_cast<std::uint16_t>(std::clamp(fs.outgasDuration.GetValue(), 0.0, 65535.0)));
 
     // Targets or dosing entries.
     const bool tableMode = c->collectionType == CGasAdsAnalysisCond::kByTargetTable;

@@ -9,6 +9,7 @@
 #include "foundation/CFormat.h"
 #include "sample/SectionEditorHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -324,7 +325,14 @@ double CGasAdsAnalysisCond::GetReportedDose() const
 
 void CGasAdsAnalysisCond::GetEquilibrationRange(std::uint16_t& minimum, std::uint16_t& maximum) const
 {
+    // The header names the intervals the run waits for: every row of the
+    // equilibration table, not only the first (a table of 10 s up to 0.2
+    // and 45 s above it is "10 to 45 s").
     minimum = maximum = equilibration.GetInterval(0);
+    for (std::uint16_t i = 1; i < equilibration.GetRowCount(); ++i) {
+        minimum = std::min(minimum, equilibration.GetInterval(i));
+        maximum = std::max(maximum, equilibration.GetInterval(i));
+    }
     if (!GetSubsetOptions().GetFieldFlag(1047) || targetTable.GetCount() == 0)
         return;
     minimum = maximum = targetTable.GetAt(0).interval.GetValue();

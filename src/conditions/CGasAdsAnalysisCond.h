@@ -66,7 +66,9 @@ public:
     // dose, else (field flag 1047) the dose increment of the first target
     // row, else 0.
     double GetReportedDose() const;
-    // The smallest and largest equilibration interval in use.
+    // The smallest and largest equilibration interval in use: those of the
+    // target rows when the model times each target (field flag 1047) and
+    // the table has rows, else those of the equilibration table's rows.
     void GetEquilibrationRange(std::uint16_t& minimum, std::uint16_t& maximum) const;
 
     // The conditions' report tables in their order; full: the listing of

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,21 @@ TEST_F(RequestBlock, HeaderFieldsAndTargetsAtTheirOffsets)
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kAnalysisFreeSpace), 45.0f);
     EXPECT_EQ(wire::U16(b.data(), kTargetCount), 6);
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets), 0.01f);
+}
+
+// The outgas test's duration goes as whole seconds in an unsigned 16-bit
+// field; the longest the page allows is sent as the longest the field holds.
+TEST_F(RequestBlock, OutgasDurationIsWholeSecondsUpToTheFieldsLimit)
+{
+    Targets(1);
+    conditions.freeSpace.outgasTest = 1;
+    const std::pair<double, std::uint16_t> cases[] = {{180.0, 180}, {600.9, 600}, {40000.0, 40000}, {99999.0, 65535}};
+    for (const auto& [seconds, sent] : cases) {
+        conditions.freeSpace.outgasDuration.SetValue(seconds);
+        const auto b = BuildAnalysisRequest(in);
+        EXPECT_EQ(b[kFreeSpaceSwitch2], 1);
+        EXPECT_EQ(wire::U16(b.data(), kOutgasDuration), sent) << seconds;
+    }
 }
 
 // The calculated free space sends the blank tube's free spaces less the

@@ -3,6 +3,7 @@
 
 #include "conditions/Bytes.h"
 #include "datafiles/CSubsetOptions.h"
+#include "sample/CSampleTube.h"
 
 #include "FlagOwner.h"
 
@@ -169,6 +170,41 @@ TEST_F(CollFreeSpaceTest, SourcesByKind)
     tube.TubeType = 0;
     EXPECT_FALSE(fs.GetFreeSpaceSource(1.0, 2.0, 0.0, CEnteredPo(760.0, 0.0, 298.0))->IsComplete());
     EXPECT_TRUE(fs.GetFreeSpaceSource(1.0, 2.0, 0.0, temperatures)->IsComplete());
+}
+
+// Free space from the tube's volumes, by hand: a cold zone of 7 cm3 and an
+// ambient zone of 4 cm3 around a 0.5 cm3 sample (1 g at 2 g/cm3) in a bath
+// at 77.35 K. Ambient: all of the gas at 298 K, less the sample; analysis:
+// the cold zone less the sample at the bath, the rest at 298 K; both at
+// standard temperature. The record's own tube (the reference side of the
+// quasi-Halvard rule) takes no sample volume off.
+TEST_F(CollFreeSpaceTest, CalculatedFromTubeVolumes)
+{
+    CSampleTubeData tube;
+    tube.TubeType = 0;
+    tube.StemSize = 0;
+    tube.FlagB = 1;
+    tube.System.V0 = 1.0;
+    tube.System.A[0] = 3.0;
+    tube.System.B[0] = 2.0;
+    tube.TubeVolume = 5.0;
+    ASSERT_DOUBLE_EQ(tube.FreeSpaceTermB(), 7.0);
+    ASSERT_DOUBLE_EQ(tube.FreeSpaceTermA(), 4.0);
+    const double k = 273.1499938964844;
+    const CEnteredPo bath(760.0, 77.35, 298.0);
+
+    CGasCollFreespace fs(&owner);
+    fs.type = FreeSpaceCalculated;
+    fs.SetSampleTubeData(&tube);
+    const CFreeSpace sample = fs.MakeCalculatedFreeSpace(1.0, 2.0, 0.0, bath, false);
+    EXPECT_NEAR(sample.GetAmbient(false), 10.5 * k / 298.0, 1e-9);                   // 9.6245
+    EXPECT_NEAR(sample.GetAnalysis(false), 6.5 * k / 77.35 + 4.0 * k / 298.0, 1e-9); // 26.6204
+
+    fs.useOwnTubeData = 1;
+    fs.tubeData = tube;
+    const CFreeSpace own = fs.MakeCalculatedFreeSpace(1.0, 2.0, 0.0, bath, true);
+    EXPECT_NEAR(own.GetAmbient(false), 11.0 * k / 298.0, 1e-9);
+    EXPECT_NEAR(own.GetAnalysis(false), 7.0 * k / 77.35 + 4.0 * k / 298.0, 1e-9);
 }
 
 TEST_F(CollFreeSpaceTest, SettingsMeasurementsAndOlderLayouts)

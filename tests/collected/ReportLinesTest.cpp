@@ -2,9 +2,12 @@
 #include "collected/CGasAdsCollectedData.h"
 
 #include "CollectedFixture.h"
+#include "foundation/QuantityTypes.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace {
@@ -212,6 +215,46 @@ TEST_F(ReportLinesTest, OwnTubeDataLinesByTubeType)
         if (c.tubeType != 0) {
             EXPECT_EQ(out[0].rows[1].value.ToUtf8().rfind("12.5000", 0), 0u) << out[0].rows[1].value.ToUtf8();
         }
+    }
+}
+
+// The collected Po and temperature as the report lists them, by hand: Po
+// measured at 10 and 20 minutes (700 and 724 mmHg) gives a mean Po of 712
+// mmHg at the entered bath of 77.3 K, and the two points in their table;
+// the model that keeps the interval points to itself (1032) lists none.
+TEST_F(ReportLinesTest, PoAndTemperatureLinesWithTheirPoints)
+{
+    for (const bool hidePoints : {false, true}) {
+        SCOPED_TRACE(hidePoints ? "1032" : "no flags");
+        if (hidePoints)
+            owner.UseFlags({1032});
+        CGasAdsCollectedData data(&owner);
+        CGasCollPoAndT& po = data.GetPoAndT();
+        po.PoType = PoMeasureInterval;
+        po.temperatureType = TempEntered;
+        po.enteredTemperature = 77.3;
+        ASSERT_TRUE(po.intervalPoPoints.SetPoint(0, 700.0, 10));
+        ASSERT_TRUE(po.intervalPoPoints.SetPoint(1, 724.0, 20));
+        SReportTables out;
+        po.AddReportTables(out, true);
+        ASSERT_EQ(out.size(), hidePoints ? 1u : 2u);
+        const auto value = [&](const CStr& label) {
+            for (const SReportRow& row : out[0].rows)
+                if (row.label == label)
+                    return row.value.ToUtf8();
+            return std::string("(no row)");
+        };
+        EXPECT_EQ(value(CStr(6335)), DBathTemp(77.3).GetTextWithLabel(0).ToUtf8());
+        bool meanFound = false;
+        for (const SReportRow& row : out[0].rows)
+            meanFound = meanFound || row.value == DPoPress(712.0).GetTextWithLabel(0);
+        EXPECT_TRUE(meanFound) << "no row shows the mean Po of 712 mmHg";
+        if (hidePoints)
+            continue;
+        EXPECT_EQ(out[1].title, CStr(6370));
+        ASSERT_EQ(out[1].lines.size(), 2u);
+        EXPECT_EQ(out[1].lines[0], (std::vector<CStr>{u"1"_s, u"10"_s, DPoPress(700.0).GetEditText()}));
+        EXPECT_EQ(out[1].lines[1], (std::vector<CStr>{u"2"_s, u"20"_s, DPoPress(724.0).GetEditText()}));
     }
 }
 

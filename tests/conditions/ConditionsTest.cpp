@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <cctype>
 #include <filesystem>
@@ -260,6 +263,155 @@ TEST(ConditionsRecordTest, ReportedDoseAndEquilibrationRange)
     cond->GetEquilibrationRange(low, high);
     EXPECT_EQ(low, 5);
     EXPECT_EQ(high, 5);
+}
+
+// The preparation rows a model's listing shows: fast evacuation leaves out
+// the rate and the threshold it skips, the alternate rate belongs to the
+// 1030 model, the backfill gas, vacuum level, heating and
+// elevator rows to the 1042 model.
+TEST(ConditionsRecordTest, PreparationRowsFollowTheModel)
+{
+    struct SCase {
+        std::vector<int> flags;
+        bool fast;
+        bool step;
+        std::vector<int> first;
+        std::vector<int> second;
+    };
+    const SCase cases[] = {
+        {{}, false, false, {6666, 6671}, {}},
+        {{1037, 1040}, false, false, {6666, 6667, 6670, 6716, 6671}, {}},
+        {{1037, 1040}, true, false, {6666, 6716, 6671}, {}},
+        {{1030}, true, false, {6667, 6671}, {}},
+        {{1042, 1040}, false, false, {8253, 6714, 6670, 6717, 6671, 8254}, {8255}},
+        {{1033, 1038}, false, true, {6666, 6671}, {6680, 6681, 6718}},
+        {{1033, 1038}, false, false, {6666, 6671}, {6680, 6718}},
+        {{1038, 1042}, false, false, {8253, 6714, 6717, 6671, 8254}, {8255}},
+    };
+    const auto labelsOf = [](const SReportTable& table) {
+        std::vector<CStr> labels;
+        for (const SReportRow& row : table.rows)
+            labels.push_back(row.label);
+        return labels;
+    };
+    const auto texts = [](const std::vector<int>& ids) {
+        std::vector<CStr> out;
+        for (int id : ids)
+            out.push_back(CStr(id));
+        return out;
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int flag : c.flags)
+            set->SetFieldFlag(flag, true);
+        const CStr name = CStr::FromUtf8("preparation " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        cond->preparation.evacuationMode = c.fast ? 1 : 0;
+        cond->preparation.step = c.step ? 1 : 0;
+        SReportTables out;
+        cond->preparation.AddReportLines(out, true);
+        ASSERT_EQ(out.size(), c.second.empty() ? 1u : 2u);
+        EXPECT_EQ(out[0].title, CStr(6665));
+        EXPECT_EQ(labelsOf(out[0]), texts(c.first));
+        if (!c.second.empty())
+            EXPECT_EQ(labelsOf(out[1]), texts(c.second));
+    }
+    ClearSubsetOptionsRegistry();
+}
+
+// The backfill rows: the model that picks the end-of-analysis gas as an
+// adsorptive (field flag 1047) names that adsorptive and has no start
+// backfill row; the others name the stored gas.
+TEST(ConditionsRecordTest, BackfillRowsNameTheGasOfTheModelsChoice)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1047, true);
+    RegisterSubsetOptions(u"adsorptive backfill"_s, set);
+    struct SCase {
+        bool perAdsorptive;
+        bool atEnd;
+        int title;
+        std::vector<int> labels;
+        const char16_t* gas;
+    };
+    const SCase cases[] = {
+        {false, true, 6711, {6712, 6713, 6714}, u"He"},
+        {false, false, 6711, {6712, 6713}, nullptr},
+        {true, true, 8264, {6713, 6714}, u"Ar"},
+        {true, false, 8264, {6713}, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "1047 " << c.perAdsorptive << " at end " << c.atEnd);
+        auto cond = Detached();
+        if (c.perAdsorptive)
+            cond->UseSubsetOptions(u"adsorptive backfill"_s);
+        cond->backfill.gasName = u"He"_s;
+        cond->termBackfillAdsorptive.SetAdsorptiveName(u"Ar"_s);
+        cond->backfill.terminationBackfill = c.atEnd ? 1 : 0;
+        SReportTables out;
+        cond->backfill.AddReportLines(out, true);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].title, CStr(c.title));
+        std::vector<CStr> labels;
+        for (const SReportRow& row : out[0].rows)
+            labels.push_back(row.label);
+        std::vector<CStr> expected;
+        for (int text : c.labels)
+            expected.push_back(CStr(text));
+        EXPECT_EQ(labels, expected);
+        if (c.gas)
+            EXPECT_EQ(out[0].rows.back().value, CStr(c.gas));
+    }
+    ClearSubsetOptionsRegistry();
+}
+
+// The interval range a report header prints: every row of the
+// equilibration table; with a model that times each target (field flag
+// 1047) the target rows' intervals once there are any.
+TEST(ConditionsRecordTest, EquilibrationRangeSpansEveryRowInUse)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1047, true);
+    RegisterSubsetOptions(u"per-target"_s, set);
+    struct SCase {
+        const char* name;
+        bool perTarget;
+        std::vector<std::pair<std::uint16_t, double>> equilibration;
+        std::vector<std::uint16_t> targets;
+        std::uint16_t low, high;
+    };
+    const SCase cases[] = {
+        {"one interval", false, {{20, 1.0}}, {}, 20, 20},
+        {"a table, largest last", false, {{10, 0.2}, {45, 1.0}}, {}, 10, 45},
+        {"a table, smallest last", false, {{30, 0.1}, {60, 0.8}, {15, 0.5}}, {}, 15, 60},
+        {"per target, no targets yet", true, {{10, 0.2}, {45, 1.0}}, {}, 10, 45},
+        {"per target", true, {{10, 0.2}, {45, 1.0}}, {25, 5, 90}, 5, 90},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cond = Detached();
+        if (c.perTarget)
+            cond->UseSubsetOptions(u"per-target"_s);
+        std::array<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows> rows{};
+        for (std::size_t i = 0; i < c.equilibration.size(); ++i)
+            rows[i] = {c.equilibration[i].first, c.equilibration[i].second};
+        ASSERT_TRUE(cond->equilibration.SetRows(rows, static_cast<std::uint16_t>(c.equilibration.size())));
+        for (std::uint16_t interval : c.targets) {
+            CPressureData row;
+            row.ValueAt(1) = 0.1;
+            row.interval = interval;
+            ASSERT_TRUE(cond->targetTable.Append(row));
+        }
+        std::uint16_t low = 0, high = 0;
+        cond->GetEquilibrationRange(low, high);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+    }
+    ClearSubsetOptionsRegistry();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -236,6 +237,54 @@ TEST(MPMethod, ItemsOfARun)
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+// What a plot's overlay choice adds: imported pore data has no area
+// curves, so an area plot keeps the sample's own curve under its label; a
+// volume plot names its curve after the quantity to tell it from the
+// imported ones; a second quantity gets the right-hand axis of its own
+// unit; a failed overlay sample is drawn empty and marked in its name.
+TEST(MPMethod, PlotOverlaysNameAndPlaceTheirCurves)
+{
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    list.Add(MakeMPSet({{3.0, 30.0}})); // too few points
+    const CStr label = list.GetAt(0)->FormatLabel();
+    struct SCase {
+        std::uint32_t kind, overlay;
+        CStr mainTitle, rightAxis, secondTitle;
+        std::size_t secondLength;
+    };
+    CMPMethodReportType names;
+    const SCase cases[] = {
+        {eMPCumulativeArea, eMPImportedData, label, CStr(), CStr(), 0},
+        {eMPCumulativeVolume, eMPImportedData, names.GetItemTitle(1), CStr(), CStr(), 0},
+        {eMPCumulativeVolume, eMPAreaDistribution, label, CStr(FormatFromResource(6020) % poresym::AreaPerWidthUnit()),
+         names.GetItemTitle(4), 1},
+        {eMPVolumeDistribution, eMPOverlaySamples, label, CStr(), CStr(5421) + list.GetAt(1)->FormatLabel(), 0},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        type.itemSwitches = {0, 1, 0, 0, 0, 0};
+        type.plotSettings[0].kind = c.kind;
+        type.plotSettings[0].overlay = c.overlay;
+        ASSERT_TRUE(type.DoInitReport(list, 2));
+        CReportModel model;
+        CReportTypeData report(u"MP");
+        const unsigned last = type.GetItemCount() - 1;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(last, model, report, list, nullptr));
+        ASSERT_NE(graph, nullptr) << c.overlay;
+        ASSERT_EQ(graph->GetCurveCount(), c.secondTitle.IsEmpty() ? 1u : 2u) << c.overlay;
+        EXPECT_EQ(graph->GetCurveAt(0)->title.ToUtf8(), c.mainTitle.ToUtf8()) << c.overlay;
+        const CRSGraphAxisData* right = graph->FindAxis(3);
+        EXPECT_EQ(right ? right->title.ToUtf8() : std::string(), c.rightAxis.ToUtf8()) << c.overlay;
+        if (graph->GetCurveCount() == 2) {
+            EXPECT_EQ(graph->GetCurveAt(1)->title.ToUtf8(), c.secondTitle.ToUtf8()) << c.overlay;
+            const std::size_t length = graph->GetCurveAt(1)->slots[1].bound->GetLength();
+            EXPECT_EQ(length > 0, c.secondLength > 0) << c.overlay;
+        }
+    }
 }
 
 // A plot's fixed ranges are stored in Å and per Å: they show in the user's

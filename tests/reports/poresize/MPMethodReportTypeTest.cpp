@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -237,6 +238,51 @@ TEST(MPMethod, ItemsOfARun)
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+// A sample with a single interval: every plot says there are too few
+// intervals, the table gives the equation and that note and no numbers;
+// two plots of the same quantity are told apart by a number. A thickness
+// type stored by a later program has no equation text of its own.
+TEST(MPMethod, OneIntervalGivesNotesAndSameQuantityPlotsAreNumbered)
+{
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.0}, {3.55, 30.2}}));
+    for (const std::int32_t thickness : {1, 3}) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        type.thicknessType = thickness;
+        type.itemSwitches = {1, 1, 1, 0, 0, 0};
+        type.plotSettings[0].kind = type.plotSettings[1].kind = eMPCumulativeVolume;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_EQ(type.GetIntervalTable(0)->intervalCount, 1u);
+        ASSERT_EQ(type.GetItemCount(), 3u);
+        EXPECT_EQ(type.GetItemName(1).ToUtf8(), type.GetItemTitle(1).ToUtf8());
+        EXPECT_EQ(type.GetItemName(2).ToUtf8(), type.GetItemTitle(1).ToUtf8() + " 2");
+
+        CReportModel model;
+        CReportTypeData report(u"MP");
+        CReportDataItemBase* previous = nullptr;
+        for (unsigned k = 0; k < 3; ++k)
+            previous = type.DoReport(k, model, report, list, previous);
+        std::size_t tables = 0;
+        std::vector<std::string> values, notes;
+        for (const auto& node : report.GetItemList().Nodes()) {
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element)) {
+                ++tables;
+                ASSERT_EQ(table->GetColumnCount(), 2u);
+                for (std::size_t r = 0; r < table->GetColumn(1)->GetRowCount(); ++r)
+                    values.push_back(table->GetColumn(1)->GetCellText(r).ToUtf8());
+            } else if (auto* text = dynamic_cast<CReportTextData*>(node.element)) {
+                notes.push_back(text->GetText().ToUtf8());
+            }
+        }
+        const std::string equation = thickness == 1 ? type.harkinsJuraCurve.GetFormulaText().ToUtf8() : "";
+        const std::string tooFew = CStr(5966).ToUtf8();
+        EXPECT_EQ(tables, 1u) << "no values table, no data table";
+        EXPECT_EQ(values, (std::vector<std::string>{equation, tooFew})) << thickness;
+        EXPECT_EQ(notes, (std::vector<std::string>{tooFew, tooFew})) << thickness;
+    }
 }
 
 // What a plot's overlay choice adds: imported pore data has no area

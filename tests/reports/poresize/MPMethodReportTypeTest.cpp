@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,47 @@ TEST(MPMethod, OptionsAndStoredForm)
     ASSERT_TRUE(back.Read(is));
     EXPECT_EQ(back.thicknessType, 0);
     EXPECT_EQ(back.plotSettings[3].kind, 5u);
+}
+
+// Records of the earlier layouts: a report-type head of 168 bytes before
+// the options; version 2 carries the plotted quantities once more, coded 1
+// to 4, after the plots, and version 1 has no pressure range.
+TEST(MPMethod, EarlierStoredVersions)
+{
+    CMPMethodReportType stored;
+    for (MPPlotData& plot : stored.plotSettings)
+        plot.kind = eMPImportedData;
+    stored.GetPressureRange().Set(0.1, 0.5, 1);
+    std::ostringstream os;
+    ASSERT_TRUE(stored.Write(os));
+    const std::string v4 = os.str();
+    const std::size_t rangeSize = stored.GetPressureRange().GetSize();
+    const std::string options = v4.substr(1, v4.size() - 1 - rangeSize);
+    const std::string range = v4.substr(v4.size() - rangeSize);
+    const std::string head(168, '\0');
+    std::string codes;
+    for (const std::uint16_t code : {0, 4, 3, 0, 9, 0}) {
+        codes += static_cast<char>(code & 0xff);
+        codes += static_cast<char>(code >> 8);
+    }
+    struct SCase {
+        std::string record;
+        std::array<std::uint32_t, 4> kinds;
+        double upper;
+    };
+    const SCase cases[] = {
+        {std::string(1, '\x02') + head + options + codes + range, {5, 4, 6, 6}, 0.5},
+        {std::string(1, '\x03') + head + options + range, {6, 6, 6, 6}, 0.5},
+        {std::string(1, '\x01') + head + options, {6, 6, 6, 6}, 1.0},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType back;
+        std::istringstream is(c.record);
+        ASSERT_TRUE(back.Read(is)) << int(c.record[0]);
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(back.plotSettings[i].kind, c.kinds[i]) << int(c.record[0]) << " plot " << i;
+        EXPECT_DOUBLE_EQ(back.GetPressureRange().GetMaximum(), c.upper) << int(c.record[0]);
+    }
 }
 
 TEST(MPMethod, ItemsOfARun)

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/BinaryIO.h"
@@ -91,6 +92,35 @@ TEST(MPMethod, BoundariesAndEnvelope)
         EXPECT_DOUBLE_EQ(type.GetPoreVolume(), 0.0);
         EXPECT_DOUBLE_EQ(type.GetLargestRadius(), type.GetSmallestRadius());
         EXPECT_NEAR(type.GetSmallestRadius(), 3.0, 1e-9);
+    }
+}
+
+// Where the envelope starts and how many boundaries follow: of two points
+// on one line from the origin the nearer starts it; an envelope ending just
+// short of the first whole 0.2 Å has the first interval only, one ending
+// past it one more.
+TEST(MPMethod, EnvelopeStartAndLastBoundary)
+{
+    struct SCase {
+        std::vector<std::pair<double, double>> points;
+        double firstThickness;
+        std::size_t boundaries;
+    };
+    const SCase cases[] = {
+        {{{2.0, 20.0}, {4.0, 40.0}, {6.1, 45.0}}, 2.0, 23}, // (6.1 - 2) / 0.2 + 3, truncated
+        {{{3.5, 30.0}, {3.59, 30.5}}, 3.5, 2},
+        {{{3.5, 30.0}, {3.65, 30.5}}, 3.5, 3},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        GADList list;
+        list.Add(MakeMPSet(c.points));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const SMPIntervalTable* t = type.GetIntervalTable(0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->upperRadius[0], c.firstThickness, 1e-9) << c.points.back().first;
+        EXPECT_EQ(t->entryCount, c.boundaries) << c.points.back().first;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "calc/CNumVector.h"
@@ -42,6 +43,18 @@ public:
 
     // The display text of every choice value in value order, from 0.
     virtual void GetChoiceTexts(std::vector<CStr>& texts) const = 0;
+    // What the user may pick at a position, as (value, text) in list order:
+    // every choice, unless the report fixes what a position shows.
+    virtual std::vector<std::pair<int, CStr>> GetPositionChoices(unsigned position) const
+    {
+        (void)position;
+        std::vector<CStr> texts;
+        GetChoiceTexts(texts);
+        std::vector<std::pair<int, CStr>> choices;
+        for (std::size_t v = 0; v < texts.size(); ++v)
+            choices.emplace_back(static_cast<int>(v), texts[v]);
+        return choices;
+    }
     // Stores a value that is not negative at a position below N; otherwise nothing.
     virtual void SetColumn(unsigned position, int value)
     {

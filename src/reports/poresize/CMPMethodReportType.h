@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "calc/Equation.h"
@@ -65,6 +66,16 @@ public:
     {
         for (int v = 0; v <= 6; ++v)
             texts.push_back(CStr(5970 + v));
+    }
+    // The first two positions offer only what they always show, so the
+    // dialog cannot offer a pick that would be dropped.
+    std::vector<std::pair<int, CStr>> GetPositionChoices(unsigned position) const override
+    {
+        if (position == 0)
+            return {{eMPColRadiusInterval, CStr(5977)}};
+        if (position == 1)
+            return {{eMPColMeanRadius, CStr(5967)}};
+        return CColumnArray::GetPositionChoices(position);
     }
     void SetColumn(unsigned position, int value) override
     {

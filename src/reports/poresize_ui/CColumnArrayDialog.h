@@ -26,13 +26,11 @@ public:
                         title),
           m_columns(columns)
     {
-        std::vector<CStr> texts;
-        columns.GetChoiceTexts(texts);
         for (unsigned i = 0; i < 6; ++i) {
             m_choice[i] = columns.GetColumn(i);
             auto* combo = new CKVComboBoxTypedField<int>(poresize_ui::kFirstColumnCombo + i, &m_choice[i]);
-            for (std::size_t t = 0; t < texts.size(); ++t)
-                combo->AddItem(texts[t], static_cast<std::int32_t>(t), static_cast<int>(t) == m_choice[i]);
+            for (const auto& [value, text] : columns.GetPositionChoices(i))
+                combo->AddItem(text, static_cast<std::int32_t>(value), value == m_choice[i]);
             AddField(combo);
             combo->AddCallback(evSelChanged, this, [this, i](zEvent*) {
                 m_columns.SetColumn(i, m_choice[i]);

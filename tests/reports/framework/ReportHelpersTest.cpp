@@ -227,6 +227,27 @@ TEST(TableBuilders, ChainedTablesStackTwelveApart)
     EXPECT_TRUE(third.IsHeadless());
 }
 
+// The rows every options listing is made of, label and value side by side
+// at one index; a table without headings shows blanks over its columns.
+TEST(TableBuilders, CompositeRowsAndHeadlessColumns)
+{
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CReportOptionsTable options(report, u"t"_s, 75, 775, model);
+    options.AddTwoLineRow(u"a"_s, u"first"_s, u"second"_s);
+    options.AddRow(1480u, 1481u);
+    EXPECT_EQ(options.GetLabelColumn()->Texts(), (std::vector<CStr>{u"a"_s, u" "_s, u"  "_s, CStr(1480)}));
+    EXPECT_EQ(options.GetValueColumn()->Texts(), (std::vector<CStr>{u"first"_s, u"second"_s, u"  "_s, CStr(1481)}));
+
+    CReportTableData* previous = nullptr;
+    CReportStdTable headless(false, report, &previous, u"title"_s, 2, 75, 775, model);
+    headless.SetColumnTitle(0, u"P"_s);
+    headless.SetColumnTitle(1, u"Q"_s);
+    for (std::uint16_t n = 0; n < 2; ++n)
+        EXPECT_EQ(headless.GetColumnInfo(n)->heading, u" "_s) << n;
+    EXPECT_EQ(headless.GetTable()->GetDisplayFlags() & CReportTableData::kShowHeadings, 0);
+}
+
 std::string PlotRecord(float xMin, float xMax, float yMin, float yMax, std::uint8_t choice)
 {
     std::string r(19, '\0');

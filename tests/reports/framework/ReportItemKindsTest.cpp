@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "reports/framework/MeasuredPrecision.h"
+#include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
@@ -309,6 +311,42 @@ TEST(DataSetColumn, ExtremesSkipMissingValues)
     EXPECT_EQ(c.GetLength(), 1u);
     EXPECT_EQ(c.GetMaximum(), 0.0);
     EXPECT_EQ(c.Values().size(), 5u); // values stay stored
+}
+
+// A column read from a document keeps the texts it holds and follows them
+// with the stored ones; a numeric body replaces the values whole; an empty
+// body only empties the kind.
+TEST(DataSetColumn, ReadingABodyAppendsTextsAndReplacesValues)
+{
+    CDataSetColumn texts(1), numbers(2), none(3);
+    texts.AddString(u"c"_s);
+    const double stored[] = {4.0, 5.0};
+    numbers.SetValues(stored, 2);
+    struct SCase {
+        const CDataSetColumn* body;
+        int kind;
+        std::vector<CStr> texts;
+        std::vector<double> values;
+    };
+    const SCase cases[] = {
+        {&texts, CDataSetColumn::kText, {u"a"_s, u"b"_s, u"c"_s}, {1.0, 2.0, 3.0}},
+        {&numbers, CDataSetColumn::kNumbers, {u"a"_s, u"b"_s}, {4.0, 5.0}},
+        {&none, CDataSetColumn::kNone, {u"a"_s, u"b"_s}, {1.0, 2.0, 3.0}},
+    };
+    for (const SCase& c : cases) {
+        std::ostringstream os;
+        c.body->WriteBinary(os);
+        CDataSetColumn into(9);
+        const double held[] = {1.0, 2.0, 3.0};
+        into.SetValues(held, 3);
+        into.AddString(u"a"_s);
+        into.AddString(u"b"_s);
+        std::istringstream is(os.str());
+        ASSERT_TRUE(into.ReadBinary(is)) << c.kind;
+        EXPECT_EQ(static_cast<int>(into.GetKind()), c.kind);
+        EXPECT_EQ(into.Texts(), c.texts) << c.kind;
+        EXPECT_EQ(into.Values(), c.values) << c.kind;
+    }
 }
 
 TEST(ImageItem, ItemsOnOneBitmapShareOneCacheEntry)

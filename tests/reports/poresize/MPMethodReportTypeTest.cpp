@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -87,6 +92,35 @@ TEST(MPMethod, BoundariesAndEnvelope)
         EXPECT_DOUBLE_EQ(type.GetPoreVolume(), 0.0);
         EXPECT_DOUBLE_EQ(type.GetLargestRadius(), type.GetSmallestRadius());
         EXPECT_NEAR(type.GetSmallestRadius(), 3.0, 1e-9);
+    }
+}
+
+// Where the envelope starts and how many boundaries follow: of two points
+// on one line from the origin the nearer starts it; an envelope ending just
+// short of the first whole 0.2 Å has the first interval only, one ending
+// past it one more.
+TEST(MPMethod, EnvelopeStartAndLastBoundary)
+{
+    struct SCase {
+        std::vector<std::pair<double, double>> points;
+        double firstThickness;
+        std::size_t boundaries;
+    };
+    const SCase cases[] = {
+        {{{2.0, 20.0}, {4.0, 40.0}, {6.1, 45.0}}, 2.0, 23}, // (6.1 - 2) / 0.2 + 3, truncated
+        {{{3.5, 30.0}, {3.59, 30.5}}, 3.5, 2},
+        {{{3.5, 30.0}, {3.65, 30.5}}, 3.5, 3},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        GADList list;
+        list.Add(MakeMPSet(c.points));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const SMPIntervalTable* t = type.GetIntervalTable(0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->upperRadius[0], c.firstThickness, 1e-9) << c.points.back().first;
+        EXPECT_EQ(t->entryCount, c.boundaries) << c.points.back().first;
     }
 }
 
@@ -197,6 +231,47 @@ TEST(MPMethod, OptionsAndStoredForm)
     EXPECT_EQ(back.plotSettings[3].kind, 5u);
 }
 
+// Records of the earlier layouts: a report-type head of 168 bytes before
+// the options; version 2 carries the plotted quantities once more, coded 1
+// to 4, after the plots, and version 1 has no pressure range.
+TEST(MPMethod, EarlierStoredVersions)
+{
+    CMPMethodReportType stored;
+    for (MPPlotData& plot : stored.plotSettings)
+        plot.kind = eMPImportedData;
+    stored.GetPressureRange().Set(0.1, 0.5, 1);
+    std::ostringstream os;
+    ASSERT_TRUE(stored.Write(os));
+    const std::string v4 = os.str();
+    const std::size_t rangeSize = stored.GetPressureRange().GetSize();
+    const std::string options = v4.substr(1, v4.size() - 1 - rangeSize);
+    const std::string range = v4.substr(v4.size() - rangeSize);
+    const std::string head(168, '\0');
+    std::string codes;
+    for (const std::uint16_t code : {0, 4, 3, 0, 9, 0}) {
+        codes += static_cast<char>(code & 0xff);
+        codes += static_cast<char>(code >> 8);
+    }
+    struct SCase {
+        std::string record;
+        std::array<std::uint32_t, 4> kinds;
+        double upper;
+    };
+    const SCase cases[] = {
+        {std::string(1, '\x02') + head + options + codes + range, {5, 4, 6, 6}, 0.5},
+        {std::string(1, '\x03') + head + options + range, {6, 6, 6, 6}, 0.5},
+        {std::string(1, '\x01') + head + options, {6, 6, 6, 6}, 1.0},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType back;
+        std::istringstream is(c.record);
+        ASSERT_TRUE(back.Read(is)) << int(c.record[0]);
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(back.plotSettings[i].kind, c.kinds[i]) << int(c.record[0]) << " plot " << i;
+        EXPECT_DOUBLE_EQ(back.GetPressureRange().GetMaximum(), c.upper) << int(c.record[0]);
+    }
+}
+
 TEST(MPMethod, ItemsOfARun)
 {
     CMPMethodReportType type;
@@ -236,6 +311,99 @@ TEST(MPMethod, ItemsOfARun)
     auto* second = dynamic_cast<CReportGraphData*>(items[3]);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->FindAxis(3), nullptr);
+}
+
+// A sample with a single interval: every plot says there are too few
+// intervals, the table gives the equation and that note and no numbers;
+// two plots of the same quantity are told apart by a number. A thickness
+// type stored by a later program has no equation text of its own.
+TEST(MPMethod, OneIntervalGivesNotesAndSameQuantityPlotsAreNumbered)
+{
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.0}, {3.55, 30.2}}));
+    for (const std::int32_t thickness : {1, 3}) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        type.thicknessType = thickness;
+        type.itemSwitches = {1, 1, 1, 0, 0, 0};
+        type.plotSettings[0].kind = type.plotSettings[1].kind = eMPCumulativeVolume;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_EQ(type.GetIntervalTable(0)->intervalCount, 1u);
+        ASSERT_EQ(type.GetItemCount(), 3u);
+        EXPECT_EQ(type.GetItemName(1).ToUtf8(), type.GetItemTitle(1).ToUtf8());
+        EXPECT_EQ(type.GetItemName(2).ToUtf8(), type.GetItemTitle(1).ToUtf8() + " 2");
+
+        CReportModel model;
+        CReportTypeData report(u"MP");
+        CReportDataItemBase* previous = nullptr;
+        for (unsigned k = 0; k < 3; ++k)
+            previous = type.DoReport(k, model, report, list, previous);
+        std::size_t tables = 0;
+        std::vector<std::string> values, notes;
+        for (const auto& node : report.GetItemList().Nodes()) {
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element)) {
+                ++tables;
+                ASSERT_EQ(table->GetColumnCount(), 2u);
+                for (std::size_t r = 0; r < table->GetColumn(1)->GetRowCount(); ++r)
+                    values.push_back(table->GetColumn(1)->GetCellText(r).ToUtf8());
+            } else if (auto* text = dynamic_cast<CReportTextData*>(node.element)) {
+                notes.push_back(text->GetText().ToUtf8());
+            }
+        }
+        const std::string equation = thickness == 1 ? type.harkinsJuraCurve.GetFormulaText().ToUtf8() : "";
+        const std::string tooFew = CStr(5966).ToUtf8();
+        EXPECT_EQ(tables, 1u) << "no values table, no data table";
+        EXPECT_EQ(values, (std::vector<std::string>{equation, tooFew})) << thickness;
+        EXPECT_EQ(notes, (std::vector<std::string>{tooFew, tooFew})) << thickness;
+    }
+}
+
+// What a plot's overlay choice adds: imported pore data has no area
+// curves, so an area plot keeps the sample's own curve under its label; a
+// volume plot names its curve after the quantity to tell it from the
+// imported ones; a second quantity gets the right-hand axis of its own
+// unit; a failed overlay sample is drawn empty and marked in its name.
+TEST(MPMethod, PlotOverlaysNameAndPlaceTheirCurves)
+{
+    GADList list;
+    list.Add(MakeMPSet({{3.5, 30.0}, {4.5, 35.0}, {6.0, 38.0}, {8.0, 40.0}}));
+    list.Add(MakeMPSet({{3.0, 30.0}})); // too few points
+    const CStr label = list.GetAt(0)->FormatLabel();
+    struct SCase {
+        std::uint32_t kind, overlay;
+        CStr mainTitle, rightAxis, secondTitle;
+        std::size_t secondLength;
+    };
+    CMPMethodReportType names;
+    const SCase cases[] = {
+        {eMPCumulativeArea, eMPImportedData, label, CStr(), CStr(), 0},
+        {eMPCumulativeVolume, eMPImportedData, names.GetItemTitle(1), CStr(), CStr(), 0},
+        {eMPCumulativeVolume, eMPAreaDistribution, label, CStr(FormatFromResource(6020) % poresym::AreaPerWidthUnit()),
+         names.GetItemTitle(4), 1},
+        {eMPVolumeDistribution, eMPOverlaySamples, label, CStr(), CStr(5421) + list.GetAt(1)->FormatLabel(), 0},
+    };
+    for (const SCase& c : cases) {
+        CMPMethodReportType type;
+        UseSimpleCurve(type);
+        type.itemSwitches = {0, 1, 0, 0, 0, 0};
+        type.plotSettings[0].kind = c.kind;
+        type.plotSettings[0].overlay = c.overlay;
+        ASSERT_TRUE(type.DoInitReport(list, 2));
+        CReportModel model;
+        CReportTypeData report(u"MP");
+        const unsigned last = type.GetItemCount() - 1;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(last, model, report, list, nullptr));
+        ASSERT_NE(graph, nullptr) << c.overlay;
+        ASSERT_EQ(graph->GetCurveCount(), c.secondTitle.IsEmpty() ? 1u : 2u) << c.overlay;
+        EXPECT_EQ(graph->GetCurveAt(0)->title.ToUtf8(), c.mainTitle.ToUtf8()) << c.overlay;
+        const CRSGraphAxisData* right = graph->FindAxis(3);
+        EXPECT_EQ(right ? right->title.ToUtf8() : std::string(), c.rightAxis.ToUtf8()) << c.overlay;
+        if (graph->GetCurveCount() == 2) {
+            EXPECT_EQ(graph->GetCurveAt(1)->title.ToUtf8(), c.secondTitle.ToUtf8()) << c.overlay;
+            const std::size_t length = graph->GetCurveAt(1)->slots[1].bound->GetLength();
+            EXPECT_EQ(length > 0, c.secondLength > 0) << c.overlay;
+        }
+    }
 }
 
 // A plot's fixed ranges are stored in Å and per Å: they show in the user's

@@ -17,11 +17,13 @@
 #include "reports/poresize_ui/CHKEditor.h"
 #include "reports/poresize_ui/CMPEditor.h"
 #include "reports/poresize_ui/CMPPlotEditor.h"
+#include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "reports/poresize_ui/HKAdsOptionsEditor.h"
 #include "reports/poresize_ui/HKPlotEditor.h"
 #include "support/QtTestApp.h"
 
 #include <QTimer>
+#include <array>
 #include <string>
 #include <QWidget>
 
@@ -153,6 +155,47 @@ TEST(HKAndMPEditors, MPCurveButtonOpensTheChosenCurvesParameters)
     list->SetCheckAndNotify(2, true);
     EXPECT_EQ(mp.itemSwitches[2], 1);
     SaveEditorPicture(&editor, "mp-options-editor.png");
+}
+
+// The first two table columns always show the radius range and the mean
+// radius: their lists offer just that, shown as chosen; the other four
+// offer every quantity and keep what is picked.
+TEST(HKAndMPEditors, MPColumnDialogOffersTheFixedColumnsAsTheyAre)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"MP"_s};
+    CMPMethodReportType mp;
+    CMPEditor editor(&host, &mp);
+    struct SList {
+        int count;
+        CStr shown;
+    };
+    std::array<SList, 6> lists{};
+    poresize_ui::ColumnDialogRun() = [&](CKVFormDialog& dialog) {
+        QTimer::singleShot(0, [&]() {
+            for (unsigned i = 0; i < 6; ++i) {
+                ui::IControl* combo = dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + i);
+                lists[i] = {combo->GetItemCount(),
+                            combo->GetCurSel() >= 0 ? combo->GetItemText(combo->GetCurSel()) : CStr()};
+            }
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 0)->ChooseItem(0);
+            dialog.GetWnd()->FindControl(poresize_ui::kFirstColumnCombo + 3)->ChooseItem(6);
+            dialog.GetWnd()->EndModal(ui::kIdOk);
+        });
+        return dialog.RunModal();
+    };
+    bool accepted = false;
+    editor.OpenOutputEditor(0, &accepted);
+    poresize_ui::ColumnDialogRun() = nullptr;
+    ASSERT_TRUE(accepted);
+    const std::array<SList, 6> expected{
+        {{1, CStr(5977)}, {1, CStr(5967)}, {7, CStr(5971)}, {7, CStr(5972)}, {7, CStr(5973)}, {7, CStr(5974)}}};
+    for (unsigned i = 0; i < 6; ++i) {
+        EXPECT_EQ(lists[i].count, expected[i].count) << i;
+        EXPECT_EQ(lists[i].shown, expected[i].shown) << i;
+    }
+    EXPECT_EQ(mp.columns.GetColumn(0), eMPColRadiusInterval);
+    EXPECT_EQ(mp.columns.GetColumn(3), eMPColAreaDistribution);
 }
 
 TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByName)

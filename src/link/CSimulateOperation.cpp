@@ -30,7 +30,14 @@ float CSimulateOperation::DosedQuantity(float pressure, int port)
     const double x = std::clamp(static_cast<double>(pressure) / kPortPoMmHg, 0.0, 1.0);
     const double kx = kMultilayer * x;
     const double held = monolayer * kC * kx / ((1.0 - kx) * (1.0 - kx + kC * kx));
-    return static_cast<float>(held + kColdFreeSpace * static_cast<double>(pressure) / 760.0);
+    // Nitrogen in the cold free space is not an ideal gas: at the bath
+    // temperature it holds about 6.6e-5 more per mmHg than the ideal-gas
+    // volume says, which the reduction takes off again with the gas's own
+    // compressibility. An ideal-gas dose here would bend the reduced
+    // isotherm of a plain solid.
+    constexpr double kNonIdealityPerMmHg = 6.6e-5;
+    const double p = static_cast<double>(pressure);
+    return static_cast<float>(held + kColdFreeSpace * p / 760.0 * (1.0 + kNonIdealityPerMmHg * p));
 }
 
 void CSimulateOperation::Init()

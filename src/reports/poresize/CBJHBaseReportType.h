@@ -104,6 +104,8 @@ public:
     CStr GetItemName(unsigned k) const override;
     CReportDataItemBase* DoReport(unsigned k, CReportModel& model, CReportTypeData& report, GADList& list,
                                   CReportDataItemBase* previous) override;
+    // The validation report checks this type when asked to.
+    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;

@@ -134,6 +134,8 @@ public:
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
     // A fit range spanning less than two decades.
+    // The validation report checks this type when asked to.
+    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;

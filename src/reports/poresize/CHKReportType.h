@@ -121,6 +121,8 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
+    // The validation report checks this type when asked to.
+    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;

@@ -89,8 +89,8 @@ TEST(PoreSizeValidation, EachCheckedPoreSizeReportGetsItsRowAndTheMpMethodNone)
     const struct {
         std::uint16_t id;
         bool checked;
-    } cases[] = {{106, true}, {107, true}, {120, true}, {121, true}, {108, true},
-                 {109, true}, {118, true}, {110, false}};
+    } cases[] = {{106, true}, {107, true}, {120, true}, {121, true},
+                 {108, true}, {109, true}, {118, true}, {110, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         validation.switches.fill(0);

@@ -3,6 +3,7 @@
 #include "app/CDefaults.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
+#include "datafiles/CSubsetFile.h"
 
 namespace {
 

@@ -97,12 +97,7 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the measured sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (std::uint16_t id : {CIsothermReportType::kReportId, CValidationReportType::kReportId}) {
-            const int row = progtest::RowOfReport(*page, id);
-            ASSERT_GE(row, 0) << id;
-            if (!page->GetOptions()->IsReportSelected(id))
-                page->GetReportListField()->SetCheckAndNotify(row, true);
-        }
+        ASSERT_TRUE(progtest::TickReports(*page, {CIsothermReportType::kReportId, CValidationReportType::kReportId}));
         // The isotherm row, then Edit: all three optional columns.
         const int row = progtest::RowOfReport(*page, CIsothermReportType::kReportId);
         page->GetReportListField()->SetSelection(row, true);

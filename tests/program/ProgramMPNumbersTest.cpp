@@ -111,11 +111,7 @@ TEST(ProgramMPNumbers, TheMPPagePrintsTheSlopesOfItsIsothermsTPlot)
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (std::uint16_t id : {102, 110}) {
-            const int row = progtest::RowOfReport(*page, id);
-            ASSERT_GE(row, 0) << "report " << id << " not listed";
-            page->GetReportListField()->SetCheckAndNotify(row, true);
-        }
+        ASSERT_TRUE(progtest::TickReports(*page, {102, 110}));
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
 

@@ -387,22 +387,6 @@ void Dump(const std::vector<SPage>& pages)
 
 } // namespace fitnumbers
 
-namespace {
-
-// Options > Units: the unit dialog (modeless; a choice takes effect at
-// once), or null.
-QDialog* OpenUnits(CMainFrameBase& frame, os::CTestEventLoop& loop)
-{
-    frame.OnCommand(kUnitsMenuCommand, 0);
-    progtest::Settle(loop);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-            return d;
-    return nullptr;
-}
-
-} // namespace
-
 TEST(ProgramModelFitNumbers, EachModelReportPrintsTheFitOfItsOwnPoints)
 {
     progtest::CDialogAnswers answers;
@@ -414,11 +398,7 @@ TEST(ProgramModelFitNumbers, EachModelReportPrintsTheFitOfItsOwnPoints)
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (std::uint16_t id : {103, 104, 113, 114, 117, 122}) {
-            const int row = progtest::RowOfReport(*page, id);
-            ASSERT_GE(row, 0) << "report " << id << " not listed";
-            page->GetReportListField()->SetCheckAndNotify(row, true);
-        }
+        ASSERT_TRUE(progtest::TickReports(*page, {103, 104, 113, 114, 117, 122}));
         // The f-plot's reference: the sample's own isotherm, taken in its
         // options editor (the row's Edit button).
         {
@@ -469,7 +449,7 @@ TEST(ProgramModelFitNumbers, EachModelReportPrintsTheFitOfItsOwnPoints)
 
         // The same sample in mmol/g and kPa: every row again by hand from the
         // points as now printed.
-        QDialog* units = OpenUnits(*frame, loop);
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(units, nullptr) << "Options > Units opens no unit dialog";
         for (const char* button : {"600", "630"})
             units->findChild<QAbstractButton*>(button)->click();

@@ -67,19 +67,6 @@ std::vector<SReportText> PrintAndCheckPages(CReportModel& document, const std::s
     return drawn;
 }
 
-// Options > Units: the unit dialog (modeless; a choice takes effect at
-// once), or null with the test failed.
-QDialog* OpenUnitDialog(CMainFrameBase& frame, os::CTestEventLoop& loop)
-{
-    frame.OnCommand(kUnitsMenuCommand, 0);
-    progtest::Settle(loop);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-            return d;
-    ADD_FAILURE() << "Options > Units opens no unit dialog";
-    return nullptr;
-}
-
 void ClickButton(QDialog& dialog, const QString& text)
 {
     for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
@@ -103,7 +90,7 @@ TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
     const int code = progtest::RunProgramWithDemoUnit("porosa-layout-all", [&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        QDialog* unitDialog = OpenUnitDialog(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         for (const char* fixture : {"SYNTHETIC.SMP", "DEMONSTRATION.SMP"}) {
             SCOPED_TRACE(fixture);
@@ -113,10 +100,7 @@ TEST(ProgramReportLayout, EveryReportTypeTickedLaysOutInAngstromsAndNanometres)
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
             CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
             ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-            int rows = 0;
-            for (; page->PositionOfRow(rows) >= 0; ++rows)
-                page->GetReportListField()->SetCheckAndNotify(rows, true);
-            EXPECT_GE(rows, 20) << "the report list offers every report type";
+            EXPECT_GE(progtest::TickEveryReport(*page), 20) << "the report list offers every report type";
             frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
             progtest::Settle(loop);
             const std::string stem = std::string("program_layout_all_") + (fixture[0] == 'S' ? "synthetic" : "demo");
@@ -167,15 +151,11 @@ TEST(ProgramReportLayout, HorvathKawazoeAndDFTReportsFollowThePressureAndQuantit
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-        for (std::uint16_t id : {ReportID::kHorvathKawazoe, ReportID::kDFTPoreSize}) {
-            const int row = progtest::RowOfReport(*page, id);
-            ASSERT_GE(row, 0) << "report " << id << " is not offered";
-            page->GetReportListField()->SetCheckAndNotify(row, true);
-        }
+        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kHorvathKawazoe, ReportID::kDFTPoreSize}));
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
 
-        QDialog* unitDialog = OpenUnitDialog(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         const CStr pressureBefore = units::GasPressure.GetUnitText(true);
         const CStr quantityBefore = units::GasAdsorbed.GetUnitText(true);
@@ -276,8 +256,7 @@ TEST(ProgramReportLayout, EveryReportShowsWholeInTheReportWindowOfA1024By768Scre
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
             CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
             ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-            for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
-                page->GetReportListField()->SetCheckAndNotify(row, true);
+            progtest::TickEveryReport(*page);
             frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
             progtest::Settle(loop);
             const std::size_t open = GetOpenReportFrames().size();

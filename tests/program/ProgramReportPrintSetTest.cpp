@@ -34,8 +34,7 @@ TEST(ProgramReportPrintSet, PrintAllPrintsEachReportsPagesOnce)
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-        for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
-            page->GetReportListField()->SetCheckAndNotify(row, true);
+        progtest::TickEveryReport(*page);
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
         answers.paths.push_back(samplePath);

@@ -35,17 +35,6 @@ using namespace layoutcheck;
 
 namespace {
 
-QDialog* OpenUnitsDialog(CMainFrameBase& frame, os::CTestEventLoop& loop)
-{
-    frame.OnCommand(kUnitsMenuCommand, 0);
-    progtest::Settle(loop);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-            return d;
-    ADD_FAILURE() << "Options > Units opens no unit dialog";
-    return nullptr;
-}
-
 void ClickButtonNamed(QDialog& dialog, const QString& text)
 {
     for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
@@ -94,13 +83,10 @@ TEST(ProgramReportUnitWalk, EveryReportPrintsInTheUnitsPickedWithoutNoiseOrAStra
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
-        int rows = 0;
-        for (; page->PositionOfRow(rows) >= 0; ++rows)
-            page->GetReportListField()->SetCheckAndNotify(rows, true);
-        EXPECT_GE(rows, 20) << "the report list offers every report type";
+        EXPECT_GE(progtest::TickEveryReport(*page), 20) << "the report list offers every report type";
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
-        QDialog* unitDialog = OpenUnitsDialog(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
 
         // Buttons: quantity 600 mmol/g, 601 cm³/g STP, 602 µmol/g; length
@@ -173,7 +159,7 @@ TEST(ProgramReportUnitWalk, FileExportListsMeasuredPressuresInTheUnitPickedAndHo
         ASSERT_FALSE(samplePath.empty());
         const std::string folder = std::filesystem::path(samplePath).parent_path().string() + "/export";
         os::CreateDirectories(folder);
-        QDialog* unitDialog = OpenUnitsDialog(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         unitDialog->findChild<QAbstractButton*>("631")->click(); // mbar
         progtest::Settle(loop);

@@ -35,19 +35,6 @@
 
 namespace {
 
-// Options > Units: the unit dialog (modeless; a choice takes effect at
-// once), or null with the test failed.
-QDialog* OpenUnitsForOpenReport(CMainFrameBase& frame, os::CTestEventLoop& loop)
-{
-    frame.OnCommand(kUnitsMenuCommand, 0);
-    progtest::Settle(loop);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-            return d;
-    ADD_FAILURE() << "Options > Units opens no unit dialog";
-    return nullptr;
-}
-
 // Every heading, cell, table title and axis title of the document's reports.
 std::string ShownReportText(const CReportModel& document)
 {
@@ -85,7 +72,7 @@ TEST(ProgramReportUnits, AnOpenReportWindowShowsItsReportsInTheUnitsPickedSince)
         ASSERT_NE(frame, nullptr);
         const std::string samplePath = progtest::SaveSyntheticSample();
         ASSERT_FALSE(samplePath.empty());
-        QDialog* unitDialog = OpenUnitsForOpenReport(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         unitDialog->findChild<QAbstractButton*>("611")->click(); // Å
         progtest::Settle(loop);
@@ -147,7 +134,7 @@ TEST(ProgramReportUnits, TheReportButtonsWindowFollowsTheUnitsWithoutTheReportsT
         progtest::Settle(loop);
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_NE(frame, nullptr);
-        QDialog* unitDialog = OpenUnitsForOpenReport(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         unitDialog->findChild<QAbstractButton*>("611")->click(); // Å
         progtest::Settle(loop);
@@ -228,14 +215,8 @@ TEST(ProgramReportUnits, TheSummarysFreundlichAndTemkinConstantsReadAsTheirOwnRe
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (std::uint16_t id : {ReportID::kSummary, ReportID::kFreundlich, ReportID::kTemkin}) {
-            const int row = progtest::RowOfReport(*page, id);
-            ASSERT_GE(row, 0) << id << " is not listed";
-            if (!page->GetOptions()->IsReportSelected(id))
-                page->GetReportListField()->SetCheckAndNotify(row, true);
-            ASSERT_TRUE(page->GetOptions()->IsReportSelected(id)) << id;
-        }
-        QDialog* unitDialog = OpenUnitsForOpenReport(*frame, loop);
+        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kSummary, ReportID::kFreundlich, ReportID::kTemkin}));
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         unitDialog->findChild<QAbstractButton*>("602")->click(); // µmol/g
         progtest::Settle(loop);

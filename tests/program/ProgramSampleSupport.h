@@ -10,10 +10,13 @@
 #include "app/CMainFrameBase.h"
 #include "app/CTabPanel.h"
 #include "datafiles/CFileSubsystem.h"
+#include "forms/CKVCheckListBoxField.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace progtest {
@@ -68,6 +71,31 @@ inline int RowOfReport(CGasAdsReportOptEditor& page, std::uint16_t reportId)
             reportId)
             return row;
     return -1;
+}
+
+// Ticks the named reports on the page (a report ticked already stays so);
+// fails naming the first report the page does not list or will not tick.
+inline ::testing::AssertionResult TickReports(CGasAdsReportOptEditor& page, std::initializer_list<std::uint16_t> ids)
+{
+    for (std::uint16_t id : ids) {
+        const int row = RowOfReport(page, id);
+        if (row < 0)
+            return ::testing::AssertionFailure() << "report " << id << " is not listed";
+        if (!page.GetOptions()->IsReportSelected(id))
+            page.GetReportListField()->SetCheckAndNotify(row, true);
+        if (!page.GetOptions()->IsReportSelected(id))
+            return ::testing::AssertionFailure() << "report " << id << " stays unticked";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Ticks every report the page lists; how many rows it has.
+inline int TickEveryReport(CGasAdsReportOptEditor& page)
+{
+    int rows = 0;
+    for (; page.PositionOfRow(rows) >= 0; ++rows)
+        page.GetReportListField()->SetCheckAndNotify(rows, true);
+    return rows;
 }
 
 } // namespace progtest

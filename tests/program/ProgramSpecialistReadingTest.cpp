@@ -354,19 +354,13 @@ TEST(ProgramSpecialistReading, TheSyntheticSamplesFullReportSetReadsAsASpecialis
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        for (int row = 0; page->PositionOfRow(row) >= 0; ++row)
-            page->GetReportListField()->SetCheckAndNotify(row, true);
+        progtest::TickEveryReport(*page);
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
 
         // Options > Units: kPa, Å, P/P°, temperature °C, bath °C.
-        frame->OnCommand(kUnitsMenuCommand, 0);
-        progtest::Settle(loop);
-        QDialog* units = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-                units = d;
-        ASSERT_NE(units, nullptr) << "Options > Units opens no unit dialog";
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(units, nullptr);
         for (const char* button : {"630", "611", "640", "651", "662"})
             units->findChild<QAbstractButton*>(button)->click();
         progtest::Settle(loop);

@@ -109,16 +109,6 @@ const SRow* RowStarting(const std::vector<SRow>& rows, unsigned title, const std
     return nullptr;
 }
 
-QDialog* OpenUnits(CMainFrameBase& frame, os::CTestEventLoop& loop)
-{
-    frame.OnCommand(kUnitsMenuCommand, 0);
-    progtest::Settle(loop);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
-            return d;
-    return nullptr;
-}
-
 TEST(ProgramSummaryNumbers, TheSummarysValuesAreTheHandCalculationOfTheEnteredPoints)
 {
     progtest::CDialogAnswers answers;
@@ -130,12 +120,8 @@ TEST(ProgramSummaryNumbers, TheSummarysValuesAreTheHandCalculationOfTheEnteredPo
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        const int row = progtest::RowOfReport(*page, ReportID::kSummary);
-        ASSERT_GE(row, 0) << "the Summary is not listed";
-        if (!page->GetOptions()->IsReportSelected(ReportID::kSummary))
-            page->GetReportListField()->SetCheckAndNotify(row, true);
-        ASSERT_TRUE(page->GetOptions()->IsReportSelected(ReportID::kSummary));
-        QDialog* units = OpenUnits(*frame, loop);
+        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kSummary}));
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(units, nullptr) << "Options > Units opens no unit dialog";
         units->findChild<QAbstractButton*>("611")->click(); // Å
         progtest::Settle(loop);

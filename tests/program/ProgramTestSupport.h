@@ -15,6 +15,7 @@
 #include "app/model/C5130App.h"
 #include "datafiles/CFileSpec.h"
 #include "forms/CFileSelector.h"
+#include "forms/CUnitSelDlg.h"
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfig5130.h"
@@ -355,6 +356,19 @@ inline std::vector<std::string> ClippedTexts(QWidget& root)
                 note(item->text(), widest(header->fontMetrics(), item->text()), header->sectionSize(c));
     }
     return clipped;
+}
+
+// Options > Units: the unit dialog (modeless; a choice takes effect at
+// once), or null with the test failed.
+inline QDialog* OpenUnitsDialog(CMainFrameBase& frame, os::CTestEventLoop& loop)
+{
+    frame.OnCommand(kUnitsMenuCommand, 0);
+    Settle(loop);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
+            return d;
+    ADD_FAILURE() << "Options > Units opens no unit dialog";
+    return nullptr;
 }
 
 } // namespace progtest

@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers shared by the report-type test suites.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "datafiles/CFileSpec.h"
 #include "foundation/CStr.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 
@@ -14,6 +16,33 @@
 class NoOverlays : public IReportSampleOpener {
 public:
     std::unique_ptr<IReportSample> OpenSample(const CFileSpec&) override { return nullptr; }
+};
+
+// A sample with no data of its own whose report options hold the given
+// prototype list, at an ideal gas's compressibility; Own<T>(id) is its copy
+// of a report type.
+class ReportListSample : public IReportSample {
+public:
+    explicit ReportListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/d/v.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"v"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+    bool GetCompressibility(double, double t, double& z, double& used) const override
+    {
+        z = 1.0;
+        used = t;
+        return true;
+    }
+    template <class T>
+    T& Own(std::uint16_t id) const
+    {
+        return *dynamic_cast<T*>(m_options.GetReportList().FindReport(id));
+    }
+    mutable CGasAdsReportOpt m_options;
 };
 
 // Whether the report collected exactly this error text.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/BinaryIO.h"
+#include "support/ReportTestSupport.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -22,30 +23,6 @@
 
 namespace {
 
-class ValidationListSample : public IReportSample {
-public:
-    explicit ValidationListSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
-    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/d/v.SMP")); }
-    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
-    int BuildDataSet(GAD&) override { return 0; }
-    CStr GetDataProblemText(int) const override { return CStr(); }
-    CStr GetIdentificationText() const override { return CStr(u"v"); }
-    std::size_t GetCollectedPointCount() const override { return 0; }
-    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
-    bool GetCompressibility(double, double t, double& z, double& used) const override
-    {
-        z = 1.0;
-        used = t;
-        return true;
-    }
-    template <class T>
-    T& Own(std::uint16_t id) const
-    {
-        return *dynamic_cast<T*>(m_options.GetReportList().FindReport(id));
-    }
-    mutable CGasAdsReportOpt m_options;
-};
-
 class Validation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,7 +30,7 @@ protected:
         m_prototypes.SetOwning(true);
         m_prototypes.Add(new CIsothermReportType());
         m_prototypes.Add(new CValidationReportType());
-        m_sample = std::make_unique<ValidationListSample>(m_prototypes);
+        m_sample = std::make_unique<ReportListSample>(m_prototypes);
         auto set = std::make_unique<GAD>(m_sample.get());
         CReportPointTable table;
         // The quantity drops while the pressure rises: the point-order check warns.
@@ -74,7 +51,7 @@ protected:
     std::size_t Items() const { return m_report->GetItemList().GetCount(); }
 
     CReportListBase m_prototypes;
-    std::unique_ptr<ValidationListSample> m_sample;
+    std::unique_ptr<ReportListSample> m_sample;
     GADList m_list;
     CReportModel m_model;
     CReportTypeData* m_report = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/ReportTestSupport.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
@@ -20,25 +21,6 @@
 #include "reports/poresize/CMPMethodReportType.h"
 
 namespace {
-
-class PoreSizeValidationSample : public IReportSample {
-public:
-    explicit PoreSizeValidationSample(const CReportListBase& prototypes) : m_options(&prototypes) {}
-    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/d/v.SMP")); }
-    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
-    int BuildDataSet(GAD&) override { return 0; }
-    CStr GetDataProblemText(int) const override { return CStr(); }
-    CStr GetIdentificationText() const override { return CStr(u"v"); }
-    std::size_t GetCollectedPointCount() const override { return 0; }
-    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
-    bool GetCompressibility(double, double t, double& z, double& used) const override
-    {
-        z = 1.0;
-        used = t;
-        return true;
-    }
-    mutable CGasAdsReportOpt m_options;
-};
 
 // The rows of the checked-reports table, "label;" after "label;".
 std::string CheckedRows(CReportTypeData& report)
@@ -69,7 +51,7 @@ TEST(PoreSizeValidation, EachCheckedPoreSizeReportGetsItsRowAndTheMpMethodNone)
     prototypes.Add(new CDubininReportType());
     prototypes.Add(new CMPMethodReportType());
     prototypes.Add(new CDFTPoreSizeReportType());
-    PoreSizeValidationSample sample(prototypes);
+    ReportListSample sample(prototypes);
     GADList list;
     auto set = std::make_unique<GAD>(&sample);
     CReportPointTable table;

@@ -1,5 +1,5 @@
 // File > Open report of a file that holds no report says so with the file's
-// path and opens no window; Options > Default document opens the default
+// path and opens no window; a damaged file is refused with its cause; Options > Default document opens the default
 // sample's frame once and afterwards only brings it to the front.
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -14,6 +14,8 @@
 #include "foundation/CFormat.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
+#include "foundation/BinaryIO.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/TempDir.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace program_file_commands {
 
@@ -51,6 +55,103 @@ TEST(ProgramFileCommands, AReportFileWithoutReportsIsNamedAndOpensNoWindow)
                 << name << ": " << answers.ShownBoxes();
             EXPECT_TRUE(GetOpenReportFrames().empty()) << name;
         }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+std::string ReportFileBytes(bool withReport)
+{
+    CReportModel model;
+    if (withReport) {
+        CReportTypeData* report = model.AddReportTypeData(u"Summary"_s);
+        report->SetCaption(u"Summary"_s);
+    }
+    std::ostringstream os(std::ios::binary);
+    model.WriteBinary(os);
+    return os.str();
+}
+
+std::string ReportRecordBytes(std::uint16_t type, const std::string& body)
+{
+    std::ostringstream os(std::ios::binary);
+    bin::Write(os, std::uint16_t{871});
+    bin::Write(os, type);
+    bin::Write(os, static_cast<std::uint32_t>(body.size()));
+    bin::Write(os, std::uint64_t{0});
+    os << body;
+    return os.str();
+}
+
+} // namespace
+
+TEST(ProgramFileCommands, ADamagedReportFileIsRefusedWithItsCause)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string folder = GetFileSubsystem()->GetSelectorInfo(10).GetFolder().ToUtf8();
+        ASSERT_TRUE(os::CreateDirectories(folder));
+        const std::string whole = ReportFileBytes(true);
+        const std::string magic = whole.substr(0, 4);
+        // The writer ends every file on the title record: an empty title is
+        // a 16-byte head and a 7-byte string.
+        const std::size_t titleAt = whole.size() - 23;
+        struct SCase {
+            const char* name;
+            std::string bytes;
+            std::string cause;
+        };
+        const std::vector<SCase> cases = {
+            {"/FOREIGN.REP", "PK\x03\x04 an archive, not a report", CStr(52661).ToUtf8()},
+            {"/CUT.REP", whole.substr(0, whole.size() - 3), CStr(FormatFromResource(52662) % titleAt).ToUtf8()},
+            {"/HEAD.REP", whole.substr(0, titleAt + 10), CStr(FormatFromResource(52662) % titleAt).ToUtf8()},
+            {"/TAG.REP", magic + std::string(24, 'x'), CStr(FormatFromResource(52663) % 4).ToUtf8()},
+            {"/BODY.REP", magic + ReportRecordBytes(3, std::string("\x00\x1d", 2)) + whole.substr(titleAt),
+             CStr(FormatFromResource(52664) % 4).ToUtf8()},
+            {"/TITLE.REP", ReportFileBytes(false), CStr(52665).ToUtf8()},
+        };
+        for (const SCase& c : cases) {
+            const std::string path = folder + c.name;
+            test::WriteFileBytes(path, c.bytes);
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+            progtest::Settle(loop);
+            const std::string expected = CStr(FormatFromResource(1568) % CFileSpec(CStr::FromUtf8(path)).GetFullPath())
+                                             .ToUtf8() +
+                                         "\n" + c.cause;
+            EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                    [&](const std::string& box) { return box.find(expected) != std::string::npos; }))
+                << c.name << ": " << answers.ShownBoxes();
+            EXPECT_TRUE(GetOpenReportFrames().empty()) << c.name;
+        }
+
+        // A folder in a report file's place: the system's reason is given.
+        const std::string folderPath = folder + "/FOLDER.REP";
+        ASSERT_TRUE(os::CreateDirectories(folderPath));
+        answers.boxes.clear();
+        answers.paths.push_back(folderPath);
+        frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+        progtest::Settle(loop);
+        const std::string unreadable = CStr(FormatFromResource(52660) % "").ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& box) {
+            return box.find(unreadable) != std::string::npos && box.find("not a regular file") != std::string::npos;
+        })) << answers.ShownBoxes();
+
+        // The whole file opens.
+        const std::string path = folder + "/WHOLE.REP";
+        test::WriteFileBytes(path, whole);
+        answers.boxes.clear();
+        answers.paths.push_back(path);
+        frame->OnCommand(CMainFrameBase::kCmdOpenReport, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(GetOpenReportFrames().size(), 1u) << answers.ShownBoxes();
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -17,15 +17,19 @@
 #include "forms/CUnitSelDlg.h"
 #include "foundation/UnitCategories.h"
 #include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 
 #include <filesystem>
 #include <string>
@@ -225,4 +229,57 @@ TEST(ProgramReportUnitWalk, FileExportListsMeasuredPressuresInTheUnitPickedAndHo
     EXPECT_EQ(code, 0);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The Report Options tab of a sample frame, read as a user sees it after
+// picking other units: every value there has its unit beside it (the logo's
+// size in inches, the only bitmap-size unit; the tube diameter in
+// millimetres, which no unit choice converts), and the values stay as
+// stored.
+TEST(ProgramReportUnitWalk, TheReportOptionsPageShowsEveryValueWithItsUnit)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        QDialog* unitDialog = OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        for (const char* button : {"630", "600", "611", "640", "651", "662"})
+            unitDialog->findChild<QAbstractButton*>(button)->click();
+        ClickButtonNamed(*unitDialog, "OK");
+        progtest::Settle(loop);
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        ASSERT_NE(pageWidget, nullptr);
+        const struct {
+            unsigned edit;
+            unsigned unit;
+            const char* value;
+            const char* unitText;
+        } fields[] = {
+            {CROBaseEditor::kLogoHeight, 1200, "0.250", "in"},
+            {CROBaseEditor::kLogoWidth, 1212, "2.000", "in"},
+            {CGasAdsReportOptEditor::kTubeDiameter, 11162, "9.53", "mm"},
+        };
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.edit);
+            ui::IControl* edit = page->GetWnd()->FindControl(f.edit);
+            ASSERT_NE(edit, nullptr) << "the page shows no such value";
+            EXPECT_EQ(edit->GetText().ToUtf8(), f.value);
+            auto* unit = pageWidget->findChild<QLabel*>(QString::number(f.unit));
+            ASSERT_NE(unit, nullptr) << "the page has no unit beside the value";
+            EXPECT_EQ(unit->text().toStdString(), f.unitText);
+        }
+        unitDialog = OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        for (const char* button : {"632", "601", "610", "641", "650", "661"})
+            unitDialog->findChild<QAbstractButton*>(button)->click();
+        ClickButtonNamed(*unitDialog, "OK");
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
 }

@@ -21,6 +21,25 @@
 namespace {
 
 constexpr int kMsgNoReportInFile = 1568;
+constexpr int kMsgReportFileUnreadable = 52660;
+constexpr int kMsgNotReportFile = 52661;
+constexpr int kMsgReportFileCutShort = 52662;
+constexpr int kMsgReportFileBadRecord = 52663;
+constexpr int kMsgReportFileUnreadableRecord = 52664;
+constexpr int kMsgReportFileWithoutReport = 52665;
+
+CStr ReportFileProblemText(const SReportFileProblem& problem)
+{
+    switch (problem.kind) {
+    case EReportFileProblem::kNone: break;
+    case EReportFileProblem::kNotReportFile: return CStr(kMsgNotReportFile);
+    case EReportFileProblem::kCutShort: return FormatFromResource(kMsgReportFileCutShort) % problem.offset;
+    case EReportFileProblem::kBadRecord: return FormatFromResource(kMsgReportFileBadRecord) % problem.offset;
+    case EReportFileProblem::kUnreadableRecord:
+        return FormatFromResource(kMsgReportFileUnreadableRecord) % problem.offset;
+    }
+    return CStr();
+}
 
 } // namespace
 
@@ -56,13 +75,20 @@ std::shared_ptr<CReportModel> ReadReportDocumentFile(const CFileSpec& path, CStr
     std::string bytes;
     std::string why;
     if (!os::ReadWholeFile(path.NativePath(), bytes, &why)) {
-        error = CStr::FromUtf8(why);
+        error = FormatFromResource(kMsgReportFileUnreadable) % why;
         return nullptr;
     }
     auto document = std::make_shared<CReportModel>();
     std::istringstream in(bytes, std::ios::binary);
-    if (!document->ReadBinary(in) && document->GetReportCount() == 0)
+    SReportFileProblem problem;
+    if (!document->ReadBinary(in, &problem)) {
+        error = ReportFileProblemText(problem);
         return nullptr;
+    }
+    if (document->GetReportCount() == 0) {
+        error = CStr(kMsgReportFileWithoutReport);
+        return nullptr;
+    }
     return document;
 }
 
@@ -70,8 +96,12 @@ void CProgramServices::OpenReportFile(const CFileSpec& path)
 {
     CStr error;
     std::shared_ptr<CReportModel> document = ReadReportDocumentFile(path, error);
-    if (!document || document->GetReportCount() == 0) {
-        CUserMessage::ShowError(FormatFromResource(kMsgNoReportInFile) % path.GetFullPath());
+    if (!document) {
+        // The user is told which file and why, not only that nothing came.
+        CStr message = FormatFromResource(kMsgNoReportInFile) % path.GetFullPath();
+        if (!error.IsEmpty())
+            message += u"\n"_s + error;
+        CUserMessage::ShowError(message);
         return;
     }
     // On the screen, with the file it came from as what Save As proposes.

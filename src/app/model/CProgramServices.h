@@ -64,6 +64,8 @@ private:
     std::unique_ptr<CGasMethodWizard> m_wizard;
 };
 
-// Reads a saved report document; null (with the reason in error) when the
-// file cannot be read or is not a report document.
+// Reads a saved report document; null, with the reason in error, when the
+// file cannot be read, is not a report document, is cut short or damaged
+// (a part of a document is never shown as if it were the whole), or holds
+// no report.
 std::shared_ptr<CReportModel> ReadReportDocumentFile(const CFileSpec& path, CStr& error);

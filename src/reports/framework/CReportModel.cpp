@@ -256,34 +256,43 @@ bool CReportModel::ReadColumnRecord(std::istream& body)
     return true;
 }
 
-bool CReportModel::ReadBinary(std::istream& is)
+bool CReportModel::ReadBinary(std::istream& is, SReportFileProblem* problem)
 {
+    const auto start = is.tellg();
+    const auto fail = [&](EReportFileProblem kind, std::streamoff at) {
+        if (problem) {
+            problem->kind = kind;
+            problem->offset = static_cast<std::uint64_t>(std::max<std::streamoff>(at - start, 0));
+        }
+        return false;
+    };
     const std::uint32_t magic = bin::Read<std::uint32_t>(is);
     if (!is || magic != kMagic)
-        return false;
+        return fail(EReportFileProblem::kNotReportFile, start);
     m_reports.Clear();
     m_columns.Clear();
     constexpr std::uint64_t kHead = 16;
     while (reportio::BytesLeft(is) > kHead) {
+        const std::streamoff at = is.tellg();
         const auto tag = bin::Read<std::uint16_t>(is);
         const auto type = bin::Read<std::uint16_t>(is);
         const auto length = bin::Read<std::uint32_t>(is);
         (void)bin::Read<std::uint64_t>(is);
         if (!is || tag != kRecordTag)
-            return false;
+            return fail(EReportFileProblem::kBadRecord, at);
         if (length > reportio::BytesLeft(is))
-            return false;
+            return fail(EReportFileProblem::kCutShort, at);
         if (type != kColumnRecord && type != kReportRecord && type != kTitleRecord) {
             is.seekg(static_cast<std::streamoff>(length), std::ios::cur);
             continue;
         }
         std::string bytes(length, '\0');
         if (!bin::ReadBytes(is, bytes.data(), bytes.size()))
-            return false;
+            return fail(EReportFileProblem::kCutShort, at);
         std::istringstream body(bytes, std::ios::binary);
         if (type == kColumnRecord) {
             if (!ReadColumnRecord(body))
-                return false;
+                return fail(EReportFileProblem::kUnreadableRecord, at);
         } else if (type == kReportRecord) {
             auto report = std::make_unique<CReportTypeData>();
             const bool ok = report->ReadBinary(body);
@@ -291,14 +300,18 @@ bool CReportModel::ReadBinary(std::istream& is)
             CReportTypeData* raw = report.release();
             m_reports.Add(raw, raw->GetName(), true);
             if (!ok)
-                return false;
+                return fail(EReportFileProblem::kUnreadableRecord, at);
         } else {
             CStr title;
             if (!reportio::ReadString(body, title))
-                return false;
+                return fail(EReportFileProblem::kUnreadableRecord, at);
             m_title = title;
         }
     }
+    // The writer ends every file on a whole record: bytes left over that
+    // cannot hold a record head are the start of one the file lost.
+    if (reportio::BytesLeft(is) > 0)
+        return fail(EReportFileProblem::kCutShort, is.tellg());
     return true;
 }
 

@@ -68,6 +68,14 @@ private:
     CReportHeaderData* m_header = nullptr;
 };
 
+// Why a report document file was not read whole; the offset is the byte of
+// the file at which the record that failed begins.
+enum class EReportFileProblem { kNone, kNotReportFile, kCutShort, kBadRecord, kUnreadableRecord };
+struct SReportFileProblem {
+    EReportFileProblem kind = EReportFileProblem::kNone;
+    std::uint64_t offset = 0;
+};
+
 class CReportModel {
 public:
     static constexpr std::uint32_t kMagic = 0x0306070F;
@@ -116,8 +124,9 @@ public:
 
     bool WriteBinary(std::ostream& os) const;
     // False when the magic is missing (the model is then unchanged) or a
-    // record was cut short or malformed (the model keeps what came before).
-    bool ReadBinary(std::istream& is);
+    // record was cut short or malformed (the model keeps what came before);
+    // the problem, when asked for, says which and where.
+    bool ReadBinary(std::istream& is, SReportFileProblem* problem = nullptr);
     void WriteColumnRecord(std::ostream& os, const CDataSetColumn& column) const;
     void WriteReportRecord(std::ostream& os, const CReportTypeData& report) const;
     void WriteTitleRecord(std::ostream& os) const;

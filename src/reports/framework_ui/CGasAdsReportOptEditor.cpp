@@ -4,6 +4,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
+#include "foundation/CStr.h"
 #include "reports/framework/CReportOptions.h"
 #include "sample_ui/SampleEditorSupport.h"
 
@@ -27,6 +28,14 @@ public:
         const bool committed = CKVNumericEditField<double>::CommitChange();
         KeepInside(before);
         return committed;
+    }
+    // The diameter is kept and typed in millimetres whatever units the
+    // user picked (the tube's catalogue size); the unit beside the field
+    // says so.
+    void UpdateControl() override
+    {
+        CKVNumericEditField<double>::UpdateControl();
+        SetUnitText(CStr(static_cast<int>(kDiameterUnit)));
     }
     void OnTextEdited() override
     {

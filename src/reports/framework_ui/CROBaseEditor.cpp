@@ -147,18 +147,20 @@ CROBaseEditor::CROBaseEditor(int templateId, CContainer* host, CReportOptionsBas
             m_logoFields.push_back(image);
         }
         // The logo's size in inches within the bitmap-size limits (0.1 to
-        // 7.5), shown with three decimals.
+        // 7.5), shown with three decimals and its unit beside it (the
+        // bitmap-size category has inches only, so no choice of units
+        // changes it).
         if (HasControl(*this, kLogoHeight)) {
             const TFormatter<double>& limits = DBitmapHeight::GetStaticFormatter();
             auto* height = new CKVNumericEditField<double>(kLogoHeight, &m_options->LogoHeightRef(), 5, 3,
-                                                           kLogoHeightLabel);
+                                                           kLogoHeightLabel, kLogoHeightUnit, limits.GetUnit());
             height->SetLimits(limits.GetMinimum(), limits.GetMaximum());
             m_logoFields.push_back(height);
         }
         if (HasControl(*this, kLogoWidth)) {
             const TFormatter<double>& limits = DBitmapWidth::GetStaticFormatter();
-            auto* width = new CKVNumericEditField<double>(kLogoWidth, &m_options->LogoWidthRef(), 5, 3,
-                                                          kLogoWidthLabel);
+            auto* width = new CKVNumericEditField<double>(kLogoWidth, &m_options->LogoWidthRef(), 5, 3, kLogoWidthLabel,
+                                                          kLogoWidthUnit, limits.GetUnit());
             width->SetLimits(limits.GetMinimum(), limits.GetMaximum());
             m_logoFields.push_back(width);
         }

@@ -249,6 +249,40 @@ TEST(ReportFile, UnknownRecordsAreSkippedAndBadOnesStopTheDocument)
     EXPECT_EQ(untouched.GetReportCount(), 1u);
 }
 
+// What a failed read says: the kind of fault and the byte of the file at
+// which the record that failed begins (what File > Open Report shows).
+TEST(ReportFile, AFailedReadNamesTheFaultAndTheByteOfItsRecord)
+{
+    CReportModel source;
+    source.AddReportTypeData(u"r"_s);
+    const std::string whole = Write(source);
+    const std::size_t titleAt = whole.size() - 23; // head and an empty title
+    const struct {
+        const char* name;
+        std::string bytes;
+        EReportFileProblem kind;
+        std::uint64_t offset;
+    } cases[] = {
+        {"whole", whole, EReportFileProblem::kNone, 0},
+        {"empty", std::string(), EReportFileProblem::kNotReportFile, 0},
+        {"foreign", std::string("BM") + std::string(40, '\0'), EReportFileProblem::kNotReportFile, 0},
+        {"cut in a body", whole.substr(0, whole.size() - 1), EReportFileProblem::kCutShort, titleAt},
+        {"cut in a head", whole.substr(0, titleAt + 16), EReportFileProblem::kCutShort, titleAt},
+        {"no head", kMagic + std::string(20, 'x'), EReportFileProblem::kBadRecord, 4},
+        {"bad body", kMagic + Record(4, std::string("\xE0\x01", 2)) + whole.substr(titleAt),
+         EReportFileProblem::kUnreadableRecord, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportModel model;
+        std::istringstream is(c.bytes, std::ios::binary);
+        SReportFileProblem problem;
+        EXPECT_EQ(model.ReadBinary(is, &problem), c.kind == EReportFileProblem::kNone);
+        EXPECT_EQ(problem.kind, c.kind);
+        EXPECT_EQ(problem.offset, c.offset);
+    }
+}
+
 TEST(ReportFile, BitmapPartsMustLieInsideTheCarriedData)
 {
     std::vector<std::uint8_t> data(14 + 40 + 8, 0);

@@ -247,8 +247,10 @@ bool CDegasCond::Save(CSubsetFile* file)
         return saved;
     SetRootAttributes(file, u"DgCond"_s);
     file->SetNumberAttribute(8);
-    file->Commit();
-    return saved;
+    // A commit that did not reach the disk leaves the file as it was before:
+    // the save failed, whatever the section's write answered.
+    const bool committed = file->Commit().committed;
+    return saved && committed;
 }
 
 void CDegasCond::CopyFrom(const CDegasCond& other)

@@ -7,10 +7,12 @@
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/EMessageKind.h"
 #include "platform/os/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,8 +99,13 @@ TEST_F(GasAdsSampleTest, DegasConditionsFileSaveFailsWhenAnyOfItsWritesFails)
         os::SetWriteFaultPlan(plan);
         const bool saved = bake.SaveAs(CFileSpec());
         os::ClearWriteFaults();
-        test::TakeMessages();
+        const auto messages = test::TakeMessages();
         EXPECT_EQ(saved, failAt > throughCommit);
+        // A failed save is shown to the user, not only logged.
+        const bool shown = std::any_of(messages.begin(), messages.end(),
+                                       [](const auto& m) { return m.kind == EMessageKind::Error; });
+        if (!saved)
+            EXPECT_TRUE(shown) << "failed silently";
         ASSERT_NE(bake.GetSubsetFile(), nullptr);
         EXPECT_EQ(bake.GetSubsetFile()->HasFailedWrite(), !saved);
     }

@@ -43,6 +43,7 @@ enum : int {
     kMsgFieldErrors = 1711,
     kMsgDefaultFile = 1772,
     kMsgSaveFailed = 2647,
+    kMsgTargetOpenHere = 52810,
     kMsgKindNotForRole = 3661,
     kMsgNotOpened = 2719,
     kMsgNotOfItsKind = 2723,
@@ -624,6 +625,14 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     if (!saved)
         return 0;
     CFileManager* manager = GetDocumentFileManager();
+    // Another window (or a running task) of the program holds the target:
+    // replacing the file would cut it off from what it shows and later
+    // saves. The user closes it first; the file layer would refuse too, but
+    // only with an access error that reads like a read-only file.
+    if (manager && !target.IsSamePathAs(remembered) && manager->FindOpenFile(target)) {
+        CUserMessage::ShowError(FormatFromResource(kMsgTargetOpenHere) % target.GetFullPath());
+        return 0;
+    }
     if (manager)
         manager->SetLastError(0);
     if (!saved->SaveAs(target)) {

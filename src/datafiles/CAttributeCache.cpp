@@ -533,12 +533,20 @@ bool CAttributeCache::CurrentEntry(const CFileSpec& path, SCachedFile& entry)
     std::int64_t time = 0;
     CStr marker;
     const bool present = FileInFolder(path.NativeFolder(), name, &time, &marker);
-    if (!stale && it != m_entries.end() && (!present || StillCurrent(it->second, time, marker))) {
+    if (!present) {
+        // Deleted or moved away: what was cached describes no file now.
+        if (it != m_entries.end()) {
+            m_entries.erase(it);
+            if (m_usable && !IsKeptInMemory())
+                if (CConnection connection(*this); connection.IsOpen())
+                    DeleteFile(name);
+        }
+        return false;
+    }
+    if (!stale && it != m_entries.end() && StillCurrent(it->second, time, marker)) {
         entry = it->second;
         return true;
     }
-    if (!present)
-        return false;
     // Stale, written since it was cached, or never cached (copied in from
     // elsewhere, or a folder not listed yet): the file answers.
     std::ifstream in(path.NativePath(), std::ios::in | std::ios::binary);
@@ -741,6 +749,18 @@ int CAttributeCache::Refresh(std::vector<SFileAttributeRow>& rows, const std::ve
         entry.present = true;
         m_entries[name] = entry;
         StoreRecord(entry);
+    }
+    // A file deleted or moved away within the second of the last load
+    // leaves the folder's time as it was, so Load kept its entry: the
+    // listing is the folder as it is now, and the database forgets it too.
+    std::vector<CStr> vanished;
+    for (const auto& [name, entry] : m_entries)
+        if (!FileInFolder(m_dbPath.NativeFolder(), name))
+            vanished.push_back(name);
+    for (const auto& name : vanished) {
+        m_entries.erase(name);
+        if (m_db)
+            DeleteFile(name);
     }
     Close();
     m_folderTime = m_dbPath.GetFolderWriteTime();

@@ -243,12 +243,13 @@ bool CDegasCond::WriteBody(std::ostream& os) const
 bool CDegasCond::Save(CSubsetFile* file)
 {
     const bool saved = CCoordSubset::Save(file);
-    if (GetParent() || !file)
-        return saved;
+    if (GetParent() || !file || !saved)
+        return saved; // a stand-alone file's attributes follow only a written section
     SetRootAttributes(file, u"DgCond"_s);
     file->SetNumberAttribute(8);
-    file->Commit();
-    return saved;
+    // A commit that did not reach the disk leaves the file as it was before:
+    // the save failed, whatever the section's write answered.
+    return file->Commit().committed;
 }
 
 void CDegasCond::CopyFrom(const CDegasCond& other)

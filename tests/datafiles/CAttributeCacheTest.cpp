@@ -253,6 +253,70 @@ TEST_F(CAttributeCacheTest, ListingFollowsTheFolder)
     EXPECT_EQ(missing.ListFolder(rows, {}, {}), 1);
 }
 
+// A file deleted or moved away while the folder's own time stays what the
+// last load saw (both within one second) leaves the listing, its attributes
+// and the database; for both stores, whether listed or asked for first.
+TEST_F(CAttributeCacheTest, AFileGoneWithinTheSecondOfTheListingIsDropped)
+{
+    struct SCase {
+        const char* what;
+        CAttributeCache::EStore store;
+        bool moved;
+        bool askedFirst; // its attributes asked for before the next listing
+    };
+    const SCase cases[] = {
+        {"deleted, database, listed", CAttributeCache::EStore::kDatabase, false, false},
+        {"deleted, database, asked", CAttributeCache::EStore::kDatabase, false, true},
+        {"moved away, database, listed", CAttributeCache::EStore::kDatabase, true, false},
+        {"deleted, memory, listed", CAttributeCache::EStore::kMemory, false, false},
+        {"moved away, memory, asked", CAttributeCache::EStore::kMemory, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDataFile("leaving.SMP", u"Porosa", u"leaves");
+        CAttributeCache cache(&m_manager, m_folder, {}, c.store);
+        ASSERT_EQ(List(cache).size(), 2u);
+        const CFileSpec path = Path("leaving.SMP");
+        ASSERT_EQ(cache.GetAttribute(path, 4), u"leaves"_s);
+
+        const std::int64_t folderTime = m_folder.GetFolderWriteTime();
+        if (c.moved) {
+            std::filesystem::create_directories(m_dir.File("elsewhere"));
+            std::filesystem::rename(m_dir.File("leaving.SMP"), m_dir.File("elsewhere/leaving.SMP"));
+        } else {
+            ::unlink(m_dir.File("leaving.SMP").c_str());
+        }
+        timeval times[2] = {{static_cast<time_t>(folderTime), 0}, {static_cast<time_t>(folderTime), 0}};
+        ::utimes(m_dir.Path().c_str(), times);
+
+        auto expectNoAttributes = [&]() {
+            std::vector<SFileGroupEntry> group;
+            EXPECT_TRUE(cache.GetAttributeGroup(path, group).empty());
+            EXPECT_EQ(cache.GetLastWriteTime(path), 0);
+        };
+        if (c.askedFirst)
+            expectNoAttributes();
+        const auto rows = List(cache);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].fileName, u"template.SMP"_s);
+        expectNoAttributes();
+        EXPECT_EQ(cache.GetEntries().count(u"leaving.SMP"_s), 0u);
+        if (c.store == CAttributeCache::EStore::kDatabase) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(m_dir.File("ZULDIR.DB3").c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Attributes WHERE FileName = 'leaving.SMP'", -1,
+                                         &stmt, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        }
+        std::filesystem::remove_all(m_dir.File("elsewhere"));
+    }
+}
+
 TEST_F(CAttributeCacheTest, CommitStoresTheAttributesAndSettersWriteThrough)
 {
     CAttributeCache cache(&m_manager, m_folder, {});

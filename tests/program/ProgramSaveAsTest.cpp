@@ -366,4 +366,42 @@ TEST(ProgramSaveAs, TheDefaultSamplesFileIsRefusedAndTheOwnFileSavesInPlace)
     EXPECT_TRUE(ran);
 }
 
+// Save As onto a file another frame of the program has open would replace
+// it under that frame: refused with a message naming the open file, both
+// files and both frames as they were.
+TEST(ProgramSaveAs, AFileOpenInAnotherFrameIsRefusedAsTarget)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string firstPath;
+        CDocFrame* first = progtest::OpenSyntheticSample(answers, loop, firstPath);
+        ASSERT_NE(first, nullptr) << answers.ShownBoxes();
+        const std::string otherPath = CFileSpec(CStr::FromUtf8(firstPath)).GetFolder().ToUtf8() + "/OPEN ELSEWHERE.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(otherPath, "SYNTHETIC.SMP"));
+        CDocFrame* other = progtest::OpenByFileOpen(answers, loop, otherPath);
+        ASSERT_NE(other, nullptr) << answers.ShownBoxes();
+        const std::string otherBytes = FileBytes(otherPath);
+        const std::size_t framesBefore = frame->GetContainers().size();
+
+        frame->ActivateContainer(*first);
+        answers.paths.push_back(otherPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        EXPECT_NE(answers.boxes[0].find("OPEN ELSEWHERE.SMP"), std::string::npos) << answers.boxes[0];
+        EXPECT_NE(answers.boxes[0].find("open in this program"), std::string::npos) << answers.boxes[0];
+        EXPECT_TRUE(FileBytes(otherPath) == otherBytes) << "the open file was written";
+        EXPECT_EQ(frame->GetContainers().size(), framesBefore);
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(otherPath))), other);
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(firstPath))), first);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace program_save_as

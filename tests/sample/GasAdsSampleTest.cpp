@@ -7,9 +7,12 @@
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/EMessageKind.h"
+#include "platform/os/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +57,58 @@ TEST_F(GasAdsSampleTest, DegasConditionsFileCarriesItsTagAndReopens)
     CDegasCond back(&m_manager, Path("bake.DEG"), accessvalue::kRead);
     EXPECT_EQ(back.HoldTime, 222);
     EXPECT_EQ(back.GetDescription(), u"slow bake"_s);
+}
+
+// A degas-conditions file saved in place answers success only when what it
+// saved is on the disk: a write failing at any step of the save (the section,
+// or the commit of its attributes and directory) is a failed save.
+TEST_F(GasAdsSampleTest, DegasConditionsFileSaveFailsWhenAnyOfItsWritesFails)
+{
+    {
+        CDegasCond bake(&m_manager, Path("bake.DEG"), accessvalue::kEdit);
+        bake.HoldTime = 1;
+        ASSERT_TRUE(bake.SaveAs(CFileSpec()));
+    }
+    // The operations of one clean save in place, up to the flush that puts
+    // the commit on the disk; the free-space marks written after it are no
+    // part of what the save stores.
+    std::size_t throughCommit = 0;
+    std::size_t operations = 0;
+    {
+        CDegasCond bake(&m_manager, Path("bake.DEG"), accessvalue::kEdit);
+        bake.HoldTime = 2;
+        os::SetWriteFaultPlan(os::SWriteFaultPlan{});
+        os::RecordFileOps(true);
+        ASSERT_TRUE(bake.SaveAs(CFileSpec()));
+        const auto ops = os::TakeRecordedFileOps();
+        os::RecordFileOps(false);
+        os::ClearWriteFaults();
+        operations = ops.size();
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].op == os::EFileOp::kFlush)
+                throughCommit = i + 1;
+    }
+    ASSERT_GT(throughCommit, 1u);
+    for (std::size_t failAt = 1; failAt <= operations; ++failAt) {
+        SCOPED_TRACE(failAt);
+        CDegasCond bake(&m_manager, Path("bake.DEG"), accessvalue::kEdit);
+        bake.HoldTime = static_cast<std::uint16_t>(100 + failAt);
+        os::SWriteFaultPlan plan;
+        plan.failAt = failAt;
+        plan.failFromThenOn = true;
+        os::SetWriteFaultPlan(plan);
+        const bool saved = bake.SaveAs(CFileSpec());
+        os::ClearWriteFaults();
+        const auto messages = test::TakeMessages();
+        EXPECT_EQ(saved, failAt > throughCommit);
+        // A failed save is shown to the user, not only logged.
+        const bool shown = std::any_of(messages.begin(), messages.end(),
+                                       [](const auto& m) { return m.kind == EMessageKind::Error; });
+        if (!saved)
+            EXPECT_TRUE(shown) << "failed silently";
+        ASSERT_NE(bake.GetSubsetFile(), nullptr);
+        EXPECT_EQ(bake.GetSubsetFile()->HasFailedWrite(), !saved);
+    }
 }
 
 TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)

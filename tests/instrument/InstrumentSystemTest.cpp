@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -160,6 +162,43 @@ TEST_F(InstrumentSystem, CalibrationNameAndInformationFile)
         std::unique_ptr<CInstrumentSystemBase> unsafe(MakeSystem(2, serial));
         EXPECT_EQ(unsafe->GetCalibrationBackupPath(), std::string()) << serial;
     }
+}
+
+TEST_F(InstrumentSystem, NetworkUnitShowsWhereItIsReachedInItsStatusAndInformationFile)
+{
+    struct SCase {
+        const char* serial;
+        const char* address; // null: not in the unit's section
+        const char* line;    // null: no connection line
+    };
+    const SCase cases[] = {
+        {"A1234", "192.168.5.7", "Analyzer address: 192.168.5.7, TCP port 1040"},
+        {"A1234", nullptr, "Analyzer address: 0.0.0.0, TCP port 1040"},
+        {"DEM001", "192.168.5.7", nullptr},
+    };
+    for (const SCase& c : cases) {
+        insttest::SetUnit(1, c.serial);
+        os::GetSettingsFile().DeleteKey("Unit 1", "TCPAddr");
+        if (c.address)
+            os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", c.address);
+        auto config = std::make_shared<CInstConfig5130>(1);
+        std::unique_ptr<CInstrumentSystem5130> system(new CInstrumentSystem5130(nullptr, nullptr, config));
+        const std::vector<CStr> lines = system->GetStatusLines();
+        const auto shown = std::find(lines.begin(), lines.end(), CStr::FromUtf8(c.line ? c.line : ""));
+        EXPECT_EQ(shown != lines.end(), c.line != nullptr) << c.serial << " " << (c.address ? c.address : "-");
+
+        ASSERT_TRUE(system->WriteInfoFile());
+        std::string bytes;
+        ASSERT_TRUE(os::ReadWholeFile(config->GetInfoFileSpec(), bytes));
+        std::u16string text(bytes.size() / 2, u'\0');
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        const std::string utf8 = CStr(text).ToUtf8();
+        if (c.line)
+            EXPECT_NE(utf8.find(std::string(c.line) + "\r\n"), std::string::npos) << utf8;
+        else
+            EXPECT_EQ(utf8.find("Analyzer address"), std::string::npos) << utf8;
+    }
+    os::GetSettingsFile().DeleteKey("Unit 1", "TCPAddr");
 }
 
 TEST_F(InstrumentSystem, ShutdownWritesItsNoticeOnlyWhenAsked)

@@ -29,8 +29,12 @@
 namespace {
 
 enum : int {
-    kTextStartupFailed = 2017, kTextConnectFailed = 2367, kTextNoAnswer = 2369, kTextUnitStarted = 2532,
+    kTextStartupFailed = 2017,
+    kTextConnectFailed = 2367,
+    kTextNoAnswer = 2369,
+    kTextUnitStarted = 2532,
     kTextSignInRefused = 3154,
+    kTextBadAddress = 52781,
 };
 constexpr std::size_t kCalEntries = 15;
 constexpr std::size_t kCalEntryBase = 48;
@@ -336,7 +340,7 @@ void CInstInit5130::OnConnected(CCommPhysicalTCP* layer)
     }
 }
 
-void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int)
+void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int reason)
 {
     if (m_finished) {
         // The link broke after the hand-over: from the timer, outside the
@@ -347,7 +351,20 @@ void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int)
     }
     if (layer)
         layer->DetachNotify();
-    ShowNotice(kTextConnectFailed);
+    if (reason == CCommPhysicalTCP::kFailBadAddress) {
+        // No network fault: the address itself cannot be used. Say where it
+        // is set and what it says, so that it can be put right there.
+        CStr address;
+        if (m_config)
+            m_config->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
+        const CStr section = m_config ? m_config->GetSectionName() : CStr();
+        CUserMessage::PostNotice(
+            (FormatFromResource(kTextBadAddress) % GetUnitName() % address % section % os::GetSettingsFile().Path())
+                .Str(),
+            1);
+    } else {
+        ShowNotice(kTextConnectFailed);
+    }
     OnStartupFailed();
 }
 

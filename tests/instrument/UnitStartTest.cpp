@@ -172,6 +172,50 @@ TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
     os::GetSettingsFile().DeleteSection("Unit 2");
 }
 
+TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFault)
+{
+    // What was written, and what the unit's section holds when it starts.
+    struct SCase {
+        const char* written;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"10.0.0.300", "10.0.0.300"},
+        {"analyzer.lab", "analyzer.lab"},
+        {"255.255.255.255", "255.255.255.255"},
+        {"0.0.0.0", "0.0.0.0"},
+        {nullptr, "0.0.0.0"},
+    };
+    const std::string settingsPath = os::GetSettingsFile().Path();
+    insttest::SetUnit(2, "A1234");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    for (const SCase& c : cases) {
+        os::GetSettingsFile().DeleteKey("Unit 2", "TCPAddr");
+        if (c.written)
+            os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", c.written);
+        insttest::CFakePresenter presenter;
+        {
+            insttest::SPresenterScope scope(&presenter);
+            new CInstInit5130(2, false);
+            loop.Advance(200);
+        }
+        EXPECT_EQ(CInstInit5130::CountLive(), 0) << c.shown << ": the start is abandoned at once";
+        const std::string all = [&] {
+            std::string text;
+            for (const CStr& notice : presenter.notices)
+                text += notice.ToUtf8() + "\n";
+            return text;
+        }();
+        EXPECT_NE(all.find(std::string("\"") + c.shown + "\""), std::string::npos) << all;
+        EXPECT_NE(all.find("\"TCPAddr\""), std::string::npos) << all;
+        EXPECT_NE(all.find("\"Unit 2\""), std::string::npos) << all;
+        EXPECT_NE(all.find(settingsPath), std::string::npos) << all;
+        EXPECT_EQ(all.find("could not be reached over the network"), std::string::npos)
+            << "an address that cannot be used is no network fault: " << all;
+    }
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
 TEST_F(UnitStart, ResultsUploadSignInRefusesWithoutAnAcceptingService)
 {
     struct CAccepting : IResultsUploadSignIn {

@@ -309,7 +309,10 @@ CCommInstInitBase::SDialogBinding CInstInit5130::DialogBindingFor(const CInstCon
     SDialogBinding binding;
     if (!config)
         return binding;
-    config->ReadUnitSetting("TCPAddr", binding.address, CStr(u"192.168.77.101"));
+    // The address the link is made with (its default included): a dialog
+    // naming another address while the link uses "0.0.0.0" would send the
+    // user looking for the fault in the wrong place.
+    config->ReadUnitSetting("TCPAddr", binding.address, CStr(u"0.0.0.0"));
     const bool real = !config->IsDemoSerial();
     binding.canSetAddress = real && !config->IsBusy();
     binding.canShowBoardReport = real;

@@ -216,6 +216,42 @@ TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFaul
     os::GetSettingsFile().DeleteSection("Unit 2");
 }
 
+// The progress dialog's address row names the address the link is made
+// with, also when the unit's section has none.
+TEST_F(UnitStart, TheProgressDialogShowsTheAddressTheLinkUses)
+{
+    // A view that keeps what the dialog reads when it is made.
+    struct CView : IInitProgressView {
+        bool IsOpen() const override { return true; }
+        void SetFieldText(int, const CStr&) override {}
+        ui::IWindow* GetWindow() const override { return nullptr; }
+        WindowHandle GetBoxOwner() const override { return nullptr; }
+    };
+    CStr shown;
+    CCommInstInitBase::SetViewFactory([&shown](CCommInstInitBase& owner) -> std::unique_ptr<IInitProgressView> {
+        shown = owner.GetDialogBinding().address;
+        return std::make_unique<CView>();
+    });
+    insttest::SetUnit(2, "A1234");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    for (const char* written : {static_cast<const char*>(nullptr), "10.0.0.300", "127.0.0.1"}) {
+        os::GetSettingsFile().DeleteKey("Unit 2", "TCPAddr");
+        if (written)
+            os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", written);
+        shown = CStr(u"-");
+        auto* init = new CInstInit5130(2, false);
+        ASSERT_NE(init->GetPhysical(), nullptr);
+        const CStr used = init->GetPhysical()->GetAddress();
+        EXPECT_EQ(shown, used) << (written ? written : "none");
+        EXPECT_EQ(used, CStr::FromUtf8(written ? written : "0.0.0.0"));
+        init->Abandon();
+        loop.Advance(200);
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    }
+    CCommInstInitBase::SetViewFactory({});
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
 TEST_F(UnitStart, ResultsUploadSignInRefusesWithoutAnAcceptingService)
 {
     struct CAccepting : IResultsUploadSignIn {

@@ -35,6 +35,7 @@ enum : int {
     kTextUnitStarted = 2532,
     kTextSignInRefused = 3154,
     kTextBadAddress = 52781,
+    kTextNoAnalyzerAtAddress = 52782,
 };
 constexpr std::size_t kCalEntries = 15;
 constexpr std::size_t kCalEntryBase = 48;
@@ -371,6 +372,21 @@ void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int reason)
     OnStartupFailed();
 }
 
+void CInstInit5130::NoticeNoAnalyzerAtAddress()
+{
+    // Nothing answered at the address: the user is told which address and
+    // where it is set, instead of only that the unit was shut down. Once
+    // while the notice stands, so that retries do not pile notices up.
+    const auto* tcp = dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
+    if (!tcp)
+        return;
+    const CStr section = m_config ? m_config->GetSectionName() : CStr();
+    CUserMessage::PostNoticeOnce((FormatFromResource(kTextNoAnalyzerAtAddress) % GetUnitName() % tcp->GetAddress() %
+                                  tcp->GetPort() % (kConnectMs / 1000) % section % os::GetSettingsFile().Path())
+                                     .Str(),
+                                 1);
+}
+
 void CInstInit5130::OnStartupDone(bool success)
 {
     m_step = kNone;
@@ -414,7 +430,10 @@ bool CInstInit5130::OnLinkTrouble(int count)
 void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
-    case kConnecting: AbandonWithRetry(); return;
+    case kConnecting:
+        NoticeNoAnalyzerAtAddress();
+        AbandonWithRetry();
+        return;
     case kLinkGaveUp:
         // A modal box or dialog waits for an answer over the unit's windows:
         // the unit goes once it has closed.

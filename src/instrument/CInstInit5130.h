@@ -180,6 +180,7 @@ public:
 
 private:
     void CreateLinkAndExchange();
+    void NoticeNoAnalyzerAtAddress();
     void AbandonWithRetry();
     void LinkGaveUp();
 

@@ -52,7 +52,8 @@ public:
     int monthDay = 0;
     int weekday = 0;
     int saves = 0;
-    bool Reload() override { return true; }
+    int reloads = 0;
+    bool Reload() override { return ++reloads > 0; }
     bool Save() override { return ++saves > 0; }
     SSchedule& Schedule(int index) override { return schedules[index]; }
     int GetMonthDay() const override { return monthDay; }
@@ -410,6 +411,47 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     // Run: checked again hourly until the mark is cleared.
     system->Reschedule();
     EXPECT_EQ(Wait(), 3600000);
+}
+
+// Unit n > Schedule (B+20), a service function: OK keeps the edit in the
+// file, Cancel leaves the file as it was; either way the schedule is looked
+// at anew at once. Outside service mode the dialog does not open.
+TEST_F(Schedules, TheScheduleCommandSavesOnOKAndReschedulesEitherWay)
+{
+    bool answer = false;
+    int edits = 0;
+    CInstrumentSystemBase::SetScheduleEditor([&](CInstrumentSystemBase&, CScheduleDiagnosticData&) {
+        ++edits;
+        Window(2, 10, 0, 11, 0);
+        return answer;
+    });
+    system->AddMenu(1, 1, 1020);
+    const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase()) +
+                             CInstrumentSystemBase::kCmdSchedule;
+    At(7, 0);
+    struct SCase {
+        bool serviceMode;
+        bool ok;
+        int edits, saves;
+    };
+    for (const SCase& c : {SCase{false, true, 0, 0}, SCase{true, false, 1, 0}, SCase{true, true, 2, 1}}) {
+        if (c.serviceMode)
+            SetOptionKey(kServiceModeOptionKey);
+        answer = c.ok;
+        const int reloadsBefore = data->reloads;
+        GetProgramMenu().FireCommand(command);
+        ClearOptionKey(kServiceModeOptionKey);
+        EXPECT_EQ(edits, c.edits) << c.serviceMode << c.ok;
+        EXPECT_EQ(data->saves, c.saves) << c.serviceMode << c.ok;
+        if (c.serviceMode) {
+            EXPECT_GE(data->reloads, reloadsBefore + 2) << "read before the dialog and again by the reschedule";
+            EXPECT_EQ(Wait(), 3600000) << "looked at anew: the window opens at 10:00";
+        }
+        data->schedules[2].tests.clear();
+        system->Reschedule();
+    }
+    system->RemoveMenu(1);
+    CInstrumentSystemBase::SetScheduleEditor({});
 }
 
 // The offer lists each test on its own line: its path and, when the file

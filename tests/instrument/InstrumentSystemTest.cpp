@@ -202,6 +202,31 @@ TEST_F(InstrumentSystem, NetworkUnitShowsWhereItIsReachedInItsStatusAndInformati
     os::GetSettingsFile().DeleteKey("Unit 1", "TCPAddr");
 }
 
+// A simulated unit has no external degas-unit chain: the chain's first
+// three commands of its unit stay grey; a unit on the network leaves them.
+TEST_F(InstrumentSystem, ASimulatedUnitGreysTheDegasChainsFirstThreeCommands)
+{
+    struct SCase {
+        int unit;
+        const char* serial;
+        unsigned first;
+        bool greyed;
+    };
+    for (const SCase& c :
+         {SCase{1, "DEM001", 4016, true}, SCase{2, "DEM002", 4116, true}, SCase{1, "A1234", 4016, false}}) {
+        insttest::SetUnit(c.unit, c.serial);
+        auto config = std::make_shared<CInstConfig5130>(static_cast<std::uint16_t>(c.unit));
+        std::unique_ptr<CInstrumentSystem5130> system(new CInstrumentSystem5130(nullptr, nullptr, config));
+        for (unsigned id = c.first - 1; id <= c.first + 3; ++id)
+            GetProgramMenu().EnableItem(id, true);
+        system->UpdateMenu();
+        for (unsigned id = c.first; id < c.first + 3; ++id)
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(id), !c.greyed) << c.serial << " " << id;
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(c.first - 1)) << "only the chain's three";
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(c.first + 3)) << "only the chain's three";
+    }
+}
+
 TEST_F(InstrumentSystem, ShutdownWritesItsNoticeOnlyWhenAsked)
 {
     for (bool notify : {false, true}) {

@@ -376,7 +376,7 @@ void CInstInit5130::NoticeNoAnalyzerAtAddress()
 {
     // Nothing answered at the address: the user is told which address and
     // where it is set, instead of only that the unit was shut down. Once
-    // while the notice stands, so that retries do not pile notices up.
+    // while the notice stands: a unit started again by hand adds none.
     const auto* tcp = dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
     if (!tcp)
         return;
@@ -431,7 +431,11 @@ void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
     case kConnecting:
-        NoticeNoAnalyzerAtAddress();
+        // Said at the unit's first start; its retries stay as quiet as
+        // before, so that an analyzer left switched off does not bring the
+        // notice back every minute.
+        if (!m_automatic)
+            NoticeNoAnalyzerAtAddress();
         AbandonWithRetry();
         return;
     case kLinkGaveUp:

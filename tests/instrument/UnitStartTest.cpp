@@ -4,6 +4,7 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CFormat.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -160,25 +161,33 @@ TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
     insttest::SetUnit(2, "A1234");
     os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
     CInitStartupType::Get(0).SetMaxUnits(2);
-    insttest::CFakePresenter presenter;
-    insttest::SPresenterScope scope(&presenter);
-    auto* init = new CInstInit5130(2, true);
-    EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
-    EXPECT_TRUE(init->IsStepTimerActive());
-    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
-    loop.Advance(29000);
-    EXPECT_EQ(CInstInit5130::CountLive(), 1);
-    EXPECT_TRUE(presenter.notices.empty());
-    loop.Advance(1200);
-    EXPECT_EQ(CInstInit5130::CountLive(), 0);
-    EXPECT_TRUE(IsRetryWaiting());
-    // The user learns where the program looked and where that is set.
-    std::string all;
-    for (const CStr& notice : presenter.notices)
-        all += notice.ToUtf8() + "\n";
-    for (const std::string& part : {std::string("127.0.0.1, TCP port 1040"), std::string("\"TCPAddr\""),
-                                    std::string("\"Unit 2\""), os::GetSettingsFile().Path()})
-        EXPECT_NE(all.find(part), std::string::npos) << part << " in " << all;
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "a retry" : "the first start");
+        insttest::CFakePresenter presenter;
+        insttest::SPresenterScope scope(&presenter);
+        auto* init = new CInstInit5130(2, automatic);
+        EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
+        EXPECT_TRUE(init->IsStepTimerActive());
+        EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
+        loop.Advance(29000);
+        EXPECT_EQ(CInstInit5130::CountLive(), 1);
+        EXPECT_TRUE(presenter.notices.empty());
+        loop.Advance(1200);
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        EXPECT_EQ(IsRetryWaiting(), automatic);
+        // At the first start the user learns where the program looked and
+        // where that is set; a retry stays quiet.
+        const std::string where = (CFormat(CStr(52782)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 30 % "Unit 2" %
+                                   os::GetSettingsFile().Path())
+                                      .StrUtf8();
+        std::string all;
+        for (const CStr& notice : presenter.notices)
+            all += notice.ToUtf8() + "\n";
+        EXPECT_EQ(all.find(where) != std::string::npos, !automatic) << all;
+        for (const std::string& part : {std::string("127.0.0.1, TCP port 1040"), std::string("\"TCPAddr\"")})
+            EXPECT_EQ(all.find(part) != std::string::npos, !automatic) << part << " in " << all;
+        DeleteAllDelayedStartups();
+    }
     os::GetSettingsFile().DeleteSection("Unit 2");
 }
 

@@ -29,8 +29,13 @@
 namespace {
 
 enum : int {
-    kTextStartupFailed = 2017, kTextConnectFailed = 2367, kTextNoAnswer = 2369, kTextUnitStarted = 2532,
+    kTextStartupFailed = 2017,
+    kTextConnectFailed = 2367,
+    kTextNoAnswer = 2369,
+    kTextUnitStarted = 2532,
     kTextSignInRefused = 3154,
+    kTextBadAddress = 52781,
+    kTextNoAnalyzerAtAddress = 52782,
 };
 constexpr std::size_t kCalEntries = 15;
 constexpr std::size_t kCalEntryBase = 48;
@@ -305,7 +310,10 @@ CCommInstInitBase::SDialogBinding CInstInit5130::DialogBindingFor(const CInstCon
     SDialogBinding binding;
     if (!config)
         return binding;
-    config->ReadUnitSetting("TCPAddr", binding.address, CStr(u"192.168.77.101"));
+    // The address the link is made with (its default included): a dialog
+    // naming another address while the link uses "0.0.0.0" would send the
+    // user looking for the fault in the wrong place.
+    config->ReadUnitSetting("TCPAddr", binding.address, CStr(u"0.0.0.0"));
     const bool real = !config->IsDemoSerial();
     binding.canSetAddress = real && !config->IsBusy();
     binding.canShowBoardReport = real;
@@ -336,7 +344,7 @@ void CInstInit5130::OnConnected(CCommPhysicalTCP* layer)
     }
 }
 
-void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int)
+void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int reason)
 {
     if (m_finished) {
         // The link broke after the hand-over: from the timer, outside the
@@ -347,8 +355,36 @@ void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int)
     }
     if (layer)
         layer->DetachNotify();
-    ShowNotice(kTextConnectFailed);
+    if (reason == CCommPhysicalTCP::kFailBadAddress) {
+        // No network fault: the address itself cannot be used. Say where it
+        // is set and what it says, so that it can be put right there.
+        CStr address;
+        if (m_config)
+            m_config->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
+        const CStr section = m_config ? m_config->GetSectionName() : CStr();
+        CUserMessage::PostNotice(
+            (FormatFromResource(kTextBadAddress) % GetUnitName() % address % section % os::GetSettingsFile().Path())
+                .Str(),
+            1);
+    } else {
+        ShowNotice(kTextConnectFailed);
+    }
     OnStartupFailed();
+}
+
+void CInstInit5130::NoticeNoAnalyzerAtAddress()
+{
+    // Nothing answered at the address: the user is told which address and
+    // where it is set, instead of only that the unit was shut down. Once
+    // while the notice stands: a unit started again by hand adds none.
+    const auto* tcp = dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
+    if (!tcp)
+        return;
+    const CStr section = m_config ? m_config->GetSectionName() : CStr();
+    CUserMessage::PostNoticeOnce((FormatFromResource(kTextNoAnalyzerAtAddress) % GetUnitName() % tcp->GetAddress() %
+                                  tcp->GetPort() % (kConnectMs / 1000) % section % os::GetSettingsFile().Path())
+                                     .Str(),
+                                 1);
 }
 
 void CInstInit5130::OnStartupDone(bool success)
@@ -394,7 +430,14 @@ bool CInstInit5130::OnLinkTrouble(int count)
 void CInstInit5130::OnTimeOut()
 {
     switch (m_step) {
-    case kConnecting: AbandonWithRetry(); return;
+    case kConnecting:
+        // Said at the unit's first start; its retries stay as quiet as
+        // before, so that an analyzer left switched off does not bring the
+        // notice back every minute.
+        if (!m_automatic)
+            NoticeNoAnalyzerAtAddress();
+        AbandonWithRetry();
+        return;
     case kLinkGaveUp:
         // A modal box or dialog waits for an answer over the unit's windows:
         // the unit goes once it has closed.

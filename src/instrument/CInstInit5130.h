@@ -147,9 +147,9 @@ public:
     void OnFailed(CCommPhysicalTCP* layer, int reason) override;
     CInstInitStartup* GetStartupExchange() const override { return m_startup.get(); }
     SDialogBinding GetDialogBinding() const override { return DialogBindingFor(m_config.get()); }
-    // The progress dialog's analyzer row for a unit: its "TCPAddr" (default
-    // "192.168.77.101"); set-address for a real unit whose configuration is
-    // not busy, the board report for a real unit.
+    // The progress dialog's analyzer row for a unit: its "TCPAddr" with the
+    // connection's own default "0.0.0.0"; set-address for a real unit whose
+    // configuration is not busy, the board report for a real unit.
     static SDialogBinding DialogBindingFor(const CInstConfig5130* config);
 
     void OnStartupFailed();
@@ -180,6 +180,7 @@ public:
 
 private:
     void CreateLinkAndExchange();
+    void NoticeNoAnalyzerAtAddress();
     void AbandonWithRetry();
     void LinkGaveUp();
 

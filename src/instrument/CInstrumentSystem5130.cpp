@@ -57,8 +57,12 @@ constexpr std::uint16_t kAnalyzerPort = 1040;
 constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
 enum : int {
-    kTextRunningSimulated = 2382, kTextRunning = 2383, kTextNotRunning = 2384, kTextBootBlock = 2385,
+    kTextRunningSimulated = 2382,
+    kTextRunning = 2383,
+    kTextNotRunning = 2384,
+    kTextBootBlock = 2385,
     kTextApplication = 2386,
+    kTextConnection = 52780,
 };
 
 AnalysisControllerFactory g_analysisControllers;
@@ -319,6 +323,9 @@ std::vector<CStr> CInstrumentSystem5130::GetStatusLines() const
         lines.push_back(CStr(m_modelConfig->IsDemoSerial() ? kTextRunningSimulated : kTextRunning));
     else
         lines.push_back(CStr(kTextNotRunning));
+    const CStr connection = GetConnectionText();
+    if (!connection.IsEmpty())
+        lines.push_back(connection);
     if (m_startup) {
         if (!m_startup->GetFirstInfo().IsEmpty())
             lines.push_back((FormatFromResource(kTextBootBlock) % m_startup->GetFirstInfo()).Str());
@@ -326,6 +333,16 @@ std::vector<CStr> CInstrumentSystem5130::GetStatusLines() const
             lines.push_back((FormatFromResource(kTextApplication) % m_startup->GetSecondInfo()).Str());
     }
     return lines;
+}
+
+CStr CInstrumentSystem5130::GetConnectionText() const
+{
+    if (!m_modelConfig || m_modelConfig->IsDemoSerial())
+        return CStr();
+    // The same key and default the connection itself is made with.
+    CStr address;
+    m_modelConfig->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
+    return (FormatFromResource(kTextConnection) % address % kAnalyzerPort).Str();
 }
 
 void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp,

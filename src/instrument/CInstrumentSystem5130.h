@@ -95,8 +95,10 @@ public:
     // The unit's status lines (what the instrument window shows while the
     // unit has no instrument for its schematic): the unit's title, whether
     // it runs (the heartbeat), the boot block and application versions the
-    // start-up learnt.
+    // start-up learnt; for a unit on the network, where it is reached.
     std::vector<CStr> GetStatusLines() const;
+    // A unit on the network: its "TCPAddr" and the analyzer's TCP port.
+    CStr GetConnectionText() const override;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
     // "PCIP", and configures the TCP layer with port 1040.

@@ -595,6 +595,13 @@ bool CInstrumentSystemBase::WriteInfoFile()
     text += u"\r\n";
     text += (CStr(kTextInfoSerial) + m_config->GetSerial()).Str();
     text += u"\r\n";
+    // Service reads this file to see where the program looked for the
+    // analyzer: a unit that does not start is most often at another address.
+    const CStr connection = GetConnectionText();
+    if (!connection.IsEmpty()) {
+        text += connection.Str();
+        text += u"\r\n";
+    }
     text += (CStr(kTextInfoWritten) + now.GetLocaleText()).Str();
     text += u"\r\n\r\n";
     text += Hyphens();

@@ -226,6 +226,9 @@ public:
     // "<serial>LAST.CAL" in the unit's calibration folder.
     std::string GetCalibrationBackupPath() const;
     virtual void WriteInfoBody(std::u16string& text) {}
+    // How the program reaches the unit, as the information file and the
+    // unit's status show it (empty: nothing to say, as for a simulated unit).
+    virtual CStr GetConnectionText() const { return CStr(); }
     virtual void UpdateMenu();
     // The unit's start-up object queues a retry of the unit (the model's).
     virtual void ScheduleRetry() {}

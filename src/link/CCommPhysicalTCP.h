@@ -103,6 +103,7 @@ public:
     // 1124 plus the number of TCP layers living when this one was made.
     int GetMessageNumber() const { return m_messageNumber; }
     std::string GetAddressText() const { return m_address; }
+    std::uint16_t GetPort() const { return m_port; }
 
     // CCommPhysical
     void Restart() override;

@@ -1,3 +1,4 @@
+#include "foundation/CLogUI.h"
 #include "foundation/CLogger.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -459,4 +460,29 @@ TEST_F(CLoggerTest, WithoutAPresenterNothingIsShownAndQuestionsAreDeclined)
     EXPECT_EQ(ui->GetUnshown().back().text, u"broken"_s);
     EXPECT_EQ(ui->GetUnshown().back().kind, EMessageKind::Error);
     EXPECT_EQ(LogBytes(), kBom + Line(u"proceed?") + Line(u"sure?") + Line(u"broken"));
+}
+
+// The size the log is kept to comes from "LogSize" (KB, section "public"):
+// never below 400 KB, so a missing, zero, small or unreadable value keeps
+// the default.
+TEST(CLogUISize, LogSizeIsReadInKilobytesWithFourHundredAsTheLeast)
+{
+    test::TempDir dir("porosa-logsize");
+    const std::string settings = dir.Path() + "/sizes.INI";
+    struct SCase {
+        const char* value; // null: no key
+        std::uint32_t bytes;
+    };
+    const SCase cases[] = {
+        {nullptr, 400u * 1024}, {"0", 400u * 1024},     {"100", 400u * 1024}, {"400", 400u * 1024},
+        {"401", 401u * 1024},   {"1000", 1000u * 1024}, {"-5", 400u * 1024},  {"lots", 400u * 1024},
+    };
+    for (const SCase& c : cases) {
+        os::CIniFile ini(settings);
+        ini.DeleteKey("public", "LogSize");
+        if (c.value)
+            ASSERT_TRUE(ini.WriteString("public", "LogSize", c.value));
+        const CLogUI ui(dir.Path() + "/sizes.LOG", settings);
+        EXPECT_EQ(ui.GetMaxSize(), c.bytes) << (c.value ? c.value : "missing");
+    }
 }

@@ -381,4 +381,30 @@ TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
     EXPECT_EQ(CReportLogDlg::LocalMidnight(1899, 12, 31), -1);
 }
 
+// The destination is edited in place while the dialog is open; Cancel puts
+// back every field it had when the dialog opened, OK keeps the edit.
+TEST_F(InstLogWindow, TheReportDialogsCancelPutsBackTheDestinationAndOKKeepsIt)
+{
+    for (const bool accept : {false, true}) {
+        CReportDest destination;
+        destination.SetDestination(kDestScreen);
+        destination.SetCopies(1);
+        destination.SetPath(CStr(u"/tmp/before.rpt"));
+        CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, nullptr, 3674);
+        QTimer::singleShot(10, [&destination, accept]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            destination.SetDestination(kDestFile);
+            destination.SetCopies(4);
+            destination.SetPath(CStr(u"/tmp/after.rpt"));
+            const unsigned button = accept ? ui::kIdOk : ui::kIdCancel;
+            modal->findChild<QPushButton*>(QString::number(button))->click();
+        });
+        EXPECT_EQ(dialog.RunModal(), accept);
+        EXPECT_EQ(destination.GetDestination(), accept ? kDestFile : kDestScreen) << accept;
+        EXPECT_EQ(destination.GetCopies(), accept ? 4 : 1) << accept;
+        EXPECT_EQ(destination.GetPath(), CStr(accept ? u"/tmp/after.rpt" : u"/tmp/before.rpt")) << accept;
+    }
+}
+
 } // namespace

@@ -1,4 +1,6 @@
+#include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
+#include "foundation/COptionKeyNotify.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
 #include "platform/os/CIniFile.h"
@@ -320,6 +322,39 @@ TEST(InstLog, FailedAppendGoesToTheProgramLog)
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
     EXPECT_NE(text.find(u"lost entry"), std::u16string::npos);
     os::RemoveFile(unit.path);
+}
+
+// Under secure-account mode (switch 8) an entry logged with a parameter
+// (a user's comment) is copied into the program log, which the audit trail
+// reads; without the switch, or without the parameter, it stays in the unit's
+// log alone.
+TEST(InstLog, SecureModeCopiesEntriesWithAParameterIntoTheProgramLog)
+{
+    struct SCase {
+        bool secure;
+        std::int32_t param;
+        bool copied;
+    };
+    const SCase cases[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}};
+    for (const SCase& c : cases) {
+        test::TempDir dir;
+        ASSERT_TRUE(CLogger::Instance().OpenAt(dir.File("program.LOG"), dir.File("settings.INI")));
+        SUnit unit(20, "LOGSEC");
+        if (c.secure)
+            SetOptionKey(8);
+        unit.log->LogText(2, CTimeStamp(kBase), CStr(u"checked the seals"), c.param);
+        ClearOptionKey(8);
+        CLogger::Instance().Shutdown();
+        std::string bytes;
+        os::ReadWholeFile(dir.File("program.LOG"), bytes);
+        std::u16string text(bytes.size() / 2, u'\0');
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        const std::string line = (CFormat(CStr(3675)) % 20 % "LOGSEC" % "checked the seals").StrUtf8();
+        EXPECT_EQ(CStr(text).ToUtf8().find(line) != std::string::npos, c.copied)
+            << c.secure << " " << c.param << ": " << CStr(text).ToUtf8();
+        EXPECT_EQ(ReadAll(*unit.log).size(), 1u) << "the unit's own log has it in every case";
+        os::RemoveFile(unit.path);
+    }
 }
 
 } // namespace

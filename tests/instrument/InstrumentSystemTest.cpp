@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -50,7 +52,8 @@ public:
     int monthDay = 0;
     int weekday = 0;
     int saves = 0;
-    bool Reload() override { return true; }
+    int reloads = 0;
+    bool Reload() override { return ++reloads > 0; }
     bool Save() override { return ++saves > 0; }
     SSchedule& Schedule(int index) override { return schedules[index]; }
     int GetMonthDay() const override { return monthDay; }
@@ -159,6 +162,68 @@ TEST_F(InstrumentSystem, CalibrationNameAndInformationFile)
     for (const char* serial : {"../../x", "a/b", "C:x"}) {
         std::unique_ptr<CInstrumentSystemBase> unsafe(MakeSystem(2, serial));
         EXPECT_EQ(unsafe->GetCalibrationBackupPath(), std::string()) << serial;
+    }
+}
+
+TEST_F(InstrumentSystem, NetworkUnitShowsWhereItIsReachedInItsStatusAndInformationFile)
+{
+    struct SCase {
+        const char* serial;
+        const char* address; // null: not in the unit's section
+        const char* line;    // null: no connection line
+    };
+    const SCase cases[] = {
+        {"A1234", "192.168.5.7", "Analyzer address: 192.168.5.7, TCP port 1040"},
+        {"A1234", nullptr, "Analyzer address: 0.0.0.0, TCP port 1040"},
+        {"DEM001", "192.168.5.7", nullptr},
+    };
+    for (const SCase& c : cases) {
+        insttest::SetUnit(1, c.serial);
+        os::GetSettingsFile().DeleteKey("Unit 1", "TCPAddr");
+        if (c.address)
+            os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", c.address);
+        auto config = std::make_shared<CInstConfig5130>(1);
+        std::unique_ptr<CInstrumentSystem5130> system(new CInstrumentSystem5130(nullptr, nullptr, config));
+        const std::vector<CStr> lines = system->GetStatusLines();
+        const auto shown = std::find(lines.begin(), lines.end(), CStr::FromUtf8(c.line ? c.line : ""));
+        EXPECT_EQ(shown != lines.end(), c.line != nullptr) << c.serial << " " << (c.address ? c.address : "-");
+
+        ASSERT_TRUE(system->WriteInfoFile());
+        std::string bytes;
+        ASSERT_TRUE(os::ReadWholeFile(config->GetInfoFileSpec(), bytes));
+        std::u16string text(bytes.size() / 2, u'\0');
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
+        const std::string utf8 = CStr(text).ToUtf8();
+        if (c.line)
+            EXPECT_NE(utf8.find(std::string(c.line) + "\r\n"), std::string::npos) << utf8;
+        else
+            EXPECT_EQ(utf8.find("Analyzer address"), std::string::npos) << utf8;
+    }
+    os::GetSettingsFile().DeleteKey("Unit 1", "TCPAddr");
+}
+
+// A simulated unit has no external degas-unit chain: the chain's first
+// three commands of its unit stay grey; a unit on the network leaves them.
+TEST_F(InstrumentSystem, ASimulatedUnitGreysTheDegasChainsFirstThreeCommands)
+{
+    struct SCase {
+        int unit;
+        const char* serial;
+        unsigned first;
+        bool greyed;
+    };
+    for (const SCase& c :
+         {SCase{1, "DEM001", 4016, true}, SCase{2, "DEM002", 4116, true}, SCase{1, "A1234", 4016, false}}) {
+        insttest::SetUnit(c.unit, c.serial);
+        auto config = std::make_shared<CInstConfig5130>(static_cast<std::uint16_t>(c.unit));
+        std::unique_ptr<CInstrumentSystem5130> system(new CInstrumentSystem5130(nullptr, nullptr, config));
+        for (unsigned id = c.first - 1; id <= c.first + 3; ++id)
+            GetProgramMenu().EnableItem(id, true);
+        system->UpdateMenu();
+        for (unsigned id = c.first; id < c.first + 3; ++id)
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(id), !c.greyed) << c.serial << " " << id;
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(c.first - 1)) << "only the chain's three";
+        EXPECT_TRUE(GetProgramMenu().IsItemEnabled(c.first + 3)) << "only the chain's three";
     }
 }
 
@@ -371,6 +436,47 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     // Run: checked again hourly until the mark is cleared.
     system->Reschedule();
     EXPECT_EQ(Wait(), 3600000);
+}
+
+// Unit n > Schedule (B+20), a service function: OK keeps the edit in the
+// file, Cancel leaves the file as it was; either way the schedule is looked
+// at anew at once. Outside service mode the dialog does not open.
+TEST_F(Schedules, TheScheduleCommandSavesOnOKAndReschedulesEitherWay)
+{
+    bool answer = false;
+    int edits = 0;
+    CInstrumentSystemBase::SetScheduleEditor([&](CInstrumentSystemBase&, CScheduleDiagnosticData&) {
+        ++edits;
+        Window(2, 10, 0, 11, 0);
+        return answer;
+    });
+    system->AddMenu(1, 1, 1020);
+    const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase()) +
+                             CInstrumentSystemBase::kCmdSchedule;
+    At(7, 0);
+    struct SCase {
+        bool serviceMode;
+        bool ok;
+        int edits, saves;
+    };
+    for (const SCase& c : {SCase{false, true, 0, 0}, SCase{true, false, 1, 0}, SCase{true, true, 2, 1}}) {
+        if (c.serviceMode)
+            SetOptionKey(kServiceModeOptionKey);
+        answer = c.ok;
+        const int reloadsBefore = data->reloads;
+        GetProgramMenu().FireCommand(command);
+        ClearOptionKey(kServiceModeOptionKey);
+        EXPECT_EQ(edits, c.edits) << c.serviceMode << c.ok;
+        EXPECT_EQ(data->saves, c.saves) << c.serviceMode << c.ok;
+        if (c.serviceMode) {
+            EXPECT_GE(data->reloads, reloadsBefore + 2) << "read before the dialog and again by the reschedule";
+            EXPECT_EQ(Wait(), 3600000) << "looked at anew: the window opens at 10:00";
+        }
+        data->schedules[2].tests.clear();
+        system->Reschedule();
+    }
+    system->RemoveMenu(1);
+    CInstrumentSystemBase::SetScheduleEditor({});
 }
 
 // The offer lists each test on its own line: its path and, when the file

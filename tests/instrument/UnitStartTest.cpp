@@ -4,6 +4,7 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CFormat.h"
 #include "instrument/CInstInitStartup.h"
 #include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -160,15 +161,113 @@ TEST_F(UnitStart, RealUnitWaitsThirtySecondsForItsConnectionAndIsRetried)
     insttest::SetUnit(2, "A1234");
     os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
     CInitStartupType::Get(0).SetMaxUnits(2);
-    auto* init = new CInstInit5130(2, true);
-    EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
-    EXPECT_TRUE(init->IsStepTimerActive());
-    EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
-    loop.Advance(29000);
-    EXPECT_EQ(CInstInit5130::CountLive(), 1);
-    loop.Advance(1200);
-    EXPECT_EQ(CInstInit5130::CountLive(), 0);
-    EXPECT_TRUE(IsRetryWaiting());
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "a retry" : "the first start");
+        insttest::CFakePresenter presenter;
+        insttest::SPresenterScope scope(&presenter);
+        auto* init = new CInstInit5130(2, automatic);
+        EXPECT_EQ(init->GetStep(), CInstInit5130::kConnecting);
+        EXPECT_TRUE(init->IsStepTimerActive());
+        EXPECT_EQ(os::GetSettingsFile().GetString("Unit 2", "Model"), "5135") << "connection settings written back";
+        loop.Advance(29000);
+        EXPECT_EQ(CInstInit5130::CountLive(), 1);
+        EXPECT_TRUE(presenter.notices.empty());
+        loop.Advance(1200);
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        EXPECT_EQ(IsRetryWaiting(), automatic);
+        // At the first start the user learns where the program looked and
+        // where that is set; a retry stays quiet.
+        const std::string where = (CFormat(CStr(52782)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % 30 % "Unit 2" %
+                                   os::GetSettingsFile().Path())
+                                      .StrUtf8();
+        std::string all;
+        for (const CStr& notice : presenter.notices)
+            all += notice.ToUtf8() + "\n";
+        EXPECT_EQ(all.find(where) != std::string::npos, !automatic) << all;
+        for (const std::string& part : {std::string("127.0.0.1, TCP port 1040"), std::string("\"TCPAddr\"")})
+            EXPECT_EQ(all.find(part) != std::string::npos, !automatic) << part << " in " << all;
+        DeleteAllDelayedStartups();
+    }
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFault)
+{
+    // What was written, and what the unit's section holds when it starts.
+    struct SCase {
+        const char* written;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"10.0.0.300", "10.0.0.300"},
+        {"analyzer.lab", "analyzer.lab"},
+        {"255.255.255.255", "255.255.255.255"},
+        {"0.0.0.0", "0.0.0.0"},
+        {nullptr, "0.0.0.0"},
+    };
+    const std::string settingsPath = os::GetSettingsFile().Path();
+    insttest::SetUnit(2, "A1234");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    for (const SCase& c : cases) {
+        os::GetSettingsFile().DeleteKey("Unit 2", "TCPAddr");
+        if (c.written)
+            os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", c.written);
+        insttest::CFakePresenter presenter;
+        {
+            insttest::SPresenterScope scope(&presenter);
+            new CInstInit5130(2, false);
+            loop.Advance(200);
+        }
+        EXPECT_EQ(CInstInit5130::CountLive(), 0) << c.shown << ": the start is abandoned at once";
+        const std::string all = [&] {
+            std::string text;
+            for (const CStr& notice : presenter.notices)
+                text += notice.ToUtf8() + "\n";
+            return text;
+        }();
+        EXPECT_NE(all.find(std::string("\"") + c.shown + "\""), std::string::npos) << all;
+        EXPECT_NE(all.find("\"TCPAddr\""), std::string::npos) << all;
+        EXPECT_NE(all.find("\"Unit 2\""), std::string::npos) << all;
+        EXPECT_NE(all.find(settingsPath), std::string::npos) << all;
+        EXPECT_EQ(all.find("could not be reached over the network"), std::string::npos)
+            << "an address that cannot be used is no network fault: " << all;
+    }
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
+// The progress dialog's address row names the address the link is made
+// with, also when the unit's section has none.
+TEST_F(UnitStart, TheProgressDialogShowsTheAddressTheLinkUses)
+{
+    // A view that keeps what the dialog reads when it is made.
+    struct CView : IInitProgressView {
+        bool IsOpen() const override { return true; }
+        void SetFieldText(int, const CStr&) override {}
+        ui::IWindow* GetWindow() const override { return nullptr; }
+        WindowHandle GetBoxOwner() const override { return nullptr; }
+    };
+    CStr shown;
+    CCommInstInitBase::SetViewFactory([&shown](CCommInstInitBase& owner) -> std::unique_ptr<IInitProgressView> {
+        shown = owner.GetDialogBinding().address;
+        return std::make_unique<CView>();
+    });
+    insttest::SetUnit(2, "A1234");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    for (const char* written : {static_cast<const char*>(nullptr), "10.0.0.300", "127.0.0.1"}) {
+        os::GetSettingsFile().DeleteKey("Unit 2", "TCPAddr");
+        if (written)
+            os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", written);
+        shown = CStr(u"-");
+        auto* init = new CInstInit5130(2, false);
+        ASSERT_NE(init->GetPhysical(), nullptr);
+        const CStr used = init->GetPhysical()->GetAddress();
+        EXPECT_EQ(shown, used) << (written ? written : "none");
+        EXPECT_EQ(used, CStr::FromUtf8(written ? written : "0.0.0.0"));
+        init->Abandon();
+        loop.Advance(200);
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    }
+    CCommInstInitBase::SetViewFactory({});
     os::GetSettingsFile().DeleteSection("Unit 2");
 }
 

@@ -1,11 +1,14 @@
-// Parameters taken into a new sample from another sample file (the sample
-// frame's Take Parameters button): a file written by an analyzer of another
-// line is taken, and the user is told which group this program works with.
+// Parameters taken into a new sample from other files: the sample frame's
+// Take Parameters button (a file written by an analyzer of another line is
+// taken, and the user is told which group this program works with), and
+// the tube form's free space taken from a measured sample (a file that
+// cannot give one leaves the tube as it was and says why).
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
 
 #include "app/CDocFrame.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
@@ -14,6 +17,9 @@
 #include "platform/ui/IWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample/CSampleTube.h"
+#include "sample_ui/CGasAdsSmpInfoEditor.h"
+#include "sample_ui/CSampleTubeEditor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -81,6 +87,105 @@ TEST(ProgramSampleParameters, ParametersFromAnotherLinesFileAreTakenWithANoticeO
                 return box.find(notice) != std::string::npos;
             });
             EXPECT_EQ(told, c.told) << answers.ShownBoxes();
+        }
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose analyzer measured both free spaces, saved at path.
+bool SaveMeasuredSample(const std::string& path, double ambient, double analysis)
+{
+    const CFileSpec spec(CStr::FromUtf8(path));
+    auto sample = NewGasAdsSample(spec, accessvalue::kEdit);
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    if (!data)
+        return false;
+    data->GetFreeSpaceData().type = FreeSpaceMeasured;
+    data->GetFreeSpaceData().nonIdeality = 4.5e-05;
+    data->SetMeasuredAmbientFreeSpace(ambient, 1);
+    data->SetMeasuredAnalysisFreeSpace(analysis, 2);
+    sample->SetStatus(1);
+    return sample->SaveAs(CFileSpec());
+}
+
+// Options > Advanced User, File > New Sample, the information page's tube
+// button, then the tube form's free-space button with a measured sample, a
+// sample without a measured free space, and a file that is not there.
+TEST(ProgramSampleParameters, TheTubeFormTakesAMeasuredFreeSpaceOrSaysWhyNot)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CFileSubsystem::kCmdAdvancedUser, 0);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        // A saved sample of this program with nothing measured.
+        const std::string unmeasured =
+            frame->GetDocumentOf(docFrame)->GetFileSpec().GetFolder().ToUtf8() + "/UNMEASURED.SMP";
+        ASSERT_TRUE(sample->SaveAs(CFileSpec(CStr::FromUtf8(unmeasured))));
+        CGasAdsSmpInfoEditor* info = nullptr;
+        for (Editor* view : docFrame->GetViewList())
+            if (auto* i = dynamic_cast<CGasAdsSmpInfoEditor*>(view))
+                info = i;
+        ASSERT_NE(info, nullptr) << "the advanced user's view shows no information page";
+        ASSERT_NE(info->GetWnd()->FindControl(12707), nullptr) << "no tube button";
+        info->GetWnd()->FindControl(12707)->Click();
+        progtest::Settle(loop);
+        ASSERT_NE(info->GetTubeLauncher(), nullptr);
+        CSampleTubeEditor* tubeForm = info->GetTubeLauncher()->GetEditor();
+        ASSERT_NE(tubeForm, nullptr) << "the tube button opened no tube form";
+        ui::IControl* fromSample = tubeForm->GetWnd()->FindControl(116);
+        ASSERT_NE(fromSample, nullptr) << "the tube form has no free-space button";
+
+        CSampleTubeData& tube = sample->GetSampleTube()->GetData();
+        tube.FreeSpace1 = 3.25;
+        tube.FreeSpace2 = 6.5;
+        const std::string folder = sample->GetFileSpec().GetFolder().ToUtf8();
+        const std::string measured = folder + "/MEASURED.SMP";
+        const std::string wrong = folder + "/WRONG.SMP";
+        ASSERT_TRUE(SaveMeasuredSample(measured, 15.25, 47.5));
+        // An ambient side below nothing: the port volume taken off was
+        // larger than the measured volume.
+        ASSERT_TRUE(SaveMeasuredSample(wrong, -2.5, 47.5));
+        const double warm = 15.25, cold = 47.5;
+        // told: the start of the box the user reads (none when taken).
+        struct SCase {
+            std::string file;
+            bool taken;
+            std::string told;
+        };
+        const SCase cases[] = {
+            {unmeasured, false, (FormatFromResource(52600) % u"UNMEASURED.SMP").StrUtf8()},
+            {unmeasured + ".gone", false, "UNMEASURED.SMP.gone"},
+            {wrong, false, (FormatFromResource(52601) % u"WRONG.SMP" % -2.5 % 47.5 % 4.5e-05).StrUtf8()},
+            {measured, true, ""},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            answers.boxes.clear();
+            answers.paths.push_back(c.file);
+            fromSample->Click();
+            progtest::Settle(loop);
+            EXPECT_DOUBLE_EQ(tube.FreeSpace1, c.taken ? warm : 3.25);
+            EXPECT_DOUBLE_EQ(tube.FreeSpace2, c.taken ? cold : 6.5);
+            if (c.told.empty()) {
+                EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            } else {
+                ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+                EXPECT_NE(answers.boxes.front().find(c.told), std::string::npos) << answers.ShownBoxes();
+            }
         }
         answers.AnswerNoFromNowOn();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);

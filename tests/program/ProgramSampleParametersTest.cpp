@@ -132,8 +132,8 @@ TEST(ProgramSampleParameters, TheTubeFormTakesAMeasuredFreeSpaceOrSaysWhyNot)
         auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
         ASSERT_NE(sample, nullptr);
         // A saved sample of this program with nothing measured.
-        const std::string unmeasured =
-            frame->GetDocumentOf(docFrame)->GetFileSpec().GetFolder().ToUtf8() + "/UNMEASURED.SMP";
+        const std::string unmeasured = frame->GetDocumentOf(docFrame)->GetFileSpec().GetFolder().ToUtf8() +
+                                       "/UNMEASURED.SMP";
         ASSERT_TRUE(sample->SaveAs(CFileSpec(CStr::FromUtf8(unmeasured))));
         CGasAdsSmpInfoEditor* info = nullptr;
         for (Editor* view : docFrame->GetViewList())

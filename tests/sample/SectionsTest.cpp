@@ -108,13 +108,13 @@ std::string OlderTubeRecord(std::uint8_t v, std::uint16_t storedType)
     std::ostringstream os;
     bin::Write<std::uint8_t>(os, v);
     WriteFixed(os, "old", 51);
-    bin::Write<std::uint16_t>(os, 2);    // stem size
-    bin::Write<double>(os, 3.5);         // tube volume
-    bin::Write<std::uint16_t>(os, 0);    // flag A
-    bin::Write<std::uint16_t>(os, 0);    // flag B
-    bin::Write<std::uint16_t>(os, 1);    // system flag
-    bin::Write<std::uint8_t>(os, 1);     // system record version
-    bin::Write<double>(os, 100.0);       // V0
+    bin::Write<std::uint16_t>(os, 2); // stem size
+    bin::Write<double>(os, 3.5);      // tube volume
+    bin::Write<std::uint16_t>(os, 0); // flag A
+    bin::Write<std::uint16_t>(os, 0); // flag B
+    bin::Write<std::uint16_t>(os, 1); // system flag
+    bin::Write<std::uint8_t>(os, 1);  // system record version
+    bin::Write<double>(os, 100.0);    // V0
     for (int s = 0; s < 3; ++s)
         for (const double value : {1.0 + s, 10.0 + s, 20.0 + s}) // A, C, D
             bin::Write<double>(os, value);
@@ -143,9 +143,8 @@ TEST_F(SectionsTest, OlderTubeRecordsTakeTheirTubeTypeFromTheModel)
         std::uint16_t type;
     };
     const SCase cases[] = {
-        {1, 0, {8206}, 1, 0}, {1, 0, {1025}, 2, 1},    {1, 0, {1025, 8204}, 2, 2}, {1, 0, {}, 1, 1},
-        {2, 0, {}, 1, 1},     {2, 0, {1041}, 1, 0},    {2, 0, {8204}, 2, 2},       {2, 2, {}, 1, 2},
-        {2, 1, {1041}, 0, 1},
+        {1, 0, {8206}, 1, 0}, {1, 0, {1025}, 2, 1}, {1, 0, {1025, 8204}, 2, 2}, {1, 0, {}, 1, 1},     {2, 0, {}, 1, 1},
+        {2, 0, {1041}, 1, 0}, {2, 0, {8204}, 2, 2}, {2, 2, {}, 1, 2},           {2, 1, {1041}, 0, 1},
     };
     int n = 0;
     for (const SCase& c : cases) {

@@ -101,6 +101,11 @@ bool HasMethodExtension(const CFileSpec& path)
 constexpr const char16_t* kProgramModelGroups[] = {u"5130", u"5135"};
 constexpr const char16_t* kOtherLineGroups[] = {u"Halvard", u"Oberglimmer"};
 constexpr int kMsgParametersOfOtherModel = 1401;
+// The other line's model that cannot measure Po at intervals: a sample
+// filed under its group measures Po at each point instead.
+constexpr const char16_t* kNoIntervalPoGroup = u"Halvard";
+constexpr std::uint16_t kPoMeasureInterval = 1;
+constexpr std::uint16_t kPoMeasureEach = 5;
 
 template <std::size_t N>
 bool IsGroupAmong(const CStr& group, const char16_t* const (&groups)[N])
@@ -531,6 +536,9 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
     }
     if (ok) {
         m_collected->TakeOlderPointChoicesOf(path);
+        if (GetSampleFileGroupName(*this).CompareNoCaseText(kNoIntervalPoGroup) == 0 &&
+            m_conditions->GetPoType() == kPoMeasureInterval)
+            m_conditions->SetPoType(kPoMeasureEach);
         WarnOfOtherModelSource(path);
     }
     m_info->SetDegasFlag(degasFlag);

@@ -9,6 +9,7 @@
 
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
@@ -91,6 +92,76 @@ TEST(ProgramSampleParameters, ParametersFromAnotherLinesFileAreTakenWithANoticeO
         answers.AnswerNoFromNowOn();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample without data saved at path, filed under the group given (and no
+// first writer's group); its Po type set when one is given.
+bool SaveEmptySampleOfGroup(const std::string& path, const CStr& group, int poType = -1)
+{
+    {
+        auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+        auto* conditions = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
+        if (!conditions)
+            return false;
+        if (poType >= 0)
+            conditions->poAndT.PoType = static_cast<std::uint16_t>(poType);
+        sample->SetStatus(8);
+        if (!sample->SaveAs(CFileSpec()))
+            return false;
+    }
+    CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), accessvalue::kEdit);
+    file.SetAttribute(8, CStr());
+    file.SetAttribute(0, group);
+    return file.Commit().committed;
+}
+
+// A sample of the other line's model that measures no Po at intervals
+// (File > Open, then Take Parameters from a file whose Po is measured at
+// intervals) measures Po at each point; a sample of this program's own
+// model keeps the interval.
+TEST(ProgramSampleParameters, ASampleOfTheModelWithoutIntervalPoTakesPoMeasuredAtEachPoint)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string folder = files->GetSelectorInfo(progtest::kSampleFolderKind).GetFolder().ToUtf8();
+        std::filesystem::create_directories(folder);
+        const std::string source = folder + "/INTERVALPO.SMP";
+        ASSERT_TRUE(SaveEmptySampleOfGroup(source, u"5135"_s, 1));
+        struct SCase {
+            const char* file;
+            const char16_t* group;
+            std::uint16_t poType;
+        };
+        const SCase cases[] = {{"NOINTERVAL.SMP", u"Halvard", 5}, {"OWNMODEL.SMP", u"5135", 1}};
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            const std::string path = folder + "/" + c.file;
+            ASSERT_TRUE(SaveEmptySampleOfGroup(path, CStr(c.group)));
+            CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, path);
+            ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+            auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+            ASSERT_NE(sample, nullptr);
+            ASSERT_NE(docFrame->GetCurrentView(), nullptr);
+            ui::IControl* take = docFrame->GetCurrentView()->GetWnd()->FindControl(kTakeParametersButton);
+            ASSERT_NE(take, nullptr);
+            answers.paths.push_back(source);
+            take->Click();
+            progtest::Settle(loop);
+            EXPECT_EQ(sample->GetAnalysisConditions()->GetPoType(), c.poType) << answers.ShownBoxes();
+            answers.AnswerNoFromNowOn();
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            answers.handler = nullptr;
+        }
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -107,6 +107,8 @@ public:
     bool FillFromMethodPlan(const methodwizard::SConditionsPlan& plan) override;
     // The simple forms' group: the conditions-file combo on that control.
     CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) override;
+    std::uint16_t GetPoType() const override { return poAndT.PoType; }
+    void SetPoType(std::uint16_t type) override { poAndT.PoType = type; }
 
     // Members (the analysis and the sample read them directly).
     CAnalysisCondAdsorptiveData analysisAdsorptive{this};

@@ -15,6 +15,8 @@
 #include "sample/SampleStandIns.h"
 #include "sample/SectionEditorHooks.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -92,6 +94,32 @@ NMeta::SMemberEntry PartEntry(TPart* (CGasAdsSample::*get)() const, int label)
 bool HasMethodExtension(const CFileSpec& path)
 {
     return path.GetExtensionWithoutDot().CompareNoCase(u"MTH"_s) == 0;
+}
+
+// The groups of this program's models, and those of the older analyzers of
+// other lines whose files they read but whose settings they run otherwise.
+constexpr const char16_t* kProgramModelGroups[] = {u"5130", u"5135"};
+constexpr const char16_t* kOtherLineGroups[] = {u"Halvard", u"Oberglimmer"};
+constexpr int kMsgParametersOfOtherModel = 1401;
+// The other line's model that cannot measure Po at intervals: a sample
+// filed under its group measures Po at each point instead.
+constexpr const char16_t* kNoIntervalPoGroup = u"Halvard";
+constexpr std::uint16_t kPoMeasureInterval = 1;
+constexpr std::uint16_t kPoMeasureEach = 5;
+
+template <std::size_t N>
+bool IsGroupAmong(const CStr& group, const char16_t* const (&groups)[N])
+{
+    return std::any_of(std::begin(groups), std::end(groups),
+                       [&](const char16_t* g) { return group.CompareNoCaseText(g) == 0; });
+}
+
+// The file group a data file was written under: attribute 8 where the file
+// carries it, else attribute 0.
+CStr FileGroupOf(const CSubsetFile& file)
+{
+    const CStr group = file.GetAttribute(8);
+    return group.IsEmpty() ? file.GetAttribute(0) : group;
 }
 
 } // namespace
@@ -506,14 +534,42 @@ bool CGasAdsSample::ApplyParametersFrom(const CFileSpec& path, bool force)
             parts[i]->RestoreSnapshot();
         parts[i]->PopSnapshot();
     }
-    if (ok)
+    if (ok) {
         m_collected->TakeOlderPointChoicesOf(path);
+        if (GetSampleFileGroupName(*this).CompareNoCaseText(kNoIntervalPoGroup) == 0 &&
+            m_conditions->GetPoType() == kPoMeasureInterval)
+            m_conditions->SetPoType(kPoMeasureEach);
+        WarnOfOtherModelSource(path);
+    }
     m_info->SetDegasFlag(degasFlag);
     m_info->SetCollectedDataType(dataType);
     m_collected->AttachSampleParts();
     if (NewSampleIDControl* generator = GetIdGenerator())
         generator->LoadFrom(path, read);
     return ok;
+}
+
+void CGasAdsSample::WarnOfOtherModelSource(const CFileSpec& path)
+{
+    // The parameters stay taken; the user learns that the file was written
+    // by another line's instrument, whose settings this model may run
+    // otherwise, and which group this program works with.
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CCoordSubset* program = subsystem ? subsystem->GetDefaultDocument(0) : nullptr;
+    const CSubsetFile* programFile = program ? program->GetSubsetFile() : nullptr;
+    CFileManager* manager = GetFileManager();
+    if (!programFile || !manager)
+        return;
+    const CStr programGroup = programFile->GetAttribute(0);
+    if (!IsGroupAmong(programGroup, kProgramModelGroups))
+        return;
+    CSubsetFile* source = manager->OpenFile(this, path, accessvalue::kRead, false, CFileManager::kOpenReadOnly);
+    if (!source)
+        return;
+    const CStr sourceGroup = FileGroupOf(*source);
+    manager->ReleaseFile(this, source);
+    if (IsGroupAmong(sourceGroup, kOtherLineGroups))
+        CUserMessage::ShowError(FormatFromResource(kMsgParametersOfOtherModel) % programGroup);
 }
 
 bool CGasAdsSample::ApplyMethodFile(const CFileSpec& path)

@@ -168,6 +168,9 @@ private:
     bool OwnSectionIsTheSamples(const CSubsetFile* file) const;
     bool IsOwnFile(const CSubsetFile* file) const { return file && file == GetSubsetFile(); }
     bool RefuseUnreadable() const;
+    // Tells the user when parameters were taken from a file of another
+    // line's instrument while this program runs one of its own models.
+    void WarnOfOtherModelSource(const CFileSpec& path);
 
     std::unique_ptr<CGasAdsSmpInfo> m_info;
     std::unique_ptr<CSampleTube> m_tube;

@@ -110,6 +110,10 @@ public:
     // The section's short field group on a simple form, on the control of
     // that id (the view owns it); null when the section has none.
     virtual CSubEditor* AttachSimpleEditor(CKVBaseView& view, unsigned controlId) { return nullptr; }
+    // How the analysis gets its Po (the conditions' Po type; 0, entered,
+    // for a section that keeps none), and a new one for it.
+    virtual std::uint16_t GetPoType() const { return 0; }
+    virtual void SetPoType(std::uint16_t type) {}
 };
 
 // The report options of a sample (subset type 304).

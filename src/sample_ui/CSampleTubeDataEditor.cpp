@@ -1,18 +1,33 @@
 #include "sample_ui/CSampleTubeDataEditor.h"
 
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/DataFileMessages.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUserMessage.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleTube.h"
 #include "sample_ui/SampleEditorSupport.h"
 
+#include <cerrno>
+#include <cmath>
+
 namespace {
 
 constexpr double kMaxVolume = 9999.0;
+constexpr double kMinNonIdeality = -1.0;
+constexpr double kMaxNonIdeality = 1.0;
+constexpr int kMsgNoMeasuredFreeSpace = 52600;
+constexpr int kMsgFreeSpaceOutOfRange = 52601;
+
+bool IsVolumeInRange(double volume)
+{
+    return std::isfinite(volume) && volume >= 0.0 && volume <= kMaxVolume;
+}
 
 CKVNumericEditField<double>* Volume(unsigned id, double* value, unsigned unitId = 0)
 {
@@ -51,7 +66,7 @@ CSampleTubeDataEditor::CSampleTubeDataEditor(CKVBaseView* view, CSampleTubeData*
     case 2: {
         AddFreeSpaceFields();
         auto* nonIdeality = new CKVNumericEditField<double>(112, &data->NonIdeality, 10, 7, 0, 119);
-        nonIdeality->SetLimits(-1.0, 1.0);
+        nonIdeality->SetLimits(kMinNonIdeality, kMaxNonIdeality);
         AddField(nonIdeality);
         if (!options.GetFieldFlag(8205)) {
             nonIdeality->Disable();
@@ -64,7 +79,7 @@ CSampleTubeDataEditor::CSampleTubeDataEditor(CKVBaseView* view, CSampleTubeData*
         AddFreeSpaceFields();
         if (!options.GetFieldFlag(8204)) {
             auto* nonIdeality = new CKVNumericEditField<double>(112, &data->NonIdeality, 10, 7, 0, 119);
-            nonIdeality->SetLimits(-1.0, 1.0);
+            nonIdeality->SetLimits(kMinNonIdeality, kMaxNonIdeality);
             AddField(nonIdeality);
             AddSeal(false, !(options.GetFieldFlag(1024) && options.GetFieldFlag(1025)));
         } else {
@@ -108,13 +123,35 @@ int CSampleTubeDataEditor::OnFreeSpaceButton(zEvent*)
 
 bool CSampleTubeDataEditor::TakeFreeSpaceFrom(const CFileSpec& samplePath)
 {
-    std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(samplePath, accessvalue::kRead);
-    if (!sample || !sample->IsComplete())
+    // Every refusal is said: the button otherwise seems to do nothing, and
+    // the tube would keep values the user believes replaced.
+    if (!samplePath.FileExists()) {
+        ReportErrnoPath(ENOENT, samplePath);
         return false;
+    }
+    std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(samplePath, accessvalue::kRead);
+    if (!sample || !sample->IsValid() || !sample->IsComplete() || sample->GetUnreadableSection() != 0) {
+        if (sample)
+            ReportPartFileError(*sample, samplePath);
+        else
+            ReportErrnoPath(EIO, samplePath);
+        return false;
+    }
     const CGasAdsCollectedDataPart* collected = sample->GetGasAdsCollectedData();
     double warm = 0, cold = 0, nonIdeality = 0;
-    if (!collected || !collected->GetMeasuredFreeSpace(warm, cold, nonIdeality))
+    if (!collected || !collected->GetMeasuredFreeSpace(warm, cold, nonIdeality)) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNoMeasuredFreeSpace) % samplePath.GetFileName());
         return false;
+    }
+    // Values the tube's fields could not hold (a measurement gone wrong, a
+    // damaged file) are refused rather than cut to the limits, which would
+    // put a free space into the tube that no analysis measured.
+    if (!IsVolumeInRange(warm) || !IsVolumeInRange(cold) || !std::isfinite(nonIdeality) ||
+        nonIdeality < kMinNonIdeality || nonIdeality > kMaxNonIdeality) {
+        CUserMessage::ShowError(FormatFromResource(kMsgFreeSpaceOutOfRange) % samplePath.GetFileName() % warm % cold %
+                                nonIdeality);
+        return false;
+    }
     m_data->FreeSpace1 = warm;
     m_data->FreeSpace2 = cold;
     m_data->NonIdeality = nonIdeality;

@@ -27,7 +27,8 @@ public:
     CSampleTubeDataEditor(CKVBaseView* view, CSampleTubeData* data, const CCoordSubset& section);
 
     // Takes the measured free spaces and non-ideality of the sample file;
-    // false (nothing changed) when it cannot be loaded or holds none.
+    // false (nothing changed, the user told why) when it cannot be loaded,
+    // holds none, or holds values outside the tube fields' limits.
     bool TakeFreeSpaceFrom(const CFileSpec& samplePath);
     CSampleTubeData* GetData() const { return m_data; }
 

@@ -18,6 +18,7 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleTube.h"
 #include "sample/SampleParts.h"
 
 #include <pugixml.hpp>
@@ -47,6 +48,10 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             ASSERT_TRUE(options.IsReportSelected(id) || options.AddSelectedReport(id)) << id;
         options.SetUseThermTransCorrection(1);
         ASSERT_TRUE(options.SetTubeInsideDiameter(6.35));
+        // The tube's entered free spaces are the blank ones of the export:
+        // the first the ambient, the second the analysis side.
+        sample->GetSampleTube()->GetData().FreeSpace1 = 16.5;
+        sample->GetSampleTube()->GetData().FreeSpace2 = 45.25;
 
         std::unique_ptr<IUploadTarget> upload = MakeSampleUploadTarget(sample);
         ASSERT_NE(upload, nullptr);
@@ -59,6 +64,8 @@ TEST(ProgramSampleXml, TheUploadedXmlCarriesTheOptionsOfEveryExportingReport)
             info.find_child_by_attribute("paramBool", "id", "useThermTransCorrection").attribute("value").as_string(),
             "true");
         EXPECT_DOUBLE_EQ(info.child("insideDiameterOfTube").child("value").text().as_double(), 6.35);
+        EXPECT_DOUBLE_EQ(info.child("blankAmbientFreeSpace").child("value").text().as_double(), 16.5);
+        EXPECT_DOUBLE_EQ(info.child("blankAnalysisFreeSpace").child("value").text().as_double(), 45.25);
         // The collected data's values follow the adsorptive's: the instrument,
         // the Po and free-space settings and the reduction's rules, once each.
         for (const char* name :

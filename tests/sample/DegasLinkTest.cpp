@@ -2,6 +2,7 @@
 
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
+#include "foundation/CFormat.h"
 #include "platform/os/Clock.h"
 #include "sample/CSampleLog.h"
 #include "sample/CPrendaluxSampleGas.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +101,37 @@ TEST_F(DegasLinkTest, OnlySamplesWithoutDataAreTaken)
     std::istringstream is(os.str());
     EXPECT_TRUE(empty.Read(is));
     EXPECT_FALSE(empty.HasSample());
+}
+
+// A port refuses a sample file it cannot degas into, says why with the
+// file's path, and attaches nothing.
+TEST_F(DegasLinkTest, APortSaysWhyItRefusesASampleFile)
+{
+    MakeSampleFile("measured.SMP", 1);
+    MakeSampleFile("locked.SMP", 8);
+    const CFileSpec locked = Path("locked.SMP");
+    ASSERT_EQ(chmod(locked.NativePath().c_str(), 0444), 0);
+    struct SCase {
+        const char* name;
+        CFileSpec path;
+        int message;
+    };
+    const SCase cases[] = {
+        {"no folder", CFileSpec(CStr::FromUtf8(m_dir.File("gone/x.SMP"))), CPrendaluxSampleGas::kMessageNoFolder},
+        {"read-only", locked, CPrendaluxSampleGas::kMessageNotWritable},
+        {"measured", Path("measured.SMP"), CPrendaluxSampleGas::kMessageHasData},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrendaluxSampleGas port;
+        test::TakeMessages();
+        EXPECT_FALSE(port.AttachSample(c.path));
+        EXPECT_FALSE(port.HasSample());
+        const auto messages = test::TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, (CFormat(CStr(c.message)) % c.path.GetFullPath()).Str());
+    }
+    chmod(locked.NativePath().c_str(), 0644);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "datafiles/ReportRows.h"
 #include "sample/CDegasCond.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample/CSampleTube.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/EMessageKind.h"
 #include "platform/os/WriteFaults.h"
@@ -109,6 +110,26 @@ TEST_F(GasAdsSampleTest, DegasConditionsFileSaveFailsWhenAnyOfItsWritesFails)
         ASSERT_NE(bake.GetSubsetFile(), nullptr);
         EXPECT_EQ(bake.GetSubsetFile()->HasFailedWrite(), !saved);
     }
+}
+
+// A tube file of its own is known by its section tag, group and
+// description attributes and reopens with the values saved.
+TEST_F(GasAdsSampleTest, TubeFileCarriesItsTagAndReopens)
+{
+    {
+        CSampleTube tube(&m_manager, Path("wide.STB"), accessvalue::kEdit);
+        tube.SetDescription(u"wide stem"_s);
+        tube.GetData().FreeSpace2 = 44.5;
+        ASSERT_TRUE(tube.SaveAs(CFileSpec()));
+    }
+    EXPECT_FALSE(m_manager.GetFileGroupName(CSampleTube::kSubsetType).IsEmpty());
+    EXPECT_EQ(Attribute(Path("wide.STB"), 0), m_manager.GetFileGroupName(CSampleTube::kSubsetType));
+    EXPECT_EQ(Attribute(Path("wide.STB"), 1), u"V01.00"_s);
+    EXPECT_EQ(Attribute(Path("wide.STB"), 2), u"SampTube"_s);
+    EXPECT_EQ(Attribute(Path("wide.STB"), 4), u"wide stem"_s);
+    CSampleTube back(&m_manager, Path("wide.STB"), accessvalue::kRead);
+    EXPECT_DOUBLE_EQ(back.GetData().FreeSpace2, 44.5);
+    EXPECT_EQ(back.GetDescription(), u"wide stem"_s);
 }
 
 TEST_F(GasAdsSampleTest, MethodCarriesTheDefaultSamplesEmptyDataSampleItsOwn)

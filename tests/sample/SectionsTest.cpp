@@ -101,6 +101,76 @@ TEST_F(SectionsTest, TubeOfVersionThreeTakesThePortVolumeOffForModelsThatStoreIt
     }
 }
 
+// A tube record of version 1 (no tube type, free spaces or seal; a system
+// record of version 1, without B volumes) or 2 (with the stored type).
+std::string OlderTubeRecord(std::uint8_t v, std::uint16_t storedType)
+{
+    std::ostringstream os;
+    bin::Write<std::uint8_t>(os, v);
+    WriteFixed(os, "old", 51);
+    bin::Write<std::uint16_t>(os, 2); // stem size
+    bin::Write<double>(os, 3.5);      // tube volume
+    bin::Write<std::uint16_t>(os, 0); // flag A
+    bin::Write<std::uint16_t>(os, 0); // flag B
+    bin::Write<std::uint16_t>(os, 1); // system flag
+    bin::Write<std::uint8_t>(os, 1);  // system record version
+    bin::Write<double>(os, 100.0);    // V0
+    for (int s = 0; s < 3; ++s)
+        for (const double value : {1.0 + s, 10.0 + s, 20.0 + s}) // A, C, D
+            bin::Write<double>(os, value);
+    if (v >= 2) {
+        bin::Write<std::uint16_t>(os, storedType);
+        bin::Write<double>(os, 12.0);
+        bin::Write<double>(os, 34.0);
+        bin::Write<double>(os, 0.0002);
+        bin::Write<std::uint16_t>(os, 1); // seal
+    }
+    return os.str();
+}
+
+// The tube type an older record gets: version 1 stored none and takes it
+// from the model's options (or keeps the program's default); from version
+// 2 a stored type 0 is only kept by models with that tube form, and a
+// program whose default is type 2 reads type 0 as 2.
+TEST_F(SectionsTest, OlderTubeRecordsTakeTheirTubeTypeFromTheModel)
+{
+    const std::uint16_t programDefault = GetDefaultTubeType();
+    struct SCase {
+        std::uint8_t version;
+        std::uint16_t stored;
+        std::vector<std::int32_t> options;
+        std::uint16_t programDefault;
+        std::uint16_t type;
+    };
+    const SCase cases[] = {
+        {1, 0, {8206}, 1, 0}, {1, 0, {1025}, 2, 1}, {1, 0, {1025, 8204}, 2, 2}, {1, 0, {}, 1, 1},     {2, 0, {}, 1, 1},
+        {2, 0, {1041}, 1, 0}, {2, 0, {8204}, 2, 2}, {2, 2, {}, 1, 2},           {2, 1, {1041}, 0, 1},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version) + " case " + std::to_string(n));
+        const CStr group = CStr::FromUtf8("older" + std::to_string(n++));
+        RegisterSubsetOptions(group, OptionsWith(c.options));
+        SetDefaultTubeType(c.programDefault);
+        CSampleTube tube(nullptr, CFileSpec(), accessvalue::kRead);
+        tube.UseSubsetOptions(group);
+        tube.GetData().SetDefaults();
+        std::istringstream is(OlderTubeRecord(c.version, c.stored));
+        ASSERT_TRUE(tube.Read(is));
+        const CSampleTubeData& d = tube.GetData();
+        EXPECT_EQ(d.TubeType, c.type);
+        EXPECT_EQ(d.Description, u"old"_s);
+        // The version-1 system record has no B volumes: they read as 0.
+        EXPECT_DOUBLE_EQ(d.System.B[1], 0.0);
+        EXPECT_DOUBLE_EQ(d.System.C[2], 12.0);
+        EXPECT_DOUBLE_EQ(d.System.D[0], 20.0);
+        EXPECT_DOUBLE_EQ(d.FreeSpaceTermB(), 0.0 + 3.5 + 22.0);
+        EXPECT_DOUBLE_EQ(d.FreeSpace1, c.version == 1 ? CSampleTubeData::kDefaultFreeSpace : 12.0);
+        EXPECT_EQ(d.SealType, c.version == 1 ? 0 : 1);
+    }
+    SetDefaultTubeType(programDefault);
+}
+
 // The tube in a listing: the rows its tube type names, each with a label
 // the user can read, and the seal named by the model's options.
 TEST_F(SectionsTest, TubeListingRowsFollowTheTubeTypeAndTheModel)

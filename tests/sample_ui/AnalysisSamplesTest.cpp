@@ -204,6 +204,42 @@ TEST_F(AnalysisSamplesTest, StatusDecidesWhichFilesMayBeUsed)
     EXPECT_EQ(CountMessages(test::TakeMessages(), CAnalysisSamplesData::kMsgStatusRefused), 1);
 }
 
+// A port refuses a file it cannot use, and the user reads why: a folder
+// that is not there, the program's own default file, a file marked
+// read-only, and a file the list's kind makes no sample of.
+TEST_F(AnalysisSamplesTest, APortSaysWhyItRefusesAFile)
+{
+    const CFileSpec locked = MakeSampleFile("locked.SMP", 8);
+    ASSERT_EQ(chmod(locked.NativePath().c_str(), 0444), 0);
+    const CFileSpec sampleFile = MakeSampleFile("plain.SMP", 8);
+    const CFileSpec defaults = MakeSampleFile("defaults.SMP", 8);
+    m_manager.SetDefaultFilePath(defaults, CGasAdsSample::kTypeCode);
+    ASSERT_TRUE(GetDocumentFileManager()->IsDefaultFile(defaults));
+    constexpr std::uint16_t kNoDocumentKind = 1050; // no document of this kind is made here
+    struct SCase {
+        const char* name;
+        CFileSpec path;
+        std::uint16_t kind;
+        int message;
+    };
+    const SCase cases[] = {
+        {"no folder", Path("gone/x.SMP"), CGasAdsSample::kTypeCode, CAnalysisSamplesData::kMsgNoFolder},
+        {"default file", defaults, CGasAdsSample::kTypeCode, CAnalysisSamplesData::kMsgDefaultFile},
+        {"read-only", locked, CGasAdsSample::kTypeCode, CAnalysisSamplesData::kMsgNotWritable},
+        {"no sample", sampleFile, kNoDocumentKind, CAnalysisSamplesData::kMsgNoSample},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChoosingList list(c.kind, 1, kCollected, kAccepted);
+        test::TakeMessages();
+        EXPECT_FALSE(list.AssignFile(0, c.path));
+        EXPECT_EQ(list.LockSample(0), nullptr);
+        EXPECT_EQ(CountMessages(test::TakeMessages(), c.message), 1);
+    }
+    chmod(locked.NativePath().c_str(), 0644);
+    m_manager.SetDefaultFilePath(CFileSpec(), CGasAdsSample::kTypeCode);
+}
+
 // A list reads every file as its own kind of document, whatever product
 // family the file's group names: the service tests' script-test files carry
 // the program's own family, and read by family they would become

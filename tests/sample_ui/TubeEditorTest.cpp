@@ -106,6 +106,40 @@ TEST_F(TubeEditorTest, FillerRodTextAndSystemVolumesEdit)
     EXPECT_TRUE(seal.GetWnd()->SaveImage(Png("sample_tube_editor.png")));
 }
 
+// The free spaces and the non-ideality typed into a tube's form stay
+// within what the fields take: a value past a limit is refused (the field
+// stays marked with its limits until corrected) and the tube keeps the last
+// value taken.
+TEST_F(TubeEditorTest, TypedFreeSpacesOutsideTheFieldsLimitsAreRefused)
+{
+    auto tube = NewTube("typed.STB", {8205});
+    tube->GetData().TubeType = 2;
+    CSampleTubeEditor editor(TubeEditorTemplate(*tube), tube.get(), &host);
+    struct SCase {
+        unsigned id;
+        const char16_t* typed;
+        double CSampleTubeData::*value;
+        double stored;
+        bool refused;
+    };
+    const SCase cases[] = {
+        {110, u"16.25", &CSampleTubeData::FreeSpace1, 16.25, false},
+        {110, u"-0.5", &CSampleTubeData::FreeSpace1, 16.25, true},
+        {110, u"0", &CSampleTubeData::FreeSpace1, 0.0, false},
+        {111, u"9999", &CSampleTubeData::FreeSpace2, 9999.0, false},
+        {111, u"10000", &CSampleTubeData::FreeSpace2, 9999.0, true},
+        {112, u"-1", &CSampleTubeData::NonIdeality, -1.0, false},
+        {112, u"1.5", &CSampleTubeData::NonIdeality, -1.0, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.typed).ToUtf8());
+        TypeInto(editor.GetWnd(), c.id, c.typed);
+        EXPECT_DOUBLE_EQ(tube->GetData().*c.value, c.stored);
+        ASSERT_NE(editor.FindField(c.id), nullptr);
+        EXPECT_EQ(editor.FindField(c.id)->HasError(), c.refused);
+    }
+}
+
 TEST_F(TubeEditorTest, TubeFileLoadsOrReportsItsPath)
 {
     {

@@ -71,6 +71,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -318,12 +320,16 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             std::vector<std::size_t> graphPoints;
             std::vector<std::size_t> linesShown;
             bool pictured = false;
+            std::vector<std::string> shownStates; // the status window's state texts of port 1, as they changed
             for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
                 loop.Advance(100);
                 ui::ProcessEvents();
                 const std::size_t n = graph->GetSeriesCount() ? graph->GetSeriesPoints(0) : 0;
                 if (graphPoints.empty() || graphPoints.back() != n)
                     graphPoints.push_back(n);
+                if (const CGasAdsStatusData::SPortData* d = statusView ? statusView->GetData().GetPort(0) : nullptr)
+                    if (shownStates.empty() || shownStates.back() != d->stateText.ToUtf8())
+                        shownStates.push_back(d->stateText.ToUtf8());
                 if (!pictured && n >= 3) {
                     pictured = true;
                     ui::RepaintWindow(window->GetWindow());
@@ -483,6 +489,16 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(reports.size(), 1u) << "one report file beside the sample";
             }
             EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
+            // The port's phases each named in the status window: free space
+            // until the first point, then the analysis.
+            if (statusView) {
+                const std::vector<std::string> phases = {CStr(39521).ToUtf8(), CStr(39523).ToUtf8()};
+                EXPECT_NE(std::search(shownStates.begin(), shownStates.end(), phases.begin(), phases.end()),
+                          shownStates.end())
+                    << testing::PrintToString(shownStates);
+                for (const std::string& text : shownStates)
+                    EXPECT_FALSE(text.empty());
+            }
             EXPECT_TRUE(pictured);
             progtest::Settle(loop);
             EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();

@@ -134,7 +134,7 @@ protected:
     }
     // A status; a seal prompt request on `promptPort` lists `promptPorts`.
     void Status(std::uint16_t records, std::int8_t runState, int promptPort = -1,
-                std::vector<std::uint8_t> promptPorts = {})
+                std::vector<std::uint8_t> promptPorts = {}, std::uint16_t poCount = 0, std::uint16_t lastPoStamp = 0)
     {
         std::vector<std::uint8_t> s(kStatusSize, 0);
         if (promptPort >= 0) {
@@ -146,6 +146,8 @@ protected:
         s[Counters(0) + kCRunState] = static_cast<std::uint8_t>(runState);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCRecordCount, records);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCAdsCount, records);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCPoCount, poCount);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCLastPoInt, lastPoStamp);
         m_keep.push_back(std::move(s));
         peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
         for (int i = 0; i < 5; ++i)
@@ -160,15 +162,17 @@ protected:
                 out.push_back(m.data[0]);
         return out;
     }
-    // The data requests the analyzer end received, as "id:port:index".
+    // The data and Po requests the analyzer end received, as "id:port:index"
+    // for one record or value and "id:port" for a whole table.
     std::vector<std::string> DataRequests() const
     {
         std::vector<std::string> out;
         for (const linktest::SMessage& m : peer.received) {
-            if (m.id == kMsgDataRecord && m.data.size() >= 3)
-                out.push_back("1:" + std::to_string(m.data[2]) + ":" + std::to_string(wire::U16(m.data.data(), 0)));
-            if (m.id == kMsgDataTable && !m.data.empty())
-                out.push_back("2:" + std::to_string(m.data[0]));
+            if ((m.id == kMsgDataRecord || m.id == kMsgPoValue) && m.data.size() >= 3)
+                out.push_back(std::to_string(m.id) + ":" + std::to_string(m.data[2]) + ":" +
+                              std::to_string(wire::U16(m.data.data(), 0)));
+            if ((m.id == kMsgDataTable || m.id == kMsgPoTable) && !m.data.empty())
+                out.push_back(std::to_string(m.id) + ":" + std::to_string(m.data[0]));
         }
         return out;
     }
@@ -279,6 +283,36 @@ TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecor
         Status(c.analyzer, 1);
         EXPECT_EQ(DataRequests(), std::vector<std::string>{c.request});
         EXPECT_TRUE(state->IsRequestPending()) << "one request at a time";
+    }
+}
+
+// The Po values follow the same rule as the points, and a last Po value
+// the analyzer stamped otherwise than the host's (measured again) brings
+// the whole table; Po is asked for before the points.
+TEST_F(StateOverChannel, PoValuesAreAskedForByTheSameRuleAndADifferentLastStampAsksTheTable)
+{
+    struct SCase {
+        std::uint16_t analyzerPo, lastStamp, analyzerPoints;
+        std::vector<std::string> requests;
+    };
+    const SCase cases[] = {
+        {4, 11, 3, {"4:0"}},   // two missing: the table
+        {3, 11, 3, {"3:0:2"}}, // one missing: that value
+        {2, 9, 3, {}},         // in step
+        {2, 7, 3, {"4:0"}},    // as many, but the last stamped otherwise
+        {3, 11, 5, {"3:0:2"}}, // Po before the missing points
+        {2, 9, 4, {"1:0:3"}},  // Po in step: the missing point
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.analyzerPo << " stamped " << c.lastStamp << ", " << c.analyzerPoints);
+        Resume("POREQ.SMP", 3, CAnalysisState::kStatusAnalysing);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->SetPoPoint(0, 760.0, 5));
+        ASSERT_TRUE(data->SetPoPoint(1, 761.0, 9));
+        peer.received.clear();
+        Status(c.analyzerPoints, 1, -1, {}, c.analyzerPo, c.lastStamp);
+        EXPECT_EQ(DataRequests(), c.requests);
     }
 }
 

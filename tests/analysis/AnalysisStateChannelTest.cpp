@@ -7,6 +7,8 @@
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollFreespace.h"
+#include "collected/CGasCollPoAndT.h"
 #include "datafiles/CSampleLogBase.h"
 #include "sample/CGasAdsSample.h"
 #include "conditions/CPressureTable.h"
@@ -313,6 +315,58 @@ TEST_F(StateOverChannel, PoValuesAreAskedForByTheSameRuleAndADifferentLastStampA
         peer.received.clear();
         Status(c.analyzerPoints, 1, -1, {}, c.analyzerPo, c.lastStamp);
         EXPECT_EQ(DataRequests(), c.requests);
+    }
+}
+
+// The Po over the sample and the two measured free spaces the analyzer
+// reports: a value of 0 (nothing measured yet) is never stored; a free
+// space is stored once, as first measured, while the Po follows each new
+// measurement.
+TEST_F(StateOverChannel, MeasuredPoAndFreeSpacesAreStoredWhenMeasuredAndEachFreeSpaceOnce)
+{
+    Resume("MEASURED.SMP", 3, CAnalysisState::kStatusAnalysing);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+    ASSERT_NE(data, nullptr);
+    struct SReport {
+        float po, ambient, analysis;
+        double storedPo, storedAmbient, storedAnalysis;
+        bool ambientValid, analysisValid;
+    };
+    const SReport reports[] = {
+        {0.0f, 0.0f, 0.0f, -1.0, 0.0, 0.0, false, false},       // nothing measured yet: the Po as it was
+        {742.5f, 0.0f, 44.25f, 742.5, 0.0, 44.25, false, true}, // Po and the analysis free space
+        {745.0f, 15.5f, 50.0f, 745.0, 15.5, 44.25, true, true}, // the ambient one; the analysis one kept
+        {0.0f, 16.0f, 0.0f, 745.0, 15.5, 44.25, true, true},    // a 0 changes nothing
+    };
+    const double poBefore = data->GetPoAndT().poOverSample.GetValue();
+    std::uint16_t stamp = 10;
+    for (const SReport& r : reports) {
+        SCOPED_TRACE(testing::Message() << r.po << " " << r.ambient << " " << r.analysis);
+        std::vector<std::uint8_t> s(kStatusSize, 0);
+        std::uint8_t* c = s.data() + Counters(0);
+        c[kCRunState] = 1;
+        wire::Put<std::uint16_t>(c, kCRecordCount, 3);
+        wire::Put<std::uint16_t>(c, kCAdsCount, 3);
+        wire::Put<float>(c, kCPo, r.po);
+        wire::Put<float>(c, kCValueA, r.ambient);
+        wire::Put<float>(c, kCValueB, r.analysis);
+        ++stamp;
+        for (std::size_t q : {kCQualPo, kCQualA, kCQualB})
+            wire::Put<std::uint16_t>(c, q, stamp);
+        m_keep.push_back(std::move(s));
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        const CGasCollPoAndT& poAndT = data->GetPoAndT();
+        const CGasCollFreespace& fs = data->GetFreeSpaceData();
+        EXPECT_FLOAT_EQ(static_cast<float>(poAndT.poOverSample.GetValue()),
+                        static_cast<float>(r.storedPo < 0 ? poBefore : r.storedPo));
+        EXPECT_EQ(fs.measuredAmbientValid != 0, r.ambientValid);
+        EXPECT_EQ(fs.measuredAnalysisValid != 0, r.analysisValid);
+        if (r.ambientValid)
+            EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAmbient.GetValue()), static_cast<float>(r.storedAmbient));
+        if (r.analysisValid)
+            EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAnalysis.GetValue()), static_cast<float>(r.storedAnalysis));
     }
 }
 

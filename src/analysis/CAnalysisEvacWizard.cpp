@@ -190,6 +190,7 @@ bool CAnalysisEvacWizard::StartEvacuation()
     channel->SendEvacuation(block.data());
     m_state = kEvacuating;
     m_hold = false;
+    m_aborted = false;
     m_sawRunning = false;
     m_awaitingStatus = false;
     if (!m_counted) {
@@ -206,7 +207,10 @@ void CAnalysisEvacWizard::Command(ECommand command)
     if (m_state != kEvacuating || !channel)
         return;
     switch (command) {
-    case kStop: channel->SendAbortPort(GetPort()); break;
+    case kStop:
+        channel->SendAbortPort(GetPort());
+        m_aborted = true;
+        break;
     case kHold:
         channel->SendSuspendPort(GetPort());
         Log(kTextHeld);
@@ -231,7 +235,7 @@ void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
         return;
     if (CCommOperation* channel = GetChannel())
         channel->SendDataComplete(port);
-    Log(kind == 3 ? kTextStopped : kTextDone);
+    Log(kind == 3 || m_aborted ? kTextStopped : kTextDone);
     Close();
     if (m_ended)
         m_ended();

@@ -3,7 +3,8 @@
 // headless. State 0 idle, 1 set up (its port reserved through the port
 // flag), 2 evacuating (request sent, message 7). While evacuating it
 // follows the port's run state: 3 (stopped) or 2 (done) send message 14,
-// write the closing entry (30177 or 30178) and end the wizard. Stop, hold,
+// write the closing entry (30177 or 30178) and end the wizard. A run the
+// user stopped closes as stopped whichever end the analyzer reports. Stop, hold,
 // continue and cancel go out as messages 13, 11, 12 and 10 once the user
 // confirmed them. The end the analyzer reports closes the wizard and, through
 // the ended handler, its window.
@@ -108,6 +109,8 @@ private:
     int m_state = kIdle;
     std::uint8_t m_port = kNoPort;
     bool m_hold = false;
+    // The user stopped this run (message 13): it closes as stopped.
+    bool m_aborted = false;
     bool m_sawRunning = false;
     // Taken up before the channel had any status: the first decides.
     bool m_awaitingStatus = false;

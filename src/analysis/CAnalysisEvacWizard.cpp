@@ -191,6 +191,7 @@ bool CAnalysisEvacWizard::StartEvacuation()
     m_state = kEvacuating;
     m_hold = false;
     m_aborted = false;
+    m_statusText.Empty();
     m_sawRunning = false;
     m_awaitingStatus = false;
     if (!m_counted) {
@@ -241,6 +242,12 @@ void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
         m_ended();
 }
 
+void CAnalysisEvacWizard::OnPortStatusText(int port, const CStr& text)
+{
+    if (m_state == kEvacuating && port == GetPort())
+        m_statusText = text;
+}
+
 void CAnalysisEvacWizard::Close()
 {
     if (m_counted) {
@@ -251,6 +258,7 @@ void CAnalysisEvacWizard::Close()
         config->ClearPortInUse(GetPort());
     m_port = kNoPort;
     m_state = kIdle;
+    m_statusText.Empty();
     Save();
 }
 

@@ -57,6 +57,9 @@ public:
     int GetState() const { return m_state; }
     int GetPort() const { return m_port == kNoPort ? -1 : m_port; }
     bool IsHeld() const { return m_hold; }
+    // The analyzer's message for the port of the running evacuation (empty
+    // before the first and once the wizard no longer evacuates).
+    const CStr& GetStatusText() const { return m_statusText; }
 
     // Set up: the first free port, reserved. False (text 30180) when no
     // configured port is free.
@@ -87,6 +90,7 @@ public:
     CStr backfillGas = u"N2"_s;
 
     void OnPortRunState(int port, std::int8_t kind, bool held) override;
+    void OnPortStatusText(int port, const CStr& text) override;
     void OnStatusComplete() override;
 
     std::uint16_t GetSectionType() const { return static_cast<std::uint16_t>(1368 + m_slot); }
@@ -109,6 +113,7 @@ private:
     int m_state = kIdle;
     std::uint8_t m_port = kNoPort;
     bool m_hold = false;
+    CStr m_statusText;
     // The user stopped this run (message 13): it closes as stopped.
     bool m_aborted = false;
     bool m_sawRunning = false;

@@ -751,6 +751,95 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
     EXPECT_TRUE(ran);
 }
 
+// The evacuation page shows the analyzer's message for its port while it
+// evacuates; Suspend and Resume each ask first (naming the port) and swap
+// the button's caption once the analyzer holds or runs the port again, and
+// the held port's message is marked, so that one standing still is not
+// taken for an evacuation going on.
+TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAfterAsking)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-hold", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        ASSERT_NE(window, nullptr);
+        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        ASSERT_NE(page, nullptr);
+        ui::IControl* message = page->GetWnd()->FindControl(CEvacPageView::kStatus);
+        ui::IControl* hold = page->GetWnd()->FindControl(CEvacPageView::kHold);
+        ASSERT_TRUE(message && hold);
+        EXPECT_TRUE(message->GetText().IsEmpty()) << "no message before Start";
+        page->OnStart();
+        progtest::Settle(loop, 20);
+        ASSERT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        const CStr running = message->GetText();
+        EXPECT_FALSE(running.IsEmpty()) << "the analyzer's message for the port";
+        EXPECT_EQ(running, slot.GetWizard().GetStatusText());
+        EXPECT_EQ(hold->GetText(), CStr(2176));
+
+        // Each question is answered OK, its text kept.
+        std::vector<std::string> questions;
+        answers.handler = [&questions](QDialog& d) {
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString() + "\n";
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    questions.push_back(text);
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        struct SStep {
+            int question;
+            bool held;
+            int caption;
+        };
+        for (const SStep& step : {SStep{30183, true, 2177}, SStep{30184, false, 2176}}) {
+            SCOPED_TRACE(step.question);
+            questions.clear();
+            hold->Click();
+            progtest::Settle(loop, 20);
+            const std::string asked = CStr(FormatFromResource(step.question) % 1).ToUtf8();
+            EXPECT_TRUE(questions.size() == 1 && questions[0].find(asked) != std::string::npos)
+                << testing::PrintToString(questions);
+            EXPECT_EQ(slot.GetWizard().IsHeld(), step.held);
+            EXPECT_EQ(hold->GetText(), CStr(step.caption));
+            const CStr shown = slot.GetWizard().GetStatusText();
+            EXPECT_EQ(message->GetText(), step.held ? (FormatFromResource(47010) % shown).Str() : shown);
+            if (step.held) {
+                ui::RepaintWindow(window->GetWindow());
+                window->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_held.png"));
+            }
+        }
+        // A question answered Cancel holds nothing.
+        answers.handler = {};
+        answers.boxes.clear();
+        hold->Click();
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(answers.boxes.size(), 1u);
+        EXPECT_FALSE(slot.GetWizard().IsHeld());
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        answers.handler = {};
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // Unit 1 > Evacuation closed by its close box before Start is the page's
 // Close: the port it held is free again.
 TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)

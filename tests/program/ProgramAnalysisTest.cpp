@@ -10,6 +10,7 @@
 #include "support/ProgramTestLoop.h"
 #include "ProgramMenuWalk.h"
 #include "ProgramUnitSupport.h"
+#include "analysis_ui/CAnalysisHeader.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
@@ -19,6 +20,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis/CGasAdsStatusData.h"
 #include "analysis/CGasAnalysisSamplesData.h"
@@ -965,10 +967,26 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
         EXPECT_EQ(prompts.size(), 3u);
+        // While the port runs, Suspend is offered and Cancel is not: under
+        // secure accounts a run is not cancelled from its window.
+        auto pressable = [&](unsigned id) {
+            CAnalysisHeader* header = window ? CAnalysisHeader::Of(window) : nullptr;
+            auto* widget = header && header->GetWnd() ? static_cast<QWidget*>(header->GetWnd()->GetNativeHandle())
+                                                      : nullptr;
+            auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+            return button && button->isVisibleTo(widget) && button->isEnabled();
+        };
+        bool sawRunning = false;
         for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
             loop.Advance(100);
             ui::ProcessEvents();
+            if (!sawRunning && wizard.GetSamplesData()->GetPortValue(0) == CAnalysisState::kRunning) {
+                sawRunning = true;
+                EXPECT_TRUE(pressable(CWizardHeader::kCommandIds[1])) << "Suspend";
+                EXPECT_FALSE(pressable(CWizardHeader::kCommandIds[0])) << "Cancel";
+            }
         }
+        EXPECT_TRUE(sawRunning);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         {
             // The file names who ran the analysis: the confirmed account.

@@ -409,6 +409,31 @@ TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldSta
     EXPECT_EQ(sample->GetStatus(), 8);
 }
 
+// Stop on the running page: message 13 for the selected port while it runs
+// (the analysis goes on until the analyzer ends it); once every port is
+// finished the same command moves the wizard on to the review (key 2).
+TEST_F(StateOverChannel, StopWhenEveryPortIsFinishedMovesTheWizardOnToTheReview)
+{
+    Resume("STOPEND.SMP", 3, CAnalysisState::kStatusAnalysing);
+    Status(3, 1);
+    samples->SetPortFlag(0, 1);
+    owner.keys.clear();
+    peer.received.clear();
+    state->SendCommand13();
+    loop.Advance(20);
+    EXPECT_EQ(PortMessages(kMsgAbortPort), std::vector<int>{0});
+    EXPECT_TRUE(owner.keys.empty()) << "a port still runs";
+
+    Status(3, 3);
+    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    owner.keys.clear();
+    peer.received.clear();
+    state->SendCommand13();
+    loop.Advance(20);
+    EXPECT_TRUE(PortMessages(kMsgAbortPort).empty()) << "nothing left to stop";
+    EXPECT_EQ(owner.keys, std::vector<int>{2});
+}
+
 TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)
 {
     Resume("SEAL.SMP", 3, CAnalysisState::kStatusAnalysing);

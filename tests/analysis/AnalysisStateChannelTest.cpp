@@ -11,6 +11,7 @@
 #include "collected/CGasCollPoAndT.h"
 #include "datafiles/CSampleLogBase.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
 #include "conditions/CPressureTable.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "foundation/CFormat.h"
@@ -116,7 +117,7 @@ protected:
         // As the start left it.
         samples->GetGasSample(0)->SetStatus(status);
         ASSERT_TRUE(samples->GetGasSample(0)->SaveAs(CFileSpec()));
-        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 0);
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, startMode);
         std::stringstream record;
         Saved(record, 1);
         ASSERT_TRUE(state->Load(record));
@@ -191,6 +192,7 @@ protected:
     CLogTargets logTargets;
     std::shared_ptr<CGasAnalysisSamplesData> samples;
     std::unique_ptr<CAnalysisState> state;
+    std::uint16_t startMode = 0; // of the state Resume makes
     std::vector<std::vector<std::uint8_t>> m_keep;
 };
 
@@ -432,6 +434,41 @@ TEST_F(StateOverChannel, StopWhenEveryPortIsFinishedMovesTheWizardOnToTheReview)
     loop.Advance(20);
     EXPECT_TRUE(PortMessages(kMsgAbortPort).empty()) << "nothing left to stop";
     EXPECT_EQ(owner.keys, std::vector<int>{2});
+}
+
+// Suspend, resume and cancel go to each selected port, but to the whole
+// group (port 6) once when all ports run as one group (start mode 2), where
+// a single port cannot be commanded; each cancelled port's log says so.
+TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
+{
+    struct SCase {
+        std::uint16_t mode;
+        std::vector<int> ports;
+        bool singlePorts;
+    };
+    for (const SCase& c : {SCase{0, {0}, true}, SCase{1, {0}, true}, SCase{2, {6}, false}}) {
+        SCOPED_TRACE(c.mode);
+        startMode = c.mode;
+        const std::string name = "GROUP" + std::to_string(c.mode) + ".SMP";
+        Resume(name.c_str(), 3, CAnalysisState::kStatusAnalysing);
+        Status(3, 1);
+        samples->SetPortFlag(0, 1);
+        EXPECT_EQ(state->CanCommandSinglePorts(), c.singlePorts);
+        peer.received.clear();
+        state->SendCommand11();
+        state->SendCommand12();
+        state->SendCommand10();
+        loop.Advance(20);
+        EXPECT_EQ(PortMessages(kMsgSuspendPort), c.ports);
+        EXPECT_EQ(PortMessages(kMsgResumePort), c.ports);
+        EXPECT_EQ(PortMessages(kMsgStopPort), c.ports);
+        const auto log = samples->GetGasSample(0)->GetSampleLog();
+        auto* entries = dynamic_cast<CSampleLog*>(log.get());
+        ASSERT_NE(entries, nullptr);
+        ASSERT_FALSE(entries->GetEntries().empty());
+        EXPECT_EQ(entries->GetEntries().back().text, (FormatFromResource(30168) % 1).Str());
+    }
+    startMode = 0;
 }
 
 TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)

@@ -662,6 +662,38 @@ TEST_F(AnalysisFixture, TheEndOfARunReportsOncePerDestinationThatIsSetToProduceO
 // What the status views and the analyzer's channel are told of a port's
 // sample: assigning a file names the port's sample (the file's base name)
 // with its absolute-pressure mode; clearing the port names none.
+// Each analysis window reserves the instrument for its kind while it is
+// open, and Close on its selection page gives the reservation back: the
+// standard analysis counts its port windows (the instrument is free only
+// once the last one closed), the other kinds hold a flag of their own.
+TEST_F(AnalysisFixture, ClosingAWindowFromItsSelectionPageGivesItsKindsReservationBack)
+{
+    struct SCase {
+        std::uint16_t kind;
+        int slot;
+    };
+    for (const SCase& c : {SCase{1, 6}, SCase{2, 7}, SCase{3, 8}}) {
+        SCOPED_TRACE(c.kind);
+        CAnalysisWizard wizard(c.kind, c.slot, instrument.get(), nullptr);
+        ASSERT_TRUE(config->IsInstrumentFree());
+        wizard.Start();
+        EXPECT_FALSE(config->IsInstrumentFree());
+        wizard.OnButton3();
+        EXPECT_FALSE(wizard.IsActive());
+        EXPECT_TRUE(config->IsInstrumentFree());
+    }
+    CAnalysisWizard first(0, 0, instrument.get(), nullptr);
+    CAnalysisWizard second(0, 1, instrument.get(), nullptr);
+    first.Start();
+    second.Start();
+    first.OnButton3();
+    EXPECT_FALSE(config->IsInstrumentFree()) << "the second port window still holds it";
+    first.OnButton3();
+    EXPECT_FALSE(config->IsInstrumentFree()) << "a window closed twice gives back once";
+    second.OnButton3();
+    EXPECT_TRUE(config->IsInstrumentFree());
+}
+
 TEST_F(AnalysisFixture, AssigningAndClearingAPortsFileTellsTheChannelTheSampleAndItsPressureMode)
 {
     class CSampleRecorder : public CCommOperationNotify {

@@ -121,6 +121,30 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     EXPECT_EQ(PointsOnDisk(path), 6);
 }
 
+// A program restarted mid-analysis whose sample file is gone meanwhile
+// cannot take the run up: the window does not come back, and neither the
+// instrument nor the port stays reserved for it.
+TEST_F(AnalysisFixture, AProgramRestartedWithTheRunsSampleGoneComesBackIdle)
+{
+    const CFileSpec path = MakeSample("GONE.SMP", kTargets);
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    }
+    ASSERT_TRUE(os::RemoveFile(path.GetFullPath().ToUtf8()));
+    instrument.reset();
+    auto restarted = std::make_shared<CInstConfig5130>(1);
+    restarted->SetGasPortName(0, u"N2"_s);
+    instrument = std::make_unique<CInstrument>(*link, restarted);
+    CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+    EXPECT_FALSE(wizard.IsActive()) << "state " << wizard.GetStateId();
+    EXPECT_TRUE(restarted->IsInstrumentFree());
+    EXPECT_FALSE(restarted->IsPortInUse(0));
+}
+
 // The seal prompt's Cancel opens the stop prompt; its command stops only
 // the ports of its mask that the command is allowed on: a stopped port
 // finishes with the points it has, a port left out measures to its end.

@@ -7,6 +7,8 @@
 
 #include "analysis/CAnalysisWizard.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
+#include "instrument/CInstConfig5130.h"
 #include "foundation/CFormat.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,59 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         EXPECT_EQ(other.Str().find(text.Str()), std::u16string::npos) << other.ToUtf8();
         EXPECT_EQ(passed, !c.error) << errors.ToUtf8();
         wizard.Close();
+    }
+}
+
+// The gas check a selection runs for each sample: the first sample names
+// the analysis gas, and a Po measured on the sample's gas or calculated
+// from a saturation-pressure gas names the Po gas; a sample that differs
+// from the gases of the analysis already running on the analyzer is refused
+// (30155) and the names stay those of the running analysis.
+TEST_F(AnalysisFixture, TheGasCheckNamesTheGasesOnceAndRefusesADifferentPoGas)
+{
+    struct SCase {
+        const char* name;
+        const char16_t* analysisGas; // as the running analysis left them
+        const char16_t* poGas;
+        std::uint16_t poType, temperatureType;
+        const char16_t* psatGas;
+        bool passes;
+        const char16_t* poGasAfter;
+    };
+    const SCase cases[] = {
+        {"entered Po names no Po gas", u"", u"", PoEntered, TempEntered, u"", true, u""},
+        {"measured on the sample: its gas", u"N2", u"", PoMeasureSample, TempEntered, u"", true, u"N2"},
+        {"measured each time, another Po gas running", u"N2", u"Ar", PoMeasureEach, TempEntered, u"", false, u"Ar"},
+        {"measured and adjusted, the same Po gas", u"N2", u"n2", PoMeasureAndAdjust, TempEntered, u"", true, u"n2"},
+        {"from a Psat gas: that gas", u"N2", u"", PoCalculateFromPsat, TempCalculatedFromPo, u"Ar", true, u"Ar"},
+        {"from a Psat gas, another running", u"N2", u"N2", PoCalculateFromPsat, TempCalculatedFromPo, u"Ar", false,
+         u"N2"},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "GASES" + std::to_string(++n) + ".SMP";
+        const CFileSpec path = MakeSample(name.c_str(), {0.05, 0.1});
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        auto sample = wizard.GetSamplesData()->GetGasSample(0);
+        auto* conditions = sample ? dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions()) : nullptr;
+        ASSERT_NE(conditions, nullptr);
+        conditions->poAndT.PoType = c.poType;
+        conditions->poAndT.temperatureType = c.temperatureType;
+        conditions->poAndT.psatGasName = CStr(c.psatGas);
+        config->SetAnalysisGas(CStr(c.analysisGas));
+        config->SetSecondGas(CStr(c.poGas));
+        CStr message;
+        EXPECT_EQ(wizard.CheckSampleGases(*sample, message), c.passes) << message.ToUtf8();
+        const CStr conflict = (FormatFromResource(30155) % PoSymbolText() % PoSymbolText()).Str();
+        EXPECT_EQ(message.Str().find(conflict.Str()) != std::u16string::npos, !c.passes) << message.ToUtf8();
+        EXPECT_EQ(config->GetAnalysisGas(), u"N2"_s) << "the sample's gas, or the running analysis's";
+        EXPECT_EQ(config->GetSecondGas(), CStr(c.poGasAfter));
+        wizard.Close();
+        config->ClearAnalysisGas();
+        config->ClearSecondGas();
     }
 }
 

@@ -28,10 +28,10 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         std::uint16_t kind;
         Change change;
         int text;
-        int argument; // the text's argument: none, the sample file's header or the helium inlet's name
+        int argument; // the text's argument: none, the sample file's header, the helium inlet's or the gas's name
         bool error;
     };
-    enum : int { kNone, kHeader, kHelium };
+    enum : int { kNone, kHeader, kHelium, kGasName };
     const SCase cases[] = {
         {"a kind-3 switch in a standard analysis", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.pressureOptions.rangeDosing = 1; }, 30147, kNone, false},
@@ -68,6 +68,12 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         {"an analysis gas on no inlet", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.analysisAdsorptive.SetAdsorptiveName(u"Xe"_s); }, 6590, kNone,
          true},
+        {"an adsorptive without its gas-property table", 0,
+         [](CGasAdsAnalysisCond& c, CInstConfig5130&) {
+             c.analysisAdsorptive.SetUsesNonIdealityFactor(false);
+             c.analysisAdsorptive.GetCompressibilityTable().Clear();
+         },
+         30436, kGasName, false},
         {"a saturation-pressure gas on no inlet", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) {
              c.poAndT.PoType = PoCalculateFromPsat;
@@ -93,9 +99,10 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         CStr errors, warnings;
         const bool passed = wizard.ValidateSelection(errors, warnings);
         const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
-        const CStr text = c.argument == kHeader   ? (FormatFromResource(c.text) % header).Str()
-                          : c.argument == kHelium ? (FormatFromResource(c.text) % u"He"_s).Str()
-                                                  : CStr(c.text);
+        const CStr text = c.argument == kHeader    ? (FormatFromResource(c.text) % header).Str()
+                          : c.argument == kHelium  ? (FormatFromResource(c.text) % u"He"_s).Str()
+                          : c.argument == kGasName ? (FormatFromResource(c.text) % u"N2"_s).Str()
+                                                   : CStr(c.text);
         const CStr& found = c.error ? errors : warnings;
         const CStr& other = c.error ? warnings : errors;
         EXPECT_NE(found.Str().find(text.Str() + u"\r\n"), std::u16string::npos) << found.ToUtf8();

@@ -190,6 +190,8 @@ bool CAnalysisEvacWizard::StartEvacuation()
     channel->SendEvacuation(block.data());
     m_state = kEvacuating;
     m_hold = false;
+    m_aborted = false;
+    m_statusText.Empty();
     m_sawRunning = false;
     m_awaitingStatus = false;
     if (!m_counted) {
@@ -206,7 +208,10 @@ void CAnalysisEvacWizard::Command(ECommand command)
     if (m_state != kEvacuating || !channel)
         return;
     switch (command) {
-    case kStop: channel->SendAbortPort(GetPort()); break;
+    case kStop:
+        channel->SendAbortPort(GetPort());
+        m_aborted = true;
+        break;
     case kHold:
         channel->SendSuspendPort(GetPort());
         Log(kTextHeld);
@@ -231,10 +236,16 @@ void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
         return;
     if (CCommOperation* channel = GetChannel())
         channel->SendDataComplete(port);
-    Log(kind == 3 ? kTextStopped : kTextDone);
+    Log(kind == 3 || m_aborted ? kTextStopped : kTextDone);
     Close();
     if (m_ended)
         m_ended();
+}
+
+void CAnalysisEvacWizard::OnPortStatusText(int port, const CStr& text)
+{
+    if (m_state == kEvacuating && port == GetPort())
+        m_statusText = text;
 }
 
 void CAnalysisEvacWizard::Close()
@@ -247,6 +258,7 @@ void CAnalysisEvacWizard::Close()
         config->ClearPortInUse(GetPort());
     m_port = kNoPort;
     m_state = kIdle;
+    m_statusText.Empty();
     Save();
 }
 

@@ -3,7 +3,8 @@
 // headless. State 0 idle, 1 set up (its port reserved through the port
 // flag), 2 evacuating (request sent, message 7). While evacuating it
 // follows the port's run state: 3 (stopped) or 2 (done) send message 14,
-// write the closing entry (30177 or 30178) and end the wizard. Stop, hold,
+// write the closing entry (30177 or 30178) and end the wizard. A run the
+// user stopped closes as stopped whichever end the analyzer reports. Stop, hold,
 // continue and cancel go out as messages 13, 11, 12 and 10 once the user
 // confirmed them. The end the analyzer reports closes the wizard and, through
 // the ended handler, its window.
@@ -56,6 +57,9 @@ public:
     int GetState() const { return m_state; }
     int GetPort() const { return m_port == kNoPort ? -1 : m_port; }
     bool IsHeld() const { return m_hold; }
+    // The analyzer's message for the port of the running evacuation (empty
+    // before the first and once the wizard no longer evacuates).
+    const CStr& GetStatusText() const { return m_statusText; }
 
     // Set up: the first free port, reserved. False (text 30180) when no
     // configured port is free.
@@ -86,6 +90,7 @@ public:
     CStr backfillGas = u"N2"_s;
 
     void OnPortRunState(int port, std::int8_t kind, bool held) override;
+    void OnPortStatusText(int port, const CStr& text) override;
     void OnStatusComplete() override;
 
     std::uint16_t GetSectionType() const { return static_cast<std::uint16_t>(1368 + m_slot); }
@@ -108,6 +113,9 @@ private:
     int m_state = kIdle;
     std::uint8_t m_port = kNoPort;
     bool m_hold = false;
+    CStr m_statusText;
+    // The user stopped this run (message 13): it closes as stopped.
+    bool m_aborted = false;
     bool m_sawRunning = false;
     // Taken up before the channel had any status: the first decides.
     bool m_awaitingStatus = false;

@@ -5,11 +5,18 @@
 #include "foundation/UnitCategories.h"
 #include "reports/framework/MeasuredPrecision.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 enum : int {
     kTextCounts2 = 8236,
     kTextCounts1 = 8237,
-    kTextFirstState = 39520,
+    kTextIdleState = 39520,
+    kTextPreparationState = 52630,
+    kTextFreeSpaceState = 39521,
+    kTextPoState = 39522,
+    kTextAnalysisState = 39523,
     kTextStateCaption = 8210,
     kTextCountsCaption = 8211,
     kTextPressureCaption = 8212,
@@ -133,13 +140,28 @@ void CGasAdsStatusData::SetPortState(int port, int state, bool error, std::uint1
     SPortData* d = Port(port);
     if (!d)
         return;
-    // States 0 to 3 are the analyzer's phases; any other shows as idle.
-    const int s = state >= 0 && state <= 3 ? state : 0;
+    // One text per phase the boxes show. State 4 is the analysis phase under
+    // another number and is kept as 5, so the boxes fill as for it; a state
+    // no phase has shows as idle rather than as a stray text.
+    static constexpr std::array<int, kStateAnalysis + 1> kTexts = {kTextIdleState,      kTextPreparationState,
+                                                                   kTextFreeSpaceState, kTextPoState,
+                                                                   kTextAnalysisState,  kTextAnalysisState};
+    const int s = state == kStateAnalysisAlias                     ? kStateAnalysis
+                  : state >= kStateIdle && state <= kStateAnalysis ? state
+                                                                   : kStateIdle;
     d->state = s;
     d->error = error;
     d->percent = percent;
-    d->stateText = CStr(error ? kTextError : kTextFirstState + s);
+    d->stateText = CStr(error ? kTextError : kTexts[static_cast<std::size_t>(s)]);
     Changed();
+}
+
+int CGasAdsStatusData::PhaseFill(int state, int box, int percent)
+{
+    // Box k is the phase of state k + 1 (the analysis box that of state 5):
+    // full once the run is past it, at the percentage while in it.
+    const int own = box < 3 ? box + 1 : kStateAnalysis;
+    return state > own ? 100 : state == own ? std::clamp(percent, 0, 100) : 0;
 }
 
 void CGasAdsStatusData::SetShowThirdPhase(int port, bool show)

@@ -34,11 +34,21 @@ public:
         };
         SValue pressure, relative, quantity, po;
         bool error = false;
-        int state = 0;             // analyzer state 0 to 3; other states show as 0
+        int state = 0;             // phase 0 to 5 (EState); the analyzer's 3 arrives as 5
         std::uint16_t percent = 0; // of the current phase
         bool showThirdPhase = false; // the third phase's box shows
     };
     enum : int { kTextError = 2024, kTextIdle = 39520, kTextNotice = 2023 };
+    // The phases the progress boxes show: preparation, free space, Po and
+    // analysis, each running in its own state; 4 is taken as 5.
+    enum EState : int {
+        kStateIdle = 0,
+        kStatePreparation = 1,
+        kStateFreeSpace = 2,
+        kStatePo = 3,
+        kStateAnalysisAlias = 4,
+        kStateAnalysis = 5,
+    };
 
     // Lists ports 0 to portCount-1, or only the given indexes.
     explicit CGasAdsStatusData(int portCount);
@@ -52,6 +62,8 @@ public:
 
     void SetSampleName(int port, const CStr& name);
     void SetPortState(int port, int state, bool error, std::uint16_t percent);
+    // How full progress box 0 to 3 is (0 to 100) in that state.
+    static int PhaseFill(int state, int box, int percent);
     void SetPointCounts(int port, bool valid, std::uint16_t first, std::uint16_t second);
     void SetPressure(int port, bool valid, double mmHg);
     void SetRelativePressure(int port, bool valid, double value);

@@ -29,7 +29,10 @@ void CStatusViewSnk::OnPortStatusText(int port, const CStr& text)
 
 void CStatusViewSnk::OnPortPhase(int port, std::int8_t phase, bool error, std::uint8_t percent)
 {
-    m_data.SetPortState(port, phase, error, percent);
+    // The analyzer reports idle, preparation, free space and analysis as 0
+    // to 3; the views number the analysis phase 5, after the Po box.
+    const int state = phase >= 0 && phase <= 2 ? phase : phase == 3 ? CGasAdsStatusData::kStateAnalysis : 0;
+    m_data.SetPortState(port, state, error, percent);
 }
 
 void CStatusViewSnk::OnPortProgress(int port, std::uint8_t valid, std::uint16_t first, std::uint16_t second)

@@ -4,6 +4,7 @@
 #include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/CGasAdsFreespace.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/WireBytes.h"
 
@@ -119,11 +120,12 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
     PutF(b, kFreeSpaceEvacuation, fs.evacuationTime.GetValue());
     PutFlag(b, kFreeSpaceSwitch1, fs.evacuation);
     PutFlag(b, kFreeSpaceSwitch2, fs.outgasTest);
-    // Whole seconds in an unsigned 16-bit field: the page allows up to
-    // 99999 s, so a longer test is sent as the longest the field holds
-    // rather than wrapping to a short one.
-    wire::Put<std::uint16_t>(b.data(), kOutgasDuration,
-                             static_cast<std::uint16_t>(std::clamp(fs.outgasDuration.GetValue(), 0.0, 65535.0)));
+    // Whole seconds, truncated, in a field the analyzer reads as signed
+    // 16-bit: a longer test stored by an older page is sent as the longest
+    // the field holds rather than as a negative duration.
+    wire::Put<std::int16_t>(b.data(), kOutgasDuration,
+                            static_cast<std::int16_t>(std::clamp(fs.outgasDuration.GetValue(), 0.0,
+                                                                 CGasAdsFreespace::kLongestOutgasSeconds)));
 
     // Targets or dosing entries.
     const bool tableMode = c->collectionType == CGasAdsAnalysisCond::kByTargetTable;

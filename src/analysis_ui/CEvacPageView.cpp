@@ -27,6 +27,7 @@ enum : int {
     kEvacAskContinue = 30184,
     kEvacCancelCaption = 2175,
     kEvacAskCancel = 30182,
+    kEvacHeldMessage = 47010,
 };
 } // namespace
 
@@ -36,6 +37,7 @@ void CEvacPageView::RegisterTemplate()
     ui::CTemplateBuilder b(kTemplate, kEvacEvacTitle);
     // Wide enough for its longest prompt whatever the button rows take.
     b.Static(kState, kEvacChoose).Width(52);
+    b.Static(kStatus, 0).Width(52);
     for (unsigned p = 0; p < 6; ++p)
         b.Add(K::PushButton, kPortBase + p, 0, (FormatFromResource(kEvacEvacPort) % (p + 1)).Str(), p % 3 != 0);
     b.Button(kStart, kEvacStartCaption);
@@ -58,6 +60,8 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
         m_port[p]->AddHandler(evClicked, this, &CEvacPageView::OnPort);
     }
     m_state = new CKVStaticField(kState);
+    m_status = new CKVStaticField(kStatus);
+    AddField(m_status);
     m_start = new CKVButtonField(kStart);
     m_stop = new CKVButtonField(kStop);
     m_hold = new CKVButtonField(kHold);
@@ -98,6 +102,16 @@ CStr CEvacPageView::GetStateText() const
     return CStr(kEvacChoose);
 }
 
+CStr CEvacPageView::GetStatusText() const
+{
+    // The analyzer's own words on the port; marked while held, so that a
+    // message that stands still is not taken for a run going on.
+    const CStr& text = m_wizard.GetStatusText();
+    if (m_wizard.GetState() != CAnalysisEvacWizard::kEvacuating || text.IsEmpty())
+        return CStr();
+    return m_wizard.IsHeld() ? (FormatFromResource(kEvacHeldMessage) % text).Str() : text;
+}
+
 void CEvacPageView::Refresh()
 {
     const bool setUp = m_wizard.GetState() == CAnalysisEvacWizard::kSetUp;
@@ -105,6 +119,7 @@ void CEvacPageView::Refresh()
     for (int p = 0; p < 6; ++p)
         m_port[static_cast<std::size_t>(p)]->Enable(setUp && p != m_wizard.GetPort());
     m_state->SetText(GetStateText());
+    m_status->SetText(GetStatusText());
     m_start->Enable(setUp);
     m_hold->SetText(CStr(m_wizard.IsHeld() ? kEvacResume : kEvacSuspend));
     m_hold->Enable(running);

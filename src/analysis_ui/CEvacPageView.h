@@ -1,7 +1,8 @@
 #pragma once
 // CEvacPageView: the page of an evacuation window (template 30083): the
 // port buttons 111 to 116 (free ports only, while setting up), the state
-// line 100, Start (2001), Hold/Continue (2004), Stop (2002), Cancel (2005)
+// line 100, the analyzer's message for the port while it evacuates (101,
+// marked while the evacuation is held), Start (2001), Hold/Continue (2004), Stop (2002), Cancel (2005)
 // and Close (2003). Stop, hold, continue and cancel ask for confirmation
 // first. It follows the analyzer's status; the end of the evacuation
 // closes the window.
@@ -23,6 +24,7 @@ public:
     enum : unsigned {
         kPortBase = 111,
         kState = 100,
+        kStatus = 101,
         kStart = 2001,
         kStop = 2002,
         kClose = 2003,
@@ -35,6 +37,7 @@ public:
     ~CEvacPageView() override;
     void Refresh();
     CStr GetStateText() const;
+    CStr GetStatusText() const;
     int OnStart(zEvent* = nullptr);
     int OnStop(zEvent* = nullptr);
     int OnHold(zEvent* = nullptr);
@@ -50,6 +53,7 @@ private:
     CAnalysisEvacWizard& m_wizard;
     std::array<CKVButtonField*, 6> m_port{};
     CKVStaticField* m_state = nullptr;
+    CKVStaticField* m_status = nullptr;
     CKVButtonField* m_start = nullptr;
     CKVButtonField* m_stop = nullptr;
     CKVButtonField* m_cancel = nullptr;

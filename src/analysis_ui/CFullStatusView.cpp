@@ -89,9 +89,7 @@ void CFullStatusView::Draw(ui::IPainter& painter, int width, int height)
             const ui::SRect box{edges[k], top, edges[k + 1], top + 2 * lh};
             if (box.Width() <= 0)
                 continue;
-            int percent = 0;
-            if (d->state > 0)
-                percent = k < d->state ? 100 : k == d->state ? d->percent : 0;
+            const int percent = CGasAdsStatusData::PhaseFill(d->state, k, d->percent);
             const ui::SColour colour = d->error ? kErrorColour : kPhaseColours[k];
             DrawProgressBar(painter, box, colour, CStr(kTextFirstPhase + k), percent);
         }

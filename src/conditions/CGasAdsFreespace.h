@@ -66,6 +66,11 @@ public:
 
     void AddReportLines(SReportTables& out, bool listing) const;
 
+    // The analyzer reads the outgas test's duration as a signed 16-bit
+    // count of seconds, so a longer test than this would arrive negative.
+    // The page refuses more, and the request caps a stored longer one.
+    static constexpr double kLongestOutgasSeconds = 32767.0;
+
     std::uint16_t type = FreeSpaceMeasured;
     std::uint16_t evacuation = 1;
     DEvacuationTime evacuationTime{0.1};

@@ -82,6 +82,7 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(int formId, CGasAdsAnalysisCond& 
         add(outgas);
         m_typeField->EnableWhenSelected(outgas, 11521);
         auto* duration = new CKVNumericEditField<double>(11543, &o.outgasDuration, 11542, 11544);
+        duration->SetLimits(duration->GetLower(), CGasAdsFreespace::kLongestOutgasSeconds);
         add(duration, false);
         outgas->EnableWhenChecked(duration);
     }

@@ -76,18 +76,20 @@ TEST_F(RequestBlock, HeaderFieldsAndTargetsAtTheirOffsets)
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets), 0.01f);
 }
 
-// The outgas test's duration goes as whole seconds in an unsigned 16-bit
-// field; the longest the page allows is sent as the longest the field holds.
+// The outgas test's duration goes as whole seconds in a field the analyzer
+// reads as signed 16-bit; a longer stored test is sent as the longest the
+// field holds, never as a negative one.
 TEST_F(RequestBlock, OutgasDurationIsWholeSecondsUpToTheFieldsLimit)
 {
     Targets(1);
     conditions.freeSpace.outgasTest = 1;
-    const std::pair<double, std::uint16_t> cases[] = {{180.0, 180}, {600.9, 600}, {40000.0, 40000}, {99999.0, 65535}};
+    const std::pair<double, std::int16_t> cases[] = {{180.0, 180},     {600.9, 600},     {32767.0, 32767},
+                                                     {32768.0, 32767}, {40000.0, 32767}, {99999.0, 32767}};
     for (const auto& [seconds, sent] : cases) {
         conditions.freeSpace.outgasDuration.SetValue(seconds);
         const auto b = BuildAnalysisRequest(in);
         EXPECT_EQ(b[kFreeSpaceSwitch2], 1);
-        EXPECT_EQ(wire::U16(b.data(), kOutgasDuration), sent) << seconds;
+        EXPECT_EQ(wire::I16(b.data(), kOutgasDuration), sent) << seconds;
     }
 }
 

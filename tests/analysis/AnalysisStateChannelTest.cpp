@@ -7,8 +7,11 @@
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CGasCollFreespace.h"
+#include "collected/CGasCollPoAndT.h"
 #include "datafiles/CSampleLogBase.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CSampleLog.h"
 #include "conditions/CPressureTable.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "foundation/CFormat.h"
@@ -114,7 +117,7 @@ protected:
         // As the start left it.
         samples->GetGasSample(0)->SetStatus(status);
         ASSERT_TRUE(samples->GetGasSample(0)->SaveAs(CFileSpec()));
-        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 0);
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, startMode);
         std::stringstream record;
         Saved(record, 1);
         ASSERT_TRUE(state->Load(record));
@@ -134,7 +137,7 @@ protected:
     }
     // A status; a seal prompt request on `promptPort` lists `promptPorts`.
     void Status(std::uint16_t records, std::int8_t runState, int promptPort = -1,
-                std::vector<std::uint8_t> promptPorts = {})
+                std::vector<std::uint8_t> promptPorts = {}, std::uint16_t poCount = 0, std::uint16_t lastPoStamp = 0)
     {
         std::vector<std::uint8_t> s(kStatusSize, 0);
         if (promptPort >= 0) {
@@ -146,6 +149,8 @@ protected:
         s[Counters(0) + kCRunState] = static_cast<std::uint8_t>(runState);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCRecordCount, records);
         wire::Put<std::uint16_t>(s.data(), Counters(0) + kCAdsCount, records);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCPoCount, poCount);
+        wire::Put<std::uint16_t>(s.data(), Counters(0) + kCLastPoInt, lastPoStamp);
         m_keep.push_back(std::move(s));
         peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
         for (int i = 0; i < 5; ++i)
@@ -160,15 +165,17 @@ protected:
                 out.push_back(m.data[0]);
         return out;
     }
-    // The data requests the analyzer end received, as "id:port:index".
+    // The data and Po requests the analyzer end received, as "id:port:index"
+    // for one record or value and "id:port" for a whole table.
     std::vector<std::string> DataRequests() const
     {
         std::vector<std::string> out;
         for (const linktest::SMessage& m : peer.received) {
-            if (m.id == kMsgDataRecord && m.data.size() >= 3)
-                out.push_back("1:" + std::to_string(m.data[2]) + ":" + std::to_string(wire::U16(m.data.data(), 0)));
-            if (m.id == kMsgDataTable && !m.data.empty())
-                out.push_back("2:" + std::to_string(m.data[0]));
+            if ((m.id == kMsgDataRecord || m.id == kMsgPoValue) && m.data.size() >= 3)
+                out.push_back(std::to_string(m.id) + ":" + std::to_string(m.data[2]) + ":" +
+                              std::to_string(wire::U16(m.data.data(), 0)));
+            if ((m.id == kMsgDataTable || m.id == kMsgPoTable) && !m.data.empty())
+                out.push_back(std::to_string(m.id) + ":" + std::to_string(m.data[0]));
         }
         return out;
     }
@@ -185,6 +192,7 @@ protected:
     CLogTargets logTargets;
     std::shared_ptr<CGasAnalysisSamplesData> samples;
     std::unique_ptr<CAnalysisState> state;
+    std::uint16_t startMode = 0; // of the state Resume makes
     std::vector<std::vector<std::uint8_t>> m_keep;
 };
 
@@ -282,6 +290,88 @@ TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecor
     }
 }
 
+// The Po values follow the same rule as the points, and a last Po value
+// the analyzer stamped otherwise than the host's (measured again) brings
+// the whole table; Po is asked for before the points.
+TEST_F(StateOverChannel, PoValuesAreAskedForByTheSameRuleAndADifferentLastStampAsksTheTable)
+{
+    struct SCase {
+        std::uint16_t analyzerPo, lastStamp, analyzerPoints;
+        std::vector<std::string> requests;
+    };
+    const SCase cases[] = {
+        {4, 11, 3, {"4:0"}},   // two missing: the table
+        {3, 11, 3, {"3:0:2"}}, // one missing: that value
+        {2, 9, 3, {}},         // in step
+        {2, 7, 3, {"4:0"}},    // as many, but the last stamped otherwise
+        {3, 11, 5, {"3:0:2"}}, // Po before the missing points
+        {2, 9, 4, {"1:0:3"}},  // Po in step: the missing point
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.analyzerPo << " stamped " << c.lastStamp << ", " << c.analyzerPoints);
+        Resume("POREQ.SMP", 3, CAnalysisState::kStatusAnalysing);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->SetPoPoint(0, 760.0, 5));
+        ASSERT_TRUE(data->SetPoPoint(1, 761.0, 9));
+        peer.received.clear();
+        Status(c.analyzerPoints, 1, -1, {}, c.analyzerPo, c.lastStamp);
+        EXPECT_EQ(DataRequests(), c.requests);
+    }
+}
+
+// The Po over the sample and the two measured free spaces the analyzer
+// reports: a value of 0 (nothing measured yet) is never stored; a free
+// space is stored once, as first measured, while the Po follows each new
+// measurement.
+TEST_F(StateOverChannel, MeasuredPoAndFreeSpacesAreStoredWhenMeasuredAndEachFreeSpaceOnce)
+{
+    Resume("MEASURED.SMP", 3, CAnalysisState::kStatusAnalysing);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+    ASSERT_NE(data, nullptr);
+    struct SReport {
+        float po, ambient, analysis;
+        double storedPo, storedAmbient, storedAnalysis;
+        bool ambientValid, analysisValid;
+    };
+    const SReport reports[] = {
+        {0.0f, 0.0f, 0.0f, -1.0, 0.0, 0.0, false, false},       // nothing measured yet: the Po as it was
+        {742.5f, 0.0f, 44.25f, 742.5, 0.0, 44.25, false, true}, // Po and the analysis free space
+        {745.0f, 15.5f, 50.0f, 745.0, 15.5, 44.25, true, true}, // the ambient one; the analysis one kept
+        {0.0f, 16.0f, 0.0f, 745.0, 15.5, 44.25, true, true},    // a 0 changes nothing
+    };
+    const double poBefore = data->GetPoAndT().poOverSample.GetValue();
+    std::uint16_t stamp = 10;
+    for (const SReport& r : reports) {
+        SCOPED_TRACE(testing::Message() << r.po << " " << r.ambient << " " << r.analysis);
+        std::vector<std::uint8_t> s(kStatusSize, 0);
+        std::uint8_t* c = s.data() + Counters(0);
+        c[kCRunState] = 1;
+        wire::Put<std::uint16_t>(c, kCRecordCount, 3);
+        wire::Put<std::uint16_t>(c, kCAdsCount, 3);
+        wire::Put<float>(c, kCPo, r.po);
+        wire::Put<float>(c, kCValueA, r.ambient);
+        wire::Put<float>(c, kCValueB, r.analysis);
+        ++stamp;
+        for (std::size_t q : {kCQualPo, kCQualA, kCQualB})
+            wire::Put<std::uint16_t>(c, q, stamp);
+        m_keep.push_back(std::move(s));
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        const CGasCollPoAndT& poAndT = data->GetPoAndT();
+        const CGasCollFreespace& fs = data->GetFreeSpaceData();
+        EXPECT_FLOAT_EQ(static_cast<float>(poAndT.poOverSample.GetValue()),
+                        static_cast<float>(r.storedPo < 0 ? poBefore : r.storedPo));
+        EXPECT_EQ(fs.measuredAmbientValid != 0, r.ambientValid);
+        EXPECT_EQ(fs.measuredAnalysisValid != 0, r.analysisValid);
+        if (r.ambientValid)
+            EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAmbient.GetValue()), static_cast<float>(r.storedAmbient));
+        if (r.analysisValid)
+            EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAnalysis.GetValue()), static_cast<float>(r.storedAnalysis));
+    }
+}
+
 TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
 {
     Resume("LOST.SMP", 3, CAnalysisState::kStatusAnalysing);
@@ -319,6 +409,66 @@ TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldSta
     samples.reset();
     auto sample = NewSample("EMPTY.SMP", accessvalue::kRead);
     EXPECT_EQ(sample->GetStatus(), 8);
+}
+
+// Stop on the running page: message 13 for the selected port while it runs
+// (the analysis goes on until the analyzer ends it); once every port is
+// finished the same command moves the wizard on to the review (key 2).
+TEST_F(StateOverChannel, StopWhenEveryPortIsFinishedMovesTheWizardOnToTheReview)
+{
+    Resume("STOPEND.SMP", 3, CAnalysisState::kStatusAnalysing);
+    Status(3, 1);
+    samples->SetPortFlag(0, 1);
+    owner.keys.clear();
+    peer.received.clear();
+    state->SendCommand13();
+    loop.Advance(20);
+    EXPECT_EQ(PortMessages(kMsgAbortPort), std::vector<int>{0});
+    EXPECT_TRUE(owner.keys.empty()) << "a port still runs";
+
+    Status(3, 3);
+    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    owner.keys.clear();
+    peer.received.clear();
+    state->SendCommand13();
+    loop.Advance(20);
+    EXPECT_TRUE(PortMessages(kMsgAbortPort).empty()) << "nothing left to stop";
+    EXPECT_EQ(owner.keys, std::vector<int>{2});
+}
+
+// Suspend, resume and cancel go to each selected port, but to the whole
+// group (port 6) once when all ports run as one group (start mode 2), where
+// a single port cannot be commanded; each cancelled port's log says so.
+TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
+{
+    struct SCase {
+        std::uint16_t mode;
+        std::vector<int> ports;
+        bool singlePorts;
+    };
+    for (const SCase& c : {SCase{0, {0}, true}, SCase{1, {0}, true}, SCase{2, {6}, false}}) {
+        SCOPED_TRACE(c.mode);
+        startMode = c.mode;
+        const std::string name = "GROUP" + std::to_string(c.mode) + ".SMP";
+        Resume(name.c_str(), 3, CAnalysisState::kStatusAnalysing);
+        Status(3, 1);
+        samples->SetPortFlag(0, 1);
+        EXPECT_EQ(state->CanCommandSinglePorts(), c.singlePorts);
+        peer.received.clear();
+        state->SendCommand11();
+        state->SendCommand12();
+        state->SendCommand10();
+        loop.Advance(20);
+        EXPECT_EQ(PortMessages(kMsgSuspendPort), c.ports);
+        EXPECT_EQ(PortMessages(kMsgResumePort), c.ports);
+        EXPECT_EQ(PortMessages(kMsgStopPort), c.ports);
+        const auto log = samples->GetGasSample(0)->GetSampleLog();
+        auto* entries = dynamic_cast<CSampleLog*>(log.get());
+        ASSERT_NE(entries, nullptr);
+        ASSERT_FALSE(entries->GetEntries().empty());
+        EXPECT_EQ(entries->GetEntries().back().text, (FormatFromResource(30168) % 1).Str());
+    }
+    startMode = 0;
 }
 
 TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)

@@ -16,6 +16,8 @@
 #include "link/CCommOperation.h"
 #include "link/CSimulateOperation.h"
 
+#include "support/FakeMessagePresenter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -246,8 +248,12 @@ TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)
     ASSERT_TRUE(os::RemoveFile(second.GetFullPath().ToUtf8()));
     CAnalysisState state(*owner, samples, instrument.get(), nullptr, 1);
     EXPECT_FALSE(second.FileExists());
+    test::CFakeMessagePresenter presenter;
     EXPECT_FALSE(state.Start());
     EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+    const CStr gone = (FormatFromResource(CAnalysisState::kTextFileGone) % second.GetFullPath()).Str();
+    EXPECT_NE(std::find(presenter.notices.begin(), presenter.notices.end(), gone), presenter.notices.end())
+        << "the user is told which file is gone";
     loop.Advance(2000);
     EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
     std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, first, accessvalue::kRead, 0);

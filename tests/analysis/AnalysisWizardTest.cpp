@@ -121,6 +121,30 @@ TEST_F(AnalysisFixture, AProgramRestartedMidAnalysisResumesFromTheWizardSectionA
     EXPECT_EQ(PointsOnDisk(path), 6);
 }
 
+// A program restarted mid-analysis whose sample file is gone meanwhile
+// cannot take the run up: the window does not come back, and neither the
+// instrument nor the port stays reserved for it.
+TEST_F(AnalysisFixture, AProgramRestartedWithTheRunsSampleGoneComesBackIdle)
+{
+    const CFileSpec path = MakeSample("GONE.SMP", kTargets);
+    {
+        CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+        wizard.OnButton1();
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    }
+    ASSERT_TRUE(os::RemoveFile(path.GetFullPath().ToUtf8()));
+    instrument.reset();
+    auto restarted = std::make_shared<CInstConfig5130>(1);
+    restarted->SetGasPortName(0, u"N2"_s);
+    instrument = std::make_unique<CInstrument>(*link, restarted);
+    CAnalysisWizard wizard(0, 3, instrument.get(), nullptr);
+    EXPECT_FALSE(wizard.IsActive()) << "state " << wizard.GetStateId();
+    EXPECT_TRUE(restarted->IsInstrumentFree());
+    EXPECT_FALSE(restarted->IsPortInUse(0));
+}
+
 // The seal prompt's Cancel opens the stop prompt; its command stops only
 // the ports of its mask that the command is allowed on: a stopped port
 // finishes with the points it has, a port left out measures to its end.
@@ -662,6 +686,38 @@ TEST_F(AnalysisFixture, TheEndOfARunReportsOncePerDestinationThatIsSetToProduceO
 // What the status views and the analyzer's channel are told of a port's
 // sample: assigning a file names the port's sample (the file's base name)
 // with its absolute-pressure mode; clearing the port names none.
+// Each analysis window reserves the instrument for its kind while it is
+// open, and Close on its selection page gives the reservation back: the
+// standard analysis counts its port windows (the instrument is free only
+// once the last one closed), the other kinds hold a flag of their own.
+TEST_F(AnalysisFixture, ClosingAWindowFromItsSelectionPageGivesItsKindsReservationBack)
+{
+    struct SCase {
+        std::uint16_t kind;
+        int slot;
+    };
+    for (const SCase& c : {SCase{1, 6}, SCase{2, 7}, SCase{3, 8}}) {
+        SCOPED_TRACE(c.kind);
+        CAnalysisWizard wizard(c.kind, c.slot, instrument.get(), nullptr);
+        ASSERT_TRUE(config->IsInstrumentFree());
+        wizard.Start();
+        EXPECT_FALSE(config->IsInstrumentFree());
+        wizard.OnButton3();
+        EXPECT_FALSE(wizard.IsActive());
+        EXPECT_TRUE(config->IsInstrumentFree());
+    }
+    CAnalysisWizard first(0, 0, instrument.get(), nullptr);
+    CAnalysisWizard second(0, 1, instrument.get(), nullptr);
+    first.Start();
+    second.Start();
+    first.OnButton3();
+    EXPECT_FALSE(config->IsInstrumentFree()) << "the second port window still holds it";
+    first.OnButton3();
+    EXPECT_FALSE(config->IsInstrumentFree()) << "a window closed twice gives back once";
+    second.OnButton3();
+    EXPECT_TRUE(config->IsInstrumentFree());
+}
+
 TEST_F(AnalysisFixture, AssigningAndClearingAPortsFileTellsTheChannelTheSampleAndItsPressureMode)
 {
     class CSampleRecorder : public CCommOperationNotify {

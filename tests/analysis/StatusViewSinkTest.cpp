@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using namespace oprec;
@@ -62,7 +65,7 @@ TEST_F(StatusSink, AViewMadeWhileAPortRunsShowsItAtOnceWithAnEmptyMessage)
     const CGasAdsStatusData::SPortData* port = data.GetPort(1);
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->sampleName, u"RUN"_s);
-    EXPECT_EQ(port->state, 3);
+    EXPECT_EQ(port->state, CGasAdsStatusData::kStateAnalysis);
     EXPECT_EQ(port->percent, 40);
     EXPECT_FALSE(port->relativeText.IsEmpty());
     EXPECT_TRUE(port->message.IsEmpty());
@@ -94,21 +97,61 @@ TEST_F(StatusSink, MeasuredValuesShowWithoutTheirSinglePrecisionNoise)
     EXPECT_EQ(port->relativeText, expected.Trim()) << port->relativeText.ToUtf8();
 }
 
-TEST_F(StatusSink, StatesOutsideZeroToThreeShowAsIdleAndTheErrorFlagShowsItsText)
+// Every phase shows its own text, whether the analyzer reports it (0 to 3,
+// its analysis phase kept as 5) or it is set directly (Po, and 4 taken as
+// the analysis); a state no phase has shows idle, and the error flag shows
+// its text whatever the phase.
+TEST_F(StatusSink, EveryPhaseShowsItsOwnTextAndTheErrorFlagShowsItsText)
 {
-    CGasAdsStatusData data(2);
+    CGasAdsStatusData data(1);
+    CStatusViewSnk sink(&channel, data);
     struct SCase {
+        bool fromAnalyzer;
         int state;
         bool error;
-        int shown;
+        int kept;
         int text;
     };
-    for (const SCase& c : {SCase{3, false, 3, 39523}, SCase{4, false, 0, 39520}, SCase{-1, false, 0, 39520},
-                           SCase{2, true, 2, 2024}}) {
-        SCOPED_TRACE(c.state);
-        data.SetPortState(0, c.state, c.error, 50);
-        EXPECT_EQ(data.GetPort(0)->state, c.shown);
+    const SCase cases[] = {
+        {true, 0, false, 0, 39520},  {true, 1, false, 1, 52630},  {true, 2, false, 2, 39521},
+        {true, 3, false, 5, 39523},  {true, 4, false, 0, 39520},  {true, -1, false, 0, 39520},
+        {true, 2, true, 2, 2024},    {false, 3, false, 3, 39522}, {false, 4, false, 5, 39523},
+        {false, 5, false, 5, 39523}, {false, 6, false, 0, 39520}, {false, -2, false, 0, 39520},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.fromAnalyzer ? "analyzer " : "set ") << c.state);
+        if (c.fromAnalyzer) {
+            std::vector<std::uint8_t> status = Running(0, static_cast<std::int8_t>(c.state), 50, 0.25);
+            status[Block(0) + kBPhaseFlag] = c.error ? 1 : 0;
+            Deliver(status);
+        } else {
+            data.SetPortState(0, c.state, c.error, 50);
+        }
+        EXPECT_EQ(data.GetPort(0)->state, c.kept);
         EXPECT_EQ(data.GetPort(0)->stateText, CStr(c.text));
+        EXPECT_FALSE(data.GetPort(0)->stateText.IsEmpty());
+    }
+}
+
+// The progress boxes in each phase: those the run is past full, its own at
+// the percentage (within 0 to 100), the later ones empty.
+TEST_F(StatusSink, EachPhaseFillsTheBoxesBeforeItAndItsOwnAtThePercentage)
+{
+    struct SCase {
+        int state;
+        int percent;
+        std::array<int, 4> fills;
+    };
+    const SCase cases[] = {
+        {0, 40, {0, 0, 0, 0}},        {1, 40, {40, 0, 0, 0}},       {2, 40, {100, 40, 0, 0}},
+        {3, 40, {100, 100, 40, 0}},   {5, 40, {100, 100, 100, 40}}, {5, 250, {100, 100, 100, 100}},
+        {6, 0, {100, 100, 100, 100}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        for (int box = 0; box < 4; ++box)
+            EXPECT_EQ(CGasAdsStatusData::PhaseFill(c.state, box, c.percent), c.fills[static_cast<std::size_t>(box)])
+                << "box " << box;
     }
 }
 

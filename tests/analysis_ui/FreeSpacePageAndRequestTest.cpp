@@ -7,6 +7,7 @@
 #include "conditions/CGasAdsFreespace.h"
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PageEditorFixture.h"
+#include "forms/CKVField.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/WireBytes.h"
 #include "platform/ui/Windows.h"
@@ -80,6 +81,48 @@ TEST_F(PageEditorTest, FreeSpacePageShowsWhatTheAnalysisSends)
         EXPECT_EQ(cond->freeSpace.type, c.type);
         EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), c.analysis);
         EXPECT_FALSE(page->IsModified());
+    }
+}
+
+// The outgas duration goes to an analyzer that reads it as signed 16-bit:
+// the page refuses a longer test (the field shows its range error and the
+// file keeps its value) and what it takes arrives as typed.
+TEST_F(PageEditorTest, FreeSpacePageTakesOnlyOutgasDurationsTheAnalyzerReads)
+{
+    struct SCase {
+        const char16_t* typed;
+        EFieldError error;
+        double stored;
+    };
+    const SCase cases[] = {
+        {u"32767", feNone, 32767.0},
+        {u"32768", feRange, 180.0},
+        {u"99999", feRange, 180.0},
+        {u"60", feNone, 60.0},
+    };
+    CInstConfig5130 config{1};
+    config.SetGasPortName(0, u"N2"_s);
+    config.SetAnalysisGas(u"N2"_s);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.typed).ToUtf8());
+        auto cond = NewConditions({});
+        cond->freeSpace.outgasTest = 1;
+        auto page = std::make_unique<CGasAdsFreespaceEditor>(FreespaceEditorTemplate(*cond), *cond, &host);
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(Enabled(w, 11543));
+        TypeInto(w, 11543, c.typed);
+        CKVField* field = page->FindField(11543);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetErrorKind(), c.error);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), c.stored);
+
+        SRequestInputs in;
+        in.conditions = cond.get();
+        in.config = &config;
+        in.mass = 1.0;
+        const std::vector<std::uint8_t> b = BuildAnalysisRequest(in);
+        EXPECT_EQ(wire::I16(b.data(), kOutgasDuration), static_cast<std::int16_t>(c.stored));
     }
 }
 

@@ -74,7 +74,7 @@ TEST(FullStatusView, PhaseBoxesTakeTheirColoursAndFillsAndTheThirdShowsOnlyWhenA
     CFedFullStatusView view(&frame, nullptr, 1);
     CGasAdsStatusData& data = view.MutableData();
     data.SetSampleName(0, u"S1"_s);
-    data.SetPortState(0, 1, false, 50);
+    data.SetPortState(0, CGasAdsStatusData::kStateFreeSpace, false, 50);
     data.SetMessage(0, u"Leak"_s);
     {
         CFillRecorder painter;
@@ -93,7 +93,7 @@ TEST(FullStatusView, PhaseBoxesTakeTheirColoursAndFillsAndTheThirdShowsOnlyWhenA
                   painter.texts.end());
     }
     data.SetShowThirdPhase(0, true);
-    data.SetPortState(0, 3, false, 10);
+    data.SetPortState(0, CGasAdsStatusData::kStateAnalysis, false, 10);
     {
         CFillRecorder painter;
         view.Draw(painter, 900, 400);
@@ -104,7 +104,7 @@ TEST(FullStatusView, PhaseBoxesTakeTheirColoursAndFillsAndTheThirdShowsOnlyWhenA
     // An error: every box dark red as far as the run had come, and the
     // message inside the error text.
     data.SetShowThirdPhase(0, false);
-    data.SetPortState(0, 1, true, 40);
+    data.SetPortState(0, CGasAdsStatusData::kStateFreeSpace, true, 40);
     {
         CFillRecorder painter;
         view.Draw(painter, 900, 400);

@@ -56,12 +56,16 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -527,9 +531,12 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
     return true;
 }
 
+std::vector<std::string> SampleLogTexts(const std::string& path);
+
 // Suspend, Resume and Cancel in the running analysis window's header, each through
 // its prompt: the port is held (no point comes while it is), runs again,
-// and the cancelled run ends with the points it had, in the review.
+// and the cancelled run ends with the points it had, in the review. The
+// sample's log says when the port was held, resumed and cancelled.
 TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
 {
     test::TempDir fresh("porosa-hold");
@@ -588,6 +595,15 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         EXPECT_EQ(status, CAnalysisState::kStatusCollected);
         EXPECT_GT(points, whileHeld);
         EXPECT_LT(points, 6) << "cancelled before its last target";
+        const std::vector<std::string> log = SampleLogTexts(samplePath);
+        std::vector<std::string> commands;
+        for (int text : {CAnalysisState::kTextHeld, CAnalysisState::kTextResumed, CAnalysisState::kTextCancelledByUser})
+            commands.push_back((FormatFromResource(text) % 1).StrUtf8());
+        std::vector<std::string> logged;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(logged), [&](const std::string& entry) {
+            return std::find(commands.begin(), commands.end(), entry) != commands.end();
+        });
+        EXPECT_EQ(logged, commands) << "each once, in the order the user gave them";
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

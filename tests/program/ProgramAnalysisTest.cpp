@@ -10,6 +10,7 @@
 #include "support/ProgramTestLoop.h"
 #include "ProgramMenuWalk.h"
 #include "ProgramUnitSupport.h"
+#include "analysis_ui/CAnalysisHeader.h"
 #include "manualcontrol_ui/CManualControlView5130.h"
 #include "SyntheticIsotherm.h"
 
@@ -19,6 +20,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis/CGasAdsStatusData.h"
 #include "analysis/CGasAnalysisSamplesData.h"
@@ -71,6 +73,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -318,12 +322,16 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
             std::vector<std::size_t> graphPoints;
             std::vector<std::size_t> linesShown;
             bool pictured = false;
+            std::vector<std::string> shownStates; // the status window's state texts of port 1, as they changed
             for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
                 loop.Advance(100);
                 ui::ProcessEvents();
                 const std::size_t n = graph->GetSeriesCount() ? graph->GetSeriesPoints(0) : 0;
                 if (graphPoints.empty() || graphPoints.back() != n)
                     graphPoints.push_back(n);
+                if (const CGasAdsStatusData::SPortData* d = statusView ? statusView->GetData().GetPort(0) : nullptr)
+                    if (shownStates.empty() || shownStates.back() != d->stateText.ToUtf8())
+                        shownStates.push_back(d->stateText.ToUtf8());
                 if (!pictured && n >= 3) {
                     pictured = true;
                     ui::RepaintWindow(window->GetWindow());
@@ -483,6 +491,16 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(reports.size(), 1u) << "one report file beside the sample";
             }
             EXPECT_GE(graphPoints.size(), 4u) << "the live graph's series grew point by point";
+            // The port's phases each named in the status window: free space
+            // until the first point, then the analysis.
+            if (statusView) {
+                const std::vector<std::string> phases = {CStr(39521).ToUtf8(), CStr(39523).ToUtf8()};
+                EXPECT_NE(std::search(shownStates.begin(), shownStates.end(), phases.begin(), phases.end()),
+                          shownStates.end())
+                    << testing::PrintToString(shownStates);
+                for (const std::string& text : shownStates)
+                    EXPECT_FALSE(text.empty());
+            }
             EXPECT_TRUE(pictured);
             progtest::Settle(loop);
             EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
@@ -735,6 +753,95 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
     EXPECT_TRUE(ran);
 }
 
+// The evacuation page shows the analyzer's message for its port while it
+// evacuates; Suspend and Resume each ask first (naming the port) and swap
+// the button's caption once the analyzer holds or runs the port again, and
+// the held port's message is marked, so that one standing still is not
+// taken for an evacuation going on.
+TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAfterAsking)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-hold", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        ASSERT_NE(window, nullptr);
+        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        ASSERT_NE(page, nullptr);
+        ui::IControl* message = page->GetWnd()->FindControl(CEvacPageView::kStatus);
+        ui::IControl* hold = page->GetWnd()->FindControl(CEvacPageView::kHold);
+        ASSERT_TRUE(message && hold);
+        EXPECT_TRUE(message->GetText().IsEmpty()) << "no message before Start";
+        page->OnStart();
+        progtest::Settle(loop, 20);
+        ASSERT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        const CStr running = message->GetText();
+        EXPECT_FALSE(running.IsEmpty()) << "the analyzer's message for the port";
+        EXPECT_EQ(running, slot.GetWizard().GetStatusText());
+        EXPECT_EQ(hold->GetText(), CStr(2176));
+
+        // Each question is answered OK, its text kept.
+        std::vector<std::string> questions;
+        answers.handler = [&questions](QDialog& d) {
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString() + "\n";
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    questions.push_back(text);
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        struct SStep {
+            int question;
+            bool held;
+            int caption;
+        };
+        for (const SStep& step : {SStep{30183, true, 2177}, SStep{30184, false, 2176}}) {
+            SCOPED_TRACE(step.question);
+            questions.clear();
+            hold->Click();
+            progtest::Settle(loop, 20);
+            const std::string asked = CStr(FormatFromResource(step.question) % 1).ToUtf8();
+            EXPECT_TRUE(questions.size() == 1 && questions[0].find(asked) != std::string::npos)
+                << testing::PrintToString(questions);
+            EXPECT_EQ(slot.GetWizard().IsHeld(), step.held);
+            EXPECT_EQ(hold->GetText(), CStr(step.caption));
+            const CStr shown = slot.GetWizard().GetStatusText();
+            EXPECT_EQ(message->GetText(), step.held ? (FormatFromResource(47010) % shown).Str() : shown);
+            if (step.held) {
+                ui::RepaintWindow(window->GetWindow());
+                window->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_held.png"));
+            }
+        }
+        // A question answered Cancel holds nothing.
+        answers.handler = {};
+        answers.boxes.clear();
+        hold->Click();
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(answers.boxes.size(), 1u);
+        EXPECT_FALSE(slot.GetWizard().IsHeld());
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        answers.handler = {};
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // Unit 1 > Evacuation closed by its close box before Start is the page's
 // Close: the port it held is free again.
 TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
@@ -860,10 +967,26 @@ TEST(ProgramAnalysis, UnderSecureAccountsStartAsksTheAccountsPasswordAndOnlyTheR
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
         EXPECT_EQ(prompts.size(), 3u);
+        // While the port runs, Suspend is offered and Cancel is not: under
+        // secure accounts a run is not cancelled from its window.
+        auto pressable = [&](unsigned id) {
+            CAnalysisHeader* header = window ? CAnalysisHeader::Of(window) : nullptr;
+            auto* widget = header && header->GetWnd() ? static_cast<QWidget*>(header->GetWnd()->GetNativeHandle())
+                                                      : nullptr;
+            auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+            return button && button->isVisibleTo(widget) && button->isEnabled();
+        };
+        bool sawRunning = false;
         for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
             loop.Advance(100);
             ui::ProcessEvents();
+            if (!sawRunning && wizard.GetSamplesData()->GetPortValue(0) == CAnalysisState::kRunning) {
+                sawRunning = true;
+                EXPECT_TRUE(pressable(CWizardHeader::kCommandIds[1])) << "Suspend";
+                EXPECT_FALSE(pressable(CWizardHeader::kCommandIds[0])) << "Cancel";
+            }
         }
+        EXPECT_TRUE(sawRunning);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         {
             // The file names who ran the analysis: the confirmed account.

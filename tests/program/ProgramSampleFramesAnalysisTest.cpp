@@ -1057,4 +1057,70 @@ TEST(ProgramSampleFramesAnalysis, ANewSampleSavedAsUnderANameJoinsItsPortWhenIts
     EXPECT_EQ(code, 0);
 }
 
+// The high analysis (all ports together) offers one Po and bath
+// temperature for its samples while they share the adsorptive: a sample of
+// another gas on a second row hides the Po field (each sample then keeps
+// its own Po), and clearing that row shows it again.
+TEST(ProgramSampleFramesAnalysis, TheAllPortsPageHidesThePoFieldWhileItsSamplesHoldDifferentGases)
+{
+    test::TempDir fresh("porosa-analysis-two-gases");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const auto make = [&](const char* name, const char16_t* gas) {
+            const CFileSpec path(CStr::FromUtf8(samples + name));
+            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path,
+                                                                           accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+            EXPECT_NE(c, nullptr);
+            if (!c)
+                return std::string();
+            c->analysisAdsorptive.SetAdsorptiveName(CStr(gas));
+            sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            return path.GetFullPath().ToUtf8();
+        };
+        const std::string nitrogen = make("GAS-N2.SMP", u"N2");
+        const std::string argon = make("GAS-AR.SMP", u"Ar");
+        const std::string nitrogenToo = make("GAS-N2-TOO.SMP", u"n2");
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisController* analysis = AnalysisOfKind(system, 1);
+        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        const auto poVisible = [&] {
+            QWidget* po = pageWidget->findChild<QWidget*>(QString::number(CAnalysisPageView::kPo));
+            return po && po->isVisibleTo(pageWidget);
+        };
+        const auto browse = [&](unsigned port, const std::string& path) {
+            answers.paths.push_back(path);
+            page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + port)->Click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
+        };
+        browse(0, nitrogen);
+        EXPECT_TRUE(poVisible()) << "one sample, one gas";
+        browse(1, argon);
+        EXPECT_FALSE(poVisible()) << "nitrogen and argon";
+        EXPECT_FALSE(page->IsPoShown());
+        if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + 1))
+            return PROGTEST_STOP("where the row's Clear cannot be pressed");
+        progtest::Settle(loop);
+        browse(1, nitrogenToo);
+        EXPECT_TRUE(poVisible()) << "the same gas, whatever its case";
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace sampleframes

@@ -239,12 +239,16 @@ TEST(UDRLibrary, CapacityIdsRecordAndImport)
     EXPECT_TRUE(IsUDRScriptTrusted(library.GetText(9))) << "an imported script is trusted";
     EXPECT_EQ(library.Add(CStr(u"full"), CStr()), 0u);
 
-    // One unsupported file stops the whole import.
+    // One unsupported file stops the whole import, wherever it stands among
+    // the chosen files: also before a file that only brings a notice.
     WriteFile(dir.File("be.py"), "\xFE\xFF\x00x");
-    SUDRState other;
-    EXPECT_TRUE(ImportUDRScripts(other, {dir.File("c.py"), dir.File("be.py")}, 0, false, code).empty());
-    EXPECT_EQ(code, kUDRImportUnsupported);
-    EXPECT_EQ(other.scripts->GetCount(), 0u);
+    for (const auto& chosen : {std::vector<std::string>{dir.File("c.py"), dir.File("be.py")},
+                               std::vector<std::string>{dir.File("be.py"), dir.File("b.py")}}) {
+        SUDRState other;
+        EXPECT_TRUE(ImportUDRScripts(other, chosen, 0, false, code).empty()) << chosen.size();
+        EXPECT_EQ(code, kUDRImportUnsupported) << chosen.size();
+        EXPECT_EQ(other.scripts->GetCount(), 0u) << chosen.size();
+    }
     CStr text;
     EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBFplain\n", text), kUDRImportOk);
     EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBF\xC3(", text), kUDRImportBadUtf8);
@@ -536,6 +540,40 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(listing->GetTitle().ToUtf8(), CStr(3040).ToUtf8());
     ASSERT_GE(listing->GetColumnCount(), 1u);
     EXPECT_EQ(listing->GetColumn(0)->GetRowCount(), 5u + 3u + 5u) << "switch rows, the slot's three, blank rows";
+}
+
+// An older options record (version 1) holds the same slots and library
+// behind an older report-type head: an older file keeps its scripts, and
+// the record is written back in the current version. A head cut short
+// leaves the defaults.
+TEST(UDRType, AnOlderOptionsRecordKeepsItsSlotsAndScripts)
+{
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const std::uint32_t id = state.scripts->Add(CStr(u"older"), CStr(u"zul.report('bet')\r\n"));
+    state.configs[1]->enabled = 1;
+    state.configs[1]->scriptId = id;
+    state.configs[1]->title = CStr(u"Older slot");
+    std::stringstream current;
+    ASSERT_TRUE(type.Write(current));
+    const std::string body = current.str().substr(1);
+
+    // The head: two texts' room (160 bytes) and 8 bytes more.
+    const std::string head(168, '\0');
+    for (const auto& [headBytes, kept] : {std::pair{head.size(), true}, std::pair{std::size_t{100}, false}}) {
+        std::stringstream older(std::string(1, '\x01') + head.substr(0, headBytes) + (kept ? body : std::string()));
+        NGasAds::CUDRType read;
+        EXPECT_EQ(read.Read(older), kept) << headBytes;
+        const SUDRState& got = *read.GetState();
+        EXPECT_EQ(got.configs[1]->title.ToUtf8(), kept ? "Older slot" : CStr(3062).ToUtf8()) << headBytes;
+        EXPECT_EQ(got.scripts->GetText(id).ToUtf8(), kept ? "zul.report('bet')\r\n" : "") << headBytes;
+        EXPECT_EQ(got.configs[1]->enabled, kept ? 1 : 0) << headBytes;
+        if (!kept)
+            continue;
+        std::stringstream back;
+        ASSERT_TRUE(read.Write(back));
+        EXPECT_EQ(back.str(), current.str()) << "written back as the current record";
+    }
 }
 
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)

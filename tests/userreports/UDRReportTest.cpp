@@ -576,6 +576,45 @@ TEST(UDRType, AnOlderOptionsRecordKeepsItsSlotsAndScripts)
     }
 }
 
+// A run from the interactive editor runs only the slot it edits and leaves
+// the other slots' items as they were; a full run runs every slot that is on
+// and empties the lists of the others.
+TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
+{
+    CDataRootScope root;
+    const CStr ran(u"import zul\nzul.summary('ran').add('s', ['l'], [1])\n");
+    ASSERT_TRUE(TrustUDRScript(ran));
+    struct SCase {
+        bool interactive;
+        std::vector<std::string> titles; // per slot, "" for an empty list
+    };
+    // A result's title carries its slot's prefix.
+    for (const SCase& c : {SCase{true, {"old", "old", "old", "User Report 4: ran", "old"}},
+                           SCase{false, {"User Report 1: ran", "", "", "User Report 4: ran", ""}}}) {
+        NGasAds::CUDRType type;
+        SUDRState& state = *type.GetState();
+        const std::uint32_t id = state.scripts->Add(CStr(u"s"), ran);
+        for (const int slot : {0, 3}) {
+            state.configs[static_cast<std::size_t>(slot)]->enabled = 1;
+            state.configs[static_cast<std::size_t>(slot)]->scriptId = id;
+        }
+        state.configs[3]->inEdit = 1;
+        for (auto& output : state.outputs) {
+            SUDRResult old;
+            old.output = std::make_shared<SUDROutput>();
+            old.output->title = CStr(u"old");
+            output->push_back(old);
+        }
+        GADList empty;
+        EXPECT_TRUE(RunUDRScriptInteractive(type, type, c.interactive, empty));
+        for (std::size_t slot = 0; slot < SUDRState::kSlots; ++slot) {
+            const CUDRSubReport& output = *state.outputs[slot];
+            EXPECT_EQ(output.empty() ? std::string() : output.front().GetTitle().ToUtf8(), c.titles[slot])
+                << (c.interactive ? "interactive, slot " : "full run, slot ") << slot;
+        }
+    }
+}
+
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
 {
     CDataRootScope root;

@@ -13,10 +13,13 @@
 #include "userreports/UDRResults.h"
 #include "userreports/UDRTrust.h"
 
+#include "calc/CImportedPoreDataSet.h"
+#include "calc/CNumVector.h"
 #include "datafiles/ReportRunPurpose.h"
 #include "platform/os/DataRoot.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
@@ -795,6 +798,58 @@ TEST(UDRType, TheScriptsSampleDictionaryCarriesTheSamplesOwnEntries)
     ASSERT_NE(info.Find("relative pressure"), nullptr);
     EXPECT_EQ(info.Find("relative pressure")->items.size(), 2u);
     EXPECT_EQ(info.Find("sample mass")->f, 0.0) << "the report's own value stays";
+}
+
+// A sample whose report options hold imported pore data sets.
+class CImportingSample : public CScriptSample {
+public:
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    CImportedPoreDataSetList& Imported() { return m_options.GetImportedPoreDataSets(); }
+
+private:
+    mutable CReportOptionsSubset m_options;
+};
+
+// The imported pore data sets of the reported sample's report options reach
+// the script as "Import" entries 1, 2, ...: the set's description mapped to
+// its pore sizes and interval volumes, so zul.imported_pore_data(n) finds them.
+TEST(UDRType, TheReportedSamplesImportedPoreDataReachTheScript)
+{
+    CImportingSample sample;
+    CStr message;
+    const std::string text = "Reference silica (A, cm3/g, incremental)\n300 0\n200 0.1\n100 0.3\n50 0.2\n"
+                             "Second batch (A, cm3/g, incremental)\n400 0\n100 0.4\n";
+    ASSERT_EQ(sample.Imported().ReadFromText(&text, message), 2) << message.ToUtf8();
+    GADList list;
+    list.Add(std::make_unique<GAD>(&sample));
+    NGasAds::CUDRType type;
+    NGasAds::CPyScript script(std::make_shared<CUDRSubReport>(), CStr(), type, CPressureRange(0.0, 1.0, 1), list, 1,
+                              CStr(u"pass"));
+    pywire::SValue params = pywire::SValue::Dict();
+    ASSERT_TRUE(script.FillParams(params));
+    const pywire::SValue* imports = params.Find("Import");
+    ASSERT_NE(imports, nullptr);
+    ASSERT_EQ(imports->entries.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto& [number, entry] = imports->entries[k];
+        EXPECT_EQ(number.kind, pywire::SValue::kInt);
+        EXPECT_EQ(number.i, static_cast<std::int64_t>(k + 1)) << "numbered from 1";
+        ASSERT_EQ(entry.entries.size(), 1u);
+        const CImportedPoreDataSet& set = sample.Imported().GetDataSet(k);
+        EXPECT_EQ(entry.entries[0].first.s, set.GetDescription().ToUtf8());
+        CNumVector<double> x, y;
+        set.GetPoreData(x, y);
+        ASSERT_GT(x.size(), 0u);
+        const pywire::SValue& data = entry.entries[0].second;
+        ASSERT_EQ(data.items.size(), 2u) << "pore sizes and volumes";
+        ASSERT_EQ(data.items[0].items.size(), x.size());
+        ASSERT_EQ(data.items[1].items.size(), y.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(data.items[0].items[i].f, x[i]) << k << ", " << i;
+            EXPECT_EQ(data.items[1].items[i].f, y[i]) << k << ", " << i;
+        }
+    }
+    EXPECT_EQ(imports->entries[0].second.entries[0].first.s, "Reference silica");
 }
 
 } // namespace

@@ -581,7 +581,7 @@ TEST(UDRType, AnOlderOptionsRecordKeepsItsSlotsAndScripts)
 
 // A run from the interactive editor runs only the slot it edits and leaves
 // the other slots' items as they were; a full run runs every slot that is on
-// and empties the lists of the others.
+// and empties the lists of the others. Each item is named after its slot.
 TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
 {
     CDataRootScope root;
@@ -591,9 +591,10 @@ TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
         bool interactive;
         std::vector<std::string> titles; // per slot, "" for an empty list
     };
-    // A result's title carries its slot's prefix.
+    // A result's title carries its slot's prefix: the slot's own title and
+    // " : ", or the numbered default.
     for (const SCase& c : {SCase{true, {"old", "old", "old", "User Report 4: ran", "old"}},
-                           SCase{false, {"User Report 1: ran", "", "", "User Report 4: ran", ""}}}) {
+                           SCase{false, {"Mine : ran", "", "", "User Report 4: ran", ""}}}) {
         NGasAds::CUDRType type;
         SUDRState& state = *type.GetState();
         const std::uint32_t id = state.scripts->Add(CStr(u"s"), ran);
@@ -602,6 +603,7 @@ TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
             state.configs[static_cast<std::size_t>(slot)]->scriptId = id;
         }
         state.configs[3]->inEdit = 1;
+        state.configs[0]->title = CStr(u"Mine");
         for (auto& output : state.outputs) {
             SUDRResult old;
             old.output = std::make_shared<SUDROutput>();

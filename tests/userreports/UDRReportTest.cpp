@@ -39,6 +39,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -543,6 +544,39 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(listing->GetTitle().ToUtf8(), CStr(3040).ToUtf8());
     ASSERT_GE(listing->GetColumnCount(), 1u);
     EXPECT_EQ(listing->GetColumn(0)->GetRowCount(), 5u + 3u + 5u) << "switch rows, the slot's three, blank rows";
+}
+
+// In the interactive editor only the edited slot decides which built-in
+// reports are prepared (a marked slot without its script ends the search),
+// and the editor's overlay switch, not the slot's, decides the data sets.
+TEST(UDRType, InTheInteractiveEditorOnlyTheEditedSlotDecidesReportsAndOverlays)
+{
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const std::uint32_t bet = state.scripts->Add(CStr(u"b"), CStr(u"zul.report('bet')\n"));
+    const std::uint32_t tplot = state.scripts->Add(CStr(u"t"), CStr(u"zul.report('tplot')\n"));
+    state.configs[0]->scriptId = bet;
+    state.configs[2]->scriptId = tplot;
+    state.configs[2]->inEdit = 1;
+    type.SetInteractive(true);
+    GADList empty;
+    type.CollectUDRReportResults(empty);
+    ASSERT_EQ(type.GetNeededReports().size(), 1u) << "the unmarked slot's 'bet' is passed over";
+    EXPECT_EQ(type.GetNeededReports()[0].second.ToUtf8(), "tplot");
+    state.configs[1]->inEdit = 1;
+    state.configs[1]->scriptId = 99;
+    type.CollectUDRReportResults(empty);
+    EXPECT_TRUE(type.GetNeededReports().empty()) << "a marked slot without its script ends the search";
+
+    GADList three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(std::make_unique<GAD>());
+    state.configs[2]->enabled = 1;
+    for (const auto& [editorOverlays, slotOverlays, count] : {std::tuple{true, 0, 3u}, std::tuple{false, 1, 1u}}) {
+        type.SetOverlaySamples(editorOverlays);
+        state.configs[2]->overlays = static_cast<std::int16_t>(slotOverlays);
+        EXPECT_EQ(type.GetSlotDataSetCount(2, three), count) << editorOverlays;
+    }
 }
 
 // An older options record (version 1) holds the same slots and library

@@ -245,6 +245,13 @@ std::int32_t DecodeUDRScriptBytes(const std::string& bytes, CStr& text)
     return code;
 }
 
+namespace {
+bool StopsUDRImport(std::int32_t code)
+{
+    return code == kUDRImportBadUtf8 || code == kUDRImportUnsupported || code == kUDRImportTooLarge;
+}
+} // namespace
+
 std::int32_t ReadUDRScriptFile(const std::vector<std::string>& paths, std::vector<CStr>& names,
                                std::vector<CStr>& texts, std::uint32_t limit)
 {
@@ -280,7 +287,9 @@ std::int32_t ReadUDRScriptFile(const std::vector<std::string>& paths, std::vecto
             code = one;
             continue;
         }
-        if (one != kUDRImportOk)
+        // A file that stops the import stops it whatever the files after it
+        // say: a later file's notice must not let the others in.
+        if (one != kUDRImportOk && !StopsUDRImport(code))
             code = one;
         names.push_back(CStr::FromUtf8(std::filesystem::path(path).stem().string()));
         texts.push_back(text);

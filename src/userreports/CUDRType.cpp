@@ -257,9 +257,11 @@ std::uint32_t CUDRType::GetSize() const
 
 bool CUDRType::ReadBody(std::istream& is)
 {
-    // A version-1 record starts with an older report-type head this program
-    // does not read; such options come back as defaults rather than misread.
-    if (GetVersionByte() < 2)
+    // A version-1 record has the same body behind an older report-type head:
+    // the head is passed over, so an older file keeps its slots and its
+    // scripts (they are the user's work); the record is written back as
+    // version 2.
+    if (GetVersionByte() < 2 && !SkipLegacyReportHeader(is))
         return false;
     for (auto& c : m_state->configs)
         if (!c->Read(is))

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +164,31 @@ TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
     RunUDRJob(next);
     EXPECT_TRUE(next->GetErrorText().IsEmpty()) << next->GetErrorText().ToUtf8();
     EXPECT_EQ(next->GetOutput()->size(), 1u);
+}
+
+// A job whose run throws (a fault of ours, not of the script) is a failed
+// job: it is told so, its poster's wait ends, and the thread runs the next
+// job instead of taking the program down.
+class CThrowingScript : public CTestScript {
+public:
+    using CTestScript::CTestScript;
+    bool Run(IPyHost& host) override
+    {
+        (void)host;
+        throw std::runtime_error("a fault in the job");
+    }
+};
+
+TEST(PyJobs, AJobWhoseRunThrowsFailsAloneAndTheNextRuns)
+{
+    std::vector<int> order;
+    auto throwing = std::make_shared<CThrowingScript>("x = 1\n", &order, 1);
+    auto next = std::make_shared<CTestScript>("x = 2\n", &order, 2);
+    CPyManager::Instance().PostJob(throwing);
+    CPyManager::Instance().PostJob(next);
+    WaitForPyJob(throwing->GetSignal());
+    WaitForPyJob(next->GetSignal());
+    EXPECT_EQ(order, (std::vector<int>{-1, 2})) << "OnFailed for the throwing job, then the next job ran";
 }
 
 TEST(PyJobs, TheThreeEndsOfARunAndFreshModuleGlobals)

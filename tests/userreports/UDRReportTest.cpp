@@ -13,10 +13,13 @@
 #include "userreports/UDRResults.h"
 #include "userreports/UDRTrust.h"
 
+#include "calc/CImportedPoreDataSet.h"
+#include "calc/CNumVector.h"
 #include "datafiles/ReportRunPurpose.h"
 #include "platform/os/DataRoot.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
@@ -36,6 +39,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -239,12 +243,16 @@ TEST(UDRLibrary, CapacityIdsRecordAndImport)
     EXPECT_TRUE(IsUDRScriptTrusted(library.GetText(9))) << "an imported script is trusted";
     EXPECT_EQ(library.Add(CStr(u"full"), CStr()), 0u);
 
-    // One unsupported file stops the whole import.
+    // One unsupported file stops the whole import, wherever it stands among
+    // the chosen files: also before a file that only brings a notice.
     WriteFile(dir.File("be.py"), "\xFE\xFF\x00x");
-    SUDRState other;
-    EXPECT_TRUE(ImportUDRScripts(other, {dir.File("c.py"), dir.File("be.py")}, 0, false, code).empty());
-    EXPECT_EQ(code, kUDRImportUnsupported);
-    EXPECT_EQ(other.scripts->GetCount(), 0u);
+    for (const auto& chosen : {std::vector<std::string>{dir.File("c.py"), dir.File("be.py")},
+                               std::vector<std::string>{dir.File("be.py"), dir.File("b.py")}}) {
+        SUDRState other;
+        EXPECT_TRUE(ImportUDRScripts(other, chosen, 0, false, code).empty()) << chosen.size();
+        EXPECT_EQ(code, kUDRImportUnsupported) << chosen.size();
+        EXPECT_EQ(other.scripts->GetCount(), 0u) << chosen.size();
+    }
     CStr text;
     EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBFplain\n", text), kUDRImportOk);
     EXPECT_EQ(DecodeUDRScriptBytes("\xEF\xBB\xBF\xC3(", text), kUDRImportBadUtf8);
@@ -538,6 +546,114 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(listing->GetColumn(0)->GetRowCount(), 5u + 3u + 5u) << "switch rows, the slot's three, blank rows";
 }
 
+// In the interactive editor only the edited slot decides which built-in
+// reports are prepared (a marked slot without its script ends the search),
+// and the editor's overlay switch, not the slot's, decides the data sets.
+TEST(UDRType, InTheInteractiveEditorOnlyTheEditedSlotDecidesReportsAndOverlays)
+{
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const std::uint32_t bet = state.scripts->Add(CStr(u"b"), CStr(u"zul.report('bet')\n"));
+    const std::uint32_t tplot = state.scripts->Add(CStr(u"t"), CStr(u"zul.report('tplot')\n"));
+    state.configs[0]->scriptId = bet;
+    state.configs[2]->scriptId = tplot;
+    state.configs[2]->inEdit = 1;
+    type.SetInteractive(true);
+    GADList empty;
+    type.CollectUDRReportResults(empty);
+    ASSERT_EQ(type.GetNeededReports().size(), 1u) << "the unmarked slot's 'bet' is passed over";
+    EXPECT_EQ(type.GetNeededReports()[0].second.ToUtf8(), "tplot");
+    state.configs[1]->inEdit = 1;
+    state.configs[1]->scriptId = 99;
+    type.CollectUDRReportResults(empty);
+    EXPECT_TRUE(type.GetNeededReports().empty()) << "a marked slot without its script ends the search";
+
+    GADList three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(std::make_unique<GAD>());
+    state.configs[2]->enabled = 1;
+    for (const auto& [editorOverlays, slotOverlays, count] : {std::tuple{true, 0, 3u}, std::tuple{false, 1, 1u}}) {
+        type.SetOverlaySamples(editorOverlays);
+        state.configs[2]->overlays = static_cast<std::int16_t>(slotOverlays);
+        EXPECT_EQ(type.GetSlotDataSetCount(2, three), count) << editorOverlays;
+    }
+}
+
+// An older options record (version 1) holds the same slots and library
+// behind an older report-type head: an older file keeps its scripts, and
+// the record is written back in the current version. A head cut short
+// leaves the defaults.
+TEST(UDRType, AnOlderOptionsRecordKeepsItsSlotsAndScripts)
+{
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const std::uint32_t id = state.scripts->Add(CStr(u"older"), CStr(u"zul.report('bet')\r\n"));
+    state.configs[1]->enabled = 1;
+    state.configs[1]->scriptId = id;
+    state.configs[1]->title = CStr(u"Older slot");
+    std::stringstream current;
+    ASSERT_TRUE(type.Write(current));
+    const std::string body = current.str().substr(1);
+
+    // The head: two texts' room (160 bytes) and 8 bytes more.
+    const std::string head(168, '\0');
+    for (const auto& [headBytes, kept] : {std::pair{head.size(), true}, std::pair{std::size_t{100}, false}}) {
+        std::stringstream older(std::string(1, '\x01') + head.substr(0, headBytes) + (kept ? body : std::string()));
+        NGasAds::CUDRType read;
+        EXPECT_EQ(read.Read(older), kept) << headBytes;
+        const SUDRState& got = *read.GetState();
+        EXPECT_EQ(got.configs[1]->title.ToUtf8(), kept ? "Older slot" : CStr(3062).ToUtf8()) << headBytes;
+        EXPECT_EQ(got.scripts->GetText(id).ToUtf8(), kept ? "zul.report('bet')\r\n" : "") << headBytes;
+        EXPECT_EQ(got.configs[1]->enabled, kept ? 1 : 0) << headBytes;
+        if (!kept)
+            continue;
+        std::stringstream back;
+        ASSERT_TRUE(read.Write(back));
+        EXPECT_EQ(back.str(), current.str()) << "written back as the current record";
+    }
+}
+
+// A run from the interactive editor runs only the slot it edits and leaves
+// the other slots' items as they were; a full run runs every slot that is on
+// and empties the lists of the others. Each item is named after its slot.
+TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
+{
+    CDataRootScope root;
+    const CStr ran(u"import zul\nzul.summary('ran').add('s', ['l'], [1])\n");
+    ASSERT_TRUE(TrustUDRScript(ran));
+    struct SCase {
+        bool interactive;
+        std::vector<std::string> titles; // per slot, "" for an empty list
+    };
+    // A result's title carries its slot's prefix: the slot's own title and
+    // " : ", or the numbered default.
+    for (const SCase& c : {SCase{true, {"old", "old", "old", "User Report 4: ran", "old"}},
+                           SCase{false, {"Mine : ran", "", "", "User Report 4: ran", ""}}}) {
+        NGasAds::CUDRType type;
+        SUDRState& state = *type.GetState();
+        const std::uint32_t id = state.scripts->Add(CStr(u"s"), ran);
+        for (const int slot : {0, 3}) {
+            state.configs[static_cast<std::size_t>(slot)]->enabled = 1;
+            state.configs[static_cast<std::size_t>(slot)]->scriptId = id;
+        }
+        state.configs[3]->inEdit = 1;
+        state.configs[0]->title = CStr(u"Mine");
+        for (auto& output : state.outputs) {
+            SUDRResult old;
+            old.output = std::make_shared<SUDROutput>();
+            old.output->title = CStr(u"old");
+            output->push_back(old);
+        }
+        GADList empty;
+        EXPECT_TRUE(RunUDRScriptInteractive(type, type, c.interactive, empty));
+        for (std::size_t slot = 0; slot < SUDRState::kSlots; ++slot) {
+            const CUDRSubReport& output = *state.outputs[slot];
+            EXPECT_EQ(output.empty() ? std::string() : output.front().GetTitle().ToUtf8(), c.titles[slot])
+                << (c.interactive ? "interactive, slot " : "full run, slot ") << slot;
+        }
+    }
+}
+
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
 {
     CDataRootScope root;
@@ -718,6 +834,58 @@ TEST(UDRType, TheScriptsSampleDictionaryCarriesTheSamplesOwnEntries)
     ASSERT_NE(info.Find("relative pressure"), nullptr);
     EXPECT_EQ(info.Find("relative pressure")->items.size(), 2u);
     EXPECT_EQ(info.Find("sample mass")->f, 0.0) << "the report's own value stays";
+}
+
+// A sample whose report options hold imported pore data sets.
+class CImportingSample : public CScriptSample {
+public:
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    CImportedPoreDataSetList& Imported() { return m_options.GetImportedPoreDataSets(); }
+
+private:
+    mutable CReportOptionsSubset m_options;
+};
+
+// The imported pore data sets of the reported sample's report options reach
+// the script as "Import" entries 1, 2, ...: the set's description mapped to
+// its pore sizes and interval volumes, so zul.imported_pore_data(n) finds them.
+TEST(UDRType, TheReportedSamplesImportedPoreDataReachTheScript)
+{
+    CImportingSample sample;
+    CStr message;
+    const std::string text = "Reference silica (A, cm3/g, incremental)\n300 0\n200 0.1\n100 0.3\n50 0.2\n"
+                             "Second batch (A, cm3/g, incremental)\n400 0\n100 0.4\n";
+    ASSERT_EQ(sample.Imported().ReadFromText(&text, message), 2) << message.ToUtf8();
+    GADList list;
+    list.Add(std::make_unique<GAD>(&sample));
+    NGasAds::CUDRType type;
+    NGasAds::CPyScript script(std::make_shared<CUDRSubReport>(), CStr(), type, CPressureRange(0.0, 1.0, 1), list, 1,
+                              CStr(u"pass"));
+    pywire::SValue params = pywire::SValue::Dict();
+    ASSERT_TRUE(script.FillParams(params));
+    const pywire::SValue* imports = params.Find("Import");
+    ASSERT_NE(imports, nullptr);
+    ASSERT_EQ(imports->entries.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto& [number, entry] = imports->entries[k];
+        EXPECT_EQ(number.kind, pywire::SValue::kInt);
+        EXPECT_EQ(number.i, static_cast<std::int64_t>(k + 1)) << "numbered from 1";
+        ASSERT_EQ(entry.entries.size(), 1u);
+        const CImportedPoreDataSet& set = sample.Imported().GetDataSet(k);
+        EXPECT_EQ(entry.entries[0].first.s, set.GetDescription().ToUtf8());
+        CNumVector<double> x, y;
+        set.GetPoreData(x, y);
+        ASSERT_GT(x.size(), 0u);
+        const pywire::SValue& data = entry.entries[0].second;
+        ASSERT_EQ(data.items.size(), 2u) << "pore sizes and volumes";
+        ASSERT_EQ(data.items[0].items.size(), x.size());
+        ASSERT_EQ(data.items[1].items.size(), y.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(data.items[0].items[i].f, x[i]) << k << ", " << i;
+            EXPECT_EQ(data.items[1].items[i].f, y[i]) << k << ", " << i;
+        }
+    }
+    EXPECT_EQ(imports->entries[0].second.entries[0].first.s, "Reference silica");
 }
 
 } // namespace

@@ -202,3 +202,52 @@ TEST(UDREditorDialog, EditAScriptAndASlotsRangeAndUndo)
     SetUDRScriptEditorShownHook({});
     os::SetDataRootOverride(previous);
 }
+
+// A full library offers no Add; Replace takes one file in place of the
+// chosen script: every slot that used it moves to the new text (switched on
+// as it was), which keeps the old name, and the old entry is gone.
+TEST(UDREditorDialog, AFullLibraryHasNoAddAndReplaceMovesItsSlotsToTheNewText)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-editor-replace");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    std::ofstream(root.File("newer.py")) << "import zul\nzul.graph('newer')\n";
+    SetUDRScriptFileChooser([&](int caption, bool several) {
+        EXPECT_EQ(caption, 3056);
+        EXPECT_FALSE(several) << "one file replaces one script";
+        return std::vector<std::string>{root.File("newer.py")};
+    });
+    SUDRState state;
+    for (int i = 1; i <= 10; ++i)
+        state.scripts->Add(CStr::FromUtf8("s" + std::to_string(i)), CStr::FromUtf8("x = " + std::to_string(i)));
+    for (const auto& [slot, id] : {std::pair{0, 3u}, std::pair{3, 3u}, std::pair{1, 4u}}) {
+        state.configs[static_cast<std::size_t>(slot)]->enabled = 1;
+        state.configs[static_cast<std::size_t>(slot)]->scriptId = id;
+    }
+
+    SetUDREditorShownHook([](ui::IWindow& window) {
+        EXPECT_FALSE(window.FindControl(2591)->IsEnabled()) << "ten scripts fill the library";
+        Select(window, 2597, 2);
+        Click(window, 2593);
+        EXPECT_EQ(window.FindControl(2597)->GetItemCount(), 10);
+        EXPECT_FALSE(window.FindControl(2591)->IsEnabled()) << "still full after a replace";
+        EXPECT_EQ(window.FindControl(2565)->GetItemText(window.FindControl(2565)->GetCurSel()), u"s3"_s);
+        window.FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state));
+    EXPECT_FALSE(state.scripts->Contains(3));
+    EXPECT_EQ(state.scripts->GetCount(), 10u);
+    const std::uint32_t newer = state.configs[0]->scriptId;
+    EXPECT_EQ(newer, 11u) << "a new id, never the freed one";
+    EXPECT_EQ(state.configs[3]->scriptId, newer);
+    EXPECT_EQ(state.configs[1]->scriptId, 4u) << "a slot of another script stays";
+    EXPECT_EQ(state.configs[0]->enabled, 1);
+    EXPECT_EQ(state.configs[3]->enabled, 1);
+    EXPECT_EQ(state.scripts->GetName(newer), u"s3"_s) << "the new text keeps the old name";
+    EXPECT_EQ(state.scripts->GetText(newer), u"import zul\r\nzul.graph('newer')\r\n"_s);
+
+    SetUDREditorShownHook({});
+    SetUDRScriptFileChooser({});
+    os::SetDataRootOverride(previous);
+}

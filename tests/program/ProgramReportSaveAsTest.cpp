@@ -166,6 +166,11 @@ TEST(ProgramReportSaveAs, TheReportWindowSavesTheDocumentAndPdfAndProposesTheTyp
         SaveAsFromTheListBar(*window, dialog, loop, pdf);
         ASSERT_TRUE(std::filesystem::exists(pdf)) << answers.ShownBoxes();
         EXPECT_EQ(test::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
+        // The program log tells where the PDF went.
+        const std::string saved = CStr(3004).ToUtf8().substr(0, CStr(3004).ToUtf8().find('%'));
+        const std::string log = progtest::ProgramLogText();
+        EXPECT_NE(log.find(saved), std::string::npos) << log;
+        EXPECT_NE(log.find("saved.PDF"), std::string::npos) << log;
         if (HasTool("pdfinfo") && HasTool("pdftotext")) {
             const std::string info = ToolOutput("pdfinfo '" + pdf + "' 2>&1");
             const std::size_t at = info.find("Pages:");

@@ -4,18 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CRSGraphCurveDlg.h"
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/CRSGraphTitleDlg.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
 #include "support/QtTestApp.h"
@@ -555,4 +560,62 @@ TEST(GraphWindowInteraction, ADialogWhoseWindowIsDestroyedEndsAndWritesNothing)
     ui::ProcessEvents();
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(leftOpen);
+}
+
+namespace {
+
+// Answers the next modal dialog once it is up: act on it, then OK (or
+// Cancel) as its buttons would.
+void AnswerGraphDialog(std::function<void(QDialog&)> act, bool ok)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act, ok] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+        if (auto* button = dialog->findChild<QAbstractButton*>(QString::number(ok ? ui::kIdOk : ui::kIdCancel)))
+            button->click();
+        else
+            dialog->reject();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+// The title and legend dialogs as the graph window's commands run them: the
+// text typed and the position chosen (none: the legend hidden) are written
+// back on OK; Cancel leaves the graph as it was.
+TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ShownGraph g;
+        g.graph.SetLegendStyle(4);
+        AnswerGraphDialog(
+            [](QDialog& d) {
+                auto* edit = d.findChild<QLineEdit*>(QString::number(CRSGraphTitleDlg::kTitle));
+                ASSERT_NE(edit, nullptr);
+                // Typed over the old title, as the user does.
+                edit->selectAll();
+                edit->insert(QStringLiteral("Nitrogen at 77 K"));
+            },
+            ok);
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphTitle));
+        ASSERT_NE(g.graph.GetTitleItem(), nullptr);
+        EXPECT_EQ(g.graph.GetTitleItem()->GetText(), ok ? u"Nitrogen at 77 K"_s : u"Isotherm"_s);
+
+        AnswerGraphDialog(
+            [](QDialog& d) {
+                auto* none = d.findChild<QRadioButton*>(QString::number(CRSGraphLegendDlg::kFirstPosition));
+                ASSERT_NE(none, nullptr);
+                none->click();
+            },
+            ok);
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphLegend));
+        EXPECT_EQ(g.graph.GetLegendStyle(), ok ? 0 : 4);
+    }
 }

@@ -619,3 +619,44 @@ TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
         EXPECT_EQ(g.graph.GetLegendStyle(), ok ? 0 : 4);
     }
 }
+
+namespace {
+
+int GraphPixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// Choosing a label font of another colour in the axis dialog gives the axis
+// that colour: its line, ticks and labels are drawn in it, and it is kept as
+// the axis colour.
+TEST(GraphWindowInteraction, ALabelFontOfAnotherColourColoursTheAxis)
+{
+    ShownGraph g;
+    CRSGraphAxisData* x = g.graph.GetAxisAt(0);
+    ASSERT_NE(x, nullptr);
+    const QRgb blue = qRgb(0, 0, 190);
+    ASSERT_EQ(GraphPixelsOf(g.window.RenderImage(), blue), 0);
+
+    auto* dialog = new CRSGraphAxisDlg(nullptr, *x, nullptr);
+    // What the font dialog gives back for a font chosen there: its own
+    // face and colour, no longer a report style's.
+    dialog->editFont = [](CReportFont& font) {
+        font.useStyle = 0;
+        font.SetColor(MakeReportColor(0, 0, 190));
+        return true;
+    };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    dialog->GetWnd()->FindControl(CRSGraphAxisDlg::kLabelFont)->Click();
+    ASSERT_TRUE(dialog->CanAccept());
+    dialog->Apply(*x);
+    dialog->DestroyWindow();
+    EXPECT_EQ(x->gridColor, static_cast<std::int32_t>(MakeReportColor(0, 0, 190)));
+    EXPECT_GT(GraphPixelsOf(g.window.RenderImage(), blue), 100) << "the axis is not drawn in the chosen colour";
+}

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -484,6 +485,32 @@ TEST(GraphDialogs, CurveDialogPicture)
     EXPECT_TRUE(lines->GetWnd()->FindControl(1540)->IsEnabled());
     EXPECT_TRUE(lines->GetWnd()->FindControl(1543)->IsEnabled());
     lines->DestroyWindow();
+}
+
+// A line of width 2 offers no pen style; typing width 1 and leaving the
+// width edit opens the pen style list (with its label) at once.
+TEST(GraphDialogs, CurveDialogOpensThePenStyleWhenTheWidthLeftIsOne)
+{
+    ShownGraph g;
+    CRSGraphCurveData& curve = *g.graph.GetCurveAt(0);
+    curve.SetDrawType(1);
+    curve.SetSwitchB(0); // its own width, not the default style's
+    curve.SetStyleValue(2);
+    auto* dialog = new CRSGraphCurveDlg(nullptr, curve);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled());
+    EXPECT_FALSE(w->FindControl(1541)->IsEnabled());
+    auto* width = ui::NativeWidget(w)->findChild<QLineEdit*>(QString::number(CRSGraphCurveDlg::kWidth));
+    ASSERT_NE(width, nullptr);
+    width->selectAll();
+    width->insert(QStringLiteral("1"));
+    EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled()) << "opened before the edit was left";
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(width, &leave);
+    EXPECT_TRUE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled());
+    EXPECT_TRUE(w->FindControl(1541)->IsEnabled());
+    dialog->DestroyWindow();
 }
 
 namespace {

@@ -592,23 +592,23 @@ TEST(GraphWindowInteraction, ADialogWhoseWindowIsDestroyedEndsAndWritesNothing)
 namespace {
 
 // Answers the next modal dialog once it is up: act on it, then OK (or
-// Cancel) as its buttons would.
-void AnswerGraphDialog(std::function<void(QDialog&)> act, bool ok)
+// Cancel) as its buttons would. The poll belongs to the caller's scope, so a
+// dialog that never comes leaves nothing polling behind the test.
+void AnswerGraphDialog(QTimer& poll, std::function<void(QDialog&)> act, bool ok)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act, ok] {
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act, ok] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        poll->stop();
-        poll->deleteLater();
+        poll.stop();
         act(*dialog);
         if (auto* button = dialog->findChild<QAbstractButton*>(QString::number(ok ? ui::kIdOk : ui::kIdCancel)))
             button->click();
         else
             dialog->reject();
     });
-    poll->start(5);
+    poll.start(5);
 }
 
 } // namespace
@@ -622,7 +622,9 @@ TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         ShownGraph g;
         g.graph.SetLegendStyle(4);
+        QTimer poll;
         AnswerGraphDialog(
+            poll,
             [](QDialog& d) {
                 auto* edit = d.findChild<QLineEdit*>(QString::number(CRSGraphTitleDlg::kTitle));
                 ASSERT_NE(edit, nullptr);
@@ -636,6 +638,7 @@ TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
         EXPECT_EQ(g.graph.GetTitleItem()->GetText(), ok ? u"Nitrogen at 77 K"_s : u"Isotherm"_s);
 
         AnswerGraphDialog(
+            poll,
             [](QDialog& d) {
                 auto* none = d.findChild<QRadioButton*>(QString::number(CRSGraphLegendDlg::kFirstPosition));
                 ASSERT_NE(none, nullptr);

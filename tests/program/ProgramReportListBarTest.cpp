@@ -9,17 +9,21 @@
 
 #include "app/CMainFrameBase.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/viewer/CurveDefaults.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,69 @@ TEST(ProgramReportListBar, HideShowAndDeleteChangeTheTabsAndTheDocument)
         progtest::Settle(loop, 10);
         ran = true;
     });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The list bar's Styles button opens the default-style dialog; Save there
+// keeps the curve defaults typed in it and shows the report afresh, so the
+// new defaults take effect in the window at once.
+TEST(ProgramReportListBar, TheStylesButtonSavesTheDefaultsAndShowsTheReportAfresh)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool answered = false;
+    bool ran = false;
+    const SCurveDefaults kept = GetCurveDefaults();
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        answers.paths.push_back(sample);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report window";
+        CReportFrameWin* window = GetOpenReportFrames().back();
+        // Guarded: a pane made anew may take the old one's address.
+        const QPointer<CReportPaneWin> paneBefore = window->GetView()->GetPane();
+        const CReportTypeData* shownBefore = paneBefore ? paneBefore->GetReport() : nullptr;
+        ASSERT_NE(shownBefore, nullptr);
+        const int width = GetCurveDefaults().lineWidth == 3 ? 4 : 3;
+
+        answers.handler = [&](QDialog& dialog) {
+            auto* lineWidth = dialog.findChild<QLineEdit*>(QStringLiteral("1557"));
+            auto* save = dialog.findChild<QAbstractButton*>(QStringLiteral("1536"));
+            if (!lineWidth || !save)
+                return false;
+            lineWidth->selectAll();
+            lineWidth->insert(QString::number(width));
+            answered = true;
+            save->click();
+            return true;
+        };
+        Click(*window, CReportListBar::kStyles, loop);
+        answers.handler = nullptr;
+        ASSERT_TRUE(answered) << "the Styles button opened no default-style dialog; " << answers.ShownBoxes();
+        EXPECT_EQ(GetCurveDefaults().lineWidth, width);
+        EXPECT_TRUE(std::filesystem::exists(GetCurveDefaultsPath())) << GetCurveDefaultsPath();
+        const SCurveDefaults held = GetCurveDefaults();
+        SetCurveDefaults(SCurveDefaults{});
+        ASSERT_TRUE(LoadCurveDefaults());
+        EXPECT_EQ(GetCurveDefaults().lineWidth, held.lineWidth) << "the saved file holds another width";
+        // The same report, shown in a pane made anew.
+        const CReportPaneWin* paneAfter = window->GetView()->GetPane();
+        ASSERT_NE(paneAfter, nullptr);
+        EXPECT_TRUE(paneBefore.isNull()) << "the report was not shown afresh";
+        EXPECT_EQ(paneAfter->GetReport(), shownBefore);
+
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    SetCurveDefaults(kept);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)

@@ -1,7 +1,7 @@
 // The report window's list bar as a user meets it after File > Report of a
 // sample: Hide and Show change the tabs, Delete asks once and takes the
-// report out of the document, and Enter or Escape in the bar leave the
-// window open.
+// report out of the document, Enter or Escape in the bar leave the window
+// open, and Styles saves the default styles and shows the report afresh.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"

@@ -87,6 +87,29 @@ TEST(ReportWorkbook, ThreeReportsOpenInAnIndependentReader)
     EXPECT_NE(dump.find("\tn\t0.1\n"), std::string::npos) << dump;
 }
 
+// A report with nothing to write (no items) still gets its worksheet, in
+// its place among the others, and no message.
+TEST(ReportWorkbook, AReportThatWritesNothingKeepsItsEmptySheet)
+{
+    CReportModel model;
+    CDataSetColumn values(1);
+    values.AppendValue(0.5);
+    model.AddReportTypeData(u"First"_s)->AddTable()->InsertColumn(-1, u"P"_s, &values);
+    model.AddReportTypeData(u"Nothing"_s);
+    model.AddReportTypeData(u"Last"_s)->AddTable()->InsertColumn(-1, u"Q"_s, &values);
+    CStr message;
+    const std::string bytes = ExportDocumentWorkbook(model, &message);
+    EXPECT_TRUE(message.IsEmpty());
+    const std::string path = std::string(POROSA_BUILD_DIR) + "/empty_sheet.xls";
+    ASSERT_TRUE(WriteExportFile(path, bytes, nullptr));
+    const std::string dump = Dump(path);
+    if (dump == "missing")
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    // The empty sheet stands between the two others with no cell of its own.
+    EXPECT_NE(dump.find("sheet\tNothing\nsheet\tLast\n"), std::string::npos) << dump;
+    EXPECT_LT(dump.find("sheet\tFirst\n"), dump.find("sheet\tNothing\n")) << dump;
+}
+
 TEST(ReportWorkbook, ColumnsPastTheLimitLeaveTheMessageBelowTheData)
 {
     CReportWorkbook book;

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +32,7 @@
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CRSGraphCurveDlg.h"
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
+#include "reports/viewer_ui/CRSGraphTitleDlg.h"
 #include "reports/viewer_ui/GraphWindow.h"
 #include "reports/viewer_ui/OutputTestDocument.h"
 #include "support/QtTestApp.h"
@@ -481,6 +487,32 @@ TEST(GraphDialogs, CurveDialogPicture)
     lines->DestroyWindow();
 }
 
+// A line of width 2 offers no pen style; typing width 1 and leaving the
+// width edit opens the pen style list (with its label) at once.
+TEST(GraphDialogs, CurveDialogOpensThePenStyleWhenTheWidthLeftIsOne)
+{
+    ShownGraph g;
+    CRSGraphCurveData& curve = *g.graph.GetCurveAt(0);
+    curve.SetDrawType(1);
+    curve.SetSwitchB(0); // its own width, not the default style's
+    curve.SetStyleValue(2);
+    auto* dialog = new CRSGraphCurveDlg(nullptr, curve);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled());
+    EXPECT_FALSE(w->FindControl(1541)->IsEnabled());
+    auto* width = ui::NativeWidget(w)->findChild<QLineEdit*>(QString::number(CRSGraphCurveDlg::kWidth));
+    ASSERT_NE(width, nullptr);
+    width->selectAll();
+    width->insert(QStringLiteral("1"));
+    EXPECT_FALSE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled()) << "opened before the edit was left";
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(width, &leave);
+    EXPECT_TRUE(w->FindControl(CRSGraphCurveDlg::kPenStyle)->IsEnabled());
+    EXPECT_TRUE(w->FindControl(1541)->IsEnabled());
+    dialog->DestroyWindow();
+}
+
 namespace {
 
 double ShownXMaximum(const CReportGraphWin& window)
@@ -555,4 +587,106 @@ TEST(GraphWindowInteraction, ADialogWhoseWindowIsDestroyedEndsAndWritesNothing)
     ui::ProcessEvents();
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(leftOpen);
+}
+
+namespace {
+
+// Answers the next modal dialog once it is up: act on it, then OK (or
+// Cancel) as its buttons would. The poll belongs to the caller's scope, so a
+// dialog that never comes leaves nothing polling behind the test.
+void AnswerGraphDialog(QTimer& poll, std::function<void(QDialog&)> act, bool ok)
+{
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, act, ok] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        act(*dialog);
+        if (auto* button = dialog->findChild<QAbstractButton*>(QString::number(ok ? ui::kIdOk : ui::kIdCancel)))
+            button->click();
+        else
+            dialog->reject();
+    });
+    poll.start(5);
+}
+
+} // namespace
+
+// The title and legend dialogs as the graph window's commands run them: the
+// text typed and the position chosen (none: the legend hidden) are written
+// back on OK; Cancel leaves the graph as it was.
+TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ShownGraph g;
+        g.graph.SetLegendStyle(4);
+        QTimer poll;
+        AnswerGraphDialog(
+            poll,
+            [](QDialog& d) {
+                auto* edit = d.findChild<QLineEdit*>(QString::number(CRSGraphTitleDlg::kTitle));
+                ASSERT_NE(edit, nullptr);
+                // Typed over the old title, as the user does.
+                edit->selectAll();
+                edit->insert(QStringLiteral("Nitrogen at 77 K"));
+            },
+            ok);
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphTitle));
+        ASSERT_NE(g.graph.GetTitleItem(), nullptr);
+        EXPECT_EQ(g.graph.GetTitleItem()->GetText(), ok ? u"Nitrogen at 77 K"_s : u"Isotherm"_s);
+
+        AnswerGraphDialog(
+            poll,
+            [](QDialog& d) {
+                auto* none = d.findChild<QRadioButton*>(QString::number(CRSGraphLegendDlg::kFirstPosition));
+                ASSERT_NE(none, nullptr);
+                none->click();
+            },
+            ok);
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphLegend));
+        EXPECT_EQ(g.graph.GetLegendStyle(), ok ? 0 : 4);
+    }
+}
+
+namespace {
+
+int GraphPixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// Choosing a label font of another colour in the axis dialog gives the axis
+// that colour: its line, ticks and labels are drawn in it, and it is kept as
+// the axis colour.
+TEST(GraphWindowInteraction, ALabelFontOfAnotherColourColoursTheAxis)
+{
+    ShownGraph g;
+    CRSGraphAxisData* x = g.graph.GetAxisAt(0);
+    ASSERT_NE(x, nullptr);
+    const QRgb blue = qRgb(0, 0, 190);
+    ASSERT_EQ(GraphPixelsOf(g.window.RenderImage(), blue), 0);
+
+    auto* dialog = new CRSGraphAxisDlg(nullptr, *x, nullptr);
+    // What the font dialog gives back for a font chosen there: its own
+    // face and colour, no longer a report style's.
+    dialog->editFont = [](CReportFont& font) {
+        font.useStyle = 0;
+        font.SetColor(MakeReportColor(0, 0, 190));
+        return true;
+    };
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    dialog->GetWnd()->FindControl(CRSGraphAxisDlg::kLabelFont)->Click();
+    ASSERT_TRUE(dialog->CanAccept());
+    dialog->Apply(*x);
+    dialog->DestroyWindow();
+    EXPECT_EQ(x->gridColor, static_cast<std::int32_t>(MakeReportColor(0, 0, 190)));
+    EXPECT_GT(GraphPixelsOf(g.window.RenderImage(), blue), 100) << "the axis is not drawn in the chosen colour";
 }

@@ -330,3 +330,29 @@ TEST(TextWindow, ARichTextKeepsItsFormattingWhenTheItemFontChanges)
     EXPECT_EQ(RtfFormatAt(*doc, 7).fontWeight(), QFont::Bold);
     win.DetachItem();
 }
+
+// The Ctrl keys that move the caret or select in other editors (Ctrl+Home,
+// Ctrl+End, Ctrl+arrows, Ctrl+A) do nothing here: the selection and the
+// text stay as they were.
+TEST(TextWindow, CtrlMovementAndSelectAllKeysDoNothing)
+{
+    test::EnsureQtApp();
+    CRptRichEditCtrl edit;
+    edit.setPlainText(QStringLiteral("alpha beta\ngamma"));
+    const struct {
+        int key;
+        const char* name;
+    } keys[] = {{Qt::Key_Home, "Home"}, {Qt::Key_End, "End"},   {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"},
+                {Qt::Key_Up, "Up"},     {Qt::Key_Down, "Down"}, {Qt::Key_A, "A"}};
+    for (const auto& k : keys) {
+        QTextCursor c = edit.textCursor();
+        c.setPosition(6);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        edit.setTextCursor(c);
+        QKeyEvent e(QEvent::KeyPress, k.key, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&edit, &e);
+        EXPECT_EQ(edit.textCursor().anchor(), 6) << "Ctrl+" << k.name;
+        EXPECT_EQ(edit.textCursor().position(), 8) << "Ctrl+" << k.name;
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("alpha beta\ngamma")) << "Ctrl+" << k.name;
+    }
+}

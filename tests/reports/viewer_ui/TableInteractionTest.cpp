@@ -215,6 +215,21 @@ TEST(TableInteraction, HidingTheSelectedColumnMovesTheSelectionOn)
     EXPECT_TRUE(t.table->GetColumn(1)->IsVisible());
 }
 
+// Hiding the table's last shown column finds no shown column to move to:
+// the selection stays on the column just hidden.
+TEST(TableInteraction, HidingTheLastShownColumnLeavesTheSelectionOnIt)
+{
+    ShownTable t;
+    for (int column : {0, 2}) {
+        t.shown->SelectColumn(column, 0);
+        EXPECT_TRUE(t.shown->OnCommand(1244 + static_cast<unsigned>(column)));
+    }
+    ASSERT_EQ(t.shown->GetSelection(), (STableSelection{3, 0})) << "the one column left shown";
+    EXPECT_TRUE(t.shown->OnCommand(1244 + 3));
+    EXPECT_FALSE(t.table->GetColumn(3)->IsVisible());
+    EXPECT_EQ(t.shown->GetSelection(), (STableSelection{3, 0}));
+}
+
 // The menu names each command, a submenu's entries after its own caption;
 // the column list (named after the columns) is left out.
 TEST(TableInteraction, TheMenuNamesEveryCommand)

@@ -257,8 +257,7 @@ TEST(DegasUnitWindows, StartDegasOnAUnitWhosePortsAllRunIsRefused)
         const std::string startPrefix = startTitle.substr(0, startTitle.find('%'));
         int refusals = 0;
         for (const std::string& s : shown) {
-            EXPECT_EQ(s.find(startPrefix), std::string::npos)
-                << "a start dialog opened: " << s;
+            EXPECT_EQ(s.find(startPrefix), std::string::npos) << "a start dialog opened: " << s;
             refusals += s.find(CStr(1994).ToUtf8()) != std::string::npos ? 1 : 0;
         }
         EXPECT_EQ(refusals, 1) << testing::PrintToString(shown);

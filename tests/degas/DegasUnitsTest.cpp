@@ -9,6 +9,7 @@
 #include "degas/PrendaluxStart.h"
 #include "foundation/CFormat.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -246,6 +247,31 @@ TEST_F(DegasUnits, TheProgramSendsFiveStepsWithRampsHeldToTheUnitsRange)
     for (const CStr& t : Shown())
         notices += t.Str().find(u"25.0") != std::u16string::npos ? 1 : 0;
     EXPECT_EQ(notices, 1) << "one notice for the program, however many steps were held";
+}
+
+// A user who writes a decimal comma reads the held ramp rate that way.
+TEST_F(DegasUnits, TheHeldRampRateIsToldAsTheUserWritesNumbers)
+{
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    const CFileSpec file = MakeSampleFile("comma.SMP", {{100.0, 25.0, 5}});
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    Shown();
+    windows.files = {{4, file}};
+    u.StartDegas();
+    ASSERT_TRUE(loop.RunUntil([&] { return fake.written.find(";0DEG41") != std::string::npos; }, 10000));
+    int notices = 0;
+    for (const CStr& t : Shown()) {
+        EXPECT_EQ(t.Str().find(u"25.0"), std::u16string::npos) << t.ToUtf8();
+        notices += t.Str().find(u"25,0") != std::u16string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 1);
 }
 
 // A unit switched off when the program starts never answers its

@@ -299,4 +299,68 @@ TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChose
     ui::ProcessEvents();
 }
 
+// While a service function holds the degas side (no position busy), the
+// three start items are greyed when the unit's menu opens, and a start
+// command that arrives anyway is refused with the unavailable message and
+// opens no dialog; once the side is free again the items come back.
+TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-reserved");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        std::vector<std::string> shown;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            std::string text = d.windowTitle().toStdString() + "|";
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            shown.push_back(text);
+            d.reject();
+        });
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        const int items[] = {38982, 38983, 38984};
+        std::vector<bool> enabledWhileReserved, enabledAfter;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            const auto config = system->GetModelConfig();
+            QMenu* unitMenu = MenuTitled(unitMenuTitle);
+            config->SetReserved(1, true);
+            if (unitMenu)
+                Q_EMIT unitMenu->aboutToShow();
+            for (int text : items) {
+                QAction* item = ItemTexted(unitMenu, text);
+                enabledWhileReserved.push_back(item && item->isEnabled());
+            }
+            const auto base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+            for (int offset : {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions,
+                               CDegasSystem::kCmdStartEvacuation}) {
+                frame->OnCommand(base + static_cast<unsigned>(offset), 0);
+                step(3);
+            }
+            config->SetReserved(1, false);
+            if (unitMenu)
+                Q_EMIT unitMenu->aboutToShow();
+            for (int text : items) {
+                QAction* item = ItemTexted(unitMenu, text);
+                enabledAfter.push_back(item && item->isEnabled());
+            }
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(enabledWhileReserved, std::vector<bool>(3, false));
+        EXPECT_EQ(enabledAfter, std::vector<bool>(3, true));
+        ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
+        for (const std::string& s : shown)
+            EXPECT_NE(s.find(CStr(1994).ToUtf8()), std::string::npos) << s;
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
 } // namespace

@@ -338,8 +338,8 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
                 enabledWhileReserved.push_back(item && item->isEnabled());
             }
             const auto base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
-            for (int offset : {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions,
-                               CDegasSystem::kCmdStartEvacuation}) {
+            for (int offset :
+                 {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions, CDegasSystem::kCmdStartEvacuation}) {
                 frame->OnCommand(base + static_cast<unsigned>(offset), 0);
                 step(3);
             }

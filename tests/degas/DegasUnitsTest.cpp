@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The start dialog as a user fills it: the given files on the given ports.
@@ -272,6 +274,58 @@ TEST_F(DegasUnits, TheHeldRampRateIsToldAsTheUserWritesNumbers)
         notices += t.Str().find(u"25,0") != std::u16string::npos ? 1 : 0;
     }
     EXPECT_EQ(notices, 1);
+}
+
+// A program the unit does not take up (the port stays idle) keeps the
+// port's sample and is sent again at the 21st status reply; once the port
+// runs, a step message is logged once however often the unit repeats it,
+// and every reply that carries it is answered with "CLR".
+TEST_F(DegasUnits, APendingProgramIsSentAgainAndARepeatedMessageIsLoggedOnceButClearedEachTime)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    const std::string idleRest = "20 0CIM0:20 0CIM0:20 0CIM0:20 0CIM0:20 0CIM0:";
+    fake.units[0].replies["STT"] = "20 0CIM0:" + idleRest;
+    const CFileSpec file = MakeSampleFile("pending.SMP", {{120, 10, 30}});
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    windows.files = {{0, file}};
+    u.StartDegas();
+    auto programsSent = [&] {
+        int n = 0;
+        for (std::size_t at = fake.written.find(";0DEG0"); at != std::string::npos;
+             at = fake.written.find(";0DEG0", at + 1))
+            ++n;
+        return n;
+    };
+    auto statusReplies = [&] {
+        return std::count(fake.units[0].received.begin(), fake.units[0].received.end(), std::string("STT"));
+    };
+    ASSERT_TRUE(loop.RunUntil([&] { return programsSent() == 1; }, 10000));
+    const auto before = statusReplies();
+    ASSERT_TRUE(loop.RunUntil([&] { return statusReplies() >= before + 15; }, 60000));
+    EXPECT_NE(u.GetLink(0), nullptr) << "idle while the program is pending: the sample stays";
+    EXPECT_EQ(programsSent(), 1);
+    ASSERT_TRUE(loop.RunUntil([&] { return programsSent() == 2; }, 60000)) << "sent again";
+
+    // The port runs and repeats the same step message.
+    fake.units[0].replies["STT"] = "120 0CD0RMS0 3:" + idleRest;
+    fake.written.clear();
+    const auto running = statusReplies();
+    ASSERT_TRUE(loop.RunUntil([&] { return statusReplies() >= running + 4; }, 60000));
+    loop.Advance(1000);
+    int clears = 0;
+    for (std::size_t at = fake.written.find(";0CLR0;"); at != std::string::npos;
+         at = fake.written.find(";0CLR0;", at + 1))
+        ++clears;
+    EXPECT_GE(clears, 3) << fake.written;
+    chain.reset();
+    auto sample = NewGasAdsSample(file, accessvalue::kRead);
+    int stepEntries = 0;
+    const CStr stepText = (FormatFromResource(8381) % 1).Str();
+    for (const auto& e : dynamic_cast<CSampleLog&>(*sample->GetSampleLog()).GetEntries())
+        stepEntries += e.text.Str().rfind(stepText.Str().substr(0, 6), 0) == 0 ? 1 : 0;
+    EXPECT_EQ(stepEntries, 1);
 }
 
 // A unit switched off when the program starts never answers its

@@ -13,6 +13,7 @@
 #include "degas/PrendaluxStart.h"
 #include "degas/UnitTexts.h"
 #include "degas_ui/CShowPrendaluxStatusDlg.h"
+#include "degas_ui/CShowPrendaluxStatusFrame.h"
 #include "forms/CInstrumentSystemFrame.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace {
@@ -84,6 +86,21 @@ protected:
         return texts;
     }
 
+    // A serial chain of one unit on the fake line, once the unit is accepted.
+    std::unique_ptr<CGasAdsPrendaluxChain> AcceptedChain()
+    {
+        auto chain = std::make_unique<CGasAdsPrendaluxChain>(CPrendaluxChain::EKind::kSerial,
+                                                             CPrendaluxChain::kSerialCommandBase, std::string());
+        chain->SetSerial(3, 1);
+        const std::string device = fake.GetDevice();
+        chain->SetLineFactory([device] { return std::make_unique<CSimpleComRS232>(3, device); });
+        chain->Start();
+        CPrendalux& unit = *chain->GetUnits()[0];
+        if (!loop.RunUntil([&] { return unit.GetConnection() == 1; }, 20000))
+            return nullptr;
+        return chain;
+    }
+
     os::CSteppedClock clock{1700000000000};
     os::CTestEventLoop loop{clock};
     test::CFakeDegasLine fake;
@@ -101,14 +118,9 @@ TEST_F(DegasUnitStatusButtons, ValveAndTemperatureButtonsSendAndLogIntoThePortsS
         ASSERT_TRUE(sample->SaveAs(CFileSpec()));
     }
     windows.file = Path("port3.SMP");
-    auto chain = std::make_unique<CGasAdsPrendaluxChain>(CPrendaluxChain::EKind::kSerial,
-                                                         CPrendaluxChain::kSerialCommandBase, std::string());
-    chain->SetSerial(3, 1);
-    const std::string device = fake.GetDevice();
-    chain->SetLineFactory([device] { return std::make_unique<CSimpleComRS232>(3, device); });
-    chain->Start();
+    auto chain = AcceptedChain();
+    ASSERT_NE(chain, nullptr);
     CPrendalux& unit = *chain->GetUnits()[0];
-    ASSERT_TRUE(loop.RunUntil([&] { return unit.GetConnection() == 1; }, 20000));
     unit.StartDegas();
     ASSERT_NE(unit.GetLink(2), nullptr);
 
@@ -158,6 +170,39 @@ TEST_F(DegasUnitStatusButtons, ValveAndTemperatureButtonsSendAndLogIntoThePortsS
         << "the whole degrees sent are logged";
     view.reset();
     frame.reset();
+    chain.reset();
+    ui::ProcessEvents();
+}
+
+// The status window's frame never gives its view less than the default
+// size (763 x 595): a small frame scrolls over it, a large one grows it.
+TEST_F(DegasUnitStatusButtons, TheStatusWindowsViewKeepsAtLeastItsDefaultSize)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    auto chain = AcceptedChain();
+    ASSERT_NE(chain, nullptr);
+    CShowPrendaluxStatusFrame* frame = CShowPrendaluxStatusFrame::CreateForUnit(*chain->GetUnits()[0]);
+    ASSERT_NE(frame, nullptr);
+    ui::IWindow* view = frame->GetView() ? frame->GetView()->GetWnd() : nullptr;
+    ASSERT_NE(view, nullptr);
+    for (const auto& [width, height] : {std::pair{400, 300}, std::pair{1100, 900}}) {
+        frame->GetWindow()->Resize(width, height);
+        ui::ProcessEvents();
+        frame->RecalcLayout();
+        const ui::SRect client = frame->GetWindow()->GetClientRect();
+        const ui::SRect r = view->GetClientRect();
+        EXPECT_EQ(r.Width(), std::max(client.Width(), 763)) << width << " x " << height;
+        EXPECT_EQ(r.Height(), std::max(client.Height(), 595)) << width << " x " << height;
+        if (width < 763) {
+            EXPECT_EQ(r.Width(), 763);
+            EXPECT_EQ(r.Height(), 595);
+        } else {
+            EXPECT_GT(r.Width(), 763) << "a large frame grows its view";
+        }
+    }
+    frame->GetWindow()->Close();
+    ui::ProcessEvents();
     chain.reset();
     ui::ProcessEvents();
 }

@@ -17,6 +17,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
 #include "link/CDemoPhysical5130.h"
@@ -35,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -43,6 +46,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -338,6 +342,71 @@ TEST_F(CalWizard, CancelIsAskedFirstAndOnlyTheConfirmedAbortReachesTheAnalyzer)
     }
     EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
     EXPECT_TRUE(config->AreAllPortsFree());
+}
+
+// Keeps the texts written into the unit's event log.
+class CCancelKeptLog : public NInstLog::CInstLogBase {
+public:
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t, const CTimeStamp&, const CStr& text, std::int32_t) override { texts.push_back(text); }
+    NInstLog::IteratorPtr CreateIterator(std::size_t, const NInstLog::SFilter&) const override { return nullptr; }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
+    void AddObserver(NInstLog::CObserver*) override {}
+    void RemoveObserver(NInstLog::CObserver*) override {}
+    std::vector<CStr> texts;
+};
+
+// A cancel the user confirms is written into the unit's log once; a
+// calibration that ends on the analyzer while the cancel prompt is up takes
+// the prompt away with it (nothing is left to cancel), and logs no cancel.
+TEST_F(CalWizard, AConfirmedCancelIsLoggedOnceAndAnEndingScriptClosesAnOpenPrompt)
+{
+    CCancelKeptLog log;
+    SCalTypeContext context = Context();
+    context.log = &log;
+    auto type = std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasZero);
+    CWizConfMonWizard wizard(type);
+    auto runUntilIdle = [&] {
+        for (int i = 0; i < 400 && wizard.GetState() != CWizConfMonWizard::kIdle; ++i) {
+            clock.Advance(250);
+            loop.RunPending();
+        }
+    };
+    const CStr cancelText(30013);
+    auto cancels = [&] { return std::count(log.texts.begin(), log.texts.end(), cancelText); };
+
+    wizard.Start();
+    wizard.OnButton(0);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+    wizard.OnButton(3);
+    ASSERT_NE(type->GetPrompt(), nullptr);
+    EXPECT_EQ(cancels(), 0) << "asking is not cancelling";
+    type->GetPrompt()->Confirm();
+    EXPECT_EQ(cancels(), 1);
+    runUntilIdle();
+    EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
+    EXPECT_EQ(cancels(), 1);
+
+    log.texts.clear();
+    wizard.Start();
+    wizard.OnButton(0);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+    wizard.OnButton(3);
+    ASSERT_NE(type->GetPrompt(), nullptr);
+    ASSERT_TRUE(type->GetPrompt()->IsPromptOpen());
+    // The analyzer ends the script while the prompt is up (here stopped on
+    // the channel itself, not through the wizard).
+    script->SendAbort();
+    runUntilIdle();
+    EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << "the calibration ended";
+    EXPECT_TRUE(type->GetPrompt() == nullptr || !type->GetPrompt()->IsPromptOpen()) << "its prompt went with it";
+    EXPECT_EQ(cancels(), 0);
+    ui::ProcessEvents();
 }
 
 // The monitor page of a running zero: each port's Sample and Po readings

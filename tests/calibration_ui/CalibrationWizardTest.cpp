@@ -382,6 +382,8 @@ TEST_F(CalWizard, AConfirmedCancelIsLoggedOnceAndAnEndingScriptClosesAnOpenPromp
     wizard.OnButton(0);
     loop.RunPending();
     ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+    for (int hidden : {1, 2})
+        EXPECT_FALSE(wizard.IsButtonVisible(hidden)) << "button " << hidden << " never appears";
     wizard.OnButton(3);
     ASSERT_NE(type->GetPrompt(), nullptr);
     EXPECT_EQ(cancels(), 0) << "asking is not cancelling";

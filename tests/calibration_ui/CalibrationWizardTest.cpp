@@ -494,4 +494,74 @@ TEST_F(CalWizard, TheMonitorShowsSampleAndPoReadingsUnderTheirLabelsInTheUsersUn
     units::GasPressure.SetActiveUnit(previousUnit);
 }
 
+// The monitor's Manifold(10) and low-range readings are blanked when the
+// analyzer marks them invalid instead of keeping a stale value; the degas
+// calibrations show the degas transducer's reading, not the manifold's.
+TEST_F(CalWizard, TheMonitorBlanksInvalidReadingsAndTheDegasSideShowsItsOwnTransducer)
+{
+    RegisterCalibrationPageTemplates();
+    CCalibConfirmCancel::RegisterTemplate();
+    CCommManual channel(*link, 6);
+    manual = &channel;
+    auto deliver = [&](bool valid) {
+        std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+        wire::Put<float>(record.data(), manrec::kReading3, 760.0f); // Manifold(1000)
+        wire::Put<float>(record.data(), manrec::kReading4, 5.0f);   // Manifold(10)
+        wire::Put<float>(record.data(), manrec::kReading5, 0.5f);   // low range
+        wire::Put<float>(record.data(), manrec::kReading7, 42.0f);  // degas transducer
+        for (std::size_t flag : {manrec::kR4Flag1, manrec::kR4Flag2, manrec::kR5Flag1, manrec::kR5Flag3})
+            wire::Put<std::uint16_t>(record.data(), flag, valid ? 1 : 0);
+        void* buffer = channel.GetReceiveBuffer(manrec::kMsgStatus, manrec::kStatusSize);
+        ASSERT_NE(buffer, nullptr);
+        std::memcpy(buffer, record.data(), record.size());
+        channel.OnMessage(manrec::kMsgStatus, buffer, manrec::kStatusSize);
+    };
+    deliver(true);
+
+    struct SCase {
+        const char* name;
+        bool degas;
+    } cases[] = {{"transducer zero", false}, {"degas transducer zero", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<CWizConfMonType> type;
+        if (c.degas) {
+            type = std::make_shared<CCalTypeSimple>(Context(), CCalTypeSimple::kDegasZero);
+        } else {
+            auto zero = std::make_shared<CCalTypeAnalZero>(Context(), true, false);
+            zero->Choice().manifold10 = true;
+            zero->Choice().lowRange = true;
+            type = zero;
+        }
+        auto frame = std::make_unique<CInstrumentSystemFrame>(u"Monitor"_s, 640, 480);
+        {
+            CWizConfMonWizard wizard(type);
+            std::unique_ptr<CWizzardButtonView> buttons(wizard.CreateButtonView(frame.get()));
+            CWizzardView* view = wizard.CreateWizardView(frame.get());
+            frame->SetWizardView(view);
+            wizard.Start();
+            wizard.OnButton(0);
+            loop.RunPending();
+            ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+            ASSERT_NE(view->GetPage(), nullptr);
+            ui::IWindow* page = view->GetPage()->GetWnd();
+            ASSERT_NE(page, nullptr);
+            auto text = [&](unsigned id) { return page->FindControl(id)->GetText().ToUtf8(); };
+            if (c.degas) {
+                EXPECT_EQ(text(201).find("42"), 0u) << text(201) << ": the degas transducer";
+            } else {
+                EXPECT_EQ(text(201).find("760"), 0u) << text(201);
+                EXPECT_FALSE(text(203).empty());
+                EXPECT_FALSE(text(205).empty());
+                deliver(false);
+                EXPECT_TRUE(text(203).empty()) << text(203) << ": an invalid Manifold(10) reading";
+                EXPECT_TRUE(text(205).empty()) << text(205) << ": an invalid low-range reading";
+                deliver(true);
+            }
+            wizard.DropViews();
+        }
+        ui::ProcessEvents();
+    }
+}
+
 } // namespace

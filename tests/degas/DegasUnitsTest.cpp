@@ -328,6 +328,47 @@ TEST_F(DegasUnits, APendingProgramIsSentAgainAndARepeatedMessageIsLoggedOnceButC
     EXPECT_EQ(stepEntries, 1);
 }
 
+// A unit on a serial line that answers with no model code or another one
+// is refused with the text for what it answered, naming its identity when
+// it gave one, and its commands stay greyed.
+TEST_F(DegasUnits, ARefusedUnitIsToldWithWhatItAnswered)
+{
+    struct SCase {
+        const char* what;
+        std::string serial;
+        std::string query;
+        int text;
+        std::u16string identity;
+    } cases[] = {
+        {"no model", "12345", "=PX1:=:", 8360, u"12345"},
+        {"another model", "12345", "=PX1:=999-6:", 8361, u"12345"},
+        {"another model, an identity that is no number", "12a", "=PX1:=999-6:", 8361, u"---"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CFakeDegasLine line;
+        ASSERT_TRUE(line.OpenPseudoTerminal());
+        line.units[0].serial = c.serial;
+        line.units[0].query = c.query;
+        auto chain = std::make_unique<CGasAdsPrendaluxChain>(CPrendaluxChain::EKind::kSerial,
+                                                             CPrendaluxChain::kSerialCommandBase, std::string());
+        chain->SetSerial(3, 1);
+        const std::string device = line.GetDevice();
+        chain->SetLineFactory([device] { return std::make_unique<CSimpleComRS232>(3, device); });
+        Shown();
+        chain->Start();
+        CPrendalux& u = *chain->GetUnits()[0];
+        ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == CPrendalux::kRefused; }, 30000));
+        CFormat expected = FormatFromResource(c.text);
+        expected % u.GetLinkNumber() % CStr(c.identity);
+        const auto shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], expected.Str());
+        EXPECT_FALSE(u.IsCommandEnabled(1));
+        chain.reset();
+    }
+}
+
 // A unit switched off when the program starts never answers its
 // identification: after the third time-out (about 30 s) its refusal names it
 // once, with no identity, and it stays refused.

@@ -1,5 +1,6 @@
 #include "degas/CPrendalux.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UserLocale.h"
 #include "sample/CDegasCond.h"
 #include "sample/CPrendaluxSampleGas.h"
 
@@ -32,7 +34,11 @@ CStr Ramp(double value)
     const DJWRampRate rate(value);
     char text[48];
     std::snprintf(text, sizeof text, "%.1f ", rate.GetDisplayValue());
-    return CStr::FromUtf8(text) + rate.GetUnitsText();
+    // Written as the user writes numbers (the rate stays far below a
+    // thousand, so only the decimal point differs).
+    std::u16string shown = CStr::FromUtf8(text).Str();
+    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
+    return CStr(shown) + rate.GetUnitsText();
 }
 
 // The ramp rate of a running step as the unit runs it: clamped, whole.

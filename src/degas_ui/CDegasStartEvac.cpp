@@ -1,7 +1,6 @@
 #include "degas_ui/CDegasStartEvac.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "degas/DegasTexts.h"
 #include "foundation/CFormat.h"
@@ -128,11 +127,11 @@ degasmsg::SEvacuation CDegasStartEvac::GetSettings() const
     double* values[3] = {&s.rate, &s.unrestrictedLimit, &s.setPoint};
     for (int i = 0; i < 3; ++i)
         if (ui::IControl* c = w->FindControl(kFields[i].edit)) {
-            const std::string text = c->GetText().ToUtf8();
-            char* end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (end != text.c_str())
-                *values[i] = Clamp(kFields[i].formatter().FromDisplay(v), kFields[i]);
+            // Typed as the user writes numbers (decimal comma, grouping):
+            // the formatter reads the user's locale and the current unit.
+            double v = 0.0;
+            if (kFields[i].formatter().ParseText(c->GetText(), v))
+                *values[i] = Clamp(v, kFields[i]);
         }
     for (unsigned n = 0; n < 12; ++n)
         if (ui::IControl* box = w->FindControl(kFirstBox + n))

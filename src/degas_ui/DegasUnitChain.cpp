@@ -35,6 +35,8 @@ constexpr int kAnalyzerDegasUnitSwitch = 19;
 // The analyzer's address when the unit has none: the analyzer network's
 // usual address of a first analyzer.
 constexpr const char* kDefaultAnalyzerAddress = "192.168.10.2";
+// A command whose menu item is greyed.
+constexpr int kTextUnavailable = 1994;
 
 class CProgramUnitWindows : public CPrendaluxWindows {
 public:
@@ -82,6 +84,13 @@ void AddUnitCommands(const void* owner, unsigned first, unsigned last, std::func
             CPrendalux* unit = c ? c->FindUnitForCommand(static_cast<int>(event->id), offset) : nullptr;
             if (!unit)
                 return 0;
+            // The item may have been offered before the unit's state changed
+            // (every port began a degas, the line was lost): a start on
+            // ports that all run a degas is refused, as any greyed command.
+            if (!unit->IsCommandEnabled(offset)) {
+                CUserMessage::ShowErrorId(kTextUnavailable);
+                return 1;
+            }
             if (offset == 0)
                 unit->ShowStatusWindow();
             else if (offset == 1)

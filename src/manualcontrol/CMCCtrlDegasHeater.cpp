@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "foundation/CFormat.h"
 #include "foundation/QuantityFormatter.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "link/CCommManual.h"
 #include "manualcontrol/MCSettingsDialogs.h"
 
@@ -112,7 +114,10 @@ CStr CMCCtrlDegasHeater::RampText() const
         return CStr();
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", m_rampRate);
-    return CStr::FromUtf8(text);
+    // One decimal as the user writes it: a ramp rate has no thousands.
+    std::u16string shown = CStr::FromUtf8(text).Str();
+    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
+    return CStr(shown);
 }
 
 SMCRect CMCCtrlDegasHeater::GetPaintRect() const

@@ -17,6 +17,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommManual.h"
 #include "link/CDemoPhysical5130.h"
@@ -35,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -43,6 +46,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -340,6 +344,73 @@ TEST_F(CalWizard, CancelIsAskedFirstAndOnlyTheConfirmedAbortReachesTheAnalyzer)
     EXPECT_TRUE(config->AreAllPortsFree());
 }
 
+// Keeps the texts written into the unit's event log.
+class CCancelKeptLog : public NInstLog::CInstLogBase {
+public:
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t, const CTimeStamp&, const CStr& text, std::int32_t) override { texts.push_back(text); }
+    NInstLog::IteratorPtr CreateIterator(std::size_t, const NInstLog::SFilter&) const override { return nullptr; }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
+    void AddObserver(NInstLog::CObserver*) override {}
+    void RemoveObserver(NInstLog::CObserver*) override {}
+    std::vector<CStr> texts;
+};
+
+// A cancel the user confirms is written into the unit's log once; a
+// calibration that ends on the analyzer while the cancel prompt is up takes
+// the prompt away with it (nothing is left to cancel), and logs no cancel.
+TEST_F(CalWizard, AConfirmedCancelIsLoggedOnceAndAnEndingScriptClosesAnOpenPrompt)
+{
+    CCancelKeptLog log;
+    SCalTypeContext context = Context();
+    context.log = &log;
+    auto type = std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasZero);
+    CWizConfMonWizard wizard(type);
+    auto runUntilIdle = [&] {
+        for (int i = 0; i < 400 && wizard.GetState() != CWizConfMonWizard::kIdle; ++i) {
+            clock.Advance(250);
+            loop.RunPending();
+        }
+    };
+    const CStr cancelText(30013);
+    auto cancels = [&] { return std::count(log.texts.begin(), log.texts.end(), cancelText); };
+
+    wizard.Start();
+    wizard.OnButton(0);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+    for (int hidden : {1, 2})
+        EXPECT_FALSE(wizard.IsButtonVisible(hidden)) << "button " << hidden << " never appears";
+    wizard.OnButton(3);
+    ASSERT_NE(type->GetPrompt(), nullptr);
+    EXPECT_EQ(cancels(), 0) << "asking is not cancelling";
+    type->GetPrompt()->Confirm();
+    EXPECT_EQ(cancels(), 1);
+    runUntilIdle();
+    EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle);
+    EXPECT_EQ(cancels(), 1);
+
+    log.texts.clear();
+    wizard.Start();
+    wizard.OnButton(0);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+    wizard.OnButton(3);
+    ASSERT_NE(type->GetPrompt(), nullptr);
+    ASSERT_TRUE(type->GetPrompt()->IsPromptOpen());
+    // The analyzer ends the script while the prompt is up (here stopped on
+    // the channel itself, not through the wizard).
+    script->SendAbort();
+    runUntilIdle();
+    EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << "the calibration ended";
+    EXPECT_TRUE(type->GetPrompt() == nullptr || !type->GetPrompt()->IsPromptOpen()) << "its prompt went with it";
+    EXPECT_EQ(cancels(), 0);
+    ui::ProcessEvents();
+}
+
 // The monitor page of a running zero: each port's Sample and Po readings
 // under their own labels, in the pressure unit the user chose, and the group
 // captions only over a group with a chosen transducer.
@@ -421,6 +492,76 @@ TEST_F(CalWizard, TheMonitorShowsSampleAndPoReadingsUnderTheirLabelsInTheUsersUn
         ui::ProcessEvents();
     }
     units::GasPressure.SetActiveUnit(previousUnit);
+}
+
+// The monitor's Manifold(10) and low-range readings are blanked when the
+// analyzer marks them invalid instead of keeping a stale value; the degas
+// calibrations show the degas transducer's reading, not the manifold's.
+TEST_F(CalWizard, TheMonitorBlanksInvalidReadingsAndTheDegasSideShowsItsOwnTransducer)
+{
+    RegisterCalibrationPageTemplates();
+    CCalibConfirmCancel::RegisterTemplate();
+    CCommManual channel(*link, 6);
+    manual = &channel;
+    auto deliver = [&](bool valid) {
+        std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+        wire::Put<float>(record.data(), manrec::kReading3, 760.0f); // Manifold(1000)
+        wire::Put<float>(record.data(), manrec::kReading4, 5.0f);   // Manifold(10)
+        wire::Put<float>(record.data(), manrec::kReading5, 0.5f);   // low range
+        wire::Put<float>(record.data(), manrec::kReading7, 42.0f);  // degas transducer
+        for (std::size_t flag : {manrec::kR4Flag1, manrec::kR4Flag2, manrec::kR5Flag1, manrec::kR5Flag3})
+            wire::Put<std::uint16_t>(record.data(), flag, valid ? 1 : 0);
+        void* buffer = channel.GetReceiveBuffer(manrec::kMsgStatus, manrec::kStatusSize);
+        ASSERT_NE(buffer, nullptr);
+        std::memcpy(buffer, record.data(), record.size());
+        channel.OnMessage(manrec::kMsgStatus, buffer, manrec::kStatusSize);
+    };
+    deliver(true);
+
+    struct SCase {
+        const char* name;
+        bool degas;
+    } cases[] = {{"transducer zero", false}, {"degas transducer zero", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<CWizConfMonType> type;
+        if (c.degas) {
+            type = std::make_shared<CCalTypeSimple>(Context(), CCalTypeSimple::kDegasZero);
+        } else {
+            auto zero = std::make_shared<CCalTypeAnalZero>(Context(), true, false);
+            zero->Choice().manifold10 = true;
+            zero->Choice().lowRange = true;
+            type = zero;
+        }
+        auto frame = std::make_unique<CInstrumentSystemFrame>(u"Monitor"_s, 640, 480);
+        {
+            CWizConfMonWizard wizard(type);
+            std::unique_ptr<CWizzardButtonView> buttons(wizard.CreateButtonView(frame.get()));
+            CWizzardView* view = wizard.CreateWizardView(frame.get());
+            frame->SetWizardView(view);
+            wizard.Start();
+            wizard.OnButton(0);
+            loop.RunPending();
+            ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+            ASSERT_NE(view->GetPage(), nullptr);
+            ui::IWindow* page = view->GetPage()->GetWnd();
+            ASSERT_NE(page, nullptr);
+            auto text = [&](unsigned id) { return page->FindControl(id)->GetText().ToUtf8(); };
+            if (c.degas) {
+                EXPECT_EQ(text(201).find("42"), 0u) << text(201) << ": the degas transducer";
+            } else {
+                EXPECT_EQ(text(201).find("760"), 0u) << text(201);
+                EXPECT_FALSE(text(203).empty());
+                EXPECT_FALSE(text(205).empty());
+                deliver(false);
+                EXPECT_TRUE(text(203).empty()) << text(203) << ": an invalid Manifold(10) reading";
+                EXPECT_TRUE(text(205).empty()) << text(205) << ": an invalid low-range reading";
+                deliver(true);
+            }
+            wizard.DropViews();
+        }
+        ui::ProcessEvents();
+    }
 }
 
 } // namespace

@@ -24,16 +24,20 @@
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/FreshProgramRoot.h"
+#include "instrument_ui/ModalWatch.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,76 @@ TEST(ProgramCalibration, TheCommandsFollowServiceModeTheBusyUnitItsOptionsAndThe
             return frame && frame->OnClose() ? 0 : 1;
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+    }
+    ui::ProcessEvents();
+}
+
+CWizConfMon* MonitorOf(CInstrumentSystem5130& system, std::uint16_t subsetType)
+{
+    for (const auto& controller : system.GetControllers())
+        if (auto* monitor = dynamic_cast<CWizConfMon*>(controller.get()))
+            if (monitor->GetWizard().GetType().GetSubsetType() == subsetType)
+                return monitor;
+    return nullptr;
+}
+
+// A degas running on one position holds the degas side: the degas
+// calibrations (gauge points, transducer zero, scale, servo valve) are
+// greyed and a degas transducer zero asked for anyway is refused with the
+// unavailable message and starts nothing, while the analysis side's
+// commands stay open; once the position is free they come back.
+TEST(ProgramCalibration, TheDegasSideCommandsWaitForEveryDegasPositionToBeFree)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-calibration-degas-busy");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        std::vector<std::string> shown;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            std::string text;
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            shown.push_back(text);
+            d.reject();
+        });
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unit = (FormatFromResource(2016) % 1).StrUtf8();
+        const int degasCommands[] = {39722, 39723, 39724, 39725, 39726};
+        std::string whileBusy, afterwards;
+        char zeroWhileBusy = '?';
+        int zeroState = -1;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            const auto config = system->GetModelConfig();
+            SetOptionKey(kServiceModeOptionKey);
+            config->SetPortBusy(3);
+            for (int text : degasCommands)
+                whileBusy += State(unit, text);
+            zeroWhileBusy = State(unit, 39714);
+            CWizConfMon* degasZero = MonitorOf(*system, 1352);
+            EXPECT_NE(degasZero, nullptr);
+            frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 62), 0);
+            step(3);
+            if (degasZero)
+                zeroState = degasZero->GetWizard().GetState();
+            config->ClearPortBusy(3);
+            for (int text : degasCommands)
+                afterwards += State(unit, text);
+            ClearOptionKey(kServiceModeOptionKey);
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(whileBusy, "ggggg");
+        EXPECT_EQ(zeroWhileBusy, 'v') << "the analysis side is free";
+        EXPECT_EQ(zeroState, CWizConfMonWizard::kIdle) << "the refused command started nothing";
+        EXPECT_EQ(afterwards, "vvvvv");
+        ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+        EXPECT_NE(shown[0].find(CStr(1994).ToUtf8()), std::string::npos) << shown[0];
     }
     ui::ProcessEvents();
 }

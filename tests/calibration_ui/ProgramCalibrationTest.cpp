@@ -13,11 +13,13 @@
 
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
+#include "calibration/CCalSystem.h"
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalReportDlg.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/FreshProgramRoot.h"
@@ -40,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -221,6 +225,51 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
         EXPECT_TRUE(saved) << "B+91 saves the calibration into the chosen file";
         EXPECT_TRUE(refused) << "a file that is no calibration record shows 2275";
         EXPECT_TRUE(unchanged);
+    }
+    ui::ProcessEvents();
+}
+
+// The analyzer may end a calibration the PC asked for without sending a
+// block (its message 102 with the value 2): the pending calibration is
+// then forgotten, so the next block, which belongs to something else, is
+// not reported as its result; any other value leaves it waiting.
+TEST(ProgramCalibration, AnAnalyzerThatEndsACalibrationWithoutABlockClearsThePendingOne)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-calibration-cleared");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
+        int afterOtherCode = -1, afterCleared = -1;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CCalUnitParts* parts = system ? CCalUnitParts::Find(*system) : nullptr;
+            CInstInitInit5130* init = system && system->GetStartup() ? system->GetStartup()->GetInitChannel() : nullptr;
+            EXPECT_NE(parts, nullptr);
+            EXPECT_NE(init, nullptr) << "the unit's initialisation channel";
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!parts || !init || !frame)
+                return 1;
+            auto analyzerSends102 = [&](std::uint32_t code) {
+                void* buffer = init->GetReceiveBuffer(102, 4);
+                ASSERT_NE(buffer, nullptr);
+                std::memcpy(buffer, &code, 4);
+                init->OnMessage(102, buffer, 4);
+            };
+            CCalSystem& service = parts->GetService();
+            service.SetPending(CCalSystem::kScale1000, 760.0);
+            analyzerSends102(1);
+            afterOtherCode = service.GetPending();
+            analyzerSends102(2);
+            afterCleared = service.GetPending();
+            step(3);
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(afterOtherCode, CCalSystem::kScale1000) << "another value: still waiting for the block";
+        EXPECT_EQ(afterCleared, CCalSystem::kNone);
     }
     ui::ProcessEvents();
 }

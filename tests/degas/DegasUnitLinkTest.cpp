@@ -4,6 +4,7 @@
 
 #include "degas/CPrendaluxCom.h"
 #include "degas/CPrendaluxSnk.h"
+#include "degas/CSimpleComChannel.h"
 #include "degas/CSimpleComRS232.h"
 #include "degas/CSimpleComTCP.h"
 #include "platform/os/Clock.h"
@@ -11,6 +12,8 @@
 #include "support/FakeDegasUnits.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -195,6 +198,23 @@ TEST_F(DegasUnitLink, QueuedSetCommandsOfTwoChannelsGoOutAlternatelyBeforeAnySta
     const std::size_t first = commands.find(";0SKP0;");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(commands.substr(first, 32), ";0SKP0;;1CAN2;;0SKP1;;1CAN3;;0ST");
+}
+
+// A channel holds at most 71 waiting entries: the 72nd queued while all of
+// them wait is dropped, and the 71 go out in their order.
+TEST_F(DegasUnitLink, TheSeventySecondWaitingEntryOfAChannelIsDropped)
+{
+    fake.units[0];
+    auto line = SerialLine();
+    CSimpleComChannel channel(*line, 0);
+    for (int n = 0; n < 72; ++n)
+        channel.QueueCommand("TMP0" + std::to_string(100 + n), 10);
+    EXPECT_EQ(channel.GetQueuedCount(), 71);
+    ASSERT_TRUE(loop.RunUntil([&] { return channel.GetQueuedCount() == 0; }, 60000));
+    loop.Advance(1000);
+    EXPECT_NE(fake.written.find(";0TMP0170;"), std::string::npos) << "the 71st went out";
+    EXPECT_EQ(fake.written.find(";0TMP0171;"), std::string::npos) << "the 72nd was dropped";
+    EXPECT_LT(fake.written.find(";0TMP0100;"), fake.written.find(";0TMP0170;"));
 }
 
 TEST_F(DegasUnitLink, ALateReplyOfAnotherUnitIsNotTakenAsTheAnswer)

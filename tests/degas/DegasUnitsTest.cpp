@@ -9,6 +9,7 @@
 #include "degas/PrendaluxStart.h"
 #include "foundation/CFormat.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -22,6 +23,8 @@
 #include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -246,6 +249,124 @@ TEST_F(DegasUnits, TheProgramSendsFiveStepsWithRampsHeldToTheUnitsRange)
     for (const CStr& t : Shown())
         notices += t.Str().find(u"25.0") != std::u16string::npos ? 1 : 0;
     EXPECT_EQ(notices, 1) << "one notice for the program, however many steps were held";
+}
+
+// A user who writes a decimal comma reads the held ramp rate that way.
+TEST_F(DegasUnits, TheHeldRampRateIsToldAsTheUserWritesNumbers)
+{
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    const CFileSpec file = MakeSampleFile("comma.SMP", {{100.0, 25.0, 5}});
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    Shown();
+    windows.files = {{4, file}};
+    u.StartDegas();
+    ASSERT_TRUE(loop.RunUntil([&] { return fake.written.find(";0DEG41") != std::string::npos; }, 10000));
+    int notices = 0;
+    for (const CStr& t : Shown()) {
+        EXPECT_EQ(t.Str().find(u"25.0"), std::u16string::npos) << t.ToUtf8();
+        notices += t.Str().find(u"25,0") != std::u16string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(notices, 1);
+}
+
+// A program the unit does not take up (the port stays idle) keeps the
+// port's sample and is sent again at the 21st status reply; once the port
+// runs, a step message is logged once however often the unit repeats it,
+// and every reply that carries it is answered with "CLR".
+TEST_F(DegasUnits, APendingProgramIsSentAgainAndARepeatedMessageIsLoggedOnceButClearedEachTime)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    const std::string idleRest = "20 0CIM0:20 0CIM0:20 0CIM0:20 0CIM0:20 0CIM0:";
+    fake.units[0].replies["STT"] = "20 0CIM0:" + idleRest;
+    const CFileSpec file = MakeSampleFile("pending.SMP", {{120, 10, 30}});
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    windows.files = {{0, file}};
+    u.StartDegas();
+    auto programsSent = [&] {
+        int n = 0;
+        for (std::size_t at = fake.written.find(";0DEG0"); at != std::string::npos;
+             at = fake.written.find(";0DEG0", at + 1))
+            ++n;
+        return n;
+    };
+    auto statusReplies = [&] {
+        return std::count(fake.units[0].received.begin(), fake.units[0].received.end(), std::string("STT"));
+    };
+    ASSERT_TRUE(loop.RunUntil([&] { return programsSent() == 1; }, 10000));
+    const auto before = statusReplies();
+    ASSERT_TRUE(loop.RunUntil([&] { return statusReplies() >= before + 15; }, 60000));
+    EXPECT_NE(u.GetLink(0), nullptr) << "idle while the program is pending: the sample stays";
+    EXPECT_EQ(programsSent(), 1);
+    ASSERT_TRUE(loop.RunUntil([&] { return programsSent() == 2; }, 60000)) << "sent again";
+
+    // The port runs and repeats the same step message.
+    fake.units[0].replies["STT"] = "120 0CD0RMS0 3:" + idleRest;
+    fake.written.clear();
+    const auto running = statusReplies();
+    ASSERT_TRUE(loop.RunUntil([&] { return statusReplies() >= running + 4; }, 60000));
+    loop.Advance(1000);
+    int clears = 0;
+    for (std::size_t at = fake.written.find(";0CLR0;"); at != std::string::npos;
+         at = fake.written.find(";0CLR0;", at + 1))
+        ++clears;
+    EXPECT_GE(clears, 3) << fake.written;
+    chain.reset();
+    auto sample = NewGasAdsSample(file, accessvalue::kRead);
+    int stepEntries = 0;
+    const CStr stepText = (FormatFromResource(8381) % 1).Str();
+    for (const auto& e : dynamic_cast<CSampleLog&>(*sample->GetSampleLog()).GetEntries())
+        stepEntries += e.text.Str().rfind(stepText.Str().substr(0, 6), 0) == 0 ? 1 : 0;
+    EXPECT_EQ(stepEntries, 1);
+}
+
+// A unit on a serial line that answers with no model code or another one
+// is refused with the text for what it answered, naming its identity when
+// it gave one, and its commands stay greyed.
+TEST_F(DegasUnits, ARefusedUnitIsToldWithWhatItAnswered)
+{
+    struct SCase {
+        const char* what;
+        std::string serial;
+        std::string query;
+        int text;
+        std::u16string identity;
+    } cases[] = {
+        {"no model", "12345", "=PX1:=:", 8360, u"12345"},
+        {"another model", "12345", "=PX1:=999-6:", 8361, u"12345"},
+        {"another model, an identity that is no number", "12a", "=PX1:=999-6:", 8361, u"---"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CFakeDegasLine line;
+        ASSERT_TRUE(line.OpenPseudoTerminal());
+        line.units[0].serial = c.serial;
+        line.units[0].query = c.query;
+        auto chain = std::make_unique<CGasAdsPrendaluxChain>(CPrendaluxChain::EKind::kSerial,
+                                                             CPrendaluxChain::kSerialCommandBase, std::string());
+        chain->SetSerial(3, 1);
+        const std::string device = line.GetDevice();
+        chain->SetLineFactory([device] { return std::make_unique<CSimpleComRS232>(3, device); });
+        Shown();
+        chain->Start();
+        CPrendalux& u = *chain->GetUnits()[0];
+        ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == CPrendalux::kRefused; }, 30000));
+        CFormat expected = FormatFromResource(c.text);
+        expected % u.GetLinkNumber() % CStr(c.identity);
+        const auto shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], expected.Str());
+        EXPECT_FALSE(u.IsCommandEnabled(1));
+        chain.reset();
+    }
 }
 
 // A unit switched off when the program starts never answers its

@@ -7,6 +7,7 @@
 #include "degas_ui/CDegasStartEvac.h"
 #include "foundation/CLogger.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -92,6 +93,48 @@ TEST(DegasStartEvac, ShowsAndReadsItsPressuresInTheUnitPicked)
     dialog->DestroyWindow();
     ui::ProcessEvents();
     units::GasPressure.SetActiveUnit(before);
+}
+
+// A user who writes numbers with a decimal comma and a dot for thousands
+// sees the three values that way and has them read that way: a rate typed
+// "12,5" is 12.5, not 12 (nor the default kept).
+TEST(DegasStartEvac, ShowsAndReadsItsValuesInTheUsersNumberLocale)
+{
+    test::EnsureQtApp();
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    CDegasStartEvac::RegisterTemplate();
+    degasmsg::SEvacuation defaults;
+    defaults.rate = 7.5;
+    defaults.unrestrictedLimit = 2.5;
+    defaults.setPoint = 10.0;
+    auto* dialog = new CDegasStartEvac(nullptr, std::make_shared<CInstConfig5130>(1), defaults);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FindControl(107)->GetText(), u"7,5"_s);
+    EXPECT_EQ(w->FindControl(101)->GetText(), u"2,5"_s);
+
+    const struct {
+        unsigned edit;
+        const char16_t* typed;
+        double expected;
+        double degasmsg::SEvacuation::*value;
+    } cases[] = {
+        {107, u"12,5", 12.5, &degasmsg::SEvacuation::rate},
+        {101, u"0,75", 0.75, &degasmsg::SEvacuation::unrestrictedLimit},
+        {104, u"250,5", 250.5, &degasmsg::SEvacuation::setPoint},
+    };
+    for (const auto& c : cases)
+        w->FindControl(c.edit)->SetText(CStr(c.typed));
+    w->FindControl(CDegasStartEvac::kFirstBox)->SetCheck(1);
+    ASSERT_TRUE(dialog->CanAccept());
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(dialog->GetAccepted().*c.value, c.expected) << CStr(c.typed).ToUtf8();
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
 }
 
 } // namespace

@@ -287,4 +287,45 @@ TEST_F(DegasStartTest, TheSingleStartChecksTheFirstFreePositionAndDisablesTheBus
     }
 }
 
+// The single start follows what the user does while it is open: a chosen
+// file brings its own degas conditions into the conditions shown (not the
+// defaults the dialog opened with) and allows OK; Remove gives the file
+// back and takes OK away; a position that becomes busy loses its button.
+TEST_F(DegasStartTest, TheSingleStartShowsTheChosenFilesConditionsAndFollowsBusyPositions)
+{
+    CDegasStartSingle::RegisterTemplate();
+    {
+        auto own = NewSample("own.SMP");
+        own->SetStatus(8);
+        own->GetDegasConditions()->UnrestrictedEvac = 17.0;
+        ASSERT_TRUE(own->SaveAs(CFileSpec()));
+    }
+    CDegasSample sample;
+    CDegasCond conditions(&m_manager, Path("run.DEG"), accessvalue::kEdit);
+    conditions.UnrestrictedEvac = 5.0;
+    const CStr own = Path("own.SMP").GetFullPath();
+    auto* single = new CDegasStartSingle(nullptr, config, conditions, sample,
+                                         [&](bool) { return std::vector<CStr>{own}; });
+    ASSERT_TRUE(single->CreateModeless(nullptr));
+    ui::IWindow* w = single->GetWnd();
+    EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled()) << "no file yet";
+
+    single->OnBrowse();
+    EXPECT_TRUE(sample.HasDocument());
+    EXPECT_DOUBLE_EQ(conditions.UnrestrictedEvac, 17.0) << "the file's own conditions";
+    EXPECT_TRUE(w->FindControl(ui::kIdOk)->IsEnabled());
+    EXPECT_NE(w->FindControl(CDegasStartSingle::kFile)->GetText().Str().find(u"own.SMP"), std::u16string::npos);
+
+    config->SetPortBusy(4);
+    EXPECT_FALSE(w->FindControl(CDegasStartSingle::kFirstRadio + 4)->IsEnabled());
+    config->ClearPortBusy(4);
+    EXPECT_TRUE(w->FindControl(CDegasStartSingle::kFirstRadio + 4)->IsEnabled());
+
+    single->OnRemove();
+    EXPECT_FALSE(sample.HasDocument());
+    EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled());
+    single->DestroyWindow();
+    ui::ProcessEvents();
+}
+
 } // namespace

@@ -8,7 +8,13 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <memory>
 #include <string>
@@ -101,6 +107,48 @@ TEST(DegasStatusView, RowsShowLabelledFileAndStateInTheConfiguredColours)
         frame->GetWindow()->Show(true);
         ui::ProcessEvents();
         EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_status_view_colours.png"));
+    }
+    made.reset();
+    frame.reset();
+    ui::ProcessEvents();
+}
+
+// The three buttons of each row stand at fixed distances from the view's
+// right edge (action 45, skip 30, cancel 15 character widths), 12 wide, in
+// the row's middle; a size below the minimum or beyond 65535 lays them out
+// for the minimum size.
+TEST(DegasStatusView, ButtonsStandFromTheRightEdgeOfAtLeastTheMinimumSize)
+{
+    test::EnsureQtApp();
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Degas"_s, 1200, 800);
+    std::unique_ptr<CKVFrameInterface> made(MakeDegasStatusView(nullptr, frame.get(), 0, 0xFFFFFF));
+    auto* view = dynamic_cast<CDegasStatusView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    ui::IWindow* w = view->GetWnd();
+    ASSERT_NE(w, nullptr);
+    const ui::STextMetrics m = ui::GetScaledDialogTextMetrics();
+    const int cw = std::max(1, m.aveCharWidth);
+    const int lh = std::max(1, m.height + m.externalLeading);
+    const int minWidth = CDegasStatusView::GetMinWidth();
+    const struct {
+        int width, height, laidOutWidth;
+    } sizes[] = {
+        {10, 10, minWidth},
+        {minWidth + 70, CDegasStatusView::GetMinHeight() + 5, minWidth + 70},
+        {70000, 70000, minWidth},
+    };
+    for (const auto& size : sizes) {
+        view->OnSized(0, size.width, size.height);
+        for (int n : {0, 11})
+            for (const auto& [base, fromRight] : {std::pair{300, 45}, {200, 30}, {100, 15}}) {
+                const ui::IControl* b = w->FindControl(static_cast<unsigned>(base + n));
+                ASSERT_NE(b, nullptr);
+                const ui::SRect r = b->GetRect();
+                EXPECT_EQ(r.left, size.laidOutWidth - fromRight * cw) << size.width << " button " << base + n;
+                EXPECT_EQ(r.Width(), 12 * cw);
+                EXPECT_EQ(r.top, lh / 2 + n * 3 * lh) << "row " << n;
+                EXPECT_EQ(r.Height(), 2 * lh);
+            }
     }
     made.reset();
     frame.reset();

@@ -30,6 +30,8 @@
 #include "platform/ui/Windows.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,6 +203,69 @@ TEST(DegasUnitWindows, StartDialogOffersNothingOnABusyPortAndWantsAChoice)
     EXPECT_EQ(fitted.rfind("/data/Po", 0), 0u) << fitted;
     EXPECT_NE(fitted.find("..."), std::string::npos) << fitted;
     EXPECT_TRUE(fitted.ends_with("/batch 42/SAMPLE-0042.SMP")) << fitted;
+}
+
+// Start Degas arriving when every port of the unit runs a degas (the item
+// was offered before the last port began): refused with the greyed-command
+// message, and no start dialog offers the running ports.
+TEST(DegasUnitWindows, StartDegasOnAUnitWhosePortsAllRunIsRefused)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-unit-all-running");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        test::CFakeDegasLine fake;
+        ASSERT_TRUE(fake.OpenPseudoTerminal());
+        // Every port ramps in step 1, whatever the program sends.
+        std::string allRamping;
+        for (int p = 0; p < 6; ++p)
+            allRamping += "120 0CD0RM0:";
+        fake.units[0].replies["STT"] = allRamping;
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", "COM3");
+        os::GetRegistryFile().WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", "1");
+        os::GetSettingsFile().WriteString("DegasUnits", "Device3", fake.GetDevice());
+        std::vector<std::string> shown;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            std::string text = d.windowTitle().toStdString() + "|";
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            shown.push_back(text);
+            d.reject();
+        });
+        bool allRunning = false;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CPrendaluxChain* chain = GetDegasUnitChain();
+            for (int i = 0; i < 400 && chain && !allRunning; ++i) {
+                loop.Step(1);
+                const CPrendalux& unit = *chain->GetUnits()[0];
+                allRunning = unit.GetConnection() == 1;
+                for (int p = 0; p < 6; ++p)
+                    allRunning = allRunning && unit.GetPort(p).activity != CPrendalux::kIdle;
+            }
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!frame || !chain)
+                return 1;
+            frame->OnCommand(static_cast<unsigned>(chain->GetUnits()[0]->GetCommandBase() + 1), 0);
+            loop.Step(5);
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_TRUE(allRunning) << "the unit reported all six ports ramping";
+        const std::string startTitle = CStr(unittext::kStartTitle).ToUtf8();
+        const std::string startPrefix = startTitle.substr(0, startTitle.find('%'));
+        int refusals = 0;
+        for (const std::string& s : shown) {
+            EXPECT_EQ(s.find(startPrefix), std::string::npos) << "a start dialog opened: " << s;
+            refusals += s.find(CStr(1994).ToUtf8()) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(refusals, 1) << testing::PrintToString(shown);
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Port");
+        os::GetRegistryFile().DeleteKey("Dorvaquenthal\\5135\\Prendalux", "Devices");
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
 }
 
 } // namespace

@@ -25,6 +25,9 @@
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "link/CCommDataLink.h"
+#include "link/CCommOperation.h"
+#include "link/OperationRecord.h"
+#include "foundation/UserLocale.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
@@ -36,12 +39,19 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -292,6 +302,156 @@ TEST(ProgramDegas, StartDegasOnPositionsOpensThePositionsDialogAndStartsTheChose
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_EQ(browseButtons, 12) << "one Browse per position";
         EXPECT_TRUE(running) << "the chosen file degasses on position 3";
+        for (const std::string& b : boxes)
+            ADD_FAILURE() << "unexpected box: " << b;
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+// While a service function holds the degas side (no position busy), the
+// three start items are greyed when the unit's menu opens, and a start
+// command that arrives anyway is refused with the unavailable message and
+// opens no dialog; once the side is free again the items come back.
+TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-reserved");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        std::vector<std::string> shown;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            std::string text = d.windowTitle().toStdString() + "|";
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                text += label->text().toStdString();
+            shown.push_back(text);
+            d.reject();
+        });
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        const int items[] = {38982, 38983, 38984};
+        std::vector<bool> enabledWhileReserved, enabledAfter;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            const auto config = system->GetModelConfig();
+            QMenu* unitMenu = MenuTitled(unitMenuTitle);
+            config->SetReserved(1, true);
+            if (unitMenu)
+                Q_EMIT unitMenu->aboutToShow();
+            for (int text : items) {
+                QAction* item = ItemTexted(unitMenu, text);
+                enabledWhileReserved.push_back(item && item->isEnabled());
+            }
+            const auto base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
+            for (int offset :
+                 {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions, CDegasSystem::kCmdStartEvacuation}) {
+                frame->OnCommand(base + static_cast<unsigned>(offset), 0);
+                step(3);
+            }
+            config->SetReserved(1, false);
+            if (unitMenu)
+                Q_EMIT unitMenu->aboutToShow();
+            for (int text : items) {
+                QAction* item = ItemTexted(unitMenu, text);
+                enabledAfter.push_back(item && item->isEnabled());
+            }
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(enabledWhileReserved, std::vector<bool>(3, false));
+        EXPECT_EQ(enabledAfter, std::vector<bool>(3, true));
+        ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
+        for (const std::string& s : shown)
+            EXPECT_NE(s.find(CStr(1994).ToUtf8()), std::string::npos) << s;
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}
+
+// A user whose locale writes a decimal comma: Evacuate Degas Positions
+// shows the default rate that way, and a rate typed "12,5" reaches the
+// analyzer as 12.5 (it was read as 12).
+TEST(ProgramDegas, TheEvacuationRateIsShownAndTypedAsTheUserWritesNumbers)
+{
+    test::EnsureQtApp();
+    struct SLocale {
+        std::optional<std::string> old;
+        SLocale()
+        {
+            if (const char* o = std::getenv("LC_ALL"))
+                old = o;
+            setenv("LC_ALL", "de_DE.UTF-8", 1);
+        }
+        ~SLocale()
+        {
+            if (old)
+                setenv("LC_ALL", old->c_str(), 1);
+            else
+                unsetenv("LC_ALL");
+            SetUserNumberSeparators(u',', u'.');
+        }
+    } german;
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-evacuation-locale");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        const std::string evacTitle = (FormatFromResource(30280) % CInstConfig5130(1).GetTitle()).StrUtf8();
+        std::string rateShown;
+        std::vector<std::string> boxes;
+        insttest::CModalWatch modal([&](QDialog& d) {
+            if (d.windowTitle().toStdString() != evacTitle) {
+                std::string text;
+                for (const QLabel* label : d.findChildren<QLabel*>())
+                    text += label->text().toStdString();
+                boxes.push_back(text);
+                d.reject();
+                return;
+            }
+            auto* rate = d.findChild<QLineEdit*>(QStringLiteral("107"));
+            auto* first = d.findChild<QAbstractButton*>(QStringLiteral("109"));
+            if (rate) {
+                rateShown = rate->text().toStdString();
+                rate->setText(QStringLiteral("12,5"));
+            }
+            if (first)
+                first->setChecked(true);
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK") {
+                    b->click();
+                    return;
+                }
+            d.reject();
+        });
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        float rateReported = 0.0f;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!system || !frame)
+                return 1;
+            QAction* evacuate = ItemTexted(MenuTitled(unitMenuTitle), 38984);
+            EXPECT_NE(evacuate, nullptr) << "Evacuate Degas Positions is in the unit's menu";
+            if (evacuate)
+                evacuate->trigger();
+            CCommOperation* operation = system->GetInstrument()->GetOperation();
+            for (int i = 0; i < 100 && operation && rateReported == 0.0f; ++i) {
+                step(1);
+                const std::uint8_t* image = operation->GetStatusImage();
+                if (operation->HasStatus() && image[oprec::Degas(0) + oprec::kDCode] == 9)
+                    std::memcpy(&rateReported, image + oprec::Degas(0) + oprec::kDValues, sizeof rateReported);
+            }
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(rateShown, "5,0") << "the default rate in the user's writing";
+        EXPECT_FLOAT_EQ(rateReported, 12.5f) << "position 1 evacuates at the rate typed";
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
         fresh.Restore();

@@ -7,6 +7,7 @@
 #include "manualcontrol/CMCCtrlDegasHeater.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
+#include "foundation/UserLocale.h"
 
 namespace {
 
@@ -90,6 +91,15 @@ TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
     heater.SetState(1);
     EXPECT_FALSE(heater.TargetText().IsEmpty());
     EXPECT_EQ(heater.RampText(), CStr(u"0.1"));
+    {
+        // A user who writes a decimal comma reads the ramp that way.
+        SetUserNumberSeparators(u'.', u',');
+        heater.SetReadings(500, 2.5, 300);
+        EXPECT_EQ(heater.RampText(), CStr(u"2,5"));
+        SetUserNumberSeparators(u',', u'.');
+        EXPECT_EQ(heater.RampText(), CStr(u"2.5"));
+        heater.SetReadings(500, 0.12, 899);
+    }
 
     // The dialog starts from the stored values within its limits; a ramp
     // below 0.15 starts at 10.0.

@@ -130,6 +130,33 @@ TEST_F(FileComboFixture, GroupAndAttributeFiltersAndCurrentEntry)
     EXPECT_FALSE(combo->GetSelectedFile(path)) << "the current-value entry is no file";
 }
 
+// A file passes a filter when its attribute equals the filter's text as
+// the filter asks, and always when it has no value for that attribute.
+TEST_F(FileComboFixture, AttributeFiltersPassFilesWithoutTheAttribute)
+{
+    source.values[{"b.SMP", 12}] = u"0"_s;  // d.SMP stores 1, a.SMP nothing
+    const struct {
+        bool mustEqual;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {true, {"Alumina", "Zeolite"}},
+        {false, {"Alumina", ""}},
+    };
+    for (const auto& k : cases) {
+        CFormTestView fresh;
+        auto* combo = new CFileSelectComboField(301, &selector, &bound, u"*.SMP"_s, 0, CStr());
+        combo->SetAttributeSource(&source);
+        combo->AddAttributeFilter(12, u"1"_s, k.mustEqual);
+        fresh.AddField(combo);
+        ASSERT_TRUE(fresh.Open(ComboTemplate()));
+        fresh.InitializeFields();
+        std::vector<std::string> listed;
+        for (int i = 0; i + 1 < combo->GetItemCount(); ++i)
+            listed.push_back(combo->GetItemText(i).ToUtf8());
+        EXPECT_EQ(listed, k.listed) << "must equal: " << k.mustEqual;
+    }
+}
+
 TEST_F(FileComboFixture, CancelledBrowseRestoresTheSelection)
 {
     CFileSelectComboField* combo = Make(CStr());

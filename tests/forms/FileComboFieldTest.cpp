@@ -134,7 +134,7 @@ TEST_F(FileComboFixture, GroupAndAttributeFiltersAndCurrentEntry)
 // the filter asks, and always when it has no value for that attribute.
 TEST_F(FileComboFixture, AttributeFiltersPassFilesWithoutTheAttribute)
 {
-    source.values[{"b.SMP", 12}] = u"0"_s;  // d.SMP stores 1, a.SMP nothing
+    source.values[{"b.SMP", 12}] = u"0"_s; // d.SMP stores 1, a.SMP nothing
     const struct {
         bool mustEqual;
         std::vector<std::string> listed;

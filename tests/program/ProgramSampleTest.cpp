@@ -6,6 +6,7 @@
 // sections under tabs) as often as asked; the analysis conditions edited
 // on the full view's tab are saved with the rest. A sample with measured
 // points offers the presentation list, whose every entry the user may pick.
+// The method choice offers the default method before the method files.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -23,6 +24,9 @@
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -277,6 +281,59 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
     EXPECT_TRUE(ran);
     // A fresh data root holds the shipped DFT model: the DFT editors open
     // without a word. Any box is a fault.
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The simple view's method choice lists the default method ("Default")
+// before every method file, after the method the sample names; choosing it
+// after a method file gives the sample the default sample's parameters
+// again (its sample text is the default's, not the method file's name).
+// Closing the unsaved sample is answered No.
+TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        ui::IWindow* view = docFrame->GetCurrentView() ? docFrame->GetCurrentView()->GetWnd() : nullptr;
+        ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
+        ASSERT_NE(method, nullptr) << "the simple view has its method combo";
+        std::vector<CStr> offered;
+        std::string shown;
+        for (int i = 0; i < method->GetItemCount(); ++i) {
+            offered.push_back(method->GetItemText(i));
+            shown += offered.back().ToUtf8() + "; ";
+        }
+        // The sample's own method, then the default method, then the files.
+        ASSERT_GE(offered.size(), 4u) << shown;
+        EXPECT_EQ(offered[0], *sample->GetInfo()->MethodNameMember()) << shown;
+        EXPECT_EQ(offered[1], CStr(1833)) << shown;
+        const auto krypton = std::find(offered.begin(), offered.end(), u"Krypton BET"_s);
+        ASSERT_NE(krypton, offered.end()) << "the shipped method file is offered: " << shown;
+        EXPECT_GT(krypton - offered.begin(), 1) << shown;
+
+        method->ChooseItem(static_cast<int>(krypton - offered.begin()));
+        progtest::Settle(loop);
+        EXPECT_NE(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the method file's parameters were taken";
+        method->ChooseItem(1);
+        progtest::Settle(loop);
+        EXPECT_EQ(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the default method's parameters were taken";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }

@@ -463,18 +463,42 @@ TEST_F(FormFields, PostErrorDialogCentresItsOneButton)
     }
 }
 
+// The dialog base itself, without the status line's own check at OK.
+class CPlainFieldsDialog : public CKVFormDialog {
+public:
+    explicit CPlainFieldsDialog(SData& d) : CKVFormDialog(nullptr, kFieldsTemplate)
+    {
+        auto* count = new CKVNumericEditField<unsigned short>(kNum, &d.count, 5, 0, 0, kNumUnit);
+        count->SetLimits(1, 10);
+        AddField(count);
+        AddField(new CKVTextEditField(kText, &d.name, 20, 0, 0, 0x20));
+    }
+    ui::IControl* Control(unsigned id) const { return GetWnd() ? GetWnd()->FindControl(id) : nullptr; }
+};
+
+// OK (a click, or Enter while the OK button is greyed) keeps the dialog
+// open while the field being edited is invalid, and as well while another
+// field left invalid holds its error; in the dialog base and in the one
+// with the status line.
 TEST_F(FormFields, OkWithAnInvalidFieldStaysOpen)
 {
-    SData d;
-    auto* dlg = new CTestDialog(d);
-    ASSERT_TRUE(dlg->CreateModeless(nullptr));
-    ui::IControl* c = dlg->Control(kNum);
-    c->SendFocus(true);
-    c->ReplaceTextAsUser(u"99"_s);
-    dlg->OnOK();
-    ASSERT_NE(dlg->GetWnd(), nullptr);
-    EXPECT_EQ(d.count, 5);
-    dlg->DestroyWindow();
+    for (const bool focusMovedOn : {false, true})
+        for (const bool plain : {false, true}) {
+            SData d;
+            CKVFormDialog* dlg = plain ? static_cast<CKVFormDialog*>(new CPlainFieldsDialog(d)) : new CTestDialog(d);
+            ASSERT_TRUE(dlg->CreateModeless(nullptr));
+            ui::IControl* c = dlg->GetWnd()->FindControl(kNum);
+            c->SendFocus(true);
+            c->ReplaceTextAsUser(u"99"_s);
+            if (focusMovedOn) {
+                c->SendFocus(false);
+                dlg->GetWnd()->FindControl(kText)->SendFocus(true);
+            }
+            dlg->OnOK();
+            ASSERT_NE(dlg->GetWnd(), nullptr) << "focus moved on: " << focusMovedOn << ", plain: " << plain;
+            EXPECT_EQ(d.count, 5) << "focus moved on: " << focusMovedOn << ", plain: " << plain;
+            dlg->DestroyWindow();
+        }
 }
 
 TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)

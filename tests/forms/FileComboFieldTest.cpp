@@ -157,6 +157,28 @@ TEST_F(FileComboFixture, AttributeFiltersPassFilesWithoutTheAttribute)
     }
 }
 
+// The current-value entry is no file, but read by its text it is the file
+// whose description is the bound text: of two such files the later one.
+// Without the browse entry the list ends with the files.
+TEST_F(FileComboFixture, TheCurrentEntryReadByTextIsTheLaterFileOfThatDescription)
+{
+    rows[3].description = u"Alumina"_s;
+    source.values[{"d.SMP", 4}] = u"Alumina"_s;
+    bound = u"Alumina"_s;
+    CFileSelectComboField* combo = Make(CStr(), 1);
+    combo->SetShowBrowseEntry(false);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 4);  // the current entry, a, b, d
+    EXPECT_FALSE(combo->IsBrowseEntry(combo->GetItemText(3)));
+    ASSERT_EQ(combo->GetSelection(), 0);
+    CFileSpec path;
+    EXPECT_FALSE(combo->GetSelectedFile(path));
+    ASSERT_TRUE(combo->GetSelectedFileByText(path));
+    EXPECT_EQ(path.GetFileName(), u"d.SMP"_s);
+    EXPECT_EQ(bound, u"Alumina"_s);
+}
+
 TEST_F(FileComboFixture, CancelledBrowseRestoresTheSelection)
 {
     CFileSelectComboField* combo = Make(CStr());

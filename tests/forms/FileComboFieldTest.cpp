@@ -169,7 +169,7 @@ TEST_F(FileComboFixture, TheCurrentEntryReadByTextIsTheLaterFileOfThatDescriptio
     combo->SetShowBrowseEntry(false);
     ASSERT_TRUE(view.Open(ComboTemplate()));
     view.InitializeFields();
-    ASSERT_EQ(combo->GetItemCount(), 4);  // the current entry, a, b, d
+    ASSERT_EQ(combo->GetItemCount(), 4); // the current entry, a, b, d
     EXPECT_FALSE(combo->IsBrowseEntry(combo->GetItemText(3)));
     ASSERT_EQ(combo->GetSelection(), 0);
     CFileSpec path;

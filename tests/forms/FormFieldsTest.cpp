@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -179,6 +180,26 @@ TEST_F(FormFields, FillingTheFormIsNoEdit)
     EXPECT_EQ(ev.committed + ev.changing + ev.clicked, 0);
     dlg->UpdateAllFields();
     EXPECT_FALSE(dlg->IsModified());
+    dlg->DestroyWindow();
+}
+
+// Refilling a field with the text its control already shows (the form's
+// UpdateAllFields while the user works in it) does not write the control:
+// the caret stays where the user put it.
+TEST_F(FormFields, RefillingTheShownTextLeavesTheCaretWhereItWas)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    auto* edit = static_cast<QWidget*>(dlg->GetWnd()->GetNativeHandle())->findChild<QLineEdit*>(QString::number(kText));
+    ASSERT_NE(edit, nullptr);
+    edit->setCursorPosition(1);
+    dlg->UpdateAllFields();
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    dlg->name->SetText(u"abc"_s);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    dlg->name->SetText(u"abcd"_s);
+    EXPECT_EQ(edit->text().toStdString(), "abcd");
     dlg->DestroyWindow();
 }
 

@@ -7,6 +7,9 @@
 #include "forms/CKVFormDialog.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "forms/CUnitText.h"
+#include "FormTestView.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -201,6 +205,39 @@ TEST_F(FormFields, RefillingTheShownTextLeavesTheCaretWhereItWas)
     dlg->name->SetText(u"abcd"_s);
     EXPECT_EQ(edit->text().toStdString(), "abcd");
     dlg->DestroyWindow();
+}
+
+// A unit label built on three unit choices shows the text of the choice of
+// the category's current unit between its prefix and suffix, follows every
+// later choice of that unit, and shows no unit for a unit it has no text for.
+TEST_F(FormFields, AUnitLabelFollowsTheCategorysUnit)
+{
+    const std::int16_t before = units::SatPressureLabel.GetActiveUnit();
+    units::SatPressureLabel.SetActiveUnit(38);
+    {
+        test::CFormTestView view;
+        const std::array<CUnitText::SUnitChoice, 3> choices{{{38, 10114}, {39, 10118}, {CUnitText::kNoUnit, 0}}};
+        view.AddField(new CUnitText(150, &units::SatPressureLabel, choices, u"Po ("_s, u")"_s));
+        ui::CTemplateBuilder b(9151, 0, u"Units"_s);
+        b.Static(150, 0, CStr());
+        ASSERT_TRUE(view.Open(b.Get()));
+        view.InitializeFields();
+        ui::IControl* label = view.GetWnd()->FindControl(150);
+        ASSERT_NE(label, nullptr);
+        const struct {
+            std::int16_t unit;
+            CStr shown;
+        } cases[] = {
+            {38, u"Po ("_s + CStr(10114) + u")"_s},
+            {39, u"Po ("_s + CStr(10118) + u")"_s},
+            {40, u"Po ()"_s},
+        };
+        for (const auto& k : cases) {
+            units::SatPressureLabel.SetActiveUnit(k.unit);
+            EXPECT_EQ(label->GetText(), k.shown) << "unit " << k.unit;
+        }
+    }
+    units::SatPressureLabel.SetActiveUnit(before);
 }
 
 TEST_F(FormFields, NumericFieldRejectsOutOfRangeAndCommitsValidValue)

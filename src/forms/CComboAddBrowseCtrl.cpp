@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -36,6 +39,49 @@ std::int32_t ListRows(const CFileSpec& folder, std::vector<SFileAttributeRow>& r
     if (!fm)
         return 1;
     return fm->ListFileAttributes(folder, rows, {}, {});
+}
+
+std::uint64_t Mixed(std::uint64_t value)
+{
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+// The names of the folder's files of the pattern, in one number that does
+// not depend on the order the folder lists them in.
+std::uint64_t NamesStamp(const CFileSpec& folder, const CStr& pattern)
+{
+    std::uint64_t names = 0;
+    std::uint64_t count = 0;
+    std::error_code ec;
+    const std::filesystem::path native(folder.NativeFolder());
+    for (auto it = std::filesystem::directory_iterator(native, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!CFileSpec(CStr::FromUtf8(name)).HasExtensionOf(pattern))
+            continue;
+        names += Mixed(std::hash<std::string>{}(name));
+        ++count;
+    }
+    return Mixed(names ^ Mixed(count));
+}
+
+// What tells that a watched folder changed. Its write time counts whole
+// seconds, so a file added or removed within the second of the last look
+// would leave it as it was and the list would keep offering a file that is
+// gone (or miss a new one) until the folder changed again: the names of
+// its files of the listed kind tell those apart. Never 0, which stands for
+// a folder not looked at yet.
+std::int64_t FolderStamp(const CStr& folder, const CStr& pattern)
+{
+    CFileSpec folderPath;
+    folderPath.SetFolder(folder);
+    const auto time = static_cast<std::uint64_t>(folderPath.GetFolderWriteTime());
+    const std::uint64_t stamp = Mixed(time ^ NamesStamp(folderPath, pattern));
+    return stamp == 0 ? 1 : static_cast<std::int64_t>(stamp);
 }
 
 // The text with the marker removed from its front.
@@ -69,7 +115,7 @@ CComboAddBrowseCtrl::CComboAddBrowseCtrl(unsigned controlId, CStr* boundText, CF
         m_bound = &spare;
     if (m_selector) {
         m_isLibrary = IsWindowsLibraryFile(m_selector->GetPath());
-        m_folderTimes[m_selector->GetBrowseFolder()] = 0;
+        m_folderStamps[m_selector->GetBrowseFolder()] = 0;
     }
 }
 
@@ -290,12 +336,10 @@ bool CFileSelectComboField::CheckWatchedFolders()
         folders.push_back(m_selector->GetBrowseFolder());
     }
     for (const CStr& folder : folders) {
-        CFileSpec folderPath;
-        folderPath.SetFolder(folder);
-        const std::int64_t now = folderPath.GetFolderWriteTime();
-        auto it = m_folderTimes.find(folder);
-        if (it == m_folderTimes.end()) {
-            m_folderTimes[folder] = now;
+        const std::int64_t now = FolderStamp(folder, m_pattern);
+        auto it = m_folderStamps.find(folder);
+        if (it == m_folderStamps.end()) {
+            m_folderStamps[folder] = now;
             changed = true;
         } else if (it->second != now) {
             it->second = now;
@@ -390,7 +434,7 @@ CMethodCombo::CMethodCombo(unsigned controlId, CStr* boundText, std::uint16_t do
 {
     if (CFileSubsystem* fs = GetFileSubsystem()) {
         m_selector = &fs->GetSelectorInfoForKind(3);
-        m_folderTimes[m_selector->GetBrowseFolder()] = 0;
+        m_folderStamps[m_selector->GetBrowseFolder()] = 0;
     }
 }
 
@@ -420,6 +464,9 @@ struct SFolderStamp {
     // In the file clock's ticks, which may count from an epoch after them.
     std::int64_t newestFile = std::numeric_limits<std::int64_t>::min();
     std::size_t files = 0;
+    // The names of its adsorptive files: a file removed and another added
+    // within one second keep the count, and a copy keeps its old time.
+    std::uint64_t names = 0;
     bool operator==(const SFolderStamp&) const = default;
 };
 
@@ -433,6 +480,7 @@ SFolderStamp StampOf(const CFileSpec& folder)
 {
     SFolderStamp stamp;
     stamp.folderTime = folder.GetFolderWriteTime();
+    stamp.names = NamesStamp(folder, u"*.ADP"_s);
     std::error_code ec;
     const std::filesystem::path native(folder.GetFolder().ToUtf8());
     for (auto it = std::filesystem::directory_iterator(native, ec); !ec && it != std::filesystem::directory_iterator();
@@ -565,7 +613,7 @@ CLocalAdsorptiveCombo::CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart
     : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_part(part)
 {
     m_bound = &m_name;
-    m_folderTimes[AdsorptiveFolder()] = 0;
+    m_folderStamps[AdsorptiveFolder()] = 0;
     if (m_part)
         m_part->PushSnapshot();
 }
@@ -580,10 +628,10 @@ bool CLocalAdsorptiveCombo::FolderChanged()
 {
     CFileSpec folder;
     folder.SetFolder(AdsorptiveFolder());
-    const std::int64_t now = folder.GetFolderWriteTime();
-    auto it = m_folderTimes.find(folder.GetFolder());
-    const bool changed = it == m_folderTimes.end() || it->second != now;
-    m_folderTimes[folder.GetFolder()] = now;
+    const std::int64_t now = FolderStamp(folder.GetFolder(), m_pattern);
+    auto it = m_folderStamps.find(folder.GetFolder());
+    const bool changed = it == m_folderStamps.end() || it->second != now;
+    m_folderStamps[folder.GetFolder()] = now;
     return changed;
 }
 

@@ -102,7 +102,9 @@ protected:
     CFileSelectorInfo* m_selector;
     bool m_isLibrary = false;
     int m_lastSelection = -1;
-    std::map<CStr, std::int64_t> m_folderTimes;
+    // Per watched folder, what it looked like at the last check (its write
+    // time and the names of its files of the pattern); 0 before the first.
+    std::map<CStr, std::int64_t> m_folderStamps;
     std::shared_ptr<CComboBrowseCreate> m_policy;
     bool m_showBrowse = true;
     std::vector<SAttributeFilter> m_filters;

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -124,6 +128,55 @@ TEST_F(FileComboFixture, GroupAndAttributeFiltersAndCurrentEntry)
     EXPECT_EQ(combo->GetItemData(0), -1);
     CFileSpec path;
     EXPECT_FALSE(combo->GetSelectedFile(path)) << "the current-value entry is no file";
+}
+
+// A file passes a filter when its attribute equals the filter's text as
+// the filter asks, and always when it has no value for that attribute.
+TEST_F(FileComboFixture, AttributeFiltersPassFilesWithoutTheAttribute)
+{
+    source.values[{"b.SMP", 12}] = u"0"_s; // d.SMP stores 1, a.SMP nothing
+    const struct {
+        bool mustEqual;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {true, {"Alumina", "Zeolite"}},
+        {false, {"Alumina", ""}},
+    };
+    for (const auto& k : cases) {
+        CFormTestView fresh;
+        auto* combo = new CFileSelectComboField(301, &selector, &bound, u"*.SMP"_s, 0, CStr());
+        combo->SetAttributeSource(&source);
+        combo->AddAttributeFilter(12, u"1"_s, k.mustEqual);
+        fresh.AddField(combo);
+        ASSERT_TRUE(fresh.Open(ComboTemplate()));
+        fresh.InitializeFields();
+        std::vector<std::string> listed;
+        for (int i = 0; i + 1 < combo->GetItemCount(); ++i)
+            listed.push_back(combo->GetItemText(i).ToUtf8());
+        EXPECT_EQ(listed, k.listed) << "must equal: " << k.mustEqual;
+    }
+}
+
+// The current-value entry is no file, but read by its text it is the file
+// whose description is the bound text: of two such files the later one.
+// Without the browse entry the list ends with the files.
+TEST_F(FileComboFixture, TheCurrentEntryReadByTextIsTheLaterFileOfThatDescription)
+{
+    rows[3].description = u"Alumina"_s;
+    source.values[{"d.SMP", 4}] = u"Alumina"_s;
+    bound = u"Alumina"_s;
+    CFileSelectComboField* combo = Make(CStr(), 1);
+    combo->SetShowBrowseEntry(false);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 4); // the current entry, a, b, d
+    EXPECT_FALSE(combo->IsBrowseEntry(combo->GetItemText(3)));
+    ASSERT_EQ(combo->GetSelection(), 0);
+    CFileSpec path;
+    EXPECT_FALSE(combo->GetSelectedFile(path));
+    ASSERT_TRUE(combo->GetSelectedFileByText(path));
+    EXPECT_EQ(path.GetFileName(), u"d.SMP"_s);
+    EXPECT_EQ(bound, u"Alumina"_s);
 }
 
 TEST_F(FileComboFixture, CancelledBrowseRestoresTheSelection)
@@ -357,6 +410,102 @@ TEST_F(FileComboFixture, AnAdsorptiveFileSavedInPlaceIsListedAnew)
     std::filesystem::last_write_time(folder, folderTime);
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Argon 87 K", "Nitrogen"}));
     std::filesystem::remove(adsorptives + "/ar.ADP");
+    std::filesystem::remove(adsorptives + "/n2.ADP");
+    SetFileSubsystem(nullptr);
+}
+
+// A file added to or removed from a watched folder within the second of
+// the combo's last look leaves the folder's whole-second time as it was:
+// the next unforced refill (a form's AddBrowseEntry, an adsorptive combo's
+// drop-down) still follows it; with nothing changed on the disk the list is
+// left as it is.
+TEST_F(FileComboFixture, AFileAddedOrRemovedWithinTheSecondOfTheLastLookIsFollowed)
+{
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    const std::string adsorptives = files.GetFolderForKind(0).ToUtf8();
+    std::filesystem::create_directories(adsorptives);
+    auto row = [](const char* name, const char* description) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        r.description = CStr::FromUtf8(description);
+        return r;
+    };
+    auto listed = [](CComboAddBrowseCtrl& combo) {
+        std::vector<std::string> names;
+        for (int i = 0; i < combo.GetItemCount(); ++i)
+            if (!combo.IsBrowseEntry(combo.GetItemText(i)))
+                names.push_back(combo.GetItemText(i).ToUtf8());
+        return names;
+    };
+    // Changes the folder's contents and puts its time back to the second it
+    // had, as a change within that second leaves it.
+    auto withinTheSecond = [](const std::string& dir, const std::function<void()>& change) {
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+        change();
+        const timeval times[2] = {{st.st_mtime, 0}, {st.st_mtime, 0}};
+        ::utimes(dir.c_str(), times);
+    };
+    using Names = std::vector<std::string>;
+
+    const std::string samples = folder.Path();
+    ASSERT_TRUE(test::WriteFileBytes(samples + "/a.SMP", "a"));
+    ASSERT_TRUE(test::WriteFileBytes(samples + "/d.SMP", "d"));
+    rows = {row("a.SMP", "Alumina"), row("d.SMP", "Zeolite")};
+    CFileSelectComboField* combo = Make(CStr());
+
+    ASSERT_TRUE(test::WriteFileBytes(adsorptives + "/n2.ADP", "n2"));
+    auto owned = std::make_shared<CFakeAdsorptive>();
+    keepAlive = owned;
+    auto* gases = new CLocalAdsorptiveCombo(302, owned.get());
+    gases->SetAttributeSource(&source);
+    view.AddField(gases);
+    ui::CTemplateBuilder b(9302, 0, u"Files"_s);
+    b.Add(ui::EControlKind::ComboBox, 301);
+    b.Add(ui::EControlKind::ComboBox, 302);
+    ASSERT_TRUE(view.Open(b.Get()));
+    rows = {row("a.SMP", "Alumina"), row("d.SMP", "Zeolite"), row("n2.ADP", "Nitrogen")};
+    GetLocalAdsorptives(true, source);
+    view.InitializeFields();
+    ASSERT_EQ(listed(*combo), (Names{"Alumina", "Zeolite"}));
+    ASSERT_EQ(listed(*gases), (Names{"N2", "Nitrogen"}));
+
+    rows.push_back(row("e.SMP", "Extra"));
+    rows.push_back(row("ar.ADP", "Argon"));
+    combo->AddBrowseEntry();
+    gases->OnControlDropDown();
+    EXPECT_EQ(listed(*combo), (Names{"Alumina", "Zeolite"})) << "nothing changed on the disk: not listed again";
+    EXPECT_EQ(listed(*gases), (Names{"N2", "Nitrogen"})) << "nothing changed on the disk: not listed again";
+
+    withinTheSecond(samples, [&] { ASSERT_TRUE(test::WriteFileBytes(samples + "/e.SMP", "e")); });
+    withinTheSecond(adsorptives, [&] { ASSERT_TRUE(test::WriteFileBytes(adsorptives + "/ar.ADP", "ar")); });
+    combo->AddBrowseEntry();
+    gases->OnControlDropDown();
+    EXPECT_EQ(listed(*combo), (Names{"Alumina", "Zeolite", "Extra"})) << "a file added within the second";
+    EXPECT_EQ(listed(*gases), (Names{"N2", "Nitrogen", "Argon"})) << "a file added within the second";
+
+    // Another adsorptive file in place of one, copied with its time kept:
+    // as many files as before and the same newest time.
+    rows = {row("a.SMP", "Alumina"), row("d.SMP", "Zeolite"), row("e.SMP", "Extra"), row("n2.ADP", "Nitrogen"),
+            row("kr.ADP", "Krypton")};
+    withinTheSecond(adsorptives, [&] {
+        const auto written = std::filesystem::last_write_time(adsorptives + "/ar.ADP");
+        std::filesystem::rename(adsorptives + "/ar.ADP", adsorptives + "/kr.ADP");
+        std::filesystem::last_write_time(adsorptives + "/kr.ADP", written);
+    });
+    gases->OnControlDropDown();
+    EXPECT_EQ(listed(*gases), (Names{"N2", "Nitrogen", "Krypton"})) << "a file put in place of another";
+
+    rows = {row("d.SMP", "Zeolite"), row("e.SMP", "Extra"), row("n2.ADP", "Nitrogen")};
+    withinTheSecond(samples, [&] { std::filesystem::remove(samples + "/a.SMP"); });
+    withinTheSecond(adsorptives, [&] { std::filesystem::remove(adsorptives + "/kr.ADP"); });
+    combo->AddBrowseEntry();
+    gases->OnControlDropDown();
+    EXPECT_EQ(listed(*combo), (Names{"Zeolite", "Extra"})) << "a file removed within the second";
+    EXPECT_EQ(listed(*gases), (Names{"N2", "Nitrogen"})) << "a file removed within the second";
+
     std::filesystem::remove(adsorptives + "/n2.ADP");
     SetFileSubsystem(nullptr);
 }

@@ -7,6 +7,9 @@
 #include "forms/CKVFormDialog.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVRadioField.h"
+#include "forms/CUnitText.h"
+#include "FormTestView.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "platform/ui/DialogTemplate.h"
@@ -15,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
@@ -180,6 +185,59 @@ TEST_F(FormFields, FillingTheFormIsNoEdit)
     dlg->UpdateAllFields();
     EXPECT_FALSE(dlg->IsModified());
     dlg->DestroyWindow();
+}
+
+// Refilling a field with the text its control already shows (the form's
+// UpdateAllFields while the user works in it) does not write the control:
+// the caret stays where the user put it.
+TEST_F(FormFields, RefillingTheShownTextLeavesTheCaretWhereItWas)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    auto* edit = static_cast<QWidget*>(dlg->GetWnd()->GetNativeHandle())->findChild<QLineEdit*>(QString::number(kText));
+    ASSERT_NE(edit, nullptr);
+    edit->setCursorPosition(1);
+    dlg->UpdateAllFields();
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    dlg->name->SetText(u"abc"_s);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    dlg->name->SetText(u"abcd"_s);
+    EXPECT_EQ(edit->text().toStdString(), "abcd");
+    dlg->DestroyWindow();
+}
+
+// A unit label built on three unit choices shows the text of the choice of
+// the category's current unit between its prefix and suffix, follows every
+// later choice of that unit, and shows no unit for a unit it has no text for.
+TEST_F(FormFields, AUnitLabelFollowsTheCategorysUnit)
+{
+    const std::int16_t before = units::SatPressureLabel.GetActiveUnit();
+    units::SatPressureLabel.SetActiveUnit(38);
+    {
+        test::CFormTestView view;
+        const std::array<CUnitText::SUnitChoice, 3> choices{{{38, 10114}, {39, 10118}, {CUnitText::kNoUnit, 0}}};
+        view.AddField(new CUnitText(150, &units::SatPressureLabel, choices, u"Po ("_s, u")"_s));
+        ui::CTemplateBuilder b(9151, 0, u"Units"_s);
+        b.Static(150, 0, CStr());
+        ASSERT_TRUE(view.Open(b.Get()));
+        view.InitializeFields();
+        ui::IControl* label = view.GetWnd()->FindControl(150);
+        ASSERT_NE(label, nullptr);
+        const struct {
+            std::int16_t unit;
+            CStr shown;
+        } cases[] = {
+            {38, u"Po ("_s + CStr(10114) + u")"_s},
+            {39, u"Po ("_s + CStr(10118) + u")"_s},
+            {40, u"Po ()"_s},
+        };
+        for (const auto& k : cases) {
+            units::SatPressureLabel.SetActiveUnit(k.unit);
+            EXPECT_EQ(label->GetText(), k.shown) << "unit " << k.unit;
+        }
+    }
+    units::SatPressureLabel.SetActiveUnit(before);
 }
 
 TEST_F(FormFields, NumericFieldRejectsOutOfRangeAndCommitsValidValue)
@@ -463,18 +521,42 @@ TEST_F(FormFields, PostErrorDialogCentresItsOneButton)
     }
 }
 
+// The dialog base itself, without the status line's own check at OK.
+class CPlainFieldsDialog : public CKVFormDialog {
+public:
+    explicit CPlainFieldsDialog(SData& d) : CKVFormDialog(nullptr, kFieldsTemplate)
+    {
+        auto* count = new CKVNumericEditField<unsigned short>(kNum, &d.count, 5, 0, 0, kNumUnit);
+        count->SetLimits(1, 10);
+        AddField(count);
+        AddField(new CKVTextEditField(kText, &d.name, 20, 0, 0, 0x20));
+    }
+    ui::IControl* Control(unsigned id) const { return GetWnd() ? GetWnd()->FindControl(id) : nullptr; }
+};
+
+// OK (a click, or Enter while the OK button is greyed) keeps the dialog
+// open while the field being edited is invalid, and as well while another
+// field left invalid holds its error; in the dialog base and in the one
+// with the status line.
 TEST_F(FormFields, OkWithAnInvalidFieldStaysOpen)
 {
-    SData d;
-    auto* dlg = new CTestDialog(d);
-    ASSERT_TRUE(dlg->CreateModeless(nullptr));
-    ui::IControl* c = dlg->Control(kNum);
-    c->SendFocus(true);
-    c->ReplaceTextAsUser(u"99"_s);
-    dlg->OnOK();
-    ASSERT_NE(dlg->GetWnd(), nullptr);
-    EXPECT_EQ(d.count, 5);
-    dlg->DestroyWindow();
+    for (const bool focusMovedOn : {false, true})
+        for (const bool plain : {false, true}) {
+            SData d;
+            CKVFormDialog* dlg = plain ? static_cast<CKVFormDialog*>(new CPlainFieldsDialog(d)) : new CTestDialog(d);
+            ASSERT_TRUE(dlg->CreateModeless(nullptr));
+            ui::IControl* c = dlg->GetWnd()->FindControl(kNum);
+            c->SendFocus(true);
+            c->ReplaceTextAsUser(u"99"_s);
+            if (focusMovedOn) {
+                c->SendFocus(false);
+                dlg->GetWnd()->FindControl(kText)->SendFocus(true);
+            }
+            dlg->OnOK();
+            ASSERT_NE(dlg->GetWnd(), nullptr) << "focus moved on: " << focusMovedOn << ", plain: " << plain;
+            EXPECT_EQ(d.count, 5) << "focus moved on: " << focusMovedOn << ", plain: " << plain;
+            dlg->DestroyWindow();
+        }
 }
 
 TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)

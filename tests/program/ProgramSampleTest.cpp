@@ -6,6 +6,7 @@
 // sections under tabs) as often as asked; the analysis conditions edited
 // on the full view's tab are saved with the rest. A sample with measured
 // points offers the presentation list, whose every entry the user may pick.
+// The method choice offers the default method before the method files.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -14,6 +15,7 @@
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVFormView.h"
 #include "platform/os/Files.h"
@@ -23,6 +25,18 @@
 #include "platform/ui/MainWindow.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -45,6 +59,7 @@ constexpr unsigned kMassEdit = 241;
 constexpr unsigned kMethodCombo = 1169;
 constexpr unsigned kAbsolutePressureCheck = 11515;
 constexpr unsigned kEquilibrationButton = 11513;
+constexpr unsigned kAdsorptiveCombo = 130;
 
 // A sample without measured points offers no presentation list; the frame
 // shows the presentation the user's settings choose (the full view for the
@@ -277,6 +292,120 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
     EXPECT_TRUE(ran);
     // A fresh data root holds the shipped DFT model: the DFT editors open
     // without a word. Any box is a fault.
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The simple view's method choice lists the default method ("Default")
+// before every method file, after the method the sample names; choosing it
+// after a method file gives the sample the default sample's parameters
+// again (its sample text is the default's, not the method file's name).
+// Closing the unsaved sample is answered No.
+TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        ui::IWindow* view = docFrame->GetCurrentView() ? docFrame->GetCurrentView()->GetWnd() : nullptr;
+        ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
+        ASSERT_NE(method, nullptr) << "the simple view has its method combo";
+        std::vector<CStr> offered;
+        std::string shown;
+        for (int i = 0; i < method->GetItemCount(); ++i) {
+            offered.push_back(method->GetItemText(i));
+            shown += offered.back().ToUtf8() + "; ";
+        }
+        // The sample's own method, then the default method, then the files.
+        ASSERT_GE(offered.size(), 4u) << shown;
+        EXPECT_EQ(offered[0], *sample->GetInfo()->MethodNameMember()) << shown;
+        EXPECT_EQ(offered[1], CStr(1833)) << shown;
+        const auto krypton = std::find(offered.begin(), offered.end(), u"Krypton BET"_s);
+        ASSERT_NE(krypton, offered.end()) << "the shipped method file is offered: " << shown;
+        EXPECT_GT(krypton - offered.begin(), 1) << shown;
+
+        method->ChooseItem(static_cast<int>(krypton - offered.begin()));
+        progtest::Settle(loop);
+        EXPECT_NE(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the method file's parameters were taken";
+        method->ChooseItem(1);
+        progtest::Settle(loop);
+        EXPECT_EQ(sample->GetInfo()->GetSampleText(), CStr(1833)) << "the default method's parameters were taken";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The conditions tab's adsorptive choice follows the adsorptive folder each
+// time its list drops down, also for a file that arrived within the second
+// of its last look (which leaves the folder's whole-second time as it was).
+TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastLook)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr) << "File > New Sample opened no frame";
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(conditions, nullptr);
+        SwitchPresentation(loop, *docFrame, 1);
+        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
+        ASSERT_NE(editor, nullptr) << "the full view has a conditions tab";
+        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kAdsorptiveCombo) : nullptr;
+        ASSERT_NE(combo, nullptr) << "the conditions tab has its adsorptive choice";
+        auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
+                        ->findChild<QComboBox*>(QString::number(kAdsorptiveCombo));
+        ASSERT_NE(box, nullptr);
+        auto dropDown = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            box->hidePopup();
+            progtest::Settle(loop);
+        };
+        dropDown(); // what listing the folder wrote into it is seen
+        const int listed = combo->GetItemCount();
+
+        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        std::string shipped;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
+                shipped = entry.path().string();
+        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships adsorptive files";
+        struct stat before {};
+        ASSERT_EQ(::stat(folder.c_str(), &before), 0);
+        std::filesystem::copy_file(shipped, folder + "/AddedWithinTheSecond.ADP");
+        const timeval times[2] = {{before.st_mtime, 0}, {before.st_mtime, 0}};
+        ::utimes(folder.c_str(), times);
+        dropDown();
+        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file added is offered";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }

@@ -546,11 +546,10 @@ TEST_F(DubininEditors, ARestrictedUserKeepsEveryFieldOfTheFormDisabled)
             SCOPED_TRACE(refilled ? "refilled" : "as built");
             if (refilled)
                 form.UpdateFields();
-            for (QWidget* w : {static_cast<QWidget*>(form.GetAstakhovBox()), static_cast<QWidget*>(form.GetSearchBox()),
-                               static_cast<QWidget*>(form.GetExponentField()),
-                               static_cast<QWidget*>(form.GetRangeField(0)),
-                               static_cast<QWidget*>(form.GetRangeField(3)),
-                               static_cast<QWidget*>(form.GetOutputList())})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(form.GetAstakhovBox()), static_cast<QWidget*>(form.GetSearchBox()),
+                  static_cast<QWidget*>(form.GetExponentField()), static_cast<QWidget*>(form.GetRangeField(0)),
+                  static_cast<QWidget*>(form.GetRangeField(3)), static_cast<QWidget*>(form.GetOutputList())})
                 EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
         }
     }

@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <string>
 
+#include "calc/CImportedPoreDataSet.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
@@ -184,6 +186,41 @@ TEST_F(InteractiveEditor, OneDataSetSwitchesOverlaysOffAndInteractiveModeLastsTh
     }
     EXPECT_FALSE(Bet().IsInteractive());
     EXPECT_FALSE(Isotherm().IsInteractive());
+}
+
+// The overlay of imported pore data is a pore-size report's only: such an
+// editor keeps the stored switch while the sample's options hold imported
+// data, every other opening switches it off.
+TEST_F(InteractiveEditor, ImportedDataOverlayStaysOnlyForAPoreSizeReportWithImportedData)
+{
+    // Stand-ins by report id: the rule depends on the id alone.
+    class ById : public CLangmuirReportType {
+    public:
+        explicit ById(std::uint16_t id) : m_id(id) {}
+        std::uint16_t GetReportId() const override { return m_id; }
+
+    private:
+        std::uint16_t m_id;
+    };
+    struct SCase {
+        std::uint16_t id;
+        bool imported;
+        bool kept;
+    };
+    const SCase cases[] = {{106, true, true}, {107, true, true},  {125, true, true},
+                           {106, false, false}, {103, true, false}, {104, true, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("report " + std::to_string(c.id) + (c.imported ? " with" : " without") + " imported data");
+        CImportedPoreDataSetList& imported = data.sample->options.GetImportedPoreDataSets();
+        imported.SetDefaults();
+        if (c.imported)
+            imported.Append(CImportedPoreDataSet());
+        ById type(c.id);
+        type.SetOverlayImportedData(true);
+        ShellEditor editor(&type, &Isotherm(), sets);
+        EXPECT_EQ(type.GetOverlayImportedData(), c.kept);
+    }
+    data.sample->options.GetImportedPoreDataSets().SetDefaults();
 }
 
 TEST_F(InteractiveEditor, DraggedRangeOnTheIsothermIsStoredAndRedrawn)

@@ -207,7 +207,7 @@ TEST_F(InteractiveEditor, ImportedDataOverlayStaysOnlyForAPoreSizeReportWithImpo
         bool imported;
         bool kept;
     };
-    const SCase cases[] = {{106, true, true}, {107, true, true},  {125, true, true},
+    const SCase cases[] = {{106, true, true},   {107, true, true},  {125, true, true},
                            {106, false, false}, {103, true, false}, {104, true, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE("report " + std::to_string(c.id) + (c.imported ? " with" : " without") + " imported data");

@@ -223,6 +223,44 @@ TEST_F(InteractiveEditor, ImportedDataOverlayStaysOnlyForAPoreSizeReportWithImpo
     data.sample->options.GetImportedPoreDataSets().SetDefaults();
 }
 
+// A desorption pore-size editor (BJH 107, Dollimore-Heal 121) leaves points
+// out of the desorption branch: a point marked on its isotherm is the
+// desorption branch's, and the adsorption branch keeps all its points.
+TEST_F(InteractiveEditor, DesorptionEditorsLeaveOutPointsOfTheDesorptionBranch)
+{
+    class ById : public CLangmuirReportType {
+    public:
+        explicit ById(std::uint16_t id) : m_id(id) {}
+        std::uint16_t GetReportId() const override { return m_id; }
+
+    private:
+        std::uint16_t m_id;
+    };
+    // Five points up, three down.
+    GAD& set = data.Add(
+        {{76, 2.2}, {190, 2.95}, {380, 4.1}, {608, 6.5}, {722, 9.0}, {570, 8.0}, {380, 6.0}, {190, 3.5}});
+    set.SetCounts(5, 3);
+    auto both = std::make_shared<GADList>(false);
+    both->Add(&set);
+    for (const std::uint16_t id : {std::uint16_t{107}, std::uint16_t{121}, std::uint16_t{106}}) {
+        SCOPED_TRACE("report " + std::to_string(id));
+        const bool desorption = id != 106;
+        ById type(id);
+        ShellEditor editor(&type, &Isotherm(), both);
+        ASSERT_EQ(editor.GetPointSelections().size(), desorption ? 3u : 5u) << "the branch the editor shows";
+        std::vector<std::uint16_t> marked(editor.GetPointSelections().size(), 0);
+        marked[1] = 1;
+        editor.OnReportRangeChanged(CInteractiveReport::kRangeWindowId, true, 0.05, 0.9, marked);
+        std::vector<std::uint16_t> ads, des;
+        set.GetPointSelections(true, id, ads);
+        set.GetPointSelections(false, id, des);
+        ASSERT_EQ(ads.size(), 5u);
+        ASSERT_EQ(des.size(), 3u);
+        EXPECT_EQ(ads[1], desorption ? 0 : 1);
+        EXPECT_EQ(des[1], desorption ? 1 : 0);
+    }
+}
+
 TEST_F(InteractiveEditor, DraggedRangeOnTheIsothermIsStoredAndRedrawn)
 {
     ShellEditor editor(&Bet(), &Isotherm(), sets);

@@ -59,6 +59,38 @@ TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
     SaveEditorPicture(&editor, "bjh-pore-table-editor.png");
 }
 
+// Insert on the first row and Append on the last, where the extrapolation
+// runs past a pore-size limit: the table stays falling and within the
+// limits, and a row with no room left is refused.
+TEST(BJHSubEditors, PoreTableRowsAddedAtTheEndsStayFallingAndWithinTheLimits)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    BJHPoreTableEditor editor(&host, &type.fixedPoreTable, &type, static_cast<int>(type.GetTitleId()));
+    CFPTable* grid = editor.GetTable();
+    struct SCase {
+        std::vector<double> rows;
+        bool append;
+        bool added;
+    };
+    for (const SCase& c : {SCase{{90000.0, 10.0}, false, true}, SCase{{99999.999, 10.0}, false, false},
+                           SCase{{2.5, 1.5}, true, true}, SCase{{2.0, 1.0}, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.rows[0]) + (c.append ? " append" : " insert"));
+        type.fixedPoreTable.rows = c.rows;
+        grid->Refresh();
+        EXPECT_EQ(c.append ? grid->AppendRow() : grid->InsertRow(0), c.added);
+        const std::vector<double>& rows = type.fixedPoreTable.rows;
+        EXPECT_EQ(rows.size(), c.rows.size() + (c.added ? 1u : 0u));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_GE(rows[i], CFixedPoreTable::kMinSize) << i;
+            EXPECT_LE(rows[i], CFixedPoreTable::kMaxSize) << i;
+            if (i > 0)
+                EXPECT_GT(rows[i - 1], rows[i]) << "not falling at row " << i;
+        }
+    }
+}
+
 TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
 {
     test::EnsureQtApp();

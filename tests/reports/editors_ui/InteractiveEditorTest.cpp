@@ -351,6 +351,61 @@ TEST_F(InteractiveEditor, ContextCommands)
     }
 }
 
+// Which context commands make the view again: a change that alters the
+// data sets shown (overlays present, imported data present, a new choice)
+// rebuilds; a cancelled choice changes nothing, and a switch with nothing
+// to overlay only marks the change.
+TEST_F(InteractiveEditor, ContextCommandsRebuildOnlyWhenTheShownDataChange)
+{
+    class BjhLike : public CLangmuirReportType {
+    public:
+        std::uint16_t GetReportId() const override { return 106; }
+    };
+    struct SCase {
+        const char* name;
+        unsigned command;
+        bool overlayFile;  // the options list an overlay file
+        bool importedData; // the options hold imported pore data
+        bool hookAnswer;   // what the picker or paste hook answers
+        bool modified;
+        bool rebuilt;
+    };
+    const SCase cases[] = {
+        {"overlays, none listed", 34025, false, false, true, true, false},
+        {"overlays, one listed", 34025, true, false, true, true, true},
+        {"pick cancelled", 34027, true, false, false, false, false},
+        {"pick confirmed", 34027, true, false, true, true, true},
+        {"imported overlay, none held", 34029, false, false, true, true, false},
+        {"imported overlay, one held", 34029, false, true, true, true, true},
+        {"paste failed", 34028, false, false, false, false, false},
+        {"edit cancelled", 34030, false, true, false, false, false},
+        {"edit confirmed", 34030, false, true, true, true, true},
+    };
+    CGasAdsReportOpt& options = data.sample->options;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.GetOverlayList().SetName(0, c.overlayFile ? CStr(u"/data/OVERLAY.SMP") : CStr());
+        options.GetImportedPoreDataSets().SetDefaults();
+        if (c.importedData)
+            options.GetImportedPoreDataSets().Append(CImportedPoreDataSet());
+        BjhLike type;
+        ShellEditor editor(&type, &Isotherm(), sets);
+        int rebuilds = 0;
+        editor.rebuildView = [&] { ++rebuilds; };
+        editor.selectOverlayFiles = [&] { return c.hookAnswer; };
+        editor.pasteImportedData = [&] { return c.hookAnswer; };
+        editor.editImportedData = [&] { return c.hookAnswer; };
+        ASSERT_FALSE(editor.IsModified());
+        EXPECT_TRUE(editor.OnMenuCommand(c.command));
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        EXPECT_EQ(rebuilds, c.rebuilt ? 1 : 0);
+        if (c.command == 34027 && c.hookAnswer)
+            EXPECT_TRUE(type.GetOverlaySamples()) << "a confirmed choice with files listed shows them";
+    }
+    options.GetOverlayList().SetName(0, CStr());
+    options.GetImportedPoreDataSets().SetDefaults();
+}
+
 TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)
 {
     CFileSubsystem files(u"5135"_s);

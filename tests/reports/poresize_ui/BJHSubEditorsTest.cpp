@@ -21,6 +21,7 @@
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "support/QtTestApp.h"
 
+#include <QString>
 #include <QTimer>
 
 #include <string>
@@ -125,6 +126,28 @@ TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
     editor.Undo();
     EXPECT_EQ(type.adsorbateParameters.GetAt(0).name, u"N2"_s);
     EXPECT_EQ(editor.GetShownName(0), u"N2"_s);
+}
+
+// Emptying a row's adsorptive frees the row: its value fields show the
+// default row's values at once, not the freed adsorptive's.
+TEST(BJHSubEditors, AnEmptiedAdsorbateRowShowsTheDefaultRowsValues)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    type.adsorbateParameters.GetAt(3) = AdsData(u"Kr"_s, 7.0, 0.0);
+    BJHAdsEditor editor(BJHAdsEditor::kTemplateBJH, &host, &type.adsorbateParameters, &type);
+    ui::IControl* value = editor.GetWnd()->FindControl(AdsParamEditor::kFirstValue + 3);
+    ASSERT_NE(value, nullptr);
+    const CStr shownBefore = value->GetText();
+    ASSERT_TRUE(editor.ChooseName(3, CStr()));
+    // The default row holds zeros, in any length unit.
+    EXPECT_DOUBLE_EQ(type.adsorbateParameters.GetAt(3).value, 0.0);
+    EXPECT_NE(value->GetText(), shownBefore) << "the field still shows the freed adsorptive's value";
+    bool ok = false;
+    const double shown = QString::fromStdString(value->GetText().ToUtf8()).trimmed().toDouble(&ok);
+    ASSERT_TRUE(ok) << value->GetText().ToUtf8();
+    EXPECT_EQ(shown, 0.0);
 }
 
 TEST(BJHSubEditors, PlotFormOffersOverlaysByKindAndUndoesAKindChange)

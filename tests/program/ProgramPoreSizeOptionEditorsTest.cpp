@@ -1,7 +1,8 @@
 // The pore-size report editors in the running program: a sample opened
 // with File > Open, BJH adsorption ticked on its report-options page, the
 // row's Edit button opens the BJH options editor in a child window of the
-// document frame, and from it the tabular options and a plot's options.
+// document frame, and from it the tabular options (with the fixed
+// pore-size table) and a plot's options.
 // The Langmuir, BJH and HK interactive editors are picked in the document
 // frame's presentation list and each becomes the frame's view.
 
@@ -13,6 +14,7 @@
 #include "app/CTabPanel.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVCheckListBoxField.h"
+#include "forms/CKVGridField.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -30,10 +32,13 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <vector>
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CFixedPoreTable.h"
+#include "reports/poresize_ui/BJHPoreTableEditor.h"
 #include "reports/poresize_ui/BJHTabularEditor.h"
 #include "reports/poresize_ui/CBJHEditor.h"
 #include "reports/poresize_ui/CBJHPlotEditor.h"
@@ -109,6 +114,34 @@ TEST(ProgramPoreSizeOptionEditors, TheBJHRowsEditButtonOpensTheBJHEditorAndItsSu
         ASSERT_NE(dynamic_cast<BJHTabularEditor*>(tabular), nullptr);
         EXPECT_GE(docFrame->FindChildIndex(5129), 0) << "the tabular options are no child of the sample's frame";
         SaveWindowPicture(tabular, "program_bjh_tabular_editor.png");
+
+        // The fixed pore sizes: their radio, then Edit Table; Insert on the
+        // first row of 90000, 10 Å, where 2 x 90000 - 10 passes the largest
+        // pore size, keeps the sizes falling and within the limits.
+        ui::IWindow* tabularWindow = tabular->GetWnd();
+        ASSERT_NE(tabularWindow, nullptr);
+        tabularWindow->FindControl(BJHTabularEditor::kFixedTable)->Click();
+        tabularWindow->FindControl(BJHTabularEditor::kEditTable)->Click();
+        progtest::Settle(loop);
+        const int tableChild = docFrame->FindChildIndex(BJHPoreTableEditor::kTemplate);
+        ASSERT_GE(tableChild, 0) << "Edit Table opened no child window";
+        auto* poreTable = dynamic_cast<BJHPoreTableEditor*>(
+            docFrame->GetChild(tableChild)->FindViewByTemplate(BJHPoreTableEditor::kTemplate));
+        ASSERT_NE(poreTable, nullptr);
+        bjh->fixedPoreTable.rows = {90000.0, 10.0};
+        poreTable->GetTable()->Refresh();
+        poreTable->GetTable()->GetGrid()->SetFocusCellAt(0, 0);
+        poreTable->GetWnd()->FindControl(BJHPoreTableEditor::kInsert)->Click();
+        progtest::Settle(loop);
+        const std::vector<double>& sizes = bjh->fixedPoreTable.rows;
+        ASSERT_EQ(sizes.size(), 3u) << "Insert added no row";
+        EXPECT_LE(sizes[0], CFixedPoreTable::kMaxSize);
+        EXPECT_GT(sizes[0], sizes[1]) << "the new first row is not above the old one";
+        EXPECT_GT(sizes[1], sizes[2]);
+        // The changed table is the sample's: saved, the program closes
+        // without asking.
+        ASSERT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
         Editor* plot = editor->OpenOutputEditor(2);
         progtest::Settle(loop);
         ASSERT_NE(dynamic_cast<CBJHPlotEditor*>(plot), nullptr);

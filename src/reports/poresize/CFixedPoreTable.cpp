@@ -1,5 +1,7 @@
 #include "reports/poresize/CFixedPoreTable.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <typeinfo>
 
@@ -109,15 +111,18 @@ bool CFixedPoreTable::FillToMinimum()
 namespace {
 
 // 2·a − b: the next size of a falling run, beyond the maximum the fallback.
-// A value at or below 0 cannot be a pore size; half the last row keeps the
-// table falling and inside the limits as far as the last row allows.
-double Extrapolate(double edge, double inner, double halfFallback)
+// Below the smallest pore size, half the last row, but never below that
+// size: a last row already there leaves no room (none).
+std::optional<double> Extrapolate(double edge, double inner, double halfFallback)
 {
     const double e = 2.0 * edge - inner;
     if (e > CFixedPoreTable::kMaxSize)
         return CFixedPoreTable::kMinSize;
-    if (e < CFixedPoreTable::kMinSize)
-        return halfFallback;
+    if (e < CFixedPoreTable::kMinSize) {
+        if (edge <= CFixedPoreTable::kMinSize)
+            return std::nullopt;
+        return std::max(halfFallback, CFixedPoreTable::kMinSize);
+    }
     return e;
 }
 
@@ -146,8 +151,16 @@ std::optional<double> CFixedPoreTable::NewInsertedSize(std::size_t at) const
     if (at > 0 && at < rows.size())
         return (rows[at - 1] + rows[at]) / 2.0;
     if (at == 0) {
+        // A new first row stands above the old one: past the largest pore
+        // size it goes halfway up to it (the smallest size there would
+        // break the falling order); a first row at the largest size leaves
+        // no room.
         const double e = 2.0 * rows[0] - rows[1];
-        return e > kMaxSize ? kMinSize : e;
+        if (e <= kMaxSize)
+            return e;
+        if (rows[0] >= kMaxSize)
+            return std::nullopt;
+        return (rows[0] + kMaxSize) / 2.0;
     }
     return NewAppendedSize();
 }

@@ -55,9 +55,12 @@ public:
     // one half the one before, so the rows keep falling. True when rows
     // were added.
     bool FillToMinimum();
-    // The size a row appended now gets; none at kMaxRows.
+    // The size a row appended now gets; none at kMaxRows or when the last
+    // row is at the smallest pore size already.
     std::optional<double> NewAppendedSize() const;
-    // The size a row inserted before row at gets; none at kMaxRows.
+    // The size a row inserted before row at gets, between its neighbours
+    // and within the pore-size limits; none at kMaxRows or when a first row
+    // at the largest size leaves no room above it.
     std::optional<double> NewInsertedSize(std::size_t at) const;
     bool CanDeleteRow() const { return rows.size() > kMinRows; }
     // Whether size may stand in row at: above the row below and below the

@@ -136,9 +136,9 @@ CDubininReportEditor::CDubininReportEditor(CDubininReportType& type, QWidget* pa
     connect(m_outputButton, &QPushButton::clicked, this, [this] { OpenSelectedOutput(); });
     connect(m_adsorbateButton, &QPushButton::clicked, this, [this] { OpenAdsorbateParameters(); });
     UpdateOutputButton();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        for (QWidget* child : findChildren<QWidget*>())
-            child->setEnabled(false);
+    const CFileSubsystem* files = GetFileSubsystem();
+    m_locked = files != nullptr && files->IsRestricted();
+    UpdateEnabling();
 }
 
 void CDubininReportEditor::UpdateFields()
@@ -176,6 +176,11 @@ void CDubininReportEditor::UpdateEnabling()
     const bool radushkevich = m_type.methodSwitches[eDubRadushkevich] != 0;
     m_range[0]->setEnabled(radushkevich);
     m_range[1]->setEnabled(radushkevich);
+    // A restricted user only looks: the refill after Undo or a refit runs
+    // through here and must not hand the fields back.
+    if (m_locked)
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setEnabled(false);
 }
 
 void CDubininReportEditor::FillOutputList()

@@ -5,7 +5,8 @@
 // relative-pressure fit ranges and the outputs with a check mark each (the
 // pore-size plot only with the Astakhov fit). A value outside its limits,
 // or a minimum above its maximum, is refused: the field turns red and
-// keeps the text, the options keep their value.
+// keeps the text, the options keep their value. A restricted user sees
+// every field disabled, also after Undo refills the form.
 
 #include <QWidget>
 
@@ -91,4 +92,6 @@ private:
     Editor* m_opener = nullptr;
     QPointer<CDubininPlotEditor> m_plotEditors[2];
     bool m_filling = false;
+    // A restricted user: every field stays disabled.
+    bool m_locked = false;
 };

@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <string>
 
+#include "calc/CImportedPoreDataSet.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
@@ -186,6 +188,79 @@ TEST_F(InteractiveEditor, OneDataSetSwitchesOverlaysOffAndInteractiveModeLastsTh
     EXPECT_FALSE(Isotherm().IsInteractive());
 }
 
+// The overlay of imported pore data is a pore-size report's only: such an
+// editor keeps the stored switch while the sample's options hold imported
+// data, every other opening switches it off.
+TEST_F(InteractiveEditor, ImportedDataOverlayStaysOnlyForAPoreSizeReportWithImportedData)
+{
+    // Stand-ins by report id: the rule depends on the id alone.
+    class ById : public CLangmuirReportType {
+    public:
+        explicit ById(std::uint16_t id) : m_id(id) {}
+        std::uint16_t GetReportId() const override { return m_id; }
+
+    private:
+        std::uint16_t m_id;
+    };
+    struct SCase {
+        std::uint16_t id;
+        bool imported;
+        bool kept;
+    };
+    const SCase cases[] = {{106, true, true},   {107, true, true},  {125, true, true},
+                           {106, false, false}, {103, true, false}, {104, true, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("report " + std::to_string(c.id) + (c.imported ? " with" : " without") + " imported data");
+        CImportedPoreDataSetList& imported = data.sample->options.GetImportedPoreDataSets();
+        imported.SetDefaults();
+        if (c.imported)
+            imported.Append(CImportedPoreDataSet());
+        ById type(c.id);
+        type.SetOverlayImportedData(true);
+        ShellEditor editor(&type, &Isotherm(), sets);
+        EXPECT_EQ(type.GetOverlayImportedData(), c.kept);
+    }
+    data.sample->options.GetImportedPoreDataSets().SetDefaults();
+}
+
+// A desorption pore-size editor (BJH 107, Dollimore-Heal 121) leaves points
+// out of the desorption branch: a point marked on its isotherm is the
+// desorption branch's, and the adsorption branch keeps all its points.
+TEST_F(InteractiveEditor, DesorptionEditorsLeaveOutPointsOfTheDesorptionBranch)
+{
+    class ById : public CLangmuirReportType {
+    public:
+        explicit ById(std::uint16_t id) : m_id(id) {}
+        std::uint16_t GetReportId() const override { return m_id; }
+
+    private:
+        std::uint16_t m_id;
+    };
+    // Five points up, three down.
+    GAD& set = data.Add(
+        {{76, 2.2}, {190, 2.95}, {380, 4.1}, {608, 6.5}, {722, 9.0}, {570, 8.0}, {380, 6.0}, {190, 3.5}});
+    set.SetCounts(5, 3);
+    auto both = std::make_shared<GADList>(false);
+    both->Add(&set);
+    for (const std::uint16_t id : {std::uint16_t{107}, std::uint16_t{121}, std::uint16_t{106}}) {
+        SCOPED_TRACE("report " + std::to_string(id));
+        const bool desorption = id != 106;
+        ById type(id);
+        ShellEditor editor(&type, &Isotherm(), both);
+        ASSERT_EQ(editor.GetPointSelections().size(), desorption ? 3u : 5u) << "the branch the editor shows";
+        std::vector<std::uint16_t> marked(editor.GetPointSelections().size(), 0);
+        marked[1] = 1;
+        editor.OnReportRangeChanged(CInteractiveReport::kRangeWindowId, true, 0.05, 0.9, marked);
+        std::vector<std::uint16_t> ads, des;
+        set.GetPointSelections(true, id, ads);
+        set.GetPointSelections(false, id, des);
+        ASSERT_EQ(ads.size(), 5u);
+        ASSERT_EQ(des.size(), 3u);
+        EXPECT_EQ(ads[1], desorption ? 0 : 1);
+        EXPECT_EQ(des[1], desorption ? 1 : 0);
+    }
+}
+
 TEST_F(InteractiveEditor, DraggedRangeOnTheIsothermIsStoredAndRedrawn)
 {
     ShellEditor editor(&Bet(), &Isotherm(), sets);
@@ -274,6 +349,61 @@ TEST_F(InteractiveEditor, ContextCommands)
         EXPECT_TRUE(fresh.OnMenuCommand(command));
         EXPECT_TRUE(fresh.IsModified()) << command;
     }
+}
+
+// Which context commands make the view again: a change that alters the
+// data sets shown (overlays present, imported data present, a new choice)
+// rebuilds; a cancelled choice changes nothing, and a switch with nothing
+// to overlay only marks the change.
+TEST_F(InteractiveEditor, ContextCommandsRebuildOnlyWhenTheShownDataChange)
+{
+    class BjhLike : public CLangmuirReportType {
+    public:
+        std::uint16_t GetReportId() const override { return 106; }
+    };
+    struct SCase {
+        const char* name;
+        unsigned command;
+        bool overlayFile;  // the options list an overlay file
+        bool importedData; // the options hold imported pore data
+        bool hookAnswer;   // what the picker or paste hook answers
+        bool modified;
+        bool rebuilt;
+    };
+    const SCase cases[] = {
+        {"overlays, none listed", 34025, false, false, true, true, false},
+        {"overlays, one listed", 34025, true, false, true, true, true},
+        {"pick cancelled", 34027, true, false, false, false, false},
+        {"pick confirmed", 34027, true, false, true, true, true},
+        {"imported overlay, none held", 34029, false, false, true, true, false},
+        {"imported overlay, one held", 34029, false, true, true, true, true},
+        {"paste failed", 34028, false, false, false, false, false},
+        {"edit cancelled", 34030, false, true, false, false, false},
+        {"edit confirmed", 34030, false, true, true, true, true},
+    };
+    CGasAdsReportOpt& options = data.sample->options;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.GetOverlayList().SetName(0, c.overlayFile ? CStr(u"/data/OVERLAY.SMP") : CStr());
+        options.GetImportedPoreDataSets().SetDefaults();
+        if (c.importedData)
+            options.GetImportedPoreDataSets().Append(CImportedPoreDataSet());
+        BjhLike type;
+        ShellEditor editor(&type, &Isotherm(), sets);
+        int rebuilds = 0;
+        editor.rebuildView = [&] { ++rebuilds; };
+        editor.selectOverlayFiles = [&] { return c.hookAnswer; };
+        editor.pasteImportedData = [&] { return c.hookAnswer; };
+        editor.editImportedData = [&] { return c.hookAnswer; };
+        ASSERT_FALSE(editor.IsModified());
+        EXPECT_TRUE(editor.OnMenuCommand(c.command));
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        EXPECT_EQ(rebuilds, c.rebuilt ? 1 : 0);
+        if (c.command == 34027 && c.hookAnswer)
+            EXPECT_TRUE(type.GetOverlaySamples()) << "a confirmed choice with files listed shows them";
+    }
+    options.GetOverlayList().SetName(0, CStr());
+    options.GetImportedPoreDataSets().SetDefaults();
 }
 
 TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)

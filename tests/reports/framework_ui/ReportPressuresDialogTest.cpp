@@ -129,6 +129,33 @@ TEST_F(ReportPressuresDialog, OkWritesOnlyTheReportsMarksBackAndCancelChangesNot
     }
 }
 
+// "Use all" takes every point back into the opening report, also those
+// it left out before the dialog opened; the other reports' marks stay.
+TEST_F(ReportPressuresDialog, UseAllTakesEveryPointBackIntoTheOpeningReportOnly)
+{
+    CGasCollPressTable& points = collected->GetPressureTable();
+    points.GetAt(1).SetFlag(1, true);
+    points.GetAt(3).SetFlag(1, true);
+    points.GetAt(2).SetFlag(0, true);
+    bool clicked = false;
+    QTimer::singleShot(0, [&]() {
+        auto* table = QApplication::activeModalWidget()->findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->item(1, 4)->checkState(), Qt::Checked) << "the stored mark shows";
+        Click(CReportPressuresSubEdit::kUseAll);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(table->item(row, 4)->checkState(), Qt::Unchecked) << row;
+        clicked = true;
+        Click(ui::kIdOk);
+    });
+    EXPECT_TRUE(EditReportPressures(*bet, nullptr));
+    EXPECT_TRUE(clicked);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(Bit(row, 1)) << row;
+        EXPECT_EQ(Bit(row, 0), row == 2) << "another report's mark changed, row " << row;
+    }
+}
+
 TEST_F(ReportPressuresDialog, TheInterpolationListFollowsItsSwitchAndTakesTheStandardSets)
 {
     bet->UseTable() = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -101,7 +103,24 @@ TEST(FixedPoreTable, GridRulesKeepTheTableFallingAndWithinItsLimits)
     EXPECT_EQ(Table({60000.0, 99999.0}).NewAppendedSize(), 1.0); // above the maximum
     EXPECT_EQ(Table({100.0, 60.0}).NewInsertedSize(0), 140.0);
     EXPECT_EQ(Table({100.0, 60.0}).NewInsertedSize(1), 80.0);
-    EXPECT_EQ(Table({90000.0, 10.0}).NewInsertedSize(0), 1.0);
+    // New rows at the ends stay within the pore-size limits and keep the
+    // table falling; where an end leaves no room the row is refused.
+    const struct {
+        std::vector<double> rows;
+        bool append;
+        std::optional<double> size;
+    } ends[] = {
+        {{90000.0, 10.0}, false, (90000.0 + 99999.999) / 2.0}, // 2 x 90000 - 10 is past the maximum
+        {{99999.999, 10.0}, false, std::nullopt},              // the first row at the maximum
+        {{3.0, 2.0}, true, 1.0},                               // 2 x 2 - 3 is the minimum itself
+        {{2.5, 1.5}, true, 1.0},                               // 0.5 is below it: the minimum
+        {{2.0, 1.0}, true, std::nullopt},                      // the last row at the minimum
+    };
+    for (const auto& c : ends) {
+        const CFixedPoreTable t = Table(c.rows);
+        EXPECT_EQ(c.append ? t.NewAppendedSize() : t.NewInsertedSize(0), c.size)
+            << c.rows[0] << ", " << c.rows[1] << (c.append ? " append" : " insert");
+    }
     EXPECT_FALSE(Table(std::vector<double>(1000, 1.0)).NewAppendedSize().has_value());
 
     const CFixedPoreTable t = Table({100.0, 60.0, 20.0});

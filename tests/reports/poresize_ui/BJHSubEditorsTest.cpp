@@ -21,6 +21,7 @@
 #include "reports/poresize_ui/CColumnArrayDialog.h"
 #include "support/QtTestApp.h"
 
+#include <QString>
 #include <QTimer>
 
 #include <string>
@@ -59,6 +60,38 @@ TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
     SaveEditorPicture(&editor, "bjh-pore-table-editor.png");
 }
 
+// Insert on the first row and Append on the last, where the extrapolation
+// runs past a pore-size limit: the table stays falling and within the
+// limits, and a row with no room left is refused.
+TEST(BJHSubEditors, PoreTableRowsAddedAtTheEndsStayFallingAndWithinTheLimits)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    BJHPoreTableEditor editor(&host, &type.fixedPoreTable, &type, static_cast<int>(type.GetTitleId()));
+    CFPTable* grid = editor.GetTable();
+    struct SCase {
+        std::vector<double> rows;
+        bool append;
+        bool added;
+    };
+    for (const SCase& c : {SCase{{90000.0, 10.0}, false, true}, SCase{{99999.999, 10.0}, false, false},
+                           SCase{{2.5, 1.5}, true, true}, SCase{{2.0, 1.0}, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.rows[0]) + (c.append ? " append" : " insert"));
+        type.fixedPoreTable.rows = c.rows;
+        grid->Refresh();
+        EXPECT_EQ(c.append ? grid->AppendRow() : grid->InsertRow(0), c.added);
+        const std::vector<double>& rows = type.fixedPoreTable.rows;
+        EXPECT_EQ(rows.size(), c.rows.size() + (c.added ? 1u : 0u));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_GE(rows[i], CFixedPoreTable::kMinSize) << i;
+            EXPECT_LE(rows[i], CFixedPoreTable::kMaxSize) << i;
+            if (i > 0)
+                EXPECT_GT(rows[i - 1], rows[i]) << "not falling at row " << i;
+        }
+    }
+}
+
 TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
 {
     test::EnsureQtApp();
@@ -93,6 +126,28 @@ TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
     editor.Undo();
     EXPECT_EQ(type.adsorbateParameters.GetAt(0).name, u"N2"_s);
     EXPECT_EQ(editor.GetShownName(0), u"N2"_s);
+}
+
+// Emptying a row's adsorptive frees the row: its value fields show the
+// default row's values at once, not the freed adsorptive's.
+TEST(BJHSubEditors, AnEmptiedAdsorbateRowShowsTheDefaultRowsValues)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    type.adsorbateParameters.GetAt(3) = AdsData(u"Kr"_s, 7.0, 0.0);
+    BJHAdsEditor editor(BJHAdsEditor::kTemplateBJH, &host, &type.adsorbateParameters, &type);
+    ui::IControl* value = editor.GetWnd()->FindControl(AdsParamEditor::kFirstValue + 3);
+    ASSERT_NE(value, nullptr);
+    const CStr shownBefore = value->GetText();
+    ASSERT_TRUE(editor.ChooseName(3, CStr()));
+    // The default row holds zeros, in any length unit.
+    EXPECT_DOUBLE_EQ(type.adsorbateParameters.GetAt(3).value, 0.0);
+    EXPECT_NE(value->GetText(), shownBefore) << "the field still shows the freed adsorptive's value";
+    bool ok = false;
+    const double shown = QString::fromStdString(value->GetText().ToUtf8()).trimmed().toDouble(&ok);
+    ASSERT_TRUE(ok) << value->GetText().ToUtf8();
+    EXPECT_EQ(shown, 0.0);
 }
 
 TEST(BJHSubEditors, PlotFormOffersOverlaysByKindAndUndoesAKindChange)

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 
+#include "datafiles/CFileSubsystem.h"
 #include "foundation/UnitCategories.h"
 #include "reports/editors_ui/CInteractiveReport.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
@@ -501,6 +502,59 @@ TEST_F(DubininEditors, AdsorbateCoefficientsOpenOnceFromTheFormAndRecalculate)
     // Undo gives back the set as it was on opening.
     editor->Undo();
     EXPECT_DOUBLE_EQ(type.adsorbates.GetAt(0).value, 0.33);
+}
+
+// The Radushkevich band refits while it is dragged; the Astakhov band only
+// when it is let go, since each of its refits moves the abscissa under the
+// mouse (the fitted exponent changes).
+TEST_F(DubininEditors, TheRadushkevichBandRefitsWhileDraggedTheAstakhovOneWhenLetGo)
+{
+    struct SCase {
+        int editor;
+        bool final;
+        bool stored;
+    };
+    for (const SCase c : {SCase{0, false, true}, SCase{0, true, true}, SCase{1, false, false}, SCase{1, true, true}}) {
+        SCOPED_TRACE("editor " + std::to_string(c.editor) + (c.final ? ", let go" : ", dragging"));
+        CDubininReportType& type = Dubinin();
+        type.methodSwitches = {1, 1, 0};
+        type.fixedExponent = 2.0;
+        const bool astakhov = c.editor == 1;
+        type.SetFitRange(astakhov, 1e-5, 0.1);
+        CDubininInteractiveEditor editor(&type, &Isotherm(), sets, c.editor);
+        // With the exponent held at 2 both abscissas are (log10 Po/P)^2.
+        editor.OnRangeChanged(0, c.final, 4.0, 16.0);
+        const double lower = astakhov ? type.daLower : type.drLower;
+        EXPECT_NEAR(lower, c.stored ? 1e-4 : 1e-5, 1e-12);
+        EXPECT_EQ(editor.IsModified(), c.stored);
+    }
+}
+
+// A restricted user sees the options but changes none of them, and the
+// form's own enabling (run again by Undo and after every refit) must not
+// hand the fields back.
+TEST_F(DubininEditors, ARestrictedUserKeepsEveryFieldOfTheFormDisabled)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    files.SetRestricted(true);
+    {
+        CDubininReportType& type = Dubinin();
+        type.methodSwitches = {1, 1, 0};
+        CDubininReportEditor form(type);
+        for (bool refilled : {false, true}) {
+            SCOPED_TRACE(refilled ? "refilled" : "as built");
+            if (refilled)
+                form.UpdateFields();
+            for (QWidget* w :
+                 {static_cast<QWidget*>(form.GetAstakhovBox()), static_cast<QWidget*>(form.GetSearchBox()),
+                  static_cast<QWidget*>(form.GetExponentField()), static_cast<QWidget*>(form.GetRangeField(0)),
+                  static_cast<QWidget*>(form.GetRangeField(3)), static_cast<QWidget*>(form.GetOutputList())})
+                EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        }
+    }
+    files.SetRestricted(false);
+    SetFileSubsystem(nullptr);
 }
 
 } // namespace

@@ -124,11 +124,14 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
     // The helper answers its first request, then a process it started
     // (which shares its channel) kills it and answers every later request
     // with a forged reply of the right number: only the helper's own end
-    // tells the program that the channel is no longer the helper's.
+    // tells the program that the channel is no longer the helper's. The
+    // kill waits until the program has taken the first answer, so a slow
+    // machine cannot make that answer arrive after the helper's end.
     pywire::SReply forged;
     forged.summaries.push_back(pywire::SSummary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}});
     test::WriteFileBytes(m_folder.File("forged"), pywire::EncodeReply(forged));
     const std::string marker = m_folder.File("killed");
+    const std::string answered = m_folder.File("answered");
     CPyHostProcess::SetExecutablePath(
         WriteStandIn(m_folder, "taken",
                      "    answer(n)\n"
@@ -138,6 +141,11 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
                          "    helper = os.getpid()\n"
                          "    if os.fork() == 0:\n"
                          "        os.setsid()\n"
+                         "        end = time.time() + 30\n"
+                         "        while not os.path.exists('" +
+                         answered +
+                         "') and time.time() < end:\n"
+                         "            time.sleep(0.005)\n"
                          "        os.kill(helper, 9)\n"
                          "        open('" +
                          marker +
@@ -157,6 +165,7 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
     std::string detail;
     EXPECT_EQ(Ask(process, detail), CPyHostProcess::EResult::kOk) << detail;
     const pid_t first = process.GetPid();
+    test::WriteFileBytes(answered, "");
     while (!std::filesystem::exists(marker) || proctree::IsAlive(first))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 

@@ -418,6 +418,24 @@ TEST_F(ScrStepEditors, ImportTakesStepsAndNamesAnUnreadableFile)
     ASSERT_EQ(script.GetStepCount(), 4);
     EXPECT_EQ(script.GetStep(2)->GetKind(), scrkind::kWait);
     EXPECT_EQ(script.GetStep(3)->GetKind(), scrkind::kComment);
+
+    // The Import button's file dialog offers script-test files and
+    // analysis-script files, script-test files first, and takes the
+    // analysis-script file chosen in it.
+    std::vector<CStr> patterns;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+        for (const SFileFilterEntry& e : selector.GetFilters().GetEntries())
+            patterns.push_back(e.pattern);
+        chosen.push_back(sourcePath.GetFullPath());
+        return CFileSelector::kChosen;
+    });
+    steps.SelectRow(4);
+    const bool imported = steps.Import();
+    CFileSelector::SetDialogRunner(nullptr);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(patterns, (std::vector<CStr>{u"*.SVT; *.SAC"_s, u"*.SVT"_s, u"*.SAC"_s}));
+    ASSERT_EQ(script.GetStepCount(), 6);
+    EXPECT_EQ(script.GetStep(4)->GetKind(), scrkind::kWait);
     frame.Close();
 }
 

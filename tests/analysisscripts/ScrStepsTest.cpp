@@ -296,6 +296,65 @@ TEST_F(ScrSteps, BlockStepsCompileTheirControlRecords)
     EXPECT_EQ(ReadAt<std::int32_t>(CompileStep(*doIf)[0].payload, 8 + 12), 2) << "always: every input ignored";
 }
 
+// What the step list, the detail field under it and the printed listing
+// show of the block steps and the comment.
+TEST_F(ScrSteps, BlockStepsDescribeThemselvesInListDetailAndListing)
+{
+    CScrAnlRepeatStart counted;
+    counted.Count = 3;
+    CScrAnlRepeatStart onPressure;
+    onPressure.RepeatKind = 1;
+    onPressure.PressureSource = 4;
+    onPressure.PressureRepeatValue = 5;
+    onPressure.PressureSlope = 0.5;
+    onPressure.PressureParam1 = 2;
+    onPressure.PressureParam2 = 20;
+    CScrAnlRepeatStart unknownKind;
+    unknownKind.RepeatKind = 7;
+
+    auto always = GetStepPrototype(0, scrkind::kDoIfStart)->Clone();
+    auto inputs = GetStepPrototype(0, scrkind::kDoIfStart)->Clone();
+    auto& condition = dynamic_cast<CScrAnlDoIfStart&>(*inputs).Condition;
+    condition.condition = 0;
+    condition.choices[0] = 0;
+    condition.choices[2] = 1;
+
+    CScrAnlRecordStart record;
+    record.Interval = 30.0;
+    record.Data.Record[0] = record.Data.Record[1] = 1;
+    CScrAnlStoreRecording store;
+    store.Data.Record[5] = 1;
+    CScrAnlCommentStep comment;
+
+    const struct {
+        const CScrAnlStep* step;
+        const char16_t* list;
+        const char16_t* detail;
+        const char16_t* listing;
+    } cases[] = {
+        {&counted, u"Repeat 3 times", u"Repeat 3 times", u"Repeat 3 times"},
+        {&onPressure,
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)",
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)",
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)"},
+        {&unknownKind, u"", u"", u""},
+        {always.get(), u"If (always)", u"If (always)", u"If (always)"},
+        {inputs.get(), u"If Input 1 set Input 3 not set", u"If - Input 1:set, Input 3:not set",
+         u"If - Input 1:set, Input 3:not set"},
+        {&record, u"Record \"Continuous\" every 30.00 s",
+         u"Record \"Continuous\" every 30.00 s: 1000 mmHg transducer, 10 mmHg transducer",
+         u"Record \"Continuous\" every 30.00 s: 1000 mmHg transducer, 10 mmHg transducer"},
+        {&store, u"Store \"Store\"", u"Store \"Store\": Degas transducer.", u"Store \"Store\": Degas transducer."},
+        {&comment, u"Comment", u"Comment", u"Comment: Comment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.list).ToUtf8());
+        EXPECT_EQ(c.step->GetListText(), CStr(c.list));
+        EXPECT_EQ(c.step->GetDetailText(), CStr(c.detail));
+        EXPECT_EQ(c.step->GetReportText(), CStr(c.listing));
+    }
+}
+
 // The bytes the analyzer runs: a script starts with 32752 and marks every
 // step with its index (an empty script is that one record); the vacuum-slope
 // repeat and the recording start lay their fields out as the analyzer

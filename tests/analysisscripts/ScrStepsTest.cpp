@@ -114,6 +114,18 @@ TEST_F(ScrSteps, DegasVariantAndRecordingBlocksLimitWhatIsOffered)
     EXPECT_TRUE(offered(1, scrkind::kRepeatStart));
     EXPECT_TRUE(offered(2, scrkind::kRecordStart));
     EXPECT_FALSE(offered(1, scrkind::kRepeatStop)) << "ends are never offered";
+    // A conditional block takes no second conditional block inside it, but
+    // a recording block; after its end it may start again.
+    CScrAnlScript conditional(0);
+    conditional.InsertNewStep(conditional.CreateStep(scrkind::kDoIfStart), 0);
+    ASSERT_EQ(conditional.GetStepCount(), 2);
+    const auto offeredIn = [&](std::size_t position, std::uint16_t kind) {
+        const auto kinds = conditional.GetInsertableKinds(position);
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    EXPECT_FALSE(offeredIn(1, scrkind::kDoIfStart));
+    EXPECT_TRUE(offeredIn(1, scrkind::kRecordStart));
+    EXPECT_TRUE(offeredIn(2, scrkind::kDoIfStart));
     const auto kinds = script.GetInsertableKinds(0);
     for (std::size_t i = 1; i < kinds.size(); ++i)
         EXPECT_LT(GetStepPrototype(0, kinds[i - 1])->GetKindName().Str(),

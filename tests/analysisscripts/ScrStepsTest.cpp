@@ -4,7 +4,9 @@
 
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlCommentStep.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
 #include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts/CScrAnlSetDegasTempStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts/NScrSetValves.h"
@@ -361,6 +363,49 @@ TEST_F(ScrSteps, BlockStepsDescribeThemselvesInListDetailAndListing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CStr(c.list).ToUtf8());
+        EXPECT_EQ(c.step->GetListText(), CStr(c.list));
+        EXPECT_EQ(c.step->GetDetailText(), CStr(c.detail));
+        EXPECT_EQ(c.step->GetReportText(), CStr(c.listing));
+    }
+}
+
+// The output steps show their settings in the detail field; the printed
+// listing puts the kind's name before the servo settings and lines the
+// elevators up on one line.
+TEST_F(ScrSteps, OutputStepsDescribeTheirSettings)
+{
+    CScrAnlAnalysisSetServoStep dose;
+    CScrAnlAnalysisSetServoStep evacuate;
+    evacuate.Evacuate = 1;
+    CScrAnlAnalysisSetServoStep off;
+    off.Enabled = 0;
+    CScrAnlDegasSetServoStep degas;
+    CScrAnlDegasSetServoStep degasOff;
+    degasOff.Enabled = 0;
+    CScrAnlMoveElevatorStep elevators;
+    elevators.Move = {1, 0, 0, 0, 0, 1};
+    elevators.Actuation[0] = CScrAnlMoveElevatorStep::kLower;
+    elevators.Actuation[5] = CScrAnlMoveElevatorStep::kRaise;
+
+    const struct {
+        const CScrAnlStep* step;
+        const char16_t* list;
+        const char16_t* detail;
+        const char16_t* listing;
+    } cases[] = {
+        {&dose, u"Analysis Servo", u"Servo on by Dose: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Analysis Servo: Servo on by Dose: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&evacuate, u"Analysis Servo", u"Servo on by Evacuate: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Analysis Servo: Servo on by Evacuate: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&off, u"Analysis Servo", u"Servo off", u"Analysis Servo: Servo off"},
+        {&degas, u"Degas Servo", u"Servo on: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Degas Servo: Servo on: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&degasOff, u"Degas Servo", u"Servo off", u"Degas Servo: Servo off"},
+        {&elevators, u"Move Elevators", u"Elevator 1: Lower\nElevator 6: Raise\nWait until done.",
+         u"Elevator 1: Lower   Elevator 6: Raise   Wait until done."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.detail).ToUtf8());
         EXPECT_EQ(c.step->GetListText(), CStr(c.list));
         EXPECT_EQ(c.step->GetDetailText(), CStr(c.detail));
         EXPECT_EQ(c.step->GetReportText(), CStr(c.listing));

@@ -533,6 +533,12 @@ TEST_F(ScrSteps, ValveStepsCompileTheirLists)
     EXPECT_EQ(p[33], 25);
     EXPECT_EQ(p[64], 25);
     EXPECT_EQ(p[96], 2);
+    // The detail field and the listing name each valve with what the step
+    // does to it, one after the other, and the extra element last.
+    valves.Extra = NScrSetValves::kClose;
+    EXPECT_EQ(valves.GetDetailText(), u"Valves: open 1 close Cal 19 close Extra element "_s);
+    EXPECT_EQ(valves.GetReportText(), valves.GetDetailText());
+    valves.Extra = NScrSetValves::kUnchanged;
     std::fill(valves.States.begin(), valves.States.end(), std::uint16_t{NScrSetValves::kOpen});
     r = CompileStep(valves);
     EXPECT_EQ(r[0].payload[24], 24);

@@ -165,6 +165,48 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     frame.Close(); // the editor goes with its frame, before the conditions it edits
 }
 
+// The step buttons follow the selected row: a block step is not copied, a
+// block end has no editor, the empty row offers only Insert; a script that
+// is only shown opens its steps' editors read-only and changes nothing.
+TEST_F(ScrStepEditors, StepButtonsFollowTheSelectedRowAndTheEditableFlag)
+{
+    RegisterConditionsEditorTemplate();
+    CScrAnalysisCond conditions(0, &m_manager, Path("buttons.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+    using S = CScrAnlScriptSubedit;
+    struct SCase {
+        bool editable;
+        int row;
+        bool insert, edit, remove, copy, import, clear;
+    } const cases[] = {
+        {true, 0, true, true, true, false, true, true},   // repeat start
+        {true, 1, true, true, true, true, true, true},    // comment
+        {true, 2, true, false, true, false, true, true},  // repeat end
+        {true, 3, true, false, false, false, true, true}, // the empty row
+        {false, 1, false, true, false, false, false, false}, {false, 3, false, false, false, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + (c.editable ? " editable" : " shown"));
+        CContainer host(u"buttons.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, c.editable);
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        editor.GetSteps()->SelectRow(c.row);
+        EXPECT_EQ(w->FindControl(S::kInsert)->IsEnabled(), c.insert);
+        EXPECT_EQ(w->FindControl(S::kEdit)->IsEnabled(), c.edit);
+        EXPECT_EQ(w->FindControl(S::kDelete)->IsEnabled(), c.remove);
+        EXPECT_EQ(w->FindControl(S::kCopy)->IsEnabled(), c.copy);
+        EXPECT_EQ(w->FindControl(S::kImport)->IsEnabled(), c.import);
+        EXPECT_EQ(w->FindControl(S::kClear)->IsEnabled(), c.clear);
+        EXPECT_EQ(w->FindControl(S::kEdit)->GetText(), CStr(c.editable ? 2164 : 2165));
+        const CScrAnlStep* step = script.GetStep(static_cast<std::size_t>(c.row));
+        EXPECT_EQ(w->FindControl(S::kDetail)->GetText(), step ? step->GetDetailText() : CStr(u" "));
+        editor.DestroyWindow();
+    }
+}
+
 // Deleting a block's start takes its end too; the selection stays where the
 // start was (on the step that moved up), not two rows lower.
 TEST_F(ScrStepEditors, DeletingABlockStartKeepsTheSelectionInPlace)

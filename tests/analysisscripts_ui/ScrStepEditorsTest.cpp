@@ -207,6 +207,38 @@ TEST_F(ScrStepEditors, StepButtonsFollowTheSelectedRowAndTheEditableFlag)
     }
 }
 
+// Clear All asks first: No keeps every step, Yes empties the script and
+// marks the form changed.
+TEST_F(ScrStepEditors, ClearAllAsksBeforeEmptyingTheScript)
+{
+    RegisterConditionsEditorTemplate();
+    const struct {
+        int answer;
+        int stepsLeft;
+        bool modified;
+    } cases[] = {{kAnswerNo, 2, false}, {kAnswerYes, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::CFakeMessagePresenter messages;
+        messages.answers = {c.answer};
+        CScrAnalysisCond conditions(0, &m_manager, Path("clear.SAC"), accessvalue::kEdit);
+        CScrAnlScript& script = conditions.GetScript();
+        script.InsertNewStep(script.CreateStep(scrkind::kRecordStart), 0);
+        CContainer host(u"clear.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, true);
+        ASSERT_NE(editor.GetWnd(), nullptr);
+        editor.SetModified(false);
+        editor.GetWnd()->FindControl(CScrAnlScriptSubedit::kClear)->Click();
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, CStr(2387));
+        EXPECT_EQ(script.GetStepCount(), c.stepsLeft);
+        EXPECT_EQ(script.GetRecordSet().GetCount(), c.stepsLeft == 0 ? 0 : 1) << "the data block goes with its step";
+        EXPECT_EQ(editor.GetSteps()->GetRowCount(), c.stepsLeft + 1);
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        editor.DestroyWindow();
+    }
+}
+
 // Deleting a block's start takes its end too; the selection stays where the
 // start was (on the step that moved up), not two rows lower.
 TEST_F(ScrStepEditors, DeletingABlockStartKeepsTheSelectionInPlace)

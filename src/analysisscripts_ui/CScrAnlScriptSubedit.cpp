@@ -65,6 +65,9 @@ CScrAnlScriptSubedit::CScrAnlScriptSubedit(CKVBaseView* form, CScrAnlScript& scr
     button(kMoveDown, [this] { Move(false); });
     m_list = new CScrStepsListCtrl(form, kList, *this);
     form->AddSubEditor(m_list);
+    // Choosing a step only looks at it; the buttons mark the form changed
+    // when they change the script.
+    m_list->GetListField()->StopNotifyingOwner();
     m_list->GetListField()->AddCallback(evSelChanged, this, [this](zEvent*) {
         UpdateControls();
         return 0;

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,104 @@ TEST_F(ScrStepEditors, ClearAllAsksBeforeEmptyingTheScript)
         EXPECT_EQ(editor.IsModified(), c.modified);
         editor.DestroyWindow();
     }
+}
+
+// Copy puts the copy above the original and selects the original again one
+// row lower; the move buttons carry the selected step and the selection
+// with it, and refuse to pass one block step over another.
+TEST_F(ScrStepEditors, CopyAndMoveButtonsCarryTheSelection)
+{
+    RegisterConditionsEditorTemplate();
+    using S = CScrAnlScriptSubedit;
+    const struct {
+        const char* what;
+        int row;
+        unsigned button;
+        std::vector<std::uint16_t> kinds;
+        int selected;
+        bool modified;
+    } cases[] = {
+        {"copy the wait",
+         1,
+         S::kCopy,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kWait, scrkind::kRepeatStop, scrkind::kComment},
+         2,
+         true},
+        {"wait up",
+         1,
+         S::kMoveUp,
+         {scrkind::kWait, scrkind::kRepeatStart, scrkind::kRepeatStop, scrkind::kComment},
+         0,
+         true},
+        {"comment up past the end",
+         3,
+         S::kMoveUp,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kComment, scrkind::kRepeatStop},
+         2,
+         true},
+        {"wait down",
+         1,
+         S::kMoveDown,
+         {scrkind::kRepeatStart, scrkind::kRepeatStop, scrkind::kWait, scrkind::kComment},
+         2,
+         true},
+        {"the last step stays last",
+         3,
+         S::kMoveDown,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kRepeatStop, scrkind::kComment},
+         3,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScrAnalysisCond conditions(0, &m_manager, Path("moves.SAC"), accessvalue::kEdit);
+        CScrAnlScript& script = conditions.GetScript();
+        script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+        script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+        script.InsertNewStep(script.CreateStep(scrkind::kComment), 3);
+        CContainer host(u"moves.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, true);
+        ASSERT_NE(editor.GetWnd(), nullptr);
+        editor.SetModified(false);
+        editor.GetSteps()->SelectRow(c.row);
+        editor.GetWnd()->FindControl(c.button)->Click();
+        std::vector<std::uint16_t> kinds;
+        for (int i = 0; i < script.GetStepCount(); ++i)
+            kinds.push_back(script.GetStep(static_cast<std::size_t>(i))->GetKind());
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(editor.GetSteps()->GetSelectedRow(), c.selected);
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        editor.DestroyWindow();
+    }
+}
+
+// Looking through the steps is no change: choosing a row in the list, by
+// the user or by the editor itself, leaves the form unmodified, so closing
+// it asks nothing; the detail line follows the chosen step.
+TEST_F(ScrStepEditors, BrowsingTheStepsLeavesTheFormUnmodified)
+{
+    RegisterConditionsEditorTemplate();
+    CScrAnalysisCond conditions(0, &m_manager, Path("browse.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+    CContainer host(u"browse.SAC"_s);
+    CScrConditionsEditor editor(&conditions, &host, true);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(w, nullptr);
+    const std::function<void(int)> choosers[] = {
+        [&](int row) { w->FindControl(CScrAnlScriptSubedit::kList)->ChooseItem(row); },
+        [&](int row) { editor.GetSteps()->SelectRow(row); },
+    };
+    for (const auto& choose : choosers) {
+        editor.SetModified(false);
+        choose(1);
+        EXPECT_FALSE(editor.IsModified());
+        EXPECT_EQ(w->FindControl(CScrAnlScriptSubedit::kDetail)->GetText(), script.GetStep(1)->GetDetailText());
+        choose(0);
+        EXPECT_FALSE(editor.IsModified());
+    }
+    editor.DestroyWindow();
 }
 
 // Deleting a block's start takes its end too; the selection stays where the

@@ -76,6 +76,9 @@ public:
     CStr GetKindName() const override { return CStr(3085); }
     CStr GetListText() const override;
     CStr GetDetailText() const override;
+    // The printed listing names each input with its state, as the detail
+    // field does, rather than the step list's shorter line.
+    CStr GetReportText() const override { return GetDetailText(); }
     bool IsDoIfStart() const override { return true; }
     std::unique_ptr<CScrAnlStep> CreateBlockEnd() const override;
     const SSettings& Settings() const { return m_settings; }

@@ -12,6 +12,41 @@
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts/CScrShowIfData.h"
 #include "analysisscripts/NScrSetValves.h"
+#include "datafiles/SScriptFlavour.h"
+
+#include <array>
+
+namespace {
+
+// How the analyzer's 45 recorded channels are written wherever a recorded
+// value becomes text (report tables, statistics, data prompts): width in
+// digits and decimals. The pressure transducers show a millionth of their
+// span, the vacuum gauges a hundredth of a micron, the servo valves a tenth
+// of a percent; the remaining channels keep four decimals.
+std::array<SScriptVariableFormat, kScriptVariableCount> MakeChannelFormats()
+{
+    std::array<SScriptVariableFormat, kScriptVariableCount> formats{};
+    for (SScriptVariableFormat& f : formats)
+        f = {0, 8, 4, 0};
+    formats[0] = {0, 7, 3, 0}; // 1000 mmHg transducer
+    formats[1] = {0, 7, 5, 0}; // 10 mmHg transducer
+    formats[2] = {0, 7, 6, 0}; // 1 mmHg transducer
+    formats[3] = {0, 7, 2, 0}; // vacuum gauge (analysis), micron Hg
+    formats[4] = {0, 7, 2, 0}; // vacuum gauge (degas), micron Hg
+    formats[5] = {0, 7, 3, 0}; // degas transducer
+    formats[6] = {0, 4, 1, 0}; // servo valve, percent open
+    formats[7] = {0, 4, 1, 0}; // degas servo valve
+    return formats;
+}
+
+void RegisterChannelFormats()
+{
+    // The descriptor keeps a pointer: the table lives as long as the process.
+    static const std::array<SScriptVariableFormat, kScriptVariableCount> formats = MakeChannelFormats();
+    GetScriptFlavour(0).SetVariableFormats(kScriptVariableCount, formats.data(), nullptr);
+}
+
+} // namespace
 
 const CScrAnlStep* GetStepPrototype(std::int32_t flavour, std::uint16_t kind)
 {
@@ -29,6 +64,7 @@ std::uint16_t GetStepKindCount(std::int32_t flavour)
 void RegisterStandardScriptSteps()
 {
     SScriptFlavour& flavour = GetScriptFlavour(0);
+    RegisterChannelFormats();
     if (!flavour.palette.empty()) {
         // The library stays; the document kinds go to the program wired now.
         RegisterScriptDocumentKinds(0);

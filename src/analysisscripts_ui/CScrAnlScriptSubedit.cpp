@@ -6,10 +6,11 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/SScriptFlavour.h"
-#include "forms/CFileSelector.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
+#include "sample_ui/CScrSimpleSampleEditor.h"
 #include "scripttest/CScrAnalysisCond.h"
+#include "scripttest/ScrTextIds.h"
 #include "foundation/CUserMessage.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -24,6 +25,7 @@ constexpr int kTextImportInsideBlock = 2562;
 constexpr int kTextImportDiffers = 2563;
 constexpr int kTextImportUnreadable = 2564;
 constexpr int kTextImportTitle = 2082;
+constexpr std::int32_t kStepSourceFolderKind = 3; // the script folder
 
 } // namespace
 
@@ -63,6 +65,9 @@ CScrAnlScriptSubedit::CScrAnlScriptSubedit(CKVBaseView* form, CScrAnlScript& scr
     button(kMoveDown, [this] { Move(false); });
     m_list = new CScrStepsListCtrl(form, kList, *this);
     form->AddSubEditor(m_list);
+    // Choosing a step only looks at it; the buttons mark the form changed
+    // when they change the script.
+    m_list->GetListField()->StopNotifyingOwner();
     m_list->GetListField()->AddCallback(evSelChanged, this, [this](zEvent*) {
         UpdateControls();
         return 0;
@@ -232,17 +237,12 @@ bool CScrAnlScriptSubedit::Import()
         CUserMessage::ShowErrorId(kTextImportInsideBlock);
         return false;
     }
+    // Steps come from script-test files and from analysis-script files
+    // alike: the dialog lists both kinds, script-test files first.
     const SScriptFlavour& kinds = GetScriptFlavour(m_script.GetFlavour());
-    SFileSelectParams params(1);
-    params.LoadTitle(kTextImportTitle);
-    params.SetFilePattern(kinds.ServiceScriptPattern());
-    params.SetExtraPattern(kinds.AnalysisScriptPattern());
-    params.SetMultiSelect(false);
-    params.SetMustExist(true);
-    CFileSelector selector(params, CFileSpec());
-    if (!selector.Run())
-        return false;
-    return ImportFrom(CFileSpec(selector.GetSelectedFile()));
+    return ImportFrom(ChooseScriptFile(4, kTextImportTitle, scrtext::kSelectLabel, kStepSourceFolderKind,
+                                       kinds.ServiceScriptPattern(),
+                                       {kinds.ServiceScriptKind(), kinds.AnalysisScriptKind()}));
 }
 
 bool CScrAnlScriptSubedit::ImportFrom(const CFileSpec& path)

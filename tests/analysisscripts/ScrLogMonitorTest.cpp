@@ -5,6 +5,7 @@
 #include "analysisscripts/CScrLogMonitor.h"
 #include "datafiles/TestParts.h"
 #include "foundation/BinaryIO.h"
+#include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,19 @@ TEST_F(ScrLogMonitor, CountersSurviveARestart)
     EXPECT_EQ(again.GetEnd(), 4);
     EXPECT_TRUE(again.IsTimeBaseValid());
     EXPECT_EQ(again.GetRecordTime(5000), 1700000005);
+
+    // A record stamped 0 ms, or one after the run ended, takes the time it
+    // arrives at instead of the run's start.
+    os::CSteppedClock clock(0, 1800000000);
+    os::SetClock(&clock);
+    const std::int64_t atZero = again.GetRecordTime(0);
+    again.ClearTimeBase();
+    const std::int64_t afterRun = again.GetRecordTime(5000);
+    os::SetClock(nullptr);
+    EXPECT_EQ(atZero, 1800000000);
+    EXPECT_EQ(afterRun, 1800000000);
+    CScrLogMonitor reopened(nullptr, CScrLogMonitor::kAnalysisType, &m_manager, path, {u"Unit 1"_s, false}, {});
+    EXPECT_FALSE(reopened.IsTimeBaseValid()) << "the end of the run is stored too";
 }
 
 } // namespace

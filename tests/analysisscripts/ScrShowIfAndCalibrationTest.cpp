@@ -54,6 +54,15 @@ TEST(ScrShowIf, OlderVersionEvaluationAndDescription)
     const auto rows = either.DescribeRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, CStr(2709));
+
+    // Inputs that must be set and inputs that must not, each row naming its
+    // inputs in order; a condition that always holds describes nothing.
+    c.choices[3] = 0;
+    const auto described = c.DescribeRows();
+    EXPECT_EQ(described,
+              (std::vector<std::pair<CStr, CStr>>{{CStr(2708), u"Input 1,Input 4"_s}, {CStr(2707), u"Input 2"_s}}));
+    c.condition = 1;
+    EXPECT_EQ(c.DescribeRows(), (std::vector<std::pair<CStr, CStr>>{{CStr(2709), CStr()}}));
 }
 
 // The printed listing: step number and report text per step, one row of

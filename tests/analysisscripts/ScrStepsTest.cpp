@@ -4,7 +4,9 @@
 
 #include "analysisscripts/CScrAnlBlockSteps.h"
 #include "analysisscripts/CScrAnlCommentStep.h"
+#include "analysisscripts/CScrAnlMoveElevatorStep.h"
 #include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts/CScrAnlSetDegasTempStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "analysisscripts/NScrSetValves.h"
@@ -114,6 +116,18 @@ TEST_F(ScrSteps, DegasVariantAndRecordingBlocksLimitWhatIsOffered)
     EXPECT_TRUE(offered(1, scrkind::kRepeatStart));
     EXPECT_TRUE(offered(2, scrkind::kRecordStart));
     EXPECT_FALSE(offered(1, scrkind::kRepeatStop)) << "ends are never offered";
+    // A conditional block takes no second conditional block inside it, but
+    // a recording block; after its end it may start again.
+    CScrAnlScript conditional(0);
+    conditional.InsertNewStep(conditional.CreateStep(scrkind::kDoIfStart), 0);
+    ASSERT_EQ(conditional.GetStepCount(), 2);
+    const auto offeredIn = [&](std::size_t position, std::uint16_t kind) {
+        const auto kinds = conditional.GetInsertableKinds(position);
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    EXPECT_FALSE(offeredIn(1, scrkind::kDoIfStart));
+    EXPECT_TRUE(offeredIn(1, scrkind::kRecordStart));
+    EXPECT_TRUE(offeredIn(2, scrkind::kDoIfStart));
     const auto kinds = script.GetInsertableKinds(0);
     for (std::size_t i = 1; i < kinds.size(); ++i)
         EXPECT_LT(GetStepPrototype(0, kinds[i - 1])->GetKindName().Str(),
@@ -296,6 +310,108 @@ TEST_F(ScrSteps, BlockStepsCompileTheirControlRecords)
     EXPECT_EQ(ReadAt<std::int32_t>(CompileStep(*doIf)[0].payload, 8 + 12), 2) << "always: every input ignored";
 }
 
+// What the step list, the detail field under it and the printed listing
+// show of the block steps and the comment.
+TEST_F(ScrSteps, BlockStepsDescribeThemselvesInListDetailAndListing)
+{
+    CScrAnlRepeatStart counted;
+    counted.Count = 3;
+    CScrAnlRepeatStart onPressure;
+    onPressure.RepeatKind = 1;
+    onPressure.PressureSource = 4;
+    onPressure.PressureRepeatValue = 5;
+    onPressure.PressureSlope = 0.5;
+    onPressure.PressureParam1 = 2;
+    onPressure.PressureParam2 = 20;
+    CScrAnlRepeatStart unknownKind;
+    unknownKind.RepeatKind = 7;
+
+    auto always = GetStepPrototype(0, scrkind::kDoIfStart)->Clone();
+    auto inputs = GetStepPrototype(0, scrkind::kDoIfStart)->Clone();
+    auto& condition = dynamic_cast<CScrAnlDoIfStart&>(*inputs).Condition;
+    condition.condition = 0;
+    condition.choices[0] = 0;
+    condition.choices[2] = 1;
+
+    CScrAnlRecordStart record;
+    record.Interval = 30.0;
+    record.Data.Record[0] = record.Data.Record[1] = 1;
+    CScrAnlStoreRecording store;
+    store.Data.Record[5] = 1;
+    CScrAnlCommentStep comment;
+
+    const struct {
+        const CScrAnlStep* step;
+        const char16_t* list;
+        const char16_t* detail;
+        const char16_t* listing;
+    } cases[] = {
+        {&counted, u"Repeat 3 times", u"Repeat 3 times", u"Repeat 3 times"},
+        {&onPressure,
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)",
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)",
+         u"Repeat on Sample Port 2 (value 5) until the slope falls below 0.500000 mmHg/s (parameters 2, 20)"},
+        {&unknownKind, u"", u"", u""},
+        {always.get(), u"If (always)", u"If (always)", u"If (always)"},
+        {inputs.get(), u"If Input 1 set Input 3 not set", u"If - Input 1:set, Input 3:not set",
+         u"If - Input 1:set, Input 3:not set"},
+        {&record, u"Record \"Continuous\" every 30.00 s",
+         u"Record \"Continuous\" every 30.00 s: 1000 mmHg transducer, 10 mmHg transducer",
+         u"Record \"Continuous\" every 30.00 s: 1000 mmHg transducer, 10 mmHg transducer"},
+        {&store, u"Store \"Store\"", u"Store \"Store\": Degas transducer.", u"Store \"Store\": Degas transducer."},
+        {&comment, u"Comment", u"Comment", u"Comment: Comment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.list).ToUtf8());
+        EXPECT_EQ(c.step->GetListText(), CStr(c.list));
+        EXPECT_EQ(c.step->GetDetailText(), CStr(c.detail));
+        EXPECT_EQ(c.step->GetReportText(), CStr(c.listing));
+    }
+}
+
+// The output steps show their settings in the detail field; the printed
+// listing puts the kind's name before the servo settings and lines the
+// elevators up on one line.
+TEST_F(ScrSteps, OutputStepsDescribeTheirSettings)
+{
+    CScrAnlAnalysisSetServoStep dose;
+    CScrAnlAnalysisSetServoStep evacuate;
+    evacuate.Evacuate = 1;
+    CScrAnlAnalysisSetServoStep off;
+    off.Enabled = 0;
+    CScrAnlDegasSetServoStep degas;
+    CScrAnlDegasSetServoStep degasOff;
+    degasOff.Enabled = 0;
+    CScrAnlMoveElevatorStep elevators;
+    elevators.Move = {1, 0, 0, 0, 0, 1};
+    elevators.Actuation[0] = CScrAnlMoveElevatorStep::kLower;
+    elevators.Actuation[5] = CScrAnlMoveElevatorStep::kRaise;
+
+    const struct {
+        const CScrAnlStep* step;
+        const char16_t* list;
+        const char16_t* detail;
+        const char16_t* listing;
+    } cases[] = {
+        {&dose, u"Analysis Servo", u"Servo on by Dose: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Analysis Servo: Servo on by Dose: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&evacuate, u"Analysis Servo", u"Servo on by Evacuate: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Analysis Servo: Servo on by Evacuate: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&off, u"Analysis Servo", u"Servo off", u"Analysis Servo: Servo off"},
+        {&degas, u"Degas Servo", u"Servo on: target 760.0, maximum rate 10.000, time 1.00 min",
+         u"Degas Servo: Servo on: target 760.0, maximum rate 10.000, time 1.00 min"},
+        {&degasOff, u"Degas Servo", u"Servo off", u"Degas Servo: Servo off"},
+        {&elevators, u"Move Elevators", u"Elevator 1: Lower\nElevator 6: Raise\nWait until done.",
+         u"Elevator 1: Lower   Elevator 6: Raise   Wait until done."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStr(c.detail).ToUtf8());
+        EXPECT_EQ(c.step->GetListText(), CStr(c.list));
+        EXPECT_EQ(c.step->GetDetailText(), CStr(c.detail));
+        EXPECT_EQ(c.step->GetReportText(), CStr(c.listing));
+    }
+}
+
 // The bytes the analyzer runs: a script starts with 32752 and marks every
 // step with its index (an empty script is that one record); the vacuum-slope
 // repeat and the recording start lay their fields out as the analyzer
@@ -417,6 +533,12 @@ TEST_F(ScrSteps, ValveStepsCompileTheirLists)
     EXPECT_EQ(p[33], 25);
     EXPECT_EQ(p[64], 25);
     EXPECT_EQ(p[96], 2);
+    // The detail field and the listing name each valve with what the step
+    // does to it, one after the other, and the extra element last.
+    valves.Extra = NScrSetValves::kClose;
+    EXPECT_EQ(valves.GetDetailText(), u"Valves: open 1 close Cal 19 close Extra element "_s);
+    EXPECT_EQ(valves.GetReportText(), valves.GetDetailText());
+    valves.Extra = NScrSetValves::kUnchanged;
     std::fill(valves.States.begin(), valves.States.end(), std::uint16_t{NScrSetValves::kOpen});
     r = CompileStep(valves);
     EXPECT_EQ(r[0].payload[24], 24);

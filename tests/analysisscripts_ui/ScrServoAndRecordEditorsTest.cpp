@@ -11,6 +11,7 @@
 #include "analysisscripts_ui/CScrAnlServoStepEditors.h"
 #include "analysisscripts_ui/CWaitStepEditor.h"
 #include "analysisscripts_ui/CalibrationDisplayRows.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
@@ -206,6 +207,50 @@ TEST_F(ScrServoAndRecordEditors, StoreRecordingChannels33And34ExcludeEachOther)
     ASSERT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.GetAt(0)->channels, std::vector<std::uint16_t>{2});
     first.DetachRecord(set);
+}
+
+// The analyzer variant without degas channels (option switch 16) hides the
+// boxes of channels 19 to 32 and 38 in both recording editors; the others
+// stay, and the store editor hides its channel heading too.
+TEST_F(ScrServoAndRecordEditors, TheDegasVariantHidesTheChannelsItLacks)
+{
+    const std::vector<int> hiddenChannels{19, 25, 32, 38};
+    const std::vector<int> keptChannels{0, 16, 33, 36};
+    for (const bool variant : {false, true}) {
+        SCOPED_TRACE(variant ? "variant" : "standard");
+        if (variant)
+            SetOptionKey(16);
+        std::vector<bool> recordShown, storeShown;
+        bool storeHeading = false;
+        {
+            CScrRecordSet set;
+            CScrAnlRecordStart step;
+            CScrAnlRecordStartEdit editor(nullptr, step, set, true, true);
+            RunWith(editor, [&](ui::IWindow& w) {
+                for (const int c : hiddenChannels)
+                    recordShown.push_back(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + c)->IsVisible());
+                for (const int c : {0, 16, 36, 44})
+                    recordShown.push_back(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + c)->IsVisible());
+            });
+        }
+        {
+            CScrRecordSet set;
+            CScrAnlStoreRecording step;
+            CScrAnlStoreRecordingEdit editor(nullptr, step, set, true, true);
+            RunWith(editor, [&](ui::IWindow& w) {
+                for (const int c : hiddenChannels)
+                    storeShown.push_back(w.FindControl(CScrAnlStoreRecordingEdit::kFirstChannel + c)->IsVisible());
+                for (const int c : keptChannels)
+                    storeShown.push_back(w.FindControl(CScrAnlStoreRecordingEdit::kFirstChannel + c)->IsVisible());
+                storeHeading = w.FindControl(15001)->IsVisible();
+            });
+        }
+        ClearOptionKey(16);
+        const std::vector<bool> expected{!variant, !variant, !variant, !variant, true, true, true, true};
+        EXPECT_EQ(recordShown, expected);
+        EXPECT_EQ(storeShown, expected);
+        EXPECT_EQ(storeHeading, !variant);
+    }
 }
 
 // Each repeat kind opens its own fields and closes the others'; the kind

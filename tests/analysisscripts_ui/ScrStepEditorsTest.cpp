@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,178 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
     frame.Close(); // the editor goes with its frame, before the conditions it edits
+}
+
+// The step buttons follow the selected row: a block step is not copied, a
+// block end has no editor, the empty row offers only Insert; a script that
+// is only shown opens its steps' editors read-only and changes nothing.
+TEST_F(ScrStepEditors, StepButtonsFollowTheSelectedRowAndTheEditableFlag)
+{
+    RegisterConditionsEditorTemplate();
+    CScrAnalysisCond conditions(0, &m_manager, Path("buttons.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+    using S = CScrAnlScriptSubedit;
+    struct SCase {
+        bool editable;
+        int row;
+        bool insert, edit, remove, copy, import, clear;
+    } const cases[] = {
+        {true, 0, true, true, true, false, true, true},   // repeat start
+        {true, 1, true, true, true, true, true, true},    // comment
+        {true, 2, true, false, true, false, true, true},  // repeat end
+        {true, 3, true, false, false, false, true, true}, // the empty row
+        {false, 1, false, true, false, false, false, false}, {false, 3, false, false, false, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + (c.editable ? " editable" : " shown"));
+        CContainer host(u"buttons.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, c.editable);
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        editor.GetSteps()->SelectRow(c.row);
+        EXPECT_EQ(w->FindControl(S::kInsert)->IsEnabled(), c.insert);
+        EXPECT_EQ(w->FindControl(S::kEdit)->IsEnabled(), c.edit);
+        EXPECT_EQ(w->FindControl(S::kDelete)->IsEnabled(), c.remove);
+        EXPECT_EQ(w->FindControl(S::kCopy)->IsEnabled(), c.copy);
+        EXPECT_EQ(w->FindControl(S::kImport)->IsEnabled(), c.import);
+        EXPECT_EQ(w->FindControl(S::kClear)->IsEnabled(), c.clear);
+        EXPECT_EQ(w->FindControl(S::kEdit)->GetText(), CStr(c.editable ? 2164 : 2165));
+        const CScrAnlStep* step = script.GetStep(static_cast<std::size_t>(c.row));
+        EXPECT_EQ(w->FindControl(S::kDetail)->GetText(), step ? step->GetDetailText() : CStr(u" "));
+        editor.DestroyWindow();
+    }
+}
+
+// Clear All asks first: No keeps every step, Yes empties the script and
+// marks the form changed.
+TEST_F(ScrStepEditors, ClearAllAsksBeforeEmptyingTheScript)
+{
+    RegisterConditionsEditorTemplate();
+    const struct {
+        int answer;
+        int stepsLeft;
+        bool modified;
+    } cases[] = {{kAnswerNo, 2, false}, {kAnswerYes, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::CFakeMessagePresenter messages;
+        messages.answers = {c.answer};
+        CScrAnalysisCond conditions(0, &m_manager, Path("clear.SAC"), accessvalue::kEdit);
+        CScrAnlScript& script = conditions.GetScript();
+        script.InsertNewStep(script.CreateStep(scrkind::kRecordStart), 0);
+        CContainer host(u"clear.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, true);
+        ASSERT_NE(editor.GetWnd(), nullptr);
+        editor.SetModified(false);
+        editor.GetWnd()->FindControl(CScrAnlScriptSubedit::kClear)->Click();
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text, CStr(2387));
+        EXPECT_EQ(script.GetStepCount(), c.stepsLeft);
+        EXPECT_EQ(script.GetRecordSet().GetCount(), c.stepsLeft == 0 ? 0 : 1) << "the data block goes with its step";
+        EXPECT_EQ(editor.GetSteps()->GetRowCount(), c.stepsLeft + 1);
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        editor.DestroyWindow();
+    }
+}
+
+// Copy puts the copy above the original and selects the original again one
+// row lower; the move buttons carry the selected step and the selection
+// with it, and refuse to pass one block step over another.
+TEST_F(ScrStepEditors, CopyAndMoveButtonsCarryTheSelection)
+{
+    RegisterConditionsEditorTemplate();
+    using S = CScrAnlScriptSubedit;
+    const struct {
+        const char* what;
+        int row;
+        unsigned button;
+        std::vector<std::uint16_t> kinds;
+        int selected;
+        bool modified;
+    } cases[] = {
+        {"copy the wait",
+         1,
+         S::kCopy,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kWait, scrkind::kRepeatStop, scrkind::kComment},
+         2,
+         true},
+        {"wait up",
+         1,
+         S::kMoveUp,
+         {scrkind::kWait, scrkind::kRepeatStart, scrkind::kRepeatStop, scrkind::kComment},
+         0,
+         true},
+        {"comment up past the end",
+         3,
+         S::kMoveUp,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kComment, scrkind::kRepeatStop},
+         2,
+         true},
+        {"wait down",
+         1,
+         S::kMoveDown,
+         {scrkind::kRepeatStart, scrkind::kRepeatStop, scrkind::kWait, scrkind::kComment},
+         2,
+         true},
+        {"the last step stays last",
+         3,
+         S::kMoveDown,
+         {scrkind::kRepeatStart, scrkind::kWait, scrkind::kRepeatStop, scrkind::kComment},
+         3,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScrAnalysisCond conditions(0, &m_manager, Path("moves.SAC"), accessvalue::kEdit);
+        CScrAnlScript& script = conditions.GetScript();
+        script.InsertNewStep(script.CreateStep(scrkind::kRepeatStart), 0);
+        script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+        script.InsertNewStep(script.CreateStep(scrkind::kComment), 3);
+        CContainer host(u"moves.SAC"_s);
+        CScrConditionsEditor editor(&conditions, &host, true);
+        ASSERT_NE(editor.GetWnd(), nullptr);
+        editor.SetModified(false);
+        editor.GetSteps()->SelectRow(c.row);
+        editor.GetWnd()->FindControl(c.button)->Click();
+        std::vector<std::uint16_t> kinds;
+        for (int i = 0; i < script.GetStepCount(); ++i)
+            kinds.push_back(script.GetStep(static_cast<std::size_t>(i))->GetKind());
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(editor.GetSteps()->GetSelectedRow(), c.selected);
+        EXPECT_EQ(editor.IsModified(), c.modified);
+        editor.DestroyWindow();
+    }
+}
+
+// Looking through the steps is no change: choosing a row in the list, by
+// the user or by the editor itself, leaves the form unmodified, so closing
+// it asks nothing; the detail line follows the chosen step.
+TEST_F(ScrStepEditors, BrowsingTheStepsLeavesTheFormUnmodified)
+{
+    RegisterConditionsEditorTemplate();
+    CScrAnalysisCond conditions(0, &m_manager, Path("browse.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kWait), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+    CContainer host(u"browse.SAC"_s);
+    CScrConditionsEditor editor(&conditions, &host, true);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(w, nullptr);
+    const std::function<void(int)> choosers[] = {
+        [&](int row) { w->FindControl(CScrAnlScriptSubedit::kList)->ChooseItem(row); },
+        [&](int row) { editor.GetSteps()->SelectRow(row); },
+    };
+    for (const auto& choose : choosers) {
+        editor.SetModified(false);
+        choose(1);
+        EXPECT_FALSE(editor.IsModified());
+        EXPECT_EQ(w->FindControl(CScrAnlScriptSubedit::kDetail)->GetText(), script.GetStep(1)->GetDetailText());
+        choose(0);
+        EXPECT_FALSE(editor.IsModified());
+    }
+    editor.DestroyWindow();
 }
 
 // Deleting a block's start takes its end too; the selection stays where the
@@ -418,6 +591,24 @@ TEST_F(ScrStepEditors, ImportTakesStepsAndNamesAnUnreadableFile)
     ASSERT_EQ(script.GetStepCount(), 4);
     EXPECT_EQ(script.GetStep(2)->GetKind(), scrkind::kWait);
     EXPECT_EQ(script.GetStep(3)->GetKind(), scrkind::kComment);
+
+    // The Import button's file dialog offers script-test files and
+    // analysis-script files, script-test files first, and takes the
+    // analysis-script file chosen in it.
+    std::vector<CStr> patterns;
+    CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+        for (const SFileFilterEntry& e : selector.GetFilters().GetEntries())
+            patterns.push_back(e.pattern);
+        chosen.push_back(sourcePath.GetFullPath());
+        return CFileSelector::kChosen;
+    });
+    steps.SelectRow(4);
+    const bool imported = steps.Import();
+    CFileSelector::SetDialogRunner(nullptr);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(patterns, (std::vector<CStr>{u"*.SVT; *.SAC"_s, u"*.SVT"_s, u"*.SAC"_s}));
+    ASSERT_EQ(script.GetStepCount(), 6);
+    EXPECT_EQ(script.GetStep(4)->GetKind(), scrkind::kWait);
     frame.Close();
 }
 

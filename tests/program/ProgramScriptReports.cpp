@@ -118,6 +118,19 @@ TEST(ProgramScriptReports, TheReportButtonShowsAScriptTestSamplesDataReport)
         ASSERT_NE(graph, nullptr) << "the data report has its graph";
         ASSERT_EQ(graph->GetCurveCount(), 2u);
         EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 720u);
+        // The statistics of the 1000 mmHg transducer are written in that
+        // channel's own format, seven digits with three decimals, not in a
+        // generic one: mean 1.3198, deviation 0.0693, maximum 1.4397 mmHg.
+        CReportTableData* stats = nullptr;
+        for (std::size_t i = 0; i < report->GetItemList().GetCount() && !stats; ++i)
+            stats = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+        ASSERT_NE(stats, nullptr) << "the data report has its statistics";
+        ASSERT_GE(stats->GetColumnCount(), 2u);
+        const std::vector<CStr>& values = stats->GetColumn(1)->bound->Texts();
+        ASSERT_GE(values.size(), 4u);
+        EXPECT_EQ(values[1], u"  1.320 mmHg"_s);
+        EXPECT_EQ(values[2], u"  0.069 mmHg"_s);
+        EXPECT_NE(values[3].Find(u"  1.440 mmHg"_s), -1) << values[3].ToUtf8();
 
         reports->GetView()->SelectReport(report);
         progtest::Settle(loop);

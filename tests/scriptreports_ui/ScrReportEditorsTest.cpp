@@ -172,6 +172,23 @@ TEST_F(ScrReportEditors, ShowIfButtonSetsTheConditionThroughTheConditionalBlockE
     EXPECT_FALSE(histogram.IsShown(&clear));
 }
 
+// The "-067" flavour names no inputs: its items have no condition to set,
+// and their Show If button is greyed from the start.
+TEST_F(ScrReportEditors, ShowIfButtonIsGreyedForAFlavourWithoutInputs)
+{
+    CScrRptHistogram histogram(1);
+    ASSERT_TRUE(histogram.GetShowIf().choices.empty());
+    bool enabled = true;
+    QTimer::singleShot(0, [&]() {
+        auto* button = Control<QPushButton>(2308);
+        ASSERT_NE(button, nullptr);
+        enabled = button->isEnabled();
+        ClickInModal("Cancel");
+    });
+    EXPECT_FALSE(RunScrItemEditor(histogram, nullptr, nullptr));
+    EXPECT_FALSE(enabled);
+}
+
 TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
 {
     CScrRecordSetPool tables;

@@ -896,20 +896,23 @@ int CDocFrame::Save(bool interactive)
         CSaveAsMessageBox box(GetWindow(), text, GetCaption());
         if (!box.RunModal())
             return 0;
-        const bool saved = host.SaveUnnamedContainer(this, interactive);
+        // A new name given up, refused, or taking only a part of the
+        // document leaves the document itself unsaved: its changes stay
+        // marked (closing asks about them again) and nobody hears of a save.
+        if (!host.SaveUnnamedContainer(this, interactive))
+            return 0;
         if (interactive)
             return FinishSave();
         SetModified(false);
-        if (saved) {
-            const std::vector<CObserver*> observers = m_observers;
-            for (CObserver* o : observers)
-                o->OnContainerSaved(this);
-        }
-        return saved ? 1 : 0;
+        const std::vector<CObserver*> observers = m_observers;
+        for (CObserver* o : observers)
+            o->OnContainerSaved(this);
+        return 1;
     }
     if (m_untitled) {
-        if (host.SaveUnnamedContainer(this, true))
-            SetUntitled(false);
+        if (!host.SaveUnnamedContainer(this, true))
+            return 0;
+        SetUntitled(false);
         return FinishSave();
     }
     const CFileSpec path = m_subset->GetFileSpec();

@@ -20,7 +20,10 @@
 #include "platform/ui/UiTypes.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,97 @@ TEST(ProgramSaveAs, TheDefaultSamplesFileIsRefusedAndTheOwnFileSavesInPlace)
         EXPECT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
         EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(ownPath))), docFrame) << "the frame stays";
         EXPECT_FALSE(docFrame->IsModified());
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_save_as
+
+namespace program_save_as {
+
+// Tells whether a frame reported itself saved; outlives the program's frames.
+struct SSaveWatcher : CContainer::CObserver {
+    int saved = 0;
+    void OnContainerSaved(CContainer*) override { ++saved; }
+};
+
+// A sample whose file another program group wrote is saved under a new name
+// only after the user agrees; when the user then gives the new name up (or
+// writes only a part of the sample under it), the sample is not saved: its
+// changes stay marked unsaved, nobody is told it was saved, and closing the
+// frame still asks about them.
+TEST(ProgramSaveAs, GivingUpTheNewNameForAnotherGroupsFileKeepsTheChangesUnsaved)
+{
+    struct SCase {
+        const char* name;
+        bool byClosing;       // File > Close answered Yes, else File > Save
+        const char* partName; // a part's file chosen, else the dialog cancelled
+    };
+    const SCase cases[] = {
+        {"File > Save, name given up", false, nullptr},
+        {"File > Save, only the report options written", false, "GROUP-OPTIONS.RPO"},
+        {"File > Close answered Yes, name given up", true, nullptr},
+        {"File > Close answered Yes, only the report options written", true, "GROUP-CLOSE.RPO"},
+    };
+    SSaveWatcher watcher;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        CCoordSubset* sample = frame->GetDocumentOf(docFrame);
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(sample->GetSubsetFile(), nullptr);
+        sample->GetSubsetFile()->SetAttribute(0, u"5160"_s);
+        docFrame->AddObserver(&watcher);
+        const std::string sampleBytes = FileBytes(samplePath);
+        const std::string folder = samplePath.substr(0, samplePath.rfind('/'));
+        const std::string groupText = "belongs to the program group";
+        int groupBoxes = 0;
+        // The new-name box is agreed to, the save question answered Yes.
+        answers.handler = [&](QDialog& dialog) {
+            bool group = false;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                group = group || label->text().toStdString().find(groupText) != std::string::npos;
+            groupBoxes += group ? 1 : 0;
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == (group ? "OK" : "Yes")) {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            docFrame->SetModified(true);
+            watcher.saved = 0;
+            groupBoxes = 0;
+            answers.boxes.clear();
+            std::string target;
+            if (c.partName) {
+                target = folder + "/" + c.partName;
+                answers.paths.push_back(target);
+            }
+            frame->ActivateContainer(*docFrame);
+            frame->OnCommand(c.byClosing ? CMainFrameBase::kCmdClose : CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_EQ(groupBoxes, 1) << answers.ShownBoxes();
+            EXPECT_TRUE(answers.paths.empty()) << "no Save As dialog ran";
+            answers.paths.clear();
+            if (!target.empty())
+                EXPECT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+            ASSERT_EQ(frame->FindContainerByFile(sample->GetFileSpec()), docFrame) << "the sample's frame closed";
+            EXPECT_TRUE(docFrame->IsModified()) << "the changes count as saved";
+            EXPECT_EQ(watcher.saved, 0) << "the frame told it was saved";
+            EXPECT_TRUE(FileBytes(samplePath) == sampleBytes) << "the sample's file was written";
+        }
+        answers.handler = {};
         answers.AnswerNoFromNowOn();
         ran = true;
     });

@@ -920,6 +920,27 @@ int CDocFrame::Save(bool interactive)
         CUserMessage::ShowError(CFormat(CStr(kTextNoFolder)) % path.GetFullPath());
         return 0;
     }
+    if (const CSubsetFile* own = m_subset->GetSubsetFile(); own && !own->IsAtItsPath()) {
+        // The file was deleted, moved or replaced since it was opened: a save
+        // in place would write into a file nobody finds under this name (or
+        // into nothing). The changes stay; the user may keep them in a file
+        // of a name they choose, and this frame then makes way for that one.
+        if (!interactive) {
+            CUserMessage::ShowError(CFormat(CStr(kTextFileGone)) % path.GetFullPath());
+            return 0;
+        }
+        BringToTop();
+        CUserMessage question;
+        question.AskYesNo(CFormat(CStr(kTextFileGoneSaveAs)) % path.GetFullPath());
+        if (!question.IsYes() || !host.SaveUnnamedContainer(this, true))
+            return 0;
+        SetModified(false);
+        // When the frame still shows the file that is gone, the saved file's
+        // own frame stands beside it and this one makes way.
+        if (m_subset->GetFileSpec().GetFullPath() == path.GetFullPath())
+            m_closeAfterSave = true;
+        return FinishSave();
+    }
     if (!path.IsWritable()) {
         // A read-only file keeps the changes, and the user may keep them in
         // a file of another name.

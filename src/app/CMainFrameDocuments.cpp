@@ -55,6 +55,7 @@ enum : int {
     kTextListTitle = 1603,
     kTextNotExported = 38978,
     kMsgReadOnlyFile = 41980,
+    kMsgGoneFileName = 52722,
 };
 
 constexpr std::uint16_t kTemplateNeverOffered = 907;
@@ -598,6 +599,14 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     const CFileSpec target = ChooseSaveAsPath(*document);
     if (target.IsEmpty())
         return 0;
+    // The document's own name while its file was deleted, moved or
+    // replaced since it was opened: saving in place would write into the
+    // file that is gone, not under that name.
+    if (const CSubsetFile* own = document->GetSubsetFile();
+        own && target.IsSamePathAs(remembered) && !own->IsAtItsPath()) {
+        CUserMessage::ShowError(FormatFromResource(kMsgGoneFileName) % target.GetFullPath());
+        return 0;
+    }
     if (IsDefaultDocumentFile(target) && !target.IsSamePathAs(remembered)) {
         CUserMessage::ShowError(FormatFromResource(kMsgDefaultFile) % target.GetFileName());
         return 0;
@@ -620,6 +629,8 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     const bool ownType = document->IsSubsetType(d);
+    const CSubsetFile* ownFile = document->GetSubsetFile();
+    const bool ownFileGone = ownFile && !ownFile->IsAtItsPath();
     CCoordSubset* saved = ownType ? document : document->FindChild(d);
     if (!saved)
         return 0;
@@ -638,6 +649,16 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     ForgetNewFile(target);
+    if (ownType && ownFileGone && document->GetFileSpec().IsSamePathAs(target)) {
+        // The document's file was deleted, moved or replaced since it was
+        // opened: there is no file for it to go back to, and the frame goes
+        // on with the saved one, under its name.
+        ClearFrameModified(*container);
+        if (auto* frame = dynamic_cast<CDocFrame*>(container))
+            frame->SetCaption(CStr());
+        container->NotifyFileChanged();
+        return 1;
+    }
     if (target.IsSamePathAs(remembered)) {
         // Saved in place: no view of the frame holds an unsaved change, so
         // closing it asks nothing.

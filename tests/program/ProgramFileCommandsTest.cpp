@@ -18,11 +18,15 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace program_file_commands {
@@ -166,6 +170,117 @@ TEST(ProgramFileCommands, SaveAllStoresTheValueStillBeingTyped)
         ui::IControl* reopened = diameterOf(*again);
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->GetText().ToUtf8().rfind("4.", 0), 0u) << reopened->GetText().ToUtf8();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose file was deleted, moved away or replaced by another file
+// while its frame was open is not saved into the file that is gone: the user
+// is told why, the changes stay unsaved until they are written under a name
+// the user chooses, and nothing is written where the file stood.
+TEST(ProgramFileCommands, ASampleWhoseFileWentAwayIsNotSavedIntoIt)
+{
+    enum class EGone { kDeleted, kMoved, kReplaced };
+    struct SCase {
+        const char* name;
+        EGone gone;
+        bool byClosing;      // File > Close answered Yes, else File > Save
+        const char* answer;  // to the question whether to save elsewhere
+        const char* newName; // the name then chosen ("" for the file's own)
+        bool savedElsewhere;
+    };
+    const SCase cases[] = {
+        {"deleted, saved under a new name", EGone::kDeleted, false, "Yes", "KEPT.SMP", true},
+        {"moved away, not saved elsewhere", EGone::kMoved, false, "No", nullptr, false},
+        {"replaced, its own name chosen again", EGone::kReplaced, false, "Yes", "", false},
+        {"deleted, closed with Yes", EGone::kDeleted, true, "Yes", nullptr, false},
+    };
+    const std::string goneText = "deleted, moved or replaced since it was opened";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            answers.handler = {};
+            std::string opened;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, opened);
+            ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+            docFrame->SetModified(true);
+            const std::string path = std::filesystem::path(opened).lexically_normal().string();
+            const std::string folder = path.substr(0, path.rfind('/'));
+            const std::string moved = folder + "/MOVED.SMP";
+            const std::string other = "another program's file";
+            switch (c.gone) {
+            case EGone::kDeleted: ASSERT_TRUE(os::RemoveFile(path)); break;
+            case EGone::kMoved: std::filesystem::rename(path, moved); break;
+            case EGone::kReplaced:
+                ASSERT_TRUE(test::WriteFileBytes(folder + "/OTHER.tmp", other));
+                std::filesystem::rename(folder + "/OTHER.tmp", path);
+                break;
+            }
+            const std::string movedBytes = os::FileExists(moved) ? test::ReadFileBytes(moved) : std::string();
+            const std::string target = c.newName == nullptr ? std::string()
+                                       : *c.newName == 0    ? path
+                                                            : folder + "/" + c.newName;
+            if (!target.empty())
+                answers.paths.push_back(target);
+            answers.boxes.clear();
+            answers.handler = [&](QDialog& dialog) {
+                for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == QString::fromUtf8(c.answer)) {
+                        std::string text;
+                        for (const QLabel* label : dialog.findChildren<QLabel*>())
+                            text += label->text().toStdString() + "\n";
+                        answers.boxes.push_back(text);
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+            frame->ActivateContainer(*docFrame);
+            frame->OnCommand(c.byClosing ? CMainFrameBase::kCmdClose : CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(answers.paths.empty()) << "the Save As dialog did not run";
+            answers.paths.clear();
+
+            // Told why, with the path.
+            const bool told = std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& b) {
+                return b.find(goneText) != std::string::npos && b.find(path) != std::string::npos;
+            });
+            EXPECT_TRUE(told) << path << ": " << answers.ShownBoxes();
+            // Nothing written where the file stood (or into what stands there now).
+            if (c.gone == EGone::kReplaced)
+                EXPECT_EQ(test::ReadFileBytes(path), other);
+            else
+                EXPECT_FALSE(os::FileExists(path)) << "a file was written under the gone file's name";
+            if (c.gone == EGone::kMoved)
+                EXPECT_TRUE(test::ReadFileBytes(moved) == movedBytes) << "the moved file was written";
+
+            CContainer* shown = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
+            if (c.savedElsewhere) {
+                // The frame goes on with the saved file, under its name.
+                EXPECT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+                EXPECT_EQ(shown, nullptr) << "a frame still shows the file that is gone";
+                auto* saved = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))));
+                ASSERT_NE(saved, nullptr);
+                EXPECT_NE(saved->GetCaption().ToUtf8().find(c.newName), std::string::npos)
+                    << saved->GetCaption().ToUtf8();
+                EXPECT_FALSE(saved->IsModified());
+            } else {
+                ASSERT_EQ(shown, docFrame) << "the frame closed with its changes";
+                EXPECT_TRUE(docFrame->IsModified()) << "the changes count as saved";
+            }
+            answers.AnswerNoFromNowOn();
+            frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(frame->GetContainers().empty());
+            os::RemoveFile(moved);
+        }
+        answers.handler = {};
         ran = true;
     });
     EXPECT_EQ(code, 0);

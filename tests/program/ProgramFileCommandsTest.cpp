@@ -12,6 +12,8 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/zMenu.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
@@ -281,6 +283,64 @@ TEST(ProgramFileCommands, ASampleWhoseFileWentAwayIsNotSavedIntoIt)
             os::RemoveFile(moved);
         }
         answers.handler = {};
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_file_commands
+
+namespace program_file_commands {
+
+// Under secure accounts a role other than the developer saves a sample only
+// in its own file: the File menu greys Save As, and Save too while a
+// document other than a sample is in front. Without secure accounts both
+// stay open.
+TEST(ProgramFileCommands, UnderSecureAccountsTheFileMenuLeavesOnlyASamplesSave)
+{
+    struct SCase {
+        const char* name;
+        bool method; // the method's frame in front, else the sample's
+        bool secure;
+        bool save;
+        bool saveAs;
+    };
+    const SCase cases[] = {
+        {"sample, secure", false, true, true, false},
+        {"method, secure", true, true, false, false},
+        {"sample, open", false, false, true, true},
+        {"method, open", true, false, true, true},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        // A method, made from the sample with File > Save As; then the sample.
+        std::string path;
+        ASSERT_NE(progtest::OpenSyntheticSample(answers, loop, path), nullptr) << answers.ShownBoxes();
+        const std::string methodPath = path.substr(0, path.rfind('/')) + "/FROMSAMPLE.MTH";
+        answers.paths.push_back(methodPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        CContainer* method = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(methodPath)));
+        ASSERT_NE(method, nullptr) << answers.ShownBoxes();
+        CDocFrame* sample = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            frame->ActivateContainer(c.method ? *method : *static_cast<CContainer*>(sample));
+            progtest::Settle(loop);
+            ASSERT_EQ(frame->GetActiveContainer(), c.method ? method : sample);
+            if (c.secure)
+                SetOptionKey(kSecureAccountSwitch);
+            frame->OnMenuOpening(0);
+            ClearOptionKey(kSecureAccountSwitch);
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSave), c.save);
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSaveAs), c.saveAs);
+        }
+        answers.AnswerNoFromNowOn();
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -901,9 +901,10 @@ int CDocFrame::Save(bool interactive)
         // marked (closing asks about them again) and nobody hears of a save.
         if (!host.SaveUnnamedContainer(this, interactive))
             return 0;
+        // The changes are in the file of the new name.
+        SetModified(false);
         if (interactive)
             return FinishSave();
-        SetModified(false);
         const std::vector<CObserver*> observers = m_observers;
         for (CObserver* o : observers)
             o->OnContainerSaved(this);

@@ -649,16 +649,18 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     ForgetNewFile(target);
-    if (ownType && ownFileGone && document->GetFileSpec().IsSamePathAs(target)) {
-        // The document's file was deleted, moved or replaced since it was
-        // opened: there is no file for it to go back to, and the frame goes
-        // on with the saved one, under its name.
+    // The frame goes on with the saved file, under its name.
+    const auto goOnWithSavedFile = [container]() {
         ClearFrameModified(*container);
         if (auto* frame = dynamic_cast<CDocFrame*>(container))
             frame->SetCaption(CStr());
         container->NotifyFileChanged();
         return 1;
-    }
+    };
+    // The document's file was deleted, moved or replaced since it was
+    // opened: there is no file for it to go back to.
+    if (ownType && ownFileGone && document->GetFileSpec().IsSamePathAs(target))
+        return goOnWithSavedFile();
     if (target.IsSamePathAs(remembered)) {
         // Saved in place: no view of the frame holds an unsaved change, so
         // closing it asks nothing.
@@ -674,8 +676,13 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         // it closed the sample's window after a question whose No dropped
         // changes the user had not meant to give up.
         if (ownType) {
-            if (!document->GetFileSpec().IsSamePathAs(remembered))
-                document->MoveToFile(remembered, accessvalue::kSupplier);
+            // A document that cannot go back to its own file (a read-only
+            // one takes no writer) stays on the saved file, and its frame
+            // with it: a frame still named after the old file showed the
+            // saved one, and File > Save As then closed it.
+            if (!document->GetFileSpec().IsSamePathAs(remembered) &&
+                !document->MoveToFile(remembered, accessvalue::kSupplier))
+                return goOnWithSavedFile();
             // Its changes are in the saved file: closing the old frame asks
             // nothing (a Yes would have written them into the old file).
             ClearFrameModified(*container);
@@ -700,6 +707,12 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 }
             }
         }
+    } else if (ownType) {
+        // The document stays on the saved file in its frame, whose name and
+        // watchers follow it.
+        if (auto* frame = dynamic_cast<CDocFrame*>(container))
+            frame->SetCaption(CStr());
+        container->NotifyFileChanged();
     }
     return ownType ? 2 : 3;
 }

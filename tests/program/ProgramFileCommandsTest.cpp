@@ -10,6 +10,8 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
+#include "datafiles/CSampleInformationBase.h"
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -340,6 +342,43 @@ TEST(ProgramFileCommands, UnderSecureAccountsTheFileMenuLeavesOnlyASamplesSave)
             EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSave), c.save);
             EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSaveAs), c.saveAs);
         }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_file_commands
+
+namespace program_file_commands {
+
+// The default sample's file, once saved, is told to the program's default
+// document of its template, which takes its identifier state from it again
+// and keeps the method name of a default sample (what the user typed there
+// is no method name a new sample should inherit).
+TEST(ProgramFileCommands, TheSavedDefaultSampleKeepsTheDefaultSamplesMethodName)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().front());
+        ASSERT_NE(docFrame, nullptr);
+        auto* defaults = dynamic_cast<CSampleBase*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(defaults, nullptr);
+        ASSERT_TRUE(defaults->IsDefaultDocument());
+        ASSERT_NE(defaults->GetSampleInfo(), nullptr);
+        defaults->GetSampleInfo()->SetSampleText(u"Typed over"_s);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_FALSE(docFrame->IsModified()) << answers.ShownBoxes();
+        EXPECT_EQ(defaults->GetSampleInfo()->GetSampleText(), CStr(1833));
         answers.AnswerNoFromNowOn();
         ran = true;
     });

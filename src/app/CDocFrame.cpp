@@ -896,26 +896,51 @@ int CDocFrame::Save(bool interactive)
         CSaveAsMessageBox box(GetWindow(), text, GetCaption());
         if (!box.RunModal())
             return 0;
-        const bool saved = host.SaveUnnamedContainer(this, interactive);
+        // A new name given up, refused, or taking only a part of the
+        // document leaves the document itself unsaved: its changes stay
+        // marked (closing asks about them again) and nobody hears of a save.
+        if (!host.SaveUnnamedContainer(this, interactive))
+            return 0;
+        // The changes are in the file of the new name.
+        SetModified(false);
         if (interactive)
             return FinishSave();
-        SetModified(false);
-        if (saved) {
-            const std::vector<CObserver*> observers = m_observers;
-            for (CObserver* o : observers)
-                o->OnContainerSaved(this);
-        }
-        return saved ? 1 : 0;
+        const std::vector<CObserver*> observers = m_observers;
+        for (CObserver* o : observers)
+            o->OnContainerSaved(this);
+        return 1;
     }
     if (m_untitled) {
-        if (host.SaveUnnamedContainer(this, true))
-            SetUntitled(false);
+        if (!host.SaveUnnamedContainer(this, true))
+            return 0;
+        SetUntitled(false);
         return FinishSave();
     }
     const CFileSpec path = m_subset->GetFileSpec();
     if (!path.FolderExists()) {
         CUserMessage::ShowError(CFormat(CStr(kTextNoFolder)) % path.GetFullPath());
         return 0;
+    }
+    if (const CSubsetFile* own = m_subset->GetSubsetFile(); own && !own->IsAtItsPath()) {
+        // The file was deleted, moved or replaced since it was opened: a save
+        // in place would write into a file nobody finds under this name (or
+        // into nothing). The changes stay; the user may keep them in a file
+        // of a name they choose, and this frame then makes way for that one.
+        if (!interactive) {
+            CUserMessage::ShowError(CFormat(CStr(kTextFileGone)) % path.GetFullPath());
+            return 0;
+        }
+        BringToTop();
+        CUserMessage question;
+        question.AskYesNo(CFormat(CStr(kTextFileGoneSaveAs)) % path.GetFullPath());
+        if (!question.IsYes() || !host.SaveUnnamedContainer(this, true))
+            return 0;
+        SetModified(false);
+        // When the frame still shows the file that is gone, the saved file's
+        // own frame stands beside it and this one makes way.
+        if (m_subset->GetFileSpec().GetFullPath() == path.GetFullPath())
+            m_closeAfterSave = true;
+        return FinishSave();
     }
     if (!path.IsWritable()) {
         // A read-only file keeps the changes, and the user may keep them in

@@ -78,6 +78,8 @@ public:
     static constexpr int kTextNoFolder = 2646;
     static constexpr int kTextNotWritable = 2647;
     static constexpr int kTextReadOnlySaveAs = 41981;
+    static constexpr int kTextFileGone = 52720;
+    static constexpr int kTextFileGoneSaveAs = 52721;
     static constexpr int kTextKindRefused = 3662;
     static constexpr int kTextAuditFailed = 3663;
     static constexpr int kTextAuditEntry = 3669;

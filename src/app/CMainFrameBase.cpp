@@ -61,6 +61,8 @@ constexpr std::size_t kWindowMenuEntries = 9;
 const char16_t* const kWebSiteKey = u"WebSite";
 constexpr int kTextNoWebSite = 44300;
 constexpr int kTextBadWebSite = 44301;
+// The sample's document type: the one kind every account may save.
+constexpr std::uint16_t kSampleSubsetType = 300;
 
 CProfileSettings& Settings()
 {
@@ -390,6 +392,15 @@ void CMainFrameBase::UpdateMenuAccess()
         for (const auto& [type, record] : m_types)
             saveAs = saveAs || document->IsSubsetType(type) || document->FindChild(type);
     menu.EnableItem(kCmdSaveAs, saveAs);
+    // Under secure accounts only the developer role writes files of other
+    // names and documents other than samples: any other role keeps Save
+    // for a sample in its own file.
+    if (active && IsOptionKeySet(kSecureAccountSwitch) && !HasFullFileAccess()) {
+        menu.EnableItem(kCmdSaveAs, false);
+        const CCoordSubset* document = GetDocumentOf(active);
+        if (!document || document->GetSubsetType() != kSampleSubsetType)
+            menu.EnableItem(kCmdSave, false);
+    }
 }
 
 ui::SMenuNode* CMainFrameBase::FindWindowMenu()

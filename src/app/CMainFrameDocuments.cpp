@@ -56,6 +56,7 @@ enum : int {
     kTextListTitle = 1603,
     kTextNotExported = 38978,
     kMsgReadOnlyFile = 41980,
+    kMsgGoneFileName = 52722,
 };
 
 constexpr std::uint16_t kTemplateNeverOffered = 907;
@@ -599,6 +600,14 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     const CFileSpec target = ChooseSaveAsPath(*document);
     if (target.IsEmpty())
         return 0;
+    // The document's own name while its file was deleted, moved or
+    // replaced since it was opened: saving in place would write into the
+    // file that is gone, not under that name.
+    if (const CSubsetFile* own = document->GetSubsetFile();
+        own && target.IsSamePathAs(remembered) && !own->IsAtItsPath()) {
+        CUserMessage::ShowError(FormatFromResource(kMsgGoneFileName) % target.GetFullPath());
+        return 0;
+    }
     if (IsDefaultDocumentFile(target) && !target.IsSamePathAs(remembered)) {
         CUserMessage::ShowError(FormatFromResource(kMsgDefaultFile) % target.GetFileName());
         return 0;
@@ -621,6 +630,8 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     const bool ownType = document->IsSubsetType(d);
+    const CSubsetFile* ownFile = document->GetSubsetFile();
+    const bool ownFileGone = ownFile && !ownFile->IsAtItsPath();
     CCoordSubset* saved = ownType ? document : document->FindChild(d);
     if (!saved)
         return 0;
@@ -647,6 +658,18 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         return 0;
     }
     ForgetNewFile(target);
+    // The frame goes on with the saved file, under its name.
+    const auto goOnWithSavedFile = [container]() {
+        ClearFrameModified(*container);
+        if (auto* frame = dynamic_cast<CDocFrame*>(container))
+            frame->SetCaption(CStr());
+        container->NotifyFileChanged();
+        return 1;
+    };
+    // The document's file was deleted, moved or replaced since it was
+    // opened: there is no file for it to go back to.
+    if (ownType && ownFileGone && document->GetFileSpec().IsSamePathAs(target))
+        return goOnWithSavedFile();
     if (target.IsSamePathAs(remembered)) {
         // Saved in place: no view of the frame holds an unsaved change, so
         // closing it asks nothing.
@@ -662,8 +685,13 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         // it closed the sample's window after a question whose No dropped
         // changes the user had not meant to give up.
         if (ownType) {
-            if (!document->GetFileSpec().IsSamePathAs(remembered))
-                document->MoveToFile(remembered, accessvalue::kSupplier);
+            // A document that cannot go back to its own file (a read-only
+            // one takes no writer) stays on the saved file, and its frame
+            // with it: a frame still named after the old file showed the
+            // saved one, and File > Save As then closed it.
+            if (!document->GetFileSpec().IsSamePathAs(remembered) &&
+                !document->MoveToFile(remembered, accessvalue::kSupplier))
+                return goOnWithSavedFile();
             // Its changes are in the saved file: closing the old frame asks
             // nothing (a Yes would have written them into the old file).
             ClearFrameModified(*container);
@@ -688,6 +716,12 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 }
             }
         }
+    } else if (ownType) {
+        // The document stays on the saved file in its frame, whose name and
+        // watchers follow it.
+        if (auto* frame = dynamic_cast<CDocFrame*>(container))
+            frame->SetCaption(CStr());
+        container->NotifyFileChanged();
     }
     return ownType ? 2 : 3;
 }

@@ -269,6 +269,19 @@ bool CSubsetFile::Flush()
     return static_cast<bool>(*m_stream);
 }
 
+bool CSubsetFile::IsAtItsPath() const
+{
+    if (!m_stream || m_stream->Fd() < 0)
+        return true;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(m_stream->Fd(), &held) != 0)
+        return true; // nothing known against it
+    if (::stat(m_path.NativePath().c_str(), &named) != 0)
+        return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 bool CSubsetFile::Reopen()
 {
     if (!m_stream)

@@ -84,6 +84,11 @@ public:
     bool IsLoaded() const { return m_loaded; }
     bool IsReadOnly() const { return m_readOnly; }
     bool HasStream() const { return m_stream != nullptr; }
+    // Whether the open file is still the one its path names: false once it
+    // was deleted, moved away or replaced by another file since it was
+    // opened, when a write would go where nobody will find it. A file not
+    // created yet is at its path.
+    bool IsAtItsPath() const;
     int GetLastError() const { return m_lastError; }
     void SetLastError(int code) { m_lastError = code; }
     const CFileSpec& GetFileSpec() const { return m_path; }

@@ -400,7 +400,16 @@ TEST_F(DocFrame, AFileOfAnotherProgramGroupAsksBeforeSavingUnderANewName)
     CDocFrame* frame = Open(doc);
     ASSERT_NE(frame, nullptr);
     CurrentEditor(frame)->TypeText(u"ours"_s);
-    for (bool ok : {false, true}) {
+    // The box cancelled; agreed to and the new name then given up; agreed
+    // to and saved under the new name.
+    const struct {
+        bool ok;
+        bool named;
+    } steps[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& step : steps) {
+        const bool ok = step.ok;
+        const bool named = step.named;
+        m_host.saveUnnamedResult = named;
         CStr shown;
         QTimer::singleShot(0, [&]() {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -412,14 +421,14 @@ TEST_F(DocFrame, AFileOfAnotherProgramGroupAsksBeforeSavingUnderANewName)
                 }
             }
         });
-        EXPECT_EQ(frame->Save(true), ok ? 1 : 0);
+        EXPECT_EQ(frame->Save(true), named ? 1 : 0);
         EXPECT_EQ(shown, u"box"_s);
-        if (!ok) {
+        if (!named)
             EXPECT_TRUE(frame->IsModified());
+        if (!ok)
             EXPECT_EQ(m_host.unnamedSaves, 0);
-        }
     }
-    EXPECT_EQ(m_host.unnamedSaves, 1);  // OK: the main frame asks for a name
+    EXPECT_EQ(m_host.unnamedSaves, 2); // each OK: the main frame asks for a name
 }
 
 TEST_F(DocFrame, AChildHandsItsChangesToItsParent)

@@ -10,8 +10,12 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSampleBase.h"
+#include "datafiles/CSampleInformationBase.h"
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
+#include "foundation/zMenu.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "foundation/BinaryIO.h"
@@ -20,11 +24,15 @@
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,6 +275,212 @@ TEST(ProgramFileCommands, SaveAllStoresTheValueStillBeingTyped)
         ui::IControl* reopened = diameterOf(*again);
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->GetText().ToUtf8().rfind("4.", 0), 0u) << reopened->GetText().ToUtf8();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose file was deleted, moved away or replaced by another file
+// while its frame was open is not saved into the file that is gone: the user
+// is told why, the changes stay unsaved until they are written under a name
+// the user chooses, and nothing is written where the file stood.
+TEST(ProgramFileCommands, ASampleWhoseFileWentAwayIsNotSavedIntoIt)
+{
+    enum class EGone { kDeleted, kMoved, kReplaced };
+    struct SCase {
+        const char* name;
+        EGone gone;
+        bool byClosing;      // File > Close answered Yes, else File > Save
+        const char* answer;  // to the question whether to save elsewhere
+        const char* newName; // the name then chosen ("" for the file's own)
+        bool savedElsewhere;
+    };
+    const SCase cases[] = {
+        {"deleted, saved under a new name", EGone::kDeleted, false, "Yes", "KEPT.SMP", true},
+        {"moved away, not saved elsewhere", EGone::kMoved, false, "No", nullptr, false},
+        {"replaced, its own name chosen again", EGone::kReplaced, false, "Yes", "", false},
+        {"deleted, closed with Yes", EGone::kDeleted, true, "Yes", nullptr, false},
+    };
+    const std::string goneText = "deleted, moved or replaced since it was opened";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            answers.handler = {};
+            std::string opened;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, opened);
+            ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+            docFrame->SetModified(true);
+            const std::string path = std::filesystem::path(opened).lexically_normal().string();
+            const std::string folder = path.substr(0, path.rfind('/'));
+            const std::string moved = folder + "/MOVED.SMP";
+            const std::string other = "another program's file";
+            switch (c.gone) {
+            case EGone::kDeleted: ASSERT_TRUE(os::RemoveFile(path)); break;
+            case EGone::kMoved: std::filesystem::rename(path, moved); break;
+            case EGone::kReplaced:
+                ASSERT_TRUE(test::WriteFileBytes(folder + "/OTHER.tmp", other));
+                std::filesystem::rename(folder + "/OTHER.tmp", path);
+                break;
+            }
+            const std::string movedBytes = os::FileExists(moved) ? test::ReadFileBytes(moved) : std::string();
+            const std::string target = c.newName == nullptr ? std::string()
+                                       : *c.newName == 0    ? path
+                                                            : folder + "/" + c.newName;
+            if (!target.empty())
+                answers.paths.push_back(target);
+            answers.boxes.clear();
+            answers.handler = [&](QDialog& dialog) {
+                for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == QString::fromUtf8(c.answer)) {
+                        std::string text;
+                        for (const QLabel* label : dialog.findChildren<QLabel*>())
+                            text += label->text().toStdString() + "\n";
+                        answers.boxes.push_back(text);
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+            frame->ActivateContainer(*docFrame);
+            frame->OnCommand(c.byClosing ? CMainFrameBase::kCmdClose : CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(answers.paths.empty()) << "the Save As dialog did not run";
+            answers.paths.clear();
+
+            // Told why, with the path.
+            const bool told = std::any_of(answers.boxes.begin(), answers.boxes.end(), [&](const std::string& b) {
+                return b.find(goneText) != std::string::npos && b.find(path) != std::string::npos;
+            });
+            EXPECT_TRUE(told) << path << ": " << answers.ShownBoxes();
+            // Nothing written where the file stood (or into what stands there now).
+            if (c.gone == EGone::kReplaced)
+                EXPECT_EQ(test::ReadFileBytes(path), other);
+            else
+                EXPECT_FALSE(os::FileExists(path)) << "a file was written under the gone file's name";
+            if (c.gone == EGone::kMoved)
+                EXPECT_TRUE(test::ReadFileBytes(moved) == movedBytes) << "the moved file was written";
+
+            CContainer* shown = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(path)));
+            if (c.savedElsewhere) {
+                // The frame goes on with the saved file, under its name.
+                EXPECT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+                EXPECT_EQ(shown, nullptr) << "a frame still shows the file that is gone";
+                auto* saved = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))));
+                ASSERT_NE(saved, nullptr);
+                EXPECT_NE(saved->GetCaption().ToUtf8().find(c.newName), std::string::npos)
+                    << saved->GetCaption().ToUtf8();
+                EXPECT_FALSE(saved->IsModified());
+            } else {
+                ASSERT_EQ(shown, docFrame) << "the frame closed with its changes";
+                EXPECT_TRUE(docFrame->IsModified()) << "the changes count as saved";
+            }
+            answers.AnswerNoFromNowOn();
+            frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(frame->GetContainers().empty());
+            os::RemoveFile(moved);
+        }
+        answers.handler = {};
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_file_commands
+
+namespace program_file_commands {
+
+// Under secure accounts a role other than the developer saves a sample only
+// in its own file: the File menu greys Save As, and Save too while a
+// document other than a sample is in front. Without secure accounts both
+// stay open.
+TEST(ProgramFileCommands, UnderSecureAccountsTheFileMenuLeavesOnlyASamplesSave)
+{
+    struct SCase {
+        const char* name;
+        bool method; // the method's frame in front, else the sample's
+        bool secure;
+        bool save;
+        bool saveAs;
+    };
+    const SCase cases[] = {
+        {"sample, secure", false, true, true, false},
+        {"method, secure", true, true, false, false},
+        {"sample, open", false, false, true, true},
+        {"method, open", true, false, true, true},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        // A method, made from the sample with File > Save As; then the sample.
+        std::string path;
+        ASSERT_NE(progtest::OpenSyntheticSample(answers, loop, path), nullptr) << answers.ShownBoxes();
+        const std::string methodPath = path.substr(0, path.rfind('/')) + "/FROMSAMPLE.MTH";
+        answers.paths.push_back(methodPath);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        CContainer* method = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(methodPath)));
+        ASSERT_NE(method, nullptr) << answers.ShownBoxes();
+        CDocFrame* sample = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            frame->ActivateContainer(c.method ? *method : *static_cast<CContainer*>(sample));
+            progtest::Settle(loop);
+            ASSERT_EQ(frame->GetActiveContainer(), c.method ? method : sample);
+            if (c.secure)
+                SetOptionKey(kSecureAccountSwitch);
+            frame->OnMenuOpening(0);
+            ClearOptionKey(kSecureAccountSwitch);
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSave), c.save);
+            EXPECT_EQ(GetProgramMenu().IsItemEnabled(CMainFrameBase::kCmdSaveAs), c.saveAs);
+        }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_file_commands
+
+namespace program_file_commands {
+
+// The default sample's file, once saved, is told to the program's default
+// document of its template, which takes its identifier state from it again
+// and keeps the method name of a default sample (what the user typed there
+// is no method name a new sample should inherit).
+TEST(ProgramFileCommands, TheSavedDefaultSampleKeepsTheDefaultSamplesMethodName)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdDefaultDocument, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(frame->GetContainers().size(), 1u) << answers.ShownBoxes();
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().front());
+        ASSERT_NE(docFrame, nullptr);
+        auto* defaults = dynamic_cast<CSampleBase*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(defaults, nullptr);
+        ASSERT_TRUE(defaults->IsDefaultDocument());
+        ASSERT_NE(defaults->GetSampleInfo(), nullptr);
+        defaults->GetSampleInfo()->SetSampleText(u"Typed over"_s);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_FALSE(docFrame->IsModified()) << answers.ShownBoxes();
+        EXPECT_EQ(defaults->GetSampleInfo()->GetSampleText(), CStr(1833));
+        answers.AnswerNoFromNowOn();
         ran = true;
     });
     EXPECT_EQ(code, 0);

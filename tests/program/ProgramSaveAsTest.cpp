@@ -20,13 +20,17 @@
 #include "platform/ui/UiTypes.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -397,6 +401,190 @@ TEST(ProgramSaveAs, AFileOpenInAnotherFrameIsRefusedAsTarget)
         EXPECT_EQ(frame->GetContainers().size(), framesBefore);
         EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(otherPath))), other);
         EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(firstPath))), first);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_save_as
+
+namespace program_save_as {
+
+// Tells whether a frame reported itself saved; outlives the program's frames.
+struct SSaveWatcher : CContainer::CObserver {
+    int saved = 0;
+    void OnContainerSaved(CContainer*) override { ++saved; }
+};
+
+// A sample whose file another program group wrote is saved under a new name
+// only after the user agrees; when the user then gives the new name up (or
+// writes only a part of the sample under it), the sample is not saved: its
+// changes stay marked unsaved, nobody is told it was saved, and closing the
+// frame still asks about them.
+TEST(ProgramSaveAs, GivingUpTheNewNameForAnotherGroupsFileKeepsTheChangesUnsaved)
+{
+    struct SCase {
+        const char* name;
+        bool byClosing;       // File > Close answered Yes, else File > Save
+        const char* partName; // a part's file chosen, else the dialog cancelled
+    };
+    const SCase cases[] = {
+        {"File > Save, name given up", false, nullptr},
+        {"File > Save, only the report options written", false, "GROUP-OPTIONS.RPO"},
+        {"File > Close answered Yes, name given up", true, nullptr},
+        {"File > Close answered Yes, only the report options written", true, "GROUP-CLOSE.RPO"},
+    };
+    SSaveWatcher watcher;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        CCoordSubset* sample = frame->GetDocumentOf(docFrame);
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(sample->GetSubsetFile(), nullptr);
+        sample->GetSubsetFile()->SetAttribute(0, u"5160"_s);
+        docFrame->AddObserver(&watcher);
+        const std::string sampleBytes = FileBytes(samplePath);
+        const std::string folder = samplePath.substr(0, samplePath.rfind('/'));
+        const std::string groupText = "belongs to the program group";
+        int groupBoxes = 0;
+        // The new-name box is agreed to, the save question answered Yes.
+        answers.handler = [&](QDialog& dialog) {
+            bool group = false;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                group = group || label->text().toStdString().find(groupText) != std::string::npos;
+            groupBoxes += group ? 1 : 0;
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == (group ? "OK" : "Yes")) {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            docFrame->SetModified(true);
+            watcher.saved = 0;
+            groupBoxes = 0;
+            answers.boxes.clear();
+            std::string target;
+            if (c.partName) {
+                target = folder + "/" + c.partName;
+                answers.paths.push_back(target);
+            }
+            frame->ActivateContainer(*docFrame);
+            frame->OnCommand(c.byClosing ? CMainFrameBase::kCmdClose : CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_EQ(groupBoxes, 1) << answers.ShownBoxes();
+            EXPECT_TRUE(answers.paths.empty()) << "no Save As dialog ran";
+            answers.paths.clear();
+            if (!target.empty())
+                EXPECT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+            ASSERT_EQ(frame->FindContainerByFile(sample->GetFileSpec()), docFrame) << "the sample's frame closed";
+            EXPECT_TRUE(docFrame->IsModified()) << "the changes count as saved";
+            EXPECT_EQ(watcher.saved, 0) << "the frame told it was saved";
+            EXPECT_TRUE(FileBytes(samplePath) == sampleBytes) << "the sample's file was written";
+        }
+        answers.handler = {};
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace program_save_as
+
+namespace program_save_as {
+
+// File > Save of a file that cannot take the changes in place (another
+// program group wrote it, or it is read-only) saves them under a name the
+// user agrees to, and File > Save As under the name the user gives: one
+// frame then shows the saved file, named after it and with nothing left to
+// save, and none is left on the old file. A frame went on with the saved
+// file under the old file's name, and File > Save As of a read-only file
+// closed the frame that held the saved file.
+TEST(ProgramSaveAs, SavingUnderANewNameLeavesOneFrameNamedAfterTheSavedFile)
+{
+    struct SCase {
+        const char* name;
+        bool readOnly; // else another program group's file
+        const char* newName;
+        bool saveAs; // File > Save As, else File > Save
+    };
+    const SCase cases[] = {
+        {"another program group", false, "GROUP-KEPT.SMP", false},
+        {"read-only", true, "READONLY-KEPT.SMP", false},
+        {"File > Save As", false, "SAVEDAS.SMP", true},
+        {"File > Save As of a read-only file", true, "RO-SAVEDAS.SMP", true},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        // The new-name box and the read-only question are agreed to.
+        answers.handler = [&](QDialog& dialog) {
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "OK" || b->text().remove('&') == "Yes") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::string samplePath;
+            CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+            ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+            CCoordSubset* sample = frame->GetDocumentOf(docFrame);
+            ASSERT_NE(sample, nullptr);
+            if (c.readOnly)
+                std::filesystem::permissions(samplePath, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+            else
+                sample->GetSubsetFile()->SetAttribute(0, u"5160"_s);
+            docFrame->SetModified(true);
+            const std::string target = samplePath.substr(0, samplePath.rfind('/')) + "/" + c.newName;
+            answers.paths.push_back(target);
+            frame->ActivateContainer(*docFrame);
+            frame->OnCommand(c.saveAs ? CMainFrameBase::kCmdSaveAs : CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(answers.paths.empty()) << "no Save As dialog ran";
+            answers.paths.clear();
+            EXPECT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
+            auto* shown = dynamic_cast<CDocFrame*>(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_NE(shown->GetCaption().ToUtf8().find(c.newName), std::string::npos)
+                << "the frame of the saved file is named " << shown->GetCaption().ToUtf8();
+            EXPECT_FALSE(shown->IsModified());
+            EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), nullptr)
+                << "a frame stays on the old file beside the saved one";
+            EXPECT_EQ(frame->GetContainers().size(), 1u);
+            std::filesystem::permissions(samplePath, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+            answers.handler = {};
+            answers.AnswerNoFromNowOn();
+            frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+            progtest::Settle(loop);
+            ASSERT_TRUE(frame->GetContainers().empty());
+            answers.handler = [&](QDialog& dialog) {
+                for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == "OK" || b->text().remove('&') == "Yes") {
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+        }
+        answers.handler = {};
         answers.AnswerNoFromNowOn();
         ran = true;
     });

@@ -7,6 +7,9 @@
 #include "ServiceTestFixture.h"
 
 #include "analysisscripts/CScrLogMonitor.h"
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
 #include "foundation/CFormat.h"
 #include "link/WireBytes.h"
 #include "sample/CSampleLog.h"
@@ -298,3 +301,63 @@ TEST(ServiceTestResultPage, BodyPosIsClampedAndTheDisplaysShareTheHeight)
 }
 
 } // namespace
+
+// The analyzer takes a compiled script of less than 1,024,000 bytes that
+// records into at most 128 tables: a larger one is refused before the run,
+// with its own reason, and the sample stays chosen.
+TEST_F(ServiceTestFixture, AScriptTheAnalyzerCannotHoldStaysChosenAndSaysWhich)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    struct SCase {
+        const char* name;
+        int tables;   // store steps, each into a table of its own
+        int waits;    // wait steps of 32 compiled bytes each
+        int message;  // 0: the run starts
+    };
+    const SCase cases[] = {
+        {"TABLES128.SVT", 128, 0, 0},
+        {"TABLES129.SVT", 129, 0, servicetest::kTextTooManyTables},
+        {"LONG.SVT", 0, 32000, servicetest::kTextScriptTooLarge},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CFileSpec path = InFolder(servicetest::kServiceFolder, c.name);
+        {
+            auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsComplete());
+            CScrAnlScript& script = sample->GetConditions()->GetScript();
+            for (int i = 0; i < c.tables; ++i) {
+                auto store = std::make_unique<CScrAnlStoreRecording>();
+                store->Data.RecordName = CStr(FormatFromText(u"T%03d") % i);
+                store->Data.Record[0] = 1;
+                script.InsertNewStep(std::move(store), script.GetStepCount());
+            }
+            for (int i = 0; i < c.waits; ++i) {
+                auto wait = std::make_unique<CScrAnlWaitStep>();
+                wait->Kind = CScrAnlWaitStep::kSeconds;
+                script.InsertNewStep(std::move(wait), script.GetStepCount());
+            }
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+        wizard.Start();
+        ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+        wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
+        presenter.boxes.clear();
+        wizard.OnButton(1);
+        loop.RunPending();
+        if (c.message == 0) {
+            EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+            EXPECT_TRUE(presenter.boxes.empty());
+        } else {
+            EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+            EXPECT_TRUE(BoxesHold(presenter, c.message, path.GetFullPath())) << "message " << c.message;
+            EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusReady) << "the sample was never sent";
+            ASSERT_NE(wizard.GetSamples()->GetScrSample(), nullptr);
+            EXPECT_EQ(wizard.GetSamples()->GetScrSample()->GetFileSpec().GetFileName(), path.GetFileName());
+        }
+        wizard.Close();
+        loop.RunPending();
+    }
+}

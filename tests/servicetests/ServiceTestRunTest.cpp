@@ -311,9 +311,9 @@ TEST_F(ServiceTestFixture, AScriptTheAnalyzerCannotHoldStaysChosenAndSaysWhich)
     SetOptionKey(svctest::kServiceModeSwitch);
     struct SCase {
         const char* name;
-        int tables;   // store steps, each into a table of its own
-        int waits;    // wait steps of 32 compiled bytes each
-        int message;  // 0: the run starts
+        int tables;  // store steps, each into a table of its own
+        int waits;   // wait steps of 32 compiled bytes each
+        int message; // 0: the run starts
     };
     const SCase cases[] = {
         {"TABLES128.SVT", 128, 0, 0},

@@ -361,3 +361,47 @@ TEST_F(ServiceTestFixture, AScriptTheAnalyzerCannotHoldStaysChosenAndSaysWhich)
         loop.RunPending();
     }
 }
+
+// Next after a finished run goes back to choosing: the finished file is let
+// go as it ended (complete, its records kept), the run button waits for a
+// sample again, and another sample chosen then runs.
+TEST_F(ServiceTestFixture, NextAfterARunGoesBackToChoosingAnotherSample)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec first = WriteTest(InFolder(servicetest::kServiceFolder, "FIRST.SVT"), 2);
+    const CFileSpec second = WriteTest(InFolder(servicetest::kServiceFolder, "SECOND.SVT"), 2);
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    wizard.Start();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(first, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState()->IsFinished(); }));
+
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    EXPECT_EQ(wizard.GetSamples()->GetScrSample(), nullptr) << "the finished sample is let go";
+    EXPECT_FALSE(wizard.IsButtonEnabled(1)) << "the run button waits for a sample again";
+    EXPECT_EQ(wizard.GetButtonText(1), CStr(servicetest::kTextStart));
+    EXPECT_TRUE(wizard.IsButtonEnabled(3));
+    EXPECT_EQ(StatusOnDisk(first), servicetest::kStatusComplete);
+    {
+        CScrSample back(0, GetDocumentFileManager(), first, accessvalue::kRead, false);
+        ASSERT_TRUE(back.IsComplete());
+        EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 2u) << "its records stay";
+    }
+    EXPECT_TRUE(config->IsBusy()) << "the wizard keeps the unit while it is open";
+
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(second, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    EXPECT_EQ(wizard.GetRunState()->GetSample()->GetFileSpec().GetFileName(), second.GetFileName());
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState()->IsFinished(); }));
+    EXPECT_EQ(StatusOnDisk(second), servicetest::kStatusComplete);
+    wizard.OnButton(3);
+    loop.RunPending();
+    EXPECT_FALSE(config->IsBusy());
+}

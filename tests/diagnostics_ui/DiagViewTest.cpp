@@ -443,7 +443,8 @@ TEST_F(DiagViewData, TheServiceTileCountsDownToNoDaysLeftBeforeItIsOverdue)
         const int left = c.left;
         config->WriteUnitSetting("RoughingPumpServiceCycle", u"30"_s);
         const auto ago = static_cast<std::int64_t>(c.daysAgo * 86400.0);
-        config->WriteUnitSetting("PumpServiceResetTime", CStr::FromUtf8(std::to_string(os::GetClock().NowUnix() - ago)));
+        config->WriteUnitSetting("PumpServiceResetTime",
+                                 CStr::FromUtf8(std::to_string(os::GetClock().NowUnix() - ago)));
         auto data = std::make_shared<CDiagData5130>(*instrument);
         ASSERT_EQ(data->GetServiceDaysLeft(), left);
         CDiagView5130 view(nullptr, data);

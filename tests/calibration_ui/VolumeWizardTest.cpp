@@ -3,7 +3,8 @@
 // manual messages are caught: the choice a record without a volume
 // calibration leaves, the runs a reply brings (5, and 12 of which the
 // newest 9 stay), the statistics over the last N runs, the stored volumes,
-// the nitrogen check, the confirmed cancel and the restart survival.
+// the nitrogen check, the confirmed cancel, the restart survival and the
+// log entry each choice leaves.
 #include "support/QtTestApp.h"
 
 #include "calibration/CCalSystem.h"

@@ -405,3 +405,57 @@ TEST_F(ServiceTestFixture, NextAfterARunGoesBackToChoosingAnotherSample)
     loop.RunPending();
     EXPECT_FALSE(config->IsBusy());
 }
+
+// Browse on the first page: the dialog starts in the service folder with the
+// flavour's extension; a new name makes a new sample file that is ready to
+// run, a file already run is refused, and a cancelled dialog keeps nothing.
+TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec done = WriteTest(InFolder(servicetest::kServiceFolder, "DONE.SVT"), 2,
+                                     servicetest::kStatusComplete);
+    struct SCase {
+        const char* name; // nullptr: the dialog is cancelled
+        bool loaded;
+        int message; // 0: none
+    };
+    const SCase cases[] = {
+        {"NEW.SVT", true, 0},
+        {"DONE.SVT", false, servicetest::kTextStatusRefused},
+        {nullptr, false, 0},
+    };
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(cancelled)");
+        wizard.Start();
+        SSampleFileChoice offered;
+        SetSampleFileChooser([&](const SSampleFileChoice& choice, std::vector<CFileSpec>& files) {
+            offered = choice;
+            if (!c.name)
+                return false;
+            files.push_back(InFolder(servicetest::kServiceFolder, c.name));
+            return true;
+        });
+        presenter.boxes.clear();
+        EXPECT_EQ(wizard.GetSamples()->BrowsePortSample(), c.loaded);
+        SetSampleFileChooser({});
+        EXPECT_EQ(offered.suggestedPath.GetFolder(), Folder(servicetest::kServiceFolder));
+        EXPECT_EQ(offered.suggestedPath.GetExtensionWithoutDot(), u"SVT"_s);
+        wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
+        EXPECT_EQ(wizard.IsButtonEnabled(1), c.loaded) << "the run button follows the sample";
+        EXPECT_EQ(wizard.GetSamples()->GetScrSample() != nullptr, c.loaded);
+        if (c.loaded) {
+            const CFileSpec made = InFolder(servicetest::kServiceFolder, c.name);
+            EXPECT_TRUE(made.FileExists()) << "the new name became a file";
+            EXPECT_EQ(StatusOnDisk(made), servicetest::kStatusReady);
+        }
+        if (c.message != 0) {
+            EXPECT_TRUE(BoxesHold(presenter, c.message, done.GetFullPath()));
+            EXPECT_EQ(StatusOnDisk(done), servicetest::kStatusComplete) << "the refused file is left as it was";
+        } else {
+            EXPECT_TRUE(presenter.boxes.empty());
+        }
+        wizard.Close();
+    }
+}

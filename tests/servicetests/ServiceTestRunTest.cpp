@@ -1,8 +1,9 @@
 // A service test's two steps: the sample it may run (status 8 only, a
-// missing file, an empty script), the new sample user diagnostics make from
-// a template, and a run on the demonstration unit's simulated analyzer that
-// fills the sample, ends with the buttons to run again or close, and runs
-// again after RunAgain.
+// missing file, an empty script, a script too large or recording into too
+// many tables), the sample browsing chooses or makes, the new sample user
+// diagnostics make from a template, and a run on the demonstration unit's
+// simulated analyzer that fills the sample, ends with the buttons to run
+// again, choose another or close, and runs again after RunAgain.
 
 #include "ServiceTestFixture.h"
 

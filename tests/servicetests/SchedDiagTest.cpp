@@ -84,6 +84,22 @@ TEST_F(SchedDiag, TheQuestionDecidesAndNoAnswerSkipsAfterTheSetMinutes)
     }
 }
 
+// A due entry whose list is empty: the wizard closes at once, runs nothing
+// and leaves the unit free.
+TEST_F(SchedDiag, AnEmptyListClosesAtOnce)
+{
+    BuildUnit();
+    CSchedDiagWizard& wizard = Wizard();
+    wizard.SetScheduledSamples({});
+    wizard.Start();
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateClosed);
+    EXPECT_TRUE(wizard.GetRunPaths().empty());
+    EXPECT_TRUE(wizard.GetSkippedPaths().empty());
+    EXPECT_FALSE(config->IsBusy());
+    EXPECT_TRUE(presenter.boxes.empty());
+}
+
 TEST_F(SchedDiag, AMissingFileCountsAsSkippedAndTheSequenceGoesOn)
 {
     BuildUnit();

@@ -1,5 +1,6 @@
 // The unit's service-test controllers: which exist, and when their menu
-// commands are available (service mode, reservations, templates).
+// commands are available (service mode, reservations, templates), and what
+// a greyed one says when it is chosen all the same.
 
 #include "ServiceTestFixture.h"
 

@@ -197,6 +197,14 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
             EXPECT_EQ(wizard.GetType(), CCalVolumeWizzard::kMean);
             ui::IControl* meanHigh = VolumePageControl(wizard, 123);
             EXPECT_TRUE(meanHigh && meanHigh->GetText().ToUtf8().rfind("37.8", 0) == 0);
+            // N cannot exceed the runs the script made: 7 typed is held
+            // to the three repetitions, and shown so.
+            if (ui::IControl* runs = VolumePageControl(wizard, 159)) {
+                runs->ReplaceTextAsUser(u"7"_s);
+                step(6);
+                EXPECT_EQ(wizard.RunsAveraged(), 3);
+                EXPECT_EQ(runs->GetText().ToUtf8(), "3");
+            }
             // N down to 2 through the spin field's edit.
             if (ui::IControl* runs = VolumePageControl(wizard, 159)) {
                 runs->ReplaceTextAsUser(u"2"_s);

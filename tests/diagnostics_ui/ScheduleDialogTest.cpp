@@ -139,7 +139,7 @@ TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)
 
 // Clear asks its question (2389) first: Yes empties the shown entry's list
 // down to its blank row, No keeps every test.
-TEST_F(ScheduleDialog, ClearAsksAndOnlyYesEmptiesTheList)
+TEST_F(ScheduleDialog, ClearAsksFirstYesEmptiesTheListAndNoKeepsIt)
 {
     struct SCase {
         int answer;

@@ -1,8 +1,10 @@
 // The problem-report dialog on a real window, for a unit on a fresh data
 // root: chosen files go in at the selected row (several at once end up in
-// reverse), the remove buttons follow the selection, and Create report
-// writes the archive with the typed information, the chosen files kept
-// apart by name, and says what it wrote; the free text keeps LF line ends.
+// reverse), the remove buttons follow the selection, Remove all takes every
+// file without asking, and Create report offers the archive under the
+// unit's serial and the day, writes it with the typed information, the
+// chosen files kept apart by name, and says what it wrote; the free text
+// keeps LF line ends.
 
 #include "instrument/InstrumentTestSupport.h"
 #include "support/FakeMessagePresenter.h"

@@ -123,4 +123,23 @@ TEST_F(ServiceTestFixture, AGreyedServiceCommandSaysSoAndStartsNothing)
     }
 }
 
+// A diagnostic's report goes beside its results, in the user-diagnostics
+// folder; a service test's report keeps the destination's own folder.
+TEST_F(ServiceTestFixture, DiagnosticsReportIntoTheUserDiagnosticsFolder)
+{
+    BuildUnit();
+    const CStr userDiag = Folder(servicetest::kUserDiagFolder);
+    struct SCase {
+        EServiceTestKind kind;
+        bool inUserDiag;
+    };
+    for (const SCase& c :
+         {SCase{EServiceTestKind::ServiceTest, false}, SCase{EServiceTestKind::DegasServiceTest, false},
+          SCase{EServiceTestKind::UserDiagnostics, true}, SCase{EServiceTestKind::ScheduledDiagnostics, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const CStr folder = Controller(c.kind)->GetWizard().GetDest().GetFileSpec().GetFolder();
+        EXPECT_EQ(folder == userDiag, c.inUserDiag) << folder.ToUtf8();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The unit's service-test controllers: which exist, and when their menu
 // commands are available (service mode, reservations, templates), and what
-// a greyed one says when it is chosen all the same.
+// a greyed one says when it is chosen all the same; where a diagnostic's
+// report goes.
 
 #include "ServiceTestFixture.h"
 

@@ -158,6 +158,12 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
                 return 1;
             EXPECT_FALSE(item->isEnabled());
             SetOptionKey(kServiceModeOptionKey);
+            // Nor for an account without full access to the files, even in
+            // service mode.
+            SetFullFileAccessQuery([] { return false; });
+            item = caltest::CalibrationMenuItem(unitTitle, 39720);
+            EXPECT_TRUE(item && !item->isEnabled()) << "an account without full file access calibrated volumes";
+            SetFullFileAccessQuery({});
             item = caltest::CalibrationMenuItem(unitTitle, 39720);
             EXPECT_TRUE(item && item->isEnabled());
             if (!item)

@@ -1,8 +1,9 @@
 // A volume calibration on the demonstration unit's simulated analyzer, as a
 // service user runs it from Unit 1 > Calibration > Volume calibration: the
-// item is greyed until service mode is on; the choice page (measure), the
-// conditions page, the analyzer's runs on the operation page, the results
-// page with the mean of the last runs, Finish. The two volumes reach the
+// item is greyed until service mode is on, and for an account without full
+// file access; the choice page (measure), the conditions page, the
+// analyzer's runs on the operation page, the results page with the mean of
+// the last runs (never more than the runs made), Finish. The two volumes reach the
 // analyzer, its block comes back with the new volumes and time, and the
 // instrument log holds the text of the choice.
 

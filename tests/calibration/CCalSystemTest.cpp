@@ -406,3 +406,35 @@ TEST_F(CalService, TheConfigurationDialogNamesTheAuxiliaryUnitsAndOKKeepsThemInT
     config->NotifyDialogCancelled();
     EXPECT_EQ(opened, 1);
 }
+
+// Every block from the analyzer passes the record's auxiliary unit names
+// through their rule: the variant with auxiliary units (switch 16) keeps a
+// name only for a unit with the ports it needs (four for the first, six for
+// the second); any other unit drops both. The file keeps what the record
+// kept.
+TEST_F(CalService, ABlockFromTheAnalyzerKeepsTheAuxiliaryNamesOnlyWhereTheyApply)
+{
+    struct SCase {
+        bool auxiliaryUnits;
+        int ports;
+        const char* first;
+        const char* second;
+    };
+    for (const SCase& c : {SCase{true, 6, "Cryo", "Bath"}, SCase{true, 4, "Cryo", ""}, SCase{false, 6, "", ""}}) {
+        SCOPED_TRACE(std::to_string(c.auxiliaryUnits) + "/" + std::to_string(c.ports));
+        SetOptionKey(16);
+        config->SetNumPorts(c.ports);
+        service->GetRecord().ApplyAuxiliaryTexts(CStr::FromUtf8("Cryo"), CStr::FromUtf8("Bath"));
+        if (!c.auxiliaryUnits)
+            ClearOptionKey(16);
+        service->OnCalibrationBlock(Block(service->GetRecord().Block()).data(), 0);
+        ClearOptionKey(16);
+        EXPECT_EQ(service->GetRecord().GetAuxiliaryText(1).ToUtf8(), c.first);
+        EXPECT_EQ(service->GetRecord().GetAuxiliaryText(2).ToUtf8(), c.second);
+        CFileManager other(u"5135", true);
+        CCalDat reread(&other, CFileSpec(CStr::FromUtf8(config->GetCalibrationFileSpec())), 3, config);
+        ASSERT_FALSE(reread.LoadFailed());
+        EXPECT_EQ(reread.GetAuxiliaryText(1).ToUtf8(), c.first);
+        EXPECT_EQ(reread.GetAuxiliaryText(2).ToUtf8(), c.second);
+    }
+}

@@ -460,3 +460,39 @@ TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
         wizard.Close();
     }
 }
+
+// The new sample cannot be made (here its folder is a file): the error names
+// the new file, the template stays chosen and the run does not start.
+TEST_F(ServiceTestFixture, ANewSampleThatCannotBeMadeStopsTheRunAndSaysWhere)
+{
+    BuildUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::UserDiagnostics)->GetWizard();
+    const CFileSpec plain = WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+    wizard.Start();
+    CServiceTestSelectSamplesState* select = wizard.GetSelectState();
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->ChooseTemplate(plain));
+    const CFileSpec planned = select->GetNewSamplePath();
+    ASSERT_FALSE(planned.GetFullPath().IsEmpty());
+    const std::string folder = Folder(servicetest::kUserDiagFolder).ToUtf8();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::string asFile = folder;
+    while (!asFile.empty() && (asFile.back() == '/' || asFile.back() == '\\'))
+        asFile.pop_back();
+    ASSERT_TRUE(os::WriteFileAtomic(asFile, "in the way"));
+    presenter.boxes.clear();
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    bool named = false;
+    for (const auto& box : presenter.boxes)
+        named = named || (box.kind == EMessageKind::Error &&
+                          box.text.Str().find(planned.GetFullPath().Str()) != std::u16string::npos);
+    EXPECT_TRUE(named) << "no error named " << planned.GetFullPath().ToUtf8();
+    EXPECT_EQ(wizard.GetFileCounter(), 0) << "no name was used up";
+    EXPECT_EQ(wizard.GetSamples()->GetScrSample(), nullptr);
+    wizard.Close();
+    EXPECT_FALSE(config->IsBusy());
+    os::RemoveFile(asFile);
+}

@@ -485,11 +485,16 @@ TEST_F(ServiceTestFixture, ANewSampleThatCannotBeMadeStopsTheRunAndSaysWhere)
     wizard.OnButton(1);
     loop.RunPending();
     EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
-    bool named = false;
+    // One error, the file's own: what it is and why, not the path again.
+    int named = 0;
     for (const auto& box : presenter.boxes)
-        named = named || (box.kind == EMessageKind::Error &&
-                          box.text.Str().find(planned.GetFullPath().Str()) != std::u16string::npos);
-    EXPECT_TRUE(named) << "no error named " << planned.GetFullPath().ToUtf8();
+        if (box.kind == EMessageKind::Error && box.text.Str().find(planned.GetFullPath().Str()) != std::u16string::npos)
+            ++named;
+    EXPECT_EQ(named, 1) << planned.GetFullPath().ToUtf8();
+    ASSERT_FALSE(presenter.boxes.empty());
+    const std::string said = presenter.boxes.front().text.ToUtf8();
+    const std::string opening = CStr(2061).ToUtf8();
+    EXPECT_EQ(said.substr(0, opening.find('%')), opening.substr(0, opening.find('%'))) << said;
     EXPECT_EQ(wizard.GetFileCounter(), 0) << "no name was used up";
     EXPECT_EQ(wizard.GetSamples()->GetScrSample(), nullptr);
     wizard.Close();

@@ -154,8 +154,10 @@ std::shared_ptr<CScrSample> CreateServiceSample(const CFileSpec& templatePath, c
     // number: a second box would only repeat the path.
     if (!sample->IsComplete())
         return nullptr;
+    // The template that cannot be read says why itself; the new sample
+    // has no error number of its own ("Error 0"), only that it was not made.
     if (!sample->ApplyParametersFrom(templatePath, true)) {
-        CUserMessage::ReportErrno(sample->GetOpenError(), newPath.GetFullPath());
+        CUserMessage::ShowError((FormatFromResource(servicetest::kTextNoSample) % newPath.GetFullPath()).Str());
         return nullptr;
     }
     sample->GetInfo()->SetDescription(2, CStr());

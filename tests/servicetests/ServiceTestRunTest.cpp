@@ -501,3 +501,35 @@ TEST_F(ServiceTestFixture, ANewSampleThatCannotBeMadeStopsTheRunAndSaysWhere)
     EXPECT_FALSE(config->IsBusy());
     os::RemoveFile(asFile);
 }
+
+// The template gone between choosing it and Start: the template's error
+// and that the new sample was not made; the run does not start and no empty
+// sample is left behind.
+TEST_F(ServiceTestFixture, ATemplateGoneBeforeStartIsNamedAndLeavesNoEmptySample)
+{
+    BuildUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::UserDiagnostics)->GetWizard();
+    const CFileSpec plain = WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+    wizard.Start();
+    CServiceTestSelectSamplesState* select = wizard.GetSelectState();
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->ChooseTemplate(plain));
+    const CFileSpec planned = select->GetNewSamplePath();
+    ASSERT_TRUE(os::RemoveFile(plain.GetFullPath().ToUtf8()));
+    presenter.boxes.clear();
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    // The template's own error, then that the new sample was not made;
+    // no box without a reason.
+    std::vector<std::string> said;
+    for (const auto& box : presenter.boxes)
+        said.push_back(box.text.ToUtf8());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find(plain.GetFullPath().ToUtf8()), std::string::npos) << said[0];
+    EXPECT_EQ(said[1], (FormatFromResource(servicetest::kTextNoSample) % planned.GetFullPath()).StrUtf8());
+    EXPECT_FALSE(planned.FileExists());
+    EXPECT_EQ(wizard.GetFileCounter(), 0);
+    wizard.Close();
+    EXPECT_FALSE(config->IsBusy());
+}

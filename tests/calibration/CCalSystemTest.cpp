@@ -438,3 +438,25 @@ TEST_F(CalService, ABlockFromTheAnalyzerKeepsTheAuxiliaryNamesOnlyWhereTheyApply
         EXPECT_EQ(reread.GetAuxiliaryText(2).ToUtf8(), c.second);
     }
 }
+
+// A calibration file that cannot be written (here a folder stands in its
+// place): the merged block stays in memory and the user is told which file
+// kept nothing.
+TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    SCalBlock rx = service->GetRecord().Block();
+    rx.Set<std::int64_t>(SampleEntry(1) + kZeroTime, 1700000000);
+    rx.Set<float>(SampleEntry(1) + kOffset, 10.5f);
+    presenter.boxes.clear();
+    service->OnCalibrationBlock(Block(rx).data(), 0);
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(SampleEntry(1) + kOffset), 10.5f);
+    const CStr expected = CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54));
+    int shown = 0;
+    for (const auto& box : presenter.boxes)
+        shown += box.kind == EMessageKind::Error && box.text == expected ? 1 : 0;
+    EXPECT_EQ(shown, 1) << expected.ToUtf8();
+    std::filesystem::remove_all(path);
+}

@@ -1,5 +1,6 @@
-// The calibration service: the analyzer's block merged, saved, sent back
-// and reported; import and export of the record.
+// The calibration service: the analyzer's block merged, saved (or kept in
+// memory when the file cannot be written), sent back and reported, with the
+// auxiliary unit names it leaves; import and export of the record.
 #include "calibration/CCalSystem.h"
 
 #include "datafiles/CCoordSubset.h"

@@ -1,7 +1,8 @@
 // The unit's problem-report data and the report made from a unit: the five
 // texts survive their file, and a report of a unit without chosen files
 // holds its five entries in order, with the problem description's CR LF
-// made LF in the archive and in what the user keeps.
+// made LF in the archive and in what the user keeps; a problem-report or
+// schedule file that cannot be made is named in a notice.
 
 #include "instrument/InstrumentTestSupport.h"
 

@@ -146,8 +146,18 @@ std::shared_ptr<CScrSample> CreateServiceSample(const CFileSpec& templatePath, c
     std::error_code ec;
     std::filesystem::create_directories(newPath.GetFolder().ToUtf8(), ec);
     std::shared_ptr<CScrSample> sample = CreateScrSample(flavour, manager, newPath, accessvalue::kEdit);
-    if (!sample || !sample->IsComplete() || !sample->ApplyParametersFrom(templatePath, true)) {
-        CUserMessage::ReportErrno(sample ? sample->GetOpenError() : 0, newPath.GetFullPath());
+    if (!sample) {
+        CUserMessage::ReportErrno(0, newPath.GetFullPath());
+        return nullptr;
+    }
+    // A file that could not be made has already said why, with its error
+    // number: a second box would only repeat the path.
+    if (!sample->IsComplete())
+        return nullptr;
+    // The template that cannot be read says why itself; the new sample
+    // has no error number of its own ("Error 0"), only that it was not made.
+    if (!sample->ApplyParametersFrom(templatePath, true)) {
+        CUserMessage::ShowError((FormatFromResource(servicetest::kTextNoSample) % newPath.GetFullPath()).Str());
         return nullptr;
     }
     sample->GetInfo()->SetDescription(2, CStr());

@@ -8,6 +8,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "instrument/CInstConfig5130.h"
 #include "foundation/CFormat.h"
 
@@ -20,6 +21,16 @@ namespace {
 
 using analysistest::AnalysisFixture;
 
+// The adsorptive's gas-property table with the given numbers of pressures
+// and temperatures.
+void TableOfCounts(CGasAdsAnalysisCond& c, std::uint32_t pressures, std::uint32_t temperatures)
+{
+    c.analysisAdsorptive.SetUsesNonIdealityFactor(false);
+    CGasCompressibilityTable& table = c.analysisAdsorptive.GetCompressibilityTable();
+    table.pressures.Resize(pressures);
+    table.temperatures.Resize(temperatures);
+}
+
 TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
 {
     using Change = std::function<void(CGasAdsAnalysisCond&, CInstConfig5130&)>;
@@ -31,7 +42,7 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         int argument; // the text's argument: none, the sample file's header, the helium inlet's or the gas's name
         bool error;
     };
-    enum : int { kNone, kHeader, kHelium, kGasName };
+    enum : int { kNone, kHeader, kHelium, kGasName, kPressureCount, kTemperatureCount };
     const SCase cases[] = {
         {"a kind-3 switch in a standard analysis", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.pressureOptions.rangeDosing = 1; }, 30147, kNone, false},
@@ -74,6 +85,12 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
              c.analysisAdsorptive.GetCompressibilityTable().Clear();
          },
          30436, kGasName, false},
+        // The analyzer's request block holds at most 250 pressures and 150
+        // temperatures of the table.
+        {"a gas-property table of 251 pressures", 0,
+         [](CGasAdsAnalysisCond& c, CInstConfig5130&) { TableOfCounts(c, 251, 2); }, 6617, kPressureCount, true},
+        {"a gas-property table of 151 temperatures", 0,
+         [](CGasAdsAnalysisCond& c, CInstConfig5130&) { TableOfCounts(c, 2, 151); }, 6630, kTemperatureCount, true},
         {"a saturation-pressure gas on no inlet", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) {
              c.poAndT.PoType = PoCalculateFromPsat;
@@ -99,10 +116,15 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         CStr errors, warnings;
         const bool passed = wizard.ValidateSelection(errors, warnings);
         const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
-        const CStr text = c.argument == kHeader    ? (FormatFromResource(c.text) % header).Str()
-                          : c.argument == kHelium  ? (FormatFromResource(c.text) % u"He"_s).Str()
-                          : c.argument == kGasName ? (FormatFromResource(c.text) % u"N2"_s).Str()
-                                                   : CStr(c.text);
+        // A count above its maximum follows the adsorptive's name on a
+        // line of its own.
+        const CStr text = c.argument == kHeader          ? (FormatFromResource(c.text) % header).Str()
+                          : c.argument == kHelium        ? (FormatFromResource(c.text) % u"He"_s).Str()
+                          : c.argument == kGasName       ? (FormatFromResource(c.text) % u"N2"_s).Str()
+                          : c.argument == kPressureCount ? u"N2\r\n"_s + (FormatFromResource(c.text) % 251 % 250).Str()
+                          : c.argument == kTemperatureCount
+                              ? u"N2\r\n"_s + (FormatFromResource(c.text) % 151 % 150).Str()
+                              : CStr(c.text);
         const CStr& found = c.error ? errors : warnings;
         const CStr& other = c.error ? warnings : errors;
         EXPECT_NE(found.Str().find(text.Str() + u"\r\n"), std::u16string::npos) << found.ToUtf8();

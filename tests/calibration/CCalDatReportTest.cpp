@@ -2,6 +2,7 @@
 #include "calibration/CCalDat.h"
 
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,60 @@ TEST(CCalDatReportTest, GaugeCountsMapToVacuum)
     const double c0 = std::floor(252329328.0 - 3.76 / k);
     const auto count = static_cast<std::uint32_t>(c0 + 3.505 / k);
     EXPECT_NEAR(CalVacFromGaugeCount(count), 11.0, 0.01);
+}
+
+// A calibrated servo valve and volume: the set points in the servo's counts
+// and the actual readings through their transducer (Manifold(1000) for the
+// analysis valve, the degas transducer for the degas valve), the volumes
+// with the reference volume; the manifold temperature's field (the
+// temperature calibrated to, in degrees Celsius) as an absolute temperature
+// in the user's unit.
+TEST(CCalDatReportTest, ServoVolumeAndTemperatureSectionsShowTheirValues)
+{
+    CCalDat cal(ReportConfig(1, false, false));
+    SCalBlock& b = cal.Block();
+    constexpr std::int64_t kWhen = 1700000000;
+    b.Set<std::int64_t>(kAnalServo, kWhen);
+    // Counts of 15.259022 mV from -10 V (655 is about 0, 1311 about 10);
+    // readings through the scale 0.001 less the offset 10.
+    b.Set<std::uint32_t>(kAnalServo + kServoLowNominal, 655);
+    b.Set<std::uint32_t>(kAnalServo + kServoHighNominal, 1311);
+    b.Set<float>(kAnalServo + kServoLowActual, 10000.0f);
+    b.Set<float>(kAnalServo + kServoHighActual, 20000.0f);
+    b.Set<std::int64_t>(kDegasServo, kWhen);
+    b.Set<std::uint32_t>(kDegasServo + kServoLowNominal, 982);
+    b.Set<std::uint32_t>(kDegasServo + kServoHighNominal, 4095);
+    b.Set<std::int64_t>(kVolumeTime, kWhen);
+    b.Set<float>(kLowVolume, 12.25f);
+    b.Set<float>(kHighVolume, 31.5f);
+    cal.SetReferenceVolume(25.5f);
+    b.Set<std::int64_t>(kTempTime, kWhen);
+    b.Set<float>(kTempOffset, 20.0f);
+    const std::string text = cal.BuildReport(false).ToUtf8();
+    const std::string pressure = units::GasPressure.GetUnitText().ToUtf8();
+    const std::string volume = units::Volume_cm.GetUnitText().ToUtf8();
+    const auto line = [](const std::string& s) { return s + "\r\n"; };
+    EXPECT_NE(text.find(line("    Low Point:  Nominal = 0.0 " + pressure + "  Actual = 0.0 " + pressure + "  ")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(line("    High Point: Nominal = 10.0 " + pressure + "  Actual = 10.0 " + pressure + "  ")),
+              std::string::npos)
+        << text;
+    // Degas: (count + 1.0527344) x 65535.156 x 4.9016976e-6 - 315.78946.
+    EXPECT_NE(text.find(line("    Low Point:      Nominal = 0.0 " + pressure + "      Actual = 0.0 " + pressure)),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(line("    High Point:     Nominal = 1,000.0 " + pressure + "      Actual = 1,000.0 " +
+                             pressure + "  ")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(line("    Low        = 12.2500 " + volume + "     High       = 31.5000 " + volume)),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(line("    Reference  = 25.5000 " + volume) + "\r\n"), std::string::npos) << text;
+    const std::size_t offset = text.find("    Offset     = ");
+    ASSERT_NE(offset, std::string::npos);
+    const std::string shown = text.substr(offset, text.find('\r', offset) - offset);
+    EXPECT_EQ(units::AbsTempInternalC.GetUnitText().ToUtf8(), "K") << "the user's unit in these tests";
+    EXPECT_NE(shown.find("293.15 K"), std::string::npos) << shown;
 }

@@ -1,5 +1,6 @@
-// The calibration service: the analyzer's block merged, saved, sent back
-// and reported; import and export of the record.
+// The calibration service: the analyzer's block merged, saved (or kept in
+// memory when the file cannot be written), sent back and reported, with the
+// auxiliary unit names it leaves; import and export of the record.
 #include "calibration/CCalSystem.h"
 
 #include "datafiles/CCoordSubset.h"
@@ -405,4 +406,58 @@ TEST_F(CalService, TheConfigurationDialogNamesTheAuxiliaryUnitsAndOKKeepsThemInT
     with.buttons[CCalSystem::kDisplayButton]();
     config->NotifyDialogCancelled();
     EXPECT_EQ(opened, 1);
+}
+
+// Every block from the analyzer passes the record's auxiliary unit names
+// through their rule: the variant with auxiliary units (switch 16) keeps a
+// name only for a unit with the ports it needs (four for the first, six for
+// the second); any other unit drops both. The file keeps what the record
+// kept.
+TEST_F(CalService, ABlockFromTheAnalyzerKeepsTheAuxiliaryNamesOnlyWhereTheyApply)
+{
+    struct SCase {
+        bool auxiliaryUnits;
+        int ports;
+        const char* first;
+        const char* second;
+    };
+    for (const SCase& c : {SCase{true, 6, "Cryo", "Bath"}, SCase{true, 4, "Cryo", ""}, SCase{false, 6, "", ""}}) {
+        SCOPED_TRACE(std::to_string(c.auxiliaryUnits) + "/" + std::to_string(c.ports));
+        SetOptionKey(16);
+        config->SetNumPorts(c.ports);
+        service->GetRecord().ApplyAuxiliaryTexts(CStr::FromUtf8("Cryo"), CStr::FromUtf8("Bath"));
+        if (!c.auxiliaryUnits)
+            ClearOptionKey(16);
+        service->OnCalibrationBlock(Block(service->GetRecord().Block()).data(), 0);
+        ClearOptionKey(16);
+        EXPECT_EQ(service->GetRecord().GetAuxiliaryText(1).ToUtf8(), c.first);
+        EXPECT_EQ(service->GetRecord().GetAuxiliaryText(2).ToUtf8(), c.second);
+        CFileManager other(u"5135", true);
+        CCalDat reread(&other, CFileSpec(CStr::FromUtf8(config->GetCalibrationFileSpec())), 3, config);
+        ASSERT_FALSE(reread.LoadFailed());
+        EXPECT_EQ(reread.GetAuxiliaryText(1).ToUtf8(), c.first);
+        EXPECT_EQ(reread.GetAuxiliaryText(2).ToUtf8(), c.second);
+    }
+}
+
+// A calibration file that cannot be written (here a folder stands in its
+// place): the merged block stays in memory and the user is told which file
+// kept nothing.
+TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    SCalBlock rx = service->GetRecord().Block();
+    rx.Set<std::int64_t>(SampleEntry(1) + kZeroTime, 1700000000);
+    rx.Set<float>(SampleEntry(1) + kOffset, 10.5f);
+    presenter.boxes.clear();
+    service->OnCalibrationBlock(Block(rx).data(), 0);
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(SampleEntry(1) + kOffset), 10.5f);
+    const CStr expected = CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54));
+    int shown = 0;
+    for (const auto& box : presenter.boxes)
+        shown += box.kind == EMessageKind::Error && box.text == expected ? 1 : 0;
+    EXPECT_EQ(shown, 1) << expected.ToUtf8();
+    std::filesystem::remove_all(path);
 }

@@ -1,8 +1,9 @@
 // A volume calibration on the demonstration unit's simulated analyzer, as a
 // service user runs it from Unit 1 > Calibration > Volume calibration: the
-// item is greyed until service mode is on; the choice page (measure), the
-// conditions page, the analyzer's runs on the operation page, the results
-// page with the mean of the last runs, Finish. The two volumes reach the
+// item is greyed until service mode is on, and for an account without full
+// file access; the choice page (measure), the conditions page, the
+// analyzer's runs on the operation page, the results page with the mean of
+// the last runs (never more than the runs made), Finish. The two volumes reach the
 // analyzer, its block comes back with the new volumes and time, and the
 // instrument log holds the text of the choice.
 
@@ -158,6 +159,12 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
                 return 1;
             EXPECT_FALSE(item->isEnabled());
             SetOptionKey(kServiceModeOptionKey);
+            // Nor for an account without full access to the files, even in
+            // service mode.
+            SetFullFileAccessQuery([] { return false; });
+            item = caltest::CalibrationMenuItem(unitTitle, 39720);
+            EXPECT_TRUE(item && !item->isEnabled()) << "an account without full file access calibrated volumes";
+            SetFullFileAccessQuery({});
             item = caltest::CalibrationMenuItem(unitTitle, 39720);
             EXPECT_TRUE(item && item->isEnabled());
             if (!item)
@@ -197,6 +204,14 @@ TEST(ProgramVolumeWizard, AMeasuredVolumeCalibrationReachesTheAnalyzerAndTheLog)
             EXPECT_EQ(wizard.GetType(), CCalVolumeWizzard::kMean);
             ui::IControl* meanHigh = VolumePageControl(wizard, 123);
             EXPECT_TRUE(meanHigh && meanHigh->GetText().ToUtf8().rfind("37.8", 0) == 0);
+            // N cannot exceed the runs the script made: 7 typed is held
+            // to the three repetitions, and shown so.
+            if (ui::IControl* runs = VolumePageControl(wizard, 159)) {
+                runs->ReplaceTextAsUser(u"7"_s);
+                step(6);
+                EXPECT_EQ(wizard.RunsAveraged(), 3);
+                EXPECT_EQ(runs->GetText().ToUtf8(), "3");
+            }
             // N down to 2 through the spin field's edit.
             if (ui::IControl* runs = VolumePageControl(wizard, 159)) {
                 runs->ReplaceTextAsUser(u"2"_s);

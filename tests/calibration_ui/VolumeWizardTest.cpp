@@ -3,7 +3,8 @@
 // manual messages are caught: the choice a record without a volume
 // calibration leaves, the runs a reply brings (5, and 12 of which the
 // newest 9 stay), the statistics over the last N runs, the stored volumes,
-// the nitrogen check, the confirmed cancel and the restart survival.
+// the nitrogen check, the confirmed cancel, the restart survival and the
+// log entry each choice leaves.
 #include "support/QtTestApp.h"
 
 #include "calibration/CCalSystem.h"
@@ -16,6 +17,7 @@
 #include "datafiles/Hub.h"
 #include "forms/CWizzardState.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/InstLog.h"
 #include "link/CCommDataLink.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CScrCommTransport.h"
@@ -311,6 +313,71 @@ TEST_F(VolumeWizard, AStateLeftInTheSettingsByAnEarlierVersionIsTakenUp)
                      CFileManager::kOpenReadOnly);
     EXPECT_TRUE(file.IsLoaded() && file.HasSubset(CCalVolumeState::kSubsetType));
     again.OnButton(3);
+}
+
+// Keeps the texts written into the unit's log.
+class CVolumeKeptLog : public NInstLog::CInstLogBase {
+public:
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t category, const CTimeStamp&, const CStr& text, std::int32_t) override
+    {
+        entries.emplace_back(category, text.ToUtf8());
+    }
+    NInstLog::IteratorPtr CreateIterator(std::size_t, const NInstLog::SFilter&) const override { return nullptr; }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
+    void AddObserver(NInstLog::CObserver*) override {}
+    void RemoveObserver(NInstLog::CObserver*) override {}
+    std::vector<std::pair<std::int32_t, std::string>> entries;
+};
+
+// Each way of setting the volumes leaves its own calibration entry in the
+// unit's log, naming what was set: the record's volumes, the typed ones,
+// the last run's or the mean of the last N runs.
+TEST_F(VolumeWizard, EachChoiceLogsWhatItSetAsACalibration)
+{
+    struct SCase {
+        const char* name;
+        W::EType type;
+        bool measured;     // from the results page after three runs
+        int text;          // the log text of the choice
+        const char* holds; // a part of the entry the choice alone gives
+    };
+    const SCase cases[] = {
+        {"record", W::kRecord, false, 30065, "31.5"},
+        {"typed", W::kEntered, false, 30066, "44.75"},
+        {"last run", W::kLastRun, true, 30067, nullptr},
+        {"mean of two", W::kMean, true, 30068, "last 2 runs"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GiveRecordVolumes(31.5f, 12.25f);
+        CVolumeKeptLog log;
+        SCalTypeContext context = Context();
+        context.log = &log;
+        W wizard(context, nullptr);
+        if (c.measured) {
+            Measure(wizard, 3);
+            ASSERT_EQ(wizard.GetState(), W::kResults);
+            wizard.RunsAveraged() = 2;
+        } else {
+            wizard.Start();
+            wizard.EnteredHigh().SetValue(44.75);
+        }
+        wizard.SetType(c.type);
+        wizard.OnButton(0);
+        EXPECT_EQ(wizard.GetState(), W::kIdle);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].first, NInstLog::kCategoryCalibration);
+        // The entry is the choice's text: what stands before its first value.
+        const std::string text = CStr(c.text).ToUtf8();
+        EXPECT_EQ(log.entries[0].second.substr(0, text.find('%')), text.substr(0, text.find('%')));
+        if (c.holds)
+            EXPECT_NE(log.entries[0].second.find(c.holds), std::string::npos) << log.entries[0].second;
+        sentManual.clear();
+    }
 }
 
 } // namespace

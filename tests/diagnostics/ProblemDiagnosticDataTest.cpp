@@ -1,15 +1,21 @@
 // The unit's problem-report data and the report made from a unit: the five
 // texts survive their file, and a report of a unit without chosen files
 // holds its five entries in order, with the problem description's CR LF
-// made LF in the archive and in what the user keeps.
+// made LF in the archive and in what the user keeps; a problem-report or
+// schedule file that cannot be made is named in a notice.
 
 #include "instrument/InstrumentTestSupport.h"
 
+#include "datafiles/CFileSpec.h"
 #include "diagnostics/CProblemDiagnosticData.h"
+#include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "foundation/CFormat.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstLog.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "platform/os/Files.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/TempDir.h"
 
 #include <zip.h>
@@ -93,6 +99,28 @@ TEST(ProblemDiagnosticData, AUnitsReportHoldsItsFiveEntriesInOrder)
     insttest::ResetUnits();
     os::SetDataRootOverride(previousRoot);
     os::GetSettingsFile().Reload();
+}
+
+// A unit's problem-report or schedule file that cannot be made (a file
+// stands where its folder should be): the data stay in memory and the user
+// is told which file, the schedule's path shortened as its notice shows it.
+TEST(DiagnosticFiles, AFileThatCannotBeMadeIsNamedInANotice)
+{
+    test::TempDir dir("porosa-diagfiles");
+    ASSERT_TRUE(os::WriteFileAtomic(dir.Path() + "/blocker", "a file, not a folder"));
+    const std::string report = dir.Path() + "/blocker/probdiagDEM001.dat";
+    const std::string schedule = dir.Path() + "/blocker/scheddiagtestsDEM001.dat";
+    test::CFakeMessagePresenter presenter;
+    CProblemDiagnosticData reportData(report);
+    CScrScheduleDiagnosticData scheduleData(schedule, nullptr, std::string());
+    const std::vector<CStr> expected = {
+        (FormatFromResource(CProblemDiagnosticData::kNoticeCannotOpen) % CStr::FromUtf8(report)).Str(),
+        (FormatFromResource(CScrScheduleDiagnosticData::kNoticeCannotOpen) %
+         CFileSpec(CStr::FromUtf8(schedule)).GetCompactPath(54))
+            .Str()};
+    EXPECT_EQ(presenter.notices, expected);
+    EXPECT_FALSE(reportData.IsAttached());
+    EXPECT_FALSE(scheduleData.IsAttached());
 }
 
 } // namespace

@@ -427,4 +427,53 @@ TEST_F(DiagViewData, TitlesNameTheUsersSymbolAndALongTitleMovesUp)
     units::SatPressureLabel.SetActiveUnit(symbol);
 }
 
+// The pump-service tile counts the days left down to 0 in the value font
+// under its "due" title; only past its day does it turn to the overdue
+// title and text.
+TEST_F(DiagViewData, TheServiceTileCountsDownToNoDaysLeftBeforeItIsOverdue)
+{
+    const std::vector<ui::SRect> tiles = CDiagView5130::LayoutTiles(700);
+    const ui::SRect service = tiles[CDiagData5130::kRecordServiceDue];
+    struct SCase {
+        double daysAgo; // since the service, of a 30-day cycle
+        int left;
+    };
+    for (const SCase c : {SCase{25.0, 5}, SCase{30.4, 0}, SCase{31.6, -1}}) {
+        SCOPED_TRACE(c.daysAgo);
+        const int left = c.left;
+        config->WriteUnitSetting("RoughingPumpServiceCycle", u"30"_s);
+        const auto ago = static_cast<std::int64_t>(c.daysAgo * 86400.0);
+        config->WriteUnitSetting("PumpServiceResetTime",
+                                 CStr::FromUtf8(std::to_string(os::GetClock().NowUnix() - ago)));
+        auto data = std::make_shared<CDiagData5130>(*instrument);
+        ASSERT_EQ(data->GetServiceDaysLeft(), left);
+        CDiagView5130 view(nullptr, data);
+        CTextRecorder drawn;
+        view.Draw(drawn, 700, 260);
+        const CTextRecorder::SText* dueTitle = drawn.Find(CStr(2931).ToUtf8());
+        const CTextRecorder::SText* overdueTitle = drawn.Find((FormatFromResource(2932) % -left).Str().ToUtf8());
+        const CTextRecorder::SText* overdueText = drawn.Find(CStr(2946).ToUtf8());
+        const CTextRecorder::SText* days = drawn.Find(std::to_string(left));
+        if (left >= 0) {
+            ASSERT_NE(dueTitle, nullptr);
+            EXPECT_EQ(dueTitle->box.top, service.top + 60);
+            ASSERT_NE(days, nullptr);
+            EXPECT_EQ(days->height, CDiagView5130::kValueFont);
+            EXPECT_FALSE(days->bold);
+            EXPECT_EQ(days->colour, (ui::SColour{0, 0, 179}));
+            EXPECT_EQ(days->box.left, service.left + 5);
+            EXPECT_EQ(days->box.top, service.top + 15);
+            EXPECT_EQ(days->box.bottom, service.top + 60);
+            EXPECT_EQ(days->flags, ui::kTextSingleLine | ui::kTextVCentre | ui::kTextHCentre);
+            EXPECT_EQ(overdueTitle, nullptr);
+            EXPECT_EQ(overdueText, nullptr);
+        } else {
+            EXPECT_EQ(dueTitle, nullptr);
+            EXPECT_NE(overdueTitle, nullptr);
+            EXPECT_NE(overdueText, nullptr);
+            EXPECT_EQ(days, nullptr) << "no count of days below 0";
+        }
+    }
+}
+
 } // namespace

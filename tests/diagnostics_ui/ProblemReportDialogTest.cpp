@@ -1,8 +1,10 @@
 // The problem-report dialog on a real window, for a unit on a fresh data
 // root: chosen files go in at the selected row (several at once end up in
-// reverse), the remove buttons follow the selection, and Create report
-// writes the archive with the typed information, the chosen files kept
-// apart by name, and says what it wrote; the free text keeps LF line ends.
+// reverse), the remove buttons follow the selection, Remove all takes every
+// file without asking, and Create report offers the archive under the
+// unit's serial and the day, writes it with the typed information, the
+// chosen files kept apart by name, and says what it wrote; the free text
+// keeps LF line ends.
 
 #include "instrument/InstrumentTestSupport.h"
 #include "support/FakeMessagePresenter.h"
@@ -55,15 +57,18 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
     os::GetSettingsFile().Reload();
     std::deque<std::vector<std::string>> answers;
     std::vector<SFileFilterEntry> offered;
-    CFileSelector::SetDialogRunner([&answers, &offered](CFileSelector& selector, std::vector<CStr>& chosen) {
-        offered = selector.GetFilters().GetEntries();
-        if (answers.empty())
-            return CFileSelector::kCancelled;
-        for (const std::string& p : answers.front())
-            chosen.push_back(CStr::FromUtf8(p));
-        answers.pop_front();
-        return CFileSelector::kChosen;
-    });
+    std::string offeredName;
+    CFileSelector::SetDialogRunner(
+        [&answers, &offered, &offeredName](CFileSelector& selector, std::vector<CStr>& chosen) {
+            offered = selector.GetFilters().GetEntries();
+            offeredName = selector.GetFileName().ToUtf8();
+            if (answers.empty())
+                return CFileSelector::kCancelled;
+            for (const std::string& p : answers.front())
+                chosen.push_back(CStr::FromUtf8(p));
+            answers.pop_front();
+            return CFileSelector::kChosen;
+        });
     {
         test::CFakeMessagePresenter presenter;
         os::CSteppedClock clock(0, 1709942400);
@@ -119,6 +124,8 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         const std::string archive = root.Path() + "/report.zip";
         answers.push_back({archive});
         w->FindControl(P::kCreate)->Click();
+        // The archive is first offered under the unit's serial and the day.
+        EXPECT_NE(offeredName.find("DEM001 2024-03-"), std::string::npos) << offeredName;
         EXPECT_TRUE(dialog.GetLastResult().ok) << dialog.GetLastResult().error;
         const std::vector<std::string> names = EntryNames(archive);
         ASSERT_EQ(names.size(), 7u);
@@ -150,6 +157,19 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         os::RemoveFile(archive);
         w->FindControl(P::kCreate)->Click();
         EXPECT_FALSE(os::FileExists(archive));
+
+        // Remove all takes every chosen file without asking and leaves the
+        // blank row chosen, on which the remove buttons are off.
+        w->FindControl(P::kFiles)->ChooseItem(0);
+        ASSERT_TRUE(w->FindControl(P::kRemoveAll)->IsEnabled());
+        presenter.boxes.clear();
+        w->FindControl(P::kRemoveAll)->Click();
+        EXPECT_TRUE(dialog.GetFiles().empty());
+        EXPECT_TRUE(presenter.boxes.empty()) << "nothing is asked";
+        EXPECT_EQ(w->FindControl(P::kFiles)->GetItemCount(), 1);
+        EXPECT_EQ(w->FindControl(P::kFiles)->GetCurSel(), 0);
+        EXPECT_FALSE(w->FindControl(P::kRemove)->IsEnabled());
+        EXPECT_FALSE(w->FindControl(P::kRemoveAll)->IsEnabled());
         dialog.DestroyWindow();
         ui::ProcessEvents();
     }

@@ -4,7 +4,8 @@
 // demonstration unit's menu then offers the schedule (a daily test is added
 // and kept in the unit's schedule file) and the problem report (the typed
 // name is kept and the archive holds the information, the settings and the
-// freshly written configuration report).
+// freshly written configuration report; opened again it shows the kept
+// name, and what is typed then is dropped by Cancel).
 
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
@@ -117,6 +118,8 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         });
         QDialog* handled = nullptr;
         bool createClicked = false;
+        bool cancelRound = false, cancelled = false;
+        std::string shownAgain;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&]() {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -144,6 +147,17 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
                 return;
             }
             if (auto* name = Child<QLineEdit>(*dialog, 2500)) {
+                if (cancelRound) {
+                    // Opened again: what OK kept is shown; what is typed
+                    // now goes with Cancel.
+                    if (!cancelled) {
+                        cancelled = true;
+                        shownAgain = name->text().toStdString();
+                        name->setText(QStringLiteral("Bob"));
+                        ClickLater(Child<QPushButton>(*dialog, ui::kIdCancel));
+                    }
+                    return;
+                }
                 if (!createClicked) {
                     createClicked = true;
                     name->setText(QStringLiteral("Ada"));
@@ -206,6 +220,10 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
             EXPECT_TRUE(report->isEnabled());
             report->trigger();
             step(5);
+            cancelRound = true;
+            report = UnitMenuItem(unitMenuTitle, 38958);
+            report->trigger();
+            step(5);
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
         };
@@ -221,7 +239,9 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         ASSERT_EQ(kept.GetTestCount(CScrScheduleDiagnosticData::Daily), 1) << "OK saved the schedule";
         EXPECT_EQ(kept.GetEntry(CScrScheduleDiagnosticData::Daily).tests[0].ToUtf8(), script);
         CProblemDiagnosticData info(reportPath);
-        EXPECT_EQ(info.GetUserInfo(0).ToUtf8(), "Ada") << "OK kept the typed information";
+        EXPECT_EQ(info.GetUserInfo(0).ToUtf8(), "Ada") << "OK kept the typed information, Cancel dropped its own";
+        EXPECT_TRUE(cancelled) << "the report opened a second time";
+        EXPECT_EQ(shownAgain, "Ada") << "the dialog opens on what its file holds";
         // A fresh unit has no calibration file and no event log file yet:
         // the report holds what exists (and says what it left out).
         const std::vector<std::string> names = ProgramArchiveEntries(archive);

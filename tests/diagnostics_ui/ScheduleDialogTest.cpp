@@ -4,6 +4,7 @@
 // the list, the minutes follow the ask-first box, a window that is not a
 // time of day keeps the dialog open, and OK clears the handled marks.
 
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
@@ -134,6 +135,32 @@ TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)
     EXPECT_FALSE(dialog->CanAccept());
     EXPECT_EQ(data->GetEntry(S::Monthly).windowEnd, before) << "the earlier end is kept";
     EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(data->GetEntry(S::Monthly).windowStart).ToUtf8(), "09:00:00");
+}
+
+// Clear asks its question (2389) first: Yes empties the shown entry's list
+// down to its blank row, No keeps every test.
+TEST_F(ScheduleDialog, ClearAsksFirstYesEmptiesTheListAndNoKeepsIt)
+{
+    struct SCase {
+        int answer;
+        std::vector<std::string> rows;
+    };
+    for (const SCase& c : {SCase{kAnswerNo, {"leak.SVT", ""}}, SCase{kAnswerYes, {""}}}) {
+        SCOPED_TRACE(c.answer);
+        test::CFakeMessagePresenter presenter;
+        C(D::kAdd)->Click();
+        ASSERT_EQ(Rows(), (std::vector<std::string>{"leak.SVT", ""}));
+        presenter.answers.push_back(c.answer);
+        C(D::kClear)->Click();
+        EXPECT_TRUE(presenter.Showed(CStr(2389)));
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(static_cast<std::size_t>(data->GetTestCount(S::Monthly)), c.rows.size() - 1);
+        if (c.answer == kAnswerNo) { // the next case starts from an empty entry again
+            C(D::kList)->SetCurSel(0);
+            dialog->UpdateButtons();
+            C(D::kRemove)->Click();
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The spin-button field on real widgets (offscreen) with the stepped clock:
 // typed values are limited to the range, typing commits once 500 ms after
 // the last change, leaving the edit commits at once, and a bound value
-// outside the range at attach moves only the control.
+// outside the range at attach moves only the control; enabling and showing
+// take the edit along.
 #include "FormTestView.h"
 
 #include "forms/CKVSpinButtonField.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <QToolButton>
 #include <QWidget>
@@ -154,6 +157,36 @@ TEST_F(SpinField, TheArrowsStepWithinTheRange)
     loop.Advance(600);
     EXPECT_EQ(value, 8);
     EXPECT_EQ(commits, 2);
+}
+
+// The field is the arrows and their edit together: disabling, hiding or
+// showing it does the same to both, and the form counts both as its own.
+TEST_F(SpinField, EnableAndShowTakeTheEditAlong)
+{
+    Open(1, 9);
+    ui::IControl* spin = view.GetWnd()->FindControl(kSpin);
+    const std::vector<ui::IControl*> controls = field->GetControls();
+    EXPECT_EQ(controls, (std::vector<ui::IControl*>{spin, Edit()}));
+    struct SCase {
+        const char* name;
+        std::function<void()> act;
+        bool enabled, visible;
+    };
+    const SCase cases[] = {
+        {"disabled", [&] { field->Enable(false); }, false, true},
+        {"enabled", [&] { field->Enable(true); }, true, true},
+        {"hidden", [&] { field->Hide(); }, true, false},
+        {"shown", [&] { field->Show(true); }, true, true},
+        {"shown false", [&] { field->Show(false); }, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        for (ui::IControl* control : {spin, Edit()}) {
+            EXPECT_EQ(control->IsEnabled(), c.enabled);
+            EXPECT_EQ(control->IsVisible(), c.visible);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ServiceTestFixture.h"
 
+#include "foundation/CFormat.h"
 #include "servicetests/CSchedDiagState.h"
 #include "servicetests/CSchedDiagWizard.h"
 #include "servicetests/CServiceTestSamplesData.h"
@@ -69,19 +70,41 @@ TEST_F(SchedDiag, TheQuestionDecidesAndNoAnswerSkipsAfterTheSetMinutes)
     for (const SCase& c : {SCase{true, 1}, SCase{false, 0}}) {
         SCOPED_TRACE(c.answer);
         std::vector<std::uint32_t> timeouts;
+        std::vector<CStr> asked;
         // The user's answer, or none (the dialog's timer ends it as Cancel).
-        SetSchedSkipOrRunPrompt([&](const CStr&, std::uint32_t timeoutMs) {
+        SetSchedSkipOrRunPrompt([&](const CStr& message, std::uint32_t timeoutMs) {
             timeouts.push_back(timeoutMs);
+            asked.push_back(message);
             return c.answer;
         });
         Wizard().SetAskFirst(true);
         Wizard().SetPromptMinutes(15);
         Wizard().GetRunPaths().clear();
         Wizard().GetSkippedPaths().clear();
-        const std::vector<CFileSpec> ran = RunAll({Test(c.answer ? "Y.SVT" : "N.SVT", true)});
+        const CFileSpec path = Test(c.answer ? "Y.SVT" : "N.SVT", true);
+        const std::vector<CFileSpec> ran = RunAll({path});
         EXPECT_EQ(ran.size(), c.ran);
         EXPECT_EQ(timeouts, std::vector<std::uint32_t>{15u * 60000u});
+        // The question names the test's file.
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], (FormatFromResource(servicetest::kTextAskScheduled) % path.GetFullPath()).Str() + u"\n"_s);
     }
+}
+
+// A due entry whose list is empty: the wizard closes at once, runs nothing
+// and leaves the unit free.
+TEST_F(SchedDiag, AnEmptyListClosesAtOnce)
+{
+    BuildUnit();
+    CSchedDiagWizard& wizard = Wizard();
+    wizard.SetScheduledSamples({});
+    wizard.Start();
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateClosed);
+    EXPECT_TRUE(wizard.GetRunPaths().empty());
+    EXPECT_TRUE(wizard.GetSkippedPaths().empty());
+    EXPECT_FALSE(config->IsBusy());
+    EXPECT_TRUE(presenter.boxes.empty());
 }
 
 TEST_F(SchedDiag, AMissingFileCountsAsSkippedAndTheSequenceGoesOn)

@@ -1,5 +1,7 @@
 // The unit's service-test controllers: which exist, and when their menu
-// commands are available (service mode, reservations, templates).
+// commands are available (service mode, reservations, templates), and what
+// a greyed one says when it is chosen all the same; where a diagnostic's
+// report goes.
 
 #include "ServiceTestFixture.h"
 
@@ -77,6 +79,68 @@ TEST_F(ServiceTestFixture, ServiceModeReservationsAndTemplatesDecideTheCommands)
     config->SetAnalysisSideReserved();
     EXPECT_FALSE(MenuEnabled(kServiceTest));
     config->ClearAnalysisSideReserved();
+}
+
+// A greyed command chosen all the same (a key, a stale menu) says it is not
+// available now and opens no test; once available it starts its wizard.
+TEST_F(ServiceTestFixture, AGreyedServiceCommandSaysSoAndStartsNothing)
+{
+    BuildUnit();
+    struct SCase {
+        const char* name;
+        unsigned command;
+        EServiceTestKind kind;
+        bool serviceMode;
+        bool template_;
+        bool starts;
+    };
+    const SCase cases[] = {
+        {"service test outside service mode", kServiceTest, EServiceTestKind::ServiceTest, false, false, false},
+        {"user diagnostics without a template", kUserDiag, EServiceTestKind::UserDiagnostics, true, false, false},
+        {"service test in service mode", kServiceTest, EServiceTestKind::ServiceTest, true, false, true},
+        {"user diagnostics with a template", kUserDiag, EServiceTestKind::UserDiagnostics, true, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.serviceMode)
+            SetOptionKey(svctest::kServiceModeSwitch);
+        else
+            ClearOptionKey(svctest::kServiceModeSwitch);
+        if (c.template_)
+            WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+        presenter.boxes.clear();
+        GetProgramMenu().FireMenuOpening();
+        GetProgramMenu().FireCommand(c.command);
+        loop.RunPending();
+        CServiceTestWizard& wizard = Controller(c.kind)->GetWizard();
+        EXPECT_EQ(wizard.IsActive(), c.starts);
+        bool unavailable = false;
+        for (const auto& box : presenter.boxes)
+            unavailable = unavailable || box.text == CStr(1994);
+        EXPECT_EQ(unavailable, !c.starts);
+        if (wizard.IsActive())
+            wizard.Close();
+        EXPECT_FALSE(config->IsBusy());
+    }
+}
+
+// A diagnostic's report goes beside its results, in the user-diagnostics
+// folder; a service test's report keeps the destination's own folder.
+TEST_F(ServiceTestFixture, DiagnosticsReportIntoTheUserDiagnosticsFolder)
+{
+    BuildUnit();
+    const CStr userDiag = Folder(servicetest::kUserDiagFolder);
+    struct SCase {
+        EServiceTestKind kind;
+        bool inUserDiag;
+    };
+    for (const SCase& c :
+         {SCase{EServiceTestKind::ServiceTest, false}, SCase{EServiceTestKind::DegasServiceTest, false},
+          SCase{EServiceTestKind::UserDiagnostics, true}, SCase{EServiceTestKind::ScheduledDiagnostics, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const CStr folder = Controller(c.kind)->GetWizard().GetDest().GetFileSpec().GetFolder();
+        EXPECT_EQ(folder == userDiag, c.inUserDiag) << folder.ToUtf8();
+    }
 }
 
 } // namespace

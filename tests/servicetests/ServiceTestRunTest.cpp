@@ -1,12 +1,16 @@
 // A service test's two steps: the sample it may run (status 8 only, a
-// missing file, an empty script), the new sample user diagnostics make from
-// a template, and a run on the demonstration unit's simulated analyzer that
-// fills the sample, ends with the buttons to run again or close, and runs
-// again after RunAgain.
+// missing file, an empty script, a script too large or recording into too
+// many tables), the sample browsing chooses or makes, the new sample user
+// diagnostics make from a template, and a run on the demonstration unit's
+// simulated analyzer that fills the sample, ends with the buttons to run
+// again, choose another or close, and runs again after RunAgain.
 
 #include "ServiceTestFixture.h"
 
 #include "analysisscripts/CScrLogMonitor.h"
+#include "analysisscripts/CScrAnlBlockSteps.h"
+#include "analysisscripts/CScrAnlScript.h"
+#include "analysisscripts/CScrAnlWaitStep.h"
 #include "foundation/CFormat.h"
 #include "link/WireBytes.h"
 #include "sample/CSampleLog.h"
@@ -298,3 +302,234 @@ TEST(ServiceTestResultPage, BodyPosIsClampedAndTheDisplaysShareTheHeight)
 }
 
 } // namespace
+
+// The analyzer takes a compiled script of less than 1,024,000 bytes that
+// records into at most 128 tables: a larger one is refused before the run,
+// with its own reason, and the sample stays chosen.
+TEST_F(ServiceTestFixture, AScriptTheAnalyzerCannotHoldStaysChosenAndSaysWhich)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    struct SCase {
+        const char* name;
+        int tables;  // store steps, each into a table of its own
+        int waits;   // wait steps of 32 compiled bytes each
+        int message; // 0: the run starts
+    };
+    const SCase cases[] = {
+        {"TABLES128.SVT", 128, 0, 0},
+        {"TABLES129.SVT", 129, 0, servicetest::kTextTooManyTables},
+        {"LONG.SVT", 0, 32000, servicetest::kTextScriptTooLarge},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CFileSpec path = InFolder(servicetest::kServiceFolder, c.name);
+        {
+            auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsComplete());
+            CScrAnlScript& script = sample->GetConditions()->GetScript();
+            for (int i = 0; i < c.tables; ++i) {
+                auto store = std::make_unique<CScrAnlStoreRecording>();
+                store->Data.RecordName = CStr(FormatFromText(u"T%03d") % i);
+                store->Data.Record[0] = 1;
+                script.InsertNewStep(std::move(store), script.GetStepCount());
+            }
+            for (int i = 0; i < c.waits; ++i) {
+                auto wait = std::make_unique<CScrAnlWaitStep>();
+                wait->Kind = CScrAnlWaitStep::kSeconds;
+                script.InsertNewStep(std::move(wait), script.GetStepCount());
+            }
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+        wizard.Start();
+        ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+        wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
+        presenter.boxes.clear();
+        wizard.OnButton(1);
+        loop.RunPending();
+        if (c.message == 0) {
+            EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+            EXPECT_TRUE(presenter.boxes.empty());
+        } else {
+            EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+            EXPECT_TRUE(BoxesHold(presenter, c.message, path.GetFullPath())) << "message " << c.message;
+            EXPECT_EQ(StatusOnDisk(path), servicetest::kStatusReady) << "the sample was never sent";
+            ASSERT_NE(wizard.GetSamples()->GetScrSample(), nullptr);
+            EXPECT_EQ(wizard.GetSamples()->GetScrSample()->GetFileSpec().GetFileName(), path.GetFileName());
+        }
+        wizard.Close();
+        loop.RunPending();
+    }
+}
+
+// Next after a finished run goes back to choosing: the finished file is let
+// go as it ended (complete, its records kept), the run button waits for a
+// sample again, and another sample chosen then runs.
+TEST_F(ServiceTestFixture, NextAfterARunGoesBackToChoosingAnotherSample)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec first = WriteTest(InFolder(servicetest::kServiceFolder, "FIRST.SVT"), 2);
+    const CFileSpec second = WriteTest(InFolder(servicetest::kServiceFolder, "SECOND.SVT"), 2);
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    wizard.Start();
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(first, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState()->IsFinished(); }));
+
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    EXPECT_EQ(wizard.GetSamples()->GetScrSample(), nullptr) << "the finished sample is let go";
+    EXPECT_FALSE(wizard.IsButtonEnabled(1)) << "the run button waits for a sample again";
+    EXPECT_EQ(wizard.GetButtonText(1), CStr(servicetest::kTextStart));
+    EXPECT_TRUE(wizard.IsButtonEnabled(3));
+    EXPECT_EQ(StatusOnDisk(first), servicetest::kStatusComplete);
+    {
+        CScrSample back(0, GetDocumentFileManager(), first, accessvalue::kRead, false);
+        ASSERT_TRUE(back.IsComplete());
+        EXPECT_EQ(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 2u) << "its records stay";
+    }
+    EXPECT_TRUE(config->IsBusy()) << "the wizard keeps the unit while it is open";
+
+    ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(second, true));
+    wizard.OnButton(1);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateRun);
+    EXPECT_EQ(wizard.GetRunState()->GetSample()->GetFileSpec().GetFileName(), second.GetFileName());
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState()->IsFinished(); }));
+    EXPECT_EQ(StatusOnDisk(second), servicetest::kStatusComplete);
+    wizard.OnButton(3);
+    loop.RunPending();
+    EXPECT_FALSE(config->IsBusy());
+}
+
+// Browse on the first page: the dialog starts in the service folder with the
+// flavour's extension; a new name makes a new sample file that is ready to
+// run, a file already run is refused, and a cancelled dialog keeps nothing.
+TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
+{
+    BuildUnit();
+    SetOptionKey(svctest::kServiceModeSwitch);
+    const CFileSpec done = WriteTest(InFolder(servicetest::kServiceFolder, "DONE.SVT"), 2,
+                                     servicetest::kStatusComplete);
+    struct SCase {
+        const char* name; // nullptr: the dialog is cancelled
+        bool loaded;
+        int message; // 0: none
+    };
+    const SCase cases[] = {
+        {"NEW.SVT", true, 0},
+        {"DONE.SVT", false, servicetest::kTextStatusRefused},
+        {nullptr, false, 0},
+    };
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(cancelled)");
+        wizard.Start();
+        SSampleFileChoice offered;
+        SetSampleFileChooser([&](const SSampleFileChoice& choice, std::vector<CFileSpec>& files) {
+            offered = choice;
+            if (!c.name)
+                return false;
+            files.push_back(InFolder(servicetest::kServiceFolder, c.name));
+            return true;
+        });
+        presenter.boxes.clear();
+        EXPECT_EQ(wizard.GetSamples()->BrowsePortSample(), c.loaded);
+        SetSampleFileChooser({});
+        EXPECT_EQ(offered.suggestedPath.GetFolder(), Folder(servicetest::kServiceFolder));
+        EXPECT_EQ(offered.suggestedPath.GetExtensionWithoutDot(), u"SVT"_s);
+        wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
+        EXPECT_EQ(wizard.IsButtonEnabled(1), c.loaded) << "the run button follows the sample";
+        EXPECT_EQ(wizard.GetSamples()->GetScrSample() != nullptr, c.loaded);
+        if (c.loaded) {
+            const CFileSpec made = InFolder(servicetest::kServiceFolder, c.name);
+            EXPECT_TRUE(made.FileExists()) << "the new name became a file";
+            EXPECT_EQ(StatusOnDisk(made), servicetest::kStatusReady);
+        }
+        if (c.message != 0) {
+            EXPECT_TRUE(BoxesHold(presenter, c.message, done.GetFullPath()));
+            EXPECT_EQ(StatusOnDisk(done), servicetest::kStatusComplete) << "the refused file is left as it was";
+        } else {
+            EXPECT_TRUE(presenter.boxes.empty());
+        }
+        wizard.Close();
+    }
+}
+
+// The new sample cannot be made (here its folder is a file): the error names
+// the new file, the template stays chosen and the run does not start.
+TEST_F(ServiceTestFixture, ANewSampleThatCannotBeMadeStopsTheRunAndSaysWhere)
+{
+    BuildUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::UserDiagnostics)->GetWizard();
+    const CFileSpec plain = WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+    wizard.Start();
+    CServiceTestSelectSamplesState* select = wizard.GetSelectState();
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->ChooseTemplate(plain));
+    const CFileSpec planned = select->GetNewSamplePath();
+    ASSERT_FALSE(planned.GetFullPath().IsEmpty());
+    const std::string folder = Folder(servicetest::kUserDiagFolder).ToUtf8();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::string asFile = folder;
+    while (!asFile.empty() && (asFile.back() == '/' || asFile.back() == '\\'))
+        asFile.pop_back();
+    ASSERT_TRUE(os::WriteFileAtomic(asFile, "in the way"));
+    presenter.boxes.clear();
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    // One error, the file's own: what it is and why, not the path again.
+    int named = 0;
+    for (const auto& box : presenter.boxes)
+        if (box.kind == EMessageKind::Error && box.text.Str().find(planned.GetFullPath().Str()) != std::u16string::npos)
+            ++named;
+    EXPECT_EQ(named, 1) << planned.GetFullPath().ToUtf8();
+    ASSERT_FALSE(presenter.boxes.empty());
+    const std::string said = presenter.boxes.front().text.ToUtf8();
+    const std::string opening = CStr(2061).ToUtf8();
+    EXPECT_EQ(said.substr(0, opening.find('%')), opening.substr(0, opening.find('%'))) << said;
+    EXPECT_EQ(wizard.GetFileCounter(), 0) << "no name was used up";
+    EXPECT_EQ(wizard.GetSamples()->GetScrSample(), nullptr);
+    wizard.Close();
+    EXPECT_FALSE(config->IsBusy());
+    os::RemoveFile(asFile);
+}
+
+// The template gone between choosing it and Start: the template's error
+// and that the new sample was not made; the run does not start and no empty
+// sample is left behind.
+TEST_F(ServiceTestFixture, ATemplateGoneBeforeStartIsNamedAndLeavesNoEmptySample)
+{
+    BuildUnit();
+    CServiceTestWizard& wizard = Controller(EServiceTestKind::UserDiagnostics)->GetWizard();
+    const CFileSpec plain = WriteTest(InFolder(servicetest::kTemplateFolder, "LEAK.SVT"), 3);
+    wizard.Start();
+    CServiceTestSelectSamplesState* select = wizard.GetSelectState();
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->ChooseTemplate(plain));
+    const CFileSpec planned = select->GetNewSamplePath();
+    ASSERT_TRUE(os::RemoveFile(plain.GetFullPath().ToUtf8()));
+    presenter.boxes.clear();
+    wizard.OnButton(1);
+    loop.RunPending();
+    EXPECT_EQ(wizard.GetStateId(), CServiceTestWizard::kStateSelect);
+    // The template's own error, then that the new sample was not made;
+    // no box without a reason.
+    std::vector<std::string> said;
+    for (const auto& box : presenter.boxes)
+        said.push_back(box.text.ToUtf8());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find(plain.GetFullPath().ToUtf8()), std::string::npos) << said[0];
+    EXPECT_EQ(said[1], (FormatFromResource(servicetest::kTextNoSample) % planned.GetFullPath()).StrUtf8());
+    EXPECT_FALSE(planned.FileExists());
+    EXPECT_EQ(wizard.GetFileCounter(), 0);
+    wizard.Close();
+    EXPECT_FALSE(config->IsBusy());
+}

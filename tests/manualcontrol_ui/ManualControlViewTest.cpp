@@ -21,6 +21,7 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
 #include "instrument/CInstConfig5130.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
@@ -362,6 +363,54 @@ TEST(ServoDialog, ReadsTargetAndModeAndRefusesATargetOutsideItsLimits)
     auto degas = mcdialogs::MakeServoWindow(settings, nullptr);
     ASSERT_NE(degas, nullptr);
     EXPECT_EQ(degas->FindControl(mcdialogs::kServoModeFollow), nullptr);
+}
+
+// A value just past a limit by less than the shown precision passes as that
+// limit and is sent as the limit, never beyond it.
+TEST(ServoDialog, AValueThatShowsAsTheLimitIsSentAsTheLimit)
+{
+    test::EnsureQtApp();
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->factor == 1.0)
+            units::GasPressure.SetActiveUnit(row->code);
+    const struct {
+        const char* dialog;
+        bool degas, heater;
+        const char16_t* text;
+        double expected;
+    } cases[] = {
+        {"analysis servo", false, false, u"925.04", 925.0},
+        {"degas servo", true, false, u"925.4", 925.0},
+        {"heater ramp", false, true, u"10.04", 10.0},
+        {"heater ramp", false, true, u"0.09", 0.1},
+    };
+    for (const auto& c : cases) {
+        CStr error;
+        double read = -1.0;
+        if (c.heater) {
+            SMCHeaterSettings s;
+            s.port = 1;
+            s.target = 200.0;
+            s.ramp = 5.0;
+            auto w = mcdialogs::MakeHeaterWindow(s, nullptr);
+            ASSERT_NE(w, nullptr);
+            w->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(c.text));
+            EXPECT_TRUE(mcdialogs::ReadHeaterWindow(*w, s, error)) << c.dialog << ": " << error.ToUtf8();
+            read = s.ramp;
+        } else {
+            SMCServoSettings s;
+            s.target = 500.0;
+            s.degas = c.degas;
+            auto w = mcdialogs::MakeServoWindow(s, nullptr);
+            ASSERT_NE(w, nullptr);
+            w->FindControl(mcdialogs::kServoTarget)->SetText(CStr(c.text));
+            EXPECT_TRUE(mcdialogs::ReadServoWindow(*w, s, error)) << c.dialog << ": " << error.ToUtf8();
+            read = s.target;
+        }
+        EXPECT_DOUBLE_EQ(read, c.expected) << c.dialog << " " << CStr(c.text).ToUtf8();
+    }
+    units::GasPressure.SetActiveUnit(previous);
 }
 
 } // namespace

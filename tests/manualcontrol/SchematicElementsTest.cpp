@@ -114,6 +114,40 @@ TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
     SetMCHeaterDialog({});
 }
 
+// The heater of port 1 writes the captions of the three boxes beside them,
+// naming the user's temperature unit; the other heaters share those captions
+// and write their values only. Target and ramp show only while heating.
+TEST(SchematicElements, OnlyTheFirstHeaterCaptionsItsBoxesWithTheTemperatureUnit)
+{
+    CMCCtrlDegasHeater prototype(nullptr, 'F');
+    const CStr unit = DDegasHeaterTemp().GetUnitsText();
+    ASSERT_FALSE(unit.IsEmpty());
+    const CStr captions[3] = {CStr(u"Current (") + unit + CStr(u"):"), CStr(u"Target (") + unit + CStr(u"):"),
+                              CStr(u"Ramp (") + unit + CStr(u"/min):")};
+    const struct {
+        char index;
+        bool heating;
+        bool captioned;
+    } cases[] = {{'1', false, true}, {'1', true, true}, {'2', true, false}, {'c', false, false}};
+    for (const auto& c : cases) {
+        auto clone = prototype.CloneAt(80, 40, c.index);
+        auto* heater = dynamic_cast<CMCCtrlDegasHeater*>(clone.get());
+        ASSERT_NE(heater, nullptr);
+        heater->SetReadings(200, 2.5, 25);
+        heater->SetState(c.heating ? 1 : 0);
+        mctest::CRecordingCanvas canvas;
+        heater->Draw(canvas);
+        const std::size_t perBox = c.captioned ? 2 : 1;
+        ASSERT_EQ(canvas.texts.size(), 3 * perBox) << c.index;
+        for (int box = 0; box < 3; ++box) {
+            const CStr& value = canvas.texts[box * perBox];
+            if (c.captioned)
+                EXPECT_EQ(canvas.texts[box * perBox + 1], captions[box]) << c.index << " box " << box;
+            EXPECT_EQ(value.IsEmpty(), box > 0 && !c.heating) << c.index << " box " << box;
+        }
+    }
+}
+
 TEST(SchematicElements, BorderTextReportsOnlyChangesAndDrawsItsText)
 {
     CMCCtrlBorderText box(SMCSize{96, 24}, 0, 2, 2, kMCAlignRight, 'X', kMCTextSingleLine);

@@ -89,6 +89,39 @@ TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
 }
 
+// The frame moves the keyboard focus into a schematic at its first or last
+// element that can take it (valve 18 of the layout is hidden outside service
+// mode); while the focus is not shown (manual control off) the selection stays.
+TEST(ManualControlView, TheFrameEntersAtTheFirstOrLastElementOnlyWhileTheFocusIsShown)
+{
+    test::EnsureQtApp();
+    ClearOptionKey(kServiceModeOptionKey);
+    const struct {
+        bool manualControl, last;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        auto config = TwoPortConfig();
+        config->SetManualControlEnabled(c.manualControl);
+        CManualControlView5130 view(nullptr, nullptr, config);
+        CManualControl5130& s = view.GetSchematic();
+        std::vector<int> focusable;
+        for (CMCControl* e : s.GetFocusOrder())
+            if (e->IsVisible() && e->IsClickable())
+                for (int i = 0; i < s.GetElementCount(); ++i)
+                    if (s.GetElement(i) == e)
+                        focusable.push_back(i);
+        ASSERT_GE(focusable.size(), 3u);
+        const int middle = focusable[focusable.size() / 2];
+        s.SelectElement(middle);
+        if (c.last)
+            view.FocusLast();
+        else
+            view.FocusFirst();
+        const int expected = !c.manualControl ? middle : (c.last ? focusable.back() : focusable.front());
+        EXPECT_EQ(s.GetFocusIndex(), expected) << (c.manualControl ? "on " : "off ") << (c.last ? "last" : "first");
+    }
+}
+
 // A window smaller than its schematic scrolls over it: scroll bars for both
 // directions reach exactly the schematic's far corner, the elements are
 // drawn where the scrolled window shows them, and a click there reaches the

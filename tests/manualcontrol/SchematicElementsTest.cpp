@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ManualControlTestSupport.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlStdServoValve.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UserLocale.h"
 
 namespace {
@@ -145,6 +149,51 @@ TEST(SchematicElements, OnlyTheFirstHeaterCaptionsItsBoxesWithTheTemperatureUnit
                 EXPECT_EQ(canvas.texts[box * perBox + 1], captions[box]) << c.index << " box " << box;
             EXPECT_EQ(value.IsEmpty(), box > 0 && !c.heating) << c.index << " box " << box;
         }
+    }
+}
+
+// A servo valve's target label stands on the side the schematic chose for
+// it, right-aligned unless it stands to the right; it shows only while the
+// valve controls, and the next drawing wipes the label drawn before.
+TEST(SchematicElements, AServoLabelStandsOnItsSideAndIsWipedWhenDrawnAgain)
+{
+    constexpr int kX = 100, kY = 200, kSize = 20, kCharWidth = 7, kHeight = 14;
+    const struct {
+        int side;
+        int dx, dy; // label's left and top from the element's, for a label w wide: w = -1
+        unsigned align;
+    } cases[] = {
+        {0, -1, -kHeight - 2, kMCAlignRight},
+        {1, -1, kSize + 2, kMCAlignRight},
+        {2, -2, (kSize - kHeight) / 2, kMCAlignRight},
+        {3, kSize + 2, (kSize - kHeight) / 2, kMCAlignLeft},
+    };
+    for (const auto& c : cases) {
+        CMCCtrlStdServoValve prototype('D', c.side, 1, false);
+        auto clone = prototype.CloneAt(kX, kY, '1');
+        auto* servo = dynamic_cast<CMCCtrlStdServoValve*>(clone.get());
+        ASSERT_NE(servo, nullptr);
+        servo->SetSize(kSize, kSize);
+        servo->SetTarget(500.0);
+        servo->SetState(1);
+        mctest::CRecordingCanvas canvas;
+        servo->Draw(canvas);
+        const CStr label = DDispServoTarget(500.0).GetDisplayText();
+        ASSERT_EQ(canvas.texts.size(), 1u) << "side " << c.side;
+        EXPECT_EQ(canvas.texts[0], label);
+        const int w = kCharWidth * static_cast<int>(label.ToUtf8().size());
+        const int left = kX + (c.dx == -1 ? (kSize - w) / 2 : (c.dx == -2 ? -w - 2 : c.dx));
+        const SMCRect expected{left, kY + c.dy, left + w, kY + c.dy + kHeight};
+        EXPECT_EQ(canvas.textRects[0], expected) << "side " << c.side;
+        EXPECT_EQ(canvas.textFlags[0] & (kMCAlignLeft | kMCAlignCentre | kMCAlignRight), c.align) << "side " << c.side;
+
+        servo->SetState(0);
+        mctest::CRecordingCanvas again;
+        servo->Draw(again);
+        EXPECT_TRUE(again.texts.empty()) << "no label while off";
+        const SMCRect wiped{expected.left, expected.top, expected.right + 1, expected.bottom + 1};
+        EXPECT_NE(std::find(again.fillRects.begin(), again.fillRects.end(), wiped), again.fillRects.end())
+            << "side " << c.side << ": the old label stays";
     }
 }
 

@@ -137,6 +137,7 @@ TEST(SchematicElements, OnlyTheFirstHeaterCaptionsItsBoxesWithTheTemperatureUnit
         auto clone = prototype.CloneAt(80, 40, c.index);
         auto* heater = dynamic_cast<CMCCtrlDegasHeater*>(clone.get());
         ASSERT_NE(heater, nullptr);
+        heater->SetSize(30, 30);
         heater->SetReadings(200, 2.5, 25);
         heater->SetState(c.heating ? 1 : 0);
         mctest::CRecordingCanvas canvas;
@@ -144,10 +145,16 @@ TEST(SchematicElements, OnlyTheFirstHeaterCaptionsItsBoxesWithTheTemperatureUnit
         const std::size_t perBox = c.captioned ? 2 : 1;
         ASSERT_EQ(canvas.texts.size(), 3 * perBox) << c.index;
         for (int box = 0; box < 3; ++box) {
-            const CStr& value = canvas.texts[box * perBox];
-            if (c.captioned)
-                EXPECT_EQ(canvas.texts[box * perBox + 1], captions[box]) << c.index << " box " << box;
-            EXPECT_EQ(value.IsEmpty(), box > 0 && !c.heating) << c.index << " box " << box;
+            const std::size_t at = static_cast<std::size_t>(box) * perBox;
+            // Three touching boxes of 53 by 14 under the picture, the first
+            // one's top 8 pixels above its bottom edge; captions to their left.
+            const int top = 40 + 30 - 8 + 14 * box;
+            EXPECT_EQ(canvas.textRects[at], (SMCRect{75, top, 128, top + 14})) << c.index << " box " << box;
+            if (c.captioned) {
+                EXPECT_EQ(canvas.texts[at + 1], captions[box]) << c.index << " box " << box;
+                EXPECT_EQ(canvas.textRects[at + 1], (SMCRect{-10, top, 80, top + 14})) << c.index << " box " << box;
+            }
+            EXPECT_EQ(canvas.texts[at].IsEmpty(), box > 0 && !c.heating) << c.index << " box " << box;
         }
     }
 }

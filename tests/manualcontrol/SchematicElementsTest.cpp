@@ -7,6 +7,7 @@
 #include "ManualControlTestSupport.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlElevator.h"
 #include "manualcontrol/CMCCtrlStdServoValve.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
@@ -201,6 +202,34 @@ TEST(SchematicElements, AServoLabelStandsOnItsSideAndIsWipedWhenDrawnAgain)
         const SMCRect wiped{expected.left, expected.top, expected.right + 1, expected.bottom + 1};
         EXPECT_NE(std::find(again.fillRects.begin(), again.fillRects.end(), wiped), again.fillRects.end())
             << "side " << c.side << ": the old label stays";
+    }
+}
+
+// The elevator drawn as lines fills the platform bar of where it stands:
+// the top one raised, the bottom one lowered, the middle one between and
+// while it moves.
+TEST(SchematicElements, AnElevatorFillsTheBarOfWhereItStands)
+{
+    CMCCtrlElevator51 prototype(nullptr, 'E');
+    auto clone = prototype.CloneAt(0, 0, '1');
+    ASSERT_NE(clone, nullptr);
+    auto* elevator = dynamic_cast<CMCCtrlElevator51*>(clone.get());
+    ASSERT_NE(elevator, nullptr);
+    EXPECT_EQ(elevator->GetSize(), (SMCSize{65, 100}));
+    const struct {
+        std::uint16_t state;
+        int filledTop;
+    } cases[] = {{0, 84}, {1, 62}, {2, 40}, {3, 62}, {4, 62}};
+    for (const auto& c : cases) {
+        elevator->SetState(c.state);
+        mctest::CRecordingCanvas canvas;
+        elevator->Draw(canvas);
+        std::vector<int> black;
+        for (std::size_t i = 0; i < canvas.fillRects.size(); ++i)
+            if (canvas.fills[i] == mccolour::kBlack && canvas.fillRects[i].left == 23 &&
+                canvas.fillRects[i].right == 56)
+                black.push_back(canvas.fillRects[i].top);
+        EXPECT_EQ(black, std::vector<int>{c.filledTop}) << "state " << c.state;
     }
 }
 

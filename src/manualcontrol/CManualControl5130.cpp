@@ -305,12 +305,23 @@ void CManualControl5130::OnOptionKeyChanged(int number, bool state)
 void CManualControl5130::OnUnitChanged(const CUnitCategory& category, std::int16_t)
 {
     if (&category == &units::GasPressure || &category == &units::AbsTemp)
-        Replay();
+        ShowInNewUnits();
 }
 
 void CManualControl5130::OnUnitsReset()
 {
+    ShowInNewUnits();
+}
+
+void CManualControl5130::ShowInNewUnits()
+{
+    // The servo's label is written from its target pressure as it is drawn,
+    // and the replayed status brings the same target and state: nothing else
+    // would draw the label again, and it kept the old unit's number.
+    if (CMCCtrlBitmap* servo = Find('D', 1))
+        Invalidate(servo);
     Replay();
+    FlushRedraw();
 }
 
 void CManualControl5130::OnManualControlChanged(bool enabled)

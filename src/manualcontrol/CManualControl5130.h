@@ -76,6 +76,8 @@ private:
     void ApplyServiceMode(bool on);
     void ShowVacuumLevel();
     void ApplyManualControl(bool on);
+    // Every reading again in the units just chosen.
+    void ShowInNewUnits();
 
     std::shared_ptr<CInstConfig5130> m_modelConfig;
     std::string m_layoutName;

@@ -212,9 +212,15 @@ void CManualControlDegas::OnUnitsReset()
 
 void CManualControlDegas::ReplayAll()
 {
+    // The servo's label is written from its target pressure as it is drawn,
+    // and the replayed status brings the same target and state: nothing else
+    // would draw the label again, and it kept the old unit's number.
+    if (CMCCtrlBitmap* servo = Find('J', 1))
+        Invalidate(servo);
     m_replaying = true;
     Replay();
     m_replaying = false;
+    FlushRedraw();
 }
 
 void CManualControlDegas::ApplyManualControl(bool on)

@@ -1,5 +1,7 @@
 #include "manualcontrol_ui/MCSettingsDialogWindows.h"
 
+#include <algorithm>
+
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/QuantityTypes.h"
@@ -33,7 +35,9 @@ bool ReadValue(ui::IWindow& w, unsigned id, double& value, CStr& error)
     const auto& f = T::GetStaticFormatter();
     double v = 0.0;
     if (f.ParseText(GetText(w, id), v) && f.IsInRange(v)) {
-        value = v;
+        // A value that shows as the limit is taken as the limit: "925.04" reads
+        // as 925.0 at one decimal, and the analyzer must not be sent more.
+        value = std::clamp(v, f.GetMinimum(), f.GetMaximum());
         return true;
     }
     error = (FormatFromResource(kTextLimits) % f.FormatEdit(f.GetMinimum()) % f.FormatEdit(f.GetMaximum())).Str();

@@ -1,5 +1,6 @@
 // The analyzer's schematic: layout choice, the status items, service mode,
-// and a valve command through the simulated analyzer.
+// and a valve command through the simulated analyzer; the servo labels of
+// both schematics after a unit change.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "manualcontrol/CMCCtrlValve.h"
 #include "foundation/QuantityTypes.h"
 #include "manualcontrol/CManualControl5130.h"
+#include "manualcontrol/CManualControlDegas.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 
@@ -266,6 +268,73 @@ TEST(AnalyzerSchematic, ElevatorFlagsAndTheServoRecordPickWhatIsDrawn)
         EXPECT_EQ(d->GetState(), c.state) << "mode " << c.mode;
         EXPECT_EQ(d->GetMode(), c.shownMode) << "an idle servo keeps the mode it last had";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A unit other than the active one whose numbers differ from it.
+std::int16_t OtherPressureUnit()
+{
+    const std::int16_t active = units::GasPressure.GetActiveUnit();
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->code != active && row->factor != 1.0)
+            return row->code;
+    return active;
+}
+
+bool Covers(const std::vector<SMCRect>& rects, const SMCRect& area)
+{
+    for (const SMCRect& r : rects)
+        if (r.left <= area.left && r.top <= area.top && r.right >= area.right && r.bottom >= area.bottom)
+            return true;
+    return false;
+}
+
+// The servo's label is drawn from its target as the element is drawn; a
+// status replayed after a unit change carries the same target and state,
+// so the window must be asked to draw the label again in the new unit.
+TEST(AnalyzerSchematic, AServoLabelIsDrawnAgainInANewPressureUnitOnBothSchematics)
+{
+    ServiceModeOff off;
+    mctest::CHost analyzerHost, degasHost;
+    CManualControl5130 analyzer(&analyzerHost, nullptr, mctest::Config(6));
+    CManualControlDegas degas(&degasHost, nullptr, mctest::Config(6));
+    std::uint8_t analysisServo[16] = {}, degasServo[16] = {};
+    wire::Put<double>(analysisServo, 0, 500.0);
+    analysisServo[12] = 1;
+    wire::Put<double>(degasServo, 0, 500.0);
+    wire::Put<std::uint32_t>(degasServo, 12, 1);
+    analyzer.OnServoA(analysisServo);
+    analyzer.OnManualComplete();
+    degas.OnServoB(degasServo);
+    degas.OnManualComplete();
+
+    const struct {
+        const char* schematic;
+        mctest::CHost& host;
+        CMCCtrlBitmap* servo;
+    } cases[] = {{"analyzer", analyzerHost, analyzer.Find('D', 1)}, {"degas ports", degasHost, degas.Find('J', 1)}};
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    const std::int16_t other = OtherPressureUnit();
+    ASSERT_NE(other, previous);
+    std::vector<CStr> before;
+    for (const auto& c : cases) {
+        auto* servo = dynamic_cast<CMCCtrlStdServoValve*>(c.servo);
+        ASSERT_NE(servo, nullptr) << c.schematic;
+        before.push_back(servo->GetLabelText());
+        c.host.invalidated.clear();
+    }
+    units::GasPressure.SetActiveUnit(other);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        auto* servo = dynamic_cast<CMCCtrlStdServoValve*>(c.servo);
+        EXPECT_NE(servo->GetLabelText(), before[i]) << c.schematic;
+        EXPECT_TRUE(Covers(c.host.invalidated, servo->GetPaintRect()))
+            << c.schematic << ": the label stays in the old unit";
+    }
+    units::GasPressure.SetActiveUnit(previous);
 }
 
 } // namespace

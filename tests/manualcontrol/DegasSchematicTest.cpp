@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ManualControlTestSupport.h"
 #include "foundation/COptionKeyNotify.h"
@@ -11,6 +12,7 @@
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
 #include "manualcontrol/CMCCtrlStdServoValve.h"
+#include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/CManualControlDegas.h"
 
 namespace {
@@ -24,8 +26,12 @@ struct DegasSchematic : ::testing::Test {
 
 TEST_F(DegasSchematic, BuildsTwelvePortsFifteenValvesAndTheServo)
 {
-    for (int n = 0; n < 15; ++n)
-        EXPECT_NE(s.Find('M', n), nullptr) << "valve " << n;
+    for (int n = 0; n < 15; ++n) {
+        auto* valve = dynamic_cast<CMCCtrlValve*>(s.Find('M', n));
+        ASSERT_NE(valve, nullptr) << "valve " << n;
+        // Degas valve n is labelled n + 1.
+        EXPECT_EQ(valve->GetLabel().ToUtf8(), std::to_string(n + 1)) << "valve " << n;
+    }
     for (int n = 1; n <= 12; ++n)
         EXPECT_NE(s.FindHeater(n), nullptr) << "heater " << n;
     EXPECT_EQ(s.FindHeater(13), nullptr);

@@ -104,3 +104,36 @@ TEST_F(Graph, StatusChangesAreRedrawnOnceEach)
 }
 
 } // namespace
+
+namespace {
+
+// A controller watching a schematic hears every change of the selection,
+// the cleared one (-1) included, and is let go when the schematic closes
+// before it does.
+struct CFocusLog : CManualControlObserver {
+    std::vector<int> seen;
+    void OnFocusChanged(int index) override { seen.push_back(index); }
+};
+
+TEST(GraphObservers, HearEverySelectionAndAreLetGoWhenTheSchematicCloses)
+{
+    int counts[3] = {0, 0, 0};
+    CCountingValve valve{counts};
+    mctest::CHost host;
+    CFocusLog log;
+    {
+        CManualControlGraph graph{&host};
+        graph.BuildFromLayout({"V1  V2"}, {&valve});
+        log.Attach(&graph);
+        graph.ShowFocus(true);
+        graph.OnKeyDown(SMCKey{kMCKeyRight});
+        graph.OnKeyDown(SMCKey{kMCKeyTab}); // wraps round to the first
+        graph.GetElement(1)->SetVisible(false);
+        graph.OnKeyDown(SMCKey{kMCKeyTab}); // nothing else to go to
+        EXPECT_EQ(log.seen, (std::vector<int>{0, 1, 0, -1}));
+        EXPECT_EQ(log.GetView(), &graph);
+    }
+    EXPECT_EQ(log.GetView(), nullptr) << "the closed schematic is forgotten";
+}
+
+} // namespace

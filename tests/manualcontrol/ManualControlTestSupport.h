@@ -36,11 +36,23 @@ struct CHost : IMCViewHost {
 
 struct CRecordingCanvas : IMCCanvas {
     std::vector<CStr> texts;
+    std::vector<SMCRect> textRects;
+    std::vector<unsigned> textFlags;
     std::vector<SMCColour> fills;
+    std::vector<SMCRect> fillRects;
     int lines = 0;
-    void FillRect(const SMCRect&, SMCColour c) override { fills.push_back(c); }
+    void FillRect(const SMCRect& r, SMCColour c) override
+    {
+        fills.push_back(c);
+        fillRects.push_back(r);
+    }
     void Line(int, int, int, int, SMCColour) override { ++lines; }
-    void Text(const SMCRect&, const CStr& t, unsigned, SMCColour) override { texts.push_back(t); }
+    void Text(const SMCRect& r, const CStr& t, unsigned flags, SMCColour) override
+    {
+        texts.push_back(t);
+        textRects.push_back(r);
+        textFlags.push_back(flags);
+    }
     int TextWidth(const CStr& t) override { return 7 * static_cast<int>(t.ToUtf8().size()); }
     int TextHeight() override { return 14; }
 };

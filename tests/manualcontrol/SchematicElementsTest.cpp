@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ManualControlTestSupport.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
+#include "manualcontrol/CMCCtrlElevator.h"
+#include "manualcontrol/CMCCtrlStdServoValve.h"
 #include "manualcontrol/CMCCtrlValve.h"
 #include "manualcontrol/MCSettingsDialogs.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UserLocale.h"
 
 namespace {
@@ -112,6 +117,120 @@ TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
     EXPECT_DOUBLE_EQ(seen.target, 450.0);
     EXPECT_DOUBLE_EQ(seen.ramp, 10.0);
     SetMCHeaterDialog({});
+}
+
+// The heater of port 1 writes the captions of the three boxes beside them,
+// naming the user's temperature unit; the other heaters share those captions
+// and write their values only. Target and ramp show only while heating.
+TEST(SchematicElements, OnlyTheFirstHeaterCaptionsItsBoxesWithTheTemperatureUnit)
+{
+    CMCCtrlDegasHeater prototype(nullptr, 'F');
+    const CStr unit = DDegasHeaterTemp().GetUnitsText();
+    ASSERT_FALSE(unit.IsEmpty());
+    const CStr captions[3] = {CStr(u"Current (") + unit + CStr(u"):"), CStr(u"Target (") + unit + CStr(u"):"),
+                              CStr(u"Ramp (") + unit + CStr(u"/min):")};
+    const struct {
+        char index;
+        bool heating;
+        bool captioned;
+    } cases[] = {{'1', false, true}, {'1', true, true}, {'2', true, false}, {'c', false, false}};
+    for (const auto& c : cases) {
+        auto clone = prototype.CloneAt(80, 40, c.index);
+        auto* heater = dynamic_cast<CMCCtrlDegasHeater*>(clone.get());
+        ASSERT_NE(heater, nullptr);
+        heater->SetSize(30, 30);
+        heater->SetReadings(200, 2.5, 25);
+        heater->SetState(c.heating ? 1 : 0);
+        mctest::CRecordingCanvas canvas;
+        heater->Draw(canvas);
+        const std::size_t perBox = c.captioned ? 2 : 1;
+        ASSERT_EQ(canvas.texts.size(), 3 * perBox) << c.index;
+        for (int box = 0; box < 3; ++box) {
+            const std::size_t at = static_cast<std::size_t>(box) * perBox;
+            // Three touching boxes of 53 by 14 under the picture, the first
+            // one's top 8 pixels above its bottom edge; captions to their left.
+            const int top = 40 + 30 - 8 + 14 * box;
+            EXPECT_EQ(canvas.textRects[at], (SMCRect{75, top, 128, top + 14})) << c.index << " box " << box;
+            if (c.captioned) {
+                EXPECT_EQ(canvas.texts[at + 1], captions[box]) << c.index << " box " << box;
+                EXPECT_EQ(canvas.textRects[at + 1], (SMCRect{-10, top, 80, top + 14})) << c.index << " box " << box;
+            }
+            EXPECT_EQ(canvas.texts[at].IsEmpty(), box > 0 && !c.heating) << c.index << " box " << box;
+        }
+    }
+}
+
+// A servo valve's target label stands on the side the schematic chose for
+// it, right-aligned unless it stands to the right; it shows only while the
+// valve controls, and the next drawing wipes the label drawn before.
+TEST(SchematicElements, AServoLabelStandsOnItsSideAndIsWipedWhenDrawnAgain)
+{
+    constexpr int kX = 100, kY = 200, kSize = 20, kCharWidth = 7, kHeight = 14;
+    const struct {
+        int side;
+        int dx, dy; // label's left and top from the element's, for a label w wide: w = -1
+        unsigned align;
+    } cases[] = {
+        {0, -1, -kHeight - 2, kMCAlignRight},
+        {1, -1, kSize + 2, kMCAlignRight},
+        {2, -2, (kSize - kHeight) / 2, kMCAlignRight},
+        {3, kSize + 2, (kSize - kHeight) / 2, kMCAlignLeft},
+    };
+    for (const auto& c : cases) {
+        CMCCtrlStdServoValve prototype('D', c.side, 1, false);
+        auto clone = prototype.CloneAt(kX, kY, '1');
+        auto* servo = dynamic_cast<CMCCtrlStdServoValve*>(clone.get());
+        ASSERT_NE(servo, nullptr);
+        servo->SetSize(kSize, kSize);
+        servo->SetTarget(500.0);
+        servo->SetState(1);
+        mctest::CRecordingCanvas canvas;
+        servo->Draw(canvas);
+        const CStr label = DDispServoTarget(500.0).GetDisplayText();
+        ASSERT_EQ(canvas.texts.size(), 1u) << "side " << c.side;
+        EXPECT_EQ(canvas.texts[0], label);
+        const int w = kCharWidth * static_cast<int>(label.ToUtf8().size());
+        const int left = kX + (c.dx == -1 ? (kSize - w) / 2 : (c.dx == -2 ? -w - 2 : c.dx));
+        const SMCRect expected{left, kY + c.dy, left + w, kY + c.dy + kHeight};
+        EXPECT_EQ(canvas.textRects[0], expected) << "side " << c.side;
+        EXPECT_EQ(canvas.textFlags[0] & (kMCAlignLeft | kMCAlignCentre | kMCAlignRight), c.align) << "side " << c.side;
+
+        servo->SetState(0);
+        mctest::CRecordingCanvas again;
+        servo->Draw(again);
+        EXPECT_TRUE(again.texts.empty()) << "no label while off";
+        const SMCRect wiped{expected.left, expected.top, expected.right + 1, expected.bottom + 1};
+        EXPECT_NE(std::find(again.fillRects.begin(), again.fillRects.end(), wiped), again.fillRects.end())
+            << "side " << c.side << ": the old label stays";
+    }
+}
+
+// The elevator drawn as lines fills the platform bar of where it stands:
+// the top one raised, the bottom one lowered, the middle one between and
+// while it moves.
+TEST(SchematicElements, AnElevatorFillsTheBarOfWhereItStands)
+{
+    CMCCtrlElevator51 prototype(nullptr, 'E');
+    auto clone = prototype.CloneAt(0, 0, '1');
+    ASSERT_NE(clone, nullptr);
+    auto* elevator = dynamic_cast<CMCCtrlElevator51*>(clone.get());
+    ASSERT_NE(elevator, nullptr);
+    EXPECT_EQ(elevator->GetSize(), (SMCSize{65, 100}));
+    const struct {
+        std::uint16_t state;
+        int filledTop;
+    } cases[] = {{0, 84}, {1, 62}, {2, 40}, {3, 62}, {4, 62}};
+    for (const auto& c : cases) {
+        elevator->SetState(c.state);
+        mctest::CRecordingCanvas canvas;
+        elevator->Draw(canvas);
+        std::vector<int> black;
+        for (std::size_t i = 0; i < canvas.fillRects.size(); ++i)
+            if (canvas.fills[i] == mccolour::kBlack && canvas.fillRects[i].left == 23 &&
+                canvas.fillRects[i].right == 56)
+                black.push_back(canvas.fillRects[i].top);
+        EXPECT_EQ(black, std::vector<int>{c.filledTop}) << "state " << c.state;
+    }
 }
 
 TEST(SchematicElements, BorderTextReportsOnlyChangesAndDrawsItsText)

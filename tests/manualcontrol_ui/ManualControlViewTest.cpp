@@ -21,6 +21,7 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
 #include "instrument/CInstConfig5130.h"
 #include "manualcontrol/CMCCtrlBorderText.h"
 #include "manualcontrol/CMCCtrlDegasHeater.h"
@@ -86,6 +87,39 @@ TEST(ManualControlView, KeysAndMouseOfTheWindowReachTheSchematic)
     ui::RepaintWindow(view.GetWnd());
     ui::ProcessEvents();
     EXPECT_TRUE(view.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/manual_control_two_ports.png"));
+}
+
+// The frame moves the keyboard focus into a schematic at its first or last
+// element that can take it (valve 18 of the layout is hidden outside service
+// mode); while the focus is not shown (manual control off) the selection stays.
+TEST(ManualControlView, TheFrameEntersAtTheFirstOrLastElementOnlyWhileTheFocusIsShown)
+{
+    test::EnsureQtApp();
+    ClearOptionKey(kServiceModeOptionKey);
+    const struct {
+        bool manualControl, last;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        auto config = TwoPortConfig();
+        config->SetManualControlEnabled(c.manualControl);
+        CManualControlView5130 view(nullptr, nullptr, config);
+        CManualControl5130& s = view.GetSchematic();
+        std::vector<int> focusable;
+        for (CMCControl* e : s.GetFocusOrder())
+            if (e->IsVisible() && e->IsClickable())
+                for (int i = 0; i < s.GetElementCount(); ++i)
+                    if (s.GetElement(i) == e)
+                        focusable.push_back(i);
+        ASSERT_GE(focusable.size(), 3u);
+        const int middle = focusable[focusable.size() / 2];
+        s.SelectElement(middle);
+        if (c.last)
+            view.FocusLast();
+        else
+            view.FocusFirst();
+        const int expected = !c.manualControl ? middle : (c.last ? focusable.back() : focusable.front());
+        EXPECT_EQ(s.GetFocusIndex(), expected) << (c.manualControl ? "on " : "off ") << (c.last ? "last" : "first");
+    }
 }
 
 // A window smaller than its schematic scrolls over it: scroll bars for both
@@ -362,6 +396,54 @@ TEST(ServoDialog, ReadsTargetAndModeAndRefusesATargetOutsideItsLimits)
     auto degas = mcdialogs::MakeServoWindow(settings, nullptr);
     ASSERT_NE(degas, nullptr);
     EXPECT_EQ(degas->FindControl(mcdialogs::kServoModeFollow), nullptr);
+}
+
+// A value just past a limit by less than the shown precision passes as that
+// limit and is sent as the limit, never beyond it.
+TEST(ServoDialog, AValueThatShowsAsTheLimitIsSentAsTheLimit)
+{
+    test::EnsureQtApp();
+    const std::int16_t previous = units::GasPressure.GetActiveUnit();
+    for (const SUnitRow* row = units::GasPressure.GetTable(); row && row->code != kUnitTableEnd; ++row)
+        if (row->factor == 1.0)
+            units::GasPressure.SetActiveUnit(row->code);
+    const struct {
+        const char* dialog;
+        bool degas, heater;
+        const char16_t* text;
+        double expected;
+    } cases[] = {
+        {"analysis servo", false, false, u"925.04", 925.0},
+        {"degas servo", true, false, u"925.4", 925.0},
+        {"heater ramp", false, true, u"10.04", 10.0},
+        {"heater ramp", false, true, u"0.09", 0.1},
+    };
+    for (const auto& c : cases) {
+        CStr error;
+        double read = -1.0;
+        if (c.heater) {
+            SMCHeaterSettings s;
+            s.port = 1;
+            s.target = 200.0;
+            s.ramp = 5.0;
+            auto w = mcdialogs::MakeHeaterWindow(s, nullptr);
+            ASSERT_NE(w, nullptr);
+            w->FindControl(mcdialogs::kHeaterRamp)->SetText(CStr(c.text));
+            EXPECT_TRUE(mcdialogs::ReadHeaterWindow(*w, s, error)) << c.dialog << ": " << error.ToUtf8();
+            read = s.ramp;
+        } else {
+            SMCServoSettings s;
+            s.target = 500.0;
+            s.degas = c.degas;
+            auto w = mcdialogs::MakeServoWindow(s, nullptr);
+            ASSERT_NE(w, nullptr);
+            w->FindControl(mcdialogs::kServoTarget)->SetText(CStr(c.text));
+            EXPECT_TRUE(mcdialogs::ReadServoWindow(*w, s, error)) << c.dialog << ": " << error.ToUtf8();
+            read = s.target;
+        }
+        EXPECT_DOUBLE_EQ(read, c.expected) << c.dialog << " " << CStr(c.text).ToUtf8();
+    }
+    units::GasPressure.SetActiveUnit(previous);
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,6 +94,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
+        bool readingsWidth = false, readingsHeight = false;
         bool reselected = false, analyzerReselected = false;
         int pictures = 0;
         CStr portReading;
@@ -209,6 +211,16 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
                 // The port's caption names the user's saturation-pressure symbol.
                 portCaption = readingsView->GetControlText(15251);
                 pictures += SavePicture(readingsView->GetWnd(), "all_readings.png");
+                // A new all-readings window is 68 average characters wide and
+                // 35 lines high (character height and leading) of the dialog font.
+                for (const auto& controller : system->GetControllers())
+                    if (auto* f = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+                        if (f->GetMainView() == readingsView) {
+                            const ui::STextMetrics m = ui::GetDialogTextMetrics();
+                            readingsWidth = f->GetRequestedWidth() == 68 * std::max(1, m.aveCharWidth);
+                            readingsHeight = f->GetRequestedHeight() - f->GetHeaderHeight() ==
+                                             35 * (m.height + m.externalLeading);
+                        }
             }
             CMainFrameBase* frame = GetMainFrameBase();
             return frame && frame->OnClose() ? 0 : 1;
@@ -220,6 +232,8 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         EXPECT_TRUE(analyzerReselected) << "the analyzer's schematic made anew selects the element selected last";
         EXPECT_TRUE(reselected) << "the degas ports' schematic opened again selects the element selected last";
         EXPECT_TRUE(readingsShown) << "the unit menu opens the all-readings window";
+        EXPECT_TRUE(readingsWidth) << "the all-readings window is 68 characters wide";
+        EXPECT_TRUE(readingsHeight) << "the all-readings window is 35 lines high";
         EXPECT_FALSE(portReading.IsEmpty()) << "the first port's pressure is shown";
         EXPECT_EQ(portCaption, (FormatFromResource(30085) % 1).Str() + u" "_s +
                                    CStr(units::SatPressureLabel.GetActiveUnit() == 38 ? 10114 : 10118));

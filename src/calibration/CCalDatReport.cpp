@@ -4,6 +4,7 @@
 
 #include "calc/CXYInterpolator.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UserLocale.h"
 #include "instrument/CInstConfig5130.h"
 
 #include <cmath>
@@ -34,9 +35,7 @@ void Line(CStr& out, const char* text)
 
 CStr OneDecimal(double v)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return CStr::FromUtf8(buf);
+    return FixedDecimalsText(v, 1);
 }
 
 CStr Int(long long v) { return CStr::FromUtf8(std::to_string(v)); }

@@ -8,11 +8,10 @@
 #include "forms/CKVFormView.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/UserLocale.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
-
-#include <cstdio>
 
 class CCalVolumeWizzard;
 
@@ -72,12 +71,7 @@ protected:
     }
     // Run values are shown with four decimals: the expansion ratios as
     // they are, the volumes (PutVolume) in the user's volume unit.
-    void PutValue(unsigned id, double value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4f", value);
-        Put(id, CStr::FromUtf8(text));
-    }
+    void PutValue(unsigned id, double value) { Put(id, FixedDecimalsText(value, 4)); }
     void PutVolume(unsigned id, double cubicCentimetres)
     {
         PutValue(id, DSysVolume::GetStaticFormatter().ToDisplay(cubicCentimetres));

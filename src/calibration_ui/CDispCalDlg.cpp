@@ -6,6 +6,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UserLocale.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/ui/DialogTemplate.h"
@@ -66,9 +67,7 @@ CStr WithUnit(double v)
 
 CStr Percent(double v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f%%", v);
-    return CStr::FromUtf8(text);
+    return FixedDecimalsText(v, 1) + CStr(u"%");
 }
 
 // Row 1 to 16 of the transducer table names: port of a Sample or Po row

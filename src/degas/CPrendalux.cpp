@@ -32,13 +32,9 @@ CStr Degrees(double celsius)
 CStr Ramp(double value)
 {
     const DJWRampRate rate(value);
-    char text[48];
-    std::snprintf(text, sizeof text, "%.1f ", rate.GetDisplayValue());
     // Written as the user writes numbers (the rate stays far below a
     // thousand, so only the decimal point differs).
-    std::u16string shown = CStr::FromUtf8(text).Str();
-    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
-    return CStr(shown) + rate.GetUnitsText();
+    return FixedDecimalsText(rate.GetDisplayValue(), 1) + CStr(u" ") + rate.GetUnitsText();
 }
 
 // The ramp rate of a running step as the unit runs it: clamped, whole.

@@ -1,6 +1,9 @@
 #include "foundation/UserLocale.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ios>
+#include <string>
 #include <utility>
 
 namespace {
@@ -45,6 +48,15 @@ const std::locale& GetUserLocale() { return State().locale; }
 char16_t GetUserThousandsSeparator() { return State().thousands; }
 
 char16_t GetUserDecimalPoint() { return State().decimalPoint; }
+
+CStr FixedDecimalsText(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::u16string shown = CStr::FromUtf8(text).Str();
+    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
+    return CStr(shown);
+}
 
 void SetUserNumberSeparators(char16_t thousands, char16_t decimalPoint)
 {

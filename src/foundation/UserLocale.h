@@ -20,6 +20,12 @@ char16_t GetUserThousandsSeparator();
 char16_t GetUserDecimalPoint();
 void SetUserNumberSeparators(char16_t thousands, char16_t decimalPoint);
 
+// value with a fixed count of decimals, written with the user's decimal
+// point and no thousands separator: for the small readings and ratios that
+// have no quantity formatter of their own (a formatter's text is preferred
+// wherever there is one).
+CStr FixedDecimalsText(double value, int decimals);
+
 // The user's collation: the order in which texts are listed to the user
 // (below 0: a before b). Empty until start-up sets the one the user's locale
 // names; without one, and for texts the collation holds equal, texts go in

@@ -112,12 +112,8 @@ CStr CMCCtrlDegasHeater::RampText() const
 {
     if (m_state != 1)
         return CStr();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", m_rampRate);
     // One decimal as the user writes it: a ramp rate has no thousands.
-    std::u16string shown = CStr::FromUtf8(text).Str();
-    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
-    return CStr(shown);
+    return FixedDecimalsText(m_rampRate, 1);
 }
 
 SMCRect CMCCtrlDegasHeater::GetPaintRect() const

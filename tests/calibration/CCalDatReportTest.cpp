@@ -3,11 +3,13 @@
 
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
+#include "foundation/UserLocale.h"
 #include "instrument/CInstConfig5130.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace calblock;
 
@@ -73,6 +75,25 @@ TEST(CCalDatReportTest, LowRangeLinesAndAuxiliarySection)
     EXPECT_EQ(aux.find("Degas"), std::string::npos);
     EXPECT_NE(aux.find("                           Auxiliary Units\r\n"), std::string::npos);
     EXPECT_NE(aux.find("Auxiliary 1: Cryo\r\nAuxiliary 2: Bath\r\n"), std::string::npos) << aux;
+}
+
+// The percent of nominal of a pressure scale is written as the user writes
+// numbers, like the report's values that have a formatter.
+TEST(CCalDatReportTest, ScalePercentsFollowTheUsersDecimalPoint)
+{
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    CCalDat cal(ReportConfig(3, false, false));
+    cal.Block().Set<std::int64_t>(kManifold1000 + kScaleTime, 1700000000);
+    cal.Block().Set<float>(kManifold1000 + kPercent, 99.75f);
+    for (const auto& [thousands, point, shown] :
+         {std::tuple{u',', u'.', "% of Nominal = 99.8"}, std::tuple{u'.', u',', "% of Nominal = 99,8"}}) {
+        SetUserNumberSeparators(thousands, point);
+        CStr scales;
+        cal.WritePressureScales(scales);
+        EXPECT_NE(scales.ToUtf8().find(shown), std::string::npos) << scales.ToUtf8();
+    }
 }
 
 TEST(CCalDatReportTest, GaugeCountsMapToVacuum)

@@ -15,12 +15,16 @@
 #include "forms/CFileListForm.h"
 #include "forms/CKVListCtrlField.h"
 #include "forms/Editor.h"
+#include "foundation/CFormat.h"
 #include "platform/ui/IWindow.h"
 #include "platform/os/Files.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCGraphSet.h"
+#include "spc/CSPCTabularReport.h"
 #include "spc/SPCKinds.h"
 #include "sample/CGasAdsSample.h"
 #include "spc_ui/SPCDialogs.h"
@@ -173,6 +177,29 @@ std::string ReadWorkbook(const std::string& path)
         pclose(pipe);
     }
     return out;
+}
+
+// Every cell text of the report's tables, and the levels of its graphs'
+// horizontal lines, in the order the report holds them.
+std::vector<std::string> SpcCellTexts(CReportTypeData& report)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i)))
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                    texts.push_back(table->GetColumn(c)->GetCellText(row).ToUtf8());
+    return texts;
+}
+
+std::vector<double> SpcLineLevels(CReportTypeData& report)
+{
+    std::vector<double> levels;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(i)))
+            for (std::size_t o = 0; o < graph->GetOverlayCount(); ++o)
+                levels.push_back(graph->GetOverlayAt(o)->line.Evaluate(0.0));
+    return levels;
 }
 
 } // namespace
@@ -440,6 +467,112 @@ TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsO
         EXPECT_EQ(offered, (std::vector<std::string>{"All", "Complete", "Analyzing", "Entered", "Degassing", "Degassed",
                                                      "No analysis"}));
         EXPECT_TRUE(failures.empty()) << failures.front();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > SPC Reports... on an options file that follows the sample mass of
+// three sample files weighed at 0.10, 0.12 and 0.14 g, with a control chart
+// (centre line at the mean, limits at 3 standard deviations) and a
+// regression of the mass on itself: Run Report shows what a reader works
+// out by hand. Mean 0.12 g, standard deviation 0.02 g (divided by n - 1),
+// coefficient of variation 0.02 / 0.12, three samples; the limits at 0.18
+// and 0.06 g; the regression's slope 1, intercept 0, r 1 over three pairs.
+TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        std::vector<CFileSpec> samples;
+        const std::pair<const char*, double> weighed[] = {{"W1.SMP", 0.10}, {"W2.SMP", 0.12}, {"W3.SMP", 0.14}};
+        for (const auto& [name, mass] : weighed) {
+            const std::string path = sampleFolder + "/" + name;
+            ASSERT_TRUE(synth::SaveFixtureAs(path));
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            sample->GetInfo()->GetSampleMass().SampleMass = mass;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+            samples.emplace_back(CStr::FromUtf8(path));
+        }
+        const std::string spcFile = spcFolder + "/MASS.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc =
+                CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)), accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths(samples);
+            options.GetVarList().AddId(100);
+            auto& list = options.GetReportList();
+            auto* control = dynamic_cast<CSPCGraphSet*>(list.FindReport(3001));
+            auto* regression = dynamic_cast<CSPCGraphSet*>(list.FindReport(3002));
+            ASSERT_TRUE(control && regression);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            control->control[0].centerKind = CSPCControlData::kMeanCenter;
+            control->control[0].limitKind = CSPCControlData::kSigmaLimits;
+            control->control[0].sigma = 3.0;
+            regression->calculation = CSPCGraphSet::kRegression;
+            regression->xId = 100;
+            regression->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001) && options.AddSelectedReport(3002));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 2u);
+
+        // The control chart: its statistics row, then the centre line and
+        // the upper and lower limits.
+        CReportTypeData& controlReport = *document->GetReportAt(0);
+        const std::vector<std::string> stats = SpcCellTexts(controlReport);
+        const std::vector<std::string> expected = {(FormatFromResource(2302) % 0.12).Str().ToUtf8(),
+                                                   (FormatFromResource(2303) % 0.02).Str().ToUtf8(),
+                                                   (FormatFromResource(2304) % (0.02 / 0.12)).Str().ToUtf8(),
+                                                   (FormatFromResource(2306) % 3).Str().ToUtf8()};
+        EXPECT_EQ(stats, expected);
+        const std::vector<double> levels = SpcLineLevels(controlReport);
+        ASSERT_EQ(levels.size(), 3u);
+        EXPECT_NEAR(levels[0], 0.12, 1e-12);
+        EXPECT_NEAR(levels[1], 0.18, 1e-12);
+        EXPECT_NEAR(levels[2], 0.06, 1e-12);
+
+        // The regression of the mass on itself: slope 1, intercept 0 (as
+        // printed, a rounding away from 0 at most), r 1, three pairs.
+        CReportTypeData& regressionReport = *document->GetReportAt(1);
+        const std::vector<std::string> fit = SpcCellTexts(regressionReport);
+        ASSERT_EQ(fit.size(), 4u);
+        EXPECT_EQ(fit[0], (FormatFromResource(2311) % 1.0).Str().ToUtf8());
+        EXPECT_EQ(fit[2], (FormatFromResource(2313) % 1.0).Str().ToUtf8());
+        EXPECT_EQ(fit[3], (FormatFromResource(2314) % 3).Str().ToUtf8());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
     });
     EXPECT_EQ(code, 0);
 }

@@ -503,8 +503,8 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         }
         const std::string spcFile = spcFolder + "/MASS.SPC";
         {
-            std::unique_ptr<CCoordSubset> doc =
-                CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)), accessvalue::kEdit, 0);
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
             auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
             ASSERT_NE(file, nullptr);
             CGasLibSPCOpt& options = file->GetOptions();
@@ -551,10 +551,9 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         // the upper and lower limits.
         CReportTypeData& controlReport = *document->GetReportAt(0);
         const std::vector<std::string> stats = SpcCellTexts(controlReport);
-        const std::vector<std::string> expected = {(FormatFromResource(2302) % 0.12).Str().ToUtf8(),
-                                                   (FormatFromResource(2303) % 0.02).Str().ToUtf8(),
-                                                   (FormatFromResource(2304) % (0.02 / 0.12)).Str().ToUtf8(),
-                                                   (FormatFromResource(2306) % 3).Str().ToUtf8()};
+        const std::vector<std::string> expected = {
+            (FormatFromResource(2302) % 0.12).Str().ToUtf8(), (FormatFromResource(2303) % 0.02).Str().ToUtf8(),
+            (FormatFromResource(2304) % (0.02 / 0.12)).Str().ToUtf8(), (FormatFromResource(2306) % 3).Str().ToUtf8()};
         EXPECT_EQ(stats, expected);
         const std::vector<double> levels = SpcLineLevels(controlReport);
         ASSERT_EQ(levels.size(), 3u);

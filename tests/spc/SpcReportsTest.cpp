@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "datafiles/ProfileSettings.h"
+#include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -151,6 +152,57 @@ TEST(SpcCharts, ControlChartDrawsPointsStatisticsAndLimits)
     const auto tables = Tables(report);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0]->GetColumnCount(), 4u);
+}
+
+// A regression of the BET area (y) on the sample mass (x) over four
+// samples in file-name order, B lacking its area: three pairs on the line
+// y = 1 + 2x. The fitted line and the printed statistics are those worked by
+// hand; the point labels number each pair by its sample's place in the
+// order, counting B, so they read 1, 3, 4.
+TEST(SpcCharts, RegressionChartFitsNumbersItsPointsAndPrintsItsStatistics)
+{
+    auto options = OptionsWith({Sample(u"A", kDay, {{100, 1.0}, {108, 3.0}}), Sample(u"B", kDay, {{100, 9.0}}),
+                                Sample(u"C", kDay, {{100, 2.0}, {108, 5.0}}),
+                                Sample(u"D", kDay, {{100, 3.0}, {108, 7.0}})},
+                               {100, 108});
+    options->SetPointLabels(1);
+    CSPCGraphSet& chart = Chart(*options, 1);
+    chart.calculation = CSPCGraphSet::kRegression;
+    chart.order = NSPC::kName;
+    chart.xId = 100;
+    chart.yIds = {108, 0, 0};
+    options->AddSelectedReport(3001);
+
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    CReportTypeData& report = *model.GetReportAt(0);
+    const auto graphs = Graphs(report);
+    ASSERT_EQ(graphs.size(), 1u);
+    ASSERT_EQ(graphs[0]->GetCurveCount(), 1u);
+    const CRSGraphCurveData* curve = graphs[0]->GetCurveAt(0);
+    EXPECT_EQ(curve->drawType, 2);
+    EXPECT_EQ(curve->slots[0].bound->Values(), (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(curve->slots[1].bound->Values(), (std::vector<double>{3.0, 5.0, 7.0}));
+    ASSERT_NE(curve->slots[3].bound, nullptr) << "point labels on, yet the points carry no numbers";
+    EXPECT_EQ(curve->slots[3].bound->Texts(), (std::vector<CStr>{u"1"_s, u"3"_s, u"4"_s}));
+
+    ASSERT_EQ(graphs[0]->GetOverlayCount(), 1u);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(10.0), 21.0);
+
+    const auto tables = Tables(report);
+    ASSERT_EQ(tables.size(), 1u);
+    std::vector<CStr> cells;
+    for (std::size_t c = 0; c < tables[0]->GetColumnCount(); ++c)
+        cells.push_back(tables[0]->GetColumn(c)->GetCellText(0));
+    EXPECT_EQ(cells, (std::vector<CStr>{(FormatFromResource(2311) % 2.0).Str(), (FormatFromResource(2312) % 1.0).Str(),
+                                        (FormatFromResource(2313) % 1.0).Str(), (FormatFromResource(2314) % 3).Str()}));
+
+    // Without the switch the points go unnumbered.
+    options->SetPointLabels(0);
+    CReportModel plain;
+    options->GenerateReports(plain);
+    EXPECT_EQ(Graphs(*plain.GetReportAt(0))[0]->GetCurveAt(0)->slots[3].bound, nullptr);
 }
 
 TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)

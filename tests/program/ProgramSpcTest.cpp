@@ -575,3 +575,64 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
     });
     EXPECT_EQ(code, 0);
 }
+
+// Run Report on an options file whose only sample file is gone: the user is
+// told the series holds no sample, and the report still shows, the control
+// chart with its title and no points. (The run stopped at the message, so
+// the user never saw which reports the options ask for.)
+TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/GONE.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc =
+                CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)), accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths({CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP"))});
+            options.GetVarList().AddId(100);
+            auto* control = dynamic_cast<CSPCGraphSet*>(options.GetReportList().FindReport(3001));
+            ASSERT_NE(control, nullptr);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        progtest::CDialogAnswers answers;
+        answers.paths.push_back(spcFile);
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 10);
+        const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
+            << "not told the series is empty; shown: " << answers.ShownBoxes();
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the run stopped at the message";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 1u);
+        EXPECT_EQ(document->GetReportAt(0)->GetName(), CGasLibSPCVariable(100).GetLabel(1));
+        EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}

@@ -592,8 +592,8 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
         os::CreateDirectories(spcFolder);
         const std::string spcFile = spcFolder + "/GONE.SPC";
         {
-            std::unique_ptr<CCoordSubset> doc =
-                CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)), accessvalue::kEdit, 0);
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
             auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
             ASSERT_NE(file, nullptr);
             CGasLibSPCOpt& options = file->GetOptions();

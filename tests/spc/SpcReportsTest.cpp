@@ -257,6 +257,53 @@ TEST(SpcTable, PagesOfFourOnScreenOneWideTableForASpreadsheet)
     EXPECT_EQ(Tables(*sheet.GetReportAt(0))[0]->GetColumnCount(), 5u + 9u);
 }
 
+// Three samples whose file-name order (A, B, C) differs from their date
+// order (B, C, A). In either order column 1 counts the rows and column 2
+// gives each row's place in the other order; each column is headed by the
+// order it counts. File names shorter than the descriptions take the narrow
+// width and leave the rest of the shared 284 to the descriptions.
+TEST(SpcTable, EachRowIsNumberedInBothOrdersUnderTheOrdersHeading)
+{
+    auto options = OptionsWith({Sample(u"A", 3 * kDay, {{108, 1.0}}), Sample(u"B", 1 * kDay, {{108, 2.0}}),
+                                Sample(u"C", 2 * kDay, {{108, 3.0}})},
+                               {108});
+    Table(*options).AddVariable(108);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    const struct {
+        std::uint16_t order;
+        int firstHeading, secondHeading;
+        std::vector<std::string> files, counted, otherPlace;
+        std::vector<double> values;
+    } cases[] = {
+        {1, 2325, 2326, {"A.SMP", "B.SMP", "C.SMP"}, {"1", "2", "3"}, {"3", "1", "2"}, {1.0, 2.0, 3.0}},
+        {0, 2326, 2325, {"B.SMP", "C.SMP", "A.SMP"}, {"1", "2", "3"}, {"2", "3", "1"}, {2.0, 3.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        Table(*options).order = c.order;
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model), 1u);
+        const auto tables = Tables(*model.GetReportAt(0));
+        ASSERT_EQ(tables.size(), 1u);
+        CReportTableData& table = *tables[0];
+        ASSERT_EQ(table.GetColumnCount(), 6u);
+        auto texts = [&table](std::size_t column) {
+            std::vector<std::string> out;
+            for (std::size_t row = 0; row < table.GetColumn(column)->GetRowCount(); ++row)
+                out.push_back(table.GetColumn(column)->GetCellText(row).ToUtf8());
+            return out;
+        };
+        EXPECT_EQ(table.GetColumn(0)->heading, CStr(c.firstHeading));
+        EXPECT_EQ(table.GetColumn(1)->heading, CStr(c.secondHeading));
+        EXPECT_EQ(texts(0), c.counted);
+        EXPECT_EQ(texts(1), c.otherPlace);
+        EXPECT_EQ(texts(2), c.files);
+        EXPECT_EQ(table.GetColumn(5)->bound->Values(), c.values);
+        EXPECT_EQ(table.GetColumn(2)->columnWidth, 100);
+        EXPECT_EQ(table.GetColumn(3)->columnWidth, 184);
+    }
+}
+
 TEST(SpcTable, NoChosenVariableGivesTheErrorReport)
 {
     auto options = OptionsWith({Sample(u"A", kDay)}, {108});

@@ -6,8 +6,10 @@
 
 #include "datafiles/ProfileSettings.h"
 #include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "spc/SPCStatistics.h"
@@ -311,6 +313,39 @@ TEST(SpcTable, NoChosenVariableGivesTheErrorReport)
     CReportModel model;
     ASSERT_EQ(options->GenerateReports(model), 1u);
     EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(2323) + u" : "_s + CStr(3111));
+}
+
+// The header of every SPC report names the first and the last analysis of
+// the series by date (not by file name: B, analysed first, is named after
+// A), and the time the report was made; a series without dates says so.
+TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
+{
+    const std::int64_t first = 10 * kDay + 3600, last = 12 * kDay + 7200;
+    auto dated = OptionsWith({Sample(u"A", last, {{108, 1.0}}), Sample(u"B", first, {{108, 2.0}})}, {108});
+    auto undated = OptionsWith({}, {108});
+    const struct {
+        const char* what;
+        CSPCReportOpt* options;
+        CStr first, last;
+    } cases[] = {
+        {"dated", dated.get(), CTimeStamp(first).GetLocaleText(), CTimeStamp(last).GetLocaleText()},
+        {"no samples", undated.get(), CStr(2293), CStr(2293)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table(*c.options).AddVariable(108);
+        c.options->AddSelectedReport(CSPCTabularReport::kReportId);
+        CReportModel model;
+        ASSERT_EQ(c.options->GenerateReports(model), 1u);
+        CReportHeaderData* header = model.GetReportAt(0)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        // Pairs fill two to a row: (first, last), then (made).
+        EXPECT_EQ(header->GetHeaderColumn(7)->Texts(), (std::vector<CStr>{CStr(2294), CStr(2296)}));
+        EXPECT_EQ(header->GetHeaderColumn(9)->Texts(), std::vector<CStr>{CStr(2295)});
+        ASSERT_EQ(header->GetHeaderColumn(8)->Texts().size(), 2u);
+        EXPECT_EQ(header->GetHeaderColumn(8)->Texts()[0], c.first);
+        EXPECT_EQ(header->GetHeaderColumn(10)->Texts(), std::vector<CStr>{c.last});
+    }
 }
 
 class SpcKeepValues : public ::testing::Test {

@@ -223,6 +223,42 @@ TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)
     EXPECT_TRUE(Graphs(*model.GetReportAt(0)).empty());
 }
 
+// A chart naming a variable the options no longer list reports it and goes
+// on with the listed ones: one graph of full height, one error; a
+// regression whose x variable is unlisted reports both errors and draws
+// nothing.
+TEST(SpcCharts, AnUnlistedVariableIsReportedAndTheChartGoesOnWithTheOthers)
+{
+    const struct {
+        const char* what;
+        std::uint16_t calculation, xId;
+        std::vector<int> errors;
+        std::size_t graphs;
+    } cases[] = {
+        {"control", CSPCGraphSet::kControl, 0, {3725}, 1},
+        {"regression, x unlisted", CSPCGraphSet::kRegression, 140, {3725, 3725, 3726}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = OptionsWith({Sample(u"A", kDay, {{108, 1.0}}), Sample(u"B", 2 * kDay, {{108, 2.0}})}, {108});
+        CSPCGraphSet& chart = Chart(*options, 1);
+        chart.calculation = c.calculation;
+        chart.xId = c.xId;
+        chart.yIds = {141, 108, 0};
+        options->AddSelectedReport(3001);
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model), 1u);
+        std::vector<int> errors;
+        for (const CStr& e : Chart(*options, 1).GetErrors())
+            errors.push_back(e == CStr(3725) ? 3725 : e == CStr(3726) ? 3726 : 0);
+        EXPECT_EQ(errors, c.errors);
+        const auto graphs = Graphs(*model.GetReportAt(0));
+        ASSERT_EQ(graphs.size(), c.graphs);
+        if (!graphs.empty())
+            EXPECT_EQ(graphs[0]->GetRect().Height(), 651); // 650 units high
+    }
+}
+
 TEST(SpcTable, PagesOfFourOnScreenOneWideTableForASpreadsheet)
 {
     const std::vector<std::uint16_t> nine = {100, 101, 105, 106, 107, 108, 109, 119, 120};

@@ -27,6 +27,8 @@
 #include "spc/CSPCTabularReport.h"
 #include "spc/SPCKinds.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
+#include "sample/CUserParameterList.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
@@ -632,6 +634,80 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
         EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
         frame->close();
         window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The user parameters as SPC variables take their names from the default
+// sample: in the running program the first, named and in use there, is
+// offered in the variable dialog (File > SPC Reports..., Variables) under
+// its name and labels its variable; the second, not in use, is hidden.
+// (Nothing gave the names: every user parameter stayed hidden.)
+TEST(ProgramSpc, TheVariableDialogOffersTheUserParametersTheDefaultSampleUses)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CGasAdsSample* defaults = GetDefaultGasAdsSample();
+        ASSERT_TRUE(defaults && defaults->GetInfo()) << "the program has no default sample";
+        CUserParameterList& parameters = defaults->GetInfo()->GetUserParameters();
+        parameters[0].Name = u"Moisture"_s;
+        parameters[0].Disabled = 0;
+        parameters[1].Name = u"Unused"_s;
+        parameters[1].Disabled = 1;
+        parameters[2].Name = u"Lot"_s;
+        parameters[2].Disabled = 0;
+        EXPECT_EQ(CGasLibSPCVariable(143).GetLabel(1), u"Moisture"_s);
+        EXPECT_EQ(CGasLibSPCVariable(145).GetLabel(2), u"Lot"_s);
+
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/PARAMS.SPC";
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+
+        bool seen = false;
+        QString first, third;
+        bool secondShown = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* check = dialog ? Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 43) : nullptr;
+            if (!check || seen)
+                return;
+            seen = true;
+            first = check->text();
+            if (auto* second = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 44))
+                secondShown = second->isVisible();
+            if (auto* last = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 45))
+                third = last->text();
+            check->click();
+            QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+        });
+        poll.start(5);
+        Click(*view, CGasLibSPCOptEditor::kVariables);
+        progtest::Settle(loop, 3);
+        poll.stop();
+        ASSERT_TRUE(seen) << "Variables showed no dialog with the user parameters";
+        EXPECT_EQ(first.toStdString(), "Moisture");
+        EXPECT_EQ(third.toStdString(), "Lot");
+        EXPECT_FALSE(secondShown) << "a user parameter not in use is offered";
+        EXPECT_TRUE(window->IsModified()) << "ticking the first user parameter changed nothing";
+        EXPECT_EQ(window->Save(true), 1);
+        EXPECT_TRUE(window->CloseIfAllowed(true));
         progtest::Settle(loop, 3);
     });
     EXPECT_EQ(code, 0);

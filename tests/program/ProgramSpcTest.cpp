@@ -712,3 +712,35 @@ TEST(ProgramSpc, TheVariableDialogOffersTheUserParametersTheDefaultSampleUses)
     });
     EXPECT_EQ(code, 0);
 }
+
+// File > SPC Reports... on a "*.SPC" file that is no options file (its
+// bytes garbled): the user is told the document could not be made, by the
+// file's name, and no window opens on it.
+TEST(ProgramSpc, AnSpcFileThatDoesNotReadIsNamedInTheErrorAndOpensNoWindow)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/GARBLED.SPC";
+        ASSERT_TRUE(test::WriteFileBytes(spcFile, std::string(300, '\x5a')));
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CMainFrameBase* main = GetMainFrameBase();
+        ASSERT_NE(main, nullptr);
+        const std::size_t windows = main->GetContainers().size();
+        progtest::CDialogAnswers answers;
+        answers.paths.push_back(spcFile);
+        item->trigger();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(FrameOf(spcFile), nullptr);
+        EXPECT_EQ(main->GetContainers().size(), windows);
+        const std::string told = (FormatFromResource(1397) % CStr(u"GARBLED"_s)).Str().ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
+            << "expected \"" << told << "\"; shown: " << answers.ShownBoxes();
+    });
+    EXPECT_EQ(code, 0);
+}

@@ -12,6 +12,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/ProfileSettings.h"
 #include "forms/CFileListForm.h"
 #include "forms/CKVListCtrlField.h"
 #include "forms/Editor.h"
@@ -23,6 +24,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCAllData.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCTabularReport.h"
 #include "spc/SPCKinds.h"
@@ -741,6 +743,104 @@ TEST(ProgramSpc, AnSpcFileThatDoesNotReadIsNamedInTheErrorAndOpensNoWindow)
         EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
                                 [&](const std::string& box) { return box.find(told) != std::string::npos; }))
             << "expected \"" << told << "\"; shown: " << answers.ShownBoxes();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Saving an options file whose computed values are kept (recalculation
+// off), changed after a Run Report, asks whether to keep the values:
+// ticking "do not ask again" and OK writes them with the file and
+// remembers both answers in the settings.
+TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        const std::string samplePath = sampleFolder + "/KEPT.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            sample->GetInfo()->GetSampleMass().SampleMass = 0.25;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+        }
+        const std::string spcFile = spcFolder + "/KEPT.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths({CFileSpec(CStr::FromUtf8(samplePath))});
+            options.GetVarList().AddId(100);
+            options.SetRecalculate(0);
+            auto* control = dynamic_cast<CSPCGraphSet*>(options.GetReportList().FindReport(3001));
+            ASSERT_NE(control, nullptr);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_FALSE(GetOpenReportFrames().empty());
+        GetOpenReportFrames().back()->close();
+        progtest::Settle(loop, 3);
+        // A change the user makes after the run, so that Save writes.
+        Click(*view, CGasLibSPCOptEditor::kPointLabels);
+        progtest::Settle(loop, 2);
+        ASSERT_TRUE(window->IsModified());
+
+        int asked = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* dontAsk = dialog ? Control<QCheckBox>(*dialog, CSPCSaveMessageBox::kDontAsk) : nullptr;
+            if (!dontAsk || !dialog->isVisible() || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            ++asked;
+            dontAsk->click();
+            QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+        });
+        poll.start(5);
+        EXPECT_EQ(window->Save(true), 1);
+        progtest::Settle(loop, 3);
+        poll.stop();
+        EXPECT_EQ(asked, 1) << "saving kept values asked nothing";
+        EXPECT_EQ(profile::ReadInt(u"public"_s, u"AskAboutSPCWrite"_s, 1), 0);
+        EXPECT_EQ(profile::ReadInt(u"public"_s, u"WriteSPCRecalc"_s, 0), 1);
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+
+        std::unique_ptr<CCoordSubset> saved = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                    accessvalue::kRead, 0);
+        auto* reread = dynamic_cast<CGasLibSPCOptFile*>(saved.get());
+        ASSERT_NE(reread, nullptr);
+        const CSPCAllData& series = reread->GetOptions().GetSeries();
+        ASSERT_EQ(series.GetCount(), 1u) << "the kept values were not written";
+        EXPECT_NEAR(series.GetData(0, 1).FindValue(100).value_or(0.0), 0.25, 1e-12);
     });
     EXPECT_EQ(code, 0);
 }

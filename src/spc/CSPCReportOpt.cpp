@@ -250,11 +250,16 @@ bool CSPCReportOpt::RunReport(const CFileSpec& optionsPath)
     document->SetTitle(CStr(2656) + optionsPath.GetCompactPath(54));
     std::vector<CStr> messages;
     const std::size_t made = GenerateReports(*document, &messages);
-    if (m_series.IsEmpty()) {
+    // A series that no sample could fill is told, and the run still shows
+    // its reports: the chart titles and the empty table say which reports
+    // were asked for, and the user sees what the options would produce.
+    // The export then lands beside the options file, as no sample names a
+    // folder.
+    CFileSpec source(optionsPath);
+    if (m_series.IsEmpty())
         CUserMessage::ShowErrorId(kNoSeriesText);
-        return false;
-    }
-    CFileSpec source(m_series.GetData(0, 1).GetFileSpec());
+    else
+        source = m_series.GetData(0, 1).GetFileSpec();
     if (source.FolderExists())
         source.SetBaseName(u"SPC"_s);
     if (made == 0) {

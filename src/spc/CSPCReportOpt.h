@@ -102,9 +102,9 @@ public:
     void FillReportHeader(CReportHeaderData& header) const;
     // The report run: the SPC reports into a new document titled with text
     // 2656 and the options' path, sent to the options' destination (the
-    // export path in the first sample's folder, base name "SPC"). Message
-    // 2644 when the series is empty, 3075 when no report was made; false
-    // then.
+    // export path in the first sample's folder, or the options file's when
+    // the series is empty, base name "SPC"). Message 2644 when the series
+    // is empty (the run goes on); 3075 when no report was made, false then.
     bool RunReport(const CFileSpec& optionsPath);
     // The SPC report types of the list, selected or not.
     std::vector<CSPCReport*> GetSPCReports() const;

@@ -12,17 +12,25 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/ProfileSettings.h"
 #include "forms/CFileListForm.h"
 #include "forms/CKVListCtrlField.h"
 #include "forms/Editor.h"
+#include "foundation/CFormat.h"
 #include "platform/ui/IWindow.h"
 #include "platform/os/Files.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCAllData.h"
 #include "spc/CSPCGraphSet.h"
+#include "spc/CSPCTabularReport.h"
 #include "spc/SPCKinds.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
+#include "sample/CUserParameterList.h"
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
@@ -173,6 +181,29 @@ std::string ReadWorkbook(const std::string& path)
         pclose(pipe);
     }
     return out;
+}
+
+// Every cell text of the report's tables, and the levels of its graphs'
+// horizontal lines, in the order the report holds them.
+std::vector<std::string> SpcCellTexts(CReportTypeData& report)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(i)))
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                    texts.push_back(table->GetColumn(c)->GetCellText(row).ToUtf8());
+    return texts;
+}
+
+std::vector<double> SpcLineLevels(CReportTypeData& report)
+{
+    std::vector<double> levels;
+    for (std::size_t i = 0; i < report.GetItemList().GetCount(); ++i)
+        if (auto* graph = dynamic_cast<CReportGraphData*>(report.GetItemList().GetAt(i)))
+            for (std::size_t o = 0; o < graph->GetOverlayCount(); ++o)
+                levels.push_back(graph->GetOverlayAt(o)->line.Evaluate(0.0));
+    return levels;
 }
 
 } // namespace
@@ -440,6 +471,376 @@ TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsO
         EXPECT_EQ(offered, (std::vector<std::string>{"All", "Complete", "Analyzing", "Entered", "Degassing", "Degassed",
                                                      "No analysis"}));
         EXPECT_TRUE(failures.empty()) << failures.front();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > SPC Reports... on an options file that follows the sample mass of
+// three sample files weighed at 0.10, 0.12 and 0.14 g, with a control chart
+// (centre line at the mean, limits at 3 standard deviations) and a
+// regression of the mass on itself: Run Report shows what a reader works
+// out by hand. Mean 0.12 g, standard deviation 0.02 g (divided by n - 1),
+// coefficient of variation 0.02 / 0.12, three samples; the limits at 0.18
+// and 0.06 g; the regression's slope 1, intercept 0, r 1 over three pairs.
+TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        std::vector<CFileSpec> samples;
+        const std::pair<const char*, double> weighed[] = {{"W1.SMP", 0.10}, {"W2.SMP", 0.12}, {"W3.SMP", 0.14}};
+        for (const auto& [name, mass] : weighed) {
+            const std::string path = sampleFolder + "/" + name;
+            ASSERT_TRUE(synth::SaveFixtureAs(path));
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            sample->GetInfo()->GetSampleMass().SampleMass = mass;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+            samples.emplace_back(CStr::FromUtf8(path));
+        }
+        const std::string spcFile = spcFolder + "/MASS.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths(samples);
+            options.GetVarList().AddId(100);
+            auto& list = options.GetReportList();
+            auto* control = dynamic_cast<CSPCGraphSet*>(list.FindReport(3001));
+            auto* regression = dynamic_cast<CSPCGraphSet*>(list.FindReport(3002));
+            ASSERT_TRUE(control && regression);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            control->control[0].centerKind = CSPCControlData::kMeanCenter;
+            control->control[0].limitKind = CSPCControlData::kSigmaLimits;
+            control->control[0].sigma = 3.0;
+            regression->calculation = CSPCGraphSet::kRegression;
+            regression->xId = 100;
+            regression->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001) && options.AddSelectedReport(3002));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 2u);
+
+        // The control chart: its statistics row, then the centre line and
+        // the upper and lower limits.
+        CReportTypeData& controlReport = *document->GetReportAt(0);
+        const std::vector<std::string> stats = SpcCellTexts(controlReport);
+        const std::vector<std::string> expected = {
+            (FormatFromResource(2302) % 0.12).Str().ToUtf8(), (FormatFromResource(2303) % 0.02).Str().ToUtf8(),
+            (FormatFromResource(2304) % (0.02 / 0.12)).Str().ToUtf8(), (FormatFromResource(2306) % 3).Str().ToUtf8()};
+        EXPECT_EQ(stats, expected);
+        const std::vector<double> levels = SpcLineLevels(controlReport);
+        ASSERT_EQ(levels.size(), 3u);
+        EXPECT_NEAR(levels[0], 0.12, 1e-12);
+        EXPECT_NEAR(levels[1], 0.18, 1e-12);
+        EXPECT_NEAR(levels[2], 0.06, 1e-12);
+
+        // The regression of the mass on itself: slope 1, intercept 0 (as
+        // printed, a rounding away from 0 at most), r 1, three pairs.
+        CReportTypeData& regressionReport = *document->GetReportAt(1);
+        const std::vector<std::string> fit = SpcCellTexts(regressionReport);
+        ASSERT_EQ(fit.size(), 4u);
+        EXPECT_EQ(fit[0], (FormatFromResource(2311) % 1.0).Str().ToUtf8());
+        EXPECT_EQ(fit[2], (FormatFromResource(2313) % 1.0).Str().ToUtf8());
+        EXPECT_EQ(fit[3], (FormatFromResource(2314) % 3).Str().ToUtf8());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Run Report on an options file whose only sample file is gone: the user is
+// told the series holds no sample, and the report still shows, the control
+// chart with its title and no points. (The run stopped at the message, so
+// the user never saw which reports the options ask for.)
+TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/GONE.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths({CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP"))});
+            options.GetVarList().AddId(100);
+            auto* control = dynamic_cast<CSPCGraphSet*>(options.GetReportList().FindReport(3001));
+            ASSERT_NE(control, nullptr);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        progtest::CDialogAnswers answers;
+        answers.paths.push_back(spcFile);
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 10);
+        const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
+            << "not told the series is empty; shown: " << answers.ShownBoxes();
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the run stopped at the message";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        std::shared_ptr<CReportModel> document = frame->GetDocument();
+        ASSERT_EQ(document->GetReportCount(), 1u);
+        EXPECT_EQ(document->GetReportAt(0)->GetName(), CGasLibSPCVariable(100).GetLabel(1));
+        EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The user parameters as SPC variables take their names from the default
+// sample: in the running program the first, named and in use there, is
+// offered in the variable dialog (File > SPC Reports..., Variables) under
+// its name and labels its variable; the second, not in use, is hidden.
+// (Nothing gave the names: every user parameter stayed hidden.)
+TEST(ProgramSpc, TheVariableDialogOffersTheUserParametersTheDefaultSampleUses)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CGasAdsSample* defaults = GetDefaultGasAdsSample();
+        ASSERT_TRUE(defaults && defaults->GetInfo()) << "the program has no default sample";
+        CUserParameterList& parameters = defaults->GetInfo()->GetUserParameters();
+        parameters[0].Name = u"Moisture"_s;
+        parameters[0].Disabled = 0;
+        parameters[1].Name = u"Unused"_s;
+        parameters[1].Disabled = 1;
+        parameters[2].Name = u"Lot"_s;
+        parameters[2].Disabled = 0;
+        EXPECT_EQ(CGasLibSPCVariable(143).GetLabel(1), u"Moisture"_s);
+        EXPECT_EQ(CGasLibSPCVariable(145).GetLabel(2), u"Lot"_s);
+
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/PARAMS.SPC";
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+
+        bool seen = false;
+        QString first, third;
+        bool secondShown = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* check = dialog ? Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 43) : nullptr;
+            if (!check || seen)
+                return;
+            seen = true;
+            first = check->text();
+            if (auto* second = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 44))
+                secondShown = second->isVisible();
+            if (auto* last = Control<QCheckBox>(*dialog, CGLSPCOptionsEditor::kFirstCheck + 45))
+                third = last->text();
+            check->click();
+            QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+        });
+        poll.start(5);
+        Click(*view, CGasLibSPCOptEditor::kVariables);
+        progtest::Settle(loop, 3);
+        poll.stop();
+        ASSERT_TRUE(seen) << "Variables showed no dialog with the user parameters";
+        EXPECT_EQ(first.toStdString(), "Moisture");
+        EXPECT_EQ(third.toStdString(), "Lot");
+        EXPECT_FALSE(secondShown) << "a user parameter not in use is offered";
+        EXPECT_TRUE(window->IsModified()) << "ticking the first user parameter changed nothing";
+        EXPECT_EQ(window->Save(true), 1);
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > SPC Reports... on a "*.SPC" file that is no options file (its
+// bytes garbled): the user is told the document could not be made, by the
+// file's name, and no window opens on it.
+TEST(ProgramSpc, AnSpcFileThatDoesNotReadIsNamedInTheErrorAndOpensNoWindow)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(spcFolder);
+        const std::string spcFile = spcFolder + "/GARBLED.SPC";
+        ASSERT_TRUE(test::WriteFileBytes(spcFile, std::string(300, '\x5a')));
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CMainFrameBase* main = GetMainFrameBase();
+        ASSERT_NE(main, nullptr);
+        const std::size_t windows = main->GetContainers().size();
+        progtest::CDialogAnswers answers;
+        answers.paths.push_back(spcFile);
+        item->trigger();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(FrameOf(spcFile), nullptr);
+        EXPECT_EQ(main->GetContainers().size(), windows);
+        const std::string told = (FormatFromResource(1397) % CStr(u"GARBLED"_s)).Str().ToUtf8();
+        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
+                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
+            << "expected \"" << told << "\"; shown: " << answers.ShownBoxes();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Saving an options file whose computed values are kept (recalculation
+// off), changed after a Run Report, asks whether to keep the values:
+// ticking "do not ask again" and OK writes them with the file and
+// remembers both answers in the settings.
+TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
+        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(sampleFolder);
+        os::CreateDirectories(spcFolder);
+        const std::string samplePath = sampleFolder + "/KEPT.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            sample->GetInfo()->GetSampleMass().SampleMass = 0.25;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+        }
+        const std::string spcFile = spcFolder + "/KEPT.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths({CFileSpec(CStr::FromUtf8(samplePath))});
+            options.GetVarList().AddId(100);
+            options.SetRecalculate(0);
+            auto* control = dynamic_cast<CSPCGraphSet*>(options.GetReportList().FindReport(3001));
+            ASSERT_NE(control, nullptr);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {100, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr) << "File holds no SPC item";
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_FALSE(GetOpenReportFrames().empty());
+        GetOpenReportFrames().back()->close();
+        progtest::Settle(loop, 3);
+        // A change the user makes after the run, so that Save writes.
+        Click(*view, CGasLibSPCOptEditor::kPointLabels);
+        progtest::Settle(loop, 2);
+        ASSERT_TRUE(window->IsModified());
+
+        int asked = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* dontAsk = dialog ? Control<QCheckBox>(*dialog, CSPCSaveMessageBox::kDontAsk) : nullptr;
+            if (!dontAsk || !dialog->isVisible() || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            ++asked;
+            dontAsk->click();
+            QTimer::singleShot(0, [dialog]() { Click(*dialog, ui::kIdOk); });
+        });
+        poll.start(5);
+        EXPECT_EQ(window->Save(true), 1);
+        progtest::Settle(loop, 3);
+        poll.stop();
+        EXPECT_EQ(asked, 1) << "saving kept values asked nothing";
+        EXPECT_EQ(profile::ReadInt(u"public"_s, u"AskAboutSPCWrite"_s, 1), 0);
+        EXPECT_EQ(profile::ReadInt(u"public"_s, u"WriteSPCRecalc"_s, 0), 1);
+        EXPECT_TRUE(window->CloseIfAllowed(true));
+        progtest::Settle(loop, 3);
+
+        std::unique_ptr<CCoordSubset> saved = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                    accessvalue::kRead, 0);
+        auto* reread = dynamic_cast<CGasLibSPCOptFile*>(saved.get());
+        ASSERT_NE(reread, nullptr);
+        const CSPCAllData& series = reread->GetOptions().GetSeries();
+        ASSERT_EQ(series.GetCount(), 1u) << "the kept values were not written";
+        EXPECT_NEAR(series.GetData(0, 1).FindValue(100).value_or(0.0), 0.25, 1e-12);
     });
     EXPECT_EQ(code, 0);
 }

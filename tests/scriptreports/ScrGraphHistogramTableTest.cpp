@@ -159,6 +159,30 @@ TEST(ScrHistogramItem, LogarithmicCentres)
     EXPECT_EQ(counts, (std::vector<double>{1.0, 1.0}));
 }
 
+// Positions 0 and 2 counted, position 1 off: two curves, in position
+// order, each with its own variable's counts (variable 0 at 0.1 in bin 12,
+// variable 2 at 0.9 in bin 115 of the default 128 bins from 0 to 1).
+TEST(ScrHistogramItem, EachEnabledPositionGetsACurveOfItsOwnVariable)
+{
+    CScrRptHistogram item(0);
+    item.variable = {0, 1, 2, 1, 1, 1};
+    item.enabled = {1, 0, 1, 0, 0, 0};
+    const float level[3] = {0.1f, 0.5f, 0.9f};
+    Records records = scrtest::MakeRecords(
+        3, 4, [](std::uint32_t i) { return i * 1000; }, [&](std::uint32_t, std::size_t k) { return level[k]; });
+    SGraph g;
+    Generate(item, g, {0, 1, 2}, *records);
+    ASSERT_EQ(g.graph->GetCurveCount(), 2u);
+    const struct {
+        std::size_t curve, bin;
+    } cases[] = {{0, 12}, {1, 115}};
+    for (const auto& c : cases) {
+        std::vector<double> expected(128, 0.0);
+        expected[c.bin] = 4.0;
+        EXPECT_EQ(g.Column(c.curve, 1), expected) << "curve " << c.curve;
+    }
+}
+
 TEST(ScrHistogramItem, CountsTheFirst65535Records)
 {
     CScrRptHistogram item(0);

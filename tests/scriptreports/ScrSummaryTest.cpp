@@ -13,9 +13,12 @@
 #include "scriptreports/CScrSummarySubRpt.h"
 #include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportTexts.h"
+#include "scriptreports/ScrVariables.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -77,6 +80,39 @@ TEST(ScrSummaryFormula, VariablesAreBoundByExactNameFirstOfTheName)
     r = f.Evaluate(u"mean + 1");
     EXPECT_TRUE(r.parseError);
     EXPECT_NE(r.parseText.ToUtf8().find("Unknown constant: 'mean'"), std::string::npos);
+}
+
+// Channel 3 read in a unit 1000 times its own: the mean (2.5) is scaled
+// and carries that unit; the coefficient of variation (sd 1.118034 over n,
+// / 2.5) and the duration (3 minutes) are not scaled, the first with no
+// unit after its blank, the second in minutes.
+TEST(ScrSummaryFormula, AChosenUnitScalesTheValuesThatHaveOne)
+{
+    scrvars::SetUnitTable(0, 3, {{10076, 1.0}, {10126, 1000.0}});
+    const struct {
+        std::uint16_t statistic;
+        double value;
+        std::string unit;
+    } cases[] = {
+        {0, 2500.0, scrvars::GetUnitText(0, 3, 1).ToUtf8()},
+        {2, std::sqrt(1.25) / 2.5, ""},
+        {5, 3.0, CStr(10279).ToUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statistic);
+        SummaryRun f;
+        CScrRptSummaryVar& v = f.AddVariable(u"V", 3, c.statistic);
+        v.oneChoice.unit = 1;
+        v.decimals = 3;
+        CStr lines;
+        const SScrFormulaResult r = f.Evaluate(u"V", &lines);
+        ASSERT_TRUE(r.IsValid()) << r.errorText.ToUtf8();
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+        char number[32];
+        std::snprintf(number, sizeof number, "%.3f", c.value);
+        EXPECT_EQ(lines.ToUtf8(), "V = " + std::string(number) + " " + c.unit + "|");
+    }
+    scrvars::SetUnitTable(0, 3, {});
 }
 
 TEST(ScrSummaryFormula, VariableErrorsAreListedInErrorNumberOrder)

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,52 @@ TEST_F(ScrReportEditors, AddingOnTheClosingEntryAppends)
     EXPECT_TRUE(editor.RunModal());
     ASSERT_EQ(report.GetItemCount(), 2u);
     EXPECT_EQ(report.GetItem(1)->GetKind(), CScrRptItem::kHistogram);
+}
+
+// Moving items in the data report editor: the first item does not move up
+// nor the last down; otherwise the chosen item swaps with its neighbour and
+// stays chosen at its new place.
+TEST_F(ScrReportEditors, MovingAnItemSwapsItWithItsNeighbourWithinTheList)
+{
+    CScrRecordSetPool tables;
+    tables.AddSet(u"Continuous"_s)->channels = {0, 1};
+    CScrRptData report(0);
+    report.InsertItem(std::make_unique<CScrRptGraph>(0), 0);
+    report.InsertItem(std::make_unique<CScrRptHistogram>(0), 1);
+    report.InsertItem(std::make_unique<CScrRptTable>(0), 2);
+    const struct {
+        int chosen;
+        unsigned button;
+        std::vector<int> kinds;
+        int chosenAfter;
+    } steps[] = {
+        {0, CScrRptDataEdit::kUp, {CScrRptItem::kGraph, CScrRptItem::kHistogram, CScrRptItem::kTable}, 0},
+        {2, CScrRptDataEdit::kDown, {CScrRptItem::kGraph, CScrRptItem::kHistogram, CScrRptItem::kTable}, 2},
+        {1, CScrRptDataEdit::kUp, {CScrRptItem::kHistogram, CScrRptItem::kGraph, CScrRptItem::kTable}, 0},
+        {1, CScrRptDataEdit::kDown, {CScrRptItem::kHistogram, CScrRptItem::kTable, CScrRptItem::kGraph}, 2},
+    };
+    CScrRptDataEdit editor(nullptr, report, tables);
+    std::vector<std::vector<int>> kinds;
+    std::vector<int> chosen;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        for (const auto& step : steps) {
+            w->FindControl(CScrRptDataEdit::kList)->ChooseItem(step.chosen);
+            w->FindControl(step.button)->Click();
+            std::vector<int> now;
+            for (std::size_t i = 0; i < report.GetItemCount(); ++i)
+                now.push_back(report.GetItem(i)->GetKind());
+            kinds.push_back(now);
+            chosen.push_back(w->FindControl(CScrRptDataEdit::kList)->GetCurSel());
+        }
+        w->FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(editor.RunModal());
+    ASSERT_EQ(kinds.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(kinds[i], steps[i].kinds) << "step " << i;
+        EXPECT_EQ(chosen[i], steps[i].chosenAfter) << "step " << i;
+    }
 }
 
 // The data report editor: Edit and Delete answer for an item only (not for

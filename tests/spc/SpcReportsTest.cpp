@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "datafiles/ProfileSettings.h"
+#include "foundation/CFormat.h"
+#include "foundation/CTimeStamp.h"
 #include "platform/os/CIniFile.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "spc/SPCStatistics.h"
@@ -153,6 +156,57 @@ TEST(SpcCharts, ControlChartDrawsPointsStatisticsAndLimits)
     EXPECT_EQ(tables[0]->GetColumnCount(), 4u);
 }
 
+// A regression of the BET area (y) on the sample mass (x) over four
+// samples in file-name order, B lacking its area: three pairs on the line
+// y = 1 + 2x. The fitted line and the printed statistics are those worked by
+// hand; the point labels number each pair by its sample's place in the
+// order, counting B, so they read 1, 3, 4.
+TEST(SpcCharts, RegressionChartFitsNumbersItsPointsAndPrintsItsStatistics)
+{
+    auto options = OptionsWith({Sample(u"A", kDay, {{100, 1.0}, {108, 3.0}}), Sample(u"B", kDay, {{100, 9.0}}),
+                                Sample(u"C", kDay, {{100, 2.0}, {108, 5.0}}),
+                                Sample(u"D", kDay, {{100, 3.0}, {108, 7.0}})},
+                               {100, 108});
+    options->SetPointLabels(1);
+    CSPCGraphSet& chart = Chart(*options, 1);
+    chart.calculation = CSPCGraphSet::kRegression;
+    chart.order = NSPC::kName;
+    chart.xId = 100;
+    chart.yIds = {108, 0, 0};
+    options->AddSelectedReport(3001);
+
+    CReportModel model;
+    ASSERT_EQ(options->GenerateReports(model), 1u);
+    CReportTypeData& report = *model.GetReportAt(0);
+    const auto graphs = Graphs(report);
+    ASSERT_EQ(graphs.size(), 1u);
+    ASSERT_EQ(graphs[0]->GetCurveCount(), 1u);
+    const CRSGraphCurveData* curve = graphs[0]->GetCurveAt(0);
+    EXPECT_EQ(curve->drawType, 2);
+    EXPECT_EQ(curve->slots[0].bound->Values(), (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(curve->slots[1].bound->Values(), (std::vector<double>{3.0, 5.0, 7.0}));
+    ASSERT_NE(curve->slots[3].bound, nullptr) << "point labels on, yet the points carry no numbers";
+    EXPECT_EQ(curve->slots[3].bound->Texts(), (std::vector<CStr>{u"1"_s, u"3"_s, u"4"_s}));
+
+    ASSERT_EQ(graphs[0]->GetOverlayCount(), 1u);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(10.0), 21.0);
+
+    const auto tables = Tables(report);
+    ASSERT_EQ(tables.size(), 1u);
+    std::vector<CStr> cells;
+    for (std::size_t c = 0; c < tables[0]->GetColumnCount(); ++c)
+        cells.push_back(tables[0]->GetColumn(c)->GetCellText(0));
+    EXPECT_EQ(cells, (std::vector<CStr>{(FormatFromResource(2311) % 2.0).Str(), (FormatFromResource(2312) % 1.0).Str(),
+                                        (FormatFromResource(2313) % 1.0).Str(), (FormatFromResource(2314) % 3).Str()}));
+
+    // Without the switch the points go unnumbered.
+    options->SetPointLabels(0);
+    CReportModel plain;
+    options->GenerateReports(plain);
+    EXPECT_EQ(Graphs(*plain.GetReportAt(0))[0]->GetCurveAt(0)->slots[3].bound, nullptr);
+}
+
 TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)
 {
     auto options = OptionsWith({Sample(u"A", kDay, {{108, 1.0}})}, {108});
@@ -167,6 +221,42 @@ TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)
     ASSERT_EQ(produced.GetErrors().size(), 1u);
     EXPECT_EQ(produced.GetErrors()[0], CStr(3726));
     EXPECT_TRUE(Graphs(*model.GetReportAt(0)).empty());
+}
+
+// A chart naming a variable the options no longer list reports it and goes
+// on with the listed ones: one graph of full height, one error; a
+// regression whose x variable is unlisted reports both errors and draws
+// nothing.
+TEST(SpcCharts, AnUnlistedVariableIsReportedAndTheChartGoesOnWithTheOthers)
+{
+    const struct {
+        const char* what;
+        std::uint16_t calculation, xId;
+        std::vector<int> errors;
+        std::size_t graphs;
+    } cases[] = {
+        {"control", CSPCGraphSet::kControl, 0, {3725}, 1},
+        {"regression, x unlisted", CSPCGraphSet::kRegression, 140, {3725, 3725, 3726}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = OptionsWith({Sample(u"A", kDay, {{108, 1.0}}), Sample(u"B", 2 * kDay, {{108, 2.0}})}, {108});
+        CSPCGraphSet& chart = Chart(*options, 1);
+        chart.calculation = c.calculation;
+        chart.xId = c.xId;
+        chart.yIds = {141, 108, 0};
+        options->AddSelectedReport(3001);
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model), 1u);
+        std::vector<int> errors;
+        for (const CStr& e : Chart(*options, 1).GetErrors())
+            errors.push_back(e == CStr(3725) ? 3725 : e == CStr(3726) ? 3726 : 0);
+        EXPECT_EQ(errors, c.errors);
+        const auto graphs = Graphs(*model.GetReportAt(0));
+        ASSERT_EQ(graphs.size(), c.graphs);
+        if (!graphs.empty())
+            EXPECT_EQ(graphs[0]->GetRect().Height(), 651); // 650 units high
+    }
 }
 
 TEST(SpcTable, PagesOfFourOnScreenOneWideTableForASpreadsheet)
@@ -205,6 +295,53 @@ TEST(SpcTable, PagesOfFourOnScreenOneWideTableForASpreadsheet)
     EXPECT_EQ(Tables(*sheet.GetReportAt(0))[0]->GetColumnCount(), 5u + 9u);
 }
 
+// Three samples whose file-name order (A, B, C) differs from their date
+// order (B, C, A). In either order column 1 counts the rows and column 2
+// gives each row's place in the other order; each column is headed by the
+// order it counts. File names shorter than the descriptions take the narrow
+// width and leave the rest of the shared 284 to the descriptions.
+TEST(SpcTable, EachRowIsNumberedInBothOrdersUnderTheOrdersHeading)
+{
+    auto options = OptionsWith({Sample(u"A", 3 * kDay, {{108, 1.0}}), Sample(u"B", 1 * kDay, {{108, 2.0}}),
+                                Sample(u"C", 2 * kDay, {{108, 3.0}})},
+                               {108});
+    Table(*options).AddVariable(108);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    const struct {
+        std::uint16_t order;
+        int firstHeading, secondHeading;
+        std::vector<std::string> files, counted, otherPlace;
+        std::vector<double> values;
+    } cases[] = {
+        {1, 2325, 2326, {"A.SMP", "B.SMP", "C.SMP"}, {"1", "2", "3"}, {"3", "1", "2"}, {1.0, 2.0, 3.0}},
+        {0, 2326, 2325, {"B.SMP", "C.SMP", "A.SMP"}, {"1", "2", "3"}, {"2", "3", "1"}, {2.0, 3.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        Table(*options).order = c.order;
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model), 1u);
+        const auto tables = Tables(*model.GetReportAt(0));
+        ASSERT_EQ(tables.size(), 1u);
+        CReportTableData& table = *tables[0];
+        ASSERT_EQ(table.GetColumnCount(), 6u);
+        auto texts = [&table](std::size_t column) {
+            std::vector<std::string> out;
+            for (std::size_t row = 0; row < table.GetColumn(column)->GetRowCount(); ++row)
+                out.push_back(table.GetColumn(column)->GetCellText(row).ToUtf8());
+            return out;
+        };
+        EXPECT_EQ(table.GetColumn(0)->heading, CStr(c.firstHeading));
+        EXPECT_EQ(table.GetColumn(1)->heading, CStr(c.secondHeading));
+        EXPECT_EQ(texts(0), c.counted);
+        EXPECT_EQ(texts(1), c.otherPlace);
+        EXPECT_EQ(texts(2), c.files);
+        EXPECT_EQ(table.GetColumn(5)->bound->Values(), c.values);
+        EXPECT_EQ(table.GetColumn(2)->columnWidth, 100);
+        EXPECT_EQ(table.GetColumn(3)->columnWidth, 184);
+    }
+}
+
 TEST(SpcTable, NoChosenVariableGivesTheErrorReport)
 {
     auto options = OptionsWith({Sample(u"A", kDay)}, {108});
@@ -212,6 +349,39 @@ TEST(SpcTable, NoChosenVariableGivesTheErrorReport)
     CReportModel model;
     ASSERT_EQ(options->GenerateReports(model), 1u);
     EXPECT_EQ(model.GetReportAt(0)->GetName(), CStr(2323) + u" : "_s + CStr(3111));
+}
+
+// The header of every SPC report names the first and the last analysis of
+// the series by date (not by file name: B, analysed first, is named after
+// A), and the time the report was made; a series without dates says so.
+TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
+{
+    const std::int64_t first = 10 * kDay + 3600, last = 12 * kDay + 7200;
+    auto dated = OptionsWith({Sample(u"A", last, {{108, 1.0}}), Sample(u"B", first, {{108, 2.0}})}, {108});
+    auto undated = OptionsWith({}, {108});
+    const struct {
+        const char* what;
+        CSPCReportOpt* options;
+        CStr first, last;
+    } cases[] = {
+        {"dated", dated.get(), CTimeStamp(first).GetLocaleText(), CTimeStamp(last).GetLocaleText()},
+        {"no samples", undated.get(), CStr(2293), CStr(2293)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table(*c.options).AddVariable(108);
+        c.options->AddSelectedReport(CSPCTabularReport::kReportId);
+        CReportModel model;
+        ASSERT_EQ(c.options->GenerateReports(model), 1u);
+        CReportHeaderData* header = model.GetReportAt(0)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        // Pairs fill two to a row: (first, last), then (made).
+        EXPECT_EQ(header->GetHeaderColumn(7)->Texts(), (std::vector<CStr>{CStr(2294), CStr(2296)}));
+        EXPECT_EQ(header->GetHeaderColumn(9)->Texts(), std::vector<CStr>{CStr(2295)});
+        ASSERT_EQ(header->GetHeaderColumn(8)->Texts().size(), 2u);
+        EXPECT_EQ(header->GetHeaderColumn(8)->Texts()[0], c.first);
+        EXPECT_EQ(header->GetHeaderColumn(10)->Texts(), std::vector<CStr>{c.last});
+    }
 }
 
 class SpcKeepValues : public ::testing::Test {

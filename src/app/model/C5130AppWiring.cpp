@@ -9,6 +9,7 @@
 #include "analysis_ui/AnalysisWindowsInstall.h"
 #include "servicetests/CServiceTestController.h"
 #include "servicetests_ui/ServiceTestWindows.h"
+#include "spc/CBaseSPCVariable.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc_ui/SPCDialogs.h"
 
@@ -76,6 +77,8 @@
 #include "reports/viewer_ui/CReportSelectDlg.h"
 #include "reports/framework/CReportOptions.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
+#include "sample/CUserParameterList.h"
 #include "sample/CSampleLog.h"
 #include "sample/CScrSample.h"
 #include "sample/ThicknessExportHook.h"
@@ -90,6 +93,8 @@
 #include "userreports/CUDRType.h"
 #include "reports/framework/CPressureRange.h"
 #include "userreports_ui/UserReportWindows.h"
+
+#include <optional>
 
 namespace {
 
@@ -181,6 +186,17 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     if (CFileSubsystem* files = GetFileSubsystem())
         RegisterGasAdsReportList(*files);                     // the file subsystem's report list
     RegisterSPCOptionsFactory();                              // SPC options files ("*.SPC", kind 580) and their report list
+    // The SPC variables of the three user parameters take their names from
+    // the default sample, where the user names and switches them on; one
+    // not in use there is not offered.
+    CGasLibSPCVariable::SetUserParameterNames([](int index) -> std::optional<CStr> {
+        const CGasAdsSample* defaults = GetDefaultGasAdsSample();
+        const CGasAdsSmpInfo* info = defaults ? defaults->GetInfo() : nullptr;
+        if (!info || index < 0 || index >= CUserParameterList::kCount)
+            return std::nullopt;
+        const CUserParameter& parameter = info->GetUserParameters()[static_cast<std::uint16_t>(index)];
+        return parameter.Disabled != 0 ? CStr() : parameter.Name;
+    });
 
     // 3. Finished report documents open in report frames (the output-only
     //    stand-in where no window system runs).
@@ -416,6 +432,7 @@ int C5130App::ExitInstance()
     RemoveUserReportWindows();
     RemoveDFTAndDubininEditors();
     RemoveSPCCommand();
+    CGasLibSPCVariable::SetUserParameterNames(nullptr);
     RegisterReportOptionsDialog(NGasAds::CUDRType::kReportId, {});
     SetUDRPressureRangeDialog({});
     RemoveIsothermFamilyEditors();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CFormat.h"
@@ -433,8 +435,9 @@ TEST(NonDefaultUnits, IsothermListingGivesEachGraphsFixedRangesInItsAxesUnits)
 // The Freundlich and Temkin listings give each plot's fixed ranges as its
 // graph draws them: the Freundlich plot's axes hold decimal logarithms and
 // the Temkin plot's x a natural one, so a choice of kPa and mmol/g shifts
-// them by the logarithm of the unit factor; the isotherm plot's ranges
-// convert as a pressure and a quantity.
+// them by the logarithm of the unit factor and name the unit the logarithm
+// is taken of; the isotherm plot's ranges convert as a pressure and a
+// quantity.
 TEST(NonDefaultUnits, LogarithmicPlotListingsGiveTheRangesTheirGraphsDraw)
 {
     ScopedDisplayUnit kPa(units::GasPressure, 32);
@@ -460,16 +463,21 @@ TEST(NonDefaultUnits, LogarithmicPlotListingsGiveTheRangesTheirGraphsDraw)
     const struct {
         const char* name;
         CReportType* type;
-        double xLow[2], yLow[2]; // transform plot, isotherm plot
+        double xLow[2], yLow[2];  // transform plot, isotherm plot
+        std::string xUnit, yUnit; // the transform plot's
     } cases[] = {
         {"Freundlich",
          &freundlich,
          {4.0 + std::log10(kPaPerMmHg), 100.0 * kPaPerMmHg},
-         {1.0 + std::log10(kMmolPerCm3Stp), 5.0 * kMmolPerCm3Stp}},
+         {1.0 + std::log10(kMmolPerCm3Stp), 5.0 * kMmolPerCm3Stp},
+         "log(" + pressure + ")",
+         "log(" + quantity + ")"},
         {"Temkin",
          &temkin,
          {4.0 + std::log(kPaPerMmHg), 100.0 * kPaPerMmHg},
-         {1.0 * kMmolPerCm3Stp, 5.0 * kMmolPerCm3Stp}},
+         {1.0 * kMmolPerCm3Stp, 5.0 * kMmolPerCm3Stp},
+         "ln(" + pressure + ")",
+         quantity},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,9 +502,14 @@ TEST(NonDefaultUnits, LogarithmicPlotListingsGiveTheRangesTheirGraphsDraw)
             EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(ys[plot])), c.yLow[plot], 1e-4 * std::fabs(c.yLow[plot]))
                 << ys[plot];
         }
-        // The isotherm plot's ranges end with the units they are in.
-        EXPECT_EQ(xs[1].substr(xs[1].size() - pressure.size()), pressure) << xs[1];
-        EXPECT_EQ(ys[1].substr(ys[1].size() - quantity.size()), quantity) << ys[1];
+        // Every range ends with the unit it is in: a logarithm names the
+        // unit it is taken of.
+        const std::pair<const std::string&, const std::string&> ends[] = {
+            {xs[0], c.xUnit}, {ys[0], c.yUnit}, {xs[1], pressure}, {ys[1], quantity}};
+        for (const auto& [row, unit] : ends) {
+            ASSERT_GT(row.size(), unit.size() + 1) << row;
+            EXPECT_EQ(row.substr(row.size() - unit.size() - 1), " " + unit) << row;
+        }
     }
 }
 

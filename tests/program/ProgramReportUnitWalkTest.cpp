@@ -10,6 +10,7 @@
 #include "ProgramSampleSupport.h"
 #include "ReportLayoutCheck.h"
 
+#include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportDest.h"
 #include "forms/CKVCheckField.h"
@@ -19,19 +20,28 @@
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CFreundlichReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 #include "reports/framework_ui/CExportOptionsEditor.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -223,6 +233,104 @@ TEST(ProgramReportUnitWalk, FileExportListsMeasuredPressuresInTheUnitPickedAndHo
         }
         test::WriteFileBytes(progtest::OutputFile("program_unit_walk_export_all.TXT"), all);
         unitDialog->findChild<QAbstractButton*>("632")->click();
+        ClickButtonNamed(*unitDialog, "OK");
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// File > Export of a sample's parameters in kPa and mmol/g, its Freundlich
+// and Temkin reports ticked with fixed plot ranges: each logarithmic range
+// is listed as its graph draws it, the logarithm of the value in the unit
+// picked, and names that unit ("ln(kPa)"); the stored ranges are logarithms
+// of mmHg and cm3/g STP, which were listed as pressures and quantities.
+TEST(ProgramReportUnitWalk, ExportedLogarithmicPlotRangesReadInTheUnitsPicked)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(samplePath.empty());
+        // Stored: log10 P from 1 to 2 (mmHg), log10 Q from 0 to 1 (cm3/g STP),
+        // ln P from 2 to 5 (mmHg).
+        {
+            std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(samplePath)),
+                                                                    accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsAttached());
+            auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+            ASSERT_NE(part, nullptr);
+            CGasAdsReportOpt& options = part->GetOptions();
+            ASSERT_TRUE(options.AddSelectedReport(ReportID::kFreundlich));
+            ASSERT_TRUE(options.AddSelectedReport(ReportID::kTemkin));
+            auto* freundlich = dynamic_cast<CFreundlichReportType*>(
+                options.GetReportList().FindReport(ReportID::kFreundlich));
+            auto* temkin = dynamic_cast<CTemkinReportType*>(options.GetReportList().FindReport(ReportID::kTemkin));
+            ASSERT_TRUE(freundlich && temkin);
+            const auto fix = [](CPlotData& plot, CKVPoint low, CKVPoint high) {
+                plot.xAuto = plot.yAuto = 0;
+                plot.minimum = low;
+                plot.maximum = high;
+            };
+            freundlich->LogPlotItem() = 1;
+            fix(freundlich->LogPlot(), {1.0, 0.0}, {2.0, 1.0});
+            temkin->ShowTemkinPlot() = 1;
+            fix(temkin->TemkinPlot(), {2.0, 10.0}, {5.0, 100.0});
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        for (const char* button : {"630", "600"}) // kPa, mmol/g
+            unitDialog->findChild<QAbstractButton*>(button)->click();
+        ClickButtonNamed(*unitDialog, "OK");
+        progtest::Settle(loop);
+        ASSERT_EQ(units::GasPressure.GetUnitText(true), CStr(u"kPa"));
+
+        const std::string folder = std::filesystem::path(samplePath).parent_path().string() + "/export";
+        os::CreateDirectories(folder);
+        SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+            for (int flag = 1; flag <= 5; ++flag)
+                editor.GetFlagBox(flag)->SetCheck(flag == 1 || flag == 3); // headings, parameters
+            CReportDest* dest = editor.GetDestinationEditor()->GetDestination();
+            dest->SetDestination(kDestFile);
+            dest->SetFileType(kFileText);
+            dest->SetPath(CStr::FromUtf8(folder + "/*.TXT"));
+            return editor.CanAccept();
+        });
+        const std::string path = folder + "/SYNTHETIC" + CStr(3746).ToUtf8() + ".TXT";
+        std::filesystem::remove(path);
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        SetExportOptionsRunner({});
+        ASSERT_TRUE(std::filesystem::exists(path)) << "File > Export wrote no " << path;
+        const std::string text = progtest::ReadReportText(path);
+        test::WriteFileBytes(progtest::OutputFile("program_unit_walk_log_ranges.TXT"), text);
+
+        const double lgKPa = std::log10(0.1333223684), lgMmol = std::log10(1.0 / 22.4140);
+        const struct {
+            const char* unit;
+            double low, high;
+        } ranges[] = {
+            {R"(log\(kPa\))", 1.0 + lgKPa, 2.0 + lgKPa},                                  // Freundlich x
+            {R"(log\(mmol/g\))", 0.0 + lgMmol, 1.0 + lgMmol},                             // Freundlich y
+            {R"(ln\(kPa\))", 2.0 + std::log(0.1333223684), 5.0 + std::log(0.1333223684)}, // Temkin x
+        };
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(r.unit);
+            std::smatch m;
+            const std::regex row(std::string(R"((-?[0-9.]+) to (-?[0-9.]+) )") + r.unit);
+            ASSERT_TRUE(std::regex_search(text, m, row)) << "no range in that unit:\n" << text.substr(0, 6000);
+            EXPECT_NEAR(std::stod(m[1].str()), r.low, 1e-4) << m[0];
+            EXPECT_NEAR(std::stod(m[2].str()), r.high, 1e-4) << m[0];
+        }
+
+        unitDialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(unitDialog, nullptr);
+        for (const char* button : {"632", "601"})
+            unitDialog->findChild<QAbstractButton*>(button)->click();
         ClickButtonNamed(*unitDialog, "OK");
         progtest::Settle(loop);
     });

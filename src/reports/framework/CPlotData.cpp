@@ -8,6 +8,7 @@
 #include "foundation/CCompositeUnit.h"
 #include "foundation/CFormat.h"
 #include "foundation/TFormatter.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
 
@@ -103,6 +104,28 @@ void AddBoundsRow(CReportOptionsTable& table, const CStr& label, double low, dou
     table.AddRow(label, (FormatFromText(u"%s to %s %s") % f.FormatDisplay(low) % f.FormatDisplay(high) % unit).Str());
 }
 
+// The unit a range is listed in. A logarithmic axis has no unit text of
+// its own (its numbers are logarithms), yet they are logarithms of values
+// in the chosen unit: "log(kPa)" says which, where a bare range would read
+// as a number without a unit.
+CStr ListedUnitText(const CCompositeUnit& unit)
+{
+    CStr text = unit.GetText();
+    if (!text.IsEmpty() || unit.GetCategories().size() != 1)
+        return text;
+    const struct {
+        const CUnitCategory* logarithm;
+        const CUnitCategory* of;
+        int form;
+    } logarithms[] = {{&units::GasPressure_Log, &units::GasPressure, 52210},
+                      {&units::GasAdsorbed_Log, &units::GasAdsorbed, 52210},
+                      {&units::GasPressure_Ln, &units::GasPressure, 52211}};
+    for (const auto& l : logarithms)
+        if (unit.GetCategories().front() == l.logarithm)
+            return (FormatFromResource(l.form) % CCompositeUnit::FromCategory(*l.of).GetText()).Str();
+    return text;
+}
+
 } // namespace
 
 CReportTableData* CPlotData::AddOptionsTable(CReportTypeData* owner, CReportModel& model, CReportTableData** previous,
@@ -122,11 +145,11 @@ CReportTableData* CPlotData::AddOptionsTable(CReportTypeData* owner, CReportMode
     table.AddYesNoRow(1907u, xAuto != 0);
     if (!xAuto)
         AddBoundsRow(table, CStr(showLabels ? 1910 : 1926), xUnit.ToDisplay(minimum.x), xUnit.ToDisplay(maximum.x),
-                     xUnit.GetText());
+                     ListedUnitText(xUnit));
     table.AddYesNoRow(1908u, yAuto != 0);
     if (!yAuto)
         AddBoundsRow(table, CStr(showLabels ? 1911 : 1926), yUnit.ToDisplay(minimum.y), yUnit.ToDisplay(maximum.y),
-                     yUnit.GetText());
+                     ListedUnitText(yUnit));
     return table.GetTable();
 }
 

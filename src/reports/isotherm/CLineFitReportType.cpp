@@ -2,7 +2,6 @@
 
 #include "foundation/CCompositeUnit.h"
 #include "foundation/TFormatter.h"
-#include "foundation/UnitCategories.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -147,11 +146,17 @@ CReportTableData* CLineFitReportType::AddItemAndPlotOptions(CReportOptionsTable&
     table.AddYesNoRow(7101u, transform != 0);
     table.AddYesNoRow(7102u, isotherm != 0);
     CReportTableData* last = table.GetTable();
-    const CCompositeUnit x = CCompositeUnit::FromCategory(units::GasPressure);
-    const CCompositeUnit y = CCompositeUnit::FromCategory(units::GasAdsorbed);
+    // Each plot's fixed ranges are listed in the units its graph draws them
+    // in: a logarithmic axis holds logarithms, which converted as a pressure
+    // or a quantity would list a range the graph never shows.
+    const auto list = [&](const CPlotData& plot, bool isothermPlot, int title) {
+        const SPlotLook look = PlotLook(isothermPlot);
+        last = plot.AddOptionsTable(&report, context, &last, look.xFormatter->GetUnit(), look.yFormatter->GetUnit(),
+                                    CStr(title), true, true, labels);
+    };
     if (transform)
-        last = transformPlot.AddOptionsTable(&report, context, &last, x, y, CStr(7103), true, true, labels);
+        list(transformPlot, false, 7103);
     if (isotherm)
-        last = isothermPlot.AddOptionsTable(&report, context, &last, x, y, CStr(7104), true, true, labels);
+        list(isothermPlot, true, 7104);
     return last;
 }

@@ -43,11 +43,14 @@ CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer
     BindReportPressuresButton(*this, type);
 
     AddField(new CKVCheckField(11016, &type.ShowSummary()));
-    // Plot 1's x is ln P: the numbers carry no unit conversion; 11051 names
-    // the pressure unit the logarithm is taken of.
+    // Plot 1's x is ln P of the pressure in the chosen unit, as the Temkin
+    // graph draws its axis: a range typed in kPa is stored as ln P in mmHg
+    // (shifted by the logarithm of the unit factor), so the graph shows the
+    // range that was typed. 11051 names the pressure symbol of that axis.
     SPlotControls plot1 = kPlot1;
     plot1.maxXUnit = 0;
-    AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(), SAxisFormat{9, 5, -12.0, 7.0, {}},
+    AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(),
+                 SAxisFormat{9, 5, -12.0, 7.0, CCompositeUnit({&units::GasPressure_Ln})},
                  SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
     AddField(new CPressureSymbolLabel(11051, 7281, 7282));
     AddPlotBlock(*this, kPlot2, &type.ShowIsothermPlot(), type.IsothermPlot(),

@@ -246,20 +246,23 @@ CReportDataItemBase* CDubininReportType::AddTransformPlotListing(CReportTypeData
 {
     // The transform plots' axes: x the logarithmic abscissa (its text
     // follows the saturation-pressure symbol), y the logarithm of the
-    // quantity adsorbed; both stored as plain numbers.
+    // quantity adsorbed, stored of cm3/g STP and listed of the unit picked.
     CReportOptionsTable table(report, CStr(5646), 75, 775, context);
     if (last)
         table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     const CPlotData& plot = transformPlot;
     table.AddYesNoRow(1909u, plot.overlays != 0);
     table.AddYesNoRow(1907u, plot.xAuto != 0);
+    // Each range names what its numbers are, as the axis titles do: the
+    // abscissa "Log(Po/P)^n" (the exponent is the plot's own), the ordinate
+    // the logarithm of the quantity in the unit picked ("log(mmol/g)").
     if (!plot.xAuto) {
-        const CStr unit(units::GasPressureSym.IsActiveUnit(38) ? 5688 : 5685);
+        const CStr unit(FormatFromResource(52212) % units::GasPressureSym_Alt3.GetUnitText(true));
         AddRangeRow(table, CStr(1910), DGeneric1(plot.minimum.x), DGeneric1(plot.maximum.x), unit.GetWide());
     }
     table.AddYesNoRow(1908u, plot.yAuto != 0);
     if (!plot.yAuto) {
-        const CStr unit(7225);
+        const CStr unit(FormatFromResource(52210) % DVolumeAds().GetUnitsText());
         AddRangeRow(table, CStr(1911), DLogVolumeAds(plot.minimum.y), DLogVolumeAds(plot.maximum.y), unit.GetWide());
     }
     return table.GetTable();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CFormat.h"
@@ -20,9 +23,11 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CBETReportType.h"
+#include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CIsothermReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
+#include "reports/isotherm/CTemkinReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
 namespace {
@@ -425,6 +430,87 @@ TEST(NonDefaultUnits, IsothermListingGivesEachGraphsFixedRangesInItsAxesUnits)
     ExpectRanges(ys, {{"linear relative y", 500.0 * kMmolPerCm3Stp, quantity},
                       {"log absolute y", 500.0 * kMmolPerCm3Stp, quantity},
                       {"weight percent y", 750.0 * kPaPerMmHg, pressure}});
+}
+
+// The Freundlich and Temkin listings give each plot's fixed ranges as its
+// graph draws them: the Freundlich plot's axes hold decimal logarithms and
+// the Temkin plot's x a natural one, so a choice of kPa and mmol/g shifts
+// them by the logarithm of the unit factor and name the unit the logarithm
+// is taken of; the isotherm plot's ranges convert as a pressure and a
+// quantity.
+TEST(NonDefaultUnits, LogarithmicPlotListingsGiveTheRangesTheirGraphsDraw)
+{
+    ScopedDisplayUnit kPa(units::GasPressure, 32);
+    ScopedDisplayUnit mmol(units::GasAdsorbed, 26);
+    const double kPaPerMmHg = units::GasPressure.ToDisplay(1.0);
+    const CKVPoint transformLow{4.0, 1.0}, transformHigh{6.0, 2.0};
+    const CKVPoint isothermLow{100.0, 5.0}, isothermHigh{700.0, 50.0};
+    const auto fix = [](CPlotData& plot, CKVPoint low, CKVPoint high) {
+        plot.xAuto = plot.yAuto = 0;
+        plot.minimum = low;
+        plot.maximum = high;
+    };
+    CFreundlichReportType freundlich;
+    freundlich.IsothermPlotItem() = 1;
+    fix(freundlich.LogPlot(), transformLow, transformHigh);
+    fix(freundlich.IsothermPlot(), isothermLow, isothermHigh);
+    CTemkinReportType temkin;
+    temkin.ShowIsothermPlot() = 1;
+    fix(temkin.TemkinPlot(), transformLow, transformHigh);
+    fix(temkin.IsothermPlot(), isothermLow, isothermHigh);
+    const std::string pressure = DPressureAbs().GetUnitsText().ToUtf8();
+    const std::string quantity = DVolumeAds().GetUnitsText().ToUtf8();
+    const struct {
+        const char* name;
+        CReportType* type;
+        double xLow[2], yLow[2];  // transform plot, isotherm plot
+        std::string xUnit, yUnit; // the transform plot's
+    } cases[] = {
+        {"Freundlich",
+         &freundlich,
+         {4.0 + std::log10(kPaPerMmHg), 100.0 * kPaPerMmHg},
+         {1.0 + std::log10(kMmolPerCm3Stp), 5.0 * kMmolPerCm3Stp},
+         "log(" + pressure + ")",
+         "log(" + quantity + ")"},
+        {"Temkin",
+         &temkin,
+         {4.0 + std::log(kPaPerMmHg), 100.0 * kPaPerMmHg},
+         {1.0 * kMmolPerCm3Stp, 5.0 * kMmolPerCm3Stp},
+         "ln(" + pressure + ")",
+         quantity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportModel model;
+        CReportTypeData report;
+        CExportOptions labels;
+        labels.flag1 = 1;
+        c.type->AddOptionsTable(&report, &model, &labels, nullptr);
+        std::vector<std::string> xs, ys;
+        for (CReportDataItemBase* item : ReportItems(report)) {
+            for (const std::string& row : RowsLabelled(item, 1910))
+                xs.push_back(row);
+            for (const std::string& row : RowsLabelled(item, 1911))
+                ys.push_back(row);
+        }
+        ASSERT_EQ(xs.size(), 2u);
+        ASSERT_EQ(ys.size(), 2u);
+        for (std::size_t plot = 0; plot < 2; ++plot) {
+            SCOPED_TRACE(plot == 0 ? "transform plot" : "isotherm plot");
+            EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(xs[plot])), c.xLow[plot], 1e-4 * std::fabs(c.xLow[plot]))
+                << xs[plot];
+            EXPECT_NEAR(LeadingNumber(CStr::FromUtf8(ys[plot])), c.yLow[plot], 1e-4 * std::fabs(c.yLow[plot]))
+                << ys[plot];
+        }
+        // Every range ends with the unit it is in: a logarithm names the
+        // unit it is taken of.
+        const std::pair<const std::string&, const std::string&> ends[] = {
+            {xs[0], c.xUnit}, {ys[0], c.yUnit}, {xs[1], pressure}, {ys[1], quantity}};
+        for (const auto& [row, unit] : ends) {
+            ASSERT_GT(row.size(), unit.size() + 1) << row;
+            EXPECT_EQ(row.substr(row.size() - unit.size() - 1), " " + unit) << row;
+        }
+    }
 }
 
 TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)

@@ -296,6 +296,49 @@ TEST_F(IsothermOptionEditors, FreundlichLogPlotLimitsPerAxis)
     EXPECT_DOUBLE_EQ(type.LogPlot().maximum.y, 1.0) << "y above 4 refused";
 }
 
+// The logarithmic plots' ranges typed in kPa and mmol/g are the ranges
+// their graphs draw: each field converts by the unit of the axis its graph
+// draws (the Temkin plot's x once took the typed ln P as ln P in mmHg, and
+// its graph drew it shifted by ln 0.133).
+TEST_F(IsothermOptionEditors, LogarithmicPlotRangesAreTheRangesTheGraphsDraw)
+{
+    const std::int16_t pressureUnit = units::GasPressure.GetActiveUnit();
+    const std::int16_t quantityUnit = units::GasAdsorbed.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(32); // kPa
+    units::GasAdsorbed.SetActiveUnit(26); // mmol/g
+    CTemkinReportType temkin;
+    CFreundlichReportType freundlich;
+    for (CPlotData* plot : {&temkin.TemkinPlot(), &freundlich.LogPlot()}) {
+        plot->xAuto = 0;
+        plot->yAuto = 0;
+    }
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CKVIEditor>()> open;
+        const CPlotData& plot;
+        const TFormatter<double>& x;
+        const TFormatter<double>& y;
+    } forms[] = {
+        {"Temkin", [&]() { return std::make_unique<CTemkinEditor>(5272, temkin, &host); }, temkin.TemkinPlot(),
+         DLnPressureAbs::GetStaticFormatter(), DVolumeAds::GetStaticFormatter()},
+        {"Freundlich", [&]() { return std::make_unique<CFreundlichEditor>(5270, freundlich, &host); },
+         freundlich.LogPlot(), DLogPressureAbs::GetStaticFormatter(), DLogVolumeAds::GetStaticFormatter()},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<CKVIEditor> editor = f.open();
+        Type(*editor, 11034, u"-1.5");
+        Type(*editor, 11035, u"2");
+        Type(*editor, 11036, u"0.5");
+        EXPECT_NEAR(f.x.ToDisplay(f.plot.minimum.x), -1.5, 1e-6);
+        EXPECT_NEAR(f.x.ToDisplay(f.plot.maximum.x), 2.0, 1e-6);
+        EXPECT_NEAR(f.y.ToDisplay(f.plot.minimum.y), 0.5, 1e-6);
+        EXPECT_FALSE(editor->HasErrors());
+    }
+    units::GasPressure.SetActiveUnit(pressureUnit);
+    units::GasAdsorbed.SetActiveUnit(quantityUnit);
+}
+
 TEST_F(IsothermOptionEditors, SummarySelectAllAndNoneTouchOnlyTheIncludeSwitches)
 {
     CSummaryReportType type;

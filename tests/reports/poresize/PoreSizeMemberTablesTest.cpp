@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/poresize/CBJHBaseReportType.h"
@@ -233,6 +237,48 @@ TEST(PoreSizeOptionsListings, SwitchedOnPlotsListTheirRecordAndOverlay)
     auto* axes = dynamic_cast<CReportTableData*>(items.GetAt(items.GetCount() - 2));
     ASSERT_NE(axes, nullptr);
     EXPECT_EQ(axes->GetColumn(0)->bound->GetLength(), 6u);
+}
+
+// The Dubinin transform plots' fixed ranges say what their numbers are: the
+// abscissa Log(Po/P)^n, the ordinate the logarithm of the quantity in the
+// unit picked (mmol/g here, shifted by log10 of 1/22.414 from the stored
+// cm3/g STP); each row once ended in a blank or a bare name.
+TEST(PoreSizeOptionsListings, DubininTransformRangesNameTheirUnits)
+{
+    const std::int16_t quantityUnit = units::GasAdsorbed.GetActiveUnit();
+    units::GasAdsorbed.SetActiveUnit(26); // mmol/g
+    CDubininReportType dub;
+    dub.reportSwitches = {0, 1, 0, 0};
+    dub.transformPlot.xAuto = dub.transformPlot.yAuto = 0;
+    dub.transformPlot.minimum = {0.5, 0.0};
+    dub.transformPlot.maximum = {2.0, 1.0};
+    CExportOptions labels;
+    labels.flag1 = 1;
+    CReportModel model;
+    CReportTypeData report(u"Options");
+    dub.AddReportLines(&report, &model, &labels, nullptr);
+    CReportTableData* axes = nullptr;
+    for (auto& node : report.GetItemList().Nodes())
+        if (auto* t = dynamic_cast<CReportTableData*>(node.element); t && t->GetTitle() == CStr(5646))
+            axes = t;
+    ASSERT_NE(axes, nullptr) << "no transform plots table";
+    std::string x, y;
+    const std::vector<CStr>& labelsColumn = axes->GetColumn(0)->bound->Texts();
+    const std::vector<CStr>& values = axes->GetColumn(1)->bound->Texts();
+    for (std::size_t r = 0; r < labelsColumn.size() && r < values.size(); ++r) {
+        if (labelsColumn[r] == CStr(1910))
+            x = values[r].ToUtf8();
+        if (labelsColumn[r] == CStr(1911))
+            y = values[r].ToUtf8();
+    }
+    const std::string xUnit = "Log(" + units::GasPressureSym_Alt3.GetUnitText(true).ToUtf8() + ")^n";
+    const std::string yUnit = "log(" + DVolumeAds().GetUnitsText().ToUtf8() + ")";
+    ASSERT_GT(x.size(), xUnit.size());
+    ASSERT_GT(y.size(), yUnit.size());
+    EXPECT_EQ(x.substr(x.size() - xUnit.size() - 1), " " + xUnit) << x;
+    EXPECT_EQ(y.substr(y.size() - yUnit.size() - 1), " " + yUnit) << y;
+    EXPECT_NEAR(std::strtod(y.c_str(), nullptr), std::log10(1.0 / 22.414), 1e-3) << y;
+    units::GasAdsorbed.SetActiveUnit(quantityUnit);
 }
 
 TEST(PoreSizeMemberTables, DubininListsItsTwelveMembersInOrder)

@@ -245,7 +245,7 @@ TEST(ProgramReportUnitWalk, TheReportOptionsPageShowsEveryValueWithItsUnit)
         std::string samplePath;
         CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
-        QDialog* unitDialog = OpenUnitsDialog(*frame, loop);
+        QDialog* unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         for (const char* button : {"630", "600", "611", "640", "651", "662"})
             unitDialog->findChild<QAbstractButton*>(button)->click();
@@ -274,7 +274,7 @@ TEST(ProgramReportUnitWalk, TheReportOptionsPageShowsEveryValueWithItsUnit)
             ASSERT_NE(unit, nullptr) << "the page has no unit beside the value";
             EXPECT_EQ(unit->text().toStdString(), f.unitText);
         }
-        unitDialog = OpenUnitsDialog(*frame, loop);
+        unitDialog = progtest::OpenUnitsDialog(*frame, loop);
         ASSERT_NE(unitDialog, nullptr);
         for (const char* button : {"632", "601", "610", "641", "650", "661"})
             unitDialog->findChild<QAbstractButton*>(button)->click();

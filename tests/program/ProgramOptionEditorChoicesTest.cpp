@@ -1,0 +1,270 @@
+// What a user chooses in a report's options editor stays chosen and is what
+// the report uses: the synthetic sample opened with File > Open, Options >
+// Units set to kPa, mmol/g and nm, and on the sample's Report Options page
+// each report's row selected and Edit pressed. A value typed in the user's
+// unit (or a box ticked, a radio button picked) and OK: the report the
+// frame's Report button makes reads otherwise than before; Edit again shows
+// the choice as made; saved, closed and opened again, the sample's editor
+// still shows it. Cancel instead of OK, and No to keeping the change,
+// leaves the option as it was.
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+
+#include "app/CDocFrame.h"
+#include "app/CMainFrameBase.h"
+#include "forms/CKVButtonField.h"
+#include "platform/os/EventLoop.h"
+#include "platform/ui/IWindow.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
+#include "reports/framework/CReportType.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One choice in one report's options editor: a text typed into the edit
+// control, or without one a click on the check box or radio button.
+struct SEditorChoice {
+    std::uint16_t report;
+    int control;
+    const char* typed;
+    // How the names of the report's outputs start; null where the sample
+    // cannot show the choice (no reference isotherm for alpha-s, too few
+    // desorption points for BJH and Dollimore-Heal, no output chosen by
+    // default for Dollimore-Heal adsorption).
+    const char* reports;
+};
+
+// The OK and Cancel buttons of an options editor's child window.
+constexpr int kChoiceOk = 1422, kChoiceCancel = 2;
+// What a control that is not there shows.
+constexpr double kNoControl = -12345.0;
+
+// Window events and the tasks they post (a closed child window is deleted
+// two tasks after its button) handled without moving the clock: over many
+// editors the clock's steps would reach the start-up's closing of a program
+// without units.
+void StepWindows(os::CTestEventLoop& loop)
+{
+    for (int round = 0; round < 3; ++round) {
+        loop.RunPending();
+        ui::ProcessEvents();
+    }
+}
+
+// Selects the report's row and presses Edit; the top widget of the child
+// window that opened, or null.
+QWidget* OpenEditorOf(CDocFrame& docFrame, CGasAdsReportOptEditor& page, std::uint16_t report, os::CTestEventLoop& loop)
+{
+    const int row = progtest::RowOfReport(page, report);
+    if (row < 0)
+        return nullptr;
+    page.GetReportListField()->OnControlSelChanged(row);
+    // The editor closed last goes first: Edit would show it again.
+    for (int round = 0; round < 20 && docFrame.GetChildCount() > 0; ++round)
+        StepWindows(loop);
+    const int before = docFrame.GetChildCount();
+    if (!page.OpenSelectedReport())
+        return nullptr;
+    StepWindows(loop);
+    if (docFrame.GetChildCount() != before + 1)
+        return nullptr;
+    return static_cast<QWidget*>(docFrame.GetChild(before)->GetWindow()->GetNativeHandle());
+}
+
+void ClickControl(QWidget& top, int id, os::CTestEventLoop& loop)
+{
+    auto* b = top.findChild<QAbstractButton*>(QString::number(id));
+    ASSERT_NE(b, nullptr) << "no button " << id;
+    b->click();
+    StepWindows(loop);
+}
+
+void TypeInto(QLineEdit& edit, const QString& text)
+{
+    edit.setFocus();
+    edit.setText(text);
+    Q_EMIT edit.textEdited(text);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &leave);
+}
+
+// What the editor shows of the choice: the edit's number, or 1 and 0 for a
+// ticked and a cleared button.
+double Shown(QWidget& top, const SEditorChoice& c)
+{
+    if (c.typed != nullptr) {
+        auto* edit = top.findChild<QLineEdit*>(QString::number(c.control));
+        return edit != nullptr ? QString(edit->text()).remove(QLatin1Char(',')).toDouble() : kNoControl;
+    }
+    auto* b = top.findChild<QAbstractButton*>(QString::number(c.control));
+    return b == nullptr ? kNoControl : (b->isChecked() ? 1.0 : 0.0);
+}
+
+// The texts of a report type's outputs as the Report button makes them
+// (the outputs whose names start as the choice's): their tables' titles,
+// headings and cells, and its graphs' axis titles and curve counts.
+std::string ReportText(CDocFrame& docFrame, const SEditorChoice& c, os::CTestEventLoop& loop)
+{
+    const std::size_t open = GetOpenReportFrames().size();
+    docFrame.GetReportButton()->OnClicked();
+    StepWindows(loop);
+    if (GetOpenReportFrames().size() != open + 1)
+        return "no report window";
+    CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
+    // The window fills as the run goes on: read when it stopped growing.
+    for (std::size_t made = 0, round = 0; round < 20 && (made == 0 || made != document.GetReportCount()); ++round) {
+        made = document.GetReportCount();
+        StepWindows(loop);
+    }
+    std::string text;
+    for (std::size_t r = 0; r < document.GetReportCount(); ++r) {
+        if (!document.GetReportAt(r)->GetName().ToUtf8().starts_with(c.reports))
+            continue;
+        for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes()) {
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element)) {
+                text += table->GetTitle().ToUtf8() + "\n";
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+                    text += table->GetColumn(c)->heading.ToUtf8() + "\n";
+                    for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                        text += table->GetColumn(c)->GetCellText(row).ToUtf8() + "\n";
+                }
+            } else if (auto* graph = dynamic_cast<CReportGraphData*>(node.element)) {
+                for (std::size_t a = 0; a < graph->GetAxisCount(); ++a)
+                    text += graph->GetAxisAt(a)->title.ToUtf8() + "\n";
+                text += "curves " + std::to_string(graph->GetCurveCount()) + "\n";
+            }
+        }
+    }
+    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+    StepWindows(loop);
+    return text.empty() ? std::string("no report ") + c.reports : text;
+}
+
+std::string Named(const SEditorChoice& c)
+{
+    return std::to_string(c.report) + " control " + std::to_string(c.control) + (c.typed ? " typed " : " clicked") +
+           (c.typed ? c.typed : "");
+}
+
+} // namespace
+
+TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSaveAndUndoneByCancel)
+{
+    // Values in kPa, mmol/g and nm; each differs from the option's default.
+    const std::vector<SEditorChoice> choices = {
+        {ReportID::kSummary, 11570, "0.9", "Summary Report"},
+        {ReportID::kIsotherm, 11331, nullptr, "Isotherm"},
+        {ReportID::kBET, 11678, "0.1", "BET Surface Area"},
+        {ReportID::kBET, 11679, "0.25", "BET Surface Area"},
+        {ReportID::kBET, 11015, nullptr, "BET Surface Area"},
+        {ReportID::kLangmuir, 11679, "20", "Langmuir Surface Area"},
+        {ReportID::kTPlot, 11244, "0.4", "t-Plot Report"},
+        {ReportID::kTPlot, 11243, "0.6", "t-Plot Report"},
+        {ReportID::kTPlot, 11242, "0.9", "t-Plot Report"},
+        {ReportID::kTPlot, 11140, nullptr, "t-Plot Report"},
+        {ReportID::kAlphaS, 101, "0.3", nullptr},
+        {ReportID::kAlphaS, 107, "12.5", nullptr},
+        {ReportID::kBJHAdsorption, 11151, "2", "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, 11154, "20", "BJH Adsorption"},
+        {ReportID::kBJHDesorption, 11151, "2.5", nullptr},
+        {ReportID::kDHAdsorption, 11154, "20", nullptr},
+        {ReportID::kDHDesorption, 11151, "3", nullptr},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        for (const SEditorChoice& c : choices)
+            ASSERT_TRUE(progtest::TickReports(*page, {c.report}));
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(units, nullptr);
+        for (const char* b : {"630", "600", "610"}) // kPa, mmol/g, nm
+            units->findChild<QAbstractButton*>(b)->click();
+        StepWindows(loop);
+        answers.AnswerNoFromNowOn();
+
+        std::vector<double> wanted;
+        for (const SEditorChoice& c : choices) {
+            SCOPED_TRACE(Named(c));
+            QWidget* top = OpenEditorOf(*docFrame, *page, c.report, loop);
+            ASSERT_NE(top, nullptr) << "Edit opened no options window";
+            const double before = Shown(*top, c);
+            ASSERT_NE(before, kNoControl) << "the editor has no such control";
+            auto make = [&](QWidget& editor) {
+                if (c.typed != nullptr)
+                    TypeInto(*editor.findChild<QLineEdit*>(QString::number(c.control)), QString::fromUtf8(c.typed));
+                else
+                    ClickControl(editor, c.control, loop);
+            };
+            const double chosen = c.typed != nullptr ? std::stod(c.typed) : 1.0 - before;
+
+            // Cancel, the question whether to keep the change answered No:
+            // the option as it was.
+            make(*top);
+            ClickControl(*top, kChoiceCancel, loop);
+            top = OpenEditorOf(*docFrame, *page, c.report, loop);
+            ASSERT_NE(top, nullptr);
+            EXPECT_NEAR(Shown(*top, c), before, 1e-9) << "Cancel kept the choice";
+            ClickControl(*top, kChoiceCancel, loop);
+
+            // OK: the report made otherwise, the editor showing the choice.
+            const std::string reportBefore = c.reports ? ReportText(*docFrame, c, loop) : std::string();
+            top = OpenEditorOf(*docFrame, *page, c.report, loop);
+            ASSERT_NE(top, nullptr);
+            make(*top);
+            ClickControl(*top, kChoiceOk, loop);
+            if (c.reports != nullptr)
+                EXPECT_NE(ReportText(*docFrame, c, loop), reportBefore) << "the report does not use the choice";
+            top = OpenEditorOf(*docFrame, *page, c.report, loop);
+            ASSERT_NE(top, nullptr);
+            EXPECT_NEAR(Shown(*top, c), chosen, 1e-9) << "Edit again does not show the choice";
+            ClickControl(*top, kChoiceOk, loop);
+            wanted.push_back(chosen);
+        }
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+
+        // Saved, closed and opened again.
+        ASSERT_NE(docFrame->Save(false), 0);
+        StepWindows(loop);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        StepWindows(loop);
+        docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the saved sample";
+        page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            SCOPED_TRACE(Named(choices[i]));
+            QWidget* top = OpenEditorOf(*docFrame, *page, choices[i].report, loop);
+            ASSERT_NE(top, nullptr);
+            EXPECT_NEAR(Shown(*top, choices[i]), wanted[i], 1e-9) << "the saved sample lost the choice";
+            ClickControl(*top, kChoiceOk, loop);
+        }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -97,7 +97,7 @@ void ClickControl(QWidget& top, int id, os::CTestEventLoop& loop)
     StepWindows(loop);
 }
 
-void TypeInto(QLineEdit& edit, const QString& text)
+void TypeIntoOptionField(QLineEdit& edit, const QString& text)
 {
     edit.setFocus();
     edit.setText(text);
@@ -216,7 +216,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             ASSERT_NE(before, kNoControl) << "the editor has no such control";
             auto make = [&](QWidget& editor) {
                 if (c.typed != nullptr)
-                    TypeInto(*editor.findChild<QLineEdit*>(QString::number(c.control)), QString::fromUtf8(c.typed));
+                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::number(c.control)), QString::fromUtf8(c.typed));
                 else
                     ClickControl(editor, c.control, loop);
             };

@@ -89,7 +89,7 @@ QWidget* OpenEditorOf(CDocFrame& docFrame, CGasAdsReportOptEditor& page, std::ui
     return static_cast<QWidget*>(docFrame.GetChild(before)->GetWindow()->GetNativeHandle());
 }
 
-void ClickControl(QWidget& top, int id, os::CTestEventLoop& loop)
+void ClickEditorControl(QWidget& top, int id, os::CTestEventLoop& loop)
 {
     auto* b = top.findChild<QAbstractButton*>(QString::number(id));
     ASSERT_NE(b, nullptr) << "no button " << id;
@@ -216,33 +216,34 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             ASSERT_NE(before, kNoControl) << "the editor has no such control";
             auto make = [&](QWidget& editor) {
                 if (c.typed != nullptr)
-                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::number(c.control)), QString::fromUtf8(c.typed));
+                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::number(c.control)),
+                                        QString::fromUtf8(c.typed));
                 else
-                    ClickControl(editor, c.control, loop);
+                    ClickEditorControl(editor, c.control, loop);
             };
             const double chosen = c.typed != nullptr ? std::stod(c.typed) : 1.0 - before;
 
             // Cancel, the question whether to keep the change answered No:
             // the option as it was.
             make(*top);
-            ClickControl(*top, kChoiceCancel, loop);
+            ClickEditorControl(*top, kChoiceCancel, loop);
             top = OpenEditorOf(*docFrame, *page, c.report, loop);
             ASSERT_NE(top, nullptr);
             EXPECT_NEAR(Shown(*top, c), before, 1e-9) << "Cancel kept the choice";
-            ClickControl(*top, kChoiceCancel, loop);
+            ClickEditorControl(*top, kChoiceCancel, loop);
 
             // OK: the report made otherwise, the editor showing the choice.
             const std::string reportBefore = c.reports ? ReportText(*docFrame, c, loop) : std::string();
             top = OpenEditorOf(*docFrame, *page, c.report, loop);
             ASSERT_NE(top, nullptr);
             make(*top);
-            ClickControl(*top, kChoiceOk, loop);
+            ClickEditorControl(*top, kChoiceOk, loop);
             if (c.reports != nullptr)
                 EXPECT_NE(ReportText(*docFrame, c, loop), reportBefore) << "the report does not use the choice";
             top = OpenEditorOf(*docFrame, *page, c.report, loop);
             ASSERT_NE(top, nullptr);
             EXPECT_NEAR(Shown(*top, c), chosen, 1e-9) << "Edit again does not show the choice";
-            ClickControl(*top, kChoiceOk, loop);
+            ClickEditorControl(*top, kChoiceOk, loop);
             wanted.push_back(chosen);
         }
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
@@ -261,7 +262,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             QWidget* top = OpenEditorOf(*docFrame, *page, choices[i].report, loop);
             ASSERT_NE(top, nullptr);
             EXPECT_NEAR(Shown(*top, choices[i]), wanted[i], 1e-9) << "the saved sample lost the choice";
-            ClickControl(*top, kChoiceOk, loop);
+            ClickEditorControl(*top, kChoiceOk, loop);
         }
         ran = true;
     });

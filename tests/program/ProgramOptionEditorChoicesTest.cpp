@@ -43,17 +43,19 @@ namespace {
 // control, or without one a click on the check box or radio button.
 struct SEditorChoice {
     std::uint16_t report;
-    int control;
+    const char* control; // the control's name: its number, or its own name
     const char* typed;
     // How the names of the report's outputs start; null where the sample
     // cannot show the choice (no reference isotherm for alpha-s, too few
     // desorption points for BJH and Dollimore-Heal, no output chosen by
-    // default for Dollimore-Heal adsorption).
+    // default for Dollimore-Heal adsorption, no regularization by default
+    // for the DFT log-width smoothing to act on).
     const char* reports;
 };
 
 // The OK and Cancel buttons of an options editor's child window.
-constexpr int kChoiceOk = 1422, kChoiceCancel = 2;
+constexpr const char* kChoiceOk = "1422";
+constexpr const char* kChoiceCancel = "2";
 // What a control that is not there shows.
 constexpr double kNoControl = -12345.0;
 
@@ -89,10 +91,10 @@ QWidget* OpenEditorOf(CDocFrame& docFrame, CGasAdsReportOptEditor& page, std::ui
     return static_cast<QWidget*>(docFrame.GetChild(before)->GetWindow()->GetNativeHandle());
 }
 
-void ClickEditorControl(QWidget& top, int id, os::CTestEventLoop& loop)
+void ClickEditorControl(QWidget& top, const char* name, os::CTestEventLoop& loop)
 {
-    auto* b = top.findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(b, nullptr) << "no button " << id;
+    auto* b = top.findChild<QAbstractButton*>(QString::fromUtf8(name));
+    ASSERT_NE(b, nullptr) << "no button " << name;
     b->click();
     StepWindows(loop);
 }
@@ -111,10 +113,10 @@ void TypeIntoOptionField(QLineEdit& edit, const QString& text)
 double Shown(QWidget& top, const SEditorChoice& c)
 {
     if (c.typed != nullptr) {
-        auto* edit = top.findChild<QLineEdit*>(QString::number(c.control));
-        return edit != nullptr ? QString(edit->text()).remove(QLatin1Char(',')).toDouble() : kNoControl;
+        auto* edit = top.findChild<QLineEdit*>(QString::fromUtf8(c.control));
+        return edit != nullptr ? QString(edit->text()).remove(QLatin1Char(',')).trimmed().toDouble() : kNoControl;
     }
-    auto* b = top.findChild<QAbstractButton*>(QString::number(c.control));
+    auto* b = top.findChild<QAbstractButton*>(QString::fromUtf8(c.control));
     return b == nullptr ? kNoControl : (b->isChecked() ? 1.0 : 0.0);
 }
 
@@ -160,7 +162,7 @@ std::string ReportText(CDocFrame& docFrame, const SEditorChoice& c, os::CTestEve
 
 std::string Named(const SEditorChoice& c)
 {
-    return std::to_string(c.report) + " control " + std::to_string(c.control) + (c.typed ? " typed " : " clicked") +
+    return std::to_string(c.report) + " control " + c.control + (c.typed ? " typed " : " clicked") +
            (c.typed ? c.typed : "");
 }
 
@@ -170,27 +172,32 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
 {
     // Values in kPa, mmol/g and nm; each differs from the option's default.
     const std::vector<SEditorChoice> choices = {
-        {ReportID::kSummary, 11570, "0.9", "Summary Report"},
-        {ReportID::kIsotherm, 11331, nullptr, "Isotherm"},
-        {ReportID::kBET, 11678, "0.1", "BET Surface Area"},
-        {ReportID::kBET, 11679, "0.25", "BET Surface Area"},
-        {ReportID::kBET, 11015, nullptr, "BET Surface Area"},
-        {ReportID::kLangmuir, 11679, "20", "Langmuir Surface Area"},
-        {ReportID::kTPlot, 11244, "0.4", "t-Plot Report"},
-        {ReportID::kTPlot, 11243, "0.6", "t-Plot Report"},
-        {ReportID::kTPlot, 11242, "0.9", "t-Plot Report"},
-        {ReportID::kTPlot, 11140, nullptr, "t-Plot Report"},
-        {ReportID::kAlphaS, 101, "0.3", nullptr},
-        {ReportID::kAlphaS, 107, "12.5", nullptr},
-        {ReportID::kFreundlich, 11931, nullptr, "Freundlich Report"},
-        {ReportID::kFreundlich, 11932, nullptr, "Freundlich Report"},
-        {ReportID::kTemkin, 11930, nullptr, "Temkin Report"},
-        {ReportID::kTemkin, 11931, nullptr, "Temkin Report"},
-        {ReportID::kBJHAdsorption, 11151, "2", "BJH Adsorption"},
-        {ReportID::kBJHAdsorption, 11154, "20", "BJH Adsorption"},
-        {ReportID::kBJHDesorption, 11151, "2.5", nullptr},
-        {ReportID::kDHAdsorption, 11154, "20", nullptr},
-        {ReportID::kDHDesorption, 11151, "3", nullptr},
+        {ReportID::kSummary, "11570", "0.9", "Summary Report"},
+        {ReportID::kIsotherm, "11331", nullptr, "Isotherm"},
+        {ReportID::kBET, "11678", "0.1", "BET Surface Area"},
+        {ReportID::kBET, "11679", "0.25", "BET Surface Area"},
+        {ReportID::kBET, "11015", nullptr, "BET Surface Area"},
+        {ReportID::kLangmuir, "11679", "20", "Langmuir Surface Area"},
+        {ReportID::kTPlot, "11244", "0.4", "t-Plot Report"},
+        {ReportID::kTPlot, "11243", "0.6", "t-Plot Report"},
+        {ReportID::kTPlot, "11242", "0.9", "t-Plot Report"},
+        {ReportID::kTPlot, "11140", nullptr, "t-Plot Report"},
+        {ReportID::kAlphaS, "101", "0.3", nullptr},
+        {ReportID::kAlphaS, "107", "12.5", nullptr},
+        {ReportID::kFreundlich, "11931", nullptr, "Freundlich Report"},
+        {ReportID::kFreundlich, "11932", nullptr, "Freundlich Report"},
+        {ReportID::kTemkin, "11930", nullptr, "Temkin Report"},
+        {ReportID::kTemkin, "11931", nullptr, "Temkin Report"},
+        {ReportID::kHorvathKawazoe, "11222", nullptr, "Horvath-Kawazoe"},
+        {ReportID::kHorvathKawazoe, "11224", nullptr, "Horvath-Kawazoe"},
+        {ReportID::kMP, "11140", nullptr, "MP"},
+        {ReportID::kDFTPoreSize, "dftSmoothing", nullptr, nullptr},
+        {ReportID::kValidation, "104", nullptr, "Validation"},
+        {ReportID::kBJHAdsorption, "11151", "2", "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, "11154", "20", "BJH Adsorption"},
+        {ReportID::kBJHDesorption, "11151", "2.5", nullptr},
+        {ReportID::kDHAdsorption, "11154", "20", nullptr},
+        {ReportID::kDHDesorption, "11151", "3", nullptr},
     };
     progtest::CDialogAnswers answers;
     bool ran = false;
@@ -220,7 +227,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             ASSERT_NE(before, kNoControl) << "the editor has no such control";
             auto make = [&](QWidget& editor) {
                 if (c.typed != nullptr)
-                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::number(c.control)),
+                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::fromUtf8(c.control)),
                                         QString::fromUtf8(c.typed));
                 else
                     ClickEditorControl(editor, c.control, loop);

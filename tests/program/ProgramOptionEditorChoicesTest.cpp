@@ -30,10 +30,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,79 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             EXPECT_NEAR(Shown(*top, choices[i]), wanted[i], 1e-9) << "the saved sample lost the choice";
             ClickEditorControl(*top, kChoiceOk, loop);
         }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Options editors left open while the user picks other units in Options >
+// Units: each field shows its value again in the new unit, beside the new
+// unit's name (a field left in the old unit beside the new unit's name would
+// have a typed value read in the wrong unit).
+TEST(ProgramOptionEditorChoices, AnOpenOptionsEditorShowsItsValuesInTheUnitsPickedSince)
+{
+    const struct {
+        std::uint16_t report;
+        const char *edit, *unit;
+        double before, after; // shown in Å, mmHg, cm³/g STP; then nm, kPa, mmol/g
+        const char *unitBefore, *unitAfter;
+    } cases[] = {
+        {ReportID::kTPlot, "11244", "11241", 3.5, 0.35, "\u00c5", "nm"},
+        {ReportID::kBJHAdsorption, "11151", "11152", 17.0, 1.7, "\u00c5", "nm"},
+        {ReportID::kLangmuir, "11679", "11680", 760.0, 101.325024, "mmHg", "kPa"},
+        {ReportID::kTPlot, "11037", "11052", 1000.0, 44.61477, "cm\u00b3/g STP", "mmol/g"},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(units, nullptr);
+        for (const char* b : {"611", "632", "601"}) // Å, mmHg, cm³/g STP
+            units->findChild<QAbstractButton*>(b)->click();
+        StepWindows(loop);
+        std::vector<QWidget*> editors;
+        for (const auto& c : cases) {
+            QWidget* top = nullptr;
+            for (std::size_t i = 0; i < editors.size(); ++i)
+                if (cases[i].report == c.report)
+                    top = editors[i];
+            if (top == nullptr) {
+                const int row = progtest::RowOfReport(*page, c.report);
+                ASSERT_GE(row, 0);
+                page->GetReportListField()->OnControlSelChanged(row);
+                const int before = docFrame->GetChildCount();
+                ASSERT_TRUE(page->OpenSelectedReport());
+                StepWindows(loop);
+                ASSERT_EQ(docFrame->GetChildCount(), before + 1);
+                top = static_cast<QWidget*>(docFrame->GetChild(before)->GetWindow()->GetNativeHandle());
+            }
+            editors.push_back(top);
+        }
+        auto read = [&](std::size_t i, double value, const char* unit) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::to_string(c.report) + " " + c.edit);
+            auto* edit = editors[i]->findChild<QLineEdit*>(QString::fromUtf8(c.edit));
+            auto* label = editors[i]->findChild<QLabel*>(QString::fromUtf8(c.unit));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_NEAR(QString(edit->text()).remove(QLatin1Char(',')).toDouble(), value, 1e-4 * value);
+            EXPECT_EQ(label->text().toStdString(), unit);
+        };
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            read(i, cases[i].before, cases[i].unitBefore);
+        for (const char* b : {"610", "630", "600"}) // nm, kPa, mmol/g
+            units->findChild<QAbstractButton*>(b)->click();
+        StepWindows(loop);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            read(i, cases[i].after, cases[i].unitAfter);
         ran = true;
     });
     EXPECT_EQ(code, 0);

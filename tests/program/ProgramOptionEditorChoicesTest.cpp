@@ -162,6 +162,21 @@ std::string ReportText(CDocFrame& docFrame, const SEditorChoice& c, os::CTestEve
     return text.empty() ? std::string("no report ") + c.reports : text;
 }
 
+// Back to the units a fresh program starts with (Å, mmHg, cm³/g STP), and
+// with OK the dialog closed: the unit choices outlive one program run, and
+// the next test of the process counts on them.
+void PickStartingUnits(QDialog& units, os::CTestEventLoop& loop)
+{
+    for (const char* b : {"611", "632", "601"})
+        units.findChild<QAbstractButton*>(b)->click();
+    for (QAbstractButton* b : units.findChildren<QAbstractButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QStringLiteral("OK")) {
+            b->click();
+            break;
+        }
+    StepWindows(loop);
+}
+
 std::string Named(const SEditorChoice& c)
 {
     return std::to_string(c.report) + " control " + c.control + (c.typed ? " typed " : " clicked") +
@@ -277,6 +292,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             EXPECT_NEAR(Shown(*top, choices[i]), wanted[i], 1e-9) << "the saved sample lost the choice";
             ClickEditorControl(*top, kChoiceOk, loop);
         }
+        PickStartingUnits(*units, loop);
         ran = true;
     });
     EXPECT_EQ(code, 0);
@@ -350,6 +366,7 @@ TEST(ProgramOptionEditorChoices, AnOpenOptionsEditorShowsItsValuesInTheUnitsPick
         StepWindows(loop);
         for (std::size_t i = 0; i < std::size(cases); ++i)
             read(i, cases[i].after, cases[i].unitAfter);
+        PickStartingUnits(*units, loop);
         ran = true;
     });
     EXPECT_EQ(code, 0);

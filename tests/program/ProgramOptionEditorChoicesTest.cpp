@@ -17,6 +17,7 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -124,7 +125,8 @@ double Shown(QWidget& top, const SEditorChoice& c)
 
 // The texts of a report type's outputs as the Report button makes them
 // (the outputs whose names start as the choice's): their tables' titles,
-// headings and cells, and its graphs' axis titles and curve counts.
+// headings and cells, and their graphs' axis titles, curve counts and the
+// y values drawn.
 std::string ReportText(CDocFrame& docFrame, const SEditorChoice& c, os::CTestEventLoop& loop)
 {
     const std::size_t open = GetOpenReportFrames().size();
@@ -154,6 +156,13 @@ std::string ReportText(CDocFrame& docFrame, const SEditorChoice& c, os::CTestEve
                 for (std::size_t a = 0; a < graph->GetAxisCount(); ++a)
                     text += graph->GetAxisAt(a)->title.ToUtf8() + "\n";
                 text += "curves " + std::to_string(graph->GetCurveCount()) + "\n";
+                // The y values drawn, so that a choice changing only the
+                // curves (a smoothed derivative) shows.
+                for (std::size_t k = 0; k < graph->GetCurveCount(); ++k)
+                    if (const CDataSetColumn* y = graph->GetCurveAt(k)->slots[1].bound)
+                        for (double v : y->Values())
+                            text += std::to_string(v) + " ";
+                text += "\n";
             }
         }
     }
@@ -212,6 +221,10 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
         {ReportID::kValidation, "104", nullptr, "Validation"},
         {ReportID::kBJHAdsorption, "11151", "2", "BJH Adsorption"},
         {ReportID::kBJHAdsorption, "11154", "20", "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, "11160", "0.5", "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, "11164", nullptr, "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, "11165", nullptr, "BJH Adsorption"},
+        {ReportID::kBJHAdsorption, "11169", nullptr, "BJH Adsorption"},
         {ReportID::kBJHDesorption, "11151", "2.5", nullptr},
         {ReportID::kDHAdsorption, "11154", "20", nullptr},
         {ReportID::kDHDesorption, "11151", "3", nullptr},

@@ -6,6 +6,11 @@
 
 void SetNumberColumns(CReportStdTable& table, std::initializer_list<SNumberColumn> columns)
 {
+    SetNumberColumns(table, std::vector<SNumberColumn>(columns));
+}
+
+void SetNumberColumns(CReportStdTable& table, const std::vector<SNumberColumn>& columns)
+{
     // Every heading goes in before any column is formatted: a heading adds
     // its column to the table.
     std::uint16_t n = 0;

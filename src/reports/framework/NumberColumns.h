@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "foundation/CStr.h"
 #include "foundation/SNumberFormat.h"
@@ -21,3 +22,5 @@ struct SNumberColumn {
 // Heads the table's first columns in order, then gives each its number
 // format and width and aligns it right.
 void SetNumberColumns(CReportStdTable& table, std::initializer_list<SNumberColumn> columns);
+// The same for columns an option may add to.
+void SetNumberColumns(CReportStdTable& table, const std::vector<SNumberColumn>& columns);

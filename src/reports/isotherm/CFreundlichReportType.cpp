@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -28,6 +29,8 @@ bool LogPlotCornersInBounds(const CPlotData& plot)
     auto inY = [](double y) { return y >= -4.0 && y <= 4.0; };
     return inX(plot.minimum.x) && inX(plot.maximum.x) && inY(plot.minimum.y) && inY(plot.maximum.y);
 }
+
+constexpr unsigned kTextLogResidual = 52843;
 
 bool CapacityInLimits(double capacity)
 {
@@ -238,30 +241,45 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
         const DMonolayerCapacity capacity(m_capacity);
         results.AddRow(7217u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     }
+    // The output switches of the options editor: the constants, the
+    // residual of each point and the statistics of the fit.
+    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
     results.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    AddConstantRow(results);
-    AddExponentRow(results);
+    if (constants) {
+        AddConstantRow(results);
+        AddExponentRow(results);
+    }
     results.SetErrorsUnavailable(false);
     surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
+    // log Q is unit-free up to a shift, which the residual does not see.
+    if (statistics)
+        surfacearea::AddFitStatisticsRows(results, m_fit, m_logPoints, 1.0, u"");
 
     CReportTableData* last = results.GetTable();
-    CReportStdTable points(&report, &last, CStr(), 4, 75, 775, model);
+    CReportStdTable points(&report, &last, CStr(), residuals ? 5 : 4, 75, 775, model);
     const DPressureAbs pressure;
     const DVolumeAds quantity;
     const DLogPressureAbs logP;
     const DLogVolumeAds logQ;
-    SetNumberColumns(points, {{TitleWithUnit(7222, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
-                              {TitleWithUnit(7223, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
-                              {TitleWithUnit(7224, pressure), logP.GetFormatter().GetDisplayFormat(), 100},
-                              {CStr(7225), logQ.GetFormatter().GetDisplayFormat(), 80}});
+    std::vector<SNumberColumn> columns = {
+        {TitleWithUnit(7222, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
+        {TitleWithUnit(7223, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
+        {TitleWithUnit(7224, pressure), logP.GetFormatter().GetDisplayFormat(), 100},
+        {CStr(7225), logQ.GetFormatter().GetDisplayFormat(), 80}};
+    if (residuals)
+        columns.push_back({CStr(kTextLogResidual), logQ.GetFormatter().GetDisplayFormat(), 80});
+    SetNumberColumns(points, columns);
     // Every report point is listed; one without a logarithm pair (P or Q
-    // not above 0) shows empty logarithm cells.
+    // not above 0) shows empty logarithm cells, and no residual.
     for (const CKVPoint& p : m_reportPoints) {
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), p.x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(p.y));
         const bool logs = p.x > 0.0 && p.y > 0.0;
         points.AddNumber(2, logs ? logP.GetFormatter().ToDisplay(std::log10(p.x)) : NAN);
         points.AddNumber(3, logs ? logQ.GetFormatter().ToDisplay(std::log10(p.y)) : NAN);
+        if (residuals)
+            points.AddNumber(
+                4, logs && m_fit.valid ? std::log10(p.y) - (m_fit.slope * std::log10(p.x) + m_fit.intercept) : NAN);
     }
     return points.GetTable();
 }

@@ -1,6 +1,7 @@
 #include "reports/isotherm/CTemkinReportType.h"
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -18,6 +19,8 @@
 using namespace surfacearea;
 
 namespace {
+
+constexpr int kTextResidual = 52840;
 
 bool InDisplayLimits(const TFormatter<double>& f, double value)
 {
@@ -265,24 +268,42 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
         summary.AddRow(7253u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
     if (m_useHeat)
         summary.AddRow(7254u, heat.GetDisplayText() + u" " + heatUnit);
+    // The output switches of the options editor: the constants, the
+    // residual of each point and the statistics of the fit.
+    const bool constants = m_extra[0] != 0, residuals = m_extra[1] != 0, statistics = m_extra[2] != 0;
     summary.SetErrorsUnavailable(m_fit.valid && !m_fit.HasDegreesOfFreedom());
-    AddTemkinARow(summary);
-    AddTemkinKRow(summary);
+    if (constants) {
+        AddTemkinARow(summary);
+        AddTemkinKRow(summary);
+    }
     summary.SetErrorsUnavailable(false);
     surfacearea::AddFitQualityRows(summary, 7255u, 6, m_fit);
+    const DVolumeAds quantity;
+    // The fitted y is the quantity adsorbed: its scatter, a difference of
+    // quantities, takes the quantity's unit factor.
+    const double perBase = quantity.GetFormatter().ToDisplay(1.0) - quantity.GetFormatter().ToDisplay(0.0);
+    if (statistics)
+        surfacearea::AddFitStatisticsRows(summary, m_fit, m_transformed, perBase, quantity.GetUnitsText().GetWide());
 
     CReportTableData* last = summary.GetTable();
-    CReportStdTable points(&report, &last, CStr(), 3, 75, 775, model);
+    CReportStdTable points(&report, &last, CStr(), residuals ? 4 : 3, 75, 775, model);
     const DPressureAbs pressure;
-    const DVolumeAds quantity;
     const DLnPressureAbs lnP;
-    SetNumberColumns(points, {{TitleWithUnit(7256, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
-                              {TitleWithUnit(7257, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
-                              {TitleWithUnit(7270, pressure), lnP.GetFormatter().GetDisplayFormat(), 100}});
+    std::vector<SNumberColumn> columns = {
+        {TitleWithUnit(7256, pressure), pressure.GetFormatter().GetDisplayFormat(), 100},
+        {TitleWithUnit(7257, quantity), quantity.GetFormatter().GetDisplayFormat(), 80},
+        {TitleWithUnit(7270, pressure), lnP.GetFormatter().GetDisplayFormat(), 100}};
+    if (residuals)
+        columns.push_back({TitleWithUnit(kTextResidual, quantity), quantity.GetFormatter().GetDisplayFormat(), 80});
+    SetNumberColumns(points, columns);
     for (std::size_t i = 0; i < m_collected.size(); ++i) {
         points.AddNumber(0, MeasuredDisplayValue(pressure.GetFormatter(), m_collected[i].x));
         points.AddNumber(1, quantity.GetFormatter().ToDisplay(m_collected[i].y));
         points.AddNumber(2, lnP.GetFormatter().ToDisplay(m_transformed[i].x));
+        if (residuals)
+            points.AddNumber(
+                3, m_fit.valid ? perBase * (m_transformed[i].y - (m_fit.slope * m_transformed[i].x + m_fit.intercept))
+                               : NAN);
     }
     return points.GetTable();
 }

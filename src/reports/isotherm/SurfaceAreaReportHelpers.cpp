@@ -14,6 +14,10 @@
 
 namespace surfacearea {
 
+namespace {
+constexpr unsigned kTextFitPoints = 52841, kTextFitScatter = 52842;
+} // namespace
+
 void WritePoint(std::ostream& os, const CKVPoint& p)
 {
     bin::Write(os, static_cast<std::uint16_t>(2));
@@ -157,6 +161,29 @@ double InterceptErrorAfterShift(const SLinearFit& fit, const std::vector<CKVPoin
     const double variance = fit.interceptError * fit.interceptError +
                             fit.slopeError * fit.slopeError * ((mean + shift) * (mean + shift) - mean * mean);
     return std::sqrt(std::max(variance, 0.0));
+}
+
+double FitStandardError(const SLinearFit& fit, const std::vector<CKVPoint>& points)
+{
+    if (!fit.valid || points.size() <= 2)
+        return std::nan("");
+    double squares = 0.0;
+    for (const CKVPoint& p : points) {
+        const double residual = p.y - (fit.slope * p.x + fit.intercept);
+        squares += residual * residual;
+    }
+    return std::sqrt(squares / static_cast<double>(points.size() - 2));
+}
+
+void AddFitStatisticsRows(CReportOptionsTable& table, const SLinearFit& fit, const std::vector<CKVPoint>& points,
+                          double scatterScale, const char16_t* unit)
+{
+    table.AddRow(kTextFitPoints, CStr(CFormat(u"%d") % static_cast<int>(fit.valid ? points.size() : 0)));
+    const double scatter = FitStandardError(fit, points);
+    if (std::isnan(scatter))
+        table.AddUnavailableRow(kTextFitScatter);
+    else
+        table.AddNumberRow(kTextFitScatter, 6, scatter * scatterScale, unit);
 }
 
 CStr TitleWithUnit(int text, const TFormattedNumeric<double>& quantity)

@@ -60,6 +60,16 @@ constexpr double kPoorFitCorrelation = 0.9975;
 // scaled, would say the same relative error in every unit.
 double InterceptErrorAfterShift(const SLinearFit& fit, const std::vector<CKVPoint>& points, double shift);
 
+// The scatter of the points about a fitted line: the square root of the
+// summed squared residuals over the degrees of freedom (points less the
+// line's two parameters); NaN for a line without degrees of freedom.
+double FitStandardError(const SLinearFit& fit, const std::vector<CKVPoint>& points);
+// The rows the "Fit statistics" switch of the model-fit reports adds to
+// their summary: the points the line went through and their scatter about
+// it, in the unit the caller gives (the fitted y quantity's).
+void AddFitStatisticsRows(CReportOptionsTable& table, const SLinearFit& fit, const std::vector<CKVPoint>& points,
+                          double scatterScale, const char16_t* unit);
+
 // A valid line with points to spare whose correlation lies below the bound.
 bool IsPoorFit(const SLinearFit& fit);
 // The correlation row of a model line and what it means, on the report's

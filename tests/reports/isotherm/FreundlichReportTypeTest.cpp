@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -166,3 +170,57 @@ TEST(FreundlichReport, ItemNames)
 }
 
 } // namespace
+
+// The options editor's three output switches: the constants rows, a
+// residual column on the points table and the fit's statistics rows. In
+// logarithms the points (0, 0), (1, 1), (2, 1) lie off the line
+// log Q = 0.5 log P + 1/6 by -1/6, 1/3 and -1/6, a scatter of
+// sqrt((1/36 + 1/9 + 1/36) / 1).
+TEST(FreundlichReport, TheOutputSwitchesShowConstantsResidualsAndFitStatistics)
+{
+    const struct {
+        std::array<std::uint16_t, 3> switches;
+        bool constants, residuals, statistics;
+    } cases[] = {
+        {{1, 0, 0}, true, false, false}, {{0, 0, 0}, false, false, false}, {{1, 1, 0}, true, true, false},
+        {{0, 0, 1}, false, false, true}, {{1, 1, 1}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.switches[0] << c.switches[1] << c.switches[2]);
+        DataSets data;
+        data.Add({{1.0, 1.0}, {10.0, 10.0}, {100.0, 10.0}});
+        CFreundlichReportType type;
+        type.ExtraSwitches() = c.switches;
+        ASSERT_TRUE(type.DoInitReport(data.list, 1));
+        CReportTypeData report;
+        type.DoReport(0, data.model, report, data.list, nullptr);
+        auto* summary = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0));
+        auto* points = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+        ASSERT_NE(summary, nullptr);
+        ASSERT_NE(points, nullptr);
+        std::vector<std::string> labels;
+        for (const CStr& s : summary->GetColumn(0)->bound->Texts())
+            labels.push_back(s.ToUtf8());
+        const auto has = [&](unsigned text) {
+            return std::find(labels.begin(), labels.end(), CStr(text).ToUtf8()) != labels.end();
+        };
+        EXPECT_EQ(has(7216), c.constants);
+        EXPECT_EQ(has(7214), c.constants);
+        EXPECT_TRUE(has(7221)) << "the correlation stays";
+        EXPECT_EQ(has(52841), c.statistics);
+        EXPECT_EQ(has(52842), c.statistics);
+        if (c.statistics) {
+            const auto at = std::find(labels.begin(), labels.end(), CStr(52842).ToUtf8()) - labels.begin();
+            EXPECT_NEAR(std::stod(summary->GetColumn(1)->GetCellText(static_cast<std::size_t>(at)).ToUtf8()),
+                        std::sqrt(1.0 / 6.0), 1e-5);
+        }
+        ASSERT_EQ(points->GetColumnCount(), c.residuals ? 5u : 4u);
+        if (c.residuals) {
+            const auto& residuals = points->GetColumn(4)->bound->Values();
+            ASSERT_EQ(residuals.size(), 3u);
+            EXPECT_NEAR(residuals[0], -1.0 / 6.0, 1e-9);
+            EXPECT_NEAR(residuals[1], 1.0 / 3.0, 1e-9);
+            EXPECT_NEAR(residuals[2], -1.0 / 6.0, 1e-9);
+        }
+    }
+}

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "foundation/BinaryIO.h"
@@ -123,3 +127,54 @@ TEST(TemkinReport, StoredOptions)
 }
 
 } // namespace
+
+// The options editor's three output switches: the constants rows, a
+// residual column on the points table and the fit's statistics rows. The
+// points (1, 2), (10, 5), (100, 6) lie off the line Q = (2 / ln 10) ln P +
+// 7/3 by -1/3, 2/3 and -1/3, a scatter of sqrt((1/9 + 4/9 + 1/9) / 1).
+TEST(TemkinReport, TheOutputSwitchesShowConstantsResidualsAndFitStatistics)
+{
+    const struct {
+        std::array<std::uint16_t, 3> switches;
+        bool constants, residuals, statistics;
+    } cases[] = {
+        {{1, 0, 0}, true, false, false}, {{0, 0, 0}, false, false, false}, {{1, 1, 0}, true, true, false},
+        {{0, 0, 1}, false, false, true}, {{1, 1, 1}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.switches[0] << c.switches[1] << c.switches[2]);
+        DataSets data;
+        data.Add({{1.0, 2.0}, {10.0, 5.0}, {100.0, 6.0}}, 77.35);
+        CTemkinReportType type;
+        type.ExtraSwitches() = c.switches;
+        ASSERT_TRUE(type.DoInitReport(data.list, 1));
+        CReportTypeData report;
+        type.DoReport(0, data.model, report, data.list, nullptr);
+        auto* summary = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0));
+        auto* points = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+        ASSERT_NE(summary, nullptr);
+        ASSERT_NE(points, nullptr);
+        const auto labels = Labels(summary);
+        const auto has = [&](unsigned text) {
+            return std::find(labels.begin(), labels.end(), CStr(text).ToUtf8()) != labels.end();
+        };
+        EXPECT_EQ(has(7244), c.constants);
+        EXPECT_EQ(has(7251), c.constants);
+        EXPECT_TRUE(has(7255)) << "the correlation stays";
+        EXPECT_EQ(has(52841), c.statistics);
+        EXPECT_EQ(has(52842), c.statistics);
+        if (c.statistics) {
+            const auto at = std::find(labels.begin(), labels.end(), CStr(52842).ToUtf8()) - labels.begin();
+            EXPECT_NEAR(std::stod(summary->GetColumn(1)->GetCellText(static_cast<std::size_t>(at)).ToUtf8()),
+                        std::sqrt(6.0 / 9.0), 1e-5);
+        }
+        ASSERT_EQ(points->GetColumnCount(), c.residuals ? 4u : 3u);
+        if (c.residuals) {
+            const auto& residuals = points->GetColumn(3)->bound->Values();
+            ASSERT_EQ(residuals.size(), 3u);
+            EXPECT_NEAR(residuals[0], -1.0 / 3.0, 1e-9);
+            EXPECT_NEAR(residuals[1], 2.0 / 3.0, 1e-9);
+            EXPECT_NEAR(residuals[2], -1.0 / 3.0, 1e-9);
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -388,6 +389,50 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
             ASSERT_EQ(steps.lines.size(), cond.GetTable().GetCount());
             EXPECT_EQ(steps.lines[0][0], u"1"_s);
         }
+    }
+}
+
+// The backfill row says yes or no on the plain degas ports; the stations
+// name the gas, and say no whenever backfill is off, whatever gas was set.
+TEST_F(SectionsTest, DegasBackfillRowFollowsTheLayoutAndTheGas)
+{
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    RegisterSubsetOptions(u"fine"_s, OptionsWith({3072, 3073}));
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    RegisterSubsetOptions(u"mantle"_s, OptionsWith({3072, 3076}));
+    struct SCase {
+        const char16_t* group;
+        int layout;
+        std::int16_t backfill, type;
+        int text;
+    };
+    const SCase cases[] = {
+        {u"plain", 0, 1, 1, 1480},   {u"plain", 0, 0, 0, 1481},   {u"fine", 1, 1, 0, 8354},
+        {u"fine", 1, 1, 1, 8355},    {u"station", 2, 1, 0, 8354}, {u"station", 2, 1, 7, 8355},
+        {u"station", 2, 0, 1, 1481}, {u"mantle", 3, 0, 0, 1481},  {u"mantle", 3, 1, 1, 8355},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.group).ToUtf8() + " " + std::to_string(c.backfill) + "/" + std::to_string(c.type));
+        CDegasCond sample(nullptr, CFileSpec(), accessvalue::kRead);
+        sample.UseSubsetOptions(CStr(c.group));
+        CDegasCond cond(&sample);
+        cond.Backfill = c.backfill;
+        cond.BackfillType = c.type;
+        EXPECT_EQ(cond.GetLayout(), c.layout);
+        EXPECT_EQ(cond.GetBackfillText(), c.text);
+        // The options listing prints it wherever the layout has a backfill row.
+        SReportExportFlags flags;
+        flags.Set(1, true);
+        std::vector<SReportTable> out;
+        cond.AddReportRows(out, flags);
+        int rows = 0;
+        for (const SReportTable& table : out)
+            for (const SReportRow& row : table.rows)
+                if (row.label == CStr(8675)) {
+                    ++rows;
+                    EXPECT_EQ(row.value, CStr(c.text));
+                }
+        EXPECT_EQ(rows, c.layout == 3 ? 0 : 1);
     }
 }
 

@@ -218,8 +218,8 @@ TEST_F(SampleExportsTest, ScriptValuesWithAndWithoutPoints)
     ASSERT_EQ(values.size(), 10u);
     // Scripts look the values up by these names; the order is the one they are
     // handed over in.
-    const char* const keys[] = {"sample description", "sample mass",  "analysis gas",      "average temperature",
-                                "model id",           "serial number", "port number",      "relative pressure",
+    const char* const keys[] = {"sample description", "sample mass",      "analysis gas", "average temperature",
+                                "model id",           "serial number",    "port number",  "relative pressure",
                                 "absolute pressure",  "quantity adsorbed"};
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(values[i].first, keys[i]) << i;

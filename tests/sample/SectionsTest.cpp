@@ -462,6 +462,48 @@ TEST_F(SectionsTest, DegasStepTargetOutsideTheLimitsIsClamped)
     EXPECT_DOUBLE_EQ(oldStep.FineRamp, 10);
 }
 
+// Each newer step form added a heater's ramp; an older step gives the ramp it
+// did not store the standard heater's, the mantle's held to its own limits.
+TEST_F(SectionsTest, DegasStepRampsMissingFromOlderFormsFollowTheStandardRamp)
+{
+    struct SCase {
+        std::uint8_t version;
+        double standard, fine, mantle, prep;
+    };
+    const SCase cases[] = {
+        {2, 25, 10, 20, 25}, // a whole-number ramp; the fine ramp keeps its default
+        {3, 15, 2.5, 15, 15},
+        {4, 15, 2.5, 7, 15},
+        {5, 15, 2.5, 7, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, c.version);
+        bin::Write<double>(os, 120.0);
+        if (c.version == 2) {
+            bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(c.standard));
+        } else {
+            bin::Write<double>(os, c.standard);
+            bin::Write<double>(os, c.fine);
+        }
+        if (c.version >= 4)
+            bin::Write<double>(os, c.mantle);
+        if (c.version >= 5)
+            bin::Write<double>(os, c.prep);
+        bin::Write<std::uint16_t>(os, 30);
+        CDegasTableEntry step;
+        std::istringstream is(os.str());
+        ASSERT_TRUE(step.Read(is));
+        EXPECT_DOUBLE_EQ(step.SoakTemp, 120.0);
+        EXPECT_DOUBLE_EQ(step.StandardRamp, c.standard);
+        EXPECT_DOUBLE_EQ(step.FineRamp, c.fine);
+        EXPECT_DOUBLE_EQ(step.MantleRamp, c.mantle);
+        EXPECT_DOUBLE_EQ(step.PrepRamp, c.prep);
+        EXPECT_EQ(step.SoakTime, 30);
+    }
+}
+
 TEST_F(SectionsTest, DegasTableRefusesASixthStep)
 {
     std::ostringstream os;

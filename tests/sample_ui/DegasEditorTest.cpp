@@ -155,6 +155,42 @@ TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
     EXPECT_TRUE(editor->IsModified());
 }
 
+// The grid's ramp column is the ramp of the heater the model has, with that
+// heater's limits; the ramps of the other heaters stay as they were.
+TEST_F(DegasEditorTest, StepGridRampIsTheRampOfTheModelsHeater)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::int32_t> options;
+        double CDegasTableEntry::*ramp;
+        bool fifteenAllowed;
+    };
+    const SCase cases[] = {
+        {"fineramp.DEG", {3072, 3073}, &CDegasTableEntry::FineRamp, false}, // 0.1 to 10
+        {"prepramp.DEG", {3072}, &CDegasTableEntry::PrepRamp, true},        // 0.1 to 20
+    };
+    double CDegasTableEntry::*const all[] = {&CDegasTableEntry::StandardRamp, &CDegasTableEntry::FineRamp,
+                                             &CDegasTableEntry::MantleRamp, &CDegasTableEntry::PrepRamp};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ramp kind is fixed when the section is made, from the options
+        // of the sample it belongs to.
+        auto sample = NewConditions(c.name, c.options);
+        auto cond = std::make_unique<CDegasCond>(sample.get());
+        auto editor = Open(*cond);
+        CDegasTableEditor* grid = editor->GetStepGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->HoldColumn(), 2) << "a ramp column";
+        grid->GetGrid()->EditCellAsUser(0, 1, u"3.5"_s);
+        const CDegasTableEntry& step = cond->GetTable().GetStep(0);
+        for (double CDegasTableEntry::*ramp : all)
+            EXPECT_DOUBLE_EQ(step.*ramp, ramp == c.ramp ? 3.5 : 10.0);
+        grid->GetGrid()->EditCellAsUser(0, 1, u"15"_s);
+        EXPECT_DOUBLE_EQ(step.*c.ramp, c.fifteenAllowed ? 15.0 : 3.5);
+        EXPECT_DOUBLE_EQ(cond->GetRampRate(0), step.*c.ramp) << "the conditions hand on the edited ramp";
+    }
+}
+
 TEST_F(DegasEditorTest, PortOfAPrepUnitThenNoneRestoresTheConditions)
 {
     CFakePrepUnits units;

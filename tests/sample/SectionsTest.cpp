@@ -436,6 +436,38 @@ TEST_F(SectionsTest, DegasBackfillRowFollowsTheLayoutAndTheGas)
     }
 }
 
+// Conditions taken from another model's file or a prep unit's port keep the
+// heater they were written for: the ramp they hand on is that heater's.
+TEST_F(SectionsTest, DegasConditionsCopiedTakeTheirRampKindAlong)
+{
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    CDegasCond stationSample(nullptr, CFileSpec(), accessvalue::kRead);
+    stationSample.UseSubsetOptions(u"station"_s);
+    CDegasCond from(&stationSample);
+    ASSERT_EQ(from.GetRampKind(), 4);
+    CDegasTableEntry step;
+    step.PrepRamp = 2.5;
+    from.GetTable().Insert(step, 1);
+    from.SetDescription(u"prep"_s);
+    from.HoldPressure = 250;
+    from.BackfillType = 1;
+
+    CDegasCond plainSample(nullptr, CFileSpec(), accessvalue::kRead);
+    plainSample.UseSubsetOptions(u"plain"_s);
+    CDegasCond into(&plainSample);
+    ASSERT_EQ(into.GetRampKind(), 0);
+    into.CopyFrom(from);
+    EXPECT_EQ(into.GetRampKind(), 4);
+    EXPECT_EQ(into.GetTable().GetRampKind(), 4);
+    ASSERT_EQ(into.GetTable().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(into.GetRampRate(1), 2.5);
+    EXPECT_EQ(into.GetDescription(), u"prep"_s);
+    EXPECT_DOUBLE_EQ(into.HoldPressure, 250);
+    EXPECT_EQ(into.BackfillType, 1);
+    EXPECT_EQ(into.GetParent(), &plainSample) << "the owner stays";
+}
+
 TEST_F(SectionsTest, DegasStepTargetOutsideTheLimitsIsClamped)
 {
     std::ostringstream os;

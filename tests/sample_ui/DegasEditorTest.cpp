@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,6 +154,21 @@ TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
     }
     EXPECT_EQ(cond->GetTable().GetCount(), 1) << "the last step stays";
     EXPECT_TRUE(editor->IsModified());
+}
+
+// On the station form, control 155 belongs to models with option 3074 only.
+TEST_F(DegasEditorTest, StationFormShows155OnlyWithItsOption)
+{
+    for (const auto& [name, options, shown] :
+         {std::tuple{"st.DEG", std::vector<std::int32_t>{3072}, false},
+          std::tuple{"st74.DEG", std::vector<std::int32_t>{3072, 3074}, true}}) {
+        SCOPED_TRACE(name);
+        auto cond = NewConditions(name, options);
+        ASSERT_EQ(DegasEditorTemplate(*cond), 5050);
+        auto editor = Open(*cond);
+        ASSERT_NE(editor->GetWnd()->FindControl(155), nullptr) << "the station form has control 155";
+        EXPECT_EQ(Visible(editor->GetWnd(), 155), shown);
+    }
 }
 
 // The grid's ramp column is the ramp of the heater the model has, with that

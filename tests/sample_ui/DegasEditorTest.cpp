@@ -159,9 +159,8 @@ TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
 // On the station form, control 155 belongs to models with option 3074 only.
 TEST_F(DegasEditorTest, StationFormShows155OnlyWithItsOption)
 {
-    for (const auto& [name, options, shown] :
-         {std::tuple{"st.DEG", std::vector<std::int32_t>{3072}, false},
-          std::tuple{"st74.DEG", std::vector<std::int32_t>{3072, 3074}, true}}) {
+    for (const auto& [name, options, shown] : {std::tuple{"st.DEG", std::vector<std::int32_t>{3072}, false},
+                                               std::tuple{"st74.DEG", std::vector<std::int32_t>{3072, 3074}, true}}) {
         SCOPED_TRACE(name);
         auto cond = NewConditions(name, options);
         ASSERT_EQ(DegasEditorTemplate(*cond), 5050);

@@ -156,6 +156,23 @@ TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
     EXPECT_TRUE(editor->IsModified());
 }
 
+// While the sample is in an analysis its degas program is fixed: the step
+// grid takes no edits; the same sample out of an analysis edits it.
+TEST_F(DegasEditorTest, StepGridOfASampleInAnalysisIsReadOnly)
+{
+    RegisterSubsetOptions(u"inrun"_s, OptionsWith({3072, 3073}));
+    for (const auto& [status, locked] : {std::pair<std::uint16_t, bool>{2, true}, {8, false}}) {
+        SCOPED_TRACE(status);
+        auto sample = NewSample(status == 2 ? "inrun.SMP" : "idle.SMP");
+        sample->UseSubsetOptions(u"inrun"_s);
+        sample->SetStatus(status);
+        CDegasCond& cond = *sample->GetDegasConditions();
+        auto editor = Open(cond);
+        ASSERT_NE(editor->GetStepGrid(), nullptr);
+        EXPECT_EQ(editor->GetStepGrid()->AreCellsReadOnly(), locked);
+    }
+}
+
 // On the station form, control 155 belongs to models with option 3074 only.
 TEST_F(DegasEditorTest, StationFormShows155OnlyWithItsOption)
 {

@@ -69,6 +69,14 @@ TEST_F(SampleExportsTest, XmlBranchesByPointCount)
         pugi::xml_document xml;
         pugi::xml_node root = Root(xml, *sample);
         EXPECT_STREQ(root.child("sampleInformation").child("sampleId").text().get(), "123456789012");
+        for (const char* name : {"startTime", "endTime"}) {
+            const pugi::xml_node time = root.child("sampleInformation").child(name);
+            EXPECT_STREQ(time.child("type").text().get(), "string") << name;
+            EXPECT_TRUE(time.child("value")) << name;
+        }
+        const pugi::xml_node density = root.child("sampleInformation").child("densityConversionFactor");
+        EXPECT_STREQ(density.child("type").text().get(), "float") << "written with a data set";
+        EXPECT_GT(std::stod(density.child("value").text().get()), 0.0);
         std::size_t adsorption = 0;
         bool desorption = false;
         for (pugi::xml_node data : root.child("collectedData").children("data")) {

@@ -302,6 +302,57 @@ TEST_F(SectionsTest, DegasConditionsReadEveryStoredVersion)
     }
 }
 
+// The current form keeps every value, and its size is what is written; a form
+// newer than this program knows is refused and leaves the defaults.
+TEST_F(SectionsTest, DegasConditionsRoundTripAndRefuseANewerForm)
+{
+    CDegasCond cond(nullptr, CFileSpec(), accessvalue::kRead);
+    cond.SetDescription(u"long bake"_s);
+    CDegasTableEntry step;
+    step.SoakTemp = 250;
+    step.SoakTime = 480;
+    cond.GetTable().Insert(step, 1);
+    cond.EvacRamp = 7;
+    cond.EvacTarget = 80;
+    cond.EvacRate = 12.5;
+    cond.UnrestrictedEvac = 4.5;
+    cond.VacuumLevel = 2e-5;
+    cond.EvacTime = 45;
+    cond.HeatingRamp = 3;
+    cond.HeatingTarget = 150;
+    cond.HoldTime = 90;
+    cond.HoldPressure = 250;
+    cond.Backfill = 0;
+    cond.BackfillType = 1;
+    std::ostringstream os;
+    ASSERT_TRUE(cond.Write(os));
+    EXPECT_EQ(os.str().size(), cond.GetSize()) << "the size is the whole record, version byte included";
+
+    CDegasCond back(nullptr, CFileSpec(), accessvalue::kRead);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetDescription(), u"long bake"_s);
+    ASSERT_EQ(back.GetTable().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(back.GetSoakTemp(1), 250);
+    EXPECT_EQ(back.GetSoakTime(1), 480);
+    const double values[] = {back.EvacRamp,  back.EvacTarget,  back.EvacRate,      back.UnrestrictedEvac,
+                             back.VacuumLevel, back.EvacTime, back.HeatingRamp, back.HeatingTarget,
+                             back.HoldPressure};
+    const double expected[] = {7, 80, 12.5, 4.5, 2e-5, 45, 3, 150, 250};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
+    EXPECT_EQ(back.HoldTime, 90);
+    EXPECT_EQ(back.Backfill, 0);
+    EXPECT_EQ(back.BackfillType, 1);
+
+    std::string newer = os.str();
+    newer[0] = 9;
+    std::istringstream newerIs(newer);
+    EXPECT_FALSE(back.Read(newerIs));
+    EXPECT_EQ(back.GetTable().GetCount(), 1) << "the defaults again";
+    EXPECT_EQ(back.Backfill, 1);
+}
+
 // A version-2 section holds only its description and step table: the rest
 // takes the defaults, with the standard heater's ramp kind whatever model
 // the sample belongs to.

@@ -335,9 +335,9 @@ TEST_F(SectionsTest, DegasConditionsRoundTripAndRefuseANewerForm)
     ASSERT_EQ(back.GetTable().GetCount(), 2);
     EXPECT_DOUBLE_EQ(back.GetSoakTemp(1), 250);
     EXPECT_EQ(back.GetSoakTime(1), 480);
-    const double values[] = {back.EvacRamp,  back.EvacTarget,  back.EvacRate,      back.UnrestrictedEvac,
-                             back.VacuumLevel, back.EvacTime, back.HeatingRamp, back.HeatingTarget,
-                             back.HoldPressure};
+    const double values[] = {back.EvacRamp,         back.EvacTarget,    back.EvacRate,
+                             back.UnrestrictedEvac, back.VacuumLevel,   back.EvacTime,
+                             back.HeatingRamp,      back.HeatingTarget, back.HoldPressure};
     const double expected[] = {7, 80, 12.5, 4.5, 2e-5, 45, 3, 150, 250};
     for (std::size_t i = 0; i < std::size(values); ++i)
         EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;

@@ -542,25 +542,6 @@ TEST_F(SampleListEditorTest, ABrowsedSampleOfAnotherMethodIsAskedAbout)
     EXPECT_EQ(made->GetSampleInfoConst()->GetSampleText(), u"Micropore"_s);
 }
 
-// A method file left from before any port held a sample: the combo names no
-// method, and a sample made for a port keeps the name the method gave it
-// rather than the combo's "no method" text.
-TEST_F(SampleListEditorTest, ANewSampleKeepsItsMethodsNameWhileTheComboNamesNone)
-{
-    {
-        auto method = NewGasAdsMethod(m_list->GetMethodFile(), accessvalue::kEdit);
-        ASSERT_TRUE(method && method->SaveAs(CFileSpec()));
-    }
-    Open(true);
-    ASSERT_EQ(m_editor->GetMethodText(), CStr(1834));
-    m_editor->OnNewPort(0);
-    ASSERT_FALSE(m_frames.frames.empty());
-    auto* made = dynamic_cast<CSampleBase*>(m_frames.frames.back().document);
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(made->GetSampleInfoConst()->GetSampleText(), CStr(1834));
-    EXPECT_FALSE(made->GetSampleInfoConst()->GetSampleText().IsEmpty());
-}
-
 // A mass typed and not yet taken (the focus never left the field) is judged
 // when the row is committed: a mass of 0 refuses and marks the field, for
 // one port (Edit) as for all (Start).

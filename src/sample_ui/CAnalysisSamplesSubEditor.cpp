@@ -490,10 +490,6 @@ void CAnalysisSamplesSubEditor::ApplyPortsMethod(CSampleBase& sample)
     // The shared method lives in the list's own copy under a made-up file
     // name; taken as it is, the sample would be named after that copy, read
     // as made with another method at the next browse, and report it so.
-    // While the combo names no method (a method file left from before any
-    // port held a sample) the sample keeps the name the method gave it.
-    if (m_methodText == CStr(kNoMethodText))
-        return;
     if (CSampleInformationBase* info = sample.GetSampleInfo())
         info->SetSampleText(m_methodText);
 }

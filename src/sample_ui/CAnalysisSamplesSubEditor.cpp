@@ -428,7 +428,7 @@ void CAnalysisSamplesSubEditor::OnNewPort(std::uint32_t port)
     row.pendingNew = sample ? sample->GetFileSpec() : CFileSpec();
     row.savedAs.Clear();
     if (m_methodMode && sample && MethodFileExists()) {
-        sample->ApplyMethodFile(m_list->GetMethodFile());
+        ApplyPortsMethod(*sample);
         container->RefreshViews();
         RegisterPortFile(row.pendingNew);
         if (m_editMethod)
@@ -471,7 +471,7 @@ void CAnalysisSamplesSubEditor::TakeMethodOf(std::uint32_t p)
             CUserMessage question;
             question.AskYesNo(CStr(FormatFromResource(kQuestionMethodDiffers) % m_methodText % own));
             if (question.IsYes()) {
-                sample->ApplyMethodFile(m_list->GetMethodFile());
+                ApplyPortsMethod(*sample);
                 m_list->OnMethodChanged(p);
             } else {
                 ClearPort(p);
@@ -481,6 +481,17 @@ void CAnalysisSamplesSubEditor::TakeMethodOf(std::uint32_t p)
         // The first sample's method becomes the method of every port.
         CopyMethodFromSample(p, *sample);
     }
+}
+
+void CAnalysisSamplesSubEditor::ApplyPortsMethod(CSampleBase& sample)
+{
+    if (!sample.ApplyMethodFile(m_list->GetMethodFile()))
+        return;
+    // The shared method lives in the list's own copy under a made-up file
+    // name; taken as it is, the sample would be named after that copy, read
+    // as made with another method at the next browse, and report it so.
+    if (CSampleInformationBase* info = sample.GetSampleInfo())
+        info->SetSampleText(m_methodText);
 }
 
 void CAnalysisSamplesSubEditor::CopyMethodFromSample(std::uint32_t p, CSampleBase& sample)

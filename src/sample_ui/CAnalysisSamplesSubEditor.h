@@ -163,6 +163,9 @@ protected:
     // The port's sample's method becomes the list's method file; the sample
     // stays on its own file.
     void CopyMethodFromSample(std::uint32_t port, CSampleBase& sample);
+    // Gives a port's sample the method the ports share, named as the combo
+    // names it.
+    void ApplyPortsMethod(CSampleBase& sample);
     std::shared_ptr<CAnalysisSamplesData> const& GetList() const { return m_list; }
 
 private:

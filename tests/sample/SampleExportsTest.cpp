@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -68,6 +69,14 @@ TEST_F(SampleExportsTest, XmlBranchesByPointCount)
         pugi::xml_document xml;
         pugi::xml_node root = Root(xml, *sample);
         EXPECT_STREQ(root.child("sampleInformation").child("sampleId").text().get(), "123456789012");
+        for (const char* name : {"startTime", "endTime"}) {
+            const pugi::xml_node time = root.child("sampleInformation").child(name);
+            EXPECT_STREQ(time.child("type").text().get(), "string") << name;
+            EXPECT_TRUE(time.child("value")) << name;
+        }
+        const pugi::xml_node density = root.child("sampleInformation").child("densityConversionFactor");
+        EXPECT_STREQ(density.child("type").text().get(), "float") << "written with a data set";
+        EXPECT_GT(std::stod(density.child("value").text().get()), 0.0);
         std::size_t adsorption = 0;
         bool desorption = false;
         for (pugi::xml_node data : root.child("collectedData").children("data")) {
@@ -209,13 +218,22 @@ TEST_F(SampleExportsTest, ScriptValuesWithAndWithoutPoints)
     ASSERT_EQ(values.size(), 7u);
     EXPECT_EQ(values[0].first, "sample description");
     EXPECT_EQ(values[6].first, "port number");
+    EXPECT_TRUE(std::holds_alternative<std::int64_t>(values[6].second)) << "a script reads the port as a whole number";
 
     SetIsotherm(*sample, {0.1, 0.3}, {0.2});
     values.clear();
     sample->FillScriptData(values);
     ASSERT_EQ(values.size(), 10u);
-    EXPECT_EQ(values[7].first, "relative pressure");
+    // Scripts look the values up by these names; the order is the one they are
+    // handed over in.
+    const char* const keys[] = {"sample description", "sample mass",      "analysis gas", "average temperature",
+                                "model id",           "serial number",    "port number",  "relative pressure",
+                                "absolute pressure",  "quantity adsorbed"};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i].first, keys[i]) << i;
     EXPECT_EQ(std::get<std::vector<double>>(values[7].second), (std::vector<double>{0.1, 0.3}));
+    EXPECT_EQ(std::get<std::vector<double>>(values[8].second), (std::vector<double>{76.0, 228.0}))
+        << "the measured pressures, not the relative ones";
     EXPECT_EQ(std::get<std::vector<double>>(values[9].second), (std::vector<double>{2.0, 4.0}));
 }
 

@@ -195,6 +195,11 @@ TEST(HighPressureFileTest, StartTimeFromDateAndTimeTexts)
     const std::int64_t t = HighPressureStartTime(u"06-15-2020"_s, u"12:30:00"_s);
     EXPECT_GT(t, 1592000000);
     EXPECT_LT(t, 1592300000);
+    // The system's conversion takes the fields as they stand: month 13 is
+    // the January after, the day and the time are kept.
+    EXPECT_EQ(HighPressureStartTime(u"13-15-2020"_s, u"12:30:00"_s),
+              HighPressureStartTime(u"01-15-2021"_s, u"12:30:00"_s));
+    EXPECT_EQ(HighPressureStartTime(u"06-15-2020"_s, u"12:30:05"_s) - t, 5);
 }
 
 } // namespace

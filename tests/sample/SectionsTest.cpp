@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,6 +302,57 @@ TEST_F(SectionsTest, DegasConditionsReadEveryStoredVersion)
     }
 }
 
+// The current form keeps every value, and its size is what is written; a form
+// newer than this program knows is refused and leaves the defaults.
+TEST_F(SectionsTest, DegasConditionsRoundTripAndRefuseANewerForm)
+{
+    CDegasCond cond(nullptr, CFileSpec(), accessvalue::kRead);
+    cond.SetDescription(u"long bake"_s);
+    CDegasTableEntry step;
+    step.SoakTemp = 250;
+    step.SoakTime = 480;
+    cond.GetTable().Insert(step, 1);
+    cond.EvacRamp = 7;
+    cond.EvacTarget = 80;
+    cond.EvacRate = 12.5;
+    cond.UnrestrictedEvac = 4.5;
+    cond.VacuumLevel = 2e-5;
+    cond.EvacTime = 45;
+    cond.HeatingRamp = 3;
+    cond.HeatingTarget = 150;
+    cond.HoldTime = 90;
+    cond.HoldPressure = 250;
+    cond.Backfill = 0;
+    cond.BackfillType = 1;
+    std::ostringstream os;
+    ASSERT_TRUE(cond.Write(os));
+    EXPECT_EQ(os.str().size(), cond.GetSize()) << "the size is the whole record, version byte included";
+
+    CDegasCond back(nullptr, CFileSpec(), accessvalue::kRead);
+    std::istringstream is(os.str());
+    ASSERT_TRUE(back.Read(is));
+    EXPECT_EQ(back.GetDescription(), u"long bake"_s);
+    ASSERT_EQ(back.GetTable().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(back.GetSoakTemp(1), 250);
+    EXPECT_EQ(back.GetSoakTime(1), 480);
+    const double values[] = {back.EvacRamp,         back.EvacTarget,    back.EvacRate,
+                             back.UnrestrictedEvac, back.VacuumLevel,   back.EvacTime,
+                             back.HeatingRamp,      back.HeatingTarget, back.HoldPressure};
+    const double expected[] = {7, 80, 12.5, 4.5, 2e-5, 45, 3, 150, 250};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
+    EXPECT_EQ(back.HoldTime, 90);
+    EXPECT_EQ(back.Backfill, 0);
+    EXPECT_EQ(back.BackfillType, 1);
+
+    std::string newer = os.str();
+    newer[0] = 9;
+    std::istringstream newerIs(newer);
+    EXPECT_FALSE(back.Read(newerIs));
+    EXPECT_EQ(back.GetTable().GetCount(), 1) << "the defaults again";
+    EXPECT_EQ(back.Backfill, 1);
+}
+
 // A version-2 section holds only its description and step table: the rest
 // takes the defaults, with the standard heater's ramp kind whatever model
 // the sample belongs to.
@@ -391,6 +443,82 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
     }
 }
 
+// The backfill row says yes or no on the plain degas ports; the stations
+// name the gas, and say no whenever backfill is off, whatever gas was set.
+TEST_F(SectionsTest, DegasBackfillRowFollowsTheLayoutAndTheGas)
+{
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    RegisterSubsetOptions(u"fine"_s, OptionsWith({3072, 3073}));
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    RegisterSubsetOptions(u"mantle"_s, OptionsWith({3072, 3076}));
+    struct SCase {
+        const char16_t* group;
+        int layout;
+        std::int16_t backfill, type;
+        int text;
+    };
+    const SCase cases[] = {
+        {u"plain", 0, 1, 1, 1480},   {u"plain", 0, 0, 0, 1481},   {u"fine", 1, 1, 0, 8354},
+        {u"fine", 1, 1, 1, 8355},    {u"station", 2, 1, 0, 8354}, {u"station", 2, 1, 7, 8355},
+        {u"station", 2, 0, 1, 1481}, {u"mantle", 3, 0, 0, 1481},  {u"mantle", 3, 1, 1, 8355},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.group).ToUtf8() + " " + std::to_string(c.backfill) + "/" + std::to_string(c.type));
+        CDegasCond sample(nullptr, CFileSpec(), accessvalue::kRead);
+        sample.UseSubsetOptions(CStr(c.group));
+        CDegasCond cond(&sample);
+        cond.Backfill = c.backfill;
+        cond.BackfillType = c.type;
+        EXPECT_EQ(cond.GetLayout(), c.layout);
+        EXPECT_EQ(cond.GetBackfillText(), c.text);
+        // The options listing prints it wherever the layout has a backfill row.
+        SReportExportFlags flags;
+        flags.Set(1, true);
+        std::vector<SReportTable> out;
+        cond.AddReportRows(out, flags);
+        int rows = 0;
+        for (const SReportTable& table : out)
+            for (const SReportRow& row : table.rows)
+                if (row.label == CStr(8675)) {
+                    ++rows;
+                    EXPECT_EQ(row.value, CStr(c.text));
+                }
+        EXPECT_EQ(rows, c.layout == 3 ? 0 : 1);
+    }
+}
+
+// Conditions taken from another model's file or a prep unit's port keep the
+// heater they were written for: the ramp they hand on is that heater's.
+TEST_F(SectionsTest, DegasConditionsCopiedTakeTheirRampKindAlong)
+{
+    RegisterSubsetOptions(u"plain"_s, OptionsWith({}));
+    RegisterSubsetOptions(u"station"_s, OptionsWith({3072}));
+    CDegasCond stationSample(nullptr, CFileSpec(), accessvalue::kRead);
+    stationSample.UseSubsetOptions(u"station"_s);
+    CDegasCond from(&stationSample);
+    ASSERT_EQ(from.GetRampKind(), 4);
+    CDegasTableEntry step;
+    step.PrepRamp = 2.5;
+    from.GetTable().Insert(step, 1);
+    from.SetDescription(u"prep"_s);
+    from.HoldPressure = 250;
+    from.BackfillType = 1;
+
+    CDegasCond plainSample(nullptr, CFileSpec(), accessvalue::kRead);
+    plainSample.UseSubsetOptions(u"plain"_s);
+    CDegasCond into(&plainSample);
+    ASSERT_EQ(into.GetRampKind(), 0);
+    into.CopyFrom(from);
+    EXPECT_EQ(into.GetRampKind(), 4);
+    EXPECT_EQ(into.GetTable().GetRampKind(), 4);
+    ASSERT_EQ(into.GetTable().GetCount(), 2);
+    EXPECT_DOUBLE_EQ(into.GetRampRate(1), 2.5);
+    EXPECT_EQ(into.GetDescription(), u"prep"_s);
+    EXPECT_DOUBLE_EQ(into.HoldPressure, 250);
+    EXPECT_EQ(into.BackfillType, 1);
+    EXPECT_EQ(into.GetParent(), &plainSample) << "the owner stays";
+}
+
 TEST_F(SectionsTest, DegasStepTargetOutsideTheLimitsIsClamped)
 {
     std::ostringstream os;
@@ -415,6 +543,48 @@ TEST_F(SectionsTest, DegasStepTargetOutsideTheLimitsIsClamped)
     EXPECT_DOUBLE_EQ(oldStep.StandardRamp, 15);
     EXPECT_EQ(oldStep.SoakTime, 120);
     EXPECT_DOUBLE_EQ(oldStep.FineRamp, 10);
+}
+
+// Each newer step form added a heater's ramp; an older step gives the ramp it
+// did not store the standard heater's, the mantle's held to its own limits.
+TEST_F(SectionsTest, DegasStepRampsMissingFromOlderFormsFollowTheStandardRamp)
+{
+    struct SCase {
+        std::uint8_t version;
+        double standard, fine, mantle, prep;
+    };
+    const SCase cases[] = {
+        {2, 25, 10, 20, 25}, // a whole-number ramp; the fine ramp keeps its default
+        {3, 15, 2.5, 15, 15},
+        {4, 15, 2.5, 7, 15},
+        {5, 15, 2.5, 7, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, c.version);
+        bin::Write<double>(os, 120.0);
+        if (c.version == 2) {
+            bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(c.standard));
+        } else {
+            bin::Write<double>(os, c.standard);
+            bin::Write<double>(os, c.fine);
+        }
+        if (c.version >= 4)
+            bin::Write<double>(os, c.mantle);
+        if (c.version >= 5)
+            bin::Write<double>(os, c.prep);
+        bin::Write<std::uint16_t>(os, 30);
+        CDegasTableEntry step;
+        std::istringstream is(os.str());
+        ASSERT_TRUE(step.Read(is));
+        EXPECT_DOUBLE_EQ(step.SoakTemp, 120.0);
+        EXPECT_DOUBLE_EQ(step.StandardRamp, c.standard);
+        EXPECT_DOUBLE_EQ(step.FineRamp, c.fine);
+        EXPECT_DOUBLE_EQ(step.MantleRamp, c.mantle);
+        EXPECT_DOUBLE_EQ(step.PrepRamp, c.prep);
+        EXPECT_EQ(step.SoakTime, 30);
+    }
 }
 
 TEST_F(SectionsTest, DegasTableRefusesASixthStep)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,6 +154,73 @@ TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
     }
     EXPECT_EQ(cond->GetTable().GetCount(), 1) << "the last step stays";
     EXPECT_TRUE(editor->IsModified());
+}
+
+// While the sample is in an analysis its degas program is fixed: the step
+// grid takes no edits; the same sample out of an analysis edits it.
+TEST_F(DegasEditorTest, StepGridOfASampleInAnalysisIsReadOnly)
+{
+    RegisterSubsetOptions(u"inrun"_s, OptionsWith({3072, 3073}));
+    for (const auto& [status, locked] : {std::pair<std::uint16_t, bool>{2, true}, {8, false}}) {
+        SCOPED_TRACE(status);
+        auto sample = NewSample(status == 2 ? "inrun.SMP" : "idle.SMP");
+        sample->UseSubsetOptions(u"inrun"_s);
+        sample->SetStatus(status);
+        CDegasCond& cond = *sample->GetDegasConditions();
+        auto editor = Open(cond);
+        ASSERT_NE(editor->GetStepGrid(), nullptr);
+        EXPECT_EQ(editor->GetStepGrid()->AreCellsReadOnly(), locked);
+    }
+}
+
+// On the station form, control 155 belongs to models with option 3074 only.
+TEST_F(DegasEditorTest, StationFormShows155OnlyWithItsOption)
+{
+    for (const auto& [name, options, shown] : {std::tuple{"st.DEG", std::vector<std::int32_t>{3072}, false},
+                                               std::tuple{"st74.DEG", std::vector<std::int32_t>{3072, 3074}, true}}) {
+        SCOPED_TRACE(name);
+        auto cond = NewConditions(name, options);
+        ASSERT_EQ(DegasEditorTemplate(*cond), 5050);
+        auto editor = Open(*cond);
+        ASSERT_NE(editor->GetWnd()->FindControl(155), nullptr) << "the station form has control 155";
+        EXPECT_EQ(Visible(editor->GetWnd(), 155), shown);
+    }
+}
+
+// The grid's ramp column is the ramp of the heater the model has, with that
+// heater's limits; the ramps of the other heaters stay as they were.
+TEST_F(DegasEditorTest, StepGridRampIsTheRampOfTheModelsHeater)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::int32_t> options;
+        double CDegasTableEntry::*ramp;
+        bool fifteenAllowed;
+    };
+    const SCase cases[] = {
+        {"fineramp.DEG", {3072, 3073}, &CDegasTableEntry::FineRamp, false}, // 0.1 to 10
+        {"prepramp.DEG", {3072}, &CDegasTableEntry::PrepRamp, true},        // 0.1 to 20
+    };
+    double CDegasTableEntry::*const all[] = {&CDegasTableEntry::StandardRamp, &CDegasTableEntry::FineRamp,
+                                             &CDegasTableEntry::MantleRamp, &CDegasTableEntry::PrepRamp};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ramp kind is fixed when the section is made, from the options
+        // of the sample it belongs to.
+        auto sample = NewConditions(c.name, c.options);
+        auto cond = std::make_unique<CDegasCond>(sample.get());
+        auto editor = Open(*cond);
+        CDegasTableEditor* grid = editor->GetStepGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->HoldColumn(), 2) << "a ramp column";
+        grid->GetGrid()->EditCellAsUser(0, 1, u"3.5"_s);
+        const CDegasTableEntry& step = cond->GetTable().GetStep(0);
+        for (double CDegasTableEntry::*ramp : all)
+            EXPECT_DOUBLE_EQ(step.*ramp, ramp == c.ramp ? 3.5 : 10.0);
+        grid->GetGrid()->EditCellAsUser(0, 1, u"15"_s);
+        EXPECT_DOUBLE_EQ(step.*c.ramp, c.fifteenAllowed ? 15.0 : 3.5);
+        EXPECT_DOUBLE_EQ(cond->GetRampRate(0), step.*c.ramp) << "the conditions hand on the edited ramp";
+    }
 }
 
 TEST_F(DegasEditorTest, PortOfAPrepUnitThenNoneRestoresTheConditions)

@@ -340,6 +340,30 @@ TEST_F(MethodWizardTest, FinishMakesTheMethodFromTheDefaultSamplesFileReadAnew)
     std::filesystem::remove(defaultSample.NativePath());
 }
 
+// An adsorptive file gone between choosing it and finishing stops the
+// wizard: the user is told which file, and no method file is made.
+TEST_F(MethodWizardTest, AnAdsorptiveFileGoneBeforeFinishMakesNoMethod)
+{
+    auto wizard = Wizard();
+    wizard->SelectSampleKind(1);
+    ASSERT_TRUE(wizard->CanFinish());
+    const auto methods = [this] {
+        std::size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(CFileSpec(m_methods).NativePath()))
+            n += entry.path().extension() == ".MTH" ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = methods();
+    std::filesystem::remove(Adsorptive("nitrogen.ADP").NativePath());
+    const std::size_t shown = CLogger::Instance().GetQueue().size();
+    EXPECT_FALSE(wizard->Finish());
+    const auto& queue = CLogger::Instance().GetQueue();
+    ASSERT_GT(queue.size(), shown) << "the user is told";
+    EXPECT_NE(queue.back().text.Find(Adsorptive("nitrogen.ADP").GetFullPath()), -1) << queue.back().text.ToUtf8();
+    EXPECT_TRUE(wizard->GetMethodPath().IsEmpty());
+    EXPECT_EQ(methods(), before);
+}
+
 TEST_F(MethodWizardTest, NothingCheckedOrNoNitrogenFileIsRefused)
 {
     auto wizard = Wizard();

@@ -497,6 +497,51 @@ TEST_F(SampleListEditorTest, TheFirstBrowsedSampleGivesItsMethodAndStaysOnItsOwn
     }
 }
 
+// Once the ports share a method, a browsed sample made with another one is
+// asked about: No leaves its port empty and its file alone, Yes gives it the
+// ports' method.
+TEST_F(SampleListEditorTest, ABrowsedSampleOfAnotherMethodIsAskedAbout)
+{
+    OpenLogWithPresenter();
+    for (const auto& [name, method] : {std::pair{"micro.SMP", u"Micropore"}, std::pair{"meso.SMP", u"Mesopore"}}) {
+        auto s = NewSample(name);
+        s->GetInfo()->SetSampleText(CStr(method));
+        ASSERT_TRUE(s->SaveAs(CFileSpec()));
+    }
+    Open(true);
+    m_list->answer = {Path("micro.SMP")};
+    m_editor->OnBrowsePort(1);
+    ASSERT_EQ(m_editor->GetMethodText(), u"Micropore"_s);
+    ASSERT_TRUE(m_presenter.boxes.empty());
+
+    struct SCase {
+        int answer;
+        bool taken;
+    };
+    for (const SCase c : {SCase{kAnswerNo, false}, SCase{kAnswerYes, true}}) {
+        SCOPED_TRACE(c.taken ? "yes" : "no");
+        m_presenter.answer = c.answer;
+        m_presenter.boxes.clear();
+        m_list->answer = {Path("meso.SMP")};
+        m_editor->OnBrowsePort(0);
+        ASSERT_EQ(m_presenter.boxes.size(), 1u);
+        EXPECT_GE(m_presenter.boxes[0].text.Find(u"Micropore"_s), 0);
+        EXPECT_GE(m_presenter.boxes[0].text.Find(u"Mesopore"_s), 0);
+        const auto sample = m_list->LockSample(0);
+        EXPECT_EQ(sample != nullptr, c.taken);
+        if (sample)
+            EXPECT_EQ(sample->GetSampleInfoConst()->GetSampleText(), u"Micropore"_s);
+        EXPECT_TRUE(Path("meso.SMP").FileExists()) << "a browsed file is the user's own";
+        EXPECT_EQ(m_editor->GetMethodText(), u"Micropore"_s) << "the ports' method stays";
+    }
+    // A new sample made for a port takes the shared method by the same name.
+    m_editor->OnNewPort(2);
+    ASSERT_FALSE(m_frames.frames.empty());
+    auto* made = dynamic_cast<CSampleBase*>(m_frames.frames.back().document);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSampleInfoConst()->GetSampleText(), u"Micropore"_s);
+}
+
 // A mass typed and not yet taken (the focus never left the field) is judged
 // when the row is committed: a mass of 0 refuses and marks the field, for
 // one port (Edit) as for all (Start).

@@ -31,6 +31,7 @@ enum : int {
     kTextFolderName = 38923,
     kMsgFolderCreated = 3660,
     kMsgFolderNotCreated = 3692,
+    kMsgNotAFolderName = 52400,
     kTextLibraryCaption = 2926,
     kTextLibraryLabel = 45113,
     kTextManage = 45114,
@@ -121,6 +122,15 @@ bool CreateDirectoryDlg::CanAccept()
 {
     if (!CMessageFormDlg::CanAccept())
         return false;
+    // "." and ".." name folders that exist already, and a "/" reaches into
+    // another folder: none of them is the one new folder the user asked
+    // for, so the dialog stays open for another name instead of reporting
+    // a folder created that was not.
+    const std::u16string& name = m_name.Str();
+    if (name == u"." || name == u".." || name.find(u'/') != std::u16string::npos) {
+        CUserMessage::ShowError(FormatFromResource(kMsgNotAFolderName) % m_name);
+        return false;
+    }
     CFileSpec folder;
     folder.SetFolder(GetNewFolder());
     const bool made = !m_name.IsEmpty() && CFileSpec(m_parent + u"/").FolderExists() && folder.CreateFolder();

@@ -129,6 +129,25 @@ TEST_F(MainFrameDialogs, CreateFolderMakesOneLevelAndSaysWhetherItWorked)
         ASSERT_EQ(presenter.boxes.size(), 1u);
         EXPECT_EQ(presenter.boxes[0], FormatFromResource(c.made ? 3660 : 3692) % CStr::FromUtf8(folder + "/"));
     }
+    // A name that is no new folder of the parent is refused with its cause
+    // and the dialog stays open for another name.
+    for (const char16_t* name : {u"..", u".", u"sub/dir"}) {
+        presenter.boxes.clear();
+        CreateDirectoryDlg dialog(nullptr, CStr::FromUtf8(dir.Path()));
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ASSERT_NE(w, nullptr);
+            w->FindControl(CreateDirectoryDlg::kName)->SendFocus(true);
+            w->FindControl(CreateDirectoryDlg::kName)->Type(name);
+            w->FindControl(ui::kIdOk)->Click();
+            EXPECT_TRUE(w->IsVisible()) << "OK closed the dialog";
+            w->FindControl(ui::kIdCancel)->Click();
+        });
+        EXPECT_FALSE(dialog.RunModal());
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0], FormatFromResource(52400) % CStr(name));
+    }
+    EXPECT_FALSE(os::DirectoryExists(dir.Path() + "/sub"));
     SetLogUIPresenter(nullptr);
 }
 

@@ -48,6 +48,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -206,18 +208,28 @@ std::vector<double> SpcLineLevels(CReportTypeData& report)
     return levels;
 }
 
+// The program's sample and SPC folders, each made when missing; empty paths
+// when the program has no file subsystem.
+std::pair<std::string, std::string> SpcFolders()
+{
+    CFileSubsystem* files = GetFileSubsystem();
+    if (files == nullptr)
+        return {};
+    std::pair<std::string, std::string> folders{files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8(),
+                                                files->GetSelectorInfo(21).GetFolder().ToUtf8()};
+    os::CreateDirectories(folders.first);
+    os::CreateDirectories(folders.second);
+    return folders;
+}
+
 } // namespace
 
 TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsheet)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
-        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
-        os::CreateDirectories(sampleFolder);
-        os::CreateDirectories(spcFolder);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
         std::vector<std::string> samples;
         for (const char* name : {"LOT-A.SMP", "LOT-B.SMP", "LOT-C.SMP"}) {
             samples.push_back(sampleFolder + "/" + name);
@@ -227,9 +239,9 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
         // Greyed while the user is restricted, as the menu opens.
         CMainFrameBase* main = GetMainFrameBase();
         ASSERT_NE(main, nullptr);
-        files->SetRestricted(true);
+        GetFileSubsystem()->SetRestricted(true);
         EXPECT_FALSE(ItemEnabled(main->OnMenuOpening(0), 1085));
-        files->SetRestricted(false);
+        GetFileSubsystem()->SetRestricted(false);
         EXPECT_TRUE(ItemEnabled(main->OnMenuOpening(0), 1085));
 
         // File > SPC Reports..., as the user finds it in the menu bar.
@@ -367,12 +379,8 @@ TEST(ProgramSpc, TheSampleListNamesEveryStatusItFiltersAndListsEachFileUnderItsO
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
-        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
-        os::CreateDirectories(sampleFolder);
-        os::CreateDirectories(spcFolder);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
         // One sample file of each status, named after its number.
         for (const SStatusName& s : kStatusNames) {
             const std::string path = sampleFolder + "/S" + std::to_string(s.status) + ".SMP";
@@ -486,12 +494,8 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
-        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
-        os::CreateDirectories(sampleFolder);
-        os::CreateDirectories(spcFolder);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
         std::vector<CFileSpec> samples;
         const std::pair<const char*, double> weighed[] = {{"W1.SMP", 0.10}, {"W2.SMP", 0.12}, {"W3.SMP", 0.14}};
         for (const auto& [name, mass] : weighed) {
@@ -588,12 +592,8 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
-        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
-        os::CreateDirectories(sampleFolder);
-        os::CreateDirectories(spcFolder);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
         const std::string spcFile = spcFolder + "/GONE.SPC";
         {
             std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
@@ -755,12 +755,8 @@ TEST(ProgramSpc, SavingKeptValuesAsksOnceAndTheAnswerKeepsThemInTheFile)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
-        CFileSubsystem* files = GetFileSubsystem();
-        ASSERT_NE(files, nullptr);
-        const std::string sampleFolder = files->GetSelectorInfoForFileKind(1).GetFolder().ToUtf8();
-        const std::string spcFolder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
-        os::CreateDirectories(sampleFolder);
-        os::CreateDirectories(spcFolder);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
         const std::string samplePath = sampleFolder + "/KEPT.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
         {

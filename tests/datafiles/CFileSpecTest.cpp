@@ -272,7 +272,7 @@ TEST(CFileSpec, AFileSystemFaultIsLoggedWithTheQuotedPathAndAMissingPathIsNot)
     struct SCase {
         const char* what;
         std::function<bool()> answer; // true when the operation said yes
-        std::string logged;            // the quoted path, or empty for no line
+        std::string logged;           // the quoted path, or empty for no line
     };
     const std::vector<SCase> cases = {
         {"FileExists", [&] { return file.FileExists(); }, fileLogged},

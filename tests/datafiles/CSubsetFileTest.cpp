@@ -657,7 +657,14 @@ TEST_F(CSubsetFileTest, TheLightReaderGivesTheAttributesOfASoundFileOnly)
     };
     const std::vector<SCase> cases = {
         {"sound", [](std::string&) {}, true},
-        {"older magic and layout", [](std::string& b) { std::memcpy(b.data(), "C++ IS GOOD\0" "01", 14); }, true},
+        {"older magic and layout",
+         [](std::string& b) {
+             std::memcpy(b.data(),
+                         "C++ IS GOOD\0"
+                         "01",
+                         14);
+         },
+         true},
         {"minor version 01", [](std::string& b) { b[15] = '1'; }, false},
         {"magic without its zero byte", [](std::string& b) { b[11] = 'S'; }, false},
         {"directory inside another segment", [&](std::string& b) { b[24] = char(directory + 1); }, false},

@@ -246,6 +246,10 @@ TEST(CFileSpec, AnswersFileSystemQuestions)
     EXPECT_TRUE(temp.FileExists());
     EXPECT_EQ(Narrow(temp.GetBaseName()).rfind("zul", 0), 0u);
     EXPECT_TRUE(temp.Delete());
+    // A temporary file that cannot be made leaves the path as it was.
+    CFileSpec kept(folder + u"k.SMP"_s);
+    EXPECT_FALSE(kept.MakeTempFile(folder + u"missing/"_s, CStr()));
+    EXPECT_EQ(Narrow(kept.GetFullPath()), Narrow(folder) + "k.SMP");
 
     // Drive roots name nothing here.
     EXPECT_FALSE(CFileSpec(u"C:\\windows\\win.INI").FileExists());

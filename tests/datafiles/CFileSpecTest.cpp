@@ -2,6 +2,7 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
+#include "foundation/EMessageKind.h"
 #include "foundation/NMeta.h"
 #include "support/TempDir.h"
 

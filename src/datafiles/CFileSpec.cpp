@@ -625,14 +625,18 @@ bool CFileSpec::IsWritable(bool probe) const
 
 bool CFileSpec::CreateFolder() const
 {
-    if (FolderExists())
-        return true;
     std::string folder = NativeFolder();
+    struct stat st {};
+    bool failed = false;
+    if (StatPath(folder, st, failed) && S_ISDIR(st.st_mode))
+        return true;
     if (folder.empty())
         return false;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (::mkdir(folder.c_str(), 0777) == 0)
+    // A folder the file system could not even look at is not tried: one
+    // fault, one line in the log.
+    if (!failed && ::mkdir(folder.c_str(), 0777) == 0)
         return true;
     LogFileSystemError(m_folder);
     return false;

@@ -1,12 +1,18 @@
 #include "datafiles/CFileSpec.h"
 
+#include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
+#include "foundation/EMessageKind.h"
 #include "foundation/NMeta.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,9 +247,60 @@ TEST(CFileSpec, AnswersFileSystemQuestions)
     EXPECT_TRUE(temp.FileExists());
     EXPECT_EQ(Narrow(temp.GetBaseName()).rfind("zul", 0), 0u);
     EXPECT_TRUE(temp.Delete());
+    // A temporary file that cannot be made leaves the path as it was.
+    CFileSpec kept(folder + u"k.SMP"_s);
+    EXPECT_FALSE(kept.MakeTempFile(folder + u"missing/"_s, CStr()));
+    EXPECT_EQ(Narrow(kept.GetFullPath()), Narrow(folder) + "k.SMP");
 
     // Drive roots name nothing here.
     EXPECT_FALSE(CFileSpec(u"C:\\windows\\win.INI").FileExists());
+}
+
+// A path the file system cannot answer for (here a link that points at
+// itself) is a fault worth a line in the program log naming it, while a
+// missing one is an ordinary "no". The path is quoted, and a quote or an
+// ampersand in it is marked with an ampersand, so that a name holding
+// either still reads as one path in the log.
+TEST(CFileSpec, AFileSystemFaultIsLoggedWithTheQuotedPathAndAMissingPathIsNot)
+{
+    test::TempDir dir;
+    const std::string loopFile = dir.File("a&b\"c.SMP");
+    const std::string loopFolder = dir.File("q&\"d");
+    std::filesystem::create_symlink(loopFile, loopFile);
+    std::filesystem::create_symlink(loopFolder, loopFolder);
+    const CFileSpec file(CStr::FromUtf8(loopFile));
+    const CFileSpec inFolder(CStr::FromUtf8(loopFolder + "/x.SMP"));
+    const CFileSpec missing(CStr::FromUtf8(dir.File("none&.SMP")));
+    const std::string fileLogged = "\"" + dir.Path() + "/a&&b&\"c.SMP\"";
+    const std::string folderLogged = "\"" + dir.Path() + "/q&&&\"d/\"";
+
+    struct SCase {
+        const char* what;
+        std::function<bool()> answer; // true when the operation said yes
+        std::string logged;           // the quoted path, or empty for no line
+    };
+    const std::vector<SCase> cases = {
+        {"FileExists", [&] { return file.FileExists(); }, fileLogged},
+        {"FolderExists", [&] { return inFolder.FolderExists(); }, folderLogged},
+        {"GetFolderWriteTime", [&] { return inFolder.GetFolderWriteTime() != 0; }, folderLogged},
+        {"CreateFolder", [&] { return inFolder.CreateFolder(); }, folderLogged},
+        {"missing FileExists", [&] { return missing.FileExists(); }, ""},
+        {"missing Delete", [&] { return missing.Delete(); }, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLogger::Instance().Shutdown(); // the log is not open in tests: lines wait in the queue
+        EXPECT_FALSE(c.answer());
+        const std::vector<CLogger::SQueued> queue = CLogger::Instance().GetQueue();
+        if (c.logged.empty()) {
+            EXPECT_TRUE(queue.empty());
+            continue;
+        }
+        ASSERT_EQ(queue.size(), 1u);
+        EXPECT_EQ(queue[0].kind, EMessageKind::LogOnly);
+        EXPECT_EQ(Narrow(queue[0].text), Narrow(CStr(FormatFromResource(2719) % CStr::FromUtf8(c.logged))));
+    }
+    CLogger::Instance().Shutdown();
 }
 
 // Two paths are one file when they name one file: names differing only in

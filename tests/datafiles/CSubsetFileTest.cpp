@@ -1,4 +1,5 @@
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/SegmentReader.h"
 
 #include "TestParts.h"
 #include "foundation/BinaryIO.h"
@@ -19,9 +20,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -621,4 +624,65 @@ TEST_F(CSubsetFileTest, FileWithSmallSectionsBelow3100Opens)
     CSubsetFile plain(&m_manager, Path("plain.SMP"), SHubKey(), 1);
     ASSERT_TRUE(plain.IsLoaded());
     EXPECT_EQ(plain.GetDirectory()->GetFirstStreamedId(), kFirstStreamedId);
+}
+
+// The file lists take a file's description from its attribute section
+// without opening it as a document. Only a sound file gives one: a file
+// whose header, directory or attribute section is damaged gives nothing,
+// never a half-read or stale description.
+TEST_F(CSubsetFileTest, TheLightReaderGivesTheAttributesOfASoundFileOnly)
+{
+    {
+        CSubsetFile file(&m_manager, Path("a.SMP"), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        CBytesPart part(nullptr, 302, "abc");
+        ASSERT_TRUE(file.WriteSubset(part));
+        file.SetAttribute(4, CStr(u"Kaolin lot 7"));
+        file.Commit();
+    }
+    const std::string sound = Bytes("a.SMP");
+    const std::uint32_t directory = U32(sound, 24);
+    std::uint32_t attributes = 0;
+    for (std::uint16_t i = 0; i < U16(sound, directory + 18 + 1); ++i) {
+        const std::size_t at = directory + 18 + 3 + 10 * std::size_t(i);
+        if (U16(sound, at) == kAttributeId)
+            attributes = U32(sound, at + 2);
+    }
+    ASSERT_NE(attributes, 0u);
+
+    struct SCase {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool read;
+    };
+    const std::vector<SCase> cases = {
+        {"sound", [](std::string&) {}, true},
+        {"older magic and layout",
+         [](std::string& b) {
+             std::memcpy(b.data(),
+                         "C++ IS GOOD\0"
+                         "01",
+                         14);
+         },
+         true},
+        {"minor version 01", [](std::string& b) { b[15] = '1'; }, false},
+        {"magic without its zero byte", [](std::string& b) { b[11] = 'S'; }, false},
+        {"directory inside another segment", [&](std::string& b) { b[24] = char(directory + 1); }, false},
+        {"attribute section of another id", [&](std::string& b) { b[attributes + 12] ^= 0x40; }, false},
+        {"attribute record of an unknown version", [&](std::string& b) { b[attributes + 18] = 9; }, false},
+        {"cut inside the attribute section", [&](std::string& b) { b.resize(attributes + 20); }, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = sound;
+        c.damage(bytes);
+        std::istringstream in(bytes, std::ios::in | std::ios::binary);
+        const SHeaderAndAttributes got = ReadFileHeaderAndAttributes(in);
+        EXPECT_EQ(got.success, c.read);
+        EXPECT_EQ(got.group.GetAttribute(4).ToUtf8(), c.read ? "Kaolin lot 7" : "");
+    }
+    std::istringstream broken(sound, std::ios::in | std::ios::binary);
+    broken.setstate(std::ios::badbit);
+    EXPECT_FALSE(ReadFileHeaderAndAttributes(broken).success);
+    EXPECT_TRUE(test::TakeMessages().empty()) << "the light reader shows nothing";
 }

@@ -621,11 +621,13 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
         const TFormatter<double>& width = DBitmapWidth::GetStaticFormatter();
         auto* logoFile = new CKVTextEditField(CROBaseEditor::kLogoText, &options.LogoFileRef(),
                                               CROBaseEditor::kLogoTextLength);
+        // Inches, named beside each value (the bitmap-size category has no
+        // other unit, so no choice of units changes them).
         auto* logoHeight = new CKVNumericEditField<double>(CROBaseEditor::kLogoHeight, &options.LogoHeightRef(), 5, 3,
-                                                           kLogoHeightLabel);
+                                                           kLogoHeightLabel, kLogoHeightUnit, height.GetUnit());
         logoHeight->SetLimits(height.GetMinimum(), height.GetMaximum());
         auto* logoWidth = new CKVNumericEditField<double>(CROBaseEditor::kLogoWidth, &options.LogoWidthRef(), 5, 3,
-                                                          kLogoWidthLabel);
+                                                          kLogoWidthLabel, kLogoWidthUnit, width.GetUnit());
         logoWidth->SetLimits(width.GetMinimum(), width.GetMaximum());
         // The logo picture is chosen in the image file dialog, as on the
         // report options: typing a whole path is what the user was spared.

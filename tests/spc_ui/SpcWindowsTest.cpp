@@ -883,6 +883,12 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesTheLogoPicture)
                 onWithTheBox = image->isEnabled();
                 image->click();
                 shown = Control<QLineEdit>(view, CROBaseEditor::kLogoText)->text();
+                // The logo's size is in inches, named beside each value.
+                for (const int unit : {1200, 1212}) {
+                    auto* label = view.findChild<QLabel*>(QString::number(unit));
+                    ASSERT_NE(label, nullptr) << unit;
+                    EXPECT_EQ(label->text().toStdString(), "in") << unit;
+                }
             });
             CFileSelector::SetDialogRunner({});
             const CStr expected = c.logoAfter ? CStr::FromUtf8(c.logoAfter) : picture;

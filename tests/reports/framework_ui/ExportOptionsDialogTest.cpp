@@ -108,8 +108,13 @@ TEST_F(ExportOptionsDialog, TheExportedKindsDecideTheBoxesAndWhetherTheChoiceIsS
         std::array<std::uint8_t, 6> flags;
         bool stored;
     } cases[] = {
-        {"analysis conditions only", false, false, true, {false, false, false, false, false, true},
-         {1, 0, 1, 0, 0, 1}, false},
+        {"analysis conditions only",
+         false,
+         false,
+         true,
+         {false, false, false, false, false, true},
+         {1, 0, 1, 0, 0, 1},
+         false},
         {"a sample", true, true, true, {true, true, true, true, true, true}, {1, 1, 1, 0, 0, 0}, true},
     };
     for (const auto& c : cases) {

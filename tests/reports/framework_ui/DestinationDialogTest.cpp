@@ -202,6 +202,30 @@ TEST_F(DestinationDialogTest, OnlyOneFileInAnExistingFolderIsTaken)
     }
 }
 
+// The printer takes 1 to 10 copies: a count outside is refused where it is
+// typed (OK blocked) and the destination keeps its count.
+TEST_F(DestinationDialogTest, CopiesRunFromOneToTen)
+{
+    const struct {
+        CStr typed;
+        bool refused;
+        std::int16_t copies;
+    } cases[] = {{u"1"_s, false, 1}, {u"10"_s, false, 10}, {u"11"_s, true, 2}, {u"0"_s, true, 2}};
+    const SDestControlIds& ids = GetReportDestIds();
+    for (const auto& c : cases) {
+        CReportDest dest;
+        dest.SetDestination(kDestPrinter);
+        dest.SetCopies(2);
+        auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        TypeAndLeave(*dlg, ids.copies, c.typed);
+        EXPECT_EQ(dlg->HasErrors(), c.refused) << c.typed.ToUtf8();
+        EXPECT_EQ(dest.GetCopies(), c.copies) << c.typed.ToUtf8();
+        dlg->OnCancel();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(DestinationDialogTest, CancelLeavesBothDestinationsExactlyAsTheyWere)
 {
     CReportDest report;

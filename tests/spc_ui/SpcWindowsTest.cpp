@@ -733,6 +733,9 @@ TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
         for (const CFileSpec& path : list.GetPaths())
             names.push_back(path.GetFileName().ToUtf8());
         EXPECT_EQ(names, (std::vector<std::string>{"B.SMP", "C.SMP"}));
+        // The report files go beside the first sample.
+        EXPECT_TRUE(CFileSpec(file.GetOptions().GetReportDest().GetFileSpec().GetFolder() + u"x"_s)
+                        .IsSamePathAs(CFileSpec(folder + u"x"_s)));
         EXPECT_TRUE(switchOffered);
         EXPECT_EQ(list.GetWholeFolder(), 1);
     }

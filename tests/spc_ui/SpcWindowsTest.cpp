@@ -863,6 +863,7 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesTheLogoPicture)
         ASSERT_TRUE(file.IsAttached());
         CGasLibSPCOpt& options = file.GetOptions();
         options.SetLogo(0, u"old.emf"_s, options.GetLogoHeight(), options.GetLogoWidth());
+        options.HeaderTextShownRef() = 0;
         const CStr picture = CStr::FromUtf8(dir.File("Lab.EMF"));
         const struct {
             bool choose;
@@ -881,6 +882,8 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesTheLogoPicture)
                 auto* image = Control<QPushButton>(view, CROBaseEditor::kLogoImage);
                 ASSERT_NE(image, nullptr);
                 offAtFirst = !image->isEnabled();
+                // The header text, likewise, only while its box is ticked.
+                EXPECT_FALSE(Control<QLineEdit>(view, CROBaseEditor::kHeaderText)->isEnabled());
                 auto* logoShown = Control<QCheckBox>(view, CROBaseEditor::kLogoShown);
                 logoShown->click();
                 onWithTheBox = image->isEnabled();

@@ -64,7 +64,11 @@ int CKVDirSelectEditField::Validate()
     }
     const CStr text = c ? c->GetText() : *m_bound;
     const CFileSpec folder = AsFolder(text);
-    if (!text.IsEmpty() && folder.RootExists() && folder.FolderExists())
+    // A wildcard names no one folder: parsed, such a text loses its
+    // elements and could leave an existing top folder that the user never
+    // typed as the place files go.
+    const bool wildcard = text.FindChar(u'*') >= 0 || text.FindChar(u'?') >= 0;
+    if (!text.IsEmpty() && !wildcard && folder.RootExists() && folder.FolderExists())
         SetError(true, 0, true);
     else
         SetError(false, feKind8, true);

@@ -223,6 +223,7 @@ void RegisterTemplates()
         .Edit(CROBaseEditor::kHeaderText)
         .Check(CROBaseEditor::kLogoShown, static_cast<int>(CROBaseEditor::kLogoShown))
         .Edit(CROBaseEditor::kLogoText)
+        .Button(CROBaseEditor::kLogoImage, static_cast<int>(CROBaseEditor::kLogoImage))
         .Static(kLogoHeightLabel, static_cast<int>(kLogoHeightLabel))
         .Edit(CROBaseEditor::kLogoHeight)
         .Unit(kLogoHeightUnit)
@@ -620,13 +621,27 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
         const TFormatter<double>& width = DBitmapWidth::GetStaticFormatter();
         auto* logoFile = new CKVTextEditField(CROBaseEditor::kLogoText, &options.LogoFileRef(),
                                               CROBaseEditor::kLogoTextLength);
+        // Inches, named beside each value (the bitmap-size category has no
+        // other unit, so no choice of units changes them).
         auto* logoHeight = new CKVNumericEditField<double>(CROBaseEditor::kLogoHeight, &options.LogoHeightRef(), 5, 3,
-                                                           kLogoHeightLabel);
+                                                           kLogoHeightLabel, kLogoHeightUnit, height.GetUnit());
         logoHeight->SetLimits(height.GetMinimum(), height.GetMaximum());
         auto* logoWidth = new CKVNumericEditField<double>(CROBaseEditor::kLogoWidth, &options.LogoWidthRef(), 5, 3,
-                                                          kLogoWidthLabel);
+                                                          kLogoWidthLabel, kLogoWidthUnit, width.GetUnit());
         logoWidth->SetLimits(width.GetMinimum(), width.GetMaximum());
-        for (CKVField* f : std::initializer_list<CKVField*>{logoFile, logoHeight, logoWidth}) {
+        // The logo picture is chosen in the image file dialog, as on the
+        // report options: typing a whole path is what the user was spared.
+        auto* logoImage = new CKVButtonField(CROBaseEditor::kLogoImage);
+        logoImage->AddCallback(evClicked, this, [this, logoFile](zEvent*) {
+            const CFileSpec chosen = SelectImageFile();
+            if (chosen.IsEmpty())
+                return 0;
+            m_document.GetOptions().LogoFileRef() = chosen.GetFullPath();
+            logoFile->UpdateControl();
+            SetModified(true);
+            return 0;
+        });
+        for (CKVField* f : std::initializer_list<CKVField*>{logoFile, logoImage, logoHeight, logoWidth}) {
             AddField(f);
             logoShown->EnableWhenChecked(f);
         }

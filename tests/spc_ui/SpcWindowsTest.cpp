@@ -733,6 +733,9 @@ TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
         for (const CFileSpec& path : list.GetPaths())
             names.push_back(path.GetFileName().ToUtf8());
         EXPECT_EQ(names, (std::vector<std::string>{"B.SMP", "C.SMP"}));
+        // The report files go beside the first sample.
+        EXPECT_TRUE(CFileSpec(file.GetOptions().GetReportDest().GetFileSpec().GetFolder() + u"x"_s)
+                        .IsSamePathAs(CFileSpec(folder + u"x"_s)));
         EXPECT_TRUE(switchOffered);
         EXPECT_EQ(list.GetWholeFolder(), 1);
     }
@@ -841,6 +844,68 @@ TEST_F(SpcWindows, TheOptionsEditorShowsEveryReportChoiceAndTheRunButtonsWholeCa
                 EXPECT_GE(run->width(), run->sizeHint().width()) << "the caption is clipped";
             }
         });
+    }
+    SetDocumentHost(nullptr);
+}
+
+// The logo picture of SPC reports is chosen in the image file dialog, as on
+// a sample's report options: the button follows the logo box, a cancelled
+// choice changes nothing and a chosen file becomes the logo the field shows.
+TEST_F(SpcWindows, TheOptionsEditorChoosesTheLogoPicture)
+{
+    test::TempDir dir("porosa-spc-logo");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Logo.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.SetLogo(0, u"old.emf"_s, options.GetLogoHeight(), options.GetLogoWidth());
+        options.HeaderTextShownRef() = 0;
+        const CStr picture = CStr::FromUtf8(dir.File("Lab.EMF"));
+        const struct {
+            bool choose;
+            const char* logoAfter; // null: the chosen picture
+        } cases[] = {{false, "old.emf"}, {true, nullptr}};
+        for (const auto& c : cases) {
+            CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+                if (!c.choose)
+                    return CFileSelector::kCancelled;
+                chosen = {picture};
+                return CFileSelector::kChosen;
+            });
+            bool offAtFirst = true, onWithTheBox = false;
+            QString shown;
+            const bool modified = WithOptionsView(file, [&](QWidget& view) {
+                auto* image = Control<QPushButton>(view, CROBaseEditor::kLogoImage);
+                ASSERT_NE(image, nullptr);
+                offAtFirst = !image->isEnabled();
+                // The header text, likewise, only while its box is ticked.
+                EXPECT_FALSE(Control<QLineEdit>(view, CROBaseEditor::kHeaderText)->isEnabled());
+                auto* logoShown = Control<QCheckBox>(view, CROBaseEditor::kLogoShown);
+                logoShown->click();
+                onWithTheBox = image->isEnabled();
+                image->click();
+                shown = Control<QLineEdit>(view, CROBaseEditor::kLogoText)->text();
+                // The logo's size is in inches, named beside each value.
+                for (const int unit : {1200, 1212}) {
+                    auto* label = view.findChild<QLabel*>(QString::number(unit));
+                    ASSERT_NE(label, nullptr) << unit;
+                    EXPECT_EQ(label->text().toStdString(), "in") << unit;
+                }
+            });
+            CFileSelector::SetDialogRunner({});
+            const CStr expected = c.logoAfter ? CStr::FromUtf8(c.logoAfter) : picture;
+            EXPECT_TRUE(offAtFirst) << c.choose;
+            EXPECT_TRUE(onWithTheBox) << c.choose;
+            EXPECT_EQ(options.GetLogoFile(), expected) << c.choose;
+            EXPECT_EQ(shown.toStdString(), expected.ToUtf8()) << c.choose;
+            // The logo box's click marks the window changed in both cases.
+            EXPECT_TRUE(modified) << c.choose;
+            options.SetLogo(0, u"old.emf"_s, options.GetLogoHeight(), options.GetLogoWidth());
+        }
     }
     SetDocumentHost(nullptr);
 }

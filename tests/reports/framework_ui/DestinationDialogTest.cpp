@@ -164,6 +164,68 @@ TEST_F(DestinationDialogTest, FileNameLosesATypedExtensionAndSeveralFilesLeaveIt
     ui::ProcessEvents();
 }
 
+// A file destination must name one file in a folder that exists. A folder
+// that does not exist or holds a wildcard is refused where it is typed (and
+// blocks OK); a name with a wildcard marks the name field. A refused folder
+// is never taken: the destination keeps the last good folder, never a top
+// folder left over from parsing the text.
+TEST_F(DestinationDialogTest, OnlyOneFileInAnExistingFolderIsTaken)
+{
+    const struct {
+        const char* what;
+        CStr folderTyped; // empty: the folder the destination opened with
+        CStr name;
+        bool folderRefused, nameMarked;
+    } cases[] = {
+        {"existing folder, plain name", CStr(), u"run7"_s, false, false},
+        {"folder that does not exist", folder + u"absent/"_s, u"run7"_s, true, false},
+        {"wildcard inside the folder", folder + u"a*b/"_s, u"run7"_s, true, false},
+        {"wildcard name", CStr(), u"run?"_s, false, true},
+    };
+    const SDestControlIds& ids = GetReportDestIds();
+    for (const auto& c : cases) {
+        CReportDest dest;
+        dest.SetDestination(kDestFile);
+        dest.SetPath(folder + u"old.PDF"_s);
+        auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        if (!c.folderTyped.IsEmpty()) {
+            TypeAndLeave(*dlg, ids.folder, c.folderTyped);
+            EXPECT_EQ(dlg->HasErrors(), c.folderRefused) << c.what;
+        }
+        TypeAndLeave(*dlg, kIdDestFileName, c.name);
+        EXPECT_EQ(dlg->GetReportEditor()->GetFileNameField()->HasError(), c.nameMarked) << c.what;
+        EXPECT_EQ(dest.GetFileSpec().GetFolder(), folder) << c.what;
+        EXPECT_EQ(Control(*dlg, ids.folder)->GetText(), folder) << c.what;
+        dlg->OnCancel();
+        ui::ProcessEvents();
+    }
+}
+
+// The printer takes 1 to 10 copies: a count outside is refused where it is
+// typed (OK blocked) and the destination keeps its count.
+TEST_F(DestinationDialogTest, CopiesRunFromOneToTen)
+{
+    const struct {
+        CStr typed;
+        bool refused;
+        std::int16_t copies;
+    } cases[] = {{u"1"_s, false, 1}, {u"10"_s, false, 10}, {u"11"_s, true, 2}, {u"0"_s, true, 2}};
+    const SDestControlIds& ids = GetReportDestIds();
+    for (const auto& c : cases) {
+        CReportDest dest;
+        dest.SetDestination(kDestPrinter);
+        dest.SetCopies(2);
+        auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        TypeAndLeave(*dlg, ids.copies, c.typed);
+        EXPECT_EQ(dlg->HasErrors(), c.refused) << c.typed.ToUtf8();
+        EXPECT_EQ(dest.GetCopies(), c.copies) << c.typed.ToUtf8();
+        dlg->OnCancel();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(DestinationDialogTest, CancelLeavesBothDestinationsExactlyAsTheyWere)
 {
     CReportDest report;

@@ -4,6 +4,7 @@
 
 #include "datafiles/CExportOptions.h"
 #include "datafiles/CReportDest.h"
+#include "datafiles/ProfileSettings.h"
 #include "forms/CKVCheckField.h"
 #include "foundation/CStr.h"
 #include "platform/os/CIniFile.h"
@@ -89,6 +90,63 @@ TEST_F(ExportOptionsDialog, EachBoxTickedAloneSetsExactlyItsOwnFlag)
                                                 options.flag4, options.flag5, options.flag6};
         for (int f = 1; f <= 6; ++f)
             EXPECT_EQ(flags[static_cast<std::size_t>(f - 1)], f == flag ? 1 : 0) << "flag " << f;
+    }
+}
+
+// Which files are exported decides what the dialog offers and whether it
+// remembers: analysis conditions alone get the fixed listing (headings, own
+// parts, passed on to the parts) with only the last box usable, and leave
+// the stored flags and destination alone; with a sample every box is usable
+// and the choice is stored.
+TEST_F(ExportOptionsDialog, TheExportedKindsDecideTheBoxesAndWhetherTheChoiceIsStored)
+{
+    const CStr section = CStr::FromUtf8(profile::kPrivate);
+    const struct {
+        const char* what;
+        bool remember, sample, any;
+        std::array<bool, 6> enabled;
+        std::array<std::uint8_t, 6> flags;
+        bool stored;
+    } cases[] = {
+        {"analysis conditions only",
+         false,
+         false,
+         true,
+         {false, false, false, false, false, true},
+         {1, 0, 1, 0, 0, 1},
+         false},
+        {"a sample", true, true, true, {true, true, true, true, true, true}, {1, 1, 1, 0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        ClearSettings();
+        CExportOptions stored;
+        stored.flag2 = 1; // the stored choice: the sample log and own parts
+        stored.flag3 = 1;
+        stored.Save();
+        std::array<bool, 6> enabled{};
+        SetExportOptionsRunner([&enabled](CExportOptionsEditor& editor) {
+            if (!editor.CreateModeless(nullptr))
+                return false;
+            for (int flag = 1; flag <= 6; ++flag)
+                enabled[static_cast<std::size_t>(flag - 1)] = editor.GetFlagBox(flag)->IsEnabled();
+            // The user ticks the headings where the box can be ticked.
+            if (editor.GetFlagBox(1)->IsEnabled())
+                editor.GetFlagBox(1)->SetCheck(true);
+            editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestPrinter);
+            return editor.CanAccept();
+        });
+        CExportOptions options;
+        CReportDest destination;
+        destination.SetPath(CStr::FromUtf8(folder.Path() + "/*.TXT"));
+        ASSERT_TRUE(RunExportOptionsDialog(destination, options, c.remember, c.sample, c.any,
+                                           CExportOptionsEditor::kTemplate, CStr()))
+            << c.what;
+        EXPECT_EQ(enabled, c.enabled) << c.what;
+        const std::array<std::uint8_t, 6> flags{options.flag1, options.flag2, options.flag3,
+                                                options.flag4, options.flag5, options.flag6};
+        EXPECT_EQ(flags, c.flags) << c.what;
+        EXPECT_EQ(profile::ReadInt(section, u"ExportFlags"_s, -1), c.stored ? 7 : 6) << c.what;
+        EXPECT_EQ(profile::ReadInt(section, u"ExportDest"_s, -1), c.stored ? kDestPrinter : -1) << c.what;
     }
 }
 

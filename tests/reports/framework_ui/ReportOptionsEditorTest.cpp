@@ -262,6 +262,34 @@ TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheP
     EXPECT_TRUE(test::TakeMessages().empty());
 }
 
+// An options file of another group this program works with (another
+// instrument kind's options) holds other report types and settings: it is
+// refused naming the file and its group, and the options and the form stay
+// as they were.
+TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnotherKnownGroupIsRefusedNamingTheFileAndItsGroup)
+{
+    ASSERT_FALSE(part->GetFileGroupName().IsEmpty());
+    const CStr otherGroup = part->GetFileGroupName() + u"1"_s;
+    m_manager.AddGroupName(1, otherGroup);
+    const CFileSpec path = Path("otherkind.RPO");
+    {
+        CReportOptionsFile file(GetSampleReportPrototypes(), &m_manager, path, accessvalue::kEdit);
+        file.GetOptions().SetHeaderText(u"other kind's header"_s);
+        ASSERT_TRUE(file.SaveAs(CFileSpec()));
+        file.GetSubsetFile()->SetAttribute(0, otherGroup);
+        ASSERT_TRUE(file.GetSubsetFile()->Commit());
+    }
+    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+    const CStr before = Options().GetHeaderText();
+    test::TakeMessages();
+    EXPECT_FALSE(editor.LoadOptionsFrom(path));
+    EXPECT_EQ(Options().GetHeaderText(), before);
+    EXPECT_FALSE(editor.IsModified());
+    const auto messages = test::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, (CFormat(CStr(1418)) % u"otherkind.RPO"_s % otherGroup).Str());
+}
+
 TEST_F(ReportOptionsEditorTest, Picture)
 {
     MakeEarlyReportUnavailable();

@@ -270,6 +270,9 @@ TEST_F(ScrReportOptEditor, SaveAsWritesTheSetOrSaysItCouldNot)
     auto* editor = dynamic_cast<CScrReportOptEditor*>(frame.GetViews().front());
     ASSERT_NE(editor, nullptr);
 
+    // The description is edited to at most 41 characters.
+    EXPECT_EQ(editor->GetWnd()->FindControl(1512)->GetTextLimit(), 41);
+
     ASSERT_TRUE(editor->SaveOptionsAs(Path("copy.SRO")));
     {
         CScrReportOpt copy(0, &m_manager, Path("copy.SRO"), accessvalue::kRead);

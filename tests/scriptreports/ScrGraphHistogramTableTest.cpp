@@ -120,6 +120,8 @@ TEST(ScrGraphItem, AxesAndCurvesTakeTheirPositionsSettings)
         EXPECT_DOUBLE_EQ(first.maximum, 50);
         EXPECT_EQ(first.linear, 0);
         EXPECT_EQ(g.graph->GetAxisAt(2)->autoMin, 1) << "the second position scales itself";
+        EXPECT_EQ(g.graph->GetAxisAt(0)->title, CStr(2157) + u" ("_s + CStr(10065) + u")"_s)
+            << "time from the first record, in minutes";
 
         ASSERT_EQ(g.graph->GetCurveCount(), static_cast<std::size_t>(1 + furtherCurves));
         EXPECT_EQ(g.graph->GetCurveAt(0)->lineColor, 255);

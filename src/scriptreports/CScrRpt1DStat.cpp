@@ -38,7 +38,7 @@ CStr Printf(const char* format, double a, double b)
 {
     char buf[128];
     std::snprintf(buf, sizeof buf, format, a, b);
-    return CStr::FromUtf8(buf);
+    return scrvars::UserNumberText(buf);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ CStr Printf1(const char* format, double value)
 {
     char buf[128];
     std::snprintf(buf, sizeof buf, format, value);
-    return CStr::FromUtf8(buf);
+    return scrvars::UserNumberText(buf);
 }
 
 void ReadRangeFields(std::istream& is, SScr2DSelection& s)

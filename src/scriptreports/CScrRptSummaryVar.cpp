@@ -22,7 +22,7 @@ CStr FormatScrFixed(double value, int decimals)
     std::snprintf(format, sizeof format, "%%.%dlf", decimals);
     char buf[400];
     std::snprintf(buf, sizeof buf, format, value);
-    return CStr::FromUtf8(buf);
+    return scrvars::UserNumberText(buf);
 }
 
 CScrRptSummaryVar::CScrRptSummaryVar(std::int32_t flavour) : flavour(flavour)

@@ -8,6 +8,7 @@
 #include "scriptreports/CSymExpressionContextScrFormula.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
+#include "scriptreports/ScrVariables.h"
 
 #include <cstdio>
 #include <limits>
@@ -17,7 +18,7 @@ CStr PrintLimit(double value)
 {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%lf", value);
-    return CStr::FromUtf8(buf);
+    return scrvars::UserNumberText(buf);
 }
 } // namespace
 

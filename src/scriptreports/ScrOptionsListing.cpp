@@ -18,6 +18,8 @@
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
 
+#include <cstdio>
+
 namespace {
 
 enum : int {
@@ -293,7 +295,11 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
     table->AddRow(scrrpttext::kSummaryFormula, formula);
     // The fail pair, then the warning pair, as the limits dialog sets them.
     const auto limitText = [this](std::size_t lower, std::size_t upper) {
-        const auto format = [](double x) { return CStr(FormatFromText(u"%g") % x); };
+        const auto format = [](double x) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%g", x);
+            return scrvars::UserNumberText(text);
+        };
         return ListingLimitsText(limitOn[lower] != 0, limitOn[upper] != 0, limitValue[lower], limitValue[upper], units,
                                  format);
     };

@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "scriptreports/ScrReportTexts.h"
+#include "scriptreports/ScrVariables.h"
 
 #include <cstdio>
 
@@ -144,7 +145,7 @@ CStr ScrFormatWithDecimals(int d, double value)
         return {};
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", d, value);
-    return CStr::FromUtf8(buf);
+    return scrvars::UserNumberText(buf);
 }
 
 namespace {

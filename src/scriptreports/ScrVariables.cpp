@@ -1,9 +1,12 @@
 #include "scriptreports/ScrVariables.h"
 
 #include "datafiles/SScriptFlavour.h"
+#include "foundation/UserLocale.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -76,14 +79,21 @@ double GetUnitFactor(std::int32_t flavour, std::uint16_t id, int unit)
     return 1.0;
 }
 
+CStr UserNumberText(const char* text)
+{
+    std::u16string shown = CStr::FromUtf8(text).Str();
+    std::replace(shown.begin(), shown.end(), u'.', GetUserDecimalPoint());
+    return CStr(shown);
+}
+
 CStr FormatValue(std::int32_t flavour, std::uint16_t id, double value)
 {
-    CStr text = FormatScriptValue(id, flavour, value);
+    const CStr text = FormatScriptValue(id, flavour, value);
     if (!text.IsEmpty())
-        return text;
+        return UserNumberText(text.ToUtf8().c_str());
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", value);
-    return CStr::FromUtf8(buf);
+    return UserNumberText(buf);
 }
 
 void SetUnitTable(std::int32_t flavour, std::uint16_t id, std::vector<SScrUnit> units)

@@ -35,6 +35,9 @@ double GetUnitFactor(std::int32_t flavour, std::uint16_t id, int unit);
 // The value in the variable's number format: the flavour's format table
 // ("%<width>.<digits>f" or "e") when it covers the id, else 4 decimals.
 CStr FormatValue(std::int32_t flavour, std::uint16_t id, double value);
+// A number the C library wrote ("%.4f", "%g", "%12.4e") as the user reads
+// numbers: its decimal point becomes the user's.
+CStr UserNumberText(const char* text);
 // Registers (or with an empty list removes) a variable's unit table.
 void SetUnitTable(std::int32_t flavour, std::uint16_t id, std::vector<SScrUnit> units);
 } // namespace scrvars

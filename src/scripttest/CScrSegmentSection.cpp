@@ -153,6 +153,20 @@ bool CScrSegmentSection::SaveContent(CSubsetFile* file)
     return true;
 }
 
+bool CScrSegmentSection::SaveAs(const CFileSpec& path)
+{
+    const CSubsetFile* before = GetSubsetFile();
+    m_writtenElsewhere = 0;
+    const bool saved = CCoordSubset::SaveAs(path);
+    // A file of its own is written whole into a new file and then held
+    // there: keeping the old file's id would leave the section (and every
+    // reader that takes its record from it) naming no list or script, and
+    // a later save would free a segment of the new file it never wrote.
+    if (saved && GetSubsetFile() && GetSubsetFile() != before && m_writtenElsewhere != 0)
+        m_segmentId = m_writtenElsewhere;
+    return saved;
+}
+
 bool CScrSegmentSection::Save(CSubsetFile* file)
 {
     if (!file)
@@ -170,6 +184,7 @@ bool CScrSegmentSection::Save(CSubsetFile* file)
     } else {
         // The held id numbers a segment of the own file; in another file
         // that id may belong to something else, which is left alone.
+        m_writtenElsewhere = saved ? m_segmentId : 0;
         m_segmentId = held;
     }
     if (GetParent())

@@ -53,6 +53,9 @@ public:
     // own also the attributes (whether or not the writes succeeded) and
     // the commit.
     bool Save(CSubsetFile* file) override;
+    // As a file of its own that moves to the new file, the section names
+    // the segment written there from then on.
+    bool SaveAs(const CFileSpec& path) override;
     // Frees the held segment in the file and forgets its id.
     bool ReleaseSegment(CSubsetFile* file);
 
@@ -88,5 +91,7 @@ private:
     CStr m_description;
     std::unique_ptr<CDataContainer> m_content;
     std::uint16_t m_segmentId = 0;
+    // The segment the last save into another file wrote there.
+    std::uint16_t m_writtenElsewhere = 0;
     bool m_contentInline = false; // a version-1 body carried the content
 };

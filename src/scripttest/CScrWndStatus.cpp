@@ -4,6 +4,7 @@
 #include "analysisscripts/CScrAnlStep.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UserLocale.h"
 
 #include <algorithm>
 
@@ -128,8 +129,11 @@ CStr CScrWndStatus::FormatTiming(bool seconds) const
     const double unit = seconds ? 1000.0 : 60000.0;
     const double duration = m_durationMs / unit;
     const double elapsed = std::min(m_watch.Elapsed() / unit, duration);
+    // Whole seconds, minutes to a tenth, in the user's decimal point (a
+    // comma reader sees "1,5 of 10,0 minutes").
+    const int decimals = seconds ? 0 : 1;
     CFormat text{CStr(seconds ? kSecondsFormat : kMinutesFormat)};
-    text % (m_step + 1) % elapsed % duration;
+    text % (m_step + 1) % FixedDecimalsText(elapsed, decimals) % FixedDecimalsText(duration, decimals);
     return text.Str();
 }
 

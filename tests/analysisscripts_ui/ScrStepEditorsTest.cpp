@@ -700,6 +700,16 @@ TEST_F(ScrStepEditors, ConditionsEditorExportsAndImportsAnAnalysisScriptFile)
     for (const auto& m : test::TakeMessages())
         named = named || m.text.Find(u"missing.SAC"_s) >= 0;
     EXPECT_TRUE(named) << "the unreadable file is named";
+
+    // An export that cannot be written says so and leaves the form modified.
+    editor->SetModified(false);
+    test::TakeMessages();
+    EXPECT_FALSE(editor->ExportScript(Path("no-such-folder/exported.SAC")));
+    bool told = false;
+    for (const auto& m : test::TakeMessages())
+        told = told || m.text == CStr(2062);
+    EXPECT_TRUE(told) << "message 2062";
+    EXPECT_TRUE(editor->IsModified());
     frame.Close();
 }
 

@@ -5,6 +5,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
@@ -92,6 +93,48 @@ TEST(ScrGraphItem, RefillAfterMoreRecordsReplacesThePoints)
     records->AddRecord(2000, row, 2);
     item.FillCurves(*g.graph, g.model, {0, 1}, *records);
     EXPECT_EQ(g.Column(0, 1).size(), 3u);
+}
+
+// Each position's axis takes its scale settings; the first curve is red
+// with symbol 1, a further one its position's default colour and symbol;
+// the vertical axes take their curves' colours only once three or more
+// curves share the graph (with two, the axes keep the program's colours).
+TEST(ScrGraphItem, AxesAndCurvesTakeTheirPositionsSettings)
+{
+    for (const int furtherCurves : {1, 2}) {
+        CScrRptGraph item(0);
+        item.autoscale[1] = 0;
+        item.minimum[1] = 5;
+        item.maximum[1] = 50;
+        item.linear[1] = 0;
+        for (int p = 2; p < 2 + furtherCurves; ++p) {
+            item.enabled[p] = 1;
+            item.variable[p] = 1;
+        }
+        Records records = Values(2, {0, 60000});
+        SGraph g;
+        Generate(item, g, {0, 1}, *records);
+        const CRSGraphAxisData& first = *g.graph->GetAxisAt(1);
+        EXPECT_EQ(first.autoMin + first.autoMax, 0);
+        EXPECT_DOUBLE_EQ(first.minimum, 5);
+        EXPECT_DOUBLE_EQ(first.maximum, 50);
+        EXPECT_EQ(first.linear, 0);
+        EXPECT_EQ(g.graph->GetAxisAt(2)->autoMin, 1) << "the second position scales itself";
+        EXPECT_EQ(g.graph->GetAxisAt(0)->title, CStr(2157) + u" ("_s + CStr(10065) + u")"_s)
+            << "time from the first record, in minutes";
+
+        ASSERT_EQ(g.graph->GetCurveCount(), static_cast<std::size_t>(1 + furtherCurves));
+        EXPECT_EQ(g.graph->GetCurveAt(0)->lineColor, 255);
+        EXPECT_EQ(g.graph->GetCurveAt(0)->symbol, 1);
+        EXPECT_EQ(g.graph->GetCurveAt(1)->lineColor, static_cast<std::int32_t>(GetDefaultCurveColor(1)));
+        EXPECT_EQ(g.graph->GetCurveAt(1)->symbol, 2);
+
+        const bool coloured = 1 + furtherCurves > 2;
+        for (std::size_t p = 1; p <= 3; ++p) {
+            const auto colour = static_cast<std::int32_t>(GetDefaultCurveColor(static_cast<unsigned>(p - 1)));
+            EXPECT_EQ(g.graph->GetAxisAt(p)->gridColor == colour, coloured) << furtherCurves << " axis " << p;
+        }
+    }
 }
 
 std::vector<double> Histogram(CScrRptHistogram& item, const std::vector<float>& values)

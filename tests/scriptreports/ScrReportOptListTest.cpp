@@ -8,6 +8,7 @@
 #include "sample/SampleFixture.h"
 
 #include "analysisscripts/CScrAnlStep.h"
+#include "foundation/UserLocale.h"
 #include "sample/CScrSample.h"
 #include "scriptreports/ScrVariables.h"
 #include "scriptreports/CScrReportOptList.h"
@@ -175,28 +176,33 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
         sub->formula = CStr(formula);
         sub->units = u"mmHg"_s;
         sub->limitOn[CScrSummarySubRpt::kUpperFail] = 1;
-        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.0;
+        sub->limitValue[CScrSummarySubRpt::kUpperFail] = 5.5;
         summary.SubReports().push_back(std::move(sub));
     }
     CScrRptLog log;
     Options().SetDescription(u"Leak reports"_s);
     Options().GetReportList().SetBody(2, WriteScrReportList({&data, &summary, &log}));
 
-    CReportModel model;
-    CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
-    ASSERT_NE(Options().AddOptionsTable(report, &model, nullptr, nullptr), nullptr);
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::string> titles;
-    for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
-        auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
-        if (!table)
-            continue;
-        titles.push_back(table->GetTitle().ToUtf8());
-        const auto* labels = table->GetColumn(0) ? table->GetColumn(0)->bound : nullptr;
-        const auto* values = table->GetColumn(1) ? table->GetColumn(1)->bound : nullptr;
-        for (std::size_t r = 0; labels && values && r < labels->Texts().size() && r < values->Texts().size(); ++r)
-            rows.emplace_back(labels->Texts()[r].ToUtf8(), values->Texts()[r].ToUtf8());
-    }
+    const auto list = [&] {
+        rows.clear();
+        titles.clear();
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"listing"_s);
+        ASSERT_NE(Options().AddOptionsTable(report, &model, nullptr, nullptr), nullptr);
+        for (std::size_t i = 0; i < report->GetItemList().GetCount(); ++i) {
+            auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+            if (!table)
+                continue;
+            titles.push_back(table->GetTitle().ToUtf8());
+            const auto* labels = table->GetColumn(0) ? table->GetColumn(0)->bound : nullptr;
+            const auto* values = table->GetColumn(1) ? table->GetColumn(1)->bound : nullptr;
+            for (std::size_t r = 0; labels && values && r < labels->Texts().size() && r < values->Texts().size(); ++r)
+                rows.emplace_back(labels->Texts()[r].ToUtf8(), values->Texts()[r].ToUtf8());
+        }
+    };
+    list();
     auto has = [&rows](const std::string& label, const std::string& value) {
         for (const auto& [l, v] : rows)
             if (l.find(label) != std::string::npos && v.find(value) != std::string::npos)
@@ -214,7 +220,7 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
     EXPECT_TRUE(has(CStr(2074).ToUtf8(), "Leak reports")) << all;
     EXPECT_TRUE(has("Title", "Leak rate")) << all;
     EXPECT_TRUE(has("Formula", "Mean * 2 + Slope")) << all;
-    EXPECT_TRUE(has("", "at most 5 mmHg")) << all;
+    EXPECT_TRUE(has("", "at most 5.5 mmHg")) << all;
     EXPECT_TRUE(has("Table", "Leak")) << "the variable the formula names: " << all;
     EXPECT_TRUE(has("Statistic", "Mean")) << all;
     EXPECT_TRUE(has("Formula error", "")) << "a formula that does not parse: " << all;
@@ -231,6 +237,13 @@ TEST_F(ScrReportOptList, TheListingShowsEveryReportsSettings)
                                      row(39843, CStr(10279).ToUtf8()) + row(2122, scrvars::GetName(0, 0).ToUtf8()) +
                                      row(39843, unit) + row(39851, "0.50 to 2.00");
     EXPECT_NE(all.find(twoVariables), std::string::npos) << all;
+
+    // The limits and the x range are written with the user's decimal point.
+    SetUserNumberSeparators(u'.', u',');
+    list();
+    SetUserNumberSeparators(u',', u'.');
+    EXPECT_TRUE(has("", "at most 5,5 mmHg"));
+    EXPECT_TRUE(has(CStr(39851).ToUtf8(), "0,50 to 2,00"));
 }
 
 // The test file's listing (File > Export): the information under its own

@@ -2,11 +2,13 @@
 // against limits, unit scaling and the texts for too few points.
 
 #include "foundation/CFormat.h"
+#include "foundation/UserLocale.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "scriptreports/CScrRpt1DStat.h"
 #include "scriptreports/CScrRpt2DStat.h"
+#include "scriptreports/CScrRptSummaryVar.h"
 #include "scriptreports/ScrReportFixture.h"
 #include "scriptreports/ScrVariables.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -128,6 +131,46 @@ TEST(ScrStatistics, DecimalsTextChoosesTheFormat)
     EXPECT_EQ(item.FormatValue(0, 1.23456), u"1.235"_s);
     item.Limits().decimals[0] = u"x"_s;
     EXPECT_EQ(item.FormatValue(0, 1.23456), scrvars::FormatValue(0, 0, 1.23456));
+}
+
+// Every number a statistics or summary line shows is written with the
+// user's decimal point, whichever way it is formatted: the chosen decimals,
+// the variable's own format, the spread's percent, the two-variable counts
+// and a summary value.
+TEST(ScrStatistics, NumbersAreWrittenWithTheUsersDecimalPoint)
+{
+    CScrRpt1DStat one(0);
+    CScrRpt2DStat two(0);
+    struct SNumberCase {
+        const char* what;
+        std::function<CStr()> text;
+    };
+    const SNumberCase cases[] = {
+        {"chosen decimals",
+         [&] {
+             one.Limits().decimals[0] = u"3"_s;
+             return one.FormatValue(0, 1.23456);
+         }},
+        {"variable's format",
+         [&] {
+             one.Limits().decimals[0] = CStr();
+             return one.FormatValue(0, 1.5);
+         }},
+        {"spread", [&] { return one.FormatValue(CScrRpt1DStat::kCV, 0.0125); }},
+        {"two-variable count", [&] { return two.FormatValue(0, 2.5); }},
+        {"summary value", [] { return FormatScrFixed(2.25, 1); }},
+    };
+    for (const SNumberCase& c : cases) {
+        const CStr withPoint = c.text();
+        SetUserNumberSeparators(u'.', u',');
+        const CStr withComma = c.text();
+        SetUserNumberSeparators(u',', u'.');
+        EXPECT_EQ(withComma.FindChar(u'.'), -1) << c.what << ": " << withComma.ToUtf8();
+        EXPECT_NE(withComma.FindChar(u','), -1) << c.what << ": " << withComma.ToUtf8();
+        CStr back = withComma;
+        back.ReplaceCharFrom(u',', u'.');
+        EXPECT_EQ(back, withPoint) << c.what;
+    }
 }
 
 SScr2DPoints Points(CScrRpt2DStat& item, const std::vector<std::pair<float, float>>& xy)

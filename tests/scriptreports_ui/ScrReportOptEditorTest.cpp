@@ -256,4 +256,43 @@ TEST_F(ScrReportOptEditor, LoadAndAppendTakeTheReportSetOfAScriptTestFile)
     editor->DestroyWindow();
 }
 
+// Save As writes the edited set into a file of its own that reads back with
+// the same reports while the editor still holds it, and goes on saving
+// there; a file that cannot be written says so and leaves the editor marked
+// modified, since nothing of the edit was kept.
+TEST_F(ScrReportOptEditor, SaveAsWritesTheSetOrSaysItCouldNot)
+{
+    CScrReportOpt options(0, &m_manager, Path("mine.SRO"), accessvalue::kEdit);
+    options.SetDescription(u"Kept set"_s);
+    options.GetReportList().SetBody(1, ListOfDataReports({u"A", u"B"}));
+    CContainer frame(u"mine.SRO"_s);
+    ASSERT_EQ(options.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrReportOptEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+
+    // The description is edited to at most 41 characters.
+    EXPECT_EQ(editor->GetWnd()->FindControl(1512)->GetTextLimit(), 41);
+
+    ASSERT_TRUE(editor->SaveOptionsAs(Path("copy.SRO")));
+    {
+        CScrReportOpt copy(0, &m_manager, Path("copy.SRO"), accessvalue::kRead);
+        ASSERT_NE(copy.GetSubsetFile(), nullptr);
+        EXPECT_EQ(copy.GetDescription(), u"Kept set"_s);
+        EXPECT_EQ(StoredTitles(copy), "A,B");
+    }
+    ASSERT_TRUE(options.SaveAs(CFileSpec())) << "saved again where it now lives";
+    {
+        CScrReportOpt copy(0, &m_manager, Path("copy.SRO"), accessvalue::kRead);
+        EXPECT_EQ(StoredTitles(copy), "A,B");
+    }
+
+    editor->SetModified(false);
+    test::CFakeMessagePresenter messages;
+    EXPECT_FALSE(editor->SaveOptionsAs(Path("no-such-folder/copy.SRO")));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, CStr(2062));
+    EXPECT_TRUE(editor->IsModified());
+    editor->DestroyWindow();
+}
+
 } // namespace

@@ -502,6 +502,30 @@ TEST_F(ScrSectionsTest, ScriptFilesStandAlone)
     EXPECT_FALSE(broken.GetScript().HoldsUnreadBytes());
 }
 
+// A script file saved under a new name goes on living in the new file: a
+// reader of that file meanwhile, and the file saved there once more and
+// read again, find the script (the old file's segment id means nothing in
+// the new one).
+TEST_F(ScrSectionsTest, AScriptFileSavedUnderANewNameKeepsItsScriptThere)
+{
+    CScrAnalysisCond file(0, &m_manager, Path("first.SAC"), accessvalue::kEdit);
+    file.GetScript().SetBody(1, "OPEN V1");
+    ASSERT_TRUE(file.SaveAs(CFileSpec()));
+    ASSERT_TRUE(file.SaveAs(CFileSpec()));
+    ASSERT_NE(file.GetScriptSegmentId(), 3100) << "an id the new file does not give first";
+
+    ASSERT_TRUE(file.SaveAs(Path("renamed.SAC")));
+    EXPECT_EQ(file.GetSubsetFile()->GetFileSpec().GetFullPath(), Path("renamed.SAC").GetFullPath());
+    {
+        CScrAnalysisCond reader(0, &m_manager, Path("renamed.SAC"), accessvalue::kRead);
+        EXPECT_EQ(reader.GetScript().GetBody(), "OPEN V1") << "read while the file is held";
+    }
+    file.GetScript().SetBody(1, "OPEN V2");
+    ASSERT_TRUE(file.SaveAs(CFileSpec()));
+    CScrAnalysisCond back(0, &m_manager, Path("renamed.SAC"), accessvalue::kRead);
+    EXPECT_EQ(back.GetScript().GetBody(), "OPEN V2");
+}
+
 // The conditions hold the script itself: its steps are read from the
 // file's segment and written back as the same bytes.
 TEST_F(ScrSectionsTest, ConditionsHoldTheScriptAndWriteItBackUnchanged)

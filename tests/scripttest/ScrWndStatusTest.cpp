@@ -7,6 +7,7 @@
 #include "analysisscripts/CScrAnlStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/UserLocale.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "scripttest/CScrWndStatus.h"
@@ -18,16 +19,18 @@ namespace {
 class ScrWndStatusTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterStandardScriptSteps(); }
-    // A script of n comment steps, with a wait of the given seconds at index 1.
-    CScrAnlScript Script(int n, double waitSeconds = 0)
+    // A script of n comment steps, with a wait of the given seconds (or
+    // minutes) at index 1.
+    CScrAnlScript Script(int n, double waitSeconds = 0, double waitMinutes = 0)
     {
         CScrAnlScript script(0);
         for (int i = 0; i < n; ++i) {
-            if (i == 1 && waitSeconds > 0) {
+            if (i == 1 && (waitSeconds > 0 || waitMinutes > 0)) {
                 auto wait = script.CreateStep(scrkind::kWait);
                 auto* w = static_cast<CScrAnlWaitStep*>(wait.get());
-                w->Kind = CScrAnlWaitStep::kSeconds;
+                w->Kind = waitSeconds > 0 ? CScrAnlWaitStep::kSeconds : CScrAnlWaitStep::kMinutes;
                 w->Seconds = waitSeconds;
+                w->Minutes = waitMinutes;
                 script.InsertNewStep(std::move(wait), static_cast<std::size_t>(i));
             } else {
                 script.InsertNewStep(script.CreateStep(scrkind::kComment), static_cast<std::size_t>(i));
@@ -105,6 +108,32 @@ TEST_F(ScrWndStatusTest, ATimedStepCountsUpEveryHalfSecondAndStandsStillWhilePau
     status.Refresh();
     EXPECT_FALSE(status.IsTiming());
     EXPECT_EQ(status.GetValue(1).Left(2), u"3 "_s);
+}
+
+// A step timed in minutes counts in tenths, and like every number shown it
+// is written with the user's decimal point.
+TEST_F(ScrWndStatusTest, AMinutesStepCountsInTenthsWithTheUsersDecimalPoint)
+{
+    struct SCase {
+        char16_t thousands;
+        char16_t point;
+        const char16_t* start;
+        const char16_t* half;
+    };
+    const SCase cases[] = {
+        {u',', u'.', u"Step 2: 0.0 of 1.5 minutes", u"Step 2: 0.5 of 1.5 minutes"},
+        {u'.', u',', u"Step 2: 0,0 of 1,5 minutes", u"Step 2: 0,5 of 1,5 minutes"},
+    };
+    const CScrAnlScript script = Script(3, 0, 1.5);
+    for (const SCase& c : cases) {
+        SetUserNumberSeparators(c.thousands, c.point);
+        CScrWndStatus status;
+        Show(status, script, 3, 1);
+        EXPECT_EQ(status.GetValue(1), CStr(c.start));
+        loop.Advance(30000);
+        EXPECT_EQ(status.GetValue(1), CStr(c.half));
+    }
+    SetUserNumberSeparators(u',', u'.');
 }
 
 TEST_F(ScrWndStatusTest, NothingShowsBeforeAScriptAndTheStepLabelOnlyInServiceMode)

@@ -12,6 +12,7 @@
 #include "app/CMainFrameBase.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -109,6 +110,12 @@ TEST(ProgramOldSampleConversion, ConvertedOlderFilesKeepTheirReportsAndReportOpt
             std::string target = root + "/data/" + c.name;
             target.replace(target.size() - 3, 3, "SMP");
             ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+            // The next conversion starts in the folder of these sources, and
+            // the samples' file dialogs there too, where the new files are.
+            for (const std::int32_t kind : {15, 1}) {
+                const std::string folder = GetFileSubsystem()->GetSelectorInfo(kind).GetFolder().ToUtf8();
+                EXPECT_TRUE(std::filesystem::equivalent(folder, root + "/data")) << kind << " " << folder;
+            }
             CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, target);
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the converted sample";
             auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());

@@ -186,3 +186,43 @@ TEST(ProgramOldSampleConversion, UsersOwnAdsorptiveKeepsItsNameFromTheGasDataFil
     });
     EXPECT_EQ(code, 0);
 }
+
+// File > Convert over a sample that stands open with unsaved changes: the
+// frame asks to save them; Cancel keeps the frame, its file and its changes,
+// and the source is left (no replacement question, no new file).
+TEST(ProgramOldSampleConversion, ATargetOpenWithUnsavedChangesStaysWhenTheirSaveIsCancelled)
+{
+    const std::string root = progtest::OutputFile("old-sample-held");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/data");
+    std::string head(SOldSampleRecord::kSize, '\0');
+    head[0] = 3; // measured data
+    const std::string source = root + "/data/SM0009.DAT";
+    const std::string target = root + "/data/SM0009.SMP";
+    WriteFile(source, head);
+
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        answers.paths.push_back(source);
+        frame->OnCommand(CMainFrameBase::kCmdConvert, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, target);
+        ASSERT_NE(docFrame, nullptr);
+        docFrame->SetModified(true);
+        const auto written = std::filesystem::last_write_time(target);
+        const std::size_t boxesBefore = answers.boxes.size();
+
+        answers.paths.push_back(source);
+        frame->OnCommand(CMainFrameBase::kCmdConvert, 0); // the save question is cancelled
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))), docFrame);
+        EXPECT_TRUE(docFrame->IsModified());
+        EXPECT_EQ(std::filesystem::last_write_time(target), written);
+        EXPECT_EQ(answers.boxes.size(), boxesBefore + 1) << "only the save question: " << answers.ShownBoxes();
+        answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}

@@ -139,6 +139,12 @@ void CSampleFileConversion::Convert(const std::vector<SPair>& pairs)
     for (const SPair& pair : pairs) {
         std::uint16_t resultType = 0;
         const int count = ConvertFile(pair.source, 0, pair.target, pair.replace, resultType);
+        // The source holds several samples, which go to numbered files: the
+        // file the user agreed to replace gets no replacement of its own, so
+        // it goes now (the later samples would otherwise find it there and
+        // be left unconverted).
+        if (count > 1 && pair.replace)
+            os::RemoveFile(pair.target.GetNarrowPath());
         for (int index = 1; index < count && index <= kMaxSamples; ++index)
             ConvertFile(pair.source, index, pair.target, false, resultType);
     }

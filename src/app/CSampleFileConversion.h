@@ -9,7 +9,9 @@
 // An existing target is replaced only after the user agreed, and only once
 // its replacement is complete: each sample is converted into a temporary
 // file in the target's folder, which is renamed over the target when the
-// conversion succeeded (a failed conversion leaves the old target).
+// conversion succeeded (a failed conversion leaves the old target). A source
+// of several samples has no file of the target's own name: the agreed target
+// goes once the source was read.
 //
 // The import itself belongs to the sample document; the program installs it
 // with SetImporter (without one nothing is converted).

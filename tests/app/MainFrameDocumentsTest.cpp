@@ -372,6 +372,24 @@ TEST_F(MainFrameConversion, CancelOnTheThirdOfFiveConvertsTwo)
     EXPECT_EQ(TextIn("new/C.SMP", 300), "existing C");
 }
 
+// The user agreed to replace N.SMP, and the source turns out to hold three
+// samples: they all become N-0, N-1 and N-2, and the agreed N.SMP goes (the
+// old file must not stop the later samples as "already there").
+TEST_F(MainFrameConversion, AnAgreedReplacementByASourceOfSeveralSamplesGivesAllOfThem)
+{
+    MakeSample("new/N.SMP", "old N");
+    m_presenter.answers = {kAnswerYes};
+    CSampleFileConversion conversion(*m_frame);
+    conversion.Convert(conversion.Collect({Source("N", 3)}, Path("new/").GetFolder()));
+    EXPECT_EQ(FilesIn("new"), (std::vector<std::string>{"N-0.SMP", "N-1.SMP", "N-2.SMP"}));
+    EXPECT_EQ(TextIn("new/N-2.SMP", 300), "N:2");
+    EXPECT_FALSE(conversion.HasError());
+    // Every sample is logged as converted, none as left as it was.
+    const CStr left = CSampleFileConversion::FormatConvertLogLine(Path("old/N.MGD"), Path("new/N.SMP"), CStr());
+    EXPECT_EQ(conversion.GetLog().Find(left), -1) << conversion.GetLog().ToUtf8();
+    EXPECT_NE(conversion.GetLog().Find(u"N-2.SMP"), -1) << conversion.GetLog().ToUtf8();
+}
+
 TEST_F(MainFrameConversion, AnAgreedReplacementHappensOnlyWhenTheConversionSucceeded)
 {
     MakeSample("new/Bad.SMP", "kept");

@@ -51,6 +51,8 @@ struct SCounts {
     int subsystemsDeleted = 0;
     int defaultsDeleted = 0;
     bool instrumentScheduled = false;
+    int splashes = 0;
+    int framesShownAtSplash = -1;
 };
 
 class CFakeFrame : public CPlainMainFrame {
@@ -107,6 +109,11 @@ public:
     void ConfigureMainFrame(IMainFrame&) override {}
     void ScheduleInstrumentStartup() override { m_counts.instrumentScheduled = true; }
     bool MakesDefaultDocuments() const override { return makeDocuments; }
+    void ShowSplash() override
+    {
+        ++m_counts.splashes;
+        m_counts.framesShownAtSplash = m_counts.framesShown;
+    }
 
 private:
     SCounts& m_counts;
@@ -205,6 +212,34 @@ TEST_F(StartupTest, FailuresEndStartUpWithTheirMessagesAndDeleteEverythingOnce)
         if (c.shippedCopy) {
             EXPECT_EQ(os::GetSettingsFile().GetString("private", "ShowSplash", "missing"), "0");
         }
+    }
+}
+
+// The splash picture comes only with "ShowSplash" exactly 1, and before the
+// main window is shown.
+TEST_F(StartupTest, TheSplashComesOnlyWithShowSplashOneBeforeTheMainWindow)
+{
+    const struct {
+        const char* value;
+        int splashes;
+    } cases[] = {{"0", 0}, {"1", 1}, {"2", 0}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "missing");
+        os::RemoveFile(m_settings);
+        test::WriteFileBytes(m_settings, c.value ? std::string("[private]\nShowSplash=") + c.value + "\n"
+                                                 : std::string("[private]\n"));
+        os::GetSettingsFile().Reload();
+        SCounts counts;
+        {
+            CTestApp app(counts);
+            app.SetShippedSettingsPath(m_shipped.File("none.INI"));
+            ASSERT_TRUE(app.InitInstance());
+            app.ExitInstance();
+        }
+        EXPECT_EQ(counts.splashes, c.splashes);
+        if (c.splashes)
+            EXPECT_EQ(counts.framesShownAtSplash, 0) << "the main window was shown before the splash";
+        EXPECT_EQ(counts.framesShown, 1);
     }
 }
 

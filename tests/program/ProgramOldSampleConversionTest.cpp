@@ -12,6 +12,7 @@
 #include "app/CMainFrameBase.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -109,6 +110,12 @@ TEST(ProgramOldSampleConversion, ConvertedOlderFilesKeepTheirReportsAndReportOpt
             std::string target = root + "/data/" + c.name;
             target.replace(target.size() - 3, 3, "SMP");
             ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+            // The next conversion starts in the folder of these sources, and
+            // the samples' file dialogs there too, where the new files are.
+            for (const std::int32_t kind : {15, 1}) {
+                const std::string folder = GetFileSubsystem()->GetSelectorInfo(kind).GetFolder().ToUtf8();
+                EXPECT_TRUE(std::filesystem::equivalent(folder, root + "/data")) << kind << " " << folder;
+            }
             CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, target);
             ASSERT_NE(docFrame, nullptr) << "File > Open did not open the converted sample";
             auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
@@ -176,6 +183,46 @@ TEST(ProgramOldSampleConversion, UsersOwnAdsorptiveKeepsItsNameFromTheGasDataFil
         EXPECT_EQ(adsorptive->GetAdsorptiveName(), u"CH4"_s);
         docFrame->Close();
         progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// File > Convert over a sample that stands open with unsaved changes: the
+// frame asks to save them; Cancel keeps the frame, its file and its changes,
+// and the source is left (no replacement question, no new file).
+TEST(ProgramOldSampleConversion, ATargetOpenWithUnsavedChangesStaysWhenTheirSaveIsCancelled)
+{
+    const std::string root = progtest::OutputFile("old-sample-held");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/data");
+    std::string head(SOldSampleRecord::kSize, '\0');
+    head[0] = 3; // measured data
+    const std::string source = root + "/data/SM0009.DAT";
+    const std::string target = root + "/data/SM0009.SMP";
+    WriteFile(source, head);
+
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        answers.paths.push_back(source);
+        frame->OnCommand(CMainFrameBase::kCmdConvert, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, target);
+        ASSERT_NE(docFrame, nullptr);
+        docFrame->SetModified(true);
+        const auto written = std::filesystem::last_write_time(target);
+        const std::size_t boxesBefore = answers.boxes.size();
+
+        answers.paths.push_back(source);
+        frame->OnCommand(CMainFrameBase::kCmdConvert, 0); // the save question is cancelled
+        progtest::Settle(loop);
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))), docFrame);
+        EXPECT_TRUE(docFrame->IsModified());
+        EXPECT_EQ(std::filesystem::last_write_time(target), written);
+        EXPECT_EQ(answers.boxes.size(), boxesBefore + 1) << "only the save question: " << answers.ShownBoxes();
+        answers.AnswerNoFromNowOn();
     });
     EXPECT_EQ(code, 0);
 }

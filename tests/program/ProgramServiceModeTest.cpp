@@ -96,6 +96,29 @@ TEST(ProgramServiceMode, TheServiceModeCommandAsksForTheAccessCode)
     EXPECT_NE(dialogs.boxes[0].find(CStr(1980).ToUtf8()), std::string::npos) << dialogs.boxes[0];
 }
 
+// Option switch 4 or 5 (a service installation) lets the service-mode
+// command in without asking for the code.
+TEST(ProgramServiceMode, SwitchFourOrFiveEntersServiceModeWithoutTheCode)
+{
+    for (int key : {4, 5}) {
+        SCOPED_TRACE(key);
+        CCodeDialogs dialogs; // no answers: a code dialog would be cancelled
+        SetOptionKey(key);
+        bool entered = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            ASSERT_NE(GetDefaults(), nullptr);
+            GetMainFrameBase()->OnCommand(CDefaults::kCmdServiceMode, 0);
+            progtest::Settle(loop);
+            entered = GetDefaults()->IsServiceMode();
+        });
+        ClearOptionKey(key);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(dialogs.dialogs, 0);
+    }
+}
+
 void WriteStartServiceMode(const std::string& root)
 {
     os::CIniFile settings(root + "/porosa.INI");

@@ -5,6 +5,7 @@
 
 #include "ProgramSampleSupport.h"
 
+#include "accounts/CAccountInfo.h"
 #include "datafiles/CBaseEvtNotify.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSampleBase.h"
@@ -14,6 +15,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,42 @@ TEST(ProgramShell, FullFileAccessRegistersTheSaturationGasPatternOutsideEveryTem
         EXPECT_EQ(adsorptive->second.pattern, u"*.ADP"_s);
     });
     EXPECT_EQ(code, 0);
+}
+
+// An account without full access to the files may open samples only: the
+// start registers the sample's file type and no other, so no file dialog
+// offers methods, conditions or report options to it.
+TEST(ProgramShell, OnlyTheSampleFileTypeIsRegisteredWithoutFullFileAccess)
+{
+    const struct {
+        bool full;
+        std::vector<std::uint16_t> someTypes;
+    } cases[] = {{true, {300, 338, 1021, 725, 302, 320, 336, 304, 1050, 1052, 1053}}, {false, {300}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.full);
+        // Secure-account mode with no role decided: an analyst's access.
+        if (!c.full)
+            SetOptionKey(CAccountInfo::kSecureAccountSwitch);
+        std::vector<std::uint16_t> registered;
+        std::vector<CStr> patterns;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            for (const auto& [type, entry] : frame->GetDocumentTypes())
+                registered.push_back(type);
+            for (const auto& [templateNumber, byPattern] : frame->GetTemplates())
+                for (const auto& [pattern, type] : byPattern)
+                    patterns.push_back(pattern);
+        });
+        ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
+        EXPECT_EQ(code, 0);
+        for (std::uint16_t type : c.someTypes)
+            EXPECT_NE(std::find(registered.begin(), registered.end(), type), registered.end()) << type;
+        if (!c.full) {
+            EXPECT_EQ(registered, (std::vector<std::uint16_t>{300}));
+            EXPECT_EQ(patterns, (std::vector<CStr>{u"*.SMP"_s}));
+        }
+    }
 }
 
 // Every notice that a sample was saved: the file saved into, in order.

@@ -167,6 +167,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallReportOptionsEditors(); // the report options' group on the simple sample forms
     InstallScriptDocumentKinds();  // script-test samples, analysis and report scripts
     SetScrDocumentTypeSink([](std::uint16_t templateNumber, std::uint16_t type, const CStr& pattern) {
+        // Scripts are no samples: an account limited to samples is refused
+        // them on opening, so its file dialogs do not offer them either.
+        if (!HasFullFileAccess())
+            return;
         if (CMainFrameBase* main = GetMainFrameBase())
             main->RegisterDocumentType(templateNumber, type, pattern, false, false);
     });

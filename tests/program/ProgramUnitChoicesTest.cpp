@@ -1,0 +1,112 @@
+// Options > Units across two starts of the program: the units accepted with
+// OK are the units of the next start (with the categories that follow
+// them), and a choice cancelled afterwards is neither kept live nor stored.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include <string>
+
+#include "ProgramTestSupport.h"
+#include "app/CMainFrameBase.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
+#include "platform/os/CIniFile.h"
+#include "platform/ui/UiTypes.h"
+
+namespace {
+
+void ClickUnitButton(QDialog& dialog, const char* id)
+{
+    QAbstractButton* button = dialog.findChild<QAbstractButton*>(id);
+    ASSERT_NE(button, nullptr) << "no unit button " << id;
+    button->click();
+}
+
+bool IsUnitButtonChecked(QDialog& dialog, const char* id)
+{
+    const QAbstractButton* button = dialog.findChild<QAbstractButton*>(id);
+    return button && button->isChecked();
+}
+
+} // namespace
+
+TEST(ProgramUnitChoices, UnitsAcceptedWithOkAreTheUnitsOfTheNextStartAndACancelledChoiceIsNot)
+{
+    // Buttons: quantity 602 µmol/g; pressure 630 kPa, 631 mbar; temperature
+    // 651 °C; bath 662 °C.
+    std::string stored;
+    progtest::CDialogAnswers answers;
+    int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(dialog, nullptr);
+        for (const char* id : {"630", "651", "602", "662"})
+            ClickUnitButton(*dialog, id);
+        progtest::Settle(loop);
+        progtest::ClickOk(*dialog);
+        progtest::Settle(loop);
+
+        // Opened again, mbar picked and cancelled: kPa is back at once.
+        dialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(IsUnitButtonChecked(*dialog, "630")) << "the dialog opens on the unit accepted";
+        ClickUnitButton(*dialog, "631");
+        progtest::Settle(loop);
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 33) << "a choice takes effect while the dialog is open";
+        QAbstractButton* cancel = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdCancel));
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "Cancel kept the cancelled unit";
+        stored = test::ReadFileBytes(os::GetSettingsFile().Path());
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(stored.find("GasPressure=" + units::GasPressure.GetUnitName(32, false).ToUtf8()), std::string::npos)
+        << stored;
+
+    // A fresh process would start from the defaults; only the settings file
+    // carries the choices over.
+    ResetUnitDefaults();
+    ASSERT_EQ(units::GasPressure.GetActiveUnit(), 34);
+    code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            const struct {
+                const CUnitCategory& category;
+                std::int16_t code;
+                const char* what;
+            } expected[] = {
+                {units::GasPressure, 32, "pressure in kPa"},
+                {units::VacuumPressure, 32, "vacuum levels follow the pressure"},
+                {units::GasPressureRate, 32, "pressure rates follow the pressure"},
+                {units::AbsTemp, 53, "temperatures in °C"},
+                {units::AbsTempRate, 53, "ramp rates follow the temperature"},
+                {units::AbsAnlTemp, 56, "bath temperature in °C"},
+                {units::GasAdsorbed, 28, "quantities in µmol"},
+                {units::GasQuantity, 28, "quantities dosed follow the quantity adsorbed"},
+                {units::Length, 0, "length left at its default"},
+            };
+            for (const auto& e : expected)
+                EXPECT_EQ(e.category.GetActiveUnit(), e.code) << e.what;
+            // 760 mmHg read as kPa to the format's three decimals, no more.
+            EXPECT_EQ(DPressure2(760.0).GetDisplayText().ToUtf8(), " 101.325");
+
+            QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
+            ASSERT_NE(dialog, nullptr);
+            for (const char* id : {"630", "651", "602", "662"})
+                EXPECT_TRUE(IsUnitButtonChecked(*dialog, id)) << "button " << id << " not chosen at the next start";
+            progtest::ClickOk(*dialog);
+            progtest::Settle(loop);
+        },
+        [&](const std::string&) { test::WriteFileBytes(os::GetSettingsFile().Path(), stored); });
+    EXPECT_EQ(code, 0);
+    ResetUnitDefaults();
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}

@@ -6,6 +6,9 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Group captions of the layout, by first button id.
@@ -137,6 +140,16 @@ bool CUnitSelDlg::CanCancel()
             layout[i].category->SetActiveUnit(m_states[i].originalCode);
     NotifyUnitsReset();
     return true;
+}
+
+void CancelOpenUnitDialogs()
+{
+    auto& open = Handler().open;
+    // Cancelling closes the window, which makes its owner forget the dialog.
+    for (const auto& owner : open)
+        if (CKVFormDialog* dialog = owner->GetDialog())
+            dialog->OnCancel();
+    std::erase_if(open, [](const std::unique_ptr<CModelessOwner>& owner) { return owner->GetDialog() == nullptr; });
 }
 
 void InstallUnitsMenuCommand(CEventServer& menu, int templateId, std::size_t count, const SUnitDialogEntry* entries,

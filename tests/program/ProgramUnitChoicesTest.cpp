@@ -1,6 +1,8 @@
 // Options > Units across two starts of the program: the units accepted with
 // OK are the units of the next start (with the categories that follow
 // them), and a choice cancelled afterwards is neither kept live nor stored.
+// Closing the program with the dialog still open is no OK: the units picked
+// in it are not stored for the next start.
 
 #include <gtest/gtest.h>
 
@@ -109,4 +111,28 @@ TEST(ProgramUnitChoices, UnitsAcceptedWithOkAreTheUnitsOfTheNextStartAndACancell
     ResetUnitDefaults();
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
+}
+
+TEST(ProgramUnitChoices, ClosingTheProgramWithTheDialogOpenStoresNoneOfItsChoices)
+{
+    std::string stored;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(dialog, nullptr);
+        ClickUnitButton(*dialog, "630"); // kPa, never accepted
+        progtest::Settle(loop);
+        ASSERT_EQ(units::GasPressure.GetActiveUnit(), 32);
+        ASSERT_TRUE(frame->OnClose());
+        progtest::Settle(loop);
+        stored = test::ReadFileBytes(os::GetSettingsFile().Path());
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 34) << "the unit picked outlived the dialog";
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(stored.find("GasPressure=" + units::GasPressure.GetUnitName(34, false).ToUtf8()), std::string::npos)
+        << stored;
+    EXPECT_EQ(stored.find("GasPressure=" + units::GasPressure.GetUnitName(32, false).ToUtf8()), std::string::npos)
+        << "a unit never accepted is stored for the next start";
+    ResetUnitDefaults();
 }

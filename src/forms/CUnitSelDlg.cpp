@@ -1,7 +1,9 @@
 #include "forms/CUnitSelDlg.h"
 
 #include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
@@ -125,8 +127,12 @@ bool CUnitSelDlg::CanAccept()
 {
     if (!CMessageFormDlg::CanAccept())
         return false;
-    // Every write stores the file at once.
-    SaveUnitChoices(os::GetSettingsFile());
+    // Every write stores the file at once. When it cannot be stored the
+    // units stay in use for this run, and the user learns that the next
+    // start will not have them rather than finding out then.
+    os::CIniFile& settings = os::GetSettingsFile();
+    if (!SaveUnitChoices(settings))
+        CUserMessage::ShowError((FormatFromResource(kMsgUnitsNotStored) % CStr::FromUtf8(settings.Path())).Str());
     return true;
 }
 

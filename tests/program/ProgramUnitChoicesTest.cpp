@@ -2,13 +2,15 @@
 // OK are the units of the next start (with the categories that follow
 // them), and a choice cancelled afterwards is neither kept live nor stored.
 // Closing the program with the dialog still open is no OK: the units picked
-// in it are not stored for the next start.
+// in it are not stored for the next start. OK that cannot store the units
+// says so, naming the settings file, instead of closing as if stored.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDialog>
 
+#include <filesystem>
 #include <string>
 
 #include "ProgramTestSupport.h"
@@ -134,5 +136,33 @@ TEST(ProgramUnitChoices, ClosingTheProgramWithTheDialogOpenStoresNoneOfItsChoice
         << stored;
     EXPECT_EQ(stored.find("GasPressure=" + units::GasPressure.GetUnitName(32, false).ToUtf8()), std::string::npos)
         << "a unit never accepted is stored for the next start";
+    ResetUnitDefaults();
+}
+
+TEST(ProgramUnitChoices, OkThatCannotStoreTheUnitsSaysSoAndNamesTheSettingsFile)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        QDialog* dialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(dialog, nullptr);
+        ClickUnitButton(*dialog, "630");
+        progtest::Settle(loop);
+        // The settings file's folder is gone (a drive taken away) while the
+        // dialog is open.
+        const std::filesystem::path folder = std::filesystem::path(os::GetSettingsFile().Path()).parent_path();
+        const std::filesystem::path away = folder.string() + "-away";
+        std::filesystem::rename(folder, away);
+        answers.boxes.clear();
+        progtest::ClickOk(*dialog);
+        progtest::Settle(loop);
+        std::filesystem::rename(away, folder);
+        ASSERT_EQ(answers.boxes.size(), 1u) << "OK failed to store the units and said nothing";
+        EXPECT_NE(answers.boxes[0].find(os::GetSettingsFile().Path()), std::string::npos) << answers.boxes[0];
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "the units chosen stay in use for this run";
+        answers.boxes.clear();
+    });
+    EXPECT_EQ(code, 0);
     ResetUnitDefaults();
 }

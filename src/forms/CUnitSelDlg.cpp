@@ -6,6 +6,7 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <memory>
@@ -42,6 +43,15 @@ struct SUnitsCommandHandler {
     std::vector<std::unique_ptr<CModelessOwner>> open;
     int OnCommand(zEvent*)
     {
+        // One dialog at a time: a second one would start from the first
+        // one's unapplied state, and either one's Cancel would undo the
+        // other's choices while it still shows them.
+        for (const auto& owner : open)
+            if (CKVFormDialog* dialog = owner->GetDialog(); dialog && dialog->GetWnd()) {
+                dialog->GetWnd()->Show(true);
+                dialog->GetWnd()->SetFocus();
+                return 1;
+            }
         auto* dlg = new CUnitSelDlg(mainWindow, false);
         open.push_back(MakeModelessOwner(dlg, mainWindow));
         return 1;

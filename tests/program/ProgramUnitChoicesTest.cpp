@@ -4,10 +4,14 @@
 // Closing the program with the dialog still open is no OK: the units picked
 // in it are not stored for the next start. OK that cannot store the units
 // says so, naming the settings file, instead of closing as if stored.
+// Options > Units while the dialog is open brings that dialog forward: a
+// second one would undo the first one's choices with its own Cancel or
+// store units other than those it shows with its OK.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 
 #include <filesystem>
@@ -162,6 +166,33 @@ TEST(ProgramUnitChoices, OkThatCannotStoreTheUnitsSaysSoAndNamesTheSettingsFile)
         EXPECT_NE(answers.boxes[0].find(os::GetSettingsFile().Path()), std::string::npos) << answers.boxes[0];
         EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "the units chosen stay in use for this run";
         answers.boxes.clear();
+    });
+    EXPECT_EQ(code, 0);
+    ResetUnitDefaults();
+}
+
+TEST(ProgramUnitChoices, OptionsUnitsAgainBringsTheOpenDialogForwardInsteadOfASecondOne)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        QDialog* first = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(first, nullptr);
+        ClickUnitButton(*first, "630");
+        progtest::Settle(loop);
+        QDialog* again = progtest::OpenUnitsDialog(*frame, loop);
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->findChild<QAbstractButton*>("611"))
+                ++open;
+        EXPECT_EQ(open, 1) << "a second unit dialog opened beside the first";
+        EXPECT_EQ(again, first);
+        ClickUnitButton(*first, "631");
+        progtest::ClickOk(*first);
+        progtest::Settle(loop);
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 33);
+        const std::string stored = test::ReadFileBytes(os::GetSettingsFile().Path());
+        EXPECT_NE(stored.find("GasPressure=" + units::GasPressure.GetUnitName(33, false).ToUtf8()), std::string::npos);
     });
     EXPECT_EQ(code, 0);
     ResetUnitDefaults();

@@ -71,6 +71,14 @@ TEST(ProgramUnitChoices, UnitsAcceptedWithOkAreTheUnitsOfTheNextStartAndACancell
         cancel->click();
         progtest::Settle(loop);
         EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "Cancel kept the cancelled unit";
+        // The window's close box is a Cancel too.
+        dialog = progtest::OpenUnitsDialog(*frame, loop);
+        ASSERT_NE(dialog, nullptr);
+        ClickUnitButton(*dialog, "631");
+        progtest::Settle(loop);
+        dialog->close();
+        progtest::Settle(loop);
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "the close box kept the unit picked";
         stored = test::ReadFileBytes(os::GetSettingsFile().Path());
     });
     EXPECT_EQ(code, 0);

@@ -12,6 +12,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
+#include "forms/CUnitSelDlg.h"
 #include "forms/FileListingBusy.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
@@ -1191,6 +1192,9 @@ bool CMainFrameBase::OnClose()
         return false;
     g_closing = true;
     m_placement.Detach();
+    // Units picked in a dialog never accepted go back before the settings,
+    // which hold the unit choices, are written.
+    CancelOpenUnitDialogs();
     if (CDefaults* defaults = GetDefaults())
         defaults->WriteGraphSettings();
     RemoveOwnCommands();

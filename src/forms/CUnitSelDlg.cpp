@@ -1,10 +1,16 @@
 #include "forms/CUnitSelDlg.h"
 
 #include "forms/CKVRadioField.h"
+#include "foundation/CFormat.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
+#include "foundation/CUserMessage.h"
 #include "platform/os/CIniFile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,15 @@ struct SUnitsCommandHandler {
     std::vector<std::unique_ptr<CModelessOwner>> open;
     int OnCommand(zEvent*)
     {
+        // One dialog at a time: a second one would start from the first
+        // one's unapplied state, and either one's Cancel would undo the
+        // other's choices while it still shows them.
+        for (const auto& owner : open)
+            if (CKVFormDialog* dialog = owner->GetDialog(); dialog && dialog->GetWnd()) {
+                dialog->GetWnd()->Show(true);
+                dialog->GetWnd()->SetFocus();
+                return 1;
+            }
         auto* dlg = new CUnitSelDlg(mainWindow, false);
         open.push_back(MakeModelessOwner(dlg, mainWindow));
         return 1;
@@ -122,8 +137,12 @@ bool CUnitSelDlg::CanAccept()
 {
     if (!CMessageFormDlg::CanAccept())
         return false;
-    // Every write stores the file at once.
-    SaveUnitChoices(os::GetSettingsFile());
+    // Every write stores the file at once. When it cannot be stored the
+    // units stay in use for this run, and the user learns that the next
+    // start will not have them rather than finding out then.
+    os::CIniFile& settings = os::GetSettingsFile();
+    if (!SaveUnitChoices(settings))
+        CUserMessage::ShowError((FormatFromResource(kMsgUnitsNotStored) % CStr::FromUtf8(settings.Path())).Str());
     return true;
 }
 
@@ -137,6 +156,16 @@ bool CUnitSelDlg::CanCancel()
             layout[i].category->SetActiveUnit(m_states[i].originalCode);
     NotifyUnitsReset();
     return true;
+}
+
+void CancelOpenUnitDialogs()
+{
+    auto& open = Handler().open;
+    // Cancelling closes the window, which makes its owner forget the dialog.
+    for (const auto& owner : open)
+        if (CKVFormDialog* dialog = owner->GetDialog())
+            dialog->OnCancel();
+    std::erase_if(open, [](const std::unique_ptr<CModelessOwner>& owner) { return owner->GetDialog() == nullptr; });
 }
 
 void InstallUnitsMenuCommand(CEventServer& menu, int templateId, std::size_t count, const SUnitDialogEntry* entries,

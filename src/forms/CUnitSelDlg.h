@@ -53,3 +53,10 @@ void RegisterUnitDialogTemplate();
 void InstallUnitsMenuCommand(CEventServer& menu, int templateId, std::size_t count, const SUnitDialogEntry* entries,
                              ui::IWindow* mainWindow);
 constexpr std::uint32_t kUnitsMenuCommand = 1100;
+// OK could not store the choices in the settings file (its path).
+constexpr int kMsgUnitsNotStored = 52330;
+
+// Cancels every unit dialog that the menu command opened and that is still
+// open: a program that closes under an open dialog was never told OK, so its
+// choices must not reach the settings written at the close.
+void CancelOpenUnitDialogs();

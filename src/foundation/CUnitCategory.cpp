@@ -352,13 +352,16 @@ void ForEachActiveUnit(const FActiveUnitVisitor& visitor)
     }
 }
 
-void SaveUnitChoices(os::CIniFile& file)
+bool SaveUnitChoices(os::CIniFile& file)
 {
+    bool saved = true;
     ForEachActiveUnit([&](const CStr& name, std::int16_t code, const SUnitRow*, const CUnitCategory& category) {
-        if (!name.IsEmpty())
-            file.WriteString(kUnitSection, name.ToUtf8(), category.GetUnitName(code, false).ToUtf8());
+        if (!name.IsEmpty() &&
+            !file.WriteString(kUnitSection, name.ToUtf8(), category.GetUnitName(code, false).ToUtf8()))
+            saved = false;
         return false;
     });
+    return saved;
 }
 
 void LoadUnitChoices(os::CIniFile& file)
@@ -396,9 +399,11 @@ void WithSettingsFile(const std::string& path, F&& use)
 
 } // namespace
 
-void SaveUnitChoices(const std::string& settingsPath)
+bool SaveUnitChoices(const std::string& settingsPath)
 {
-    WithSettingsFile(settingsPath, [](os::CIniFile& f) { SaveUnitChoices(f); });
+    bool saved = false;
+    WithSettingsFile(settingsPath, [&saved](os::CIniFile& f) { saved = SaveUnitChoices(f); });
+    return saved;
 }
 
 void LoadUnitChoices(const std::string& settingsPath)

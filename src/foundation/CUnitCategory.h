@@ -137,12 +137,13 @@ void NotifyUnitsReset();
 
 // Unit choices in section "private" of a settings file, one key per named
 // category (key = registered name, value = the unit's name text).
-// Writes every named category's current unit name.
-void SaveUnitChoices(os::CIniFile& file);
+// Writes every named category's current unit name; false when the file
+// could not be saved (the choices are then in memory only).
+bool SaveUnitChoices(os::CIniFile& file);
 // Resets the defaults, then sets each named category whose stored name
 // matches one of its units. A missing key or unknown name leaves the default.
 void LoadUnitChoices(os::CIniFile& file);
 // The same by path; the program's settings file is used through its
 // process-wide object so that no second copy of it goes stale.
-void SaveUnitChoices(const std::string& settingsPath);
+bool SaveUnitChoices(const std::string& settingsPath);
 void LoadUnitChoices(const std::string& settingsPath);

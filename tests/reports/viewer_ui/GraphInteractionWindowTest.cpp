@@ -253,6 +253,47 @@ TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)
     EXPECT_EQ(g.graph.FindAxis(1)->autoMin, 1);
 }
 
+// "Default scale" puts back the scale each axis was shown with before the
+// user zoomed (the scale stored when the report opened); an axis that never
+// had one stored keeps the zoom. The cursors go, and the redrawn axis
+// shows the range put back.
+TEST(GraphWindowInteraction, DefaultScaleReturnsEachAxisToTheScaleItWasShownWith)
+{
+    ShownGraph g;
+    CRSGraphAxisData* xAxis = g.graph.FindAxis(1);
+    xAxis->autoMin = xAxis->autoMax = 0;
+    xAxis->minimum = 0.2;
+    xAxis->maximum = 0.8;
+    xAxis->StoreDefaults();
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+
+    const QRect plot = g.Plot();
+    g.window.BeginBand(plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 3));
+    g.window.MoveBand(plot.bottomRight() - QPoint(10, 10));
+    g.window.EndBand(plot.bottomRight() - QPoint(10, 10), false, false);
+    ASSERT_GT(xAxis->minimum, 0.4) << "the band did not zoom";
+    const double zoomedYMaximum = g.graph.FindAxis(2)->maximum;
+    g.window.EndBand(plot.center(), false, false);
+    g.window.BeginBand(plot.center());
+    g.window.EndBand(plot.center(), false, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphDefaultScale));
+    EXPECT_EQ(xAxis->autoMin, 0);
+    EXPECT_EQ(xAxis->autoMax, 0);
+    EXPECT_DOUBLE_EQ(xAxis->minimum, 0.2);
+    EXPECT_DOUBLE_EQ(xAxis->maximum, 0.8);
+    const CRSGraphAxisView* xView = g.window.GetNumberedAxes().back();
+    ASSERT_NE(xView, nullptr);
+    EXPECT_DOUBLE_EQ(xView->GetMinimum(), 0.2) << "the redrawn axis keeps the zoomed range";
+    EXPECT_DOUBLE_EQ(xView->GetMaximum(), 0.8);
+    const CRSGraphAxisData* yAxis = g.graph.FindAxis(2);
+    EXPECT_EQ(yAxis->autoMax, 0) << "an axis without a stored scale keeps its zoom";
+    EXPECT_DOUBLE_EQ(yAxis->maximum, zoomedYMaximum);
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+}
+
 TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
 {
     ShownGraph g;

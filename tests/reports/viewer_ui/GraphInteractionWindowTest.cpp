@@ -314,6 +314,33 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
     EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
 }
 
+// Showing or hiding a curve from the menu leaves the axes where the user
+// had them, so what is left is compared at the same scale; only Automatic
+// scale fits the axes to the curves shown.
+TEST(GraphWindowInteraction, ShowingOrHidingACurveKeepsTheAxesAsTheyWere)
+{
+    ShownGraph g;
+    CDataSetColumn tall{2};
+    for (int i = 0; i <= 10; ++i)
+        tall.AppendValue(i * i * 5.0);
+    g.graph.AddCurve(CStr(u"tall"), &g.x, 1, &tall, 2);
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+    auto yMaximum = [&g] { return g.window.GetNumberedAxes().front()->GetMaximum(); };
+    const double withTall = yMaximum();
+    ASSERT_GE(withTall, 500.0);
+
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphHideCurve + 3));
+    ASSERT_FALSE(g.graph.GetCurveAt(3)->visible);
+    EXPECT_DOUBLE_EQ(yMaximum(), withTall) << "hiding a curve rescaled the axis";
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphAutoScale));
+    const double fitted = yMaximum();
+    EXPECT_LT(fitted, 200.0) << "Automatic scale fits the curves shown";
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphShowCurve + 0));
+    ASSERT_TRUE(g.graph.GetCurveAt(3)->visible);
+    EXPECT_DOUBLE_EQ(yMaximum(), fitted) << "showing a curve rescaled the axis";
+}
+
 // The menu's axes: y axes first, then x, each under its title ("Axis n"
 // when it has none). A graph without axes shows one greyed line in their
 // place (command 34400, which opens nothing) and greys the curve

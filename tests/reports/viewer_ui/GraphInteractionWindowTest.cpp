@@ -310,8 +310,16 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
     EXPECT_EQ(checked, (QStringList{u"first 34200"_qs, u"third 34201"_qs}));
     EXPECT_EQ(unchecked, QStringList{u"second 34100"_qs});
     EXPECT_FALSE(g.graph.GetCurveAt(2)->visible);
+    // Copied as text, the graph gives the curves it shows, not the hidden.
+    auto copied = [&g] {
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphCopyText));
+        return QGuiApplication::clipboard()->text();
+    };
+    EXPECT_TRUE(copied().contains(u"first\r\n"_qs));
+    EXPECT_FALSE(copied().contains(u"third"_qs)) << "a hidden curve is copied";
     EXPECT_TRUE(g.window.OnCommand(34100));
     EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
+    EXPECT_TRUE(copied().contains(u"second\r\n"_qs));
 }
 
 // Showing or hiding a curve from the menu leaves the axes where the user

@@ -196,7 +196,7 @@ void WriteTextItemText(const CReportTextData& item, std::u16string& out)
         if (end == std::u16string::npos)
             end = text.size();
         if (end > start) {
-            if (!first || !first->visible)
+            if (!first)
                 out += u"\r\n";
             out.append(text, start, end - start);
             first = false;

@@ -528,6 +528,49 @@ TEST(GraphDialogs, AxisDialogAutomaticBoxesDisableTheEnds)
     dialog->DestroyWindow();
 }
 
+// The axis dialog's ends show every range an axis can have in digits the
+// user can read, and OK keeps them: a logarithmic pressure axis down to
+// 1e-7 does not read (and become) 0, a count axis to 5e9 keeps its size.
+// A typed exponent is taken.
+TEST(GraphDialogs, AxisDialogEndsKeepTheirValueAtEveryMagnitude)
+{
+    test::EnsureQtApp();
+    struct SCase {
+        double minimum, maximum;
+        const char16_t* minimumText;
+    };
+    for (const SCase c :
+         {SCase{1.0e-7, 1.0, u"1.000000e-07"}, SCase{0.25, 5.0e9, u"0.250000"}, SCase{-2.0, 3.5e-12, u"-2.000000"}}) {
+        CRSGraphAxisData axis(CRSGraphAxisData::kBottom, 1, CStr(u"x"));
+        axis.autoMin = axis.autoMax = 0;
+        axis.linear = 0;
+        axis.minimum = c.minimum;
+        axis.maximum = c.maximum;
+        auto* dialog = new CRSGraphAxisDlg(nullptr, axis, nullptr);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IWindow* w = dialog->GetWnd();
+        CStr shown = w->FindControl(CRSGraphAxisDlg::kMinimum)->GetText();
+        EXPECT_EQ(shown.Trim(), CStr(c.minimumText)) << c.minimum;
+        ASSERT_TRUE(dialog->CanAccept());
+        dialog->Apply(axis);
+        EXPECT_NEAR(axis.minimum, c.minimum, std::fabs(c.minimum) * 1e-6) << "OK changed the minimum";
+        EXPECT_NEAR(axis.maximum, c.maximum, std::fabs(c.maximum) * 1e-6) << "OK changed the maximum";
+        dialog->DestroyWindow();
+    }
+    CRSGraphAxisData axis(CRSGraphAxisData::kLeft, 2, CStr(u"y"));
+    axis.autoMin = 0;
+    auto* dialog = new CRSGraphAxisDlg(nullptr, axis, nullptr);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IControl* minimum = dialog->GetWnd()->FindControl(CRSGraphAxisDlg::kMinimum);
+    minimum->SendFocus(true);
+    minimum->ReplaceTextAsUser(CStr(u"2.5e-8"));
+    minimum->SendFocus(false);
+    ASSERT_TRUE(dialog->CanAccept());
+    dialog->Apply(axis);
+    EXPECT_NEAR(axis.minimum, 2.5e-8, 1e-14);
+    dialog->DestroyWindow();
+}
+
 TEST(GraphDialogs, CurveDialogPicture)
 {
     ShownGraph g;

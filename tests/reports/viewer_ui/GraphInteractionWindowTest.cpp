@@ -347,6 +347,25 @@ TEST(GraphWindowInteraction, ShowingOrHidingACurveKeepsTheAxesAsTheyWere)
     EXPECT_TRUE(g.window.OnCommand(kCmdGraphShowCurve + 0));
     ASSERT_TRUE(g.graph.GetCurveAt(3)->visible);
     EXPECT_DOUBLE_EQ(yMaximum(), fitted) << "showing a curve rescaled the axis";
+
+    // A curve shown on an axis of its own that showed nothing is fitted
+    // there, not drawn against the axis's start range of 0 to 1.
+    CDataSetColumn large{3};
+    for (int i = 0; i <= 10; ++i)
+        large.AppendValue(1000.0 + i);
+    g.graph.AddAxis(CRSGraphAxisData::kRight, 3, CStr(u"Heat"));
+    g.graph.AddCurve(CStr(u"heat"), &g.x, 1, &large, 3)->Hide();
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphShowCurve + 0));
+    ASSERT_TRUE(g.graph.GetCurveAt(4)->visible);
+    const CRSGraphAxisView* right = nullptr;
+    for (const CRSGraphAxisView* v : g.window.GetNumberedAxes())
+        if (v->GetAxis() != nullptr && v->GetAxis()->id == 3)
+            right = v;
+    ASSERT_NE(right, nullptr);
+    EXPECT_GE(right->GetMaximum(), 1010.0) << "the curve's own axis was not fitted";
+    EXPECT_LE(right->GetMinimum(), 1000.0);
 }
 
 // The menu's axes: y axes first, then x, each under its title ("Axis n"

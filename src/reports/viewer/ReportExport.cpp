@@ -260,7 +260,9 @@ void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
     out += kCrLf;
     for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
         const CRSGraphCurveData* first = graph.GetCurveAt(i);
-        if (!first)
+        // A hidden curve is not drawn, and its text would pass for a shown
+        // one: the text holds what the graph shows.
+        if (!first || !first->visible)
             continue;
         const CRSGraphAxisData* xAxis = graph.FindAxis(first->slots[0].axisId);
         const CRSGraphAxisData* yAxis = graph.FindAxis(first->slots[1].axisId);

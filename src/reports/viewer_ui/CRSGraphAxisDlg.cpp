@@ -54,8 +54,13 @@ CRSGraphAxisDlg::CRSGraphAxisDlg(ui::IWindow* parent, const CRSGraphAxisData& ax
     AddField(new CKVRadioField(kScaleLinear, kScaleLog, &m_scale));
     auto* autoMin = new CKVCheckField(kAutoMinimum, &m_autoMinimum);
     auto* autoMax = new CKVCheckField(kAutoMaximum, &m_autoMaximum);
-    auto* minimum = new CKVNumericEditField<double>(kMinimum, &m_state.minimum, 14, 6);
-    auto* maximum = new CKVNumericEditField<double>(kMaximum, &m_state.maximum, 14, 6);
+    m_minimumValue.SetValue(m_state.minimum);
+    m_maximumValue.SetValue(m_state.maximum);
+    auto* minimum = new CKVNumericEditField<double>(kMinimum, &m_minimumValue);
+    auto* maximum = new CKVNumericEditField<double>(kMaximum, &m_maximumValue);
+    // Both forms are read back: digits, the decimal point and an exponent.
+    for (CKVNumericEditField<double>* f : {minimum, maximum})
+        f->SetCharMask(0x80);
     AddField(autoMin);
     AddField(minimum);
     AddField(autoMax);
@@ -84,6 +89,18 @@ CRSGraphAxisDlg::CRSGraphAxisDlg(ui::IWindow* parent, const CRSGraphAxisData& ax
     });
 }
 
+SNumberFormat CRSGraphAxisDlg::RangeFormat()
+{
+    SNumberFormat f;
+    f.width = 14;
+    f.digits = 6;
+    f.notation = SNumberFormat::kByMagnitude;
+    f.upperBound = 1.0e9;
+    f.lowerBound = 1.0e-3;
+    f.scientificDigits = 6;
+    return f;
+}
+
 bool CRSGraphAxisDlg::OnInitDialog()
 {
     if (!CKVFormDialog::OnInitDialog())
@@ -107,6 +124,8 @@ bool CRSGraphAxisDlg::CanAccept()
     m_state.autoMinimum = m_autoMinimum;
     m_state.reversed = m_reversed;
     m_state.scale = m_scale;
+    m_state.minimum = m_minimumValue.GetValue();
+    m_state.maximum = m_maximumValue.GetValue();
     const ui::IWindow* w = GetWnd();
     const ui::IControl* major = w ? w->FindControl(kMajorGrid) : nullptr;
     const ui::IControl* minor = w ? w->FindControl(kMinorGrid) : nullptr;

@@ -7,8 +7,12 @@
 // the label font's colour).
 
 #include <functional>
+#include <limits>
 
 #include "forms/CKVFormDialog.h"
+#include "foundation/SNumberFormat.h"
+#include "foundation/TFormattedNumeric.h"
+#include "foundation/TFormatter.h"
 #include "reports/framework/ReportBasics.h"
 #include "reports/viewer/GraphInteraction.h"
 
@@ -36,7 +40,15 @@ public:
     std::function<bool(CReportFont&)> editFont;
 
 private:
+    // The ends are shown fixed with six decimals inside 0.001..1e9 and in
+    // scientific form outside, so a logarithmic axis of low pressures reads
+    // its minimum (not "0.000000") and keeps it through OK.
+    static SNumberFormat RangeFormat();
     SAxisDialogState m_state;
+    TFormatter<double> m_rangeFormatter{
+        CCompositeUnit(), std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), 0.0, RangeFormat(),
+        RangeFormat()};
+    TFormattedNumeric<double> m_minimumValue{m_rangeFormatter}, m_maximumValue{m_rangeFormatter};
     bool m_autoMaximum = false, m_autoMinimum = false, m_reversed = false;
     std::uint16_t m_scale = 0;
     CReportFont m_titleFont, m_labelFont;

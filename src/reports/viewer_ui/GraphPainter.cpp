@@ -289,9 +289,16 @@ void CGraphPainter::BuildViews()
         double minimum, maximum;
     };
     std::vector<SHeldRange> held;
+    // Only an axis that showed a curve has a scale worth keeping: one that
+    // showed none stood at its start range, and a curve shown on it now is
+    // fitted instead of drawn against 0 to 1.
+    auto showedCurve = [this](const CRSGraphAxisView* axis) {
+        return std::any_of(m_curves.begin(), m_curves.end(),
+                           [axis](const SGraphCurveView& v) { return v.x == axis || v.y == axis; });
+    };
     if (m_scaleHeld)
         for (const auto& a : m_axes)
-            if (a->GetAxis() != nullptr)
+            if (a->GetAxis() != nullptr && showedCurve(a.get()))
                 held.push_back({a->GetAxis()->id, a->GetAxis()->position, a->GetDataMinimum(), a->GetDataMaximum()});
     m_axes.clear();
     m_curves.clear();

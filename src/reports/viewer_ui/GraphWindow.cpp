@@ -453,7 +453,12 @@ bool CReportGraphWin::RunCommand(unsigned command)
         if (CRSGraphCurveData* curve = FindCurveOfCommand(*graph, command)) {
             curve->SetVisible(command < kCmdGraphHideCurve);
             HideCursors();
+            // The axes stay as they are, so the curves left are compared at
+            // the scale the user was looking at; Automatic scale fits them.
+            const bool held = m_painter.IsScaleHeld();
+            m_painter.SetScaleHeld(true);
             Rebuild();
+            m_painter.SetScaleHeld(held);
         }
         return true;
     }

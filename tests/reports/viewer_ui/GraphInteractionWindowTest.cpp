@@ -253,6 +253,47 @@ TEST(GraphWindowInteraction, BandZoomsEveryAxisToItsValues)
     EXPECT_EQ(g.graph.FindAxis(1)->autoMin, 1);
 }
 
+// "Default scale" puts back the scale each axis was shown with before the
+// user zoomed (the scale stored when the report opened); an axis that never
+// had one stored keeps the zoom. The cursors go, and the redrawn axis
+// shows the range put back.
+TEST(GraphWindowInteraction, DefaultScaleReturnsEachAxisToTheScaleItWasShownWith)
+{
+    ShownGraph g;
+    CRSGraphAxisData* xAxis = g.graph.FindAxis(1);
+    xAxis->autoMin = xAxis->autoMax = 0;
+    xAxis->minimum = 0.2;
+    xAxis->maximum = 0.8;
+    xAxis->StoreDefaults();
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+
+    const QRect plot = g.Plot();
+    g.window.BeginBand(plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 3));
+    g.window.MoveBand(plot.bottomRight() - QPoint(10, 10));
+    g.window.EndBand(plot.bottomRight() - QPoint(10, 10), false, false);
+    ASSERT_GT(xAxis->minimum, 0.4) << "the band did not zoom";
+    const double zoomedYMaximum = g.graph.FindAxis(2)->maximum;
+    g.window.EndBand(plot.center(), false, false);
+    g.window.BeginBand(plot.center());
+    g.window.EndBand(plot.center(), false, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphDefaultScale));
+    EXPECT_EQ(xAxis->autoMin, 0);
+    EXPECT_EQ(xAxis->autoMax, 0);
+    EXPECT_DOUBLE_EQ(xAxis->minimum, 0.2);
+    EXPECT_DOUBLE_EQ(xAxis->maximum, 0.8);
+    const CRSGraphAxisView* xView = g.window.GetNumberedAxes().back();
+    ASSERT_NE(xView, nullptr);
+    EXPECT_DOUBLE_EQ(xView->GetMinimum(), 0.2) << "the redrawn axis keeps the zoomed range";
+    EXPECT_DOUBLE_EQ(xView->GetMaximum(), 0.8);
+    const CRSGraphAxisData* yAxis = g.graph.FindAxis(2);
+    EXPECT_EQ(yAxis->autoMax, 0) << "an axis without a stored scale keeps its zoom";
+    EXPECT_DOUBLE_EQ(yAxis->maximum, zoomedYMaximum);
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+}
+
 TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
 {
     ShownGraph g;
@@ -269,8 +310,62 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
     EXPECT_EQ(checked, (QStringList{u"first 34200"_qs, u"third 34201"_qs}));
     EXPECT_EQ(unchecked, QStringList{u"second 34100"_qs});
     EXPECT_FALSE(g.graph.GetCurveAt(2)->visible);
+    // Copied as text, the graph gives the curves it shows, not the hidden.
+    auto copied = [&g] {
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphCopyText));
+        return QGuiApplication::clipboard()->text();
+    };
+    EXPECT_TRUE(copied().contains(u"first\r\n"_qs));
+    EXPECT_FALSE(copied().contains(u"third"_qs)) << "a hidden curve is copied";
     EXPECT_TRUE(g.window.OnCommand(34100));
     EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
+    EXPECT_TRUE(copied().contains(u"second\r\n"_qs));
+}
+
+// Showing or hiding a curve from the menu leaves the axes where the user
+// had them, so what is left is compared at the same scale; only Automatic
+// scale fits the axes to the curves shown.
+TEST(GraphWindowInteraction, ShowingOrHidingACurveKeepsTheAxesAsTheyWere)
+{
+    ShownGraph g;
+    CDataSetColumn tall{2};
+    for (int i = 0; i <= 10; ++i)
+        tall.AppendValue(i * i * 5.0);
+    g.graph.AddCurve(CStr(u"tall"), &g.x, 1, &tall, 2);
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+    auto yMaximum = [&g] { return g.window.GetNumberedAxes().front()->GetMaximum(); };
+    const double withTall = yMaximum();
+    ASSERT_GE(withTall, 500.0);
+
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphHideCurve + 3));
+    ASSERT_FALSE(g.graph.GetCurveAt(3)->visible);
+    EXPECT_DOUBLE_EQ(yMaximum(), withTall) << "hiding a curve rescaled the axis";
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphAutoScale));
+    const double fitted = yMaximum();
+    EXPECT_LT(fitted, 200.0) << "Automatic scale fits the curves shown";
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphShowCurve + 0));
+    ASSERT_TRUE(g.graph.GetCurveAt(3)->visible);
+    EXPECT_DOUBLE_EQ(yMaximum(), fitted) << "showing a curve rescaled the axis";
+
+    // A curve shown on an axis of its own that showed nothing is fitted
+    // there, not drawn against the axis's start range of 0 to 1.
+    CDataSetColumn large{3};
+    for (int i = 0; i <= 10; ++i)
+        large.AppendValue(1000.0 + i);
+    g.graph.AddAxis(CRSGraphAxisData::kRight, 3, CStr(u"Heat"));
+    g.graph.AddCurve(CStr(u"heat"), &g.x, 1, &large, 3)->Hide();
+    g.window.AttachGraph(&g.graph);
+    g.window.RenderImage();
+    EXPECT_TRUE(g.window.OnCommand(kCmdGraphShowCurve + 0));
+    ASSERT_TRUE(g.graph.GetCurveAt(4)->visible);
+    const CRSGraphAxisView* right = nullptr;
+    for (const CRSGraphAxisView* v : g.window.GetNumberedAxes())
+        if (v->GetAxis() != nullptr && v->GetAxis()->id == 3)
+            right = v;
+    ASSERT_NE(right, nullptr);
+    EXPECT_GE(right->GetMaximum(), 1010.0) << "the curve's own axis was not fitted";
+    EXPECT_LE(right->GetMinimum(), 1000.0);
 }
 
 // The menu's axes: y axes first, then x, each under its title ("Axis n"
@@ -449,6 +544,49 @@ TEST(GraphDialogs, AxisDialogAutomaticBoxesDisableTheEnds)
     dialog->Apply(axis);
     EXPECT_EQ(axis.linear, 1) << "choosing the first radio makes the axis linear";
     EXPECT_EQ(axis.autoMax, 1);
+    dialog->DestroyWindow();
+}
+
+// The axis dialog's ends show every range an axis can have in digits the
+// user can read, and OK keeps them: a logarithmic pressure axis down to
+// 1e-7 does not read (and become) 0, a count axis to 5e9 keeps its size.
+// A typed exponent is taken.
+TEST(GraphDialogs, AxisDialogEndsKeepTheirValueAtEveryMagnitude)
+{
+    test::EnsureQtApp();
+    struct SCase {
+        double minimum, maximum;
+        const char16_t* minimumText;
+    };
+    for (const SCase c :
+         {SCase{1.0e-7, 1.0, u"1.000000e-07"}, SCase{0.25, 5.0e9, u"0.250000"}, SCase{-2.0, 3.5e-12, u"-2.000000"}}) {
+        CRSGraphAxisData axis(CRSGraphAxisData::kBottom, 1, CStr(u"x"));
+        axis.autoMin = axis.autoMax = 0;
+        axis.linear = 0;
+        axis.minimum = c.minimum;
+        axis.maximum = c.maximum;
+        auto* dialog = new CRSGraphAxisDlg(nullptr, axis, nullptr);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IWindow* w = dialog->GetWnd();
+        CStr shown = w->FindControl(CRSGraphAxisDlg::kMinimum)->GetText();
+        EXPECT_EQ(shown.Trim(), CStr(c.minimumText)) << c.minimum;
+        ASSERT_TRUE(dialog->CanAccept());
+        dialog->Apply(axis);
+        EXPECT_NEAR(axis.minimum, c.minimum, std::fabs(c.minimum) * 1e-6) << "OK changed the minimum";
+        EXPECT_NEAR(axis.maximum, c.maximum, std::fabs(c.maximum) * 1e-6) << "OK changed the maximum";
+        dialog->DestroyWindow();
+    }
+    CRSGraphAxisData axis(CRSGraphAxisData::kLeft, 2, CStr(u"y"));
+    axis.autoMin = 0;
+    auto* dialog = new CRSGraphAxisDlg(nullptr, axis, nullptr);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IControl* minimum = dialog->GetWnd()->FindControl(CRSGraphAxisDlg::kMinimum);
+    minimum->SendFocus(true);
+    minimum->ReplaceTextAsUser(CStr(u"2.5e-8"));
+    minimum->SendFocus(false);
+    ASSERT_TRUE(dialog->CanAccept());
+    dialog->Apply(axis);
+    EXPECT_NEAR(axis.minimum, 2.5e-8, 1e-14);
     dialog->DestroyWindow();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -109,4 +110,28 @@ TEST_F(CTimeStampTest, GetTime64NormalisesOutOfRangeFields)
     CTimeStamp before(0);
     before.SetFromTm(Tm(1960, 1, 1, 0, 0, 0));
     EXPECT_EQ(before.GetTime64(), 0);
+}
+
+// Callers show an empty text for a stamp without a real date: the whole of
+// 1970 counts as none, the first second of 1971 is a date.
+TEST_F(CTimeStampTest, StampsUpToTheEndOf1970HaveNoRealDate)
+{
+    struct SCase {
+        std::int64_t time64;
+        bool before1971;
+    };
+    for (const SCase c : {SCase{0, true}, SCase{31535999, true}, SCase{31536000, false}, SCase{kExample, false}}) {
+        const CTimeStamp t(c.time64);
+        EXPECT_EQ(t.IsBefore1971(), c.before1971) << c.time64;
+    }
+}
+
+// A time far outside what the calendar can hold gives the null stamp, not
+// a wrapped year.
+TEST_F(CTimeStampTest, ATimeTheCalendarCannotHoldGivesTheNullStamp)
+{
+    CTimeStamp t(kExample);
+    t.SetFromTime64(std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(t.IsNull());
+    EXPECT_TRUE(t.GetText().IsEmpty());
 }

@@ -94,6 +94,11 @@ TEST_F(ScrLiveViews, TheReportViewOpensOneItemViewAtATime)
     EXPECT_EQ(m_run.GetTable(0).GetObserverCount(), 1u) << "the graph view left its records when it closed";
     view->ShowItem(9);
     EXPECT_NE(view->GetItemView(), nullptr) << "an entry outside the list changes nothing";
+    // Just past the last entry and no selection at all keep the open view too.
+    for (const int outside : {4, -1}) {
+        view->ShowItem(outside);
+        EXPECT_NE(dynamic_cast<CScrRptStatView*>(view->GetItemView()), nullptr) << outside;
+    }
 
     m_report.SetTableName(u"Fast"_s);
     view->ShowItem(0);
@@ -147,6 +152,10 @@ TEST_F(ScrLiveViews, ASummarysSubReportShowsItsResultAndFollowsTheRun)
     EXPECT_EQ(live->GetFillCount(), 2);
     EXPECT_NE(resultText().find("0.99"), std::string::npos) << resultText();
     Save(m_host.get(), "scr_summary_live_view.png");
+    for (const int outside : {2, -1}) {
+        view->ShowItem(outside);
+        EXPECT_EQ(view->GetItemView(), live) << "an entry outside the list keeps the open sub-report, " << outside;
+    }
     view.reset();
     EXPECT_EQ(m_run.GetTable(0).GetObserverCount(), 0u) << "the closed view left the run's tables";
 }

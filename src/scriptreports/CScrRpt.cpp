@@ -5,7 +5,10 @@
 #include "scripttest/CScrCollectedData.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/CScrRptSummary.h"
+#include "scriptreports/CScrRptSummaryVar.h"
 #include "scriptreports/CScrTableRecords.h"
+
+#include <algorithm>
 
 bool SStyledTextList::HasContent() const
 {
@@ -141,6 +144,12 @@ void CScrRptView::ShowItem(int i)
     }
     if (auto* summary = dynamic_cast<CScrRptSummary*>(&m_report)) {
         if (i < 0 || static_cast<std::size_t>(i) >= summary->SubReports().size())
+            return;
+        // As for a data report: a summary none of whose variables reads a
+        // table the script records has nothing to show, so the open view stays.
+        const ScrSummaryVariables& variables = summary->Variables();
+        if (std::none_of(variables.begin(), variables.end(),
+                         [this](const auto& v) { return FindScrTable(m_tables, v->tableName) != nullptr; }))
             return;
         CloseItemView();
         if (windows)

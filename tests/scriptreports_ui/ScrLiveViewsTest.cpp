@@ -156,6 +156,9 @@ TEST_F(ScrLiveViews, ASummarysSubReportShowsItsResultAndFollowsTheRun)
         view->ShowItem(outside);
         EXPECT_EQ(view->GetItemView(), live) << "an entry outside the list keeps the open sub-report, " << outside;
     }
+    summary.Variables()[0]->tableName = u"Fast"_s;
+    view->ShowItem(0);
+    EXPECT_EQ(view->GetItemView(), live) << "no variable reads a table the script records: the open view stays";
     view.reset();
     EXPECT_EQ(m_run.GetTable(0).GetObserverCount(), 0u) << "the closed view left the run's tables";
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/UserLocale.h"
 
 namespace {
 
@@ -31,7 +32,11 @@ CStr FormatC(const char* conversion, std::int32_t width, std::int32_t digits, do
                       static_cast<int>(std::clamp(digits, 0, 60)), conversion[0]);
     char out[512];
     std::snprintf(out, sizeof out, format, x);
-    return CStr::FromUtf8(out);
+    // Shown with the user's decimal point, as every other number the
+    // program shows; the C library writes ".".
+    std::u16string text = CStr::FromUtf8(out).Str();
+    std::replace(text.begin(), text.end(), u'.', GetUserDecimalPoint());
+    return CStr(text);
 }
 
 } // namespace
@@ -487,19 +492,24 @@ namespace {
 // a separator of thousands or an exponent.
 bool PlainNumberCell(const CStr& text, double& value)
 {
-    const std::string s = text.ToUtf8();
+    std::string s = text.ToUtf8();
     if (s.empty())
         return false;
+    // The point is the user's, as the cells are written.
+    const char16_t userPoint = GetUserDecimalPoint();
+    const char pointChar = userPoint < 0x80 ? static_cast<char>(userPoint) : '.';
     std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
     const std::size_t first = i;
     bool point = false, digits = false;
     for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9')
+        if (s[i] >= '0' && s[i] <= '9') {
             digits = true;
-        else if (s[i] == '.' && !point)
+        } else if (s[i] == pointChar && !point) {
             point = true;
-        else
+            s[i] = '.';
+        } else {
             return false;
+        }
     }
     if (!digits)
         return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/UserLocale.h"
 #include "reports/viewer/ReportFonts.h"
 
 namespace {
@@ -81,7 +82,9 @@ std::u16string FixedText(double value, int decimals)
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (r.ec != std::errc())
         return u"????";
-    return CStr::FromUtf8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).Str();
+    std::u16string text = CStr::FromUtf8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).Str();
+    std::replace(text.begin(), text.end(), u'.', GetUserDecimalPoint());
+    return text;
 }
 
 } // namespace
@@ -97,18 +100,18 @@ CStr FormatGroupedNumber(double value, int decimals)
     while (n >= 1000) {
         char group[8];
         const unsigned rest = static_cast<unsigned>(n % 1000);
-        group[0] = ',';
-        group[1] = static_cast<char>('0' + rest / 100);
-        group[2] = static_cast<char>('0' + rest / 10 % 10);
-        group[3] = static_cast<char>('0' + rest % 10);
-        text.insert(0, CStr::FromUtf8(std::string_view(group, 4)).Str());
+        group[0] = static_cast<char>('0' + rest / 100);
+        group[1] = static_cast<char>('0' + rest / 10 % 10);
+        group[2] = static_cast<char>('0' + rest % 10);
+        text.insert(0, CStr::FromUtf8(std::string_view(group, 3)).Str());
+        text.insert(text.begin(), GetUserThousandsSeparator());
         n /= 1000;
     }
     text.insert(0, CStr::FromUtf8(std::to_string(n)).Str());
     if (value < 0)
         text.insert(0, u"-");
     if (decimals > 0) {
-        text.push_back(u'.');
+        text.push_back(GetUserDecimalPoint());
         double fraction = v - std::floor(v);
         for (int k = 0; k < decimals; ++k) {
             fraction *= 10.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/UserLocale.h"
 #include "reports/viewer/TableText.h"
 
 namespace {
@@ -141,7 +142,7 @@ std::vector<SCellRun> LayoutTableCell(const IDeviceMetrics& device, const SDevic
     if (IsNumberColumn(column) && align == cellalign::kDecimal) {
         // The whole part ends, and the fraction starts, at the middle.
         const int middle = (r.left + r.right) / 2;
-        const std::size_t dot = text.Str().find(u'.');
+        const std::size_t dot = text.Str().find(GetUserDecimalPoint());
         const std::u16string_view s(text.Str());
         runs.push_back({CStr(s.substr(0, dot)), {r.left, r.top, middle, r.bottom}, SCellRun::kSingleRight});
         if (dot != std::u16string::npos)

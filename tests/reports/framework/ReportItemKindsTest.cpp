@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "foundation/UserLocale.h"
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CDataSetColumn.h"
 #include "reports/framework/CReportGraphData.h"
@@ -73,6 +74,44 @@ TEST(TableItem, OnlyTwoVisibleTextColumnsWithoutHeadingsMakeAParameterTable)
     table.ShowColumnHeadings(false);
     table.InsertColumn(2, CStr(), &numbers);
     EXPECT_FALSE(table.IsParameterTable());
+}
+
+// A user who writes a decimal comma reads the table's numbers with it, and
+// a text cell written that way is still a number in the spreadsheet.
+TEST(TableItem, NumbersFollowTheUsersDecimalPointOnScreenAndStayNumbersInTheSheet)
+{
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    CDataSetColumn values(1), texts(2);
+    values.AppendValue(12.5);
+    texts.AddString(CStr(u"0,25"));
+    CReportTableData table;
+    table.ShowTitle(false);
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(0, u"Value"_s, &values);
+    table.InsertColumn(1, u"Listed"_s, &texts);
+    STableColumnInfo* column = table.GetColumn(0);
+    ASSERT_NE(column, nullptr);
+    column->notation = STableColumnInfo::kFixed;
+    column->digits = 2;
+    EXPECT_EQ(column->GetCellText(0).ToUtf8(), "12,50");
+
+    struct CSheet : IReportSheet {
+        std::map<std::pair<int, int>, std::string> cells;
+        void WriteText(std::int32_t row, std::int32_t col, const CStr& text) override
+        {
+            cells[{row, col}] = "text:" + text.ToUtf8();
+        }
+        void WriteNumber(std::int32_t row, std::int32_t col, double value) override
+        {
+            cells[{row, col}] = "number:" + std::to_string(value);
+        }
+    } sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 0, 0, rows, columns);
+    EXPECT_EQ(sheet.cells[std::make_pair(0, 1)], "number:0.250000");
 }
 
 // What a table writes to a spreadsheet and to the XML export: a missing

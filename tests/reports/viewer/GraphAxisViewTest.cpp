@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/UserLocale.h"
 #include "reports/viewer/DeviceMetrics.h"
 #include "reports/viewer/GraphAxisView.h"
 
@@ -230,6 +231,13 @@ TEST(GraphAxisView, FormatGroupedNumber)
     for (const auto& c : cases)
         EXPECT_EQ(FormatGroupedNumber(c.value, c.decimals).ToUtf8(), c.text) << c.value;
     EXPECT_EQ(FormatTickLabel(5, 0, true, false, true).mantissa.ToUtf8(), "????");
+
+    // The user's grouping and decimal characters, as every number shown.
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    EXPECT_EQ(FormatGroupedNumber(1234567.891, 2).ToUtf8(), "1.234.567,89");
 }
 
 TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)

@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 
+#include "foundation/UserLocale.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -285,6 +286,17 @@ TEST_F(TableFixture, CellRunsAndHeights)
     EXPECT_EQ(runs[0].box.right, 150);
     EXPECT_EQ(runs[1].text, CStr(u".5"));
     EXPECT_EQ(runs[1].box.left, 150);
+    {
+        // A decimal comma is the point the column lines up on.
+        struct SDotAgain {
+            ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+        } dotAgain;
+        SetUserNumberSeparators(u'.', u',');
+        const auto comma = LayoutTableCell(device, font, cell, 0, *decimal, 0);
+        ASSERT_EQ(comma.size(), 2u);
+        EXPECT_EQ(comma[0].text, CStr(u"12"));
+        EXPECT_EQ(comma[1].text, CStr(u",5"));
+    }
     runs = LayoutTableCell(device, font, cell, 0, *decimal, 1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].box.right, 150);

@@ -8,6 +8,7 @@
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
 #include "forms/CKVNumericEditField.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IControl.h"
@@ -239,6 +240,48 @@ TEST(BJHSubEditors, NewPlotFormKeepsAUsablePoreWidthRangeWhenXTurnsManual)
         if (c.type == &dhAds)
             SaveEditorPicture(&form, "dh-plot-manual-x.png");
     }
+}
+
+// Options > Units while a plot form is open: the fixed pore-width range is
+// shown again in the new pore dimension and the title names it, so a user
+// does not read diameters as radii.
+TEST(BJHSubEditors, PlotFormFollowsAPoreDimensionChosenWhileItIsOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    CBJHPlotData& data = type.GetPlotSettings(1);
+    data.kind = kBJHVolumePerDiameter;
+    data.xAuto = 0;
+    data.minimum.x = 10.0;
+    data.maximum.x = 3000.0;
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    struct SDimensionBack {
+        std::int16_t code;
+        ~SDimensionBack()
+        {
+            units::BJHPoreDim.SetActiveUnit(code);
+            NotifyUnitChanged(units::BJHPoreDim, code);
+        }
+    } back{before};
+    ASSERT_TRUE(units::BJHPoreDim.SetActiveUnit(29));
+    NotifyUnitChanged(units::BJHPoreDim, 29);
+    CBJHPlotEditor form(&host, &type, 2, []() {});
+    ui::IControl* xMin = form.GetWnd()->FindControl(CBJHPlotEditor::kXMin);
+    const CStr diameterTitle = form.GetTitle();
+    const std::string diameterMin = xMin->GetText().ToUtf8();
+
+    ASSERT_TRUE(units::BJHPoreDim.SetActiveUnit(30));
+    NotifyUnitChanged(units::BJHPoreDim, 30);
+    EXPECT_NE(form.GetTitle(), diameterTitle);
+    EXPECT_GE(form.GetTitle().Find(units::BJHPoreDim.GetUnitText(true)), 0) << form.GetTitle().ToUtf8();
+    EXPECT_NE(xMin->GetText().ToUtf8(), diameterMin);
+    auto* field = dynamic_cast<CKVNumericEditField<double>*>(form.FindField(CBJHPlotEditor::kXMin));
+    ASSERT_NE(field, nullptr);
+    // 10 Å of diameter is 5 Å of radius, in the user's length unit.
+    EXPECT_DOUBLE_EQ(field->GetFormatter().ToDisplay(data.minimum.x), CCompositeUnit({&units::Length}).ToDisplay(5.0));
+    EXPECT_EQ(xMin->GetText().ToUtf8(), CStr(field->GetFormatter().FormatDisplay(data.minimum.x)).Trim().ToUtf8());
+    EXPECT_DOUBLE_EQ(data.minimum.x, 10.0) << "the stored bound stays in Å";
 }
 
 TEST(BJHSubEditors, TabularEditorEnablesTheTableAndRestoresCancelledColumns)

@@ -7,6 +7,7 @@
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
+#include "forms/CKVGridField.h"
 #include "forms/CKVNumericEditField.h"
 #include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/QuantityTypes.h"
@@ -59,6 +60,37 @@ TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
     grid->ClearRows();
     EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{100.0, 70.0}));
     SaveEditorPicture(&editor, "bjh-pore-table-editor.png");
+}
+
+// Options > Units while the fixed pore-size table is open: the cells are
+// shown in the new length unit and the column heading names that unit, not
+// the one the table was opened with.
+TEST(BJHSubEditors, PoreTableHeadingAndSizesFollowALengthUnitChosenWhileOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    const std::int16_t before = units::Length.GetActiveUnit();
+    struct SLengthBack {
+        std::int16_t code;
+        ~SLengthBack()
+        {
+            units::Length.SetActiveUnit(code);
+            NotifyUnitChanged(units::Length, code);
+        }
+    } back{before};
+    const TFormatter<double>& size = DPoreSize::GetStaticFormatter();
+    BJHPoreTableEditor editor(&host, &type.fixedPoreTable, &type, static_cast<int>(type.GetTitleId()));
+    CKVGridField* grid = editor.GetTable()->GetGrid();
+    for (std::int16_t code : {std::int16_t(1), std::int16_t(0)}) {
+        ASSERT_TRUE(units::Length.SetActiveUnit(code));
+        NotifyUnitChanged(units::Length, code);
+        SCOPED_TRACE(units::Length.GetUnitText(true).ToUtf8());
+        const CStr heading = grid->GetHeaderText(0);
+        EXPECT_GE(heading.Find(u"("_s + size.GetUnitsText() + u")"_s), 0) << heading.ToUtf8();
+        EXPECT_EQ(CStr(grid->GetCellText(0, 0)).Trim().ToUtf8(), CStr(size.FormatDisplay(10.0)).Trim().ToUtf8());
+    }
+    EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{10.0, 5.0})) << "the sizes stay in Å";
 }
 
 // Insert on the first row and Append on the last, where the extrapolation

@@ -125,6 +125,32 @@ TEST(BJHSubEditors, PoreTableRowsAddedAtTheEndsStayFallingAndWithinTheLimits)
     }
 }
 
+// The adsorbate property factors are lengths: after Options > Units the
+// heading names the unit the factor fields now show.
+TEST(BJHSubEditors, AdsorbateFactorHeadingFollowsALengthUnitChosenWhileOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    const std::int16_t before = units::Length.GetActiveUnit();
+    struct SFactorLengthBack {
+        std::int16_t code;
+        ~SFactorLengthBack()
+        {
+            units::Length.SetActiveUnit(code);
+            NotifyUnitChanged(units::Length, code);
+        }
+    } back{before};
+    BJHAdsEditor editor(BJHAdsEditor::kTemplateBJH, &host, &type.adsorbateParameters, &type);
+    ui::IControl* heading = editor.GetWnd()->FindControl(BJHAdsEditor::kUnitLabel);
+    ASSERT_NE(heading, nullptr);
+    for (std::int16_t code : {std::int16_t(1), std::int16_t(0)}) {
+        ASSERT_TRUE(units::Length.SetActiveUnit(code));
+        NotifyUnitChanged(units::Length, code);
+        EXPECT_EQ(heading->GetText(), u"Factor ("_s + units::Length.GetUnitText(true) + u")"_s) << code;
+    }
+}
+
 TEST(BJHSubEditors, AdsorbateRowsRefuseANameAnotherRowHolds)
 {
     test::EnsureQtApp();

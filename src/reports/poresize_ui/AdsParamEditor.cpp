@@ -193,6 +193,13 @@ BJHAdsEditor::BJHAdsEditor(int templateId, CContainer* host, AdsParameters* para
     SetValueLimits(0, 0.0, 100.0);
     InitializeFields();
     SelectStoredNames();
+    ShowUnitLabel();
+    QueryFieldLocks();
+    ApplyRestrictedUser();
+}
+
+void BJHAdsEditor::ShowUnitLabel()
+{
     if (ui::IWindow* w = GetWnd())
         if (ui::IControl* c = w->FindControl(kUnitLabel)) {
             CStr label(u"Factor ("_s);
@@ -200,6 +207,14 @@ BJHAdsEditor::BJHAdsEditor(int templateId, CContainer* host, AdsParameters* para
             label.Append(u")"_s);
             c->SetText(label);
         }
-    QueryFieldLocks();
-    ApplyRestrictedUser();
+}
+
+void BJHAdsEditor::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    ShowUnitLabel();
+}
+
+void BJHAdsEditor::OnUnitsReset()
+{
+    ShowUnitLabel();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/CCompositeUnit.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "reports/poresize_ui/CPoreSizeEditor.h"
 
 class AdsParameters;
@@ -66,11 +67,20 @@ private:
     bool m_selecting = false;
 };
 
-class BJHAdsEditor : public AdsParamEditor {
+// The factors are lengths: their fields follow the user's length unit on
+// their own, and the heading naming that unit is written again when the
+// unit changes while the editor is open.
+class BJHAdsEditor : public AdsParamEditor, public CUnitSelectionChangeNotify {
 public:
     static constexpr int kTemplateBJH = 5125, kTemplateDH = 5326;
     static constexpr unsigned kUnitLabel = 11147;
 
     BJHAdsEditor(int templateId, CContainer* host, AdsParameters* parameters, const CReportType* type);
     static void RegisterTemplates();
+
+    void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    void OnUnitsReset() override;
+
+private:
+    void ShowUnitLabel();
 };

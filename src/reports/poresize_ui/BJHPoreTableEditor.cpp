@@ -24,9 +24,10 @@ void CFPTable::FillGrid()
         CStr heading(kTextPoreSize);
         heading.Append(u"\n"_s);
         heading.Append(CStr(kTextLargestFirst));
-        heading.Append(u" ("_s);
-        heading.Append(SizeFormat().GetUnitsText());
-        heading.Append(u")"_s);
+        // The unit is filled in whenever the heading is drawn, so that a
+        // length unit chosen while the table is open retitles the column
+        // its cells are now shown in.
+        heading.Append(u" (%Unit)"_s);
         m_column = AddNumericColumn(heading, 16, SizeFormat(), CStr());
     }
     Fill();

@@ -54,6 +54,16 @@ TEST(AdsParameters, StoreFindsByNameWithoutCaseAndKeepsTheEightPlaces)
     EXPECT_FALSE(mixed.GetAt(1).IsEmpty());
     mixed.Store(CStr(), 4.0);
     EXPECT_DOUBLE_EQ(mixed.GetAt(0).value, 4.0);
+    // Either value alone keeps a nameless entry in use: a new name goes to
+    // the next place instead of overwriting it.
+    for (unsigned slot : {0u, 1u}) {
+        AdsParameters held;
+        held.GetAt(0).Value(slot) = 5.0;
+        EXPECT_FALSE(held.GetAt(0).IsEmpty()) << slot;
+        held.Store(u"CO2"_s, 0.461);
+        EXPECT_EQ(held.IndexOf(u"CO2"_s), 1) << slot;
+        EXPECT_DOUBLE_EQ(held.GetAt(0).Value(slot), 5.0) << slot;
+    }
 
     AdsData entry(u"N2"_s, 1.0, 2.0);
     EXPECT_DOUBLE_EQ(entry.Value(2), 1.0);

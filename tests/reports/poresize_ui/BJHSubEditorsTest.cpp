@@ -7,7 +7,9 @@
 
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
+#include "forms/CKVGridField.h"
 #include "forms/CKVNumericEditField.h"
+#include "foundation/CUnitSelectionChangeNotify.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IControl.h"
@@ -60,6 +62,37 @@ TEST(BJHSubEditors, PoreTableGridFillsUpAndKeepsTheSizesFalling)
     SaveEditorPicture(&editor, "bjh-pore-table-editor.png");
 }
 
+// Options > Units while the fixed pore-size table is open: the cells are
+// shown in the new length unit and the column heading names that unit, not
+// the one the table was opened with.
+TEST(BJHSubEditors, PoreTableHeadingAndSizesFollowALengthUnitChosenWhileOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    const std::int16_t before = units::Length.GetActiveUnit();
+    struct SLengthBack {
+        std::int16_t code;
+        ~SLengthBack()
+        {
+            units::Length.SetActiveUnit(code);
+            NotifyUnitChanged(units::Length, code);
+        }
+    } back{before};
+    const TFormatter<double>& size = DPoreSize::GetStaticFormatter();
+    BJHPoreTableEditor editor(&host, &type.fixedPoreTable, &type, static_cast<int>(type.GetTitleId()));
+    CKVGridField* grid = editor.GetTable()->GetGrid();
+    for (std::int16_t code : {std::int16_t(1), std::int16_t(0)}) {
+        ASSERT_TRUE(units::Length.SetActiveUnit(code));
+        NotifyUnitChanged(units::Length, code);
+        SCOPED_TRACE(units::Length.GetUnitText(true).ToUtf8());
+        const CStr heading = grid->GetHeaderText(0);
+        EXPECT_GE(heading.Find(u"("_s + size.GetUnitsText() + u")"_s), 0) << heading.ToUtf8();
+        EXPECT_EQ(CStr(grid->GetCellText(0, 0)).Trim().ToUtf8(), CStr(size.FormatDisplay(10.0)).Trim().ToUtf8());
+    }
+    EXPECT_EQ(type.fixedPoreTable.rows, (std::vector<double>{10.0, 5.0})) << "the sizes stay in Å";
+}
+
 // Insert on the first row and Append on the last, where the extrapolation
 // runs past a pore-size limit: the table stays falling and within the
 // limits, and a row with no room left is refused.
@@ -89,6 +122,32 @@ TEST(BJHSubEditors, PoreTableRowsAddedAtTheEndsStayFallingAndWithinTheLimits)
             if (i > 0)
                 EXPECT_GT(rows[i - 1], rows[i]) << "not falling at row " << i;
         }
+    }
+}
+
+// The adsorbate property factors are lengths: after Options > Units the
+// heading names the unit the factor fields now show.
+TEST(BJHSubEditors, AdsorbateFactorHeadingFollowsALengthUnitChosenWhileOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    const std::int16_t before = units::Length.GetActiveUnit();
+    struct SFactorLengthBack {
+        std::int16_t code;
+        ~SFactorLengthBack()
+        {
+            units::Length.SetActiveUnit(code);
+            NotifyUnitChanged(units::Length, code);
+        }
+    } back{before};
+    BJHAdsEditor editor(BJHAdsEditor::kTemplateBJH, &host, &type.adsorbateParameters, &type);
+    ui::IControl* heading = editor.GetWnd()->FindControl(BJHAdsEditor::kUnitLabel);
+    ASSERT_NE(heading, nullptr);
+    for (std::int16_t code : {std::int16_t(1), std::int16_t(0)}) {
+        ASSERT_TRUE(units::Length.SetActiveUnit(code));
+        NotifyUnitChanged(units::Length, code);
+        EXPECT_EQ(heading->GetText(), u"Factor ("_s + units::Length.GetUnitText(true) + u")"_s) << code;
     }
 }
 
@@ -239,6 +298,48 @@ TEST(BJHSubEditors, NewPlotFormKeepsAUsablePoreWidthRangeWhenXTurnsManual)
         if (c.type == &dhAds)
             SaveEditorPicture(&form, "dh-plot-manual-x.png");
     }
+}
+
+// Options > Units while a plot form is open: the fixed pore-width range is
+// shown again in the new pore dimension and the title names it, so a user
+// does not read diameters as radii.
+TEST(BJHSubEditors, PlotFormFollowsAPoreDimensionChosenWhileItIsOpen)
+{
+    test::EnsureQtApp();
+    CPoreSizeEditorHost host{u"BJH"_s};
+    CBJHAdReportType type;
+    CBJHPlotData& data = type.GetPlotSettings(1);
+    data.kind = kBJHVolumePerDiameter;
+    data.xAuto = 0;
+    data.minimum.x = 10.0;
+    data.maximum.x = 3000.0;
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    struct SDimensionBack {
+        std::int16_t code;
+        ~SDimensionBack()
+        {
+            units::BJHPoreDim.SetActiveUnit(code);
+            NotifyUnitChanged(units::BJHPoreDim, code);
+        }
+    } back{before};
+    ASSERT_TRUE(units::BJHPoreDim.SetActiveUnit(29));
+    NotifyUnitChanged(units::BJHPoreDim, 29);
+    CBJHPlotEditor form(&host, &type, 2, []() {});
+    ui::IControl* xMin = form.GetWnd()->FindControl(CBJHPlotEditor::kXMin);
+    const CStr diameterTitle = form.GetTitle();
+    const std::string diameterMin = xMin->GetText().ToUtf8();
+
+    ASSERT_TRUE(units::BJHPoreDim.SetActiveUnit(30));
+    NotifyUnitChanged(units::BJHPoreDim, 30);
+    EXPECT_NE(form.GetTitle(), diameterTitle);
+    EXPECT_GE(form.GetTitle().Find(units::BJHPoreDim.GetUnitText(true)), 0) << form.GetTitle().ToUtf8();
+    EXPECT_NE(xMin->GetText().ToUtf8(), diameterMin);
+    auto* field = dynamic_cast<CKVNumericEditField<double>*>(form.FindField(CBJHPlotEditor::kXMin));
+    ASSERT_NE(field, nullptr);
+    // 10 Å of diameter is 5 Å of radius, in the user's length unit.
+    EXPECT_DOUBLE_EQ(field->GetFormatter().ToDisplay(data.minimum.x), CCompositeUnit({&units::Length}).ToDisplay(5.0));
+    EXPECT_EQ(xMin->GetText().ToUtf8(), CStr(field->GetFormatter().FormatDisplay(data.minimum.x)).Trim().ToUtf8());
+    EXPECT_DOUBLE_EQ(data.minimum.x, 10.0) << "the stored bound stays in Å";
 }
 
 TEST(BJHSubEditors, TabularEditorEnablesTheTableAndRestoresCancelledColumns)

@@ -1209,13 +1209,25 @@ bool CDocFrame::IsInteractivePresentation() const
 
 ui::SSize CDocFrame::ComputeFrameSize() const
 {
-    if (m_sizeProvider) {
-        const ui::SSize wanted = m_sizeProvider();
-        if (wanted.cx > 0 && wanted.cy > 0)
-            return wanted;
-    }
     ui::SSize size{m_largestWidth, m_buttonBarHeight + m_tabHeight + m_statusHeight + m_largestHeight};
-    if (IsInteractivePresentation()) {
+    ui::SSize wanted;
+    if (m_sizeProvider)
+        wanted = m_sizeProvider();
+    if (wanted.cx > 0 && wanted.cy > 0) {
+        // The size the user left the editor at, except on a screen too
+        // small for the editor: there it takes the whole area in that
+        // direction, as without a remembered size, lest its panes be cut.
+        size = wanted;
+        if (m_viewList.size() == 1) {
+            const ui::SSize area = GetDocFrameHost().GetFrameAreaSize();
+            const ui::SSize tmpl = m_viewList.front()->GetTemplateSize();
+            const int chrome = m_buttonBarHeight + m_tabHeight + m_statusHeight;
+            if (tmpl.cx >= area.cx)
+                size.cx = area.cx;
+            if (tmpl.cy + chrome >= area.cy)
+                size.cy = area.cy;
+        }
+    } else if (IsInteractivePresentation()) {
         const ui::SSize area = GetDocFrameHost().GetFrameAreaSize();
         size = ui::SSize{area.cx * 8 / 10, area.cy * 8 / 10};
         // An editor larger than the area takes all of it (the frame then

@@ -9,6 +9,7 @@
 #include "forms/CContainer.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
+#include "platform/ui/UiTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -57,6 +58,10 @@ CInteractiveReport::CInteractiveReport(CReportType* reportType, CIsothermReportT
 CInteractiveReport::~CInteractiveReport()
 {
     SetInteractiveMode(false);
+    // The frame outlives its views: it must not call into a gone editor,
+    // nor size a later plain editor by the interactive one's size.
+    if (m_sizeFrame != nullptr)
+        m_sizeFrame->SetSizeHooks({}, {});
     m_windowSize.reset();
     delete m_rangeWindow.data();
 }
@@ -95,7 +100,10 @@ void CInteractiveReport::ResizeToInitialSize(QWidget& window) const
 
 void CInteractiveReport::OnFrameResized(int cx, int cy)
 {
-    if (m_windowSize)
+    // Inside a document frame the frame reports its own size: the editor
+    // is smaller by the frame's bars, and keeping its size would shrink
+    // the frame at each opening.
+    if (m_windowSize && m_sizeFrame == nullptr)
         m_windowSize->OnSizeChanged(cx, cy);
 }
 
@@ -224,6 +232,15 @@ void CInteractiveReport::JoinFrame(CContainer* frame)
 {
     if (frame == nullptr)
         return;
+    if (m_windowSize && m_sizeFrame == nullptr) {
+        m_sizeFrame = frame;
+        frame->SetSizeHooks(
+            [this]() {
+                const SInteractiveSize size = m_windowSize->GetInitialSize();
+                return ui::SSize{size.cx, size.cy};
+            },
+            [this](const ui::SSize& size) { m_windowSize->OnSizeChanged(size.cx, size.cy); });
+    }
     if (!rebuildView)
         rebuildView = [frame]() { frame->RebuildCurrentView(); };
     if (!selectOverlayFiles)

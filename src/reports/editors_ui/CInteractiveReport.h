@@ -82,7 +82,8 @@ public:
     // Gives the editor's window the size it opens at: the remembered one,
     // else the report editors' default.
     void ResizeToInitialSize(QWidget& window) const;
-    // The frame reports its new size.
+    // The editor's window reports its new size (ignored inside a document
+    // frame, which reports its own).
     void OnFrameResized(int cx, int cy);
 
     // Hooks of the context commands; each answers whether it changed
@@ -94,10 +95,12 @@ public:
     std::function<void()> rebuildView;
     // Told when the editor becomes modified.
     std::function<void()> onModified;
-    // The editor became a view of a document frame: unless the editor set
-    // them itself, "Select overlay files..." opens the overlay picker on
-    // the sample's report options and a rebuild makes the frame's view
-    // again, so the editor comes back on the data sets of the new overlays.
+    // The editor became a view of a document frame: the frame opens at the
+    // remembered size and reports its sizes (the editor's own no longer
+    // count) until the editor goes. Unless the editor set them itself,
+    // "Select overlay files..." opens the overlay picker on the sample's
+    // report options and a rebuild makes the frame's view again, so the
+    // editor comes back on the data sets of the new overlays.
     void JoinFrame(CContainer* frame);
 
     static constexpr int kRangeWindowId = 100;
@@ -124,5 +127,6 @@ private:
     std::unique_ptr<CReportGraphData> m_rangeGraph;
     QPointer<CReportGraphRangeWin> m_rangeWindow;
     std::unique_ptr<CInteractiveSize> m_windowSize;
+    CContainer* m_sizeFrame = nullptr; // the frame that reports the remembered size
     bool m_modified = false;
 };

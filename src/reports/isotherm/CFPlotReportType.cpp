@@ -230,6 +230,10 @@ CReportDataItemBase* CFPlotReportType::AddPlot(CReportTypeData& report, CReportM
         ZeroBasedAxis(*x);
     } else {
         FixedAxis(*x, m_plot.minimum.x, m_plot.maximum.x, true);
+        // A range whose minimum is not below its maximum was entered from
+        // the right: equal ends are drawn reversed as well.
+        if (!(m_plot.minimum.x < m_plot.maximum.x))
+            x->scaleOption |= 1;
     }
     if (m_plot.yAuto)
         ZeroBasedAxis(*y);

@@ -441,10 +441,12 @@ CReportDataItemBase* CLangmuirReportType::DoPlotReport(CReportTypeData& report, 
     const TFormatter<double>& fy =
         isotherm ? DVolumeAds().GetFormatter() : DLangmuirTransform().GetFormatter();
     const TFormatter<double>& fx = pressure.GetFormatter();
+    // A pressure range entered maximum first is drawn reversed: kept as
+    // entered, the axis would have no width.
     if (plot.xAuto)
         isotherm ? AutomaticAxis(*x) : ZeroBasedAxis(*x);
     else
-        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), false);
+        FixedAxis(*x, fx.ToDisplay(plot.minimum.x), fx.ToDisplay(plot.maximum.x), true);
     if (plot.yAuto)
         isotherm ? AutomaticAxis(*y) : ZeroBasedAxis(*y);
     else
@@ -776,7 +778,7 @@ void CLangmuirReportType::BuildInteractivePlot(CReportModel& model, CReportGraph
     if (m_transformPlot.xAuto)
         AutomaticAxis(*x);
     else
-        FixedAxis(*x, fx.ToDisplay(m_transformPlot.minimum.x), fx.ToDisplay(m_transformPlot.maximum.x), false);
+        FixedAxis(*x, fx.ToDisplay(m_transformPlot.minimum.x), fx.ToDisplay(m_transformPlot.maximum.x), true);
     if (m_transformPlot.yAuto)
         AutomaticAxis(*y);
     else

@@ -377,6 +377,49 @@ TEST_F(LangmuirReport, OverlayFitLinesTakeTheirOwnColours)
     }
 }
 
+// A fixed pressure range entered maximum first is drawn on a reversed axis
+// running from the smaller to the larger pressure, in both plots and in the
+// interactive editor's graph: kept as entered, the axis had no width and
+// showed nothing. A fixed y range is drawn as entered.
+TEST_F(LangmuirReport, AFixedPressureRangeStoredHighToLowIsDrawnReversed)
+{
+    AddSet(Generated(10.0, 0.01));
+    const struct {
+        double low, high;
+        int reversed;
+    } cases[] = {{100.0, 600.0, 0}, {600.0, 100.0, 1}};
+    for (const auto& c : cases) {
+        CLangmuirReportType type;
+        type.ResultsItem() = 0;
+        type.TransformPlotItem() = 1;
+        type.IsothermPlotItem() = 1;
+        for (CPlotData* plot : {&type.TransformPlot(), &type.IsothermPlot()}) {
+            plot->xAuto = 0;
+            plot->minimum.x = c.low;
+            plot->maximum.x = c.high;
+        }
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        std::vector<const CRSGraphAxisData*> axes;
+        CReportTypeData report;
+        for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+            auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(k, model, report, list, nullptr));
+            ASSERT_NE(graph, nullptr) << k;
+            axes.push_back(graph->FindAxis(1));
+            EXPECT_EQ(graph->FindAxis(2)->scaleOption & 1, 0) << k;
+        }
+        CReportGraphData interactive;
+        type.BuildInteractivePlot(model, interactive, list);
+        axes.push_back(interactive.FindAxis(1));
+        ASSERT_EQ(axes.size(), 3u);
+        for (const CRSGraphAxisData* x : axes) {
+            ASSERT_NE(x, nullptr);
+            EXPECT_DOUBLE_EQ(x->minimum, 100.0) << c.low;
+            EXPECT_DOUBLE_EQ(x->maximum, 600.0) << c.low;
+            EXPECT_EQ(x->scaleOption & 1, c.reversed) << c.low;
+        }
+    }
+}
+
 TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
 {
     AddSet(Generated(10.0, 0.01));

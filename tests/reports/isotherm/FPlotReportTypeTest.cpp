@@ -94,8 +94,8 @@ TEST(FPlotReport, TheReferenceSpanRunsFromItsFirstPointToItsLargest)
     };
     for (const auto& c : cases) {
         DataSets data;
-        data.Add({{0.1 * 760.0, 2.0}, {0.3 * 760.0, 6.0}, {0.5 * 760.0, 10.0}, {0.7 * 760.0, 14.0},
-                  {0.9 * 760.0, 18.0}});
+        data.Add(
+            {{0.1 * 760.0, 2.0}, {0.3 * 760.0, 6.0}, {0.5 * 760.0, 10.0}, {0.7 * 760.0, 14.0}, {0.9 * 760.0, 18.0}});
         data.sample->Own<CFPlotReportType>(117).GetPressureRange().Set(0.0, 1.0, 1);
         CFPlotReportType type;
         type.ReferenceFile() = CFileSpec(CStr(u"/data/reference.SMP"));

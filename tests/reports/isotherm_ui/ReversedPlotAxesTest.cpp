@@ -180,8 +180,8 @@ TEST(ReversedPlotAxes, APlotWhoseRangeWasEnteredHighToLowIsDrawnLargestValueLeft
                 painter.DrawInto(p, metrics, {0, 0, 672, 605});
             }
             std::string file = name;
-            std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                            '_');
+            std::replace_if(
+                file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
             image.save(QString::fromStdString(PictureDir() + "/reversed_" + file + ".png"));
 
             const CRSGraphCurveData* curve = graph->GetCurveAt(0);

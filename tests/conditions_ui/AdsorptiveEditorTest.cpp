@@ -550,8 +550,7 @@ TEST_F(AdsorptiveEditorFilesTest, TypedDescriptionNamesTheAdsorptiveFile)
 {
     MakeGasFile("argon.ADP", u"Ar"_s, 0, 0);
     {
-        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("typed.ADP"), accessvalue::kEdit, 320,
-                                   u"N2"_s);
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("typed.ADP"), accessvalue::kEdit, 320, u"N2"_s);
         CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
         ui::IControl* combo = editor.GetWnd()->FindControl(130);
         ASSERT_NE(combo, nullptr);

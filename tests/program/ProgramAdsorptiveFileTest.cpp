@@ -59,8 +59,8 @@ TEST(ProgramAdsorptiveFile, ATypedDescriptionIsSavedWithTheFile)
         frame->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
         progtest::Settle(loop);
 
-        auto saved = CreateDocumentForKind(CAdsorptiveDataSubset::kAdsorptiveFileType,
-                                           CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, 0);
+        auto saved = CreateDocumentForKind(CAdsorptiveDataSubset::kAdsorptiveFileType, CFileSpec(CStr::FromUtf8(path)),
+                                           accessvalue::kRead, 0);
         auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(saved.get());
         ASSERT_NE(adsorptive, nullptr);
         EXPECT_EQ(adsorptive->GetDescription(), u"Nitrogen, dried over sieve"_s) << answers.ShownBoxes();

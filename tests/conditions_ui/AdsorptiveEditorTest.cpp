@@ -31,6 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -560,6 +565,15 @@ TEST_F(AdsorptiveEditorFilesTest, TypedDescriptionNamesTheAdsorptiveFile)
         combo->SendFocus(false);
         EXPECT_EQ(part.GetDescription(), u"Nitrogen, dried"_s);
         EXPECT_TRUE(editor.IsModified());
+        // Keys pressed in the combo's own edit line arrive the same way.
+        auto* box = static_cast<QComboBox*>(combo->GetNativeHandle());
+        ASSERT_NE(box->lineEdit(), nullptr);
+        for (const char ch : std::string(" 5.0")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        EXPECT_EQ(part.GetDescription(), u"Nitrogen, dried 5.0"_s);
+        combo->ReplaceTextAsUser(u"Nitrogen, dried"_s);
         editor.UpdateAllFields();
         EXPECT_EQ(combo->GetText(), u"Nitrogen, dried"_s) << "a description no file carries stays shown";
         EXPECT_TRUE(editor.GetWnd()->SaveImage(AdsPng("adsorptive_typed_description.png")));

@@ -23,8 +23,10 @@ void AdsRow(CTemplateBuilder& b, unsigned label, const char16_t* caption, unsign
 void AdsorptiveForm(int id, bool properties, bool mixture)
 {
     CTemplateBuilder b(id, 0, u"Adsorptive properties"_s);
-    b.Static(131, 0, u"Adsorptive file:"_s);
-    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true);
+    b.Static(131, 0, u"Description:"_s);
+    // The adsorptive's description: typed here, or taken with the values of
+    // the listed file chosen.
+    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true).Editable();
     AdsRow(b, 115, u"Adsorptive:", 114);
     b.Button(119, 0, u"Saturation pressure table..."_s);
     b.Check(116, 0, u"Supercritical (no saturation pressure)"_s);

@@ -412,6 +412,12 @@ void CFileSelectComboField::UpdateControl()
     Refill(true);
     CKVComboBoxField::UpdateControl();
     ClearBrowseChoice();
+    // A combo the user types into shows the bound text as it stands, also
+    // when it names no listed file (a description typed for a new file).
+    if (m_control && m_control->IsEditable() && FindBoundEntry() < 0) {
+        m_control->SetCurSel(-1);
+        m_control->SetText(*m_bound);
+    }
 }
 
 bool CFileSelectComboField::OnSelectionChanged()

@@ -23,7 +23,12 @@ bool CKVComboBoxField::Attach(CKVBaseView* view)
         if (owner && owner->GetWnd() && !owner->GetWnd()->FindControl(m_controlId))
             owner->GetWnd()->CreateControl(ui::EControlKind::ComboBox, m_controlId, CStr(), m_createRect);
     }
-    return CKVListBoxBase::Attach(view);
+    if (!CKVListBoxBase::Attach(view))
+        return false;
+    // A combo that its form lets the user type into takes typed text.
+    if (m_control && m_control->IsEditable())
+        m_style = kStyleDropDown;
+    return true;
 }
 
 int CKVComboBoxField::SelectString(const CStr& text, bool)

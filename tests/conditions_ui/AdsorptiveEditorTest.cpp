@@ -13,6 +13,7 @@
 #include "conditions_ui/ConditionsPages.h"
 #include "conditions_ui/PSatTableEditor.h"
 #include "datafiles/CFileTypeData.h"
+#include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
@@ -29,6 +30,11 @@
 #include "support/QtTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <initializer_list>
 #include <memory>
@@ -540,6 +546,53 @@ TEST_F(AdsorptiveEditorFilesTest, ChosenSourceFileIsTakenOver)
     form.GetWnd()->FindControl(CNoviceAdsDataSubEditor::kDefaultControlId)->ChooseItem(novice);
     EXPECT_EQ(second.GetAdsorptiveName(), u"Ar"_s);
     EXPECT_TRUE(form.IsModified());
+}
+
+// The description combo takes a typed description as well as a listed file:
+// a new adsorptive file is named by what the user types, keeps the name
+// through a refresh and a save, and a listed file can still be chosen.
+TEST_F(AdsorptiveEditorFilesTest, TypedDescriptionNamesTheAdsorptiveFile)
+{
+    MakeGasFile("argon.ADP", u"Ar"_s, 0, 0);
+    {
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("typed.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+        CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+        ui::IControl* combo = editor.GetWnd()->FindControl(130);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->IsEditable());
+        combo->SendFocus(true);
+        combo->ReplaceTextAsUser(u"Nitrogen, dried"_s);
+        combo->SendFocus(false);
+        EXPECT_EQ(part.GetDescription(), u"Nitrogen, dried"_s);
+        EXPECT_TRUE(editor.IsModified());
+        // Keys pressed in the combo's own edit line arrive the same way.
+        auto* box = static_cast<QComboBox*>(combo->GetNativeHandle());
+        ASSERT_NE(box->lineEdit(), nullptr);
+        for (const char ch : std::string(" 5.0")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        EXPECT_EQ(part.GetDescription(), u"Nitrogen, dried 5.0"_s);
+        combo->ReplaceTextAsUser(u"Nitrogen, dried"_s);
+        editor.UpdateAllFields();
+        EXPECT_EQ(combo->GetText(), u"Nitrogen, dried"_s) << "a description no file carries stays shown";
+        EXPECT_TRUE(editor.GetWnd()->SaveImage(AdsPng("adsorptive_typed_description.png")));
+        ASSERT_TRUE(part.SaveAs(CFileSpec()));
+    }
+    CGasAdsAdsorptiveData saved(m_files->GetFileManager(), InFolder("typed.ADP"), accessvalue::kRead, 320, u"N2"_s);
+    EXPECT_EQ(saved.GetDescription(), u"Nitrogen, dried"_s);
+    ASSERT_NE(saved.GetSubsetFile(), nullptr);
+    EXPECT_EQ(saved.GetSubsetFile()->GetAttribute(4), u"Nitrogen, dried"_s) << "the name the lists show";
+
+    CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("typed.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    auto* field = dynamic_cast<CFileSelectComboField*>(editor.FindField(130));
+    ASSERT_NE(field, nullptr);
+    const int item = AdsItemOf(*field, u"argon.ADP");
+    ASSERT_GE(item, 0);
+    editor.GetWnd()->FindControl(130)->ChooseItem(item);
+    EXPECT_EQ(part.GetDescription(), u"Ar gas"_s);
+    EXPECT_EQ(part.GetAdsorptiveName(), u"Ar"_s);
 }
 
 TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)

@@ -107,6 +107,13 @@ CTemplateBuilder& CTemplateBuilder::Foot()
     return *this;
 }
 
+CTemplateBuilder& CTemplateBuilder::Editable()
+{
+    if (!m_t.controls.empty() && m_t.controls.back().kind == EControlKind::ComboBox)
+        m_t.controls.back().editable = true;
+    return *this;
+}
+
 CTemplateBuilder& CTemplateBuilder::Width(int chars)
 {
     if (!m_t.controls.empty())

@@ -26,6 +26,7 @@ struct SControlTemplate {
     bool disabled = false;
     bool wrap = false; // a static whose text wraps at the dialog's width (a row of its own)
     bool foot = false; // a button of the row at the foot, which stays when the fields scroll
+    bool editable = false; // a combo whose text the user may type as well as choose from its list
 
     CStr GetCaption() const { return captionText != 0 ? CStr(captionText) : caption; }
 };
@@ -66,6 +67,7 @@ public:
     CTemplateBuilder& Wrap();                     // the last control's text wraps
     CTemplateBuilder& Width(int chars);           // the last control's preferred width
     CTemplateBuilder& Foot();                     // the last button goes into the row at the foot
+    CTemplateBuilder& Editable();                 // the last combo takes typed text too
     CTemplateBuilder& Ok(unsigned id = kIdOk);
     CTemplateBuilder& Cancel();
     const SDialogTemplate& Get() const { return m_t; }

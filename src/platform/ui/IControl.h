@@ -63,6 +63,9 @@ public:
     virtual void SetCaseStyle(int style) = 0;  // 0 as typed, 1 upper, 2 lower
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SelectAll() = 0;
+    // A combo whose text the user may type as well as choose (its template
+    // says so); the typed text is its text and each keystroke notifies.
+    virtual bool IsEditable() const { return false; }
 
     // Geometry in the window's client coordinates.
     virtual SRect GetRect() const = 0;

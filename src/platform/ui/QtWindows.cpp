@@ -595,6 +595,27 @@ public:
             m_listener->OnControlSelChanged(index);
     }
 
+    bool IsEditable() const override
+    {
+        auto* c = qobject_cast<QComboBox*>(m_widget);
+        return c && c->isEditable();
+    }
+    // Lets the user type into a combo: the typed text neither joins the
+    // list nor picks an entry, and each keystroke notifies as in an edit.
+    void MakeEditable()
+    {
+        auto* c = qobject_cast<QComboBox*>(m_widget);
+        if (!c || c->isEditable())
+            return;
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, this, [this]() {
+            if (m_listener)
+                m_listener->OnControlTextEdited();
+        });
+    }
+
     void* GetNativeHandle() const override { return m_widget; }
 
     // Not inlined: inlined into SendFocus, g++ 12 at -O3 follows the key
@@ -623,6 +644,8 @@ private:
                 e->setText(ToQ(t));
             else if (auto* e = qobject_cast<QPlainTextEdit*>(m_widget))
                 e->setPlainText(ToQ(t));
+            else if (auto* c = qobject_cast<QComboBox*>(m_widget); c && c->isEditable())
+                c->setEditText(ToQ(t));
         }
         if (m_listener)
             m_listener->OnControlTextEdited();
@@ -1378,6 +1401,8 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
             w->hide();
         if (c.disabled)
             w->setEnabled(false);
+        if (c.editable)
+            qc->MakeEditable();
         if (isButtonRow) {
             buttons.push_back(qc);
             continue;

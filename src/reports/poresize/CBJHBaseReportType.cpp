@@ -1003,7 +1003,10 @@ void CBJHBaseReportType::FillPlotCurve(CRSGraphCurveData& curve, unsigned q, uns
     CNumVector<double> xs, ys;
     if (!BuildColumn(xs, xChoice, n) || !BuildColumn(ys, kQuantityYColumn[q], n))
         return;
-    const std::uint32_t offset = xChoice == kBJHColDiameterRange ? 1 : 0;
+    // A cumulative value belongs to the boundary it runs up to: cumulated
+    // from the largest pores that is the interval's lower boundary (the next
+    // one), from the smallest pores its upper boundary (the same index).
+    const std::uint32_t offset = xChoice == kBJHColDiameterRange && cumulativeOrder == 0 ? 1 : 0;
     for (std::uint32_t i = 0; i < ys.GetSize() && i + offset < xs.GetSize(); ++i) {
         xc->AppendValue(ColumnToDisplay(xChoice, xs[i + offset]));
         yc->AppendValue(ColumnToDisplay(kQuantityYColumn[q], ys[i]));

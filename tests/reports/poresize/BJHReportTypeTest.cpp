@@ -754,6 +754,74 @@ TEST(BJHReportType, TabularReportRows)
     units::Length.SetActiveUnit(lengthUnit);
 }
 
+// A fixed pore-size table whose sizes are boundaries of the calculation:
+// each row's increment is the sum of the calculated intervals between its
+// two sizes, and the cumulative columns sum those increments within the
+// table, from its first size or from its last one. Pores larger than the
+// table's first size are in no row.
+TEST(BJHReportType, FixedTableRowsHoldThePoresBetweenTheirSizes)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType probe;
+    UseForwardSettings(probe);
+    ASSERT_TRUE(probe.DoInitReport(list, 1));
+    const CNumVector<double> b = probe.GetCalculation(0).GetBoundaryDiameters();
+    const CNumVector<double> v = probe.GetCalculation(0).GetIncrementalVolumes();
+    // Sizes around the population's peak, so that pores lie above the
+    // table's first size as well as in every row.
+    std::uint32_t peak = 0;
+    for (std::uint32_t i = 1; i < v.GetSize(); ++i)
+        if (v[i] > v[peak])
+            peak = i;
+    ASSERT_GE(peak, 3u);
+    ASSERT_LT(peak + 4, b.GetSize());
+    const std::vector<std::uint32_t> at = {peak - 2, peak, peak + 1, peak + 3};
+
+    const struct {
+        unsigned choice;
+        std::uint16_t order;
+    } cases[] = {{kBJHColIncrementalVolume, 0},
+                 {kBJHColCumulativeVolume, 0},
+                 {kBJHColCumulativeVolume, 1},
+                 {kBJHColIncrementalArea, 1},
+                 {kBJHColCumulativeArea, 0},
+                 {kBJHColCumulativeArea, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "choice " << c.choice << " order " << c.order);
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.cumulativeOrder = c.order;
+        type.intervalSource = 0;
+        type.fixedPoreTable.rows.clear();
+        for (std::uint32_t k : at)
+            type.fixedPoreTable.rows.push_back(b[k]);
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CBJHCalc& calc = type.GetCalculation(0);
+        const bool volume = c.choice <= kBJHColVolumePerLogDiameter;
+        const CNumVector<double> inc = volume ? calc.GetIncrementalVolumes() : calc.GetIncrementalAreas();
+        // The calculated intervals between boundaries from and to.
+        auto between = [&inc](std::uint32_t from, std::uint32_t to) {
+            double sum = 0.0;
+            for (std::uint32_t i = from; i < to; ++i)
+                sum += inc[i];
+            return sum;
+        };
+        const bool incremental = c.choice == kBJHColIncrementalVolume || c.choice == kBJHColIncrementalArea;
+        CNumVector<double> values;
+        ASSERT_TRUE(type.BuildColumn(values, c.choice, 0));
+        ASSERT_EQ(values.GetSize(), at.size() - 1);
+        const double scale = between(at.front(), at.back());
+        ASSERT_GT(scale, 0.0);
+        for (std::uint32_t j = 0; j + 1 < at.size(); ++j) {
+            const double expected = incremental     ? between(at[j], at[j + 1])
+                                    : c.order == 0 ? between(at.front(), at[j + 1])
+                                                   : between(at[j], at.back());
+            EXPECT_NEAR(values[j], expected, 1e-9 * scale) << "row " << j;
+        }
+    }
+}
+
 TEST(BJHReportType, PlotsWithOverlays)
 {
     GADList list;

@@ -781,12 +781,8 @@ TEST(BJHReportType, FixedTableRowsHoldThePoresBetweenTheirSizes)
     const struct {
         unsigned choice;
         std::uint16_t order;
-    } cases[] = {{kBJHColIncrementalVolume, 0},
-                 {kBJHColCumulativeVolume, 0},
-                 {kBJHColCumulativeVolume, 1},
-                 {kBJHColIncrementalArea, 1},
-                 {kBJHColCumulativeArea, 0},
-                 {kBJHColCumulativeArea, 1}};
+    } cases[] = {{kBJHColIncrementalVolume, 0}, {kBJHColCumulativeVolume, 0}, {kBJHColCumulativeVolume, 1},
+                 {kBJHColIncrementalArea, 1},   {kBJHColCumulativeArea, 0},   {kBJHColCumulativeArea, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "choice " << c.choice << " order " << c.order);
         CBJHDesReportType type;
@@ -814,7 +810,7 @@ TEST(BJHReportType, FixedTableRowsHoldThePoresBetweenTheirSizes)
         const double scale = between(at.front(), at.back());
         ASSERT_GT(scale, 0.0);
         for (std::uint32_t j = 0; j + 1 < at.size(); ++j) {
-            const double expected = incremental     ? between(at[j], at[j + 1])
+            const double expected = incremental    ? between(at[j], at[j + 1])
                                     : c.order == 0 ? between(at.front(), at[j + 1])
                                                    : between(at[j], at.back());
             EXPECT_NEAR(values[j], expected, 1e-9 * scale) << "row " << j;

@@ -153,31 +153,47 @@ bool MoveOntoTable(CNumVector<double>& values, unsigned choice, const CBJHCalc& 
     } else if (choice == kBJHColDiameterRange) {
         for (std::size_t j = 0; j < rows; ++j)
             out.Append(table.GetRow(j));
-    } else if (choice == 2 || choice == 3 || choice == 6 || choice == 7 || choice == 10) {
-        // Cumulative values over the upper boundary of each interval.
+    } else if (choice == 2 || choice == 3 || choice == 6 || choice == 7) {
+        // Cumulated from the largest pores: nothing at the largest boundary,
+        // then each interval's total at its lower boundary. A row between
+        // the first two boundaries takes part of the first interval, and a
+        // row above them all takes nothing.
         const CNumVector<double> bounds = calc.GetBoundaryDiameters();
         CNumVector<double> xs, ys;
+        if (bounds.GetSize() > 0) {
+            xs.Append(LogOrTiny(bounds[0]));
+            ys.Append(0.0);
+        }
         for (std::uint32_t i = 1; i < bounds.GetSize() && i - 1 < values.GetSize(); ++i) {
             xs.Append(LogOrTiny(bounds[i]));
             ys.Append(values[i - 1]);
         }
-        if (choice == 10) {
-            // Pressures belong to every boundary.
-            xs.Clear();
-            ys.Clear();
-            for (std::uint32_t i = 1; i < bounds.GetSize() && i < values.GetSize(); ++i) {
-                xs.Append(LogOrTiny(bounds[i]));
-                ys.Append(values[i]);
-            }
+        if (xs.GetSize() < 3)
+            return false;
+        CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
+        // The table's columns hold the pores between its first and its last
+        // size: a row's increment those between its two sizes, a cumulative
+        // value those from the first size on.
+        const double first = rows > 0 ? interp.Evaluate(LogOrTiny(table.GetRow(0))) : 0.0;
+        double above = first;
+        for (std::size_t j = 1; j < rows; ++j) {
+            const double at = interp.Evaluate(LogOrTiny(table.GetRow(j)));
+            out.Append(choice == 2 || choice == 6 ? at - above : at - first);
+            above = at;
+        }
+    } else if (choice == 10) {
+        // Pressures belong to every boundary.
+        const CNumVector<double> bounds = calc.GetBoundaryDiameters();
+        CNumVector<double> xs, ys;
+        for (std::uint32_t i = 1; i < bounds.GetSize() && i < values.GetSize(); ++i) {
+            xs.Append(LogOrTiny(bounds[i]));
+            ys.Append(values[i]);
         }
         if (xs.GetSize() < 2)
             return false;
         CXYInterpolator interp(xs, ys, CXYInterpolator::kCubic);
         for (std::size_t j = 1; j < rows; ++j)
             out.Append(interp.Evaluate(LogOrTiny(table.GetRow(j))));
-        if (choice == 2 || choice == 6)
-            for (std::uint32_t j = out.GetSize(); j-- > 1;)
-                out[j] -= out[j - 1];
     } else {
         const CNumVector<double> mean = calc.GetMeanDiameters();
         CNumVector<double> xs, ys;
@@ -879,17 +895,13 @@ bool CBJHBaseReportType::BuildColumn(CNumVector<double>& values, unsigned choice
     if (fixed) {
         if (!MoveOntoTable(values, choice, calc, fixedPoreTable))
             return false;
-        // The table's cumulative columns follow the chosen direction.
+        // The table's cumulative columns follow the chosen direction: from
+        // the smallest pores a row holds what lies between the table's last
+        // size and the row's upper size.
         if ((choice == 3 || choice == 7) && !fromLargest && values.GetSize() > 0) {
             const double total = values[values.GetSize() - 1];
-            CNumVector<double> inc(values);
-            for (std::uint32_t j = inc.GetSize(); j-- > 1;)
-                inc[j] -= inc[j - 1];
-            double run = total;
-            for (std::uint32_t j = 0; j < values.GetSize(); ++j) {
-                values[j] = run;
-                run -= inc[j];
-            }
+            for (std::uint32_t j = values.GetSize(); j-- > 0;)
+                values[j] = total - (j > 0 ? values[j - 1] : 0.0);
         }
     }
     return true;
@@ -1003,7 +1015,10 @@ void CBJHBaseReportType::FillPlotCurve(CRSGraphCurveData& curve, unsigned q, uns
     CNumVector<double> xs, ys;
     if (!BuildColumn(xs, xChoice, n) || !BuildColumn(ys, kQuantityYColumn[q], n))
         return;
-    const std::uint32_t offset = xChoice == kBJHColDiameterRange ? 1 : 0;
+    // A cumulative value belongs to the boundary it runs up to: cumulated
+    // from the largest pores that is the interval's lower boundary (the next
+    // one), from the smallest pores its upper boundary (the same index).
+    const std::uint32_t offset = xChoice == kBJHColDiameterRange && cumulativeOrder == 0 ? 1 : 0;
     for (std::uint32_t i = 0; i < ys.GetSize() && i + offset < xs.GetSize(); ++i) {
         xc->AppendValue(ColumnToDisplay(xChoice, xs[i + offset]));
         yc->AppendValue(ColumnToDisplay(kQuantityYColumn[q], ys[i]));

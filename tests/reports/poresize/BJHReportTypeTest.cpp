@@ -754,6 +754,70 @@ TEST(BJHReportType, TabularReportRows)
     units::Length.SetActiveUnit(lengthUnit);
 }
 
+// A fixed pore-size table whose sizes are boundaries of the calculation:
+// each row's increment is the sum of the calculated intervals between its
+// two sizes, and the cumulative columns sum those increments within the
+// table, from its first size or from its last one. Pores larger than the
+// table's first size are in no row.
+TEST(BJHReportType, FixedTableRowsHoldThePoresBetweenTheirSizes)
+{
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    CBJHDesReportType probe;
+    UseForwardSettings(probe);
+    ASSERT_TRUE(probe.DoInitReport(list, 1));
+    const CNumVector<double> b = probe.GetCalculation(0).GetBoundaryDiameters();
+    const CNumVector<double> v = probe.GetCalculation(0).GetIncrementalVolumes();
+    // Sizes around the population's peak, so that pores lie above the
+    // table's first size as well as in every row.
+    std::uint32_t peak = 0;
+    for (std::uint32_t i = 1; i < v.GetSize(); ++i)
+        if (v[i] > v[peak])
+            peak = i;
+    ASSERT_GE(peak, 3u);
+    ASSERT_LT(peak + 4, b.GetSize());
+    const std::vector<std::uint32_t> at = {peak - 2, peak, peak + 1, peak + 3};
+
+    const struct {
+        unsigned choice;
+        std::uint16_t order;
+    } cases[] = {{kBJHColIncrementalVolume, 0}, {kBJHColCumulativeVolume, 0}, {kBJHColCumulativeVolume, 1},
+                 {kBJHColIncrementalArea, 1},   {kBJHColCumulativeArea, 0},   {kBJHColCumulativeArea, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "choice " << c.choice << " order " << c.order);
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.cumulativeOrder = c.order;
+        type.intervalSource = 0;
+        type.fixedPoreTable.rows.clear();
+        for (std::uint32_t k : at)
+            type.fixedPoreTable.rows.push_back(b[k]);
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const CBJHCalc& calc = type.GetCalculation(0);
+        const bool volume = c.choice <= kBJHColVolumePerLogDiameter;
+        const CNumVector<double> inc = volume ? calc.GetIncrementalVolumes() : calc.GetIncrementalAreas();
+        // The calculated intervals between boundaries from and to.
+        auto between = [&inc](std::uint32_t from, std::uint32_t to) {
+            double sum = 0.0;
+            for (std::uint32_t i = from; i < to; ++i)
+                sum += inc[i];
+            return sum;
+        };
+        const bool incremental = c.choice == kBJHColIncrementalVolume || c.choice == kBJHColIncrementalArea;
+        CNumVector<double> values;
+        ASSERT_TRUE(type.BuildColumn(values, c.choice, 0));
+        ASSERT_EQ(values.GetSize(), at.size() - 1);
+        const double scale = between(at.front(), at.back());
+        ASSERT_GT(scale, 0.0);
+        for (std::uint32_t j = 0; j + 1 < at.size(); ++j) {
+            const double expected = incremental    ? between(at[j], at[j + 1])
+                                    : c.order == 0 ? between(at.front(), at[j + 1])
+                                                   : between(at[j], at.back());
+            EXPECT_NEAR(values[j], expected, 1e-9 * scale) << "row " << j;
+        }
+    }
+}
+
 TEST(BJHReportType, PlotsWithOverlays)
 {
     GADList list;
@@ -786,6 +850,65 @@ TEST(BJHReportType, PlotsWithOverlays)
     EXPECT_EQ(second->GetCurveCount(), 2u);
     EXPECT_NE(second->FindAxis(3), nullptr);
     EXPECT_TRUE(second->GetCurveAt(1)->GetTitle().Equals(type.GetItemTypeTitle(1)));
+}
+
+// A cumulative plot point (D, V) reads "V of the pores larger than D" when
+// cumulated from the largest pores and "V of the pores smaller than D" from
+// the smallest: summed by hand from the incremental values of the intervals
+// on that side of the boundary D, for both directions, volume and area.
+TEST(BJHReportType, CumulativePlotPointsSitAtTheBoundaryTheySumUpTo)
+{
+    const std::int16_t lengthUnit = units::Length.GetActiveUnit();
+    units::Length.SetActiveUnit(1);
+    GADList list;
+    list.Add(MakeSet(HalseyPopulation(), true));
+    const struct {
+        std::uint16_t order; // 0 from the largest pores, 1 from the smallest
+        std::uint16_t kind;  // 2 cumulative volume, 5 cumulative area
+    } cases[] = {{0, 2}, {1, 2}, {0, 5}, {1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " kind " << c.kind);
+        CBJHDesReportType type;
+        UseForwardSettings(type);
+        type.cumulativeOrder = c.order;
+        type.itemSwitches[1] = 1;
+        type.plotSettings[0].kind = c.kind;
+        SRun run;
+        RunItems(type, list, run);
+        ASSERT_EQ(run.items.size(), 1u);
+        auto* graph = dynamic_cast<CReportGraphData*>(run.items[0]);
+        ASSERT_NE(graph, nullptr);
+        const CRSGraphCurveData* curve = graph->GetCurveAt(0);
+        ASSERT_NE(curve, nullptr);
+        const std::vector<double> xs = curve->slots[0].bound->Values();
+        const std::vector<double> ys = curve->slots[1].bound->Values();
+
+        const CBJHCalc& calc = type.GetCalculation(0);
+        const CNumVector<double> bounds = calc.GetBoundaryDiameters();
+        const CNumVector<double> inc = c.kind == 2 ? calc.GetIncrementalVolumes() : calc.GetIncrementalAreas();
+        ASSERT_EQ(inc.GetSize() + 1, bounds.GetSize());
+        ASSERT_EQ(xs.size(), inc.GetSize());
+        ASSERT_EQ(ys.size(), xs.size());
+        double total = 0.0;
+        for (std::uint32_t i = 0; i < inc.GetSize(); ++i)
+            total += inc[i];
+        for (std::size_t p = 0; p < xs.size(); ++p) {
+            std::uint32_t k = 0;
+            while (k < bounds.GetSize() && std::fabs(bounds[k] - xs[p]) > 1e-9 * bounds[k])
+                ++k;
+            ASSERT_LT(k, bounds.GetSize()) << "point " << p << " is not on a boundary";
+            double larger = 0.0; // intervals above boundary k
+            for (std::uint32_t i = 0; i < k; ++i)
+                larger += inc[i];
+            const double expected = c.order == 0 ? larger : total - larger;
+            EXPECT_NEAR(ys[p], expected, 1e-9 * total) << "point " << p << " at " << xs[p];
+        }
+        // The whole amount stands at the far end of the direction.
+        const std::size_t far = c.order == 0 ? xs.size() - 1 : 0;
+        EXPECT_DOUBLE_EQ(xs[far], c.order == 0 ? bounds[bounds.GetSize() - 1] : bounds[0]);
+        EXPECT_NEAR(ys[far], total, 1e-9 * total);
+    }
+    units::Length.SetActiveUnit(lengthUnit);
 }
 
 TEST(BJHReportType, PlotXAxisFollowsTheStoredRange)

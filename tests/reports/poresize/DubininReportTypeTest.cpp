@@ -104,6 +104,45 @@ TEST(Dubinin, AstakhovSearchFindsTheExponent)
     EXPECT_LE(r->daDistribution[peak], r->daPeakHeight * 1.0001);
 }
 
+// The width distribution worked by hand: the filled volume is
+// V(w) = V0 exp(-(K / (E (w/2)^3))^n) with K = 8969, so dV/dw is taken by a
+// central difference of V on a fine grid of widths; its largest value and
+// where it lies are the mode width and the peak height the table prints,
+// and each point's width is the one whose V(w) is the point's liquid volume.
+TEST(Dubinin, AstakhovWidthsFollowTheFilledVolume)
+{
+    for (const double n : {1.5, 2.5, 4.0}) {
+        SCOPED_TRACE(n);
+        GADList list;
+        list.Add(MakeDubininSet(Isotherm(150.0, 18.0, n, 1e-6, 0.2, 60)));
+        CDubininReportType type;
+        type.methodSwitches = {1, 0, 0};
+        type.fixedExponent = n;
+        type.daLower = 1e-6;
+        type.daUpper = 0.2;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const SDubininResult* r = type.GetResult(0);
+        ASSERT_NE(r, nullptr);
+        const double e = r->daEnergy, v0 = r->daVolume;
+        auto filled = [&](double w) { return v0 * std::exp(-std::pow(8969.0 / (e * std::pow(w / 2.0, 3.0)), n)); };
+        double mode = 0.0, peak = 0.0;
+        for (double w = 2.0; w < 60.0; w += 1e-4) {
+            const double d = (filled(w + 1e-5) - filled(w - 1e-5)) / 2e-5;
+            if (d > peak) {
+                peak = d;
+                mode = w;
+            }
+        }
+        EXPECT_NEAR(r->daModeWidth, mode, 2e-4);
+        EXPECT_NEAR(r->daPeakHeight, peak, peak * 1e-6);
+        for (std::size_t j = 0; j < r->count; ++j) {
+            const double liquid = list.GetAt(0)->GetDensityConversionFactor() * std::pow(10.0, r->logQuantity[j]);
+            if (liquid < v0 * 0.999 && liquid > v0 * 1e-6)
+                EXPECT_NEAR(filled(r->daWidth[j]), liquid, liquid * 1e-9) << j;
+        }
+    }
+}
+
 TEST(Dubinin, FixedExponentTwoIsTheRadushkevichLine)
 {
     GADList list;

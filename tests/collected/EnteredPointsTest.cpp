@@ -103,12 +103,17 @@ TEST_F(EnteredPointsTest, EveryReductionRuleGivesBackTheEnteredQuantities)
         EAdsorptionRule rule;
     };
     const Case cases[] = {
-        {"classic, the adsorptive's non-ideality", {kFlagClassicFreeSpace, 1051}, FreeSpaceEntered, false,
+        {"classic, the adsorptive's non-ideality",
+         {kFlagClassicFreeSpace, 1051},
+         FreeSpaceEntered,
+         false,
          EAdsorptionRule::Classic},
-        {"compressibility with the adsorbed phase", {1051}, FreeSpaceEntered, true,
-         EAdsorptionRule::Compressibility},
+        {"compressibility with the adsorbed phase", {1051}, FreeSpaceEntered, true, EAdsorptionRule::Compressibility},
         {"quasi-Halvard reference point", {1051}, kQuasiHalvardFreeSpace, false, EAdsorptionRule::QuasiHalvard},
-        {"non-ideality correction", {kFlagNonIdealityCorrection, 1051}, FreeSpaceEntered, false,
+        {"non-ideality correction",
+         {kFlagNonIdealityCorrection, 1051},
+         FreeSpaceEntered,
+         false,
          EAdsorptionRule::NonIdealityCorrection},
     };
     CAdsorptiveDataSubset adsorptive(320);

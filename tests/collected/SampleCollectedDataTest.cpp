@@ -594,8 +594,8 @@ TEST_F(SampleCollectedDataTest, OwnModelDataTakeTheEquationOfStateWhenItsLibrary
         {
             auto sample = NewSample("eos.SMP");
             Collected(*sample).SetModelId(c.ownModel ? CStr(CGasAdsCollectedData::kNativeModelText) : CStr(u"X-1"));
-            dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData()).GetData().adsorptive =
-                CStr::FromUtf8(c.gas);
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            gas.GetData().adsorptive = CStr::FromUtf8(c.gas);
             ASSERT_TRUE(sample->SaveAs(CFileSpec())) << c.what;
         }
         auto back = NewSample("eos.SMP", accessvalue::kRead);

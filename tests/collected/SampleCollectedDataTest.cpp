@@ -579,6 +579,12 @@ TEST_F(SampleCollectedDataTest, OwnModelDataTakeTheEquationOfStateWhenItsLibrary
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/NITROGEN.FLD") << "nitrogen\nN2                 !chemical formula\n";
     InstallPropertyLibraryBackend(std::make_shared<CIdealLibrary>());
+    // The library and its folder go again whatever the outcome, so that the
+    // later tests of this program see the machine as it is.
+    const std::shared_ptr<void> restore(nullptr, [&folder](void*) {
+        InstallPropertyLibraryBackend(nullptr);
+        std::filesystem::remove_all(folder);
+    });
     struct Case {
         const char* what;
         bool ownModel;
@@ -612,6 +618,4 @@ TEST_F(SampleCollectedDataTest, OwnModelDataTakeTheEquationOfStateWhenItsLibrary
             EXPECT_EQ(data.GetCompressibilitySourceText(), CStr(6637)) << c.what;
         }
     }
-    InstallPropertyLibraryBackend(nullptr);
-    std::filesystem::remove_all(folder);
 }

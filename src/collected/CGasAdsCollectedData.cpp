@@ -9,6 +9,7 @@
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "gasprops/CCompressibilityData.h"
+#include "gasprops/CNISTRefProp.h"
 #include "platform/os/CIniFile.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
@@ -479,6 +480,22 @@ CGasCompressibilityBase* CGasAdsCollectedData::GetGasCompressibility()
     return &m_compressibility.GetTable();
 }
 
+bool CGasAdsCollectedData::CreateRefPropCompressibility(CAdsorptiveDataSubset& adsorptive)
+{
+    auto source = std::make_unique<CNISTRefPropCompressibility>(adsorptive.GetAdsorptiveName());
+    const bool available = source->IsAvailable();
+    const CStr fluid = source->GetFluid();
+    if (m_refProp == m_ownRefProp.get())
+        SetRefPropSource(nullptr);
+    m_ownRefProp.reset();
+    if (!available)
+        return false;
+    m_ownRefProp = std::move(source);
+    SetRefPropSource(m_ownRefProp.get(), fluid);
+    adsorptive.UseRefPropSource(*m_ownRefProp, GetAnalysisTemperature());
+    return true;
+}
+
 CGasCompressibilityBase* CGasAdsCollectedData::GetPsatGasCompressibility()
 {
     CGasCompressibilityTable& table = m_psatAdsorptive.GetCompressibilityTable();
@@ -597,6 +614,10 @@ void CGasAdsCollectedData::AttachSampleParts()
     if (options != nullptr && m_pressures.GetCount() > 0)
         m_pressures.InitPointSelections(*options, false);
     AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
+    // Data of this program's own model take the analysis gas's properties
+    // from the equation of state when its library is installed.
+    if (m_adsorptive != nullptr && IsNativeModel() && IsRefPropAvailable())
+        CreateRefPropCompressibility(*m_adsorptive);
     auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
     // A sample not analysed since it keeps its own Psat gas (also a file
     // written before it did): the conditions' one is the best that is known

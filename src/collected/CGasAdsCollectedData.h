@@ -38,6 +38,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pugi {
@@ -354,6 +355,15 @@ public:
         m_refPropFluid = fluid;
     }
 
+    // Makes the equation-of-state source for the adsorptive's gas, replacing
+    // the one made before, and lets the adsorptive check whether its gas
+    // condenses at the analysis temperature. Without a fluid file for the
+    // gas (or without the library) no source is made and the gas-property
+    // table stays in use; answers whether a source was made.
+    // AttachSampleParts calls it for data of the native model when the
+    // library is there.
+    bool CreateRefPropCompressibility(CAdsorptiveDataSubset& adsorptive);
+
     // Observers: five slots; a sixth is ignored.
     void AddObserver(ICollectedDataObserver* observer);
     void RemoveObserver(ICollectedDataObserver* observer);
@@ -384,6 +394,7 @@ private:
     CGasCollPoAndT m_poAndT;
     CGasCollFreespace m_freeSpace;
     CGasCompressibilityBase* m_refProp = nullptr;
+    std::unique_ptr<CGasCompressibilityBase> m_ownRefProp; // made by CreateRefPropCompressibility
     CStr m_refPropFluid;
     const CSampleInformation* m_sampleInfo = nullptr;
     CAdsorptiveDataSubset* m_adsorptive = nullptr;

@@ -74,16 +74,11 @@ bool CGasAdsCollectedData::StoreEnteredPoints(bool relative, const std::vector<d
         absolute = pressures;
         CalcRelativePressures(rel, absolute, t, *po);
     }
-    const SReductionInputs inputs = GetReductionInputs(false);
-    const double m = inputs.hasSample ? inputs.sampleMass : 1.0;
-    if (!(m > 0.0))
-        return false; // a dose per gram of nothing is undefined
+    // The doses are those the sample's own reduction turns back into the
+    // entered quantities, so its reports show what the user entered.
     std::vector<double> doses;
-    if (GetSubsetOptions().GetFieldFlag(kFlagNonIdealityCorrection) && m_freeSpace.correction != 0)
-        CalcDosesWithNonIdealityCorrection(doses, quantities, absolute, m, *fs, *po, reduction.NonIdealityFactor(),
-                                           EffectiveNonIdealityCorrection(m_nonIdealityCorrection));
-    else
-        CalcDosesWithCompressibility(doses, quantities, absolute, m, *fs, *po, m_compressibility.GetTable());
+    if (!reduction.CalcDoses(doses, quantities, absolute, t, po.get()))
+        return false;
     std::size_t top = 0, bottom = 0;
     FindBranchTurningPoints(rel, 0, true, top, bottom);
     return m_pressures.SetPoints(absolute, rel, quantities, doses, static_cast<std::uint16_t>(top));

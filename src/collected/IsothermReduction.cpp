@@ -302,6 +302,30 @@ int CIsothermReduction::CalcQuantityAdsorbed(std::vector<double>& Q, const std::
     return kReduceOk;
 }
 
+bool CIsothermReduction::CalcDoses(std::vector<double>& D, const std::vector<double>& Q, const std::vector<double>& P,
+                                   const std::vector<std::uint32_t>& t, const CPoAndT* po)
+{
+    D.clear();
+    const std::size_t n = P.size();
+    if (Q.size() != n)
+        return false;
+    std::vector<double> atZero, atOne;
+    if (CalcQuantityAdsorbed(atZero, P, std::vector<double>(n, 0.0), t, po) != kReduceOk ||
+        CalcQuantityAdsorbed(atOne, P, std::vector<double>(n, 1.0), t, po) != kReduceOk || atZero.size() != n ||
+        atOne.size() != n)
+        return false;
+    D.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double perDose = atOne[i] - atZero[i];
+        if (!(perDose > 0.0) || !std::isfinite(perDose)) {
+            D.clear();
+            return false;
+        }
+        D[i] = (Q[i] - atZero[i]) / perDose;
+    }
+    return true;
+}
+
 SReductionResult CIsothermReduction::Reduce()
 {
     CGasCollPressTable& table = m_data.GetPressureTable();

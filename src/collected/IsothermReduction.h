@@ -171,6 +171,14 @@ public:
     int CalcQuantityAdsorbed(std::vector<double>& Q, const std::vector<double>& P, const std::vector<double>& D,
                              const std::vector<std::uint32_t>& t, const CPoAndT* po);
 
+    // The doses that this reduction turns back into the quantities Q at the
+    // measured pressures P and times t, whatever rule it follows: every rule
+    // takes the dose less a gas term fixed by the pressure, so the quantity
+    // is a straight line in the dose, found from two trial doses. False (D
+    // empty) when the reduction cannot run on these points.
+    bool CalcDoses(std::vector<double>& D, const std::vector<double>& Q, const std::vector<double>& P,
+                   const std::vector<std::uint32_t>& t, const CPoAndT* po);
+
 private:
     double Mass() const { return m_inputs.hasSample ? m_inputs.sampleMass : 1.0; }
     double Density() const { return m_inputs.hasSample ? m_inputs.sampleDensity : 0.0; }

@@ -237,19 +237,28 @@ bool CGasAdsCollectedData::ConvertEnteredRecordE(const SOldPointRecord& r)
 
 bool CGasAdsCollectedData::RebuildDosesFromAdsorbed(double mass)
 {
+    // The older file's quantities are what its reports showed: the doses are
+    // those this sample's reduction, with the record's mass, turns back into
+    // them, whatever free-space rule the sample follows.
     const std::shared_ptr<CPoAndT> po = m_poAndT.GetPoSource();
-    CIsothermReduction reduction(*this, GetReductionInputs(false));
+    SReductionInputs inputs = GetReductionInputs(false);
+    inputs.hasSample = true;
+    inputs.sampleMass = mass;
+    CIsothermReduction reduction(*this, inputs);
     const std::shared_ptr<CFreeSpace> fs = reduction.FreeSpaceSource(po.get());
     if (!po || !fs || !fs->IsComplete() || !(mass > 0.0))
         return false;
     const std::uint16_t n = m_pressures.GetCount();
     std::vector<double> q(n), p(n), d;
+    std::vector<std::uint32_t> t(n);
     for (std::uint16_t i = 0; i < n; ++i) {
-        q[i] = m_pressures.GetAt(i).ValueAtConst(4);
-        p[i] = m_pressures.GetAt(i).ValueAtConst(3);
+        const CPressureData& row = m_pressures.GetAt(i);
+        q[i] = row.ValueAtConst(4);
+        p[i] = row.ValueAtConst(0);
+        t[i] = static_cast<std::uint32_t>(row.GetMinutes()) * 60000u;
     }
-    CalcDosesWithNonIdealityCorrection(d, q, p, mass, *fs, *po, reduction.NonIdealityFactor(),
-                                       EffectiveNonIdealityCorrection(m_nonIdealityCorrection));
+    if (!reduction.CalcDoses(d, q, p, t, po.get()))
+        return false;
     for (std::uint16_t i = 0; i < n; ++i)
         if (std::isfinite(d[i]))
             m_pressures.GetAt(i).ValueAt(2) = d[i];

@@ -2,6 +2,8 @@
 // the doses that reduce back to the entered quantities.
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/EnteredPoints.h"
+#include "collected/IsothermReduction.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 
 #include "CollectedFixture.h"
 
@@ -87,6 +89,59 @@ TEST_F(EnteredPointsTest, ImportedPointsReduceBackToTheEnteredIsotherm)
     EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
     for (std::uint16_t i = 0; i < 7; ++i)
         EXPECT_NEAR(data.GetPressureTable().GetAt(i).ValueAtConst(4), entered[i], 1e-9) << i;
+}
+
+// Whatever rule the sample's reduction follows, the doses stored for entered
+// points reduce back to the quantities the user entered.
+TEST_F(EnteredPointsTest, EveryReductionRuleGivesBackTheEnteredQuantities)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<int> flags;
+        std::uint16_t freeSpaceType;
+        bool adsorbedPhase;
+        EAdsorptionRule rule;
+    };
+    const Case cases[] = {
+        {"classic, the adsorptive's non-ideality",
+         {kFlagClassicFreeSpace, 1051},
+         FreeSpaceEntered,
+         false,
+         EAdsorptionRule::Classic},
+        {"compressibility with the adsorbed phase", {1051}, FreeSpaceEntered, true, EAdsorptionRule::Compressibility},
+        {"quasi-Halvard reference point", {1051}, kQuasiHalvardFreeSpace, false, EAdsorptionRule::QuasiHalvard},
+        {"non-ideality correction",
+         {kFlagNonIdealityCorrection, 1051},
+         FreeSpaceEntered,
+         false,
+         EAdsorptionRule::NonIdealityCorrection},
+    };
+    CAdsorptiveDataSubset adsorptive(320);
+    adsorptive.GetData().nonIdealityFactor = 6.6e-5;
+    adsorptive.GetData().densityConversionFactor = 0.0015468;
+    adsorptive.SetUsesNonIdealityFactor(true);
+    const double entered[] = {40.0, 55.0, 70.0, 95.0, 160.0};
+    for (const Case& c : cases) {
+        owner.UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        data.AttachAdsorptive(&adsorptive);
+        CGasCollFreespace& fs = data.GetFreeSpaceData();
+        fs.type = c.freeSpaceType;
+        fs.correction = 1;
+        fs.nonIdeality.SetValue(4.0e-5);
+        fs.quasiHalvardPoints.Append({5.0, 76.0, 0});
+        data.SetNonIdealityCorrection(0.2);
+        data.GetCompressibilityContainer().SetAdsorbedPhaseCorrection(c.adsorbedPhase ? 1 : 0);
+        ASSERT_EQ(CIsothermReduction(data, data.GetReductionInputs(false)).Rule(), c.rule) << c.what;
+
+        std::istringstream in("Relative cm3/g\n0.05 40\n0.1 55\n0.3 70\n0.6 95\n0.9 160\n");
+        ASSERT_EQ(data.ReadEnteredPoints(in, CStr(u"x.txt")).stored, 5) << c.what;
+        EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk) << c.what;
+        for (std::uint16_t i = 0; i < 5; ++i)
+            EXPECT_NEAR(data.GetPressureTable().GetAt(i).ValueAtConst(4), entered[i], 1e-9) << c.what << " " << i;
+        data.AttachAdsorptive(nullptr);
+    }
 }
 
 TEST_F(EnteredPointsTest, UnitsAndWhatIsShown)

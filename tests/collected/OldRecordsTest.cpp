@@ -136,21 +136,43 @@ TEST_F(OldRecordsTest, InstrumentDescriptionByConverter)
     }
 }
 
+// The older file's quantities are what its reports showed: whatever rule the
+// sample reduces with, the rebuilt doses give them back.
 TEST_F(OldRecordsTest, RebuiltDosesReduceBackToTheRecordsQuantities)
 {
-    owner.UseFlags({kFlagNonIdealityCorrection, 1051});
-    CGasAdsCollectedData data(&owner);
-    test::UseEnteredSources(data);
-    data.GetFreeSpaceData().correction = 1;
-    data.GetFreeSpaceData().nonIdeality.SetValue(4e-5);
-    CGasAdsSmpInfo info(&owner); // the sample takes the record's mass
-    info.GetSampleMass().SampleMass = 0.5;
-    data.SetSampleInformation(&info);
-    const SOldPointRecord r = Record({5, 40, 120, 400}, {40, 60, 75, 95});
-    ASSERT_TRUE(data.ConvertOldRecordD(r));
-    EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk);
-    for (std::uint16_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(data.GetPressureTable().GetAt(i).ValueAtConst(4), r.amounts[i] / 0.5, 1e-9) << i;
+    struct Case {
+        const char* what;
+        std::initializer_list<int> flags;
+    };
+    const Case cases[] = {
+        {"non-ideality correction", {kFlagNonIdealityCorrection, 1051}},
+        {"classic", {kFlagClassicFreeSpace, 1051}},
+        {"compressibility", {1051}},
+    };
+    CAdsorptiveDataSubset adsorptive(320);
+    adsorptive.GetData().nonIdealityFactor = 6.6e-5;
+    for (const Case& c : cases) {
+        owner.UseFlags(c.flags);
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        data.AttachAdsorptive(&adsorptive);
+        // A cold zone of about 40 cm3 inside the analysis free space.
+        data.GetFreeSpaceData().enteredAmbient.SetValue(15.0);
+        data.GetFreeSpaceData().enteredAnalysis.SetValue(45.0);
+        data.GetFreeSpaceData().correction = 1;
+        data.GetFreeSpaceData().nonIdeality.SetValue(4e-5);
+        data.SetNonIdealityCorrection(0.2);
+        CGasAdsSmpInfo info(&owner); // the sample takes the record's mass
+        info.GetSampleMass().SampleMass = 0.5;
+        data.SetSampleInformation(&info);
+        const SOldPointRecord r = Record({5, 40, 120, 400}, {40, 60, 75, 95});
+        ASSERT_TRUE(data.ConvertOldRecordD(r)) << c.what;
+        EXPECT_EQ(data.RecalculateWithStatus(), kReduceOk) << c.what;
+        for (std::uint16_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(data.GetPressureTable().GetAt(i).ValueAtConst(4), r.amounts[i] / 0.5, 1e-9)
+                << c.what << " " << i;
+        data.AttachAdsorptive(nullptr);
+    }
 }
 
 TEST_F(OldRecordsTest, ClassicReexpressionKeepsTheOlderQuantities)

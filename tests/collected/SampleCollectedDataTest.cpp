@@ -13,6 +13,9 @@
 #include "datafiles/ReportRows.h"
 #include "gasprops/CCompressibilityDataContainer.h"
 #include "gasprops/CGasCompressibilityTable.h"
+#include "gasprops/CNISTRefProp.h"
+#include "conditions/CAdsorptiveDataSubset.h"
+#include "platform/os/DataRoot.h"
 #include "calc/CNumVector.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -25,6 +28,8 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -530,3 +535,87 @@ TEST_F(SampleCollectedDataTest, ParametersOfAnOlderFileBringItsPointChoicesAsRep
 }
 
 } // namespace
+
+namespace {
+
+// A fluid-property library of our own: ideal-gas densities scaled by a fixed
+// compressibility, so that a value taken from it can be told apart from the
+// gas-property table's.
+class CIdealLibrary : public IPropertyLibraryBackend {
+public:
+    bool IsInstalled() const override { return true; }
+    void SetModel(std::int32_t&) override {}
+    void SetupFluid(const std::string&, const std::string&, std::int32_t&) override {}
+    void GetFluidInfo(SFluidInfo& info) override
+    {
+        info.molarMass = 28.0134;
+        info.criticalTemperature = 126.192;
+        info.criticalPressure = 3395.8;
+    }
+    void SaturationAtTemperature(double, std::int32_t, SSaturationState& state, std::int32_t&) override
+    {
+        state.pressure = 101.325;
+        state.liquidDensity = 28.8;
+    }
+    void SaturationAtPressure(double, std::int32_t, SSaturationState& state, std::int32_t&) override
+    {
+        state.temperature = 77.35;
+    }
+    void DensityAt(double t, double p, double& density, std::int32_t&) override
+    {
+        density = p / (refprop::kGasConstant * t) / kZ;
+    }
+    static constexpr double kZ = 0.95;
+};
+
+} // namespace
+
+// Data of this program's own model take the analysis gas's properties from
+// the equation of state when its library and a fluid file for the gas are
+// there; other data, or a gas without a fluid file, keep the table.
+TEST_F(SampleCollectedDataTest, OwnModelDataTakeTheEquationOfStateWhenItsLibraryIsThere)
+{
+    const std::string folder = os::GetDataRoot() + "/fluids";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/NITROGEN.FLD") << "nitrogen\nN2                 !chemical formula\n";
+    InstallPropertyLibraryBackend(std::make_shared<CIdealLibrary>());
+    // The library and its folder go again whatever the outcome, so that the
+    // later tests of this program see the machine as it is.
+    const std::shared_ptr<void> restore(nullptr, [&folder](void*) {
+        InstallPropertyLibraryBackend(nullptr);
+        std::filesystem::remove_all(folder);
+    });
+    struct Case {
+        const char* what;
+        bool ownModel;
+        const char* gas;
+        bool equationOfState;
+    };
+    const Case cases[] = {
+        {"own model, nitrogen", true, "N2", true},
+        {"another model", false, "N2", false},
+        {"own model, a gas without a fluid file", true, "Kr", false},
+    };
+    for (const Case& c : cases) {
+        {
+            auto sample = NewSample("eos.SMP");
+            Collected(*sample).SetModelId(c.ownModel ? CStr(CGasAdsCollectedData::kNativeModelText) : CStr(u"X-1"));
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            gas.GetData().adsorptive = CStr::FromUtf8(c.gas);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec())) << c.what;
+        }
+        auto back = NewSample("eos.SMP", accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*back);
+        auto& adsorptive = dynamic_cast<CAdsorptiveDataSubset&>(*back->GetAdsorptiveData());
+        CGasCompressibilityBase* z = data.GetGasCompressibility();
+        ASSERT_NE(z, nullptr) << c.what;
+        EXPECT_EQ(z != &data.GetCompressibilityContainer().GetTable(), c.equationOfState) << c.what;
+        EXPECT_EQ(adsorptive.UsesRefProp(), c.equationOfState) << c.what;
+        if (c.equationOfState) {
+            EXPECT_NEAR(z->GetZ(400.0, 298.0), CIdealLibrary::kZ, 1e-9) << c.what;
+            EXPECT_NE(data.GetCompressibilitySourceText().ToUtf8().find("NITROGEN"), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(data.GetCompressibilitySourceText(), CStr(6637)) << c.what;
+        }
+    }
+}

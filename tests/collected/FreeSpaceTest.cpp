@@ -218,6 +218,11 @@ TEST_F(CollFreeSpaceTest, SettingsMeasurementsAndOlderLayouts)
     fs.SetMeasuredAmbient(12.0, 3);
     EXPECT_DOUBLE_EQ(fs.measuredAmbient.GetValue(), 12.0 - 0.23);
     EXPECT_EQ(fs.measuredAmbientValid, 1);
+    // The analysis side likewise: the analyzer's value holds the port volume.
+    fs.SetMeasuredAnalysis(30.0, 4);
+    EXPECT_DOUBLE_EQ(fs.measuredAnalysis.GetValue(), 30.0 - 0.23);
+    EXPECT_EQ(fs.analysisReportValue, 4);
+    EXPECT_EQ(fs.measuredAnalysisValid, 1);
 
     fs.ImportOldRecordC(0.1f, 0);
     EXPECT_EQ(fs.type, FreeSpaceMeasured);

@@ -34,8 +34,9 @@ NMeta::Serializer PoTypeTexts()
 
 NMeta::Serializer TemperatureTypeTexts()
 {
-    return NMeta::MakeEnumSerializer<std::uint16_t>(
-        [](std::int32_t v) { return v == 0 ? CStr(3460) : v == 1 ? CStr(3461) : CStr(3433); });
+    return NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
+        return v == 0 ? CStr(3460) : v == 1 ? CStr(3461) : CStr(3433);
+    });
 }
 
 // One Po point: its Po and its elapsed minutes.
@@ -122,8 +123,8 @@ bool RegisterFreeSpace()
                 MakeMemberEntry(&C::quasiHalvardPoints, {},
                                 NMeta::MakeIterableSerializer<CQuasiHalvardTable>(SerializeQuasiHalvardPoint)),
                 MakeMemberEntry(&C::type, Label(3465), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
-                                    return EnumFreeSpaceTypeText(static_cast<std::uint16_t>(v));
-                                })),
+                    return EnumFreeSpaceTypeText(static_cast<std::uint16_t>(v));
+                })),
                 MakeMemberEntry(&C::measuredAmbientValid, {}, word()),
                 MakeMemberEntry(&C::measuredAnalysisValid, {}, word()),
                 MakeMemberEntry(&C::ambientReportValue, {}, word()),
@@ -140,4 +141,6 @@ bool RegisterFreeSpace()
 
 } // namespace
 
-void LinkCollectedReflection() {}
+void LinkCollectedReflection()
+{
+}

@@ -276,14 +276,14 @@ TEST_F(CollFreeSpaceTest, QuasiHalvardRuleScalesTheReferenceGasByTheNonIdealGasL
     fs.enteredAnalysis = 0.0;
     fs.quasiHalvardPoints.Append({3.0, 50.0, 0});
     std::vector<double> adsorbed;
-    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs,
-                             CEnteredPo(760.0, 77.35, 298.0), 0.01, 0.0);
+    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs, CEnteredPo(760.0, 77.35, 298.0),
+                             0.01, 0.0);
     ASSERT_EQ(adsorbed.size(), 1u);
     EXPECT_NEAR(adsorbed[0], 2.0, 1e-12);
 
     // Without reference points the rule gives nothing, not another rule's result.
     fs.quasiHalvardPoints.Clear();
-    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs,
-                             CEnteredPo(760.0, 77.35, 298.0), 0.01, 0.0);
+    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs, CEnteredPo(760.0, 77.35, 298.0),
+                             0.01, 0.0);
     EXPECT_TRUE(adsorbed.empty());
 }

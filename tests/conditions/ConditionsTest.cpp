@@ -482,7 +482,7 @@ TEST(ConditionsImportTest, SiListSaysWhenItLeavesValuesOut)
     };
     const Case cases[] = {
         {{0.1f, 0.3f, 0.2f}, {0.1f, 0.3f, 0.2f}, false},
-        {{0.2f, 0.1f, 0.3f}, {0.1f, 0.3f}, true},            // a value before the smallest
+        {{0.2f, 0.1f, 0.3f}, {0.1f, 0.3f}, true},              // a value before the smallest
         {{0.1f, 0.3f, 0.2f, 0.25f}, {0.1f, 0.3f, 0.2f}, true}, // rising again while falling
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "collected/CGasAdsCollectedData.h"
+#include "collected/CollectedReflection.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 
 #include "conditions/CAdsorptiveDataSubset.h"
@@ -647,15 +648,21 @@ void CGasAdsCollectedData::TakeOlderPointChoicesOf(const CFileSpec& source)
 
 namespace {
 // The collected data's own settings in the sample's text tree (so the
-// secure-mode audit names a changed free-space factor, non-ideality
-// correction, gas-property file or mass list).
+// secure-mode audit names a changed Po or bath temperature, free space,
+// free-space factor, non-ideality correction, gas-property file or mass
+// list).
 [[maybe_unused]] const bool s_collectedRegistered = [] {
     using NMeta::MakeMemberEntry;
     const auto data = [](const void* o) { return static_cast<const CGasAdsCollectedData*>(o); };
     const NMeta::ElementAccessor mass = [](const void* o, std::size_t i) -> const void* {
         return &static_cast<const std::vector<double>*>(o)->at(i);
     };
+    LinkCollectedReflection();
     NMeta::MemberTable members = {
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetPoAndT(); },
+                        DescriberFromValue(8680), NMeta::MakeGroupSerializer<CGasCollPoAndT>()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFreeSpaceData(); },
+                        DescriberFromValue(8692), NMeta::MakeGroupSerializer<CGasCollFreespace>()),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFreeSpaceFactorRef(); },
                         DescriberFromValue(8764), NMeta::MakeValueSerializerB()),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetNonIdealityCorrectionRef(); },

@@ -359,8 +359,11 @@ int CGasCollPoAndT::CopyMeasuredData(const CGasCollPoAndT& other)
     measuredPoPoints.Assign(other.measuredPoPoints);
     psatPoPoints.Assign(other.psatPoPoints);
     overSourcePoPoints.Assign(other.overSourcePoPoints);
+    // The Po over the sample with the minutes it was measured at: the
+    // measured-and-adjusted kind anchors its series there.
     havePoOverSample = other.havePoOverSample;
     poOverSample = other.poOverSample.GetValue();
+    poOverSampleTime = other.poOverSampleTime;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "collected/CGasAdsCollectedData.h"
 
 #include "conditions/Bytes.h"
+#include "foundation/NMeta.h"
 #include "platform/os/CIniFile.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +262,53 @@ TEST_F(CollectedDataTest, AnalysisSettingsMarkPoOverTheSample)
     EXPECT_EQ(data.GetFPIFileName(), u"N2.FPI"_s);
     EXPECT_EQ(data.GetPoAndT().PoType, PoMeasureSample);
     EXPECT_DOUBLE_EQ(data.GetPo(), data.GetPoAndT().enteredPo.GetValue());
+}
+
+// The collected data's text tree (what the sample's parameter audit
+// compares before and after a save) carries the Po and temperature and the
+// free space as groups of their own, whose values follow the records.
+TEST_F(CollectedDataTest, TextTreeCarriesThePoAndTheFreeSpace)
+{
+    CGasAdsCollectedData data(nullptr);
+    const auto group = [](const NMeta::STypeValue& tree, int label) -> const NMeta::STypeValue* {
+        for (const NMeta::STypeValue& g : tree.groups)
+            if (g.label == CStr(label))
+                return &g;
+        return nullptr;
+    };
+    const auto value = [](const NMeta::STypeValue& node, const CStr& label) -> CStr {
+        for (const NMeta::STypeValue& v : node.values)
+            if (v.label == label)
+                return v.text;
+        return u"(none)"_s;
+    };
+    const CStr poTypeLabel = CStr(3582) + u" (" + CStr(3465) + u")";
+    const CStr bathLabel = CStr(3509) + u" (" + CStr(3460) + u")";
+    const CStr analysisLabel = CStr(3460) + u" (" + CStr(8700) + u")";
+
+    data.GetPoAndT().PoType = PoMeasureSample;
+    data.GetPoAndT().enteredTemperature = 87.3;
+    data.GetPoAndT().SetMeasuredPoPoint(0, 750.0, 12);
+    data.GetFreeSpaceData().type = FreeSpaceEntered;
+    data.GetFreeSpaceData().enteredAnalysis = 33.25;
+    const NMeta::STypeValue tree = NMeta::DescribeObject(data);
+    const NMeta::STypeValue* po = group(tree, 8680);
+    const NMeta::STypeValue* fs = group(tree, 8692);
+    ASSERT_NE(po, nullptr);
+    ASSERT_NE(fs, nullptr);
+    EXPECT_EQ(value(*po, poTypeLabel), CStr(8753));
+    EXPECT_EQ(value(*po, bathLabel), DBathTemp(87.3).GetTextWithLabel(0));
+    EXPECT_EQ(value(*fs, CStr(3465)), CStr(3460));
+    EXPECT_EQ(value(*fs, analysisLabel), DFreespaceVolume(33.25).GetTextWithLabel(0));
+    // A measured Po point is listed with its Po and its minutes.
+    const CStr measuredLabel = CStr(3466) + u" (" + CStr(8754) + u")";
+    bool pointListed = false;
+    for (const NMeta::STypeValue& v : po->values)
+        if (v.label == measuredLabel)
+            pointListed = value(v, u"1"_s + CStr(3514)) == u"750"_s && value(v, u"1"_s + CStr(3537)) == u"12"_s;
+    EXPECT_TRUE(pointListed);
+
+    // The tree follows a revised value.
+    data.GetFreeSpaceData().enteredAnalysis = 30.0;
+    EXPECT_FALSE(NMeta::DescribeObject(data) == tree);
 }

@@ -1,4 +1,5 @@
 #include "collected/CGasCollFreespace.h"
+#include "collected/IsothermReduction.h"
 #include "collected/PoSources.h"
 
 #include "conditions/Bytes.h"
@@ -218,6 +219,11 @@ TEST_F(CollFreeSpaceTest, SettingsMeasurementsAndOlderLayouts)
     fs.SetMeasuredAmbient(12.0, 3);
     EXPECT_DOUBLE_EQ(fs.measuredAmbient.GetValue(), 12.0 - 0.23);
     EXPECT_EQ(fs.measuredAmbientValid, 1);
+    // The analysis side likewise: the analyzer's value holds the port volume.
+    fs.SetMeasuredAnalysis(30.0, 4);
+    EXPECT_DOUBLE_EQ(fs.measuredAnalysis.GetValue(), 30.0 - 0.23);
+    EXPECT_EQ(fs.analysisReportValue, 4);
+    EXPECT_EQ(fs.measuredAnalysisValid, 1);
 
     fs.ImportOldRecordC(0.1f, 0);
     EXPECT_EQ(fs.type, FreeSpaceMeasured);
@@ -230,4 +236,54 @@ TEST_F(CollFreeSpaceTest, SettingsMeasurementsAndOlderLayouts)
     fs.ImportOldRecordA(0.02f, true, 3.5f);
     EXPECT_EQ(fs.measuredAnalysis.GetValue(), static_cast<double>(0.02f * 760.0f));
     EXPECT_EQ(fs.blankAnalysis, 3.5);
+}
+
+// The calculated kind takes the gas non-ideality of the sample's tube when
+// the tube carries its own (kind 1); otherwise the record's factor counts.
+TEST_F(CollFreeSpaceTest, CalculatedKindTakesTheNonIdealityOfATubeThatCarriesOne)
+{
+    CGasCollFreespace fs(&owner);
+    fs.nonIdeality = 6.2e-5;
+    CSampleTubeData tube;
+    tube.NonIdeality = 7.5e-5;
+    fs.SetSampleTubeData(&tube);
+    struct Case {
+        std::uint16_t kind, tubeType;
+        double alpha;
+    };
+    for (const Case& c : {Case{FreeSpaceCalculated, 1, 7.5e-5}, Case{FreeSpaceCalculated, 0, 6.2e-5},
+                          Case{FreeSpaceEntered, 1, 6.2e-5}, Case{FreeSpaceCalculatedFromBlank, 1, 6.2e-5}}) {
+        fs.type = c.kind;
+        tube.TubeType = c.tubeType;
+        EXPECT_EQ(fs.GetNonIdealityFactor(), c.alpha) << c.kind << "/" << c.tubeType;
+    }
+    fs.type = FreeSpaceCalculated;
+    tube.TubeType = 1;
+    fs.SetSampleTubeData(nullptr);
+    EXPECT_EQ(fs.GetNonIdealityFactor(), 6.2e-5);
+}
+
+// The quasi-Halvard rule brings the reference point's gas to the point's
+// pressure by the non-ideal gas law. With no free space (entered 0 and 0)
+// only that term is left: a point at 100 mmHg dosed 10 cm3, a reference of
+// 3 cm3 at 50 mmHg, alpha 0.01: R = (2 x 100) / (1.5 x 50) = 8/3 and the
+// adsorbed amount (10 - 3 x 8/3) / 1 g = 2 cm3/g; an ideal gas would give 4.
+TEST_F(CollFreeSpaceTest, QuasiHalvardRuleScalesTheReferenceGasByTheNonIdealGasLaw)
+{
+    CGasCollFreespace fs(&owner);
+    fs.type = FreeSpaceQuasiHalvard;
+    fs.enteredAmbient = 0.0;
+    fs.enteredAnalysis = 0.0;
+    fs.quasiHalvardPoints.Append({3.0, 50.0, 0});
+    std::vector<double> adsorbed;
+    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs, CEnteredPo(760.0, 77.35, 298.0),
+                             0.01, 0.0);
+    ASSERT_EQ(adsorbed.size(), 1u);
+    EXPECT_NEAR(adsorbed[0], 2.0, 1e-12);
+
+    // Without reference points the rule gives nothing, not another rule's result.
+    fs.quasiHalvardPoints.Clear();
+    CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs, CEnteredPo(760.0, 77.35, 298.0),
+                             0.01, 0.0);
+    EXPECT_TRUE(adsorbed.empty());
 }

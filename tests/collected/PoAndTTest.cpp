@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <typeinfo>
 
 using test::Bytes;
@@ -193,6 +194,44 @@ TEST_F(CollPoAndTTest, SourceByPoTypeAndTemperatureSourceKind)
     EXPECT_EQ(po.GetPoSource()->GetMeanPo(), 0.0);
     po.PoType = 9;
     EXPECT_FALSE(po.GetPoSource());
+}
+
+// Which gas data turn a temperature into a Po and back: the gas-property
+// source where the model's flag 8203 says so, else the analysis gas's
+// saturation-pressure list.
+TEST_F(CollPoAndTTest, PoAndBathTemperatureComeFromTheGasDataTheModelNames)
+{
+    CPsatVsT list;
+    list.AddPoint(700.0, 76.0);
+    list.AddPoint(800.0, 78.0);
+    po.SetAdsorptivePsatVsT(&list);
+    po.enteredPo = 760.0;
+    po.enteredTemperature = 77.0;
+    double listPo = 0.0, listTemperature = 0.0;
+    ASSERT_TRUE(list.GetPsatAtTemperature(listPo, 77.0));
+    ASSERT_TRUE(list.GetTemperatureAtPsat(listTemperature, 760.0));
+    ASSERT_GT(std::abs(listPo - 770.0), 1.0) << "the list must differ from the property source";
+    struct Case {
+        std::uint16_t poType, temperatureType;
+        std::initializer_list<int> flags;
+        double meanPo, analysisTemperature;
+    };
+    const Case cases[] = {
+        {PoCalculateFromT, TempEntered, {8203}, 770.0, 77.0}, // the property source: 10 mmHg per K
+        {PoCalculateFromT, TempEntered, {}, listPo, 77.0},
+        {PoEntered, TempCalculatedFromPo, {8203}, 760.0, 76.0},
+        {PoEntered, TempCalculatedFromPo, {}, 760.0, listTemperature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.poType << "/" << c.temperatureType << " flags " << c.flags.size());
+        UseFlags(c.flags);
+        po.PoType = c.poType;
+        po.temperatureType = c.temperatureType;
+        const std::shared_ptr<CPoAndT> source = po.GetPoSource();
+        ASSERT_TRUE(source);
+        EXPECT_NEAR(source->GetMeanPo(), c.meanPo, 1e-9);
+        EXPECT_NEAR(source->GetAnalysisTemperature(), c.analysisTemperature, 1e-9);
+    }
 }
 
 TEST_F(CollPoAndTTest, AmbientTemperatureIsStoredOnlyForTheNativeModelOrWithItsFlag)

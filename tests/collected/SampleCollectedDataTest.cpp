@@ -268,6 +268,7 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             CGasAdsCollectedData& measured = Collected(*saver);
             measured.SetPoint(0, 38.0, 1.5, 10, true);
             measured.SetPoint(1, 152.0, 3.0, 20, true);
+            measured.GetPoAndT().SetPoOverSample(745.0, 33);
             // The saver's run took the gas-property table of its conditions.
             CGasCompressibilityTable table;
             table.temperatures = CNumVector<double>{70.0, 80.0};
@@ -294,6 +295,14 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             EXPECT_EQ(Collected(*back).GetCompressibilityContainer().GetTable().vliquid.GetSize(), 2u)
                 << "the editor's later save put its own gas-property table back";
             EXPECT_EQ(Collected(*back).GetFPIFileName(), u"N2.FPI"_s);
+            if (c.saver == accessvalue::kAnalysis) {
+                // The analysis's Po over the sample, with the minutes it was
+                // measured at, survives the editor's later save.
+                const CGasCollPoAndT& po = Collected(*back).GetPoAndT();
+                EXPECT_EQ(po.havePoOverSample, 1);
+                EXPECT_EQ(po.poOverSample.GetValue(), 745.0);
+                EXPECT_EQ(po.poOverSampleTime, 33);
+            }
         }
     }
 }

@@ -259,6 +259,10 @@ TEST(ConditionsRecordTest, ReportedDoseAndEquilibrationRange)
     cond->pressureOptions.lowPressureDoseSwitch = 1;
     cond->pressureOptions.lowPressureDose = 0.5;
     EXPECT_EQ(cond->GetReportedDose(), 0.5);
+    // Range dosing, when on, is the dose the analysis gives first.
+    cond->pressureOptions.rangeDosing = 1;
+    cond->pressureOptions.rangeDose = 2.5;
+    EXPECT_EQ(cond->GetReportedDose(), 2.5);
     std::uint16_t low = 0, high = 0;
     cond->GetEquilibrationRange(low, high);
     EXPECT_EQ(low, 5);
@@ -467,6 +471,35 @@ TEST(ConditionsImportTest, SiPressuresRiseThenFall)
     EXPECT_EQ(cond->poAndT.enteredTemperature.GetValue(), 77.15);
 }
 
+// The older "SI" list is taken from its smallest value on; the import says
+// so whenever a value is left out, a leading one included.
+TEST(ConditionsImportTest, SiListSaysWhenItLeavesValuesOut)
+{
+    struct Case {
+        std::vector<float> stored;
+        std::vector<float> taken;
+        bool message;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.3f, 0.2f}, {0.1f, 0.3f, 0.2f}, false},
+        {{0.2f, 0.1f, 0.3f}, {0.1f, 0.3f}, true},              // a value before the smallest
+        {{0.1f, 0.3f, 0.2f, 0.25f}, {0.1f, 0.3f, 0.2f}, true}, // rising again while falling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        auto cond = Detached();
+        COldFile file;
+        file.Put<float>(42, 760.0f).Pressures(87, c.stored);
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSiRecord(messages, 1, file.View(), 0.0, 0, 0));
+        const std::vector<double> targets = Targets(*cond);
+        ASSERT_EQ(targets.size(), c.taken.size());
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            EXPECT_FLOAT_EQ(float(targets[i]), c.taken[i]) << i;
+        EXPECT_EQ(messages, c.message ? CStr(1791) : CStr());
+    }
+}
+
 TEST(ConditionsImportTest, AbsolutePressuresAreDividedByThePo)
 {
     struct Case {
@@ -528,6 +561,10 @@ TEST(ConditionsImportTest, MgdDesorptionListSkipsItsFirstValue)
     EXPECT_EQ(cond->targetTable.GetCount(), 2);
     EXPECT_EQ(cond->equilibration.GetInterval(0), 15);
     EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 755.0);
+    EXPECT_EQ(cond->poAndT.PoType, PoEntered);
+    EXPECT_EQ(cond->poAndT.temperatureType, TempEntered);
+    EXPECT_EQ(cond->poAndT.enteredTemperature.GetValue(), 77.15);
+    EXPECT_EQ(cond->freeSpace.type, FreeSpaceMeasured);
     file.Put<std::int16_t>(4278, 3);
     ASSERT_TRUE(cond->ImportFromMgdRecord(messages, file.View()));
     EXPECT_EQ(cond->targetTable.GetCount(), 4);

@@ -1,4 +1,6 @@
 #include "conditions/PoAndTDC.h"
+#include "datafiles/ReportRows.h"
+#include "foundation/CFormat.h"
 
 #include "Bytes.h"
 
@@ -143,4 +145,61 @@ TEST(PoAndTTest, ChoiceCaptionsNameThePoSymbol)
         EXPECT_EQ(caption.Find(u"%"_s), -1) << choice;
     }
     EXPECT_NE(PoAndTDC::FormatPoLabel(3, true), PoAndTDC::FormatPoLabel(3, false));
+}
+
+// The conditions report names the Po kind and, where the kind has one, the
+// value it starts from: the entered Po, the Po over the sample, the
+// interval or the Psat gas; the bath temperature only while it is entered.
+TEST(PoAndTTest, ReportNamesTheKindAndTheValueItUses)
+{
+    PoAndTDC options(nullptr, [] { return u"Krypton"_s; });
+    options.enteredPo = 700.0;
+    options.samplePo = 710.0;
+    options.calcTempPo = 720.0;
+    options.poInterval = 90.0;
+    options.enteredTemperature = 87.3;
+    const CStr po = PoSymbolText();
+    const CStr entered = DPoPress(700.0).GetTextWithLabel(0);
+    struct Case {
+        std::uint16_t t, p;
+        int kindText;
+        CStr detailLabel, detailValue;
+    };
+    const Case cases[] = {
+        {0, 0, 6232, CStr(FormatFromResource(6237) % po), entered},
+        {0, 4, 6235, CStr(FormatFromResource(8262) % po), DPoPress(710.0).GetTextWithLabel(0)},
+        {0, 1, 6330, CStr(6240), DPoMeasurementInterval(90.0).GetTextWithLabel(0)},
+        {1, 2, 8260, CStr(6332), u"Krypton"_s},
+        {0, 7, 6234, {}, {}},
+        {0, 3, 6236, {}, {}},
+        {1, 1, 6330, CStr(6240), DPoMeasurementInterval(90.0).GetTextWithLabel(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.t << "," << c.p);
+        options.temperatureType = c.t;
+        options.PoType = c.p;
+        SReportTables out;
+        options.AddReportTables(out, true, false);
+        ASSERT_EQ(out.size(), 1u);
+        const std::vector<SReportRow>& rows = out[0].rows;
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[0].label, CStr(FormatFromResource(6231) % po));
+        EXPECT_EQ(rows[0].value, CStr(c.kindText));
+        std::size_t next = 1;
+        if (!c.detailValue.IsEmpty()) {
+            EXPECT_EQ(rows[1].label, c.detailLabel);
+            EXPECT_EQ(rows[1].value, c.detailValue);
+            next = 2;
+        }
+        ASSERT_GT(rows.size(), next);
+        EXPECT_EQ(rows[next].label, CStr(8263));
+        if (c.t == TempEntered) {
+            EXPECT_EQ(rows[next].value, CStr(6232));
+            ASSERT_EQ(rows.size(), next + 2);
+            EXPECT_EQ(rows[next + 1].value, DBathTemp(87.3).GetTextWithLabel(0));
+        } else {
+            EXPECT_EQ(rows[next].value, CStr(FormatFromResource(6333) % po));
+            EXPECT_EQ(rows.size(), next + 1);
+        }
+    }
 }

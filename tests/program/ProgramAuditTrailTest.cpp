@@ -11,6 +11,9 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "collected_ui/CollPoAndTEditors.h"
+#include "forms/CKVEditField.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CStr.h"
@@ -19,7 +22,12 @@
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
+#include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
 #include "reports/poresize/CDFTReportType.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
@@ -27,6 +35,7 @@
 #include "userreports/CUDRScripts.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <string>
@@ -201,6 +210,89 @@ TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSample
         const std::string line = "[" + std::to_string(before + 1) + "] Audit (8B99)";
         EXPECT_NE(text.find(line), std::string::npos) << "the added script: " << text;
         EXPECT_NE(text.find(CStr(52501).ToUtf8()), std::string::npos) << "the library is named: " << text;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// After an analysis the free space and the bath temperature are revised on
+// the sample's Isotherm view (its free-space form and "P° and T...") and
+// the file is saved: the audit entry names both under the collected data,
+// each with its old and new value. Before the collected Po and free-space
+// records had member tables of their own such a revision left no trace.
+TEST(ProgramAuditTrail, ARevisedBathTemperatureAndFreeSpaceAreWrittenIntoTheSamplesLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CDocFrame* docFrame = opened.docFrame;
+        CSampleLog* log = opened.log;
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(opened.sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(opened.sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        // The Isotherm view, picked in the frame's view list.
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no Isotherm view in the view list";
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+
+        // The entered free space chosen and an analysis free space typed.
+        CIsothermFreeSpaceForm* freeSpace = editor->GetFreeSpaceForm();
+        ASSERT_NE(freeSpace, nullptr);
+        freeSpace->GetWnd()->FindControl(102)->Click();
+        progtest::Settle(loop);
+        auto* analysis = dynamic_cast<CKVEditField*>(freeSpace->FindField(111));
+        ASSERT_NE(analysis, nullptr);
+        const CStr oldAnalysis = collected->GetFreeSpaceData().enteredAnalysis.GetTextWithLabel(0);
+        analysis->SetText(DFreespaceVolume(33.25).GetEditText());
+        analysis->CommitChange();
+        progtest::Settle(loop);
+        ASSERT_NEAR(collected->GetFreeSpaceData().enteredAnalysis.GetValue(), 33.25, 1e-9);
+
+        // "P° and T...": a bath temperature typed there.
+        const int before = docFrame->GetChildCount();
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "the button opened no window";
+        auto* po = dynamic_cast<CCollPoAndTEditorBase*>(docFrame->GetChild(before)->GetCurrentView());
+        ASSERT_NE(po, nullptr);
+        auto* bath = dynamic_cast<CKVEditField*>(po->FindField(11745));
+        ASSERT_NE(bath, nullptr);
+        const CStr oldBath = collected->GetPoAndT().enteredTemperature.GetTextWithLabel(0);
+        bath->SetText(DBathTemp(87.3).GetEditText());
+        bath->CommitChange();
+        progtest::Settle(loop);
+        ASSERT_NEAR(collected->GetPoAndT().enteredTemperature.GetValue(), 87.3, 1e-3);
+
+        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        const auto& after = log->GetEntries();
+        ASSERT_EQ(after.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = after.back().text.ToUtf8();
+        const auto changed = [](const CStr& from, const CStr& to) {
+            return "\"" + from.ToUtf8() + "\" changed to \"" + to.ToUtf8() + "\"";
+        };
+        EXPECT_NE(text.find(CStr(3438).ToUtf8()), std::string::npos) << "no collected-data group: " << text;
+        EXPECT_NE(text.find(CStr(8680).ToUtf8()), std::string::npos) << "no Po and temperature group: " << text;
+        EXPECT_NE(text.find(changed(oldBath, DBathTemp(87.3).GetTextWithLabel(0))), std::string::npos) << text;
+        EXPECT_NE(text.find(CStr(8692).ToUtf8()), std::string::npos) << "no free-space group: " << text;
+        EXPECT_NE(text.find(changed(oldAnalysis, DFreespaceVolume(33.25).GetTextWithLabel(0))), std::string::npos)
+            << text;
     });
     EXPECT_EQ(code, 0);
 }

@@ -577,9 +577,9 @@ struct CSummaryReportType::SReportRun {
     SSummaryLazySource<ISummaryDubininSource> dubinin{set, ReportID::kDubinin,
                                                       [this](CReportType* type) { return Initialise(type); }};
     SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, [this](CReportType* type) {
-                                                 const auto* source = dynamic_cast<const ISummaryMPSource*>(type);
-                                                 return Initialise(type) && source && source->HasSummaryMPResult();
-                                             }};
+                                                const auto* source = dynamic_cast<const ISummaryMPSource*>(type);
+                                                return Initialise(type) && source && source->HasSummaryMPResult();
+                                            }};
 
     std::unique_ptr<CReportOptionsTable> head;
     CReportDataItemBase* last = nullptr;

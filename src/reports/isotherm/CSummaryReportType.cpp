@@ -290,6 +290,7 @@ void CSummaryReportType::ClearResults()
     m_singlePointUsed = m_singlePointPressure;
     m_singlePointValid = false;
     m_singlePointArea = 0.0;
+    m_singlePointPoint = 0.0;
     m_tpvWorking = m_tpvPressure;
     m_tpvFound = {false, false};
     m_tpv = {0.0, 0.0};
@@ -317,9 +318,21 @@ bool CSummaryReportType::CalcSinglePointSurfaceArea(const GAD& set)
         m_singlePointUsed = p;
     ok = ok && q > 0.0;
     m_singlePointValid = ok;
+    m_singlePointPoint = ok ? p : 0.0;
     // (1 - x) n sigma N_A / V_m: the one-point BET area, C taken as large.
     m_singlePointArea = ok ? (1.0 - p) * q * set.GetCrossSectionalArea() * kAvogadro / kMolarVolume : 0.0;
     return ok;
+}
+
+double CSummaryReportType::GetSinglePointLabelPressure() const
+{
+    if (!(m_singlePointPressure > 0.0))
+        return m_singlePointUsed;
+    // The pressure set is searched over the whole isotherm: the nearest
+    // point may lie far from it (an isotherm without points there).
+    const bool dosedForIt = std::fabs(m_singlePointPoint - m_singlePointPressure) <=
+                            kSinglePointTolerance * m_singlePointPressure;
+    return dosedForIt ? m_singlePointPressure : m_singlePointPoint;
 }
 
 bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption)
@@ -628,7 +641,7 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
     if (rows[0]) {
         table->AddRow(
             (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-             MeasuredLabelText(DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)))
+             MeasuredLabelText(DPressureRel(GetSinglePointLabelPressure())))
                 .Str(),
             WithUnit(DSurfaceArea(m_singlePointArea)));
         table->AddBlankRow();

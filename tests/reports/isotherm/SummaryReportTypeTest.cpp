@@ -15,6 +15,7 @@
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
@@ -325,6 +326,24 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     CReportTableData* areas = FindTable(set.report, CStr(6188));
     ASSERT_NE(areas, nullptr);
     EXPECT_FALSE(ValueOf(*areas, CStr(u"Single point surface area at P/Po = 0.25")).IsEmpty());
+
+    // Nothing was dosed near 0.25: the area taken at 0.4 is named by 0.4,
+    // here and in the isotherm editor's single-point table.
+    SummaryRun far;
+    far.data.Add({{0.05 * 760.0, 40.0}, {0.4 * 760.0, 110.0}});
+    far.Summary().SetSinglePointPressure(0.25);
+    far.Run();
+    EXPECT_NEAR(far.Summary().GetSinglePointSurfaceArea(), 0.6 * 110.0 * 0.162 * 6.02214129e23 / 2.2414e22, 1e-9);
+    CReportTableData* farAreas = FindTable(far.report, CStr(6188));
+    ASSERT_NE(farAreas, nullptr);
+    EXPECT_EQ(Column(*farAreas, 0).front(), CStr(u"Single point surface area at P/Po = 0.4"));
+    CReportTypeData editor;
+    CReportOptionsTable singlePoint(&editor, CStr(), 75, 775, far.data.model);
+    far.Summary().WriteSinglePointTable(singlePoint, far.data.list);
+    const std::vector<CStr> labels = Column(*singlePoint.GetTable(), 0), values = Column(*singlePoint.GetTable(), 1);
+    const auto area = std::find(labels.begin(), labels.end(), CStr(6171)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(area + 1), values.size());
+    EXPECT_EQ(values[area + 1], CStr(u"0.4"));
 
     // The same object with every value and check off: head table and 6161,
     // and no working result of the previous run survives.

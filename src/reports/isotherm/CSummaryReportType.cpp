@@ -639,11 +639,10 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
         return;
     auto table = run.Block(6188);
     if (rows[0]) {
-        table->AddRow(
-            (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-             MeasuredLabelText(DPressureRel(GetSinglePointLabelPressure())))
-                .Str(),
-            WithUnit(DSurfaceArea(m_singlePointArea)));
+        table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+                       MeasuredLabelText(DPressureRel(GetSinglePointLabelPressure())))
+                          .Str(),
+                      WithUnit(DSurfaceArea(m_singlePointArea)));
         table->AddBlankRow();
     }
     const std::pair<unsigned, double> values[] = {

@@ -11,6 +11,9 @@
 
 #include "ProgramSampleSupport.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 #include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -318,6 +321,8 @@ TEST(ProgramAlphaSNumbers, TheSummaryQuotesTheSamplesOwnAlphaSLineWithAnOverlayS
                 for (std::size_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r)
                     if (table->GetColumn(0)->GetCellText(r) == CStr(8154))
                         quoted = table->GetColumn(1)->GetCellText(r).ToUtf8();
+        GetOpenReportFrames().back()->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_alphas_overlay_summary.png")));
         ASSERT_FALSE(quoted.empty()) << "the summary has no alpha-s micropore volume";
         EXPECT_EQ(Number(quoted).first, Number(own).first)
             << "the summary quotes " << quoted << ", the alpha-s page prints " << own;

@@ -69,8 +69,17 @@ bool TPlotLineUsable(const CTPlotReportType* tplot)
 {
     if (!tplot)
         return false;
-    const std::int32_t status = tplot->GetCalc(0).status;
-    return status == CTPlotCalc::kCalculated || status == CTPlotCalc::kNoTotalArea;
+    const CTPlotCalc& calc = tplot->GetCalc(0);
+    if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
+        return false;
+    // A line through two points has no residual, as the other fits the
+    // summary leaves out: it needs a point to spare.
+    std::size_t fitted = 0;
+    for (std::uint32_t i = 0; i < calc.thicknesses.GetSize() && i < calc.quantities.GetSize(); ++i)
+        if (calc.thicknesses[i] >= calc.thicknessMinimum && calc.thicknesses[i] <= calc.thicknessMaximum &&
+            calc.quantities[i] >= 0.0)
+            ++fitted;
+    return fitted > 2;
 }
 
 // The micropore area where the t-plot's own page shows one: a total area

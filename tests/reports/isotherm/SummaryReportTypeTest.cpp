@@ -651,6 +651,9 @@ TEST(SummaryReportType, TPlotValuesComeOnlyFromALineThroughItsWindow)
         {"line with micropores", {0.1, 0.15, 0.2, 0.25, 0.3}, 20.0, 1000.0, true, true},
         // Harkins-Jura thicknesses above 5 A: no point in the 3.5 to 5 A window.
         {"no point in the window", {0.55, 0.6, 0.65, 0.7}, 20.0, 1000.0, false, false},
+        // 0.15 and 0.2 lie in the window (about 4.0 and 4.4 A): a line
+        // without a point to spare.
+        {"two points in the window", {0.05, 0.15, 0.2, 0.5}, 20.0, 1000.0, false, false},
         {"no total area", {0.1, 0.15, 0.2, 0.25, 0.3}, 20.0, 0.0, true, false},
         // Total area above the external one, but no micropores to own it.
         {"negative intercept", {0.1, 0.15, 0.2, 0.25, 0.3}, -20.0, 1000.0, true, false},

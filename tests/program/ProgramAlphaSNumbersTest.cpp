@@ -11,10 +11,14 @@
 
 #include "ProgramSampleSupport.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 #include "foundation/CKVPoint.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportDataItemBase.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -218,6 +222,110 @@ TEST(ProgramAlphaSNumbers, TheSyntheticSamplesTabularReportPrintsTheLineAndAreaC
             EXPECT_NE(text.find(r.unit), std::string::npos) << r.label << " printed \"" << text << "\"";
         }
         EXPECT_EQ(marked, hand.points);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+namespace alphasnumbers {
+
+// The sample's alpha-s options as its options editor leaves them: the
+// reference of the synthetic sample's own pressures, the window, and the
+// plot showing the overlay samples.
+void SetReference(CAlphaSReportType& alphaS)
+{
+    alphaS.referenceName = u"Nonporous reference"_s;
+    alphaS.referenceTable.clear();
+    for (const auto& [x, q] : SamplePoints())
+        alphaS.referenceTable.emplace_back(x, Reference(x) / Reference(0.4));
+    alphaS.SetAlphaSRange(kLower, kUpper);
+    alphaS.referenceArea = kReferenceArea;
+    alphaS.referenceQuantityAt04 = Reference(0.4);
+    alphaS.plot.overlays = 1;
+}
+
+// Selects the reports named in the sample file's report options, sets its
+// alpha-s reference and names the overlay file; saves the file.
+bool PrepareSample(const std::string& path, const std::vector<std::uint16_t>& reports, const std::string& overlay)
+{
+    std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+    if (!sample || !sample->IsAttached())
+        return false;
+    auto* part = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+    if (part == nullptr)
+        return false;
+    CGasAdsReportOpt& options = part->GetOptions();
+    for (std::uint16_t id : reports)
+        if (!options.AddSelectedReport(id))
+            return false;
+    auto* alphaS = dynamic_cast<CAlphaSReportType*>(options.GetReportList().FindReport(ReportID::kAlphaS));
+    if (alphaS == nullptr)
+        return false;
+    SetReference(*alphaS);
+    options.GetOverlayList().SetName(0, CStr::FromUtf8(overlay));
+    return sample->SaveAs(CFileSpec());
+}
+
+} // namespace alphasnumbers
+
+// File > Report of a sample whose alpha-s plot shows an overlay sample: the
+// summary's alpha-s micropore volume is the sample's own, the one its
+// alpha-s page prints, not the overlay's (calculated after it).
+TEST(ProgramAlphaSNumbers, TheSummaryQuotesTheSamplesOwnAlphaSLineWithAnOverlayShown)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samplePath = progtest::SaveSyntheticSample();
+        const std::string overlayPath = progtest::SaveSyntheticSample("DEMONSTRATION.SMP");
+        ASSERT_FALSE(samplePath.empty());
+        ASSERT_FALSE(overlayPath.empty());
+        ASSERT_TRUE(PrepareSample(overlayPath, {ReportID::kAlphaS}, std::string()));
+        ASSERT_TRUE(PrepareSample(samplePath, {ReportID::kSummary, ReportID::kAlphaS}, overlayPath));
+
+        const std::size_t open = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "File > Report opened no report frame";
+        CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
+        CReportTypeData* summary = nullptr;
+        CReportTypeData* tabular = nullptr;
+        CReportTypeData* graph = nullptr;
+        for (std::size_t r = 0; r < document.GetReportCount(); ++r) {
+            CReportTypeData* report = document.GetReportAt(r);
+            const std::string name = report->GetName().ToUtf8();
+            if (report->GetName() == CStr(6200))
+                summary = report;
+            else if (name.rfind("Alpha-s", 0) == 0 && name.find("Tabular") != std::string::npos)
+                tabular = report;
+            else if (name.rfind("Alpha-s", 0) == 0)
+                graph = report;
+        }
+        ASSERT_NE(summary, nullptr);
+        ASSERT_NE(tabular, nullptr);
+        ASSERT_NE(graph, nullptr);
+        // The overlay is drawn: its curve stands beside the sample's.
+        std::size_t curves = 0;
+        for (const auto& node : graph->GetItemList().Nodes())
+            if (auto* g = dynamic_cast<CReportGraphData*>(node.element))
+                curves += g->GetCurveCount();
+        EXPECT_GE(curves, 2u) << "the overlay sample is not drawn";
+
+        int marked = 0;
+        const std::string own = ValueOf(ReadRows(*tabular, marked), "Micropore Volume:");
+        ASSERT_FALSE(own.empty());
+        std::string quoted;
+        for (const auto& node : summary->GetItemList().Nodes())
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element); table && table->GetTitle() == CStr(6193))
+                for (std::size_t r = 0; r < table->GetColumn(0)->GetRowCount(); ++r)
+                    if (table->GetColumn(0)->GetCellText(r) == CStr(8154))
+                        quoted = table->GetColumn(1)->GetCellText(r).ToUtf8();
+        GetOpenReportFrames().back()->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_alphas_overlay_summary.png")));
+        ASSERT_FALSE(quoted.empty()) << "the summary has no alpha-s micropore volume";
+        EXPECT_EQ(Number(quoted).first, Number(own).first)
+            << "the summary quotes " << quoted << ", the alpha-s page prints " << own;
     });
     EXPECT_EQ(code, 0);
 }

@@ -66,6 +66,9 @@ public:
     // The t-plot's envelope starts at its first point, as a micropore
     // t-plot's does; false when it starts later (pore filling).
     virtual bool IsSummaryMPMicroporeShape() const = 0;
+    // The main data set has an interval table to read: the type still
+    // initialises without one (its page then says it was not generated).
+    virtual bool HasSummaryMPResult() const = 0;
 };
 
 // DFT pore size, surface energy and dual model: whether the main data set

@@ -27,6 +27,7 @@ constexpr int kTextTooFewSamples = 7197;
 constexpr int kTextMissing = 7198;
 constexpr int kTextNotLoaded = 7199;
 constexpr int kTextNoQuantityInRange = 7201;
+constexpr int kTextOneTemperatureIsostere = 52602;
 constexpr int kTextUnsaved = 2490;
 constexpr int kTextTooFewPoints = 7195;
 constexpr int kCodeNoQuantityInRange = 7200;
@@ -216,7 +217,16 @@ void CHOAReport::FitIsosteres()
             m_isosteres.erase(m_isosteres.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        m_isosteres[i].fit.FitTable(m_isosteres[i].points);
+        // Points that all share one 1/T (the samples that reach this
+        // quantity were measured at one bath temperature) give no slope: the
+        // isostere is left out and said so, not printed with a heat of 0.
+        if (!m_isosteres[i].fit.FitTable(m_isosteres[i].points)) {
+            m_problems.push_back((FormatFromResource(kTextOneTemperatureIsostere) %
+                                  DVolumeAds(m_isosteres[i].quantity).GetTextWithLabel(0))
+                                     .Str());
+            m_isosteres.erase(m_isosteres.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         ++i;
     }
 }

@@ -60,6 +60,37 @@ bool LangmuirUsable(const CLangmuirReportType* langmuir)
            langmuir->GetFit().HasDegreesOfFreedom();
 }
 
+// The t-plot line is usable for the summary when the main data set's
+// calculation drew one: with fewer than two points inside the thickness
+// window the t-plot still succeeds (its page names the problem), every
+// result 0. Without a total area the line stands; only the micropore area,
+// total minus external, has no meaning.
+bool TPlotLineUsable(const CTPlotReportType* tplot)
+{
+    if (!tplot)
+        return false;
+    const CTPlotCalc& calc = tplot->GetCalc(0);
+    if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
+        return false;
+    // A line through two points has no residual, as the other fits the
+    // summary leaves out: it needs a point to spare.
+    std::size_t fitted = 0;
+    for (std::uint32_t i = 0; i < calc.thicknesses.GetSize() && i < calc.quantities.GetSize(); ++i)
+        if (calc.thicknesses[i] >= calc.thicknessMinimum && calc.thicknesses[i] <= calc.thicknessMaximum &&
+            calc.quantities[i] >= 0.0)
+            ++fitted;
+    return fitted > 2;
+}
+
+// The micropore area where the t-plot's own page shows one: a total area
+// to subtract from, and micropores (a positive intercept) to give it to.
+bool TPlotMicroporeAreaUsable(const CTPlotReportType* tplot)
+{
+    if (!tplot || tplot->GetCalc(0).status != CTPlotCalc::kCalculated)
+        return false;
+    return tplot->GetMicroporeVolume() > 0.0 && tplot->GetMicroporeArea() >= 0.0;
+}
+
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
 {
     return set ? dynamic_cast<T*>(set->FindReportType(id)) : nullptr;
@@ -268,6 +299,7 @@ void CSummaryReportType::ClearResults()
     m_singlePointUsed = m_singlePointPressure;
     m_singlePointValid = false;
     m_singlePointArea = 0.0;
+    m_singlePointPoint = 0.0;
     m_tpvWorking = m_tpvPressure;
     m_tpvFound = {false, false};
     m_tpv = {0.0, 0.0};
@@ -295,9 +327,21 @@ bool CSummaryReportType::CalcSinglePointSurfaceArea(const GAD& set)
         m_singlePointUsed = p;
     ok = ok && q > 0.0;
     m_singlePointValid = ok;
+    m_singlePointPoint = ok ? p : 0.0;
     // (1 - x) n sigma N_A / V_m: the one-point BET area, C taken as large.
     m_singlePointArea = ok ? (1.0 - p) * q * set.GetCrossSectionalArea() * kAvogadro / kMolarVolume : 0.0;
     return ok;
+}
+
+double CSummaryReportType::GetSinglePointLabelPressure() const
+{
+    if (!(m_singlePointPressure > 0.0))
+        return m_singlePointUsed;
+    // The pressure set is searched over the whole isotherm: the nearest
+    // point may lie far from it (an isotherm without points there).
+    const bool dosedForIt = std::fabs(m_singlePointPoint - m_singlePointPressure) <=
+                            kSinglePointTolerance * m_singlePointPressure;
+    return dosedForIt ? m_singlePointPressure : m_singlePointPoint;
 }
 
 bool CSummaryReportType::CalcTotalPoreVolume(const GADList& list, const CReportType* bjhAdsorption)
@@ -443,7 +487,8 @@ struct CSummaryReportType::SReportRun {
         // An unphysical BET fit has no area: it counts as absent.
         betOk = Initialise(bet) && BETUsable(bet);
         langmuirOk = Initialise(langmuir) && LangmuirUsable(langmuir);
-        tplotOk = Initialise(tplot);
+        tplotOk = Initialise(tplot) && TPlotLineUsable(tplot);
+        tplotAreaOk = tplotOk && TPlotMicroporeAreaUsable(tplot);
         for (std::size_t i = 0; i < 4; ++i) {
             CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
             if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && Initialise(type))
@@ -545,6 +590,7 @@ struct CSummaryReportType::SReportRun {
     bool betOk = false;
     bool langmuirOk = false;
     bool tplotOk = false;
+    bool tplotAreaOk = false;
     std::array<const ISummaryPoreSizeSource*, 4> pore{};
     // The micropore types, each initialised once when a block or a check
     // needs it.
@@ -552,7 +598,10 @@ struct CSummaryReportType::SReportRun {
                                             [this](CReportType* type) { return Initialise(type); }};
     SSummaryLazySource<ISummaryDubininSource> dubinin{set, ReportID::kDubinin,
                                                       [this](CReportType* type) { return Initialise(type); }};
-    SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, [this](CReportType* type) { return Initialise(type); }};
+    SSummaryLazySource<ISummaryMPSource> mp{set, ReportID::kMP, [this](CReportType* type) {
+                                                const auto* source = dynamic_cast<const ISummaryMPSource*>(type);
+                                                return Initialise(type) && source && source->HasSummaryMPResult();
+                                            }};
 
     std::unique_ptr<CReportOptionsTable> head;
     CReportDataItemBase* last = nullptr;
@@ -594,17 +643,15 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
 {
     const bool singlePoint = IsIncluded(0) && run.set && CalcSinglePointSurfaceArea(*run.set);
     const bool rows[] = {singlePoint, IsIncluded(1) && run.betOk, IsIncluded(2) && run.langmuirOk,
-                         IsIncluded(3) && run.tplotOk && run.tplot->GetMicroporeArea() >= 0.0,
-                         IsIncluded(4) && run.tplotOk};
+                         IsIncluded(3) && run.tplotAreaOk, IsIncluded(4) && run.tplotOk};
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreAreaValues))
         return;
     auto table = run.Block(6188);
     if (rows[0]) {
-        table->AddRow(
-            (FormatFromResource(6040) % DPressureRel().GetUnitsText() %
-             MeasuredLabelText(DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)))
-                .Str(),
-            WithUnit(DSurfaceArea(m_singlePointArea)));
+        table->AddRow((FormatFromResource(6040) % DPressureRel().GetUnitsText() %
+                       MeasuredLabelText(DPressureRel(GetSinglePointLabelPressure())))
+                          .Str(),
+                      WithUnit(DSurfaceArea(m_singlePointArea)));
         table->AddBlankRow();
     }
     const std::pair<unsigned, double> values[] = {
@@ -753,6 +800,12 @@ void CSummaryReportType::AddAlphaSValues(SReportRun& run) const
     auto* alphaS = FindOwn<CAlphaSReportType>(run.set, ReportID::kAlphaS);
     if (!run.Initialise(alphaS))
         return;
+    // The initialisation leaves the fit of the last data set it calculated,
+    // an overlay's when the alpha-s plot shows overlays: the sample's own
+    // line is drawn again. A line through two points gives no result.
+    alphaS->CalculateAlphaS(run.set);
+    if (!alphaS->GetFit().HasDegreesOfFreedom())
+        return;
     auto table = run.Block(6193);
     if (alphaS->GetReferenceSurfaceArea() > 0.0) {
         double area = 0.0;
@@ -897,7 +950,7 @@ SPassFailValue CSummaryReportType::CheckedValue(SReportRun& run, int value)
     }
     case 1: take(run.betOk, run.betOk ? run.bet->GetSurfaceArea() : 0.0); break;
     case 2: take(run.langmuirOk, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0); break;
-    case 3: take(run.tplotOk, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0); break;
+    case 3: take(run.tplotAreaOk, run.tplotAreaOk ? run.tplot->GetMicroporeArea() : 0.0); break;
     case 4: take(run.tplotOk, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0); break;
     case 7:
     case 8: {
@@ -968,7 +1021,10 @@ std::unique_ptr<CReportType> MakeSummary(CBaseDataContainer* parent)
 }
 } // namespace
 
-void InstallSummaryReportType() { SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary); }
+void InstallSummaryReportType()
+{
+    SetGasAdsReportTypeFactory(ReportID::kSummary, &MakeSummary);
+}
 
 namespace {
 [[maybe_unused]] const bool s_summaryMembersRegistered = CSummaryReportType::RegisterMembers();

@@ -35,6 +35,9 @@ public:
     // conditions scaled to cm3 STP and nm2 (22414 cm3/mol x 1e18 nm2/m2).
     static constexpr double kAvogadro = 6.02214129e23;
     static constexpr double kMolarVolume = 2.2414e22;
+    // A point within this fraction of a set single-point pressure was
+    // dosed for it (the default relative dosing tolerance, 5 %).
+    static constexpr double kSinglePointTolerance = 0.05;
     // A total-pore-volume pressure above this gives no pore width.
     static constexpr double kHighestWidthPressure = 0.9998;
 
@@ -140,6 +143,10 @@ public:
     bool IsSinglePointValid() const { return m_singlePointValid; }
     double GetSinglePointSurfaceArea() const { return m_singlePointArea; }
     double GetSinglePointPressureUsed() const { return m_singlePointUsed; }
+    // The pressure the single-point rows name: the one asked for when the
+    // point used was dosed for it, else the point's own, so a row never
+    // names a pressure its area was not taken at.
+    double GetSinglePointLabelPressure() const;
     bool IsTotalPoreVolumeFound(int branch) const { return m_tpvFound[Index(branch)]; }
     double GetTotalPoreVolume(int branch) const { return m_tpv[Index(branch)]; }
     double GetTotalPoreVolumePressure(int branch) const { return m_tpvWorking[Index(branch)]; }
@@ -191,6 +198,7 @@ private:
     double m_singlePointUsed = 0.0;
     bool m_singlePointValid = false;
     double m_singlePointArea = 0.0;
+    double m_singlePointPoint = 0.0; // relative pressure of the point used
     std::array<double, 2> m_tpvWorking{0.95, 0.95};
     std::array<bool, 2> m_tpvFound{};
     std::array<double, 2> m_tpv{};

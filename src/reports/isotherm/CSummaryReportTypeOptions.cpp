@@ -329,8 +329,7 @@ void CSummaryReportType::WriteSinglePointTable(CReportOptionsTable& table, const
     }
     if (IsIncluded(0) && set && CalcSinglePointSurfaceArea(*set)) {
         table.AddRow(6171u, DSurfaceArea(m_singlePointArea).GetTextWithLabel(0));
-        table.AddRow(6183u, MeasuredLabelText(
-                                DPressureRel(m_singlePointPressure > 0.0 ? m_singlePointPressure : m_singlePointUsed)));
+        table.AddRow(6183u, MeasuredLabelText(DPressureRel(GetSinglePointLabelPressure())));
     } else {
         table.AddRow(6171u, CStr(3140));
         table.AddRow(6183u, CStr(5069));

@@ -413,6 +413,10 @@ void CTPlotReportType::ExportResults(SReportResults& results, unsigned n) const
     if (n >= 26)
         return;
     const CTPlotCalc calc = GetCalc(n);
+    // Without a line (too few points in the window, or not calculated) the
+    // results are zeros, not values a script should take.
+    if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
+        return;
     results.values["external surface area"] = calc.externalArea;
     results.values["micropore volume"] = calc.microporeVolume;
 }

@@ -208,6 +208,11 @@ public:
     double GetSummaryMPSmallestRadius() const override { return GetSmallestRadius(); }
     double GetSummaryMPLargestRadius() const override { return GetLargestRadius(); }
     double GetSummaryMPAverageRadius() const override { return GetAverageRadius(); }
+    bool HasSummaryMPResult() const override
+    {
+        const SMPIntervalTable* t = GetIntervalTable(0);
+        return t && t->valid && t->entryCount >= 2;
+    }
     bool IsSummaryMPMicroporeShape() const override
     {
         const SMPIntervalTable* t = GetIntervalTable(0);

@@ -381,3 +381,32 @@ TEST(AlphaSReportType, OptionsListingOfAFreshType)
     ASSERT_LT(static_cast<std::size_t>(row), labels.size());
     EXPECT_EQ(table->GetColumn(1)->GetCellText(static_cast<std::size_t>(row)), CStr(8155));
 }
+
+// An overlay whose comparison fails (none of its points in the window)
+// leaves the report standing with the error item first, and is drawn
+// labelled as failed; the sample's line is the one the results read.
+TEST(AlphaSReportType, AFailedOverlayIsDrawnLabelledAsFailed)
+{
+    CAlphaSReportType type;
+    SetReference(type);
+    type.SetAlphaSRange(0.5, 1.5);
+    type.plot.overlays = 1;
+    std::vector<std::pair<double, double>> sample, overlay;
+    for (double p : ReferencePressures())
+        sample.emplace_back(p, 5.0 + 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    for (double p : {0.6, 0.7, 0.8})
+        overlay.emplace_back(p, 30.0 * ReferenceShape(p) / ReferenceShape(0.4));
+    GADList list;
+    list.Add(MakeSet(sample));
+    list.Add(MakeSet(overlay));
+    ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+    ASSERT_EQ(type.GetItemCount(), 3u); // error item, tabular report, graph
+
+    CReportModel model;
+    CReportTypeData plot;
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(2, model, plot, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurveCount(), 2u);
+    EXPECT_EQ(graph->GetCurveAt(0)->GetTitle(), list.GetAt(0)->FormatLabel());
+    EXPECT_EQ(graph->GetCurveAt(1)->GetTitle(), CStr(5421) + list.GetAt(1)->FormatLabel());
+}

@@ -285,3 +285,27 @@ TEST(HOAReport, NoIsostereOrTooFewSamplesFail)
     ASSERT_EQ(editor.errors.size(), 1u);
     EXPECT_EQ(editor.errors[0], CStr(7196));
 }
+
+// Two temperatures in the run, but one quantity ticked only for the two
+// samples at 77 K: its points share one 1/T, so it has no slope. It is
+// left out and named in the list that opens the document, never printed
+// with a heat of 0; the other quantity keeps its heat.
+TEST(HOAReport, AnIsostereAtOneBathTemperatureIsLeftOutAndNamed)
+{
+    const double q = 10.0;
+    FakeEditor editor;
+    editor.quantities = {30.0, 50.0};
+    editor.samples.push_back({77.0, Langmuir(77.0, q), IHOAEditor::kLoaded, {true, true}});
+    editor.samples.push_back({77.0, Langmuir(77.0, q), IHOAEditor::kLoaded, {true, true}});
+    editor.samples.push_back({87.0, Langmuir(87.0, q), IHOAEditor::kLoaded, {true, false}});
+    CHOAReport report(editor);
+    ASSERT_TRUE(report.Calculate());
+    ASSERT_EQ(report.GetIsosteres().size(), 1u);
+    EXPECT_DOUBLE_EQ(report.GetIsosteres()[0].quantity, 30.0);
+    EXPECT_NEAR(report.GetIsosteres()[0].GetHeatOfAdsorption(), q, 0.01);
+    EXPECT_EQ(report.GetProblems(),
+              std::vector<CStr>{(FormatFromResource(52602) % DVolumeAds(50.0).GetTextWithLabel(0)).Str()});
+    std::shared_ptr<CReportModel> document = report.BuildDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetReportAt(0)->GetName(), CStr(7202));
+}

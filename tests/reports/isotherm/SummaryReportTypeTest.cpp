@@ -15,6 +15,8 @@
 #include "foundation/UnitCategories.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportTableBuilders.h"
+#include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
@@ -325,6 +327,24 @@ TEST(SummaryReportType, SinglePointReferenceAndARunWithoutSourcesLeavesNothingSt
     ASSERT_NE(areas, nullptr);
     EXPECT_FALSE(ValueOf(*areas, CStr(u"Single point surface area at P/Po = 0.25")).IsEmpty());
 
+    // Nothing was dosed near 0.25: the area taken at 0.4 is named by 0.4,
+    // here and in the isotherm editor's single-point table.
+    SummaryRun far;
+    far.data.Add({{0.05 * 760.0, 40.0}, {0.4 * 760.0, 110.0}});
+    far.Summary().SetSinglePointPressure(0.25);
+    far.Run();
+    EXPECT_NEAR(far.Summary().GetSinglePointSurfaceArea(), 0.6 * 110.0 * 0.162 * 6.02214129e23 / 2.2414e22, 1e-9);
+    CReportTableData* farAreas = FindTable(far.report, CStr(6188));
+    ASSERT_NE(farAreas, nullptr);
+    EXPECT_EQ(Column(*farAreas, 0).front(), CStr(u"Single point surface area at P/Po = 0.4"));
+    CReportTypeData editor;
+    CReportOptionsTable singlePoint(&editor, CStr(), 75, 775, far.data.model);
+    far.Summary().WriteSinglePointTable(singlePoint, far.data.list);
+    const std::vector<CStr> labels = Column(*singlePoint.GetTable(), 0), values = Column(*singlePoint.GetTable(), 1);
+    const auto area = std::find(labels.begin(), labels.end(), CStr(6171)) - labels.begin();
+    ASSERT_LT(static_cast<std::size_t>(area + 1), values.size());
+    EXPECT_EQ(values[area + 1], CStr(u"0.4"));
+
     // The same object with every value and check off: head table and 6161,
     // and no working result of the previous run survives.
     run.Summary().SetAllItemsSelected(false);
@@ -611,6 +631,112 @@ TEST(SummaryReportType, ALangmuirAreaIsQuotedWithItsWarningsOrWithheldForALineTh
             EXPECT_EQ(values[row].Find(u"poor fit, r = 0.99"), 9) << values[row].ToUtf8();
             EXPECT_EQ(values[row + 1], CStr(44503));
             EXPECT_LT(values[row].Find(u"m²/g"), 0);
+        }
+    }
+}
+
+// The t-plot values the summary quotes are those its own page shows: a line
+// drawn through the thickness window, and a micropore area only where there
+// is a total area and micropores. The checks of values 3 and 9 then judge
+// "not available" rather than a 0 nobody calculated.
+TEST(SummaryReportType, TPlotValuesComeOnlyFromALineThroughItsWindow)
+{
+    const struct {
+        const char* name;
+        std::vector<double> pressures;
+        double intercept;   // cm3 STP/g
+        double enteredArea; // m2/g, total-area source entered
+        bool line, area;
+    } cases[] = {
+        {"line with micropores", {0.1, 0.15, 0.2, 0.25, 0.3}, 20.0, 1000.0, true, true},
+        // Harkins-Jura thicknesses above 5 A: no point in the 3.5 to 5 A window.
+        {"no point in the window", {0.55, 0.6, 0.65, 0.7}, 20.0, 1000.0, false, false},
+        // 0.15 and 0.2 lie in the window (about 4.0 and 4.4 A): a line
+        // without a point to spare.
+        {"two points in the window", {0.05, 0.15, 0.2, 0.5}, 20.0, 1000.0, false, false},
+        {"no total area", {0.1, 0.15, 0.2, 0.25, 0.3}, 20.0, 0.0, true, false},
+        // Total area above the external one, but no micropores to own it.
+        {"negative intercept", {0.1, 0.15, 0.2, 0.25, 0.3}, -20.0, 1000.0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryRun run;
+        auto& tplot = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot);
+        tplot.areaSource = CTPlotReportType::kAreaEntered;
+        tplot.enteredArea = c.enteredArea;
+        std::vector<std::pair<double, double>> points;
+        for (double x : c.pressures)
+            points.emplace_back(x * 760.0, c.intercept + 15.0 * tplot.GetSelectedEquation().GetThickness(x));
+        run.data.Add(points).SetDensityConversionFactor(0.0015468);
+        CSummaryReportType& summary = run.Summary();
+        for (std::size_t i = 0; i < 3; ++i) {
+            CSummaryPassFail& check = summary.checks[i];
+            check.enabled = 1;
+            check.value = static_cast<std::int16_t>(i == 0 ? 3 : i == 1 ? 4 : 9);
+            check.ResetLimits(check.value);
+            check.maximumOn = 1;
+            check.maximum.SetValue(1e6);
+        }
+        run.Run();
+
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        CReportTableData* volumes = FindTable(run.report, CStr(6189));
+        const auto shown = [](CReportTableData* table, unsigned label) {
+            return table && !ValueOf(*table, CStr(static_cast<int>(label))).IsEmpty();
+        };
+        EXPECT_EQ(shown(areas, 6043), c.area);
+        EXPECT_EQ(shown(areas, 6044), c.line);
+        EXPECT_EQ(shown(volumes, 6056), c.line);
+        if (c.line) {
+            EXPECT_EQ(ValueOf(*volumes, CStr(6056)), WithUnit(DPoreVolume(0.0015468 * c.intercept)));
+        }
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        const std::vector<CStr> judged = Column(*checks, 1);
+        ASSERT_EQ(judged.size(), 3u);
+        EXPECT_EQ(judged[0] == CStr(6168), !c.area);
+        EXPECT_EQ(judged[1] == CStr(6168), !c.line);
+        EXPECT_EQ(judged[2] == CStr(6168), !c.line);
+    }
+}
+
+// The alpha-s block reads the sample's own line, whatever data set the
+// alpha-s type calculated last, and only a line with points to spare.
+TEST(SummaryReportType, AlphaSValuesAreTheSamplesOwnLine)
+{
+    // A reference whose alpha-s is x / 0.4; the window 0.5 to 2 holds the
+    // points from 0.2 to 0.8. Quantities a + 50 alpha-s.
+    const auto quantities = [](const std::vector<double>& xs, double a) {
+        std::vector<std::pair<double, double>> points;
+        for (double x : xs)
+            points.emplace_back(x * 760.0, a + 50.0 * x / 0.4);
+        return points;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> pressures;
+        bool withOverlay;
+        bool shown;
+    } cases[] = {
+        {"overlay calculated after the sample", {0.2, 0.3, 0.4, 0.5, 0.6}, true, true},
+        {"two points in the window", {0.1, 0.3, 0.5, 0.9}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryRun run;
+        auto& alphaS = run.data.sample->Own<CAlphaSReportType>(ReportID::kAlphaS);
+        alphaS.referenceTable = {CKVPoint(0.01, 0.025), CKVPoint(0.2, 0.5), CKVPoint(0.4, 1.0), CKVPoint(0.6, 1.5),
+                                 CKVPoint(0.95, 2.375)};
+        alphaS.SetAlphaSRange(0.5, 2.0);
+        alphaS.plot.overlays = 1;
+        run.data.Add(quantities(c.pressures, 10.0)).SetDensityConversionFactor(0.0015468);
+        if (c.withOverlay)
+            run.data.Add(quantities(c.pressures, 30.0)).SetDensityConversionFactor(0.0015468);
+        run.Run();
+        CReportTableData* block = FindTable(run.report, CStr(6193));
+        ASSERT_EQ(block != nullptr, c.shown);
+        if (block) {
+            EXPECT_EQ(ValueOf(*block, CStr(8154)), WithUnit(DPoreVolume(0.0015468 * 10.0)));
         }
     }
 }

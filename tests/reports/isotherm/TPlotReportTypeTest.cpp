@@ -211,6 +211,12 @@ TEST(TPlotReportType, StatusesDecideErrorsProblemFlagAndSuccess)
         EXPECT_TRUE(type.HasProblem());
         const auto& errors = type.GetErrors();
         EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(c.text)), errors.end());
+        // A user-defined report gets results only from a line drawn: without
+        // a total area the line stands, without points in the window it
+        // does not.
+        SReportResults results;
+        type.ExportResults(results, 0);
+        EXPECT_EQ(results.values.count("micropore volume"), c.status == CTPlotCalc::kNoTotalArea ? 1u : 0u);
     }
 
     CTPlotReportType type;

@@ -21,6 +21,7 @@
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 
 namespace {
@@ -358,4 +359,62 @@ TEST(SummaryPoreSizeValues, TheAveragePoreSizeRowNamesThePickedDimensionAndItsFo
         EXPECT_EQ(ValueOf(*widths, label), DPoreSize(bjh->GetAveragePoreDiameter()).GetTextWithLabel(0)) << labels;
     }
     units::BJHPoreDim.SetActiveUnit(before);
+}
+
+// An MP type whose main data set gives no interval table (its Halsey
+// t-plot reaches beyond the thickness the table can hold) still
+// initialises, its page saying it was not generated: the summary quotes none
+// of its values, and a check of one is not available rather than judged on a
+// 0.
+TEST(SummaryPoreSizeValues, AnMPTypeWithoutAnIntervalTableGivesNoValues)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    Sample sample(prototypes);
+
+    CReportPointTable table;
+    std::uint16_t n = 0;
+    for (double x : {0.05, 0.1, 0.2, 0.3, 0.5, 0.7, 0.99999}) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 10.0 + 100.0 * x;
+        table.AddRow(row);
+        ++n;
+    }
+    table.SetAdsorptionCount(n);
+    GAD set(&sample);
+    set.CopyPoints(table);
+    set.SetCounts(n, 0);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAdsorptiveName(u"N2");
+    GADList list(false);
+    list.Add(&set);
+
+    auto* mpType = dynamic_cast<CMPMethodReportType*>(sample.options.GetReportList().FindReport(ReportID::kMP));
+    ASSERT_NE(mpType, nullptr);
+    mpType->thicknessType = CThicknessFunction::kHalsey;
+    auto* summary = dynamic_cast<CSummaryReportType*>(sample.options.GetReportList().FindReport(ReportID::kSummary));
+    ASSERT_NE(summary, nullptr);
+    for (std::size_t i = 0; i < 3; ++i) {
+        CSummaryPassFail& check = summary->checks[i];
+        check.enabled = 1;
+        check.value = static_cast<std::int16_t>(20 + i);
+        check.ResetLimits(check.value);
+        check.maximumOn = 1;
+        check.maximum.SetValue(1e6);
+    }
+    CReportModel model;
+    CReportTypeData report;
+    summary->DoReport(0, model, report, list, nullptr);
+
+    EXPECT_TRUE(mpType->IsNotGenerated());
+    EXPECT_FALSE(mpType->HasSummaryMPResult());
+    EXPECT_EQ(FindTable(report, CStr(6199)), nullptr);
+    CReportTableData* checks = FindTable(report, CStr(6163));
+    ASSERT_NE(checks, nullptr);
+    EXPECT_EQ(Column(*checks, 1), std::vector<CStr>(3, CStr(6168)));
 }

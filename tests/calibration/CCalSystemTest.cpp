@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <string>
@@ -51,10 +52,9 @@ struct CalService : ::testing::Test {
         std::filesystem::create_directories(std::filesystem::path(config->GetCalibrationFileSpec()).parent_path());
         std::filesystem::remove(config->GetCalibrationFileSpec());
         service = std::make_unique<CCalSystem>(&manager, config, nullptr);
-        service->SetAnalyzerPort({[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
-                                  [this](std::uint8_t id, const std::vector<std::uint8_t>& p) {
-                                      sentManual.emplace_back(id, p);
-                                  }});
+        service->SetAnalyzerPort(
+            {[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
+             [this](std::uint8_t id, const std::vector<std::uint8_t>& p) { sentManual.emplace_back(id, p); }});
         presenter.boxes.clear();
         presenter.notices.clear();
     }
@@ -460,4 +460,46 @@ TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
         shown += box.kind == EMessageKind::Error && box.text == expected ? 1 : 0;
     EXPECT_EQ(shown, 1) << expected.ToUtf8();
     std::filesystem::remove_all(path);
+}
+
+// A calibration file that does not load (junk, or a data file cut short in
+// the record) must not stay that way: the next block from the analyzer
+// leaves a file that reads back whole, with the merged value.
+TEST_F(CalService, AnUnreadableFileIsRewrittenReadableByTheNextBlock)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    std::string whole;
+    {
+        ASSERT_TRUE(service->GetRecord().Save());
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(whole.size(), kSize);
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"junk", "not a data file"},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        service.reset();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << content;
+        }
+        service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+        service->SetAnalyzerPort({[](const std::uint8_t*) {}, [](std::uint8_t, const std::vector<std::uint8_t>&) {}});
+        ASSERT_TRUE(service->GetRecord().LoadFailed());
+        SCalBlock rx = service->GetRecord().Block();
+        rx.Set<std::int64_t>(PoEntry(1) + kScaleTime, 1700000000);
+        rx.Set<float>(PoEntry(1) + kScale, 0.00105f);
+        presenter.boxes.clear();
+        service->OnCalibrationBlock(Block(rx).data(), 0);
+        EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text.ToUtf8();
+
+        CFileManager other(u"5135", true);
+        CCalDat reread(&other, CFileSpec(CStr::FromUtf8(path)), 3, config);
+        EXPECT_FALSE(reread.LoadFailed());
+        EXPECT_FLOAT_EQ(reread.Block().Float(PoEntry(1) + kScale), 0.00105f);
+        EXPECT_EQ(reread.GetItemTime64(33), 1700000000);
+    }
 }

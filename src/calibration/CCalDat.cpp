@@ -309,7 +309,8 @@ bool CCalDat::ReadVersion0To2(std::istream& is, int version)
     b.Set<float>(kHighVolume, f(0));
     b.Set<float>(kLowVolume, f(4));
     b.Set<float>(kTempOffset, f(8));
-    const auto transducer = [&](std::size_t at, float offset, float scale, float nominal, int zeroItem, int scaleItem) {
+    const auto transducer = [&](std::size_t at, float offset, float scale, float nominal, int zeroItem,
+                                int scaleItem) {
         SetTransducer(b, at, offset, scale);
         b.Set<float>(at + kPercent, scale * 100.0f / nominal);
         b.Set<std::int64_t>(at + kZeroTime, times[static_cast<std::size_t>(zeroItem)]);
@@ -371,22 +372,10 @@ bool CCalDat::ItemTimeOffset(int item, std::size_t& at)
     case 42: at = kDegasGaugeHigh; return true;
     default: break;
     }
-    if (item >= 15 && item <= 20) {
-        at = SampleEntry(item - 14) + kZeroTime;
-        return true;
-    }
-    if (item >= 21 && item <= 26) {
-        at = PoEntry(item - 20) + kZeroTime;
-        return true;
-    }
-    if (item >= 27 && item <= 32) {
-        at = SampleEntry(item - 26) + kScaleTime;
-        return true;
-    }
-    if (item >= 33 && item <= 38) {
-        at = PoEntry(item - 32) + kScaleTime;
-        return true;
-    }
+    if (item >= 15 && item <= 20) { at = SampleEntry(item - 14) + kZeroTime; return true; }
+    if (item >= 21 && item <= 26) { at = PoEntry(item - 20) + kZeroTime; return true; }
+    if (item >= 27 && item <= 32) { at = SampleEntry(item - 26) + kScaleTime; return true; }
+    if (item >= 33 && item <= 38) { at = PoEntry(item - 32) + kScaleTime; return true; }
     return false;
 }
 

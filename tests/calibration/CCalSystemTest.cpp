@@ -20,8 +20,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -52,9 +52,10 @@ struct CalService : ::testing::Test {
         std::filesystem::create_directories(std::filesystem::path(config->GetCalibrationFileSpec()).parent_path());
         std::filesystem::remove(config->GetCalibrationFileSpec());
         service = std::make_unique<CCalSystem>(&manager, config, nullptr);
-        service->SetAnalyzerPort(
-            {[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
-             [this](std::uint8_t id, const std::vector<std::uint8_t>& p) { sentManual.emplace_back(id, p); }});
+        service->SetAnalyzerPort({[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
+                                  [this](std::uint8_t id, const std::vector<std::uint8_t>& p) {
+                                      sentManual.emplace_back(id, p);
+                                  }});
         presenter.boxes.clear();
         presenter.notices.clear();
     }

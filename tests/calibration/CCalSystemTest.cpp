@@ -504,3 +504,34 @@ TEST_F(CalService, AnUnreadableFileIsRewrittenReadableByTheNextBlock)
         EXPECT_EQ(reread.GetItemTime64(33), 1700000000);
     }
 }
+
+// Importing a copy is how a user mends a damaged calibration file: it must
+// work although the own file did not load, and leave that file readable.
+TEST_F(CalService, AnImportRepairsAnUnreadableCalibrationFile)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    test::TempDir dir;
+    const CFileSpec copy(CStr::FromUtf8(dir.File("copy.dat")));
+    service->GetRecord().Block().Set<float>(kLowVolume, 44.5f);
+    ASSERT_TRUE(service->ExportFile(copy));
+    service.reset();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "not a data file";
+    }
+    service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+    service->SetAnalyzerPort({[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
+                              [](std::uint8_t, const std::vector<std::uint8_t>&) {}});
+    ASSERT_TRUE(service->GetRecord().LoadFailed());
+    presenter.boxes.clear();
+    sentBlocks.clear();
+
+    EXPECT_TRUE(service->ImportFile(copy));
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text.ToUtf8();
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(kLowVolume), 44.5f);
+    ASSERT_EQ(sentBlocks.size(), 1u);
+    CFileManager other(u"5135", true);
+    CCalDat reread(&other, CFileSpec(CStr::FromUtf8(path)), 3, config);
+    EXPECT_FALSE(reread.LoadFailed());
+    EXPECT_FLOAT_EQ(reread.Block().Float(kLowVolume), 44.5f);
+}

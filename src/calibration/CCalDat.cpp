@@ -480,7 +480,35 @@ bool CCalDat::Save(const CFileSpec& path)
         target = CFileSpec(CStr::FromUtf8(m_config->GetCalibrationFileSpec()));
     if (target.IsEmpty())
         return false;
-    return SaveAs(target);
+    // A file that did not load left the record without a file. The merged
+    // values still belong in the unit's calibration file: it is then written
+    // whole beside the damaged one and renamed over it, so the unit is not
+    // kept on an unreadable file that every later save would skip.
+    const bool detached = BeginWithoutFile();
+    const bool saved = SaveAs(target);
+    if (detached && !GetSubsetFile())
+        SetAttached(false);
+    return saved;
+}
+
+bool CCalDat::LoadFrom(const CFileSpec& path, std::int32_t access)
+{
+    // An import is how a damaged calibration file is mended, so it is taken
+    // also while the record has no file of its own; the record stays without
+    // one until it is saved.
+    const bool detached = BeginWithoutFile();
+    const bool loaded = CCoordSubset::LoadFrom(path, access);
+    if (detached && !GetSubsetFile())
+        SetAttached(false);
+    return loaded;
+}
+
+bool CCalDat::BeginWithoutFile()
+{
+    if (IsAttached() || GetSubsetFile())
+        return false;
+    SetAttached(true);
+    return true;
 }
 
 bool CCalDat::ApplyAuxiliaryTexts(const CStr& text1, const CStr& text2)

@@ -133,6 +133,9 @@ public:
     // Saves to path (the configuration's calibration path when empty) and
     // keeps living in that file. False when the save failed.
     bool Save(const CFileSpec& path = CFileSpec());
+    // Reads the record from another file (an import), also while its own
+    // file did not load.
+    bool LoadFrom(const CFileSpec& path, std::int32_t access) override;
     // Applies the port-count rule (text 1 needs 4 ports, text 2 needs 6)
     // and saves into its own file when anything changed; returns whether it saved.
     bool SetAuxiliaryTexts(const CStr& text1, const CStr& text2);
@@ -170,6 +173,9 @@ public:
     static SCalBlock DefaultBlock();
 
 private:
+    // Lets a record whose own file did not load use the file protocol for
+    // one load or save; true when it was without a file.
+    bool BeginWithoutFile();
     void WriteCalVacuumPoint(CStr& out, int item, std::size_t entry, bool low) const;
     bool ReadVersion6(std::istream& is);
     bool ReadVersion3To5(std::istream& is, int version);

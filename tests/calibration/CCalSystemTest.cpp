@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -460,4 +461,77 @@ TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
         shown += box.kind == EMessageKind::Error && box.text == expected ? 1 : 0;
     EXPECT_EQ(shown, 1) << expected.ToUtf8();
     std::filesystem::remove_all(path);
+}
+
+// A calibration file that does not load (junk, or a data file cut short in
+// the record) must not stay that way: the next block from the analyzer
+// leaves a file that reads back whole, with the merged value.
+TEST_F(CalService, AnUnreadableFileIsRewrittenReadableByTheNextBlock)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    std::string whole;
+    {
+        ASSERT_TRUE(service->GetRecord().Save());
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(whole.size(), kSize);
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"junk", "not a data file"},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        service.reset();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << content;
+        }
+        service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+        service->SetAnalyzerPort({[](const std::uint8_t*) {}, [](std::uint8_t, const std::vector<std::uint8_t>&) {}});
+        ASSERT_TRUE(service->GetRecord().LoadFailed());
+        SCalBlock rx = service->GetRecord().Block();
+        rx.Set<std::int64_t>(PoEntry(1) + kScaleTime, 1700000000);
+        rx.Set<float>(PoEntry(1) + kScale, 0.00105f);
+        presenter.boxes.clear();
+        service->OnCalibrationBlock(Block(rx).data(), 0);
+        EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text.ToUtf8();
+
+        CFileManager other(u"5135", true);
+        CCalDat reread(&other, CFileSpec(CStr::FromUtf8(path)), 3, config);
+        EXPECT_FALSE(reread.LoadFailed());
+        EXPECT_FLOAT_EQ(reread.Block().Float(PoEntry(1) + kScale), 0.00105f);
+        EXPECT_EQ(reread.GetItemTime64(33), 1700000000);
+    }
+}
+
+// Importing a copy is how a user mends a damaged calibration file: it must
+// work although the own file did not load, and leave that file readable.
+TEST_F(CalService, AnImportRepairsAnUnreadableCalibrationFile)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    test::TempDir dir;
+    const CFileSpec copy(CStr::FromUtf8(dir.File("copy.dat")));
+    service->GetRecord().Block().Set<float>(kLowVolume, 44.5f);
+    ASSERT_TRUE(service->ExportFile(copy));
+    service.reset();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "not a data file";
+    }
+    service = std::make_unique<CCalSystem>(&manager, config, nullptr);
+    service->SetAnalyzerPort({[this](const std::uint8_t* b) { sentBlocks.emplace_back(b, b + kSize); },
+                              [](std::uint8_t, const std::vector<std::uint8_t>&) {}});
+    ASSERT_TRUE(service->GetRecord().LoadFailed());
+    presenter.boxes.clear();
+    sentBlocks.clear();
+
+    EXPECT_TRUE(service->ImportFile(copy));
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text.ToUtf8();
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(kLowVolume), 44.5f);
+    ASSERT_EQ(sentBlocks.size(), 1u);
+    CFileManager other(u"5135", true);
+    CCalDat reread(&other, CFileSpec(CStr::FromUtf8(path)), 3, config);
+    EXPECT_FALSE(reread.LoadFailed());
+    EXPECT_FLOAT_EQ(reread.Block().Float(kLowVolume), 44.5f);
 }

@@ -586,16 +586,23 @@ void CDubininReportType::SetFitRange(bool astakhov, double lower, double upper)
     (astakhov ? daUpper : drUpper) = upper;
 }
 
+double CDubininReportType::PlotExponent(bool astakhov) const
+{
+    // A search that found no exponent leaves 0 in its result; the plot
+    // then keeps the Radushkevich exponent, as without a result, rather than
+    // map every pressure to 1.
+    const SDubininResult* r = astakhov ? GetResult(0) : nullptr;
+    return r != nullptr && r->daExponent > 0.0 ? r->daExponent : 2.0;
+}
+
 double CDubininReportType::PressureToAbscissa(double x, bool astakhov) const
 {
-    const double n = astakhov && GetResult(0) ? GetResult(0)->daExponent : 2.0;
-    return std::pow(-std::log10(std::max(x, 1e-9)), n);
+    return std::pow(-std::log10(std::max(x, 1e-9)), PlotExponent(astakhov));
 }
 
 double CDubininReportType::AbscissaToPressure(double v, bool astakhov) const
 {
-    const double n = astakhov && GetResult(0) ? GetResult(0)->daExponent : 2.0;
-    return std::pow(10.0, -std::pow(v, 1.0 / n));
+    return std::pow(10.0, -std::pow(v, 1.0 / PlotExponent(astakhov)));
 }
 
 // ---------------------------------------------------------------- items

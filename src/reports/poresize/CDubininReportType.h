@@ -186,6 +186,9 @@ public:
         return method == 0 ? GetAstakhovPoreVolume() : GetRadushkevichPoreVolume();
     }
     void SetFitRange(bool astakhov, double lower, double upper);
+    // The exponent n of a transform plot's x value (log10(1/x))^n: 2 for
+    // Radushkevich, the last Astakhov result's fitted one (2 without one).
+    double PlotExponent(bool astakhov) const;
     double PressureToAbscissa(double x, bool astakhov) const;
     double AbscissaToPressure(double v, bool astakhov) const;
 

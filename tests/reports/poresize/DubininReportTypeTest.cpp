@@ -17,6 +17,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/poresize/CDubininOptionRules.h"
 #include "reports/poresize/CDubininReportType.h"
 #include "support/LengthUnitComparison.h"
 #include "support/ReportTestSupport.h"
@@ -559,4 +560,28 @@ TEST(Dubinin, TablesAndTransformPlotInTheUnitsPicked)
         EXPECT_NEAR(curve->fit->line.Evaluate(xs->Values()[i]), ys->Values()[i], 1e-6);
         EXPECT_GT(ys->Values()[i], std::log10(kMicromolPerCm3)); // of quantities above 1 cm³/g STP
     }
+}
+
+// An Astakhov search that finds no exponent (a flat isotherm in the fit
+// range) leaves exponent 0 in its result. The range dragged on the
+// Astakhov editor's transform plot must still map to pressures as for
+// n = 2, not collapse every x to 1 and store a range of 0 to 1.
+TEST(Dubinin, ARangeDraggedAfterAFailedSearchUsesTheExponentTwo)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 10; ++i)
+        points.emplace_back(0.001 + 0.004 * i, 100.0);
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    CDubininReportType type;
+    type.DoInitReport(list, 1);
+    ASSERT_NE(type.GetResult(0), nullptr);
+    ASSERT_FALSE(type.GetResult(0)->daCalculated);
+
+    CDubininOptionRules::ApplyPaneRange(type, 1, 4.0, 16.0);
+    EXPECT_NEAR(type.daLower, 1e-4, 1e-12);
+    EXPECT_NEAR(type.daUpper, 1e-2, 1e-12);
+    const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
+    EXPECT_NEAR(lower, 4.0, 1e-9);
+    EXPECT_NEAR(upper, 16.0, 1e-9);
 }

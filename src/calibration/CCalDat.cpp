@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "instrument/CInstConfig5130.h"
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -484,11 +485,25 @@ bool CCalDat::Save(const CFileSpec& path)
     // values still belong in the unit's calibration file: it is then written
     // whole beside the damaged one and renamed over it, so the unit is not
     // kept on an unreadable file that every later save would skip.
+    // The file that did not load (damaged, or written by a newer program)
+    // is kept beside it first, so the rewrite loses nothing a service
+    // engineer may still want to read; an earlier kept copy is not replaced.
     const bool detached = BeginWithoutFile();
+    if (detached)
+        KeepUnreadableCopy(target);
     const bool saved = SaveAs(target);
     if (detached && !GetSubsetFile())
         SetAttached(false);
     return saved;
+}
+
+void CCalDat::KeepUnreadableCopy(const CFileSpec& target)
+{
+    std::error_code ec;
+    const std::filesystem::path file(target.NativePath());
+    const std::filesystem::path kept(file.string() + ".unreadable");
+    if (std::filesystem::exists(file, ec) && !std::filesystem::exists(kept, ec))
+        std::filesystem::copy_file(file, kept, ec);
 }
 
 bool CCalDat::LoadFrom(const CFileSpec& path, std::int32_t access)

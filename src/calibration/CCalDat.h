@@ -176,6 +176,8 @@ private:
     // Lets a record whose own file did not load use the file protocol for
     // one load or save; true when it was without a file.
     bool BeginWithoutFile();
+    // Copies the unit's file that did not load to "<file>.unreadable".
+    static void KeepUnreadableCopy(const CFileSpec& target);
     void WriteCalVacuumPoint(CStr& out, int item, std::size_t entry, bool low) const;
     bool ReadVersion6(std::istream& is);
     bool ReadVersion3To5(std::istream& is, int version);

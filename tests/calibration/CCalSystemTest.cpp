@@ -465,7 +465,8 @@ TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
 
 // A calibration file that does not load (junk, or a data file cut short in
 // the record) must not stay that way: the next block from the analyzer
-// leaves a file that reads back whole, with the merged value.
+// leaves a file that reads back whole, with the merged value, and keeps what
+// did not load beside it.
 TEST_F(CalService, AnUnreadableFileIsRewrittenReadableByTheNextBlock)
 {
     const std::string path = config->GetCalibrationFileSpec();
@@ -502,6 +503,12 @@ TEST_F(CalService, AnUnreadableFileIsRewrittenReadableByTheNextBlock)
         EXPECT_FALSE(reread.LoadFailed());
         EXPECT_FLOAT_EQ(reread.Block().Float(PoEntry(1) + kScale), 0.00105f);
         EXPECT_EQ(reread.GetItemTime64(33), 1700000000);
+
+        // What did not load is kept beside the rewritten file, as it was.
+        std::ifstream kept(path + ".unreadable", std::ios::binary);
+        const std::string keptContent{std::istreambuf_iterator<char>(kept), {}};
+        EXPECT_EQ(keptContent, content);
+        std::filesystem::remove(path + ".unreadable");
     }
 }
 

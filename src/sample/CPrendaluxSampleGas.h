@@ -44,8 +44,8 @@ public:
     static constexpr int kMessageHasData = 2641;
     static constexpr int kMessageNoFolder = 2646;
     static constexpr int kMessageNotWritable = 2647;
-    static constexpr int kMessageNotSaved = 52700;            // %s: the sample's path
-    static constexpr int kMessageConditionsNotSaved = 52701;  // %s: the conditions' path
+    static constexpr int kMessageNotSaved = 52700;           // %s: the sample's path
+    static constexpr int kMessageConditionsNotSaved = 52701; // %s: the conditions' path
 
     CPrendaluxSampleGas();
     ~CPrendaluxSampleGas() override;

@@ -545,14 +545,14 @@ TEST_F(DocFrame, ReleasingTheDataKeepsTheFrameAndItsChangesWhenTheSaveFails)
     CDocFrame* frame = Open(SavedTextDoc("held.SMP", u"first"_s), &watch);
     ASSERT_NE(frame, nullptr);
     CurrentEditor(frame)->TypeText(u"typed"_s);
-    ASSERT_TRUE(std::filesystem::remove(Path("held.SMP").NativePath()));  // gone behind its back
+    ASSERT_TRUE(std::filesystem::remove(Path("held.SMP").NativePath())); // gone behind its back
     presenter.answers = {kAnswerYes};
     frame->CloseAfterSaveQuery();
     ui::ProcessEvents();
     EXPECT_FALSE(watch->gone);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(static_cast<CTextDoc*>(frame->GetSubset())->body.text, u"typed"_s);
-    ASSERT_EQ(presenter.boxes.size(), 2u);  // the question, then why the save failed
+    ASSERT_EQ(presenter.boxes.size(), 2u); // the question, then why the save failed
     EXPECT_EQ(presenter.boxes.back().kind, EMessageKind::Error);
     EXPECT_NE(presenter.boxes.back().text.Find(u"held.SMP"_s), -1);
 }

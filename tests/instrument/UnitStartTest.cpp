@@ -248,7 +248,7 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
         auto* init = new CInstInit5130(2, false);
         auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
         ASSERT_NE(tcp, nullptr);
-        init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket);  // as the socket layer reports it
+        init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket); // as the socket layer reports it
         loop.Advance(200);
     }
     EXPECT_EQ(CInstInit5130::CountLive(), 0);

@@ -92,8 +92,8 @@ TEST_F(DegasLinkTest, AFailedSampleSaveDuringADegasIsToldWithTheFileAndTheCause)
         const char* name;
         EStep failing;
         bool diskFull;
-        EMessageKind kind;  // of the one report when the disk is full
-        bool logged;        // the log entry is in the file
+        EMessageKind kind; // of the one report when the disk is full
+        bool logged;       // the log entry is in the file
     };
     const SCase cases[] = {
         {"start saves", EStep::Start, false, EMessageKind::Error, true},

@@ -361,8 +361,8 @@ bool CHOAReportEditor::SaveState(bool closeAfter)
 {
     m_state.copies = static_cast<std::uint16_t>(m_destination.GetCopies());
     m_state.destinationKind = m_destination.GetDestination();
-    const bool saved =
-        WriteHOAFileOrTell(StateFilePath(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
+    const bool saved = WriteHOAFileOrTell(StateFilePath(),
+                                          WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
     if (closeAfter) {
         if (ui::IWindow* w = GetWnd(); w != nullptr && w->IsModal())
             w->EndModal(1);

@@ -321,7 +321,9 @@ bool CAnalysisState::Start()
     for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
         files.push_back(m_samples->GetPortFile(p));
     m_samples->ReleaseAllSamples();
-    m_samples->ReloadAllSamples(accessvalue::kEdit);
+    // A file that fails to load is told below, once, with what it means for
+    // the start.
+    m_samples->ReloadAllSamples(accessvalue::kEdit, false);
     // Every port with a remembered file must have loaded before anything
     // changes: a port that fails ends the start with nothing sent.
     for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()); ++p) {

@@ -370,6 +370,14 @@ int CBaseApp::ExitInstance()
     DeleteFileSubsystem();
     FreeScriptFlavours();
     DeleteDefaults();
+    // The last settings are written as the windows and subsystems go: a file
+    // left behind them (a full disk, a folder gone read-only) loses what the
+    // user set in this session, and the user is told once, here.
+    const os::CIniFile& settings = os::GetSettingsFile();
+    if (const int error = settings.UnsavedError(); error != 0) {
+        const CStr cause = CUserMessage::ErrnoReportText(error, CStr::FromUtf8(settings.Path()));
+        CUserMessage::ShowError(cause + u"\n" + CStr(kMsgSettingsNotSaved));
+    }
     m_mainFrame.reset();
     ReleaseInstance();
     return 0;

@@ -62,6 +62,7 @@ public:
         kMsgCrashReport = 38340,
         kMsgSettingsSetAside = 41770,
         kMsgSettingsNotSetAside = 41771,
+        kMsgSettingsNotSaved = 52702,
         kMsgCrashReportNotWritten = 51000,
     };
     static constexpr int kErrorNotWritable = 13;

@@ -1111,8 +1111,10 @@ void CDocFrame::CloseAfterSaveQuery()
                 if (m_docParent)
                     if (Editor* parentView = m_docParent->GetCurrentView())
                         parentView->SetModified(true);
-            } else {
-                Save(false);
+            } else if (Save(false) == 0) {
+                // The save said why it failed; the frame stays with its
+                // changes so that nothing the user typed is lost.
+                return;
             }
         } else {
             DiscardChanges();

@@ -143,7 +143,7 @@ void CDegasSample::Release()
         return;
     if (sample->GetInfo())
         sample->GetInfo()->SetDegasFlag(1);
-    sample->SaveAs(CFileSpec());
+    SaveSampleOrTell(true);
     ReleaseSample();
 }
 

@@ -367,7 +367,12 @@ void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int reason)
                 .Str(),
             1);
     } else {
-        ShowNotice(kTextConnectFailed);
+        // A network fault: the address it happened at tells a cable or a
+        // switched-off analyzer from a unit set to the wrong address.
+        const auto* tcp = layer ? layer : dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
+        const CStr address = tcp ? tcp->GetAddress() : CStr(u"0.0.0.0");
+        const int port = tcp ? tcp->GetPort() : 0;
+        CUserMessage::PostNotice((FormatFromResource(kTextConnectFailed) % GetUnitName() % address % port).Str(), 1);
     }
     OnStartupFailed();
 }

@@ -378,7 +378,11 @@ void CAnalysisSamplesData::LoadSample(std::uint32_t port, const CFileSpec& path,
         }
     }
     if (!sample || !sample->GetSubsetFile()) {
-        CUserMessage::PostNotice(CStr(FormatFromResource(kMsgNoSample) % path.GetBaseName()));
+        const CStr text(FormatFromResource(kMsgNoSample) % path.GetBaseName());
+        if (m_tellLoadFailures)
+            CUserMessage::PostNotice(text);
+        else
+            CUserMessage::LogText(text);
         sample.reset();
     }
     SetSample(port, std::move(sample));
@@ -486,11 +490,13 @@ bool CAnalysisSamplesData::ClosePortContainers()
     return true;
 }
 
-bool CAnalysisSamplesData::ReloadAllSamples(std::int32_t openMode)
+bool CAnalysisSamplesData::ReloadAllSamples(std::int32_t openMode, bool tellFailures)
 {
+    m_tellLoadFailures = tellFailures;
     for (std::uint32_t p = 0; p < m_portCount; ++p)
         if (IsSelectable(p))
             LoadSample(p, m_portFiles[p], openMode, true, 0);
+    m_tellLoadFailures = true;
     m_ready = CountSamples() > 0 ? 1 : 0;
     return m_ready != 0;
 }

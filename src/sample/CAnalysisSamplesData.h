@@ -156,7 +156,10 @@ public:
     void SetOwnerWord(int which, std::uint32_t port, std::uint32_t value);
 
     // Loads every remembered file again; true when any port holds a sample.
-    bool ReloadAllSamples(std::int32_t openMode);
+    // A caller that tells the user itself which file failed (and what that
+    // means) passes tellFailures false: the load's own notice goes to the
+    // program log only.
+    bool ReloadAllSamples(std::int32_t openMode, bool tellFailures = true);
     // Asks the open frame of the path to close; false when it refuses.
     bool CloseContainerOf(const CFileSpec& path);
     // Asks the open frame of the path to close (it offers its changes for
@@ -208,6 +211,7 @@ private:
     std::vector<bool> m_changed;
     std::vector<std::uint32_t> m_ownerWords[2];
     std::int16_t m_ready = 0;
+    bool m_tellLoadFailures = true;
     CStr m_groupName;
     std::set<CStr> m_acceptedGroups;
     std::uint16_t m_kind;

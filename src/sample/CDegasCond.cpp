@@ -19,6 +19,9 @@ constexpr int kTextDescription = 8323;
 // Titles of the listing's tables.
 constexpr int kTextCompactTable = 8337;
 constexpr int kTextEvacuationTable = 8349;
+// The labels of the listing's rows.
+constexpr int kTextEvacRate = 8340, kTextUnrestrictedEvac = 8341, kTextVacuumLevel = 8342, kTextEvacTime = 8343,
+              kTextHeatingRamp = 8344, kTextHeatingTarget = 8345, kTextHoldTime = 8346, kTextBackfill = 8348;
 constexpr int kTextHeatingTable = 8350;
 constexpr int kTextHoldTable = 8351;
 constexpr int kTextBackfillTable = 8473;
@@ -295,22 +298,22 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         table.AddValue(8666, DSoakTemp(EvacTarget));
     };
     const auto evacuationValues = [&](SReportTable& table) {
-        table.AddValue(8667, DEvacRate(EvacRate));
-        table.AddValue(8668, DEvacPress(UnrestrictedEvac));
-        table.AddValue(8670, DVacuumLevel(VacuumLevel));
-        table.AddNumber(8672, 0, EvacTime, 10279);
+        table.AddValue(kTextEvacRate, DEvacRate(EvacRate));
+        table.AddValue(kTextUnrestrictedEvac, DEvacPress(UnrestrictedEvac));
+        table.AddValue(kTextVacuumLevel, DVacuumLevel(VacuumLevel));
+        table.AddNumber(kTextEvacTime, 0, EvacTime, 10279);
     };
     const auto heating = [&] {
         SReportTable& table = NewOptionsTable(out, CStr(kTextHeatingTable), true);
-        table.AddValue(8338, DPrepRampRate(HeatingRamp));
-        table.AddValue(8339, DSoakTemp(HeatingTarget));
-        table.AddNumber(8673, 0, HoldTime, 10279);
+        table.AddValue(kTextHeatingRamp, DPrepRampRate(HeatingRamp));
+        table.AddValue(kTextHeatingTarget, DSoakTemp(HeatingTarget));
+        table.AddNumber(kTextHoldTime, 0, HoldTime, 10279);
     };
     const auto hold = [&] {
         NewOptionsTable(out, CStr(kTextHoldTable), true).AddValue(8674, DEvacPress(HoldPressure));
     };
     const auto backfill = [&] {
-        NewOptionsTable(out, CStr(kTextBackfillTable), listing).AddRowId(8675, GetBackfillText());
+        NewOptionsTable(out, CStr(kTextBackfillTable), listing).AddRowId(kTextBackfill, GetBackfillText());
     };
     const auto steps = [&] {
         const CStr unit = DSoakTemp().GetUnitsText();
@@ -343,7 +346,7 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         // The compact form lists the pump's values before the evacuation
         // ramp and temperature.
         SReportTable& compact = NewOptionsTable(out, CStr(kTextCompactTable), listing);
-        compact.AddRowId(8675, GetBackfillText());
+        compact.AddRowId(kTextBackfill, GetBackfillText());
         evacuationValues(compact);
         evacuationRamp(compact);
         compact.AddValue(8674, DEvacPress(HoldPressure));

@@ -1,5 +1,6 @@
 #include "sample/CPrendaluxSampleGas.h"
 
+#include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -19,6 +20,39 @@ void ShowPathError(int message, const CFileSpec& path)
     CFormat text{CStr(message)};
     text % path.GetFullPath();
     CUserMessage::ShowError(text.Str());
+}
+
+// Saves a document in its own file. A failure is told in one message that
+// names the file and carries the cause the file layer gave; a degas goes on
+// without the file showing what was run, so the user must know.
+bool SaveOrTell(CCoordSubset& document, int message, bool modal)
+{
+    CHeldFileReports causes;
+    if (document.SaveAs(CFileSpec()))
+        return true;
+    CFormat format{CStr(message)};
+    format % document.GetFileSpec().GetFullPath();
+    CStr text = format.Str();
+    for (const CStr& cause : causes.GetTexts()) {
+        text += u"\n"_s;
+        text += cause;
+    }
+    causes.Log();
+    if (modal)
+        CUserMessage::ShowError(text);
+    else
+        CUserMessage::PostNoticeOnce(text);
+    return false;
+}
+
+// A save whose failure was told already: the file layer's report of it
+// goes to the program log only.
+bool SaveToldBefore(CCoordSubset& document)
+{
+    CHeldFileReports causes;
+    const bool saved = document.SaveAs(CFileSpec());
+    causes.Log();
+    return saved;
 }
 
 } // namespace
@@ -60,6 +94,7 @@ void CPrendaluxSampleGas::Reopen(const CFileSpec& path, std::uint16_t status)
         return;
     sample->SetStatus(status);
     m_sample = std::move(sample);
+    m_failureTold = false;
 }
 
 bool CPrendaluxSampleGas::AttachSample(const CFileSpec& path)
@@ -84,6 +119,7 @@ bool CPrendaluxSampleGas::AttachSample(const CFileSpec& path)
         if (status == kGasStatusNoData || status == kStatusDegassed) {
             document.release();
             m_sample.reset(sample);
+            m_failureTold = false;
             m_sample->GetSubsetFile()->Reopen();
             return true;
         }
@@ -97,8 +133,20 @@ void CPrendaluxSampleGas::AdoptSample(std::unique_ptr<CGasAdsSample> sample)
     m_sample = std::move(sample);
 }
 
+bool CPrendaluxSampleGas::SaveSampleOrTell(bool modal)
+{
+    if (!m_sample)
+        return false;
+    // Once told, the failures that follow (a file that stopped taking
+    // writes fails each save) go to the log until a save succeeds again.
+    const bool saved = m_failureTold ? SaveToldBefore(*m_sample) : SaveOrTell(*m_sample, kMessageNotSaved, modal);
+    m_failureTold = !saved;
+    return saved;
+}
+
 void CPrendaluxSampleGas::ReleaseSample()
 {
+    m_failureTold = false;
     m_sample.reset();
 }
 
@@ -124,7 +172,7 @@ bool CPrendaluxSampleGas::LogAt(std::int64_t seconds, const CStr& text)
         return false;
     if (m_sample->GetSampleLog())
         m_sample->AddLogEntry(CTimeStamp(seconds), text);
-    return m_sample->SaveAs(CFileSpec());
+    return SaveSampleOrTell(false);
 }
 
 bool CPrendaluxSampleGas::LogNow(const CStr& text)
@@ -146,17 +194,22 @@ void CPrendaluxSampleGas::ApplyDegasConditions(CDegasCond& conditions)
 {
     if (!m_sample)
         return;
-    conditions.SaveAs(CFileSpec());
-    m_sample->GetDegasConditions()->CopyFrom(conditions);
+    // The sample's own conditions are kept by the sample's save; conditions
+    // of a file of their own are saved there first.
+    if (&conditions != m_sample->GetDegasConditions()) {
+        SaveOrTell(conditions, kMessageConditionsNotSaved, true);
+        m_sample->GetDegasConditions()->CopyFrom(conditions);
+    }
     m_sample->GetInfo()->SetDegasFlag(1);
-    m_sample->SaveAs(CFileSpec());
+    SaveSampleOrTell(true);
     const CFileSpec path = m_sample->GetFileSpec();
     m_sample.reset();
     auto sample = NewGasAdsSample(path, kOpenForRun);
     if (sample && sample->IsValid() && sample->GetSubsetFile()) {
         sample->SetStatus(kStatusDegassing);
-        if (sample->SaveAs(CFileSpec()))
-            m_sample = std::move(sample);
+        m_sample = std::move(sample);
+        if (!SaveSampleOrTell(true))
+            m_sample.reset();
     }
     m_startTime = static_cast<std::uint32_t>(os::GetClock().NowUnix());
 }
@@ -166,7 +219,7 @@ void CPrendaluxSampleGas::FinishDegas()
     if (!m_sample)
         return;
     m_sample->SetStatus(kStatusDegassed);
-    m_sample->SaveAs(CFileSpec());
+    SaveSampleOrTell(false);
     ReleaseSample();
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr int kMessageHasData = 2641;
     static constexpr int kMessageNoFolder = 2646;
     static constexpr int kMessageNotWritable = 2647;
+    static constexpr int kMessageNotSaved = 52700;           // %s: the sample's path
+    static constexpr int kMessageConditionsNotSaved = 52701; // %s: the conditions' path
 
     CPrendaluxSampleGas();
     ~CPrendaluxSampleGas() override;
@@ -69,9 +71,9 @@ public:
     CDegasCond* GetDegasCond() override;
     // Saves the conditions to their file, copies them into the sample, marks
     // it degassed and reopens it for the run (status 32); the start time
-    // becomes now.
+    // becomes now. A save that fails is told, naming the file and the cause.
     void ApplyDegasConditions(CDegasCond& conditions) override;
-    // Status 64, saved, released.
+    // Status 64, saved (a failure is told), released.
     void FinishDegas() override;
     bool SaveSample(const CFileSpec& path) override;
 
@@ -81,6 +83,9 @@ public:
 protected:
     // Holds a sample that a derived link opened and checked itself.
     void AdoptSample(std::unique_ptr<CGasAdsSample> sample);
+    // Saves the held sample in its file; a failure is told once (a modal
+    // error, or a notice while a unit runs) naming the file and the cause.
+    bool SaveSampleOrTell(bool modal);
 
 private:
     bool LogAt(std::int64_t seconds, const CStr& text);
@@ -88,4 +93,5 @@ private:
 
     std::unique_ptr<CGasAdsSample> m_sample;
     std::uint32_t m_startTime = 0;
+    bool m_failureTold = false; // a failed save of the held sample was told
 };

@@ -252,8 +252,7 @@ TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)
     EXPECT_FALSE(state.Start());
     EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
     const CStr gone = (FormatFromResource(CAnalysisState::kTextFileGone) % second.GetFullPath()).Str();
-    EXPECT_NE(std::find(presenter.notices.begin(), presenter.notices.end(), gone), presenter.notices.end())
-        << "the user is told which file is gone";
+    EXPECT_EQ(presenter.notices, std::vector<CStr>{gone}) << "the user is told once which file is gone";
     loop.Advance(2000);
     EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
     std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, first, accessvalue::kRead, 0);

@@ -16,6 +16,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -535,6 +536,25 @@ TEST_F(DocFrame, ReleasingTheDataSettlesChangesAndCloses)
         CTextDoc reread(&m_manager, Path("held.SMP"), accessvalue::kRead);
         EXPECT_EQ(reread.body.text, CStr(c.stored));
     }
+}
+
+TEST_F(DocFrame, ReleasingTheDataKeepsTheFrameAndItsChangesWhenTheSaveFails)
+{
+    test::CFakeMessagePresenter presenter;
+    CWatch* watch = nullptr;
+    CDocFrame* frame = Open(SavedTextDoc("held.SMP", u"first"_s), &watch);
+    ASSERT_NE(frame, nullptr);
+    CurrentEditor(frame)->TypeText(u"typed"_s);
+    ASSERT_TRUE(std::filesystem::remove(Path("held.SMP").NativePath())); // gone behind its back
+    presenter.answers = {kAnswerYes};
+    frame->CloseAfterSaveQuery();
+    ui::ProcessEvents();
+    EXPECT_FALSE(watch->gone);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(static_cast<CTextDoc*>(frame->GetSubset())->body.text, u"typed"_s);
+    ASSERT_EQ(presenter.boxes.size(), 2u); // the question, then why the save failed
+    EXPECT_EQ(presenter.boxes.back().kind, EMessageKind::Error);
+    EXPECT_NE(presenter.boxes.back().text.Find(u"held.SMP"_s), -1);
 }
 
 TEST(ParameterAudit, OneChangedValuePrintsItsGroupPathOnceWithTheLineIndented)

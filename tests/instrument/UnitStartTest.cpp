@@ -235,6 +235,32 @@ TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFaul
     os::GetSettingsFile().DeleteSection("Unit 2");
 }
 
+// A connection the network refused names the address it was made to: the
+// user tells a unit set to the wrong address from one that is switched off.
+TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
+{
+    insttest::SetUnit(2, "A1234");
+    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    insttest::CFakePresenter presenter;
+    {
+        insttest::SPresenterScope scope(&presenter);
+        auto* init = new CInstInit5130(2, false);
+        auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
+        ASSERT_NE(tcp, nullptr);
+        init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket); // as the socket layer reports it
+        loop.Advance(200);
+    }
+    EXPECT_EQ(CInstInit5130::CountLive(), 0);
+    const std::string said = (CFormat(CStr(2367)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040).StrUtf8();
+    std::string all;
+    for (const CStr& notice : presenter.notices)
+        all += notice.ToUtf8() + "\n";
+    EXPECT_NE(all.find(said), std::string::npos) << all;
+    DeleteAllDelayedStartups();
+    os::GetSettingsFile().DeleteSection("Unit 2");
+}
+
 // The progress dialog's address row names the address the link is made
 // with, also when the unit's section has none.
 TEST_F(UnitStart, TheProgressDialogShowsTheAddressTheLinkUses)

@@ -3,7 +3,12 @@
 // unit's section) kept in the new file instead of the shipped defaults.
 #include "ProgramTestSupport.h"
 
+#include "app/CBaseApp.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
+
+#include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +44,40 @@ TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
     EXPECT_NE(answers.boxes[0].find(aside), std::string::npos) << answers.boxes[0];
     EXPECT_NE(log.find(head), std::string::npos) << log;
     EXPECT_NE(settings.find("Serial=DEM042"), std::string::npos) << settings;
+}
+
+// The settings file cannot take what the session changed (here its name
+// became a folder's): the program goes on, and at its close the user is
+// told once which file it was and why; a session whose settings were
+// saved says nothing.
+TEST(ProgramSettingsFile, SettingsTheFileCouldNotTakeAreToldOnceAtClose)
+{
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "saved");
+        progtest::CDialogAnswers answers;
+        std::string path;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            path = os::GetSettingsFile().Path();
+            if (blocked) {
+                std::filesystem::remove(path);
+                std::filesystem::create_directories(path + "/held");
+            }
+            os::GetSettingsFile().WriteString("private", "GridLineStyle", "2");
+            os::GetSettingsFile().WriteString("private", "GridLineStyle", "3");
+        });
+        EXPECT_EQ(code, 0);
+        if (!blocked) {
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            continue;
+        }
+        ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+        const std::string& box = answers.boxes[0];
+        EXPECT_NE(box.find(path), std::string::npos) << box;
+        EXPECT_NE(box.find(CStr(CBaseApp::kMsgSettingsNotSaved).ToUtf8()), std::string::npos) << box;
+        const std::string cause = CUserMessage::ErrnoReportText(EISDIR, CStr::FromUtf8(path)).ToUtf8();
+        EXPECT_NE(box.find(cause), std::string::npos) << box;
+    }
 }
 
 } // namespace

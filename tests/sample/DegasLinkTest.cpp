@@ -3,12 +3,16 @@
 #include "SampleFixture.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "platform/os/Clock.h"
+#include "platform/os/WriteFaults.h"
 #include "sample/CSampleLog.h"
 #include "sample/CPrendaluxSampleGas.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -77,6 +81,68 @@ TEST_F(DegasLinkTest, DegasRunIsLoggedIntoTheSample)
     ASSERT_TRUE(again.Read(is));
     ASSERT_TRUE(again.HasSample());
     EXPECT_EQ(again.GetSample()->GetStatus(), 2);
+}
+
+// A degas goes on when the sample file cannot be written, but the user is
+// told once, with the file and the cause: the file does not show the run.
+TEST_F(DegasLinkTest, AFailedSampleSaveDuringADegasIsToldWithTheFileAndTheCause)
+{
+    enum class EStep { Start, Log, Finish };
+    struct SCase {
+        const char* name;
+        EStep failing;
+        bool diskFull;
+        EMessageKind kind; // of the one report when the disk is full
+        bool logged;       // the log entry is in the file
+    };
+    const SCase cases[] = {
+        {"start saves", EStep::Start, false, EMessageKind::Error, true},
+        // The sample is not held for the run: nothing more is written to it.
+        {"start, disk full", EStep::Start, true, EMessageKind::Error, false},
+        {"log entry, disk full", EStep::Log, true, EMessageKind::NoticeOnce, false},
+        {"finish, disk full", EStep::Finish, true, EMessageKind::NoticeOnce, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSampleFile("full.SMP", 8);
+        CDegasCond conditions(&m_manager, Path("full.DEG"), accessvalue::kEdit);
+        CPrendaluxSampleGas port;
+        ASSERT_TRUE(port.AttachSample(Path("full.SMP")));
+        const CFileSpec path = port.GetSample()->GetFileSpec();
+        test::TakeMessages();
+        auto fail = [&](EStep step) {
+            os::ClearWriteFaults();
+            if (c.failing != step || !c.diskFull)
+                return;
+            os::SWriteFaultPlan plan;
+            plan.failAt = 1;
+            plan.failFromThenOn = true;
+            plan.error = ENOSPC;
+            os::SetWriteFaultPlan(plan);
+        };
+        fail(EStep::Start);
+        port.ApplyDegasConditions(conditions);
+        fail(EStep::Log);
+        EXPECT_EQ(port.LogNow(u"heating"_s), c.logged);
+        fail(EStep::Finish);
+        port.FinishDegas();
+        os::ClearWriteFaults();
+
+        const CStr told = CFormat(CStr(CPrendaluxSampleGas::kMessageNotSaved)) % path.GetFullPath();
+        int reports = 0;
+        for (const auto& m : test::TakeMessages()) {
+            // The conditions' own file is told apart.
+            if (m.kind == EMessageKind::LogOnly || m.text.Find(Path("full.DEG").GetFullPath()) == 0)
+                continue;
+            ++reports;
+            EXPECT_EQ(m.kind, c.kind);
+            EXPECT_EQ(m.text.Find(told), 0) << m.text.ToUtf8();
+            EXPECT_NE(m.text.Find(CUserMessage::ErrnoReportText(ENOSPC, path.GetFullPath())), -1) << m.text.ToUtf8();
+        }
+        EXPECT_EQ(reports, c.diskFull ? 1 : 0);
+        std::filesystem::remove(path.NativePath());
+        std::filesystem::remove(Path("full.DEG").NativePath());
+    }
 }
 
 TEST_F(DegasLinkTest, OnlySamplesWithoutDataAreTaken)

@@ -403,8 +403,8 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
         const char* evacRamp;
     };
     const SCase cases[] = {
-        {u"standard", {CStr(8349), CStr(8350), CStr(8351), CStr(8473)}, {8665, 8666, 8667, 8668, 8670, 8672}, "12 "},
-        {u"station", {CStr(8337), CStr(8350)}, {8675, 8667, 8668, 8670, 8672, 8665, 8666, 8674}, "12.5 "},
+        {u"standard", {CStr(8349), CStr(8350), CStr(8351), CStr(8473)}, {8665, 8666, 8340, 8341, 8342, 8343}, "12 "},
+        {u"station", {CStr(8337), CStr(8350)}, {8348, 8340, 8341, 8342, 8343, 8665, 8666, 8674}, "12.5 "},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(CStr(c.group).ToUtf8());
@@ -425,8 +425,10 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
             titles.push_back(out[i].title);
         EXPECT_EQ(titles, c.titles);
         std::vector<CStr> labels, expected;
-        for (const SReportRow& row : out[1].rows)
+        for (const SReportRow& row : out[1].rows) {
+            EXPECT_FALSE(row.label.IsEmpty()) << "a row without its label's text";
             labels.push_back(row.label);
+        }
         for (const int n : c.firstLabels)
             expected.push_back(CStr(n));
         EXPECT_EQ(labels, expected);
@@ -479,7 +481,7 @@ TEST_F(SectionsTest, DegasBackfillRowFollowsTheLayoutAndTheGas)
         int rows = 0;
         for (const SReportTable& table : out)
             for (const SReportRow& row : table.rows)
-                if (row.label == CStr(8675)) {
+                if (row.label == CStr(8348)) {
                     ++rows;
                     EXPECT_EQ(row.value, CStr(c.text));
                 }

@@ -335,8 +335,16 @@ bool CIniFile::Save() const
     }
     // A failed save leaves the file behind the memory: the next write saves
     // even an unchanged value.
+    errno = 0;
     m_unsaved = !WriteFileAtomic(m_path, out);
+    m_saveError = !m_unsaved ? 0 : errno != 0 ? errno : EIO;
     return !m_unsaved;
+}
+
+int CIniFile::UnsavedError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unsaved && !m_keepOff ? m_saveError : 0;
 }
 
 namespace {

@@ -58,6 +58,12 @@ public:
     // Re-reads the file from disk (other processes may have changed it).
     void Reload();
 
+    // The error number of the last save when it failed and the file is
+    // behind what the program holds; 0 when the file holds it, or when the
+    // file is kept off on purpose (a damaged file that could not be set
+    // aside, which the program was told of when it was read).
+    int UnsavedError() const;
+
 private:
     struct SEntry {
         std::string key;   // as first written
@@ -82,6 +88,7 @@ private:
     std::unordered_map<std::string, std::size_t> m_sectionIndex; // folded name -> section
     mutable std::mutex m_mutex;
     mutable bool m_unsaved = false; // the last save failed
+    mutable int m_saveError = 0;    // its error number
     bool m_keepOff = false;         // a damaged file could not be set aside: never written over
 };
 

@@ -1,5 +1,6 @@
 #include "reports/isotherm_ui/CHOAReportEditor.h"
 
+#include <cerrno>
 #include <fstream>
 
 #include <QFontMetrics>
@@ -50,6 +51,19 @@ std::string ReadHOAFileBytes(const std::string& path, bool& opened)
     opened = static_cast<bool>(in);
     return opened ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
                   : std::string();
+}
+
+// Writes the state text to a file; a failure is told with the file and the
+// cause, since the settings written there are otherwise lost unnoticed.
+bool WriteHOAFileOrTell(const std::string& path, const std::string& text)
+{
+    errno = 0;
+    if (os::WriteFileAtomic(path, text))
+        return true;
+    const int error = errno != 0 ? errno : EIO;
+    CUserMessage::ShowError(CUserMessage::ErrnoReportText(error, CStr::FromUtf8(path)) + u"\n"_s +
+                            CStr(CHOAReportEditor::kTextNotSaved));
+    return false;
 }
 
 // The editor's menu handler (command 1178) lives as long as the program.
@@ -343,17 +357,19 @@ void CHOAReportEditor::RefreshAll()
         m_grid->FillGrid();
 }
 
-void CHOAReportEditor::SaveState(bool closeAfter)
+bool CHOAReportEditor::SaveState(bool closeAfter)
 {
     m_state.copies = static_cast<std::uint16_t>(m_destination.GetCopies());
     m_state.destinationKind = m_destination.GetDestination();
-    os::WriteFileAtomic(StateFilePath(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
+    const bool saved = WriteHOAFileOrTell(StateFilePath(),
+                                          WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
     if (closeAfter) {
         if (ui::IWindow* w = GetWnd(); w != nullptr && w->IsModal())
             w->EndModal(1);
     } else {
         EnableControls(true);
     }
+    return saved;
 }
 
 void CHOAReportEditor::EnableControls(bool on)
@@ -378,9 +394,10 @@ bool CHOAReportEditor::CanAccept()
     // OK keeps the settings for the next run and makes no report, so a
     // list still too short for one is kept as it stands: the user may
     // gather the samples over several runs. Calculate says what a report
-    // still lacks.
-    SaveState(false);
-    return true;
+    // still lacks. A state that could not be written keeps the dialog open
+    // (the message said why): the settings may still go to a file of the
+    // user's choice.
+    return SaveState(false);
 }
 
 bool CHOAReportEditor::CanCancel()
@@ -509,7 +526,7 @@ bool CHOAReportEditor::SaveHoaFile(const CStr& path)
     SetTitle(path);
     m_state.copies = static_cast<std::uint16_t>(m_destination.GetCopies());
     m_state.destinationKind = m_destination.GetDestination();
-    return os::WriteFileAtomic(path.ToUtf8(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
+    return WriteHOAFileOrTell(path.ToUtf8(), WriteHOAText(m_state, CStr(kTextHOADefaultTitle), HOADefaultLogoPath()));
 }
 
 int CHOAReportEditor::OnOpenHoaFile()
@@ -523,8 +540,8 @@ int CHOAReportEditor::OnOpenHoaFile()
 int CHOAReportEditor::OnSaveHoaFile()
 {
     const std::vector<CStr> chosen = isoeditors::ChooseFiles(2, 7, kTextHOASaveTitle, u"*.HOA"_s, false, false);
-    if (!chosen.empty() && !SaveHoaFile(chosen.front()))
-        CUserMessage::ShowError((CFormat(CStr(kTextHOAOpenError)) % chosen.front()).Str());
+    if (!chosen.empty())
+        SaveHoaFile(chosen.front());
     return 1;
 }
 

@@ -10,7 +10,8 @@
 // Calculate; "*.HOA" files hold the same text. A tick set in the grid is
 // stored in the sample's selection at once, so a rebuild of the grid
 // (adding a sample, editing the quantities) keeps it. Cancel gives back the
-// destination the dialog opened with.
+// destination the dialog opened with. A state text that cannot be written
+// is told with the file and the cause, and OK then keeps the dialog open.
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class CHOAReportEditor : public CMessageFormDlg, public IHOAEditor, public CUnit
 public:
     static constexpr int kTemplate = 5262;
     static constexpr unsigned kMenuCommand = 1178;
+    // Said after the cause when the state text could not be written.
+    static constexpr int kTextNotSaved = 52703;
     enum : unsigned {
         kQuantityUnit = 99, kAdd = 121, kRemove = 122, kClear = 123, kQuantities = 124, kOutput1 = 125,
         kOutput2 = 126, kOutput3 = 127, kCalculate = 130, kLogoOn = 132, kLogoPath = 133, kBrowseLogo = 134,
@@ -83,9 +86,11 @@ public:
     // Reads a "*.HOA" file into the editor; false (message 7192) when it
     // cannot be opened, the editor unchanged.
     bool OpenHoaFile(const CStr& path);
+    // False when the file could not be written (the user was told why).
     bool SaveHoaFile(const CStr& path);
     // Writes the state file; closes the dialog with OK when closeAfter.
-    void SaveState(bool closeAfter);
+    // False when it could not be written (the user was told why).
+    bool SaveState(bool closeAfter);
     void EnableControls(bool on);
 
     // ---- IHOAEditor (read by the report)

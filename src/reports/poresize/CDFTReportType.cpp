@@ -989,7 +989,9 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     CNumVector<double> xs, ys;
     FillDistributionColumns(xs, ys, c, item.plotKind);
     ShowDistributionColumns(xs, ys, item.plotKind, energy);
-    addCurve(label, 0, xs, ys);
+    // Beside the other samples' curves the legend names the sample; beside
+    // another quantity, or alone, it names the quantity the curve shows.
+    addCurve(item.graph.UsesOverlaySamples() ? label : PlotKindText(item.plotKind, energy), 0, xs, ys);
     AddSecondPlot(item, *graph, model, list, c);
     if (item.graph.UsesOverlaySamples() && GetOverlaySamples())
         for (unsigned i = 1; i < m_calculations.size() && i < list.GetCount(); ++i) {

@@ -305,6 +305,48 @@ TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
     EXPECT_EQ(next.GetSampleFile(1).GetFullPath().ToUtf8(), samples[1].ToUtf8());
 }
 
+// Settings that cannot be written are not lost unnoticed: the user is told
+// which file and why, and OK keeps the dialog open so that they may still
+// go to a file of the user's choice.
+TEST_F(HOAEditors, SettingsThatCannotBeWrittenAreToldAndOkKeepsTheDialog)
+{
+    test::CFakeMessagePresenter messages;
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    const std::string blocked = m_root.File("blocked.HOA");
+    bool stillOpen = false;
+    bool savedElsewhere = false;
+    std::vector<CStr> told;
+    QTimer::singleShot(0, [&]() {
+        ASSERT_TRUE(messages.boxes.empty());
+        editor.GetState().titleText = u"Kept"_s;
+        // The state file's name and a chosen file's name are folders now.
+        std::filesystem::remove(CHOAReportEditor::StateFilePath());
+        std::filesystem::create_directories(CHOAReportEditor::StateFilePath() + "/x");
+        std::filesystem::create_directories(blocked + "/x");
+        editor.GetWnd()->FindControl(ui::kIdOk)->Click();
+        stillOpen = editor.GetWnd()->IsModal();
+        EXPECT_FALSE(editor.SaveHoaFile(CStr::FromUtf8(blocked)));
+        for (const auto& box : messages.boxes)
+            told.push_back(box.text);
+        savedElsewhere = editor.SaveHoaFile(CStr::FromUtf8(m_root.File("kept.HOA")));
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    QTimer guard;
+    CancelIfStillOpen(editor, guard);
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(stillOpen) << "OK closed a dialog whose settings were not written";
+    ASSERT_EQ(told.size(), 2u);
+    const std::string paths[] = {CHOAReportEditor::StateFilePath(), blocked};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string text = told[i].ToUtf8();
+        EXPECT_EQ(text.find(paths[i]), 0u) << text;
+        EXPECT_NE(text.find(CStr(CHOAReportEditor::kTextNotSaved).ToUtf8()), std::string::npos) << text;
+    }
+    EXPECT_TRUE(savedElsewhere);
+    EXPECT_NE(test::ReadFileBytes(m_root.File("kept.HOA")).find("Kept"), std::string::npos);
+}
+
 // Removing a sample takes its bath temperature with it: the others keep
 // theirs, in the grid and in the saved state.
 TEST_F(HOAEditors, RemovingASampleTakesItsBathTemperatureWithIt)

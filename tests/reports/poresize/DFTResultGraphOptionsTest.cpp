@@ -201,6 +201,10 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     EXPECT_EQ(drawn->GetCurveAt(1)->drawType, 1);
     ASSERT_NE(drawn->FindAxis(3), nullptr) << "the second quantity's right axis";
     EXPECT_EQ(drawn->FindAxis(3)->title.ToUtf8(), "dV/dW Pore Volume (cm\u00b3/g\u00b7nm)");
+    // Two quantities of one sample: the legend names the quantities, as
+    // their axes do, not the sample.
+    EXPECT_EQ(drawn->GetCurveAt(0)->title, drawn->FindAxis(2)->title);
+    EXPECT_EQ(drawn->GetCurveAt(1)->title, drawn->FindAxis(3)->title);
     const CRSGraphAxisData* x = drawn->FindAxis(1);
     EXPECT_EQ(x->autoMin, 0);
     EXPECT_EQ(x->autoMax, 0);
@@ -215,6 +219,13 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     CReportGraphData* alone = Draw(5);
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->GetCurveCount(), 1u);
+    EXPECT_EQ(alone->GetCurveAt(0)->title, alone->FindAxis(2)->title);
+
+    // Beside the other samples' curves the legend names the sample.
+    graph.graph.secondPlot = CDFTResultGraphOptions::kSecondOverlays;
+    CReportGraphData* withOverlays = Draw(5);
+    ASSERT_NE(withOverlays, nullptr);
+    EXPECT_EQ(withOverlays->GetCurveAt(0)->title, list.GetAt(0)->FormatLabel());
 }
 
 TEST_F(DFTResultGraphs, PoreWidthsOnALogAxisAndBothFitGraphsShowTheIsothermsOnTheirOwnPressureAxis)

@@ -290,6 +290,88 @@ TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecor
     }
 }
 
+// Several ports behind at once: one request goes out at a time, for the
+// lowest port first; its reply brings the next port's request, and a port
+// already in step is never asked.
+TEST_F(StateOverChannel, LaggingPortsAreBroughtUpToDateInPortOrderOneRequestAtATime)
+{
+    // Samples of 3 points on ports 0, 1 and 2, each running (port value 1).
+    const std::array<const char*, 3> names{"ORDER0.SMP", "ORDER1.SMP", "ORDER2.SMP"};
+    state.reset();
+    instrument = std::make_unique<CInstrument>(*link, config);
+    instrument->GetOperation()->SetAnalysisLogMonitor(&logTargets);
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    for (std::uint32_t p = 0; p < names.size(); ++p) {
+        auto sample = NewSample(names[p]);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_TRUE(data && c);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        for (std::uint16_t i = 0; i < 3; ++i)
+            data->SetPoint(i, 40.0 + 40 * i, 10.0 + i, 5, true);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        sample.reset();
+        ASSERT_TRUE(samples->AssignFile(p, Path(names[p])));
+        samples->GetGasSample(p)->SetStatus(CAnalysisState::kStatusAnalysing);
+        ASSERT_TRUE(samples->GetGasSample(p)->SaveAs(CFileSpec()));
+    }
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, startMode);
+    std::stringstream record;
+    auto put = [&record](std::uint16_t v) { record.write(reinterpret_cast<const char*>(&v), 2); };
+    put(1);
+    for (int i = 0; i < 6; ++i)
+        put(8);
+    for (int i = 0; i < 24; ++i)
+        put(0);
+    for (int p = 0; p < 6; ++p)
+        put(p < 3 ? 1 : 0);
+    ASSERT_TRUE(state->Load(record));
+    ASSERT_TRUE(state->Resume());
+
+    // The analyzer holds 4 points on ports 0 and 2, 3 (in step) on port 1.
+    std::vector<std::uint8_t> status(kStatusSize, 0);
+    for (int p = 0; p < 3; ++p) {
+        const std::uint16_t points = p == 1 ? 3 : 4;
+        status[Counters(p) + kCRunState] = 1;
+        wire::Put<std::uint16_t>(status.data(), Counters(p) + kCRecordCount, points);
+        wire::Put<std::uint16_t>(status.data(), Counters(p) + kCAdsCount, points);
+    }
+    peer.received.clear();
+    peer.Send(kMsgStatus, status.data(), kStatusSize);
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    EXPECT_EQ(DataRequests(), std::vector<std::string>{"1:0:3"}) << "port 0 first, and only it";
+    // Its reply is lost: asked again, both ports behind, port 0 still comes first.
+    loop.Advance(CAnalysisState::kReplyTimeoutMs + 500);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3"}));
+
+    // The analyzer answers port 0's record: port 2 is asked next.
+    auto reply = [&](int port) {
+        std::array<std::uint8_t, kReplyRecordSize> r{};
+        wire::Put<std::uint16_t>(r.data(), 0, 3);
+        r[kReplyRecordPort] = static_cast<std::uint8_t>(port);
+        wire::Put<float>(r.data(), kReplyBody + kRecPressure, 170.0f);
+        wire::Put<float>(r.data(), kReplyBody + kRecQuantity, 14.0f);
+        wire::Put<std::uint32_t>(r.data(), kReplyBody + kRecTime, 6);
+        peer.Send(kMsgReplyRecord, r.data(), r.size());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    reply(0);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3", "1:2:3"}));
+    reply(2);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3", "1:2:3"})) << "every port in step";
+    EXPECT_FALSE(state->IsRequestPending());
+    for (std::uint32_t p = 0; p < names.size(); ++p) {
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(p)->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetPressureTable().GetCount(), p == 1 ? 3 : 4) << "port " << p;
+    }
+    state->Stop(false);
+}
+
 // The Po values follow the same rule as the points, and a last Po value
 // the analyzer stamped otherwise than the host's (measured again) brings
 // the whole table; Po is asked for before the points.

@@ -9,8 +9,10 @@
 #include "app/CSaveAsMessageBox.h"
 #include "app/CTabPanel.h"
 #include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSubsystem.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormView.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
@@ -24,6 +26,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -328,6 +331,65 @@ TEST_F(DocFrame, SaveWritesChangesAndAnUnmodifiedDocumentSavesAsOne)
     EXPECT_EQ(static_cast<CTextDoc*>(frame->GetSubset())->body.text, u"second"_s);
     CTextDoc reread(&m_manager, Path("notes.SMP"), accessvalue::kRead);
     EXPECT_EQ(reread.body.text, u"second"_s);
+}
+
+// A sample file saved in place makes its folder the one the sample file
+// dialogs open in next; a file of another kind ("*.SVT" files have a
+// folder setting of their own) leaves the samples' folder alone.
+TEST_F(DocFrame, SavingASampleInPlaceMakesItsFolderTheSampleDialogsFolder)
+{
+    test::CFakeMessagePresenter presenter;
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    CFileSelectorInfo& samples = files.GetSelectorInfoForFileKind(1);
+    const CStr before = samples.GetFolder();
+    ASSERT_FALSE(before.IsEmpty());
+    struct SCase {
+        const char* file;
+        bool followed; // the samples' folder becomes the file's
+    };
+    const SCase cases[] = {
+        {"a/kept.SMP", true},
+        {"b/kept.SVT", false},
+        {"c/kept.SVT-067", false},
+        {"d/kept.TXT", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CStr was = samples.GetFolder();
+        std::filesystem::create_directories(std::filesystem::path(m_dir.File(c.file)).parent_path());
+        CDocFrame* frame = Open(SavedTextDoc(c.file, u"first"_s));
+        ASSERT_NE(frame, nullptr);
+        CurrentEditor(frame)->TypeText(u"second"_s);
+        ASSERT_EQ(frame->Save(true), 1);
+        EXPECT_EQ(samples.GetFolder(), c.followed ? Path(c.file).GetFolder() : was);
+    }
+    EXPECT_TRUE(presenter.boxes.empty());
+    samples.SetFolder(before);
+    SetFileSubsystem(nullptr);
+}
+
+// A file whose folder went away (a removed stick, a share gone) is not
+// saved: the user is told the path, and the changes stay marked.
+TEST_F(DocFrame, AFileWhoseFolderIsGoneIsNotSavedAndKeepsItsChanges)
+{
+    test::CFakeMessagePresenter presenter;
+    std::filesystem::create_directories(m_dir.File("stick"));
+    CDocFrame* frame = Open(SavedTextDoc("stick/kept.SMP", u"first"_s));
+    ASSERT_NE(frame, nullptr);
+    CurrentEditor(frame)->TypeText(u"second"_s);
+    std::filesystem::remove_all(m_dir.File("stick"));
+    for (const bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive);
+        presenter.boxes.clear();
+        EXPECT_EQ(frame->Save(interactive), 0);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text,
+                  CStr(CFormat(CStr(CDocFrame::kTextNoFolder)) % Path("stick/kept.SMP").GetFullPath()));
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("stick")));
+    }
 }
 
 TEST_F(DocFrame, FieldErrorsBlockSavingAndANewFileStartsModified)

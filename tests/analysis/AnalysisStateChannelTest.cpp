@@ -454,6 +454,37 @@ TEST_F(StateOverChannel, MeasuredPoAndFreeSpacesAreStoredWhenMeasuredAndEachFree
     }
 }
 
+// A run that ends before its first point leaves no half-measured data in
+// the file: what the analyzer had measured (here the analysis free space)
+// goes with the run, and the sample is as it was before the start.
+TEST_F(StateOverChannel, ARunEndedWithoutPointsLeavesNoMeasuredValuesInTheFile)
+{
+    Resume("NOPOINTS.SMP", 0, CAnalysisState::kStatusAnalysing);
+    std::vector<std::uint8_t> s(kStatusSize, 0);
+    std::uint8_t* c = s.data() + Counters(0);
+    c[kCRunState] = 1;
+    wire::Put<float>(c, kCValueB, 44.25f);
+    wire::Put<std::uint16_t>(c, kCQualB, 3);
+    m_keep.push_back(std::move(s));
+    peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetFreeSpaceData().measuredAnalysisValid, 0) << "measured while the run went on";
+
+    Status(0, 2); // ended on the analyzer, no point
+    EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    state.reset();
+    samples.reset();
+    auto sample = NewSample("NOPOINTS.SMP", accessvalue::kRead);
+    auto* stored = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(sample->GetStatus(), 8);
+    EXPECT_EQ(stored->GetFreeSpaceData().measuredAnalysisValid, 0);
+    EXPECT_EQ(stored->GetPressureTable().GetCount(), 0);
+}
+
 TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
 {
     Resume("LOST.SMP", 3, CAnalysisState::kStatusAnalysing);

@@ -558,6 +558,48 @@ TEST_F(DocFrame, HubRequestsForTheFile)
     EXPECT_EQ(reread.body.text, u"handed over"_s);
 }
 
+// Another holder that wants the file for writing (access 5 or 7) is told
+// why it cannot have it, or the user decides; every answer names the frame.
+TEST_F(DocFrame, AWriterWantingTheFileIsRefusedWithTheReasonOrGetsItSaved)
+{
+    struct SCase {
+        const char* name;
+        std::int32_t access;
+        bool fieldError;
+        int answer; // to the question, when one is asked
+        int result;
+        int text;   // of the one box shown
+    };
+    const SCase cases[] = {
+        {"5, a field in error", 5, true, kAnswerYes, 0, CDocFrame::kTextWantedWithErrors},
+        {"7, a field in error", 7, true, kAnswerYes, 0, CDocFrame::kTextWantedWithErrors},
+        {"7, changes kept", 7, false, kAnswerNo, 0, CDocFrame::kTextWantedSave},
+        {"7, changes saved", 7, false, kAnswerYes, 1, CDocFrame::kTextWantedSave},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CFakeMessagePresenter presenter;
+        const std::string file = std::string("wanted") + std::to_string(&c - cases) + ".SMP";
+        CDocFrame* frame = Open(SavedTextDoc(file.c_str(), u"first"_s));
+        ASSERT_NE(frame, nullptr);
+        CurrentEditor(frame)->TypeText(c.fieldError ? CStr() : u"changed"_s);
+        presenter.answers = {c.answer};
+        CBaseRequest wanted(0, c.access, 0);
+        EXPECT_EQ(frame->OnFileRequest(frame->GetHubKey(), wanted), c.result);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, CStr(CFormat(CStr(c.text)) % frame->GetCaption()));
+        if (c.result == 0) {
+            EXPECT_TRUE(frame->IsModified()) << "the changes stay in the frame";
+            continue;
+        }
+        ui::ProcessEvents(); // the frame that gave the file up closes
+        ui::ProcessEvents();
+        EXPECT_TRUE(m_frames.back().second->gone);
+        CTextDoc reread(&m_manager, Path(file.c_str()), accessvalue::kRead);
+        EXPECT_EQ(reread.body.text, u"changed"_s);
+    }
+}
+
 TEST_F(DocFrame, SecureAccountModeRefusesAKindTheAccountMayNotWrite)
 {
     test::CFakeMessagePresenter presenter;

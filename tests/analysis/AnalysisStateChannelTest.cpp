@@ -4,6 +4,7 @@
 
 #include "collected/CollectedSampleFixture.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -451,6 +452,45 @@ TEST_F(StateOverChannel, MeasuredPoAndFreeSpacesAreStoredWhenMeasuredAndEachFree
             EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAmbient.GetValue()), static_cast<float>(r.storedAmbient));
         if (r.analysisValid)
             EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAnalysis.GetValue()), static_cast<float>(r.storedAnalysis));
+    }
+}
+
+// The saturation pressures the analyzer measures go into the Po list, or,
+// when Po is calculated from a Psat gas whose temperature follows Po, into
+// the measured-Psat list; that list is then also what the analyzer's Po
+// count is compared with.
+TEST_F(StateOverChannel, MeasuredSaturationPressuresGoToTheListTheConditionsUse)
+{
+    for (const bool psat : {false, true}) {
+        SCOPED_TRACE(psat ? "Po from a Psat gas" : "Po measured");
+        Resume(psat ? "PSATLIST.SMP" : "POLIST.SMP", 3, CAnalysisState::kStatusAnalysing);
+        auto sample = samples->GetGasSample(0);
+        if (psat) {
+            PoAndTDC& p = AnalysisConditionsOf(*sample)->poAndT;
+            p.PoType = PoCalculateFromPsat;
+            p.temperatureType = TempCalculatedFromPo;
+        }
+        peer.received.clear();
+        Status(3, 1, -1, {}, 1, 4);
+        ASSERT_EQ(DataRequests(), std::vector<std::string>{"3:0:0"});
+        std::array<std::uint8_t, kReplyPoValueSize> r{};
+        wire::Put<std::uint16_t>(r.data(), 0, 0);
+        r[kReplyRecordPort] = 0;
+        wire::Put<float>(r.data(), 8, 758.5f);
+        wire::Put<std::int32_t>(r.data(), 12, 4);
+        peer.Send(kMsgReplyPoValue, r.data(), r.size());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        const CGasCollPoAndT& poAndT = AnalysisCollectedOf(*sample)->GetPoAndT();
+        const PoTable& used = psat ? poAndT.psatPoPoints : poAndT.measuredPoPoints;
+        const PoTable& other = psat ? poAndT.measuredPoPoints : poAndT.psatPoPoints;
+        ASSERT_EQ(used.GetCount(), 1);
+        EXPECT_FLOAT_EQ(static_cast<float>(used[0].GetPo()), 758.5f);
+        EXPECT_EQ(other.GetCount(), 0);
+        // In step now: the same report asks for nothing more.
+        Status(3, 1, -1, {}, 1, 4);
+        EXPECT_EQ(DataRequests(), std::vector<std::string>{"3:0:0"});
+        state->Stop(false);
     }
 }
 

@@ -624,6 +624,55 @@ TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
     startMode = 0;
 }
 
+// The analyzer holds a running port and lets it go on: the port value
+// follows its held flag, each change is written into the sample's log, and
+// the port commands offered follow the value (stop while running or held,
+// hold and cancel while running, continue while held).
+TEST_F(StateOverChannel, HoldingAndContinuingAPortIsLoggedAndDecidesTheCommandsOffered)
+{
+    Resume("HELD.SMP", 3, CAnalysisState::kStatusAnalysing);
+    struct SStep {
+        const char* name;
+        bool held; // the analyzer's held flag
+        std::uint16_t value;
+        int logText;                 // the last line of the sample's log (0: none added)
+        std::array<bool, 4> allowed; // commands 0 (stop), 1 (hold), 2 (continue), 3 (cancel)
+    };
+    const SStep steps[] = {
+        {"running", false, CAnalysisState::kRunning, 0, {true, true, false, true}},
+        {"held", true, CAnalysisState::kHeld, CAnalysisState::kTextHeld, {true, false, true, false}},
+        {"still held", true, CAnalysisState::kHeld, 0, {true, false, true, false}},
+        {"going on", false, CAnalysisState::kRunning, CAnalysisState::kTextResumed, {true, true, false, true}},
+    };
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        auto* log = dynamic_cast<CSampleLog*>(samples->GetGasSample(0)->GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        const std::size_t before = log->GetEntries().size();
+        std::vector<std::uint8_t> status(kStatusSize, 0);
+        std::uint8_t* c = status.data() + Counters(0);
+        c[kCRunState] = 1;
+        c[kCSuspended] = s.held ? 1 : 0;
+        wire::Put<std::uint16_t>(c, kCRecordCount, 3);
+        wire::Put<std::uint16_t>(c, kCAdsCount, 3);
+        m_keep.push_back(std::move(status));
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        EXPECT_EQ(state->GetPortValue(0), s.value);
+        if (s.logText == 0) {
+            EXPECT_EQ(log->GetEntries().size(), before);
+        } else {
+            ASSERT_EQ(log->GetEntries().size(), before + 1);
+            EXPECT_EQ(log->GetEntries().back().text, (FormatFromResource(s.logText) % 1).Str());
+        }
+        for (int command = 0; command < 4; ++command)
+            EXPECT_EQ(state->IsCommandAllowed(command, 0), s.allowed[static_cast<std::size_t>(command)])
+                << "command " << command;
+    }
+    state->Stop(false);
+}
+
 TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)
 {
     Resume("SEAL.SMP", 3, CAnalysisState::kStatusAnalysing);

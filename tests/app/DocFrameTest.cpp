@@ -286,6 +286,27 @@ TEST_F(DocFrame, ThePresentationListSwitchesTheViewsAndTheHubTurnsTheReportOnAnd
     EXPECT_EQ(presenter.boxes[0].text, CStr(CDocFrameHost::kTextReportsNotAvailable));
 }
 
+// Another presentation would rebuild the views over a value in error: while
+// a field holds an error the presentation list is greyed with Save, and
+// both come back once the field is put right.
+TEST_F(DocFrame, AFieldInErrorGreysThePresentationListAndSaveUntilItIsPutRight)
+{
+    CDocFrame* frame = Open(new CTestSampleDoc(&m_manager, Path("grey.SMP"), 2));
+    ASSERT_NE(frame, nullptr);
+    ui::IControl* list = frame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+    ASSERT_NE(list, nullptr);
+    struct SStep {
+        const char16_t* typed;
+        bool enabled;
+    };
+    for (const SStep& s : {SStep{u"", false}, SStep{u"put right", true}, SStep{u"", false}, SStep{u"again", true}}) {
+        SCOPED_TRACE(CStr(s.typed).ToUtf8());
+        CurrentEditor(frame)->TypeText(CStr(s.typed));
+        EXPECT_EQ(list->IsEnabled(), s.enabled);
+        EXPECT_EQ(frame->GetSaveButton()->IsEnabled(), s.enabled);
+    }
+}
+
 TEST_F(DocFrame, ACaptionThatIsTooWideLosesItsSuffixThenItsMiddleThenItsFolders)
 {
     const CFileSpec path(u"/data/lab/adsorption/2026/batch-17/sample-0042.SMP"_s);

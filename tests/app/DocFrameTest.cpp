@@ -589,7 +589,7 @@ TEST_F(DocFrame, AWriterWantingTheFileIsRefusedWithTheReasonOrGetsItSaved)
         bool fieldError;
         int answer; // to the question, when one is asked
         int result;
-        int text;   // of the one box shown
+        int text; // of the one box shown
     };
     const SCase cases[] = {
         {"5, a field in error", 5, true, kAnswerYes, 0, CDocFrame::kTextWantedWithErrors},

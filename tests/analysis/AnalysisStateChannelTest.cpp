@@ -4,6 +4,7 @@
 
 #include "collected/CollectedSampleFixture.h"
 
+#include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -290,6 +291,88 @@ TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecor
     }
 }
 
+// Several ports behind at once: one request goes out at a time, for the
+// lowest port first; its reply brings the next port's request, and a port
+// already in step is never asked.
+TEST_F(StateOverChannel, LaggingPortsAreBroughtUpToDateInPortOrderOneRequestAtATime)
+{
+    // Samples of 3 points on ports 0, 1 and 2, each running (port value 1).
+    const std::array<const char*, 3> names{"ORDER0.SMP", "ORDER1.SMP", "ORDER2.SMP"};
+    state.reset();
+    instrument = std::make_unique<CInstrument>(*link, config);
+    instrument->GetOperation()->SetAnalysisLogMonitor(&logTargets);
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    for (std::uint32_t p = 0; p < names.size(); ++p) {
+        auto sample = NewSample(names[p]);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_TRUE(data && c);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        for (std::uint16_t i = 0; i < 3; ++i)
+            data->SetPoint(i, 40.0 + 40 * i, 10.0 + i, 5, true);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        sample.reset();
+        ASSERT_TRUE(samples->AssignFile(p, Path(names[p])));
+        samples->GetGasSample(p)->SetStatus(CAnalysisState::kStatusAnalysing);
+        ASSERT_TRUE(samples->GetGasSample(p)->SaveAs(CFileSpec()));
+    }
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, startMode);
+    std::stringstream record;
+    auto put = [&record](std::uint16_t v) { record.write(reinterpret_cast<const char*>(&v), 2); };
+    put(1);
+    for (int i = 0; i < 6; ++i)
+        put(8);
+    for (int i = 0; i < 24; ++i)
+        put(0);
+    for (int p = 0; p < 6; ++p)
+        put(p < 3 ? 1 : 0);
+    ASSERT_TRUE(state->Load(record));
+    ASSERT_TRUE(state->Resume());
+
+    // The analyzer holds 4 points on ports 0 and 2, 3 (in step) on port 1.
+    std::vector<std::uint8_t> status(kStatusSize, 0);
+    for (int p = 0; p < 3; ++p) {
+        const std::uint16_t points = p == 1 ? 3 : 4;
+        status[Counters(p) + kCRunState] = 1;
+        wire::Put<std::uint16_t>(status.data(), Counters(p) + kCRecordCount, points);
+        wire::Put<std::uint16_t>(status.data(), Counters(p) + kCAdsCount, points);
+    }
+    peer.received.clear();
+    peer.Send(kMsgStatus, status.data(), kStatusSize);
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    EXPECT_EQ(DataRequests(), std::vector<std::string>{"1:0:3"}) << "port 0 first, and only it";
+    // Its reply is lost: asked again, both ports behind, port 0 still comes first.
+    loop.Advance(CAnalysisState::kReplyTimeoutMs + 500);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3"}));
+
+    // The analyzer answers port 0's record: port 2 is asked next.
+    auto reply = [&](int port) {
+        std::array<std::uint8_t, kReplyRecordSize> r{};
+        wire::Put<std::uint16_t>(r.data(), 0, 3);
+        r[kReplyRecordPort] = static_cast<std::uint8_t>(port);
+        wire::Put<float>(r.data(), kReplyBody + kRecPressure, 170.0f);
+        wire::Put<float>(r.data(), kReplyBody + kRecQuantity, 14.0f);
+        wire::Put<std::uint32_t>(r.data(), kReplyBody + kRecTime, 6);
+        peer.Send(kMsgReplyRecord, r.data(), r.size());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    reply(0);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3", "1:2:3"}));
+    reply(2);
+    EXPECT_EQ(DataRequests(), (std::vector<std::string>{"1:0:3", "1:0:3", "1:2:3"})) << "every port in step";
+    EXPECT_FALSE(state->IsRequestPending());
+    for (std::uint32_t p = 0; p < names.size(); ++p) {
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(p)->GetGasAdsCollectedData());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetPressureTable().GetCount(), p == 1 ? 3 : 4) << "port " << p;
+    }
+    state->Stop(false);
+}
+
 // The Po values follow the same rule as the points, and a last Po value
 // the analyzer stamped otherwise than the host's (measured again) brings
 // the whole table; Po is asked for before the points.
@@ -370,6 +453,76 @@ TEST_F(StateOverChannel, MeasuredPoAndFreeSpacesAreStoredWhenMeasuredAndEachFree
         if (r.analysisValid)
             EXPECT_FLOAT_EQ(static_cast<float>(fs.measuredAnalysis.GetValue()), static_cast<float>(r.storedAnalysis));
     }
+}
+
+// The saturation pressures the analyzer measures go into the Po list, or,
+// when Po is calculated from a Psat gas whose temperature follows Po, into
+// the measured-Psat list; that list is then also what the analyzer's Po
+// count is compared with.
+TEST_F(StateOverChannel, MeasuredSaturationPressuresGoToTheListTheConditionsUse)
+{
+    for (const bool psat : {false, true}) {
+        SCOPED_TRACE(psat ? "Po from a Psat gas" : "Po measured");
+        Resume(psat ? "PSATLIST.SMP" : "POLIST.SMP", 3, CAnalysisState::kStatusAnalysing);
+        auto sample = samples->GetGasSample(0);
+        if (psat) {
+            PoAndTDC& p = AnalysisConditionsOf(*sample)->poAndT;
+            p.PoType = PoCalculateFromPsat;
+            p.temperatureType = TempCalculatedFromPo;
+        }
+        peer.received.clear();
+        Status(3, 1, -1, {}, 1, 4);
+        ASSERT_EQ(DataRequests(), std::vector<std::string>{"3:0:0"});
+        std::array<std::uint8_t, kReplyPoValueSize> r{};
+        wire::Put<std::uint16_t>(r.data(), 0, 0);
+        r[kReplyRecordPort] = 0;
+        wire::Put<float>(r.data(), 8, 758.5f);
+        wire::Put<std::int32_t>(r.data(), 12, 4);
+        peer.Send(kMsgReplyPoValue, r.data(), r.size());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        const CGasCollPoAndT& poAndT = AnalysisCollectedOf(*sample)->GetPoAndT();
+        const PoTable& used = psat ? poAndT.psatPoPoints : poAndT.measuredPoPoints;
+        const PoTable& other = psat ? poAndT.measuredPoPoints : poAndT.psatPoPoints;
+        ASSERT_EQ(used.GetCount(), 1);
+        EXPECT_FLOAT_EQ(static_cast<float>(used[0].GetPo()), 758.5f);
+        EXPECT_EQ(other.GetCount(), 0);
+        // In step now: the same report asks for nothing more.
+        Status(3, 1, -1, {}, 1, 4);
+        EXPECT_EQ(DataRequests(), std::vector<std::string>{"3:0:0"});
+        state->Stop(false);
+    }
+}
+
+// A run that ends before its first point leaves no half-measured data in
+// the file: what the analyzer had measured (here the analysis free space)
+// goes with the run, and the sample is as it was before the start.
+TEST_F(StateOverChannel, ARunEndedWithoutPointsLeavesNoMeasuredValuesInTheFile)
+{
+    Resume("NOPOINTS.SMP", 0, CAnalysisState::kStatusAnalysing);
+    std::vector<std::uint8_t> s(kStatusSize, 0);
+    std::uint8_t* c = s.data() + Counters(0);
+    c[kCRunState] = 1;
+    wire::Put<float>(c, kCValueB, 44.25f);
+    wire::Put<std::uint16_t>(c, kCQualB, 3);
+    m_keep.push_back(std::move(s));
+    peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    auto* data = dynamic_cast<CGasAdsCollectedData*>(samples->GetGasSample(0)->GetGasAdsCollectedData());
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetFreeSpaceData().measuredAnalysisValid, 0) << "measured while the run went on";
+
+    Status(0, 2); // ended on the analyzer, no point
+    EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    state.reset();
+    samples.reset();
+    auto sample = NewSample("NOPOINTS.SMP", accessvalue::kRead);
+    auto* stored = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(sample->GetStatus(), 8);
+    EXPECT_EQ(stored->GetFreeSpaceData().measuredAnalysisValid, 0);
+    EXPECT_EQ(stored->GetPressureTable().GetCount(), 0);
 }
 
 TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
@@ -469,6 +622,55 @@ TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
         EXPECT_EQ(entries->GetEntries().back().text, (FormatFromResource(30168) % 1).Str());
     }
     startMode = 0;
+}
+
+// The analyzer holds a running port and lets it go on: the port value
+// follows its held flag, each change is written into the sample's log, and
+// the port commands offered follow the value (stop while running or held,
+// hold and cancel while running, continue while held).
+TEST_F(StateOverChannel, HoldingAndContinuingAPortIsLoggedAndDecidesTheCommandsOffered)
+{
+    Resume("HELD.SMP", 3, CAnalysisState::kStatusAnalysing);
+    struct SStep {
+        const char* name;
+        bool held; // the analyzer's held flag
+        std::uint16_t value;
+        int logText;                 // the last line of the sample's log (0: none added)
+        std::array<bool, 4> allowed; // commands 0 (stop), 1 (hold), 2 (continue), 3 (cancel)
+    };
+    const SStep steps[] = {
+        {"running", false, CAnalysisState::kRunning, 0, {true, true, false, true}},
+        {"held", true, CAnalysisState::kHeld, CAnalysisState::kTextHeld, {true, false, true, false}},
+        {"still held", true, CAnalysisState::kHeld, 0, {true, false, true, false}},
+        {"going on", false, CAnalysisState::kRunning, CAnalysisState::kTextResumed, {true, true, false, true}},
+    };
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        auto* log = dynamic_cast<CSampleLog*>(samples->GetGasSample(0)->GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        const std::size_t before = log->GetEntries().size();
+        std::vector<std::uint8_t> status(kStatusSize, 0);
+        std::uint8_t* c = status.data() + Counters(0);
+        c[kCRunState] = 1;
+        c[kCSuspended] = s.held ? 1 : 0;
+        wire::Put<std::uint16_t>(c, kCRecordCount, 3);
+        wire::Put<std::uint16_t>(c, kCAdsCount, 3);
+        m_keep.push_back(std::move(status));
+        peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        EXPECT_EQ(state->GetPortValue(0), s.value);
+        if (s.logText == 0) {
+            EXPECT_EQ(log->GetEntries().size(), before);
+        } else {
+            ASSERT_EQ(log->GetEntries().size(), before + 1);
+            EXPECT_EQ(log->GetEntries().back().text, (FormatFromResource(s.logText) % 1).Str());
+        }
+        for (int command = 0; command < 4; ++command)
+            EXPECT_EQ(state->IsCommandAllowed(command, 0), s.allowed[static_cast<std::size_t>(command)])
+                << "command " << command;
+    }
+    state->Stop(false);
 }
 
 TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTheWaitingPortsOnly)

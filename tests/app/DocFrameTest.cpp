@@ -9,8 +9,10 @@
 #include "app/CSaveAsMessageBox.h"
 #include "app/CTabPanel.h"
 #include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSubsystem.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormView.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "platform/ui/Windows.h"
 #include "support/QtTestApp.h"
@@ -25,6 +27,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -284,6 +287,27 @@ TEST_F(DocFrame, ThePresentationListSwitchesTheViewsAndTheHubTurnsTheReportOnAnd
     EXPECT_EQ(presenter.boxes[0].text, CStr(CDocFrameHost::kTextReportsNotAvailable));
 }
 
+// Another presentation would rebuild the views over a value in error: while
+// a field holds an error the presentation list is greyed with Save, and
+// both come back once the field is put right.
+TEST_F(DocFrame, AFieldInErrorGreysThePresentationListAndSaveUntilItIsPutRight)
+{
+    CDocFrame* frame = Open(new CTestSampleDoc(&m_manager, Path("grey.SMP"), 2));
+    ASSERT_NE(frame, nullptr);
+    ui::IControl* list = frame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+    ASSERT_NE(list, nullptr);
+    struct SStep {
+        const char16_t* typed;
+        bool enabled;
+    };
+    for (const SStep& s : {SStep{u"", false}, SStep{u"put right", true}, SStep{u"", false}, SStep{u"again", true}}) {
+        SCOPED_TRACE(CStr(s.typed).ToUtf8());
+        CurrentEditor(frame)->TypeText(CStr(s.typed));
+        EXPECT_EQ(list->IsEnabled(), s.enabled);
+        EXPECT_EQ(frame->GetSaveButton()->IsEnabled(), s.enabled);
+    }
+}
+
 TEST_F(DocFrame, ACaptionThatIsTooWideLosesItsSuffixThenItsMiddleThenItsFolders)
 {
     const CFileSpec path(u"/data/lab/adsorption/2026/batch-17/sample-0042.SMP"_s);
@@ -329,6 +353,65 @@ TEST_F(DocFrame, SaveWritesChangesAndAnUnmodifiedDocumentSavesAsOne)
     EXPECT_EQ(static_cast<CTextDoc*>(frame->GetSubset())->body.text, u"second"_s);
     CTextDoc reread(&m_manager, Path("notes.SMP"), accessvalue::kRead);
     EXPECT_EQ(reread.body.text, u"second"_s);
+}
+
+// A sample file saved in place makes its folder the one the sample file
+// dialogs open in next; a file of another kind ("*.SVT" files have a
+// folder setting of their own) leaves the samples' folder alone.
+TEST_F(DocFrame, SavingASampleInPlaceMakesItsFolderTheSampleDialogsFolder)
+{
+    test::CFakeMessagePresenter presenter;
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    CFileSelectorInfo& samples = files.GetSelectorInfoForFileKind(1);
+    const CStr before = samples.GetFolder();
+    ASSERT_FALSE(before.IsEmpty());
+    struct SCase {
+        const char* file;
+        bool followed; // the samples' folder becomes the file's
+    };
+    const SCase cases[] = {
+        {"a/kept.SMP", true},
+        {"b/kept.SVT", false},
+        {"c/kept.SVT-067", false},
+        {"d/kept.TXT", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CStr was = samples.GetFolder();
+        std::filesystem::create_directories(std::filesystem::path(m_dir.File(c.file)).parent_path());
+        CDocFrame* frame = Open(SavedTextDoc(c.file, u"first"_s));
+        ASSERT_NE(frame, nullptr);
+        CurrentEditor(frame)->TypeText(u"second"_s);
+        ASSERT_EQ(frame->Save(true), 1);
+        EXPECT_EQ(samples.GetFolder(), c.followed ? Path(c.file).GetFolder() : was);
+    }
+    EXPECT_TRUE(presenter.boxes.empty());
+    samples.SetFolder(before);
+    SetFileSubsystem(nullptr);
+}
+
+// A file whose folder went away (a removed stick, a share gone) is not
+// saved: the user is told the path, and the changes stay marked.
+TEST_F(DocFrame, AFileWhoseFolderIsGoneIsNotSavedAndKeepsItsChanges)
+{
+    test::CFakeMessagePresenter presenter;
+    std::filesystem::create_directories(m_dir.File("stick"));
+    CDocFrame* frame = Open(SavedTextDoc("stick/kept.SMP", u"first"_s));
+    ASSERT_NE(frame, nullptr);
+    CurrentEditor(frame)->TypeText(u"second"_s);
+    std::filesystem::remove_all(m_dir.File("stick"));
+    for (const bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive);
+        presenter.boxes.clear();
+        EXPECT_EQ(frame->Save(interactive), 0);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text,
+                  CStr(CFormat(CStr(CDocFrame::kTextNoFolder)) % Path("stick/kept.SMP").GetFullPath()));
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("stick")));
+    }
 }
 
 TEST_F(DocFrame, FieldErrorsBlockSavingAndANewFileStartsModified)
@@ -495,6 +578,48 @@ TEST_F(DocFrame, HubRequestsForTheFile)
     EXPECT_TRUE(watch->gone);  // saved and closed for the other holder
     CTextDoc reread(&m_manager, Path("notes.SMP"), accessvalue::kRead);
     EXPECT_EQ(reread.body.text, u"handed over"_s);
+}
+
+// Another holder that wants the file for writing (access 5 or 7) is told
+// why it cannot have it, or the user decides; every answer names the frame.
+TEST_F(DocFrame, AWriterWantingTheFileIsRefusedWithTheReasonOrGetsItSaved)
+{
+    struct SCase {
+        const char* name;
+        std::int32_t access;
+        bool fieldError;
+        int answer; // to the question, when one is asked
+        int result;
+        int text; // of the one box shown
+    };
+    const SCase cases[] = {
+        {"5, a field in error", 5, true, kAnswerYes, 0, CDocFrame::kTextWantedWithErrors},
+        {"7, a field in error", 7, true, kAnswerYes, 0, CDocFrame::kTextWantedWithErrors},
+        {"7, changes kept", 7, false, kAnswerNo, 0, CDocFrame::kTextWantedSave},
+        {"7, changes saved", 7, false, kAnswerYes, 1, CDocFrame::kTextWantedSave},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CFakeMessagePresenter presenter;
+        const std::string file = std::string("wanted") + std::to_string(&c - cases) + ".SMP";
+        CDocFrame* frame = Open(SavedTextDoc(file.c_str(), u"first"_s));
+        ASSERT_NE(frame, nullptr);
+        CurrentEditor(frame)->TypeText(c.fieldError ? CStr() : u"changed"_s);
+        presenter.answers = {c.answer};
+        CBaseRequest wanted(0, c.access, 0);
+        EXPECT_EQ(frame->OnFileRequest(frame->GetHubKey(), wanted), c.result);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, CStr(CFormat(CStr(c.text)) % frame->GetCaption()));
+        if (c.result == 0) {
+            EXPECT_TRUE(frame->IsModified()) << "the changes stay in the frame";
+            continue;
+        }
+        ui::ProcessEvents(); // the frame that gave the file up closes
+        ui::ProcessEvents();
+        EXPECT_TRUE(m_frames.back().second->gone);
+        CTextDoc reread(&m_manager, Path(file.c_str()), accessvalue::kRead);
+        EXPECT_EQ(reread.body.text, u"changed"_s);
+    }
 }
 
 TEST_F(DocFrame, SecureAccountModeRefusesAKindTheAccountMayNotWrite)

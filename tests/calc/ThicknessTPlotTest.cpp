@@ -52,8 +52,8 @@ TEST(ThicknessFunction, OutOfRangePressures)
 {
     // The logarithmic equations answer 0 below 1e-10 and -1 at x >= 1, where
     // they would divide by zero or take a root of a negative number.
-    for (auto type : {CThicknessFunction::kHalsey, CThicknessFunction::kHarkinsJura,
-                      CThicknessFunction::kKrukJaroniecSayari}) {
+    for (auto type :
+         {CThicknessFunction::kHalsey, CThicknessFunction::kHarkinsJura, CThicknessFunction::kKrukJaroniecSayari}) {
         const CThicknessFunction f(type);
         EXPECT_EQ(f.GetThickness(1e-11), 0.0);
         EXPECT_EQ(f.GetThickness(std::nan("")), 0.0);
@@ -292,6 +292,16 @@ TEST(TPlotCalc, PointsAtTheWindowsEndsAreFitted)
     ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
     EXPECT_NEAR(tp.slope, 30.0, 1e-9);
     EXPECT_NEAR(tp.intercept, 70.0 / 3.0 - 120.0, 1e-9);
+
+    // A quantity of exactly 0 is fitted (only negative ones are left out):
+    // (3.5, 0), (4.0, 20), (4.5, 30) give slope 30; without the first point
+    // the slope would be 20.
+    in.quantities[1] = 0.0;
+    in.quantities[5] = 30.0;
+    const CTPlotCalc zero(in);
+    ASSERT_EQ(zero.status, CTPlotCalc::kCalculated);
+    EXPECT_NEAR(zero.slope, 30.0, 1e-9);
+    EXPECT_NEAR(zero.intercept, 50.0 / 3.0 - 120.0, 1e-9);
 }
 
 // A +inf quantity passed the window test and gave NaN areas with status 0:

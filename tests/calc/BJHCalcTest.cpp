@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kA = 9.53;       // Kelvin factor of nitrogen at 77 K, angstroms
-constexpr double kK1 = 0.0015468; // cm3 liquid nitrogen per cm3 STP
+constexpr double kA = 9.53;          // Kelvin factor of nitrogen at 77 K, angstroms
+constexpr double kK1 = 0.0015468;    // cm3 liquid nitrogen per cm3 STP
 
 // Nitrogen desorption options over diameters up to 3000 angstroms; the
 // points are left to the test.
@@ -372,11 +372,14 @@ TEST(BJHCalc, StatusTable)
         SBJHInput in;
         std::int32_t status;
     };
-    SCase cases[] = {
-        {"calculated", good, CBJHCalc::kCalculated},         {"no curve", good, CBJHCalc::kNoCurve},
-        {"A <= 0", good, CBJHCalc::kBadAdsorbateFactor},     {"k1 <= 0", good, CBJHCalc::kBadDensityFactor},
-        {"one point", good, CBJHCalc::kTooFewPoints},        {"rising branch", good, CBJHCalc::kTooFewAfterFilter},
-        {"last quantity 0", good, CBJHCalc::kZeroLastPoint}, {"range below every pore", good, CBJHCalc::kEmptyRange}};
+    SCase cases[] = {{"calculated", good, CBJHCalc::kCalculated},
+                     {"no curve", good, CBJHCalc::kNoCurve},
+                     {"A <= 0", good, CBJHCalc::kBadAdsorbateFactor},
+                     {"k1 <= 0", good, CBJHCalc::kBadDensityFactor},
+                     {"one point", good, CBJHCalc::kTooFewPoints},
+                     {"rising branch", good, CBJHCalc::kTooFewAfterFilter},
+                     {"last quantity 0", good, CBJHCalc::kZeroLastPoint},
+                     {"range below every pore", good, CBJHCalc::kEmptyRange}};
     cases[1].in.curve = nullptr;
     cases[2].in.adsorbatePropertyFactor = 0.0;
     cases[3].in.densityConversionFactor = -1.0;

@@ -63,8 +63,8 @@ TEST(HKCalc, RecoversWidthsFromItsOwnFillingPressures)
         const std::size_t last = widths.size() - 1;
         EXPECT_DOUBLE_EQ(hk.maximumVolume, hk.cumulativeVolumes[last]);
         EXPECT_EQ(hk.pressureAtMaximum, in.relativePressures[last]);
-        EXPECT_NEAR(hk.derivatives[1],
-                    (hk.cumulativeVolumes[1] - hk.cumulativeVolumes[0]) / (hk.poreWidths[1] - hk.poreWidths[0]), 1e-12);
+        EXPECT_NEAR(hk.derivatives[1], (hk.cumulativeVolumes[1] - hk.cumulativeVolumes[0]) /
+                                           (hk.poreWidths[1] - hk.poreWidths[0]), 1e-12);
         EXPECT_GT(hk.medianWidth, hk.poreWidths[0]);
         EXPECT_LT(hk.medianWidth, hk.poreWidths[last]);
     }

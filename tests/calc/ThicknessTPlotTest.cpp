@@ -52,8 +52,8 @@ TEST(ThicknessFunction, OutOfRangePressures)
 {
     // The logarithmic equations answer 0 below 1e-10 and -1 at x >= 1, where
     // they would divide by zero or take a root of a negative number.
-    for (auto type :
-         {CThicknessFunction::kHalsey, CThicknessFunction::kHarkinsJura, CThicknessFunction::kKrukJaroniecSayari}) {
+    for (auto type : {CThicknessFunction::kHalsey, CThicknessFunction::kHarkinsJura,
+                      CThicknessFunction::kKrukJaroniecSayari}) {
         const CThicknessFunction f(type);
         EXPECT_EQ(f.GetThickness(1e-11), 0.0);
         EXPECT_EQ(f.GetThickness(std::nan("")), 0.0);

@@ -178,6 +178,12 @@ TEST(BJHCalc, PointPreparation)
     in.relativePressures = {0.9, 0.8, 0.7, 0.6};
     in.quantities = {300, 310, 200, 150};
     EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.8, 310, false, true}}));
+    // Equal is not below: a repeated quantity or a repeated pressure goes.
+    in.quantities = {300, 300, 200, 150};
+    EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.8, 300, false, true}}));
+    in.relativePressures = {0.9, 0.9, 0.7, 0.6};
+    in.quantities = {300, 250, 200, 150};
+    EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.9, 250, true, false}}));
 
     // An adsorption branch is taken from its highest pressure down; its
     // left-out points are still listed in input order.

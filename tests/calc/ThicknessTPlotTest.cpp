@@ -84,6 +84,10 @@ TEST(ThicknessFunction, ReferenceTable)
     EXPECT_EQ(ref.GetThickness(0.05), -1.0);
     EXPECT_EQ(ref.GetThickness(0.95), -1.0);
     EXPECT_DOUBLE_EQ(ref.GetThickness(0.1 - 5e-8), 3.5);
+    // The table's ends take one part in 1e7 of slack, no more.
+    EXPECT_DOUBLE_EQ(ref.GetThickness(0.9 + 5e-8), 7.5);
+    EXPECT_EQ(ref.GetThickness(0.1 - 2e-7), -1.0);
+    EXPECT_EQ(ref.GetThickness(0.9 + 2e-7), -1.0);
     EXPECT_NEAR(ref.GetThickness(0.45), 5.25, 1e-9);
 
     // Defaults keep the table of a reference curve.

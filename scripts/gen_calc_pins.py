@@ -69,7 +69,7 @@ AKIMA_AT = [0.25, 1.5, 2.75, 3.75, 4.3, 4.8, 5.2, 5.9, 6.3, 6.8]
 
 # ---------------------------------------------------------------- smoothed derivative
 
-def smooth_derivative(x, y, positions, forward, log_form):
+def smooth_derivative(x, y, positions, forward, log_form, reflect=True):
     pairs = list(zip(x, y))
     if not forward:
         pairs.reverse()
@@ -82,9 +82,9 @@ def smooth_derivative(x, y, positions, forward, log_form):
 
     def v(i):
         if i < 0:
-            return 2.0 * V[0] - V[-i]
+            return 2.0 * V[0] - V[-i] if reflect else V[0]
         if i > 199:
-            return 2.0 * V[199] - V[199 - (i - 199)]
+            return 2.0 * V[199] - V[199 - (i - 199)] if reflect else V[199]
         return V[i]
     D = []
     for i in range(200):
@@ -100,7 +100,9 @@ def smooth_derivative(x, y, positions, forward, log_form):
 # like 0.3 (1 - exp(-(D/45)^1.6)).
 SMOOTH_X = [17.0, 20.0, 25.0, 32.0, 40.0, 50.0, 65.0, 80.0, 100.0, 130.0, 170.0, 220.0, 300.0]
 SMOOTH_Y = [0.3 * (1.0 - math.exp(-(d / 45.0) ** 1.6)) for d in SMOOTH_X]
-SMOOTH_AT = [22.0, 36.0, 55.0, 90.0, 150.0, 250.0]
+# The two ends are read too: a BJH distribution asks for the slope at its
+# smallest boundary, where the 9-point stencil reaches past the grid.
+SMOOTH_AT = [17.0, 22.0, 36.0, 55.0, 90.0, 150.0, 250.0, 300.0]
 
 
 # ---------------------------------------------------------------- DFT regularization rows
@@ -168,6 +170,10 @@ def main(path):
                 out.write("smooth %s %.17g %.17g\n" % (name, p, v))
         sys.stderr.write("smooth: a scale off by a factor 199/200 in the step differs by %.3g relative\n"
                          % (1.0 - 199.0 / 200.0))
+        flat = smooth_derivative(SMOOTH_X, SMOOTH_Y, SMOOTH_AT, True, True, reflect=False)
+        ref = smooth_derivative(SMOOTH_X, SMOOTH_Y, SMOOTH_AT, True, True)
+        sys.stderr.write("smooth: ends held flat instead of reflected differ by %.3g relative at the ends\n"
+                         % max(abs(flat[i] / ref[i] - 1.0) for i in (0, len(ref) - 1)))
 
         for smoothing in (0, 1):
             alpha, rows = reg_rows(DFT_KERNEL, DFT_WIDTHS, DFT_REG, smoothing)

@@ -178,6 +178,12 @@ TEST(BJHCalc, PointPreparation)
     in.relativePressures = {0.9, 0.8, 0.7, 0.6};
     in.quantities = {300, 310, 200, 150};
     EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.8, 310, false, true}}));
+    // Equal is not below: a repeated quantity or a repeated pressure goes.
+    in.quantities = {300, 300, 200, 150};
+    EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.8, 300, false, true}}));
+    in.relativePressures = {0.9, 0.9, 0.7, 0.6};
+    in.quantities = {300, 250, 200, 150};
+    EXPECT_EQ(leftOut(CBJHCalc(in)), (std::vector<LeftOut>{{1, 0.9, 250, true, false}}));
 
     // An adsorption branch is taken from its highest pressure down; its
     // left-out points are still listed in input order.
@@ -213,6 +219,13 @@ TEST(BJHCalc, PointPreparation)
     EXPECT_EQ(first.intervalsInRange, 1);
     EXPECT_EQ(first.GetMeanDiameters(), (CNumVector<double>{all.meanDiameters[0]}));
     EXPECT_NEAR(first.totalPoreVolume, first.GetIncrementalVolumes()[0], 1e-15);
+
+    // Both reporting bounds include a mean diameter equal to them.
+    in.lowerDiameter = all.meanDiameters[0];
+    EXPECT_EQ(CBJHCalc(in).GetMeanDiameters(), (CNumVector<double>{all.meanDiameters[0]}));
+    in.lowerDiameter = 1.0;
+    in.upperDiameter = all.meanDiameters[1];
+    EXPECT_EQ(CBJHCalc(in).GetMeanDiameters(), (CNumVector<double>{all.meanDiameters[1]}));
 }
 
 TEST(BJHCalc, StandardStepTooSmallForTheFilmMergesWithTheNext)

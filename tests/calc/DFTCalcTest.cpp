@@ -579,6 +579,21 @@ TEST(DFTResolvableWidths, RangeFollowsTheFillingAtTheEndsOfTheMeasurement)
         for (std::int32_t i = 0; i < 12; ++i)
             EXPECT_EQ(model.widthMask[static_cast<std::size_t>(i)], i <= c.lastWidth + 2 || i == 11 ? 1 : 0) << i;
     }
+
+    // A kernel value equal to the threshold counts as filled: at the lowest
+    // measured pressure it moves the range's start past that width, at the
+    // highest it does not end the range before it.
+    SDFTCalcInput in;
+    StepIsotherm(k, area, 3, 25, in);
+    CDFTModel atLow{CStr::FromUtf8(file)};
+    atLow.threshold = atLow.GetKernelValue(3, 1); // filled width 1 at the first measured row
+    ASSERT_EQ(atLow.MatchIsotherm(in.pressures, in.quantities), CDFTModel::kUsable);
+    EXPECT_EQ(atLow.firstWidth, 2);
+    CDFTModel atHigh{CStr::FromUtf8(file)};
+    atHigh.threshold = atHigh.GetKernelValue(25, 11); // the never-filled last width at the last row
+    ASSERT_EQ(atHigh.MatchIsotherm(in.pressures, in.quantities), CDFTModel::kUsable);
+    EXPECT_EQ(atHigh.firstWidth, 2);
+    EXPECT_EQ(atHigh.lastWidth, 11);
 }
 
 // An isotherm the kernel reproduces exactly is fitted back exactly, and the

@@ -67,6 +67,14 @@ TEST(Equation, FormulaRecordsRoundTripAndKeepTheirClass)
     EXPECT_EQ(v1.name, CStr(5041));
     EXPECT_EQ(v1.GetType(), CThicknessFunction::kHalsey);
 
+    // From version 2 on the record carries the type and the name.
+    std::istringstream v2Record(FormulaRecord(2, -4.0, 3.5, 0.4, 3, u"Kept"_s), std::ios::binary);
+    HalseyEquation v2;
+    ASSERT_TRUE(v2.Read(v2Record));
+    EXPECT_EQ(v2.param1, 3.5);
+    EXPECT_EQ(v2.name, u"Kept"_s);
+    EXPECT_EQ(v2.GetType(), CThicknessFunction::kHalsey);
+
     // A newer version than 4 is refused.
     std::istringstream newer(FormulaRecord(5, 1, 2, 3, 0, u"n"_s), std::ios::binary);
     HalseyEquation refused;

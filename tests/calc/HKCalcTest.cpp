@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "calc/CHKCalc.h"
 #include "calc/NonFiniteCases.h"
@@ -270,6 +271,79 @@ TEST(HKCalc, ChenYangCorrection)
     EXPECT_EQ(full.status, CHKCalc::kChenYangCapacity);
     EXPECT_EQ(full.poreWidths[1], full.poreWidths[0]);
     EXPECT_EQ(full.poreWidths[2], full.poreWidths[0]);
+
+    // Just short of it (99.985 %) the point still gets a width of its own
+    // (a smaller one: the correction's term is large there).
+    in.relativePressures = {x1, x2};
+    in.quantities = {100, 199.97};
+    const CHKCalc nearlyFull(in);
+    EXPECT_EQ(nearlyFull.status, CHKCalc::kCalculated);
+    EXPECT_NE(nearlyFull.poreWidths[1], nearlyFull.poreWidths[0]);
+    EXPECT_TRUE(nearlyFull.widthsNotIncreasing);
+}
+
+// The capacity is fitted over 0.02 <= P <= max(0.2, last report pressure):
+// points below 0.02, and points above 0.2 while the report ends lower, do
+// not take part.
+TEST(HKCalc, ChenYangFitRange)
+{
+    SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+    in.chenYang = true;
+    for (double p : {0.01, 0.02, 0.05, 0.1, 0.15, 0.2, 0.25}) {
+        const bool onTheLine = p >= 0.02 && p <= 0.2;
+        in.chenYangPressures.Append(p);
+        in.chenYangQuantities.Append(onTheLine ? 200.0 * 50.0 * p / (1.0 + 50.0 * p) : 1.0);
+    }
+    const CHKCalc lowReport(in); // the report's points end near 1e-5
+    EXPECT_EQ(lowReport.status, CHKCalc::kCalculated);
+    EXPECT_TRUE(lowReport.chenYangInForce);
+    EXPECT_NEAR(lowReport.chenYangCapacity, 200.0, 1e-6);
+
+    in.relativePressures = {1e-6, 1e-5, 0.3};
+    in.quantities = {100, 110, 120};
+    const CHKCalc highReport(in); // now the stray point at 0.25 is fitted too
+    EXPECT_EQ(highReport.status, CHKCalc::kChenYangPoorFit);
+    EXPECT_FALSE(highReport.chenYangInForce);
+}
+
+// The report's maximum volume with its pressure, and the median width:
+// M = half the last cumulative volume, the first point m whose volume
+// reaches M, interpolated between points m - 1 and m on logarithmic axes.
+TEST(HKCalc, MaximumVolumeAndMedianWidth)
+{
+    const SHKInput base = CarbonNitrogen(CHKCalc::kSlit);
+    const CHKCalc model(base);
+    const double x0 = std::exp(model.GetLogRelativePressure(8.0));
+    const double x1 = std::exp(model.GetLogRelativePressure(9.0));
+    const double x2 = std::exp(model.GetLogRelativePressure(10.0));
+    enum EMedian { kGeometricMean01, kWidth0, kWidth1, kNone };
+    const struct {
+        const char* what;
+        std::vector<double> pressures, quantities;
+        std::uint32_t maximumAt;
+        EMedian median;
+    } cases[] = {
+        {"M between points 0 and 1, maximum tied", {x0, x1, x2}, {100, 400, 400}, 1, kGeometricMean01},
+        {"first point already holds M", {x0, x1, x2}, {300, 400, 500}, 2, kWidth0},
+        {"M equals the volume at point 1", {x0, x1, x2}, {100, 200, 400}, 2, kWidth1},
+        {"point before m has no width", {0.99999999, x1, x2}, {50, 400, 800}, 2, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHKInput in = base;
+        in.relativePressures = CNumVector<double>(3, c.pressures.data());
+        in.quantities = CNumVector<double>(3, c.quantities.data());
+        const CHKCalc hk(in);
+        ASSERT_EQ(hk.status, CHKCalc::kCalculated);
+        EXPECT_DOUBLE_EQ(hk.maximumVolume, c.quantities[c.maximumAt] * base.densityConversionFactor);
+        EXPECT_EQ(hk.pressureAtMaximum, c.pressures[c.maximumAt]);
+        const double w0 = hk.poreWidths[0], w1 = hk.poreWidths[1];
+        const double expected = c.median == kGeometricMean01 ? std::sqrt(w0 * w1)
+                                : c.median == kWidth0        ? w0
+                                : c.median == kWidth1        ? w1
+                                                             : 0.0;
+        EXPECT_NEAR(hk.medianWidth, expected, 1e-12 * std::max(1.0, expected));
+    }
 }
 
 TEST(HKCalc, InteractionParameter)

@@ -98,14 +98,16 @@ TEST(PinnedReference, SmoothedDerivativeScale)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& pins = Pins().smooth.at(c.name);
-        ASSERT_EQ(pins.size(), 6u);
+        // Interior positions and both ends of the curve (17 and 300), where
+        // the slope stencil reaches past the grid and reads reflected values.
+        ASSERT_EQ(pins.size(), 8u);
         CNumVector<double> positions;
         for (const std::vector<double>& p : pins)
             positions.Append(p[0]);
         const CNumVector<double> out = c.backwards ? SmoothDerivative(xBack, yBack, positions, false, c.logForm)
                                                    : SmoothDerivative(x, y, positions, true, c.logForm);
-        ASSERT_EQ(out.GetSize(), 6u);
-        for (std::uint32_t i = 0; i < 6; ++i)
+        ASSERT_EQ(out.GetSize(), 8u);
+        for (std::uint32_t i = 0; i < 8; ++i)
             EXPECT_NEAR(out[i], pins[i][1], RelTol(pins[i][1], 1e-9)) << "at " << pins[i][0];
     }
 }

@@ -84,6 +84,10 @@ TEST(ThicknessFunction, ReferenceTable)
     EXPECT_EQ(ref.GetThickness(0.05), -1.0);
     EXPECT_EQ(ref.GetThickness(0.95), -1.0);
     EXPECT_DOUBLE_EQ(ref.GetThickness(0.1 - 5e-8), 3.5);
+    // The table's ends take one part in 1e7 of slack, no more.
+    EXPECT_DOUBLE_EQ(ref.GetThickness(0.9 + 5e-8), 7.5);
+    EXPECT_EQ(ref.GetThickness(0.1 - 2e-7), -1.0);
+    EXPECT_EQ(ref.GetThickness(0.9 + 2e-7), -1.0);
     EXPECT_NEAR(ref.GetThickness(0.45), 5.25, 1e-9);
 
     // Defaults keep the table of a reference curve.
@@ -292,6 +296,16 @@ TEST(TPlotCalc, PointsAtTheWindowsEndsAreFitted)
     ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
     EXPECT_NEAR(tp.slope, 30.0, 1e-9);
     EXPECT_NEAR(tp.intercept, 70.0 / 3.0 - 120.0, 1e-9);
+
+    // A quantity of exactly 0 is fitted (only negative ones are left out):
+    // (3.5, 0), (4.0, 20), (4.5, 30) give slope 30; without the first point
+    // the slope would be 20.
+    in.quantities[1] = 0.0;
+    in.quantities[5] = 30.0;
+    const CTPlotCalc zero(in);
+    ASSERT_EQ(zero.status, CTPlotCalc::kCalculated);
+    EXPECT_NEAR(zero.slope, 30.0, 1e-9);
+    EXPECT_NEAR(zero.intercept, 50.0 / 3.0 - 120.0, 1e-9);
 }
 
 // A +inf quantity passed the window test and gave NaN areas with status 0:

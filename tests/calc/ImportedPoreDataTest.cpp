@@ -390,15 +390,25 @@ TEST(ImportedPoreDataTest, CumulativeCurveSitsAtTheBoundaryItSumsUpTo)
         bool fromFirst;
         std::vector<double> y; // at 40, 20, 10 A
     } cases[] = {
-        {"file from the largest, plotted the same way", "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n", true,
+        {"file from the largest, plotted the same way",
+         "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n",
+         true,
          {0.05, 0.25, 0.35}},
-        {"file from the largest, plotted from the smallest", "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n",
-         false, {0.3, 0.1, 0.0}},
-        {"file from the smallest, plotted the same way", "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n", false,
+        {"file from the largest, plotted from the smallest",
+         "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n",
+         false,
+         {0.3, 0.1, 0.0}},
+        {"file from the smallest, plotted the same way",
+         "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n",
+         false,
          {0.35, 0.15, 0.05}},
-        {"file from the smallest, plotted from the largest", "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n",
-         true, {0.0, 0.2, 0.3}},
-        {"incremental file, plotted from the smallest", "T (A, cm3/g, incremental)\n40 0.05\n20 0.2\n10 0.1\n", false,
+        {"file from the smallest, plotted from the largest",
+         "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n",
+         true,
+         {0.0, 0.2, 0.3}},
+        {"incremental file, plotted from the smallest",
+         "T (A, cm3/g, incremental)\n40 0.05\n20 0.2\n10 0.1\n",
+         false,
          {0.3, 0.1, 0.0}},
     };
     for (const auto& c : cases) {

@@ -29,9 +29,30 @@ void CImportedPoreDistribution::GetCumulative(CNumVector<double>& out, bool from
         out.Clear();
         return;
     }
-    CNumVector<double> completed;
-    GetCompletedValues(completed);
-    CumulativeSum(completed, out, fromFirst);
+    // One value per boundary: what lies beyond that boundary on the side the
+    // sum starts from. The leading value is the volume above the first
+    // (largest) boundary and the trailing one the volume below the last, so
+    // each only counts when summing from its own end; summing the completed
+    // values instead would put every value one interval off whenever the
+    // direction is the opposite of how the file was cumulated.
+    const std::uint32_t n = values.GetSize();
+    CNumVector<double> result(n + 1);
+    if (fromFirst) {
+        double sum = leadingCumulative;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            result[i] = sum;
+            sum += values[i];
+        }
+        result[n] = sum;
+    } else {
+        double sum = trailingCumulative;
+        for (std::uint32_t i = n; i > 0; --i) {
+            result[i] = sum;
+            sum += values[i - 1];
+        }
+        result[0] = sum;
+    }
+    out = std::move(result);
 }
 
 void CImportedPoreDistribution::GetExtendedValues(CNumVector<double>& xOut, CNumVector<double>& yOut) const

@@ -374,6 +374,54 @@ TEST(ImportedPoreDataTest, PlotData)
     EXPECT_EQ(py.GetSize(), 3u);
 }
 
+// A cumulative curve holds at each boundary the volume on the side it is
+// summed from, whichever way the file itself was cumulated. Pores of 40 to
+// 20 A hold 0.2 cm3/g, 20 to 10 A 0.1, and 0.05 lie outside the table: above
+// 40 A in a file cumulated from the largest pores, below 10 A in one
+// cumulated from the smallest. By hand: summed from the largest pores the
+// curve is 0 at 40 A (plus what lies above), 0.2 at 20 A and 0.3 at 10 A;
+// summed from the smallest it is 0 at 10 A (plus what lies below), 0.1 at
+// 20 A and 0.3 at 40 A.
+TEST(ImportedPoreDataTest, CumulativeCurveSitsAtTheBoundaryItSumsUpTo)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        bool fromFirst;
+        std::vector<double> y; // at 40, 20, 10 A
+    } cases[] = {
+        {"file from the largest, plotted the same way",
+         "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n",
+         true,
+         {0.05, 0.25, 0.35}},
+        {"file from the largest, plotted from the smallest",
+         "T (A, cm3/g, cumulative)\n40 0.05\n20 0.25\n10 0.35\n",
+         false,
+         {0.3, 0.1, 0.0}},
+        {"file from the smallest, plotted the same way",
+         "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n",
+         false,
+         {0.35, 0.15, 0.05}},
+        {"file from the smallest, plotted from the largest",
+         "T (A, cm3/g, cumulative)\n40 0.35\n20 0.15\n10 0.05\n",
+         true,
+         {0.0, 0.2, 0.3}},
+        {"incremental file, plotted from the smallest",
+         "T (A, cm3/g, incremental)\n40 0.05\n20 0.2\n10 0.1\n",
+         false,
+         {0.3, 0.1, 0.0}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        CImportedPoreDataSetList list;
+        ASSERT_EQ(ReadImportedDataSet(in, list), 0) << c.what;
+        CNumVector<double> x, y;
+        GetImportedPlotData(list.GetDataSet(0), SPoreDataKind(SPoreDataKind::kCumulative), c.fromFirst, false, x, y);
+        ExpectVector(x, {40, 20, 10}, c.what);
+        ExpectVector(y, c.y, c.what);
+    }
+}
+
 // The text tree of a data set: its five members in order, described as
 // soon as the type is linked in (no start-up step registers it).
 TEST(ImportedPoreDataSetReflection, DescribesTheFiveMembersInOrder)

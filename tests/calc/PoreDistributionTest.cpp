@@ -90,7 +90,11 @@ TEST(ImportedPoreDistribution, CompletedValuesAndCurves)
         EXPECT_EQ(y, c.completed);
         ASSERT_TRUE(d.GetCumulativeCurve(x, y, true));
         EXPECT_EQ(x.GetSize(), 3u);
-        EXPECT_DOUBLE_EQ(y[2], c.completed[0] + c.completed[1] + c.completed[2]);
+        // Summed from the largest pores the curve starts at the volume above
+        // the first boundary; the trailing volume lies below the last one
+        // and stays out of it.
+        EXPECT_DOUBLE_EQ(y[0], c.leading);
+        EXPECT_DOUBLE_EQ(y[2], c.leading + v[0] + v[1]);
     }
     const CImportedPoreDistribution d(b, v, 0.0, 0.0);
     CNumVector<double> mid;

@@ -6,6 +6,7 @@
 // the smallest boundary the table prints; cumulated from the smallest pores
 // it stands at the largest one, and at every boundary the curve holds the
 // sum of the table's incremental volumes on the side it cumulates from.
+// An imported distribution overlaid on that plot follows the same rule.
 // Pictures: program_bjh_cumulative_from_largest.png and
 // program_bjh_cumulative_from_smallest.png (the report frame on the plot).
 
@@ -13,6 +14,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "forms/CKVButtonField.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -24,6 +26,7 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/poresize/CBJHBaseReportType.h"
+#include "reports/poresize/CBJHPlotData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
 #include "sample/CGasAdsSample.h"
@@ -33,6 +36,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,90 @@ TEST(ProgramBJHCumulativePlot, TheWholeVolumeStandsAtTheEndItIsCumulatedTowards)
             progtest::Settle(loop);
             EXPECT_TRUE(window->grab().save(QString::fromStdString(progtest::OutputFile(
                 order == 0 ? "program_bjh_cumulative_from_largest.png" : "program_bjh_cumulative_from_smallest.png"))));
+        }
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A pore distribution imported into the sample's report options, drawn over
+// the printed BJH cumulative plot ("Overlay: imported data") in both
+// directions of cumulation. The file is cumulated from the largest pores:
+// 0.05 cm³/g above 4 nm, 0.2 between 4 and 2 nm, 0.1 between 2 and 1 nm.
+// Summed from the largest pores the overlay reads 0.05, 0.25 and 0.35 at 4, 2
+// and 1 nm, as the file does; summed from the smallest pores it reads 0.3,
+// 0.1 and 0 there: the volume below each size, nothing one interval off.
+// Picture: program_bjh_imported_overlay_from_smallest.png.
+TEST(ProgramBJHCumulativePlot, ImportedOverlaySitsAtTheBoundaryItSumsUpTo)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kBJHAdsorption}));
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(sampleOptions, nullptr);
+        // What the report editors' paste command reads from the clipboard.
+        std::istringstream text("Reference (nm, cm3/g, Cumulative)\n4 0.05\n2 0.25\n1 0.35\n");
+        ASSERT_EQ(ReadImportedDataSet(text, sampleOptions->GetOptions().GetImportedPoreDataSets()), 0);
+        auto* bjh = dynamic_cast<CBJHBaseReportType*>(
+            sampleOptions->GetOptions().GetReportList().FindReport(ReportID::kBJHAdsorption));
+        ASSERT_NE(bjh, nullptr);
+
+        const struct {
+            std::uint16_t order;
+            std::vector<double> y; // at 4, 2 and 1 nm
+        } cases[] = {{0, {0.05, 0.25, 0.35}}, {1, {0.3, 0.1, 0.0}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.order == 0 ? "from the largest pores" : "from the smallest pores");
+            for (std::size_t i = 0; i < bjh->itemSwitches.size(); ++i)
+                bjh->itemSwitches[i] = i == 1 ? 1 : 0;
+            bjh->plotSettings[0].kind = 2;
+            bjh->plotSettings[0].overlay = kBJHOverlayImported;
+            bjh->cumulativeOrder = c.order;
+            const std::size_t open = GetOpenReportFrames().size();
+            ASSERT_NE(docFrame->GetReportButton(), nullptr);
+            docFrame->GetReportButton()->OnClicked();
+            progtest::Settle(loop, 10);
+            ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "the Report button opened no report frame";
+            CReportFrameWin* shown = GetOpenReportFrames().back();
+            CReportModel& document = *shown->GetDocument();
+            const CRSGraphCurveData* overlay = nullptr;
+            CReportTypeData* plot = nullptr;
+            for (std::size_t r = 0; r < document.GetReportCount(); ++r)
+                for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes())
+                    if (auto* g = dynamic_cast<CReportGraphData*>(node.element))
+                        for (std::size_t i = 0; i < g->GetCurveCount(); ++i)
+                            if (g->GetCurveAt(i) != nullptr && g->GetCurveAt(i)->title.ToUtf8() == "Reference") {
+                                overlay = g->GetCurveAt(i);
+                                plot = document.GetReportAt(r);
+                            }
+            ASSERT_NE(overlay, nullptr) << "no imported curve on the cumulative plot";
+            const std::vector<double>& xs = overlay->slots[0].bound->Values();
+            const std::vector<double>& ys = overlay->slots[1].bound->Values();
+            ASSERT_EQ(xs.size(), 3u);
+            ASSERT_EQ(ys.size(), 3u);
+            const double sizes[] = {4.0, 2.0, 1.0};
+            for (std::size_t p = 0; p < 3; ++p) {
+                EXPECT_NEAR(xs[p], sizes[p], 1e-9) << "point " << p;
+                EXPECT_NEAR(ys[p], c.y[p], 1e-12) << "point " << p << " at " << xs[p] << " nm";
+            }
+            if (c.order == 1) {
+                shown->GetView()->SelectReport(plot);
+                progtest::Settle(loop);
+                QWidget* window = shown->GetOuterWindow();
+                ASSERT_NE(window, nullptr);
+                window->repaint();
+                progtest::Settle(loop);
+                EXPECT_TRUE(window->grab().save(
+                    QString::fromStdString(progtest::OutputFile("program_bjh_imported_overlay_from_smallest.png"))));
+            }
         }
     });
     EXPECT_EQ(code, 0);

@@ -204,8 +204,7 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
             if (at != labels.end())
                 verdict = checks.unheaded[c + 1].at(static_cast<std::size_t>(at - labels.begin()));
         }
-        EXPECT_EQ(verdict, CStr(8048).ToUtf8())
-            << fitted->front() << " to " << fitted->back() << ": " << results;
+        EXPECT_EQ(verdict, CStr(8048).ToUtf8()) << fitted->front() << " to " << fitted->back() << ": " << results;
     });
     EXPECT_EQ(code, 0);
 }

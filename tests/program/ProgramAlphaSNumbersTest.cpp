@@ -329,3 +329,50 @@ TEST(ProgramAlphaSNumbers, TheSummaryQuotesTheSamplesOwnAlphaSLineWithAnOverlayS
     });
     EXPECT_EQ(code, 0);
 }
+
+// The measured demonstration sample with the alpha-s report ticked on its
+// Report Options page and nothing else set: File > Report says that no
+// point lies in the window and why, the reference isotherm a new sample's
+// options hold being a single placeholder point, so the analyst enters a
+// reference instead of widening the window in vain.
+TEST(ProgramAlphaSNumbers, ANewSamplesReportNamesTheMissingReference)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath, "DEMONSTRATION.SMP");
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the measured sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(progtest::TickReports(*page, {CAlphaSReportType::kReportId}));
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const std::size_t open = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "File > Report opened no report frame";
+        CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
+        std::string texts;
+        for (std::size_t r = 0; r < document.GetReportCount(); ++r) {
+            CReportTypeData* report = document.GetReportAt(r);
+            if (report->GetName().ToUtf8().rfind("Alpha-S", 0) != 0)
+                continue;
+            // The page's lines: its texts and the cells of its tables.
+            for (const auto& node : report->GetItemList().Nodes()) {
+                if (auto* text = dynamic_cast<CReportTextData*>(node.element))
+                    texts += text->GetText().ToUtf8() + "\n";
+                if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+                    for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                        for (std::size_t row = 0; row < table->GetColumn(c)->GetRowCount(); ++row)
+                            texts += table->GetColumn(c)->GetCellText(row).ToUtf8() + "\n";
+            }
+        }
+        EXPECT_NE(texts.find(CStr(7306).ToUtf8()), std::string::npos) << texts;
+        EXPECT_NE(texts.find(CStr(52750).ToUtf8()), std::string::npos) << texts;
+    });
+    EXPECT_EQ(code, 0);
+}

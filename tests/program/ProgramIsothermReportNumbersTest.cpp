@@ -1,12 +1,12 @@
 // The isotherm report of the sample the demonstration job measured on the
 // simulated analyzer, read as the analyst who signs it reads it: File >
 // Open, the report options page's Edit button with the elapsed-time,
-// interval and weight-percent columns ticked, the validation report ticked,
-// File > Report. Every printed number the report derives is worked out
+// interval and weight-percent columns ticked, the BET and validation
+// reports ticked, File > Report. Every printed number the report derives is worked out
 // again from the numbers it is derived from: weight percent from the
 // quantity adsorbed and nitrogen's molecular weight, each interval from the
 // elapsed times, the free-space verdict from the two free spaces in the
-// page header.
+// page header, the BET verdict from the fit points on the BET page.
 
 #include "ProgramSampleSupport.h"
 
@@ -20,6 +20,7 @@
 #include "reports/isotherm_ui/IsothermEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,7 +98,9 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
         ASSERT_NE(docFrame, nullptr) << "File > Open did not open the measured sample";
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(progtest::TickReports(*page, {CIsothermReportType::kReportId, CValidationReportType::kReportId}));
+        // 103: the BET report, whose fit the validation report checks too.
+        ASSERT_TRUE(
+            progtest::TickReports(*page, {CIsothermReportType::kReportId, 103, CValidationReportType::kReportId}));
         // The isotherm row, then Edit: all three optional columns.
         const int row = progtest::RowOfReport(*page, CIsothermReportType::kReportId);
         page->GetReportListField()->SetSelection(row, true);
@@ -181,6 +184,27 @@ TEST(ProgramIsothermReportNumbers, TheMeasuredSamplesIsothermTableAndChecksReadA
             << cold << " over " << warm << ": " << results;
         EXPECT_EQ(results.find(CStr(7994).ToUtf8()) != std::string::npos, high) << results;
         EXPECT_EQ(results.find(CStr(7999).ToUtf8()), std::string::npos) << "points in order: " << results;
+
+        // The BET fit took the points measured at the 0.05 to 0.30 targets,
+        // as its page prints them, and its line is good: the BET checks find
+        // no problem, the pressure-range check no point outside that range
+        // (the stored quotients lie a few parts in ten million off the
+        // targets).
+        ASSERT_EQ(pages.count("BET Surface Area - Tabular Report"), 1u) << "no BET tabular report";
+        const auto* fitted = ColumnStarting(pages["BET Surface Area - Tabular Report"], "Relative Pressure");
+        ASSERT_TRUE(fitted && fitted->size() >= 2u) << "the BET page prints its fit points";
+        ASSERT_GE(PrintedNumber(fitted->front()), 0.05);
+        ASSERT_LE(PrintedNumber(fitted->back()), 0.30);
+        // The BET report's verdict in the list of reports checked stands
+        // beside its name, in the next column.
+        std::string verdict = "no BET row";
+        for (std::size_t c = 0; c + 1 < checks.unheaded.size(); ++c) {
+            const std::vector<std::string>& labels = checks.unheaded[c];
+            const auto at = std::find(labels.begin(), labels.end(), CStr(5201).ToUtf8() + ":");
+            if (at != labels.end())
+                verdict = checks.unheaded[c + 1].at(static_cast<std::size_t>(at - labels.begin()));
+        }
+        EXPECT_EQ(verdict, CStr(8048).ToUtf8()) << fitted->front() << " to " << fitted->back() << ": " << results;
     });
     EXPECT_EQ(code, 0);
 }

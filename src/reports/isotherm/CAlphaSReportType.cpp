@@ -205,6 +205,16 @@ void CAlphaSReportType::CalculateAlphaS(const GAD* set)
     }
     if (fitPoints.size() < 2) {
         AddErrorId(7306);
+        // Say why, when the window is not to blame: a widened alpha-s range
+        // cannot help while the reference has no isotherm (a new sample's
+        // holds a single placeholder point) or ends before the sample's
+        // pressures begin.
+        if (ref.referenceTable.size() < 2)
+            AddErrorId(52750);
+        else if (std::find(m_inReference.begin(), m_inReference.end(), 1) == m_inReference.end())
+            AddError((FormatFromResource(52751) % DPressureRel(first.x).GetDisplayText() %
+                      DPressureRel(last.x).GetDisplayText())
+                         .Str());
         m_fit.valid = false;
     } else {
         m_fit.FitTable(fitPoints);

@@ -401,7 +401,9 @@ bool CBETReportType::CheckFitPressures(CReportOptionsTable* table) const
     const CNumVector<double>& fit = GetCalculation(0).fitPressures;
     if (fit.GetSize() == 0)
         return false;
-    if (fit[0] < 0.05 || fit[fit.GetSize() - 1] > 0.3) {
+    // Points measured at the 0.05 and 0.30 targets are stored a few parts in
+    // ten million off them: they are in the range, as the fit took them.
+    if (!pressurebounds::IsAtOrAbove(fit[0], 0.05) || !pressurebounds::IsAtOrBelow(fit[fit.GetSize() - 1], 0.3)) {
         if (table)
             table->AddTwoLineRow(CStr(8013), CStr(8014), CStr(8015));
         return true;

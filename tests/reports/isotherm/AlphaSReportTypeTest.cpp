@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -161,6 +162,46 @@ TEST(AlphaSReportType, PointsOutsideTheReferenceSpanAreNotCompared)
     const auto& errors = type.GetErrors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), CStr(7306)), errors.end());
     EXPECT_FALSE(type.GetFit().valid);
+}
+
+// A sample with no point in the window is told why when the window is not
+// to blame: the reference has no isotherm, or it ends before the sample's
+// pressures begin. A window that only misses the points says nothing more.
+TEST(AlphaSReportType, TooFewWindowPointsNameTheReferenceWhenItIsTheCause)
+{
+    const struct {
+        const char* what;
+        std::vector<CKVPoint> reference; // empty: the fresh type's placeholder point
+        double lower, upper;
+        int because; // the text beside 7306, or 0
+    } cases[] = {
+        {"a new sample's reference", {}, 0.2, 0.4, 52750},
+        {"a reference below the sample", {CKVPoint(0.001, 0.1), CKVPoint(0.01, 0.3)}, 0.2, 0.4, 52751},
+        {"a window beside the points", {CKVPoint(0.01, 0.3), CKVPoint(0.4, 1.0), CKVPoint(0.8, 2.0)}, 1.5, 1.9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAlphaSReportType type;
+        if (!c.reference.empty())
+            type.referenceTable = c.reference;
+        type.SetAlphaSRange(c.lower, c.upper);
+        GADList list;
+        list.Add(MakeSet({{0.05, 26.7}, {0.1, 30.4}, {0.2, 35.2}, {0.3, 40.1}}));
+        EXPECT_FALSE(type.DoInitReport(list, 1));
+        const std::vector<CStr>& errors = type.GetErrors();
+        const auto told = std::find(errors.begin(), errors.end(), CStr(7306));
+        ASSERT_NE(told, errors.end());
+        const CStr next = told + 1 == errors.end() ? CStr() : *(told + 1);
+        if (c.because == 52750)
+            EXPECT_EQ(next, CStr(52750));
+        else if (c.because == 52751)
+            EXPECT_EQ(next, (FormatFromResource(52751) % DPressureRel(0.001).GetDisplayText() %
+                             DPressureRel(0.01).GetDisplayText())
+                                .Str());
+        else
+            for (const CStr& e : errors)
+                EXPECT_LT(e.Find(CStr(u"reference isotherm")), 0) << e.ToUtf8();
+    }
 }
 
 TEST(AlphaSReportType, SampleQuantityAtPointFour)

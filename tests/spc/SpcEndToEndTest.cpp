@@ -383,7 +383,8 @@ TEST_F(SpcEndToEnd, TPlotMPAndAlphaSValuesOnlyWhereTheSummaryQuotesThem)
     } windows[] = {{3.5, 5.0, true}, {0.5, 1.0, false}};
     for (const auto& w : windows) {
         SCOPED_TRACE(w.lower);
-        EditReport<CTPlotReportType>("S2.SMP", ReportID::kTPlot, [&](CTPlotReportType& t) { t.SetThicknessRange(w.lower, w.upper); });
+        EditReport<CTPlotReportType>("S2.SMP", ReportID::kTPlot,
+                                     [&](CTPlotReportType& t) { t.SetThicknessRange(w.lower, w.upper); });
         EXPECT_EQ(has(tplotIds), std::vector<bool>(3, w.line));
     }
 

@@ -202,9 +202,18 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
                                   : l->GetFit().correlation;
             break;
         case 110: case 111: case 116:
-            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot)))
-                value = id == 110 ? t->GetMicroporeArea() : id == 111 ? t->GetExternalSurfaceArea()
-                                                                     : t->GetMicroporeVolume();
+            // Only from a line through the thickness window: without one the
+            // t-plot succeeds with every result 0, which a chart would plot
+            // as a measurement. The micropore area also needs a total area
+            // and micropores to give it to.
+            if (auto* t = dynamic_cast<CTPlotReportType*>(reports.Ready(kTPlot)); t && t->HasQuotableLine()) {
+                if (id == 110) {
+                    if (t->HasQuotableMicroporeArea())
+                        value = t->GetMicroporeArea();
+                } else {
+                    value = id == 111 ? t->GetExternalSurfaceArea() : t->GetMicroporeVolume();
+                }
+            }
             break;
         case 112: case 113: case 147: case 148:
             if (auto* p = poreSource(id == 112 ? kBJHAds : id == 113 ? kBJHDes : id == 147 ? kDHAds : kDHDes))
@@ -246,7 +255,8 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             }
             break;
         case 131: case 132: case 133:
-            if (auto* m = dynamic_cast<const ISummaryMPSource*>(reports.Ready(kMP)))
+            // None without the interval table the values are read from.
+            if (auto* m = dynamic_cast<const ISummaryMPSource*>(reports.Ready(kMP)); m && m->HasSummaryMPResult())
                 value = id == 131 ? m->GetSummaryMPArea() : id == 132 ? m->GetSummaryMPVolume()
                                                                      : m->GetSummaryMPAverageRadius();
             break;
@@ -258,8 +268,10 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
             // Both are the surface area the alpha-s report prints: the area
             // its slope gives against the reference (the fit's intercept is a
             // micropore volume, not an area). None without the reference's
-            // area and quantity at 0.4.
-            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS))) {
+            // area and quantity at 0.4. The line is the sample's own, drawn
+            // again: the preparation leaves an overlay's when the alpha-s
+            // plot shows overlays.
+            if (auto* a = dynamic_cast<CAlphaSReportType*>(reports.Ready(kAlphaS)); a && a->CalculateOwnLine(main)) {
                 double area = 0.0;
                 if (a->GetAlphaSSurfaceArea(area))
                     value = area;

@@ -22,6 +22,8 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "spc/CGasLibSPCOpt.h"
 #include "spc/CSPCAllData.h"
@@ -577,6 +579,88 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         EXPECT_EQ(fit[0], (FormatFromResource(2311) % 1.0).Str().ToUtf8());
         EXPECT_EQ(fit[2], (FormatFromResource(2313) % 1.0).Str().ToUtf8());
         EXPECT_EQ(fit[3], (FormatFromResource(2314) % 3).Str().ToUtf8());
+        frame->close();
+        window->CloseIfAllowed(false);
+        progtest::Settle(loop, 3);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Reports > SPC charting the t-plot micropore volume of two samples, one of
+// whose t-plot windows holds none of its points: that t-plot succeeds with
+// every result 0, and the chart and its mean take the other sample alone
+// rather than a 0 nobody measured.
+TEST(ProgramSpc, AControlChartLeavesOutASampleWhoseTPlotDrewNoLine)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop, 5);
+        const auto [sampleFolder, spcFolder] = SpcFolders();
+        ASSERT_FALSE(spcFolder.empty());
+        std::vector<CFileSpec> samples;
+        // The default window and one below the thinnest film of the isotherm.
+        const std::pair<const char*, double> windows[] = {{"T1.SMP", 3.5}, {"T2.SMP", 0.5}};
+        for (const auto& [name, lower] : windows) {
+            const std::string path = sampleFolder + "/" + name;
+            ASSERT_TRUE(synth::SaveFixtureAs(path));
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+            ASSERT_NE(sample, nullptr);
+            auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+            ASSERT_NE(options, nullptr);
+            auto* tplot = options->GetOptions().GetReportList().FindReportAs<CTPlotReportType>();
+            ASSERT_NE(tplot, nullptr);
+            tplot->SetThicknessRange(lower, lower + 1.5);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()) && sample->FlushFile());
+            samples.emplace_back(CStr::FromUtf8(path));
+        }
+        const std::string spcFile = spcFolder + "/TPLOT.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(580, CFileSpec(CStr::FromUtf8(spcFile)),
+                                                                      accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.GetSampleList().SetPaths(samples);
+            options.GetVarList().AddId(116);
+            auto* control = dynamic_cast<CSPCGraphSet*>(options.GetReportList().FindReport(3001));
+            ASSERT_NE(control, nullptr);
+            control->calculation = CSPCGraphSet::kControl;
+            control->yIds = {116, 0, 0};
+            ASSERT_TRUE(options.AddSelectedReport(3001));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+
+        QAction* item = MenuAction(CStr(38880), CStr(38919));
+        ASSERT_NE(item, nullptr);
+        CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            chosen.push_back(CStr::FromUtf8(spcFile));
+            return CFileSelector::kChosen;
+        });
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        item->trigger();
+        progtest::Settle(loop, 10);
+        CFileSelector::SetDialogRunner({});
+        CDocFrame* window = FrameOf(spcFile);
+        ASSERT_NE(window, nullptr);
+        QWidget* view = ViewOf(*window);
+        ASSERT_NE(view, nullptr);
+        Click(*view, CGasLibSPCOptEditor::kRunReport);
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "Run Report showed no report";
+        CReportFrameWin* frame = GetOpenReportFrames().back();
+        CReportTypeData& chart = *frame->GetDocument()->GetReportAt(0);
+
+        std::vector<double> plotted;
+        for (std::size_t i = 0; i < chart.GetItemList().GetCount(); ++i)
+            if (auto* graph = dynamic_cast<CReportGraphData*>(chart.GetItemList().GetAt(i)))
+                if (graph->GetCurveCount() > 0 && graph->GetCurveAt(0)->slots[1].bound)
+                    plotted = graph->GetCurveAt(0)->slots[1].bound->Values();
+        ASSERT_EQ(plotted.size(), 1u) << "the sample without a t-plot line is charted";
+        EXPECT_GT(plotted[0], 0.0);
+        const std::vector<std::string> stats = SpcCellTexts(chart);
+        ASSERT_FALSE(stats.empty());
+        EXPECT_EQ(stats[0], (FormatFromResource(2302) % plotted[0]).Str().ToUtf8());
         frame->close();
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);

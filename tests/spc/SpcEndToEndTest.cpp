@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -26,7 +27,9 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
+#include "reports/poresize/CMPMethodReportType.h"
 #include "reports/poresize/PoreSizeReportTypes.h"
 #include "sample/SampleFixture.h"
 #include "spc/CGasLibSPCOpt.h"
@@ -113,6 +116,19 @@ protected:
         alphaS->referenceArea = area;
         alphaS->referenceQuantityAt04 = quantityAt04;
         options->GetOptions().AddSelectedReport(ReportID::kAlphaS);
+        EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+
+    // Changes one report type's options in the sample file.
+    template <typename T>
+    void EditReport(const char* name, std::uint16_t id, const std::function<void(T&)>& edit)
+    {
+        auto sample = NewSample(name, accessvalue::kEdit);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* type = options->GetOptions().GetReportList().FindReportAs<T>(id);
+        ASSERT_NE(type, nullptr);
+        edit(*type);
         EXPECT_TRUE(sample->SaveAs(CFileSpec()));
     }
 
@@ -342,6 +358,70 @@ TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
     // pore volume or width of 0 would be plotted as a measurement).
     for (const std::uint16_t id : {113, 115, 118, 126, 154})
         EXPECT_FALSE(values->FindValue(id).has_value()) << id;
+}
+
+// The t-plot, MP and alpha-s values a chart plots are the ones the summary
+// quotes: a t-plot that found no point in its thickness window succeeds
+// with every result 0, an MP without its interval table has only zeros, and
+// the alpha-s preparation leaves the last overlay's line, not the sample's.
+TEST_F(SpcEndToEnd, TPlotMPAndAlphaSValuesOnlyWhereTheSummaryQuotesThem)
+{
+    const std::vector<CFileSpec> samples = MakeSamples();
+    const std::vector<std::uint16_t> tplotIds{110, 111, 116};
+    const auto has = [&](const std::vector<std::uint16_t>& ids) {
+        auto values = ComputeGasAdsSampleData(&m_manager, samples[0], ids);
+        std::vector<bool> found;
+        for (const std::uint16_t id : ids)
+            found.push_back(values->FindValue(id).has_value());
+        return found;
+    };
+    // The thickness window around the synthetic isotherm's points and one
+    // below its thinnest film (about 2.6 angstroms at 0.01).
+    const struct {
+        double lower, upper;
+        bool line;
+    } windows[] = {{3.5, 5.0, true}, {0.5, 1.0, false}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.lower);
+        EditReport<CTPlotReportType>("S2.SMP", ReportID::kTPlot,
+                                     [&](CTPlotReportType& t) { t.SetThicknessRange(w.lower, w.upper); });
+        EXPECT_EQ(has(tplotIds), std::vector<bool>(3, w.line));
+    }
+
+    // A Halsey curve with its constant's sign turned gives negative films:
+    // no slope rises from the origin, so the MP type prepares without an
+    // interval table.
+    const struct {
+        double halseyConstant;
+        bool table;
+    } curves[] = {{3.54, true}, {-3.54, false}};
+    for (const auto& c : curves) {
+        SCOPED_TRACE(c.halseyConstant);
+        EditReport<CMPMethodReportType>("S2.SMP", ReportID::kMP, [&](CMPMethodReportType& m) {
+            m.thicknessType = CThicknessFunction::kHalsey;
+            m.halseyCurve.param1 = c.halseyConstant;
+        });
+        EXPECT_EQ(has({131, 132, 133}), std::vector<bool>(3, c.table));
+    }
+
+    // The sample's own line has slope 40 (100 m2/g); the overlay's, with its
+    // own reference, slope 80: its 200 m2/g is no value of this sample.
+    GiveAlphaSReference("S3.SMP", 80.0, 50.0, 20.0);
+    GiveAlphaSReference("S2.SMP", 40.0, 50.0, 20.0);
+    EditReport<CAlphaSReportType>("S2.SMP", ReportID::kAlphaS, [](CAlphaSReportType& a) { a.plot.overlays = 1; });
+    {
+        auto sample = NewSample("S2.SMP", accessvalue::kEdit);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().GetOverlayList().SetName(0, u"S3.SMP"_s);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    auto alphaS = ComputeGasAdsSampleData(&m_manager, samples[0], {136, 137});
+    for (const std::uint16_t id : {136, 137}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(alphaS->FindValue(id).has_value());
+        EXPECT_NEAR(*alphaS->FindValue(id), 100.0, 1e-6);
+    }
 }
 
 // A whole-folder series takes the folder's analysed samples only: a sample

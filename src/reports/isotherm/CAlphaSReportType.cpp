@@ -221,6 +221,12 @@ void CAlphaSReportType::CalculateAlphaS(const GAD* set)
     }
 }
 
+bool CAlphaSReportType::CalculateOwnLine(const GAD* set)
+{
+    CalculateAlphaS(set);
+    return m_fit.HasDegreesOfFreedom();
+}
+
 bool CAlphaSReportType::GetSampleQuantityAt04(double& quantity) const
 {
     for (std::size_t i = 0; i < m_samplePoints.size(); ++i) {

@@ -76,6 +76,11 @@ public:
 
     // The calculation of one data set into the working state.
     void CalculateAlphaS(const GAD* set);
+    // The sample's own line calculated again for another report to quote:
+    // the initialisation leaves the fit of the last data set it calculated,
+    // an overlay's when the plot shows overlays. False when the line has no
+    // point to spare (through two points it has no residual).
+    bool CalculateOwnLine(const GAD* set);
     // The sample's quantity adsorbed at relative pressure 0.4 from the last
     // calculation's points (linear between the points either side); false
     // when the points do not reach 0.4 or start above it.

@@ -60,37 +60,6 @@ bool LangmuirUsable(const CLangmuirReportType* langmuir)
            langmuir->GetFit().HasDegreesOfFreedom();
 }
 
-// The t-plot line is usable for the summary when the main data set's
-// calculation drew one: with fewer than two points inside the thickness
-// window the t-plot still succeeds (its page names the problem), every
-// result 0. Without a total area the line stands; only the micropore area,
-// total minus external, has no meaning.
-bool TPlotLineUsable(const CTPlotReportType* tplot)
-{
-    if (!tplot)
-        return false;
-    const CTPlotCalc& calc = tplot->GetCalc(0);
-    if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
-        return false;
-    // A line through two points has no residual, as the other fits the
-    // summary leaves out: it needs a point to spare.
-    std::size_t fitted = 0;
-    for (std::uint32_t i = 0; i < calc.thicknesses.GetSize() && i < calc.quantities.GetSize(); ++i)
-        if (calc.thicknesses[i] >= calc.thicknessMinimum && calc.thicknesses[i] <= calc.thicknessMaximum &&
-            calc.quantities[i] >= 0.0)
-            ++fitted;
-    return fitted > 2;
-}
-
-// The micropore area where the t-plot's own page shows one: a total area
-// to subtract from, and micropores (a positive intercept) to give it to.
-bool TPlotMicroporeAreaUsable(const CTPlotReportType* tplot)
-{
-    if (!tplot || tplot->GetCalc(0).status != CTPlotCalc::kCalculated)
-        return false;
-    return tplot->GetMicroporeVolume() > 0.0 && tplot->GetMicroporeArea() >= 0.0;
-}
-
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
 {
     return set ? dynamic_cast<T*>(set->FindReportType(id)) : nullptr;
@@ -487,8 +456,8 @@ struct CSummaryReportType::SReportRun {
         // An unphysical BET fit has no area: it counts as absent.
         betOk = Initialise(bet) && BETUsable(bet);
         langmuirOk = Initialise(langmuir) && LangmuirUsable(langmuir);
-        tplotOk = Initialise(tplot) && TPlotLineUsable(tplot);
-        tplotAreaOk = tplotOk && TPlotMicroporeAreaUsable(tplot);
+        tplotOk = Initialise(tplot) && tplot->HasQuotableLine();
+        tplotAreaOk = tplotOk && tplot->HasQuotableMicroporeArea();
         for (std::size_t i = 0; i < 4; ++i) {
             CReportType* type = set ? set->FindReportType(kPoreIds[i]) : nullptr;
             if (auto* source = dynamic_cast<const ISummaryPoreSizeSource*>(type); source && Initialise(type))
@@ -800,11 +769,7 @@ void CSummaryReportType::AddAlphaSValues(SReportRun& run) const
     auto* alphaS = FindOwn<CAlphaSReportType>(run.set, ReportID::kAlphaS);
     if (!run.Initialise(alphaS))
         return;
-    // The initialisation leaves the fit of the last data set it calculated,
-    // an overlay's when the alpha-s plot shows overlays: the sample's own
-    // line is drawn again. A line through two points gives no result.
-    alphaS->CalculateAlphaS(run.set);
-    if (!alphaS->GetFit().HasDegreesOfFreedom())
+    if (!alphaS->CalculateOwnLine(run.set))
         return;
     auto table = run.Block(6193);
     if (alphaS->GetReferenceSurfaceArea() > 0.0) {

@@ -314,6 +314,25 @@ const CTPlotCalc& CTPlotReportType::GetCalc(std::size_t n) const
     return empty;
 }
 
+bool CTPlotReportType::HasQuotableLine() const
+{
+    const CTPlotCalc& calc = GetCalc(0);
+    if (calc.status != CTPlotCalc::kCalculated && calc.status != CTPlotCalc::kNoTotalArea)
+        return false;
+    std::size_t fitted = 0;
+    for (std::uint32_t i = 0; i < calc.thicknesses.GetSize() && i < calc.quantities.GetSize(); ++i)
+        if (calc.thicknesses[i] >= calc.thicknessMinimum && calc.thicknesses[i] <= calc.thicknessMaximum &&
+            calc.quantities[i] >= 0.0)
+            ++fitted;
+    return fitted > 2;
+}
+
+bool CTPlotReportType::HasQuotableMicroporeArea() const
+{
+    return HasQuotableLine() && GetCalc(0).status == CTPlotCalc::kCalculated && GetMicroporeVolume() > 0.0 &&
+           GetMicroporeArea() >= 0.0;
+}
+
 double CTPlotReportType::ComputeTotalArea(const GAD& set) const
 {
     if (areaSource == kAreaEntered)

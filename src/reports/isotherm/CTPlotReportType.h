@@ -106,6 +106,16 @@ public:
     double GetExternalSurfaceArea() const { return GetCalc(0).externalArea; }
     double GetMicroporeArea() const { return GetCalc(0).microporeArea; }
     double GetMicroporeVolume() const { return GetCalc(0).microporeVolume; }
+    // Whether the main data set's calculation drew a line another report may
+    // quote: with fewer than two points inside the thickness window the
+    // t-plot still succeeds (its page names the problem), every result 0,
+    // and a line through two points has no residual. Without a total area
+    // the line stands; only the micropore area has no meaning then.
+    bool HasQuotableLine() const;
+    // Whether the micropore area is one to quote: a quotable line, a total
+    // area to subtract the external one from, and micropores (a positive
+    // intercept) to give it to.
+    bool HasQuotableMicroporeArea() const;
 
     // The curve of the selected type (Halsey for a value outside 0 to 5).
     Equation& GetSelectedEquation();

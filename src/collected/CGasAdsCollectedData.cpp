@@ -22,10 +22,7 @@
 namespace {
 constexpr int kLegacyModelIdLength = 62;
 
-bool SettingOn(const char* key)
-{
-    return os::GetSettingsFile().GetInt("Testing", key, 0) != 0;
-}
+bool SettingOn(const char* key) { return os::GetSettingsFile().GetInt("Testing", key, 0) != 0; }
 } // namespace
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std::uint16_t> reportList)
@@ -471,10 +468,7 @@ CGasCollPressTable& CGasAdsCollectedData::ApplyAnalysisSettings(
     return m_pressures;
 }
 
-bool CGasAdsCollectedData::IsNativeModel() const
-{
-    return GetModelId().Compare(CStr(kNativeModelText)) == 0;
-}
+bool CGasAdsCollectedData::IsNativeModel() const { return GetModelId().Compare(CStr(kNativeModelText)) == 0; }
 
 bool CGasAdsCollectedData::UsesNativeModelRules() const
 {

@@ -7,6 +7,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "gasprops/CCompressibilityData.h"
@@ -647,10 +648,31 @@ void CGasAdsCollectedData::TakeOlderPointChoicesOf(const CFileSpec& source)
 }
 
 namespace {
-// The collected data's own settings in the sample's text tree (so the
-// secure-mode audit names a changed Po or bath temperature, free space,
-// free-space factor, non-ideality correction, gas-property file or mass
-// list).
+// A matrix: its label and its size ("rows=2 cols=3"), one child per row
+// numbered from 1 whose value lists the row's numbers, each followed by ",".
+NMeta::STypeValue& SerializeMatrix(const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent)
+{
+    if (desc.data == nullptr)
+        return NMeta::AppendEmptyTypeValue(desc, parent);
+    const auto& rows = *static_cast<const std::vector<std::vector<double>>*>(desc.data);
+    const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+    const CStr size = CFormat("rows=%u cols=%u") % unsigned(rows.size()) % unsigned(columns);
+    NMeta::STypeValue matrix(size, size, desc.label);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        CStr values;
+        for (const double value : rows[r])
+            values += NMeta::NumberText(value, 14) + u","_s;
+        matrix.values.emplace_back(values, values, [r] { return NMeta::OneBasedIndexText(r); });
+    }
+    parent.values.push_back(std::move(matrix));
+    return parent;
+}
+
+// The collected data in the sample's text tree, so the secure-mode audit
+// names whatever changed after the analysis: the analysis record, a point,
+// the Po or bath temperature, the free space, the free-space factor, the
+// non-ideality correction, the gas-property file, the signals and masses,
+// the gas properties or the Psat gas.
 [[maybe_unused]] const bool s_collectedRegistered = [] {
     using NMeta::MakeMemberEntry;
     const auto data = [](const void* o) { return static_cast<const CGasAdsCollectedData*>(o); };
@@ -659,6 +681,9 @@ namespace {
     };
     LinkCollectedReflection();
     NMeta::MemberTable members = {
+        NMeta::MakeBaseEntry<CGasAdsCollectedData, CollectedDataBase>(),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetPressureTable(); },
+                        DescriberFromValue(8695), NMeta::MakeGroupSerializer<CGasCollPressTable>()),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetPoAndT(); },
                         DescriberFromValue(8680), NMeta::MakeGroupSerializer<CGasCollPoAndT>()),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFreeSpaceData(); },
@@ -669,6 +694,8 @@ namespace {
                         DescriberFromValue(3484), NMeta::MakeValueSerializerB()),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetFPIFileName(); },
                         DescriberFromValue(3492), NMeta::MakeValueSerializerC()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetSignalMatrix(); },
+                        ComposeDescribers2(DescriberFromValue(3476), DescriberFromValue(3523)), SerializeMatrix),
         MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetMassList(); },
                         ComposeDescribers2(DescriberFromValue(3476), DescriberFromValue(3522)),
                         [mass](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
@@ -677,6 +704,10 @@ namespace {
                                                                NMeta::MakeValueSerializerB(), NMeta::OneBasedIndexText,
                                                                desc, parent);
                         }),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetCompressibilityContainer(); },
+                        DescriberFromValue(3498), NMeta::MakeGroupSerializer<CCompressibilityDataContainer>()),
+        MakeMemberEntry([data](const void* o) -> const void* { return &data(o)->GetPsatAdsorptive(); },
+                        DescriberFromValue(8684), NMeta::MakeGroupSerializer<CCollPsatAdsorptiveData>()),
     };
     return NMeta::RegisterType(typeid(CGasAdsCollectedData),
                                NMeta::MakeStructDesc(DescriberFromValue(3438), std::move(members)));

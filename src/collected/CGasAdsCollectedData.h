@@ -109,6 +109,7 @@ public:
     CGasCollFreespace& GetFreeSpaceData() { return m_freeSpace; }
     const CGasCollFreespace& GetFreeSpaceData() const { return m_freeSpace; }
     CCompressibilityDataContainer& GetCompressibilityContainer() { return m_compressibility; }
+    const CCompressibilityDataContainer& GetCompressibilityContainer() const { return m_compressibility; }
     // The gas of the Po tube as the analysis took it from its conditions
     // (saved with the sample; "N2" until an analysis or an older file's
     // attachment gives it).

@@ -1,11 +1,14 @@
-// Member tables of the collected saturation pressure and temperature and of
-// the collected free space, for the reflection layer: the text trees of the
-// sample's displays and of the parameter audit, which compares them before
-// and after a save, so that a revised Po, bath temperature or free space of
-// an analysed sample is written into the sample's log.
+// Member tables of the collected points, of the collected saturation
+// pressure and temperature, of the collected free space and of the collected
+// Psat gas, for the reflection layer: the text trees of the sample's displays
+// and of the parameter audit, which compares them before and after a save,
+// so that a revised point, Po, bath temperature, free space or Psat gas of an
+// analysed sample is written into the sample's log.
 
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
+#include "collected/CGasCollPressTable.h"
+#include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/CGasAdsFreespace.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
@@ -107,8 +110,8 @@ bool RegisterFreeSpace()
     const auto volume = [] { return NMeta::MakeQuantitySerializer<DFreespaceVolume>(); };
     const auto word = [] { return NMeta::MakeNumberSerializer<std::uint16_t>(6); };
     NMeta::RegisterType(typeid(CQuasiHalvardPoint), NMeta::STypeDesc{SerializeQuasiHalvardPoint, {}, {}});
-    // The measured values, the tube data and the words that the analyzer
-    // or older files set carry no label of their own.
+    // Every member is labelled, the measured values and the analyzer's
+    // status words too: an audit line names what changed.
     return NMeta::RegisterType(
         typeid(C),
         NMeta::MakeStructDesc(
@@ -117,27 +120,74 @@ bool RegisterFreeSpace()
                 MakeMemberEntry(&C::enteredAnalysis, Label(3460, 8700), volume()),
                 MakeMemberEntry(&C::enteredAmbient, Label(3460, 8701), volume()),
                 MakeMemberEntry(&C::nonIdeality, Label(3484), NMeta::MakeQuantitySerializer<DNonIdeality>()),
-                MakeMemberEntry(&C::measuredAnalysis, {}, volume()),
-                MakeMemberEntry(&C::measuredAmbient, {}, volume()),
-                MakeMemberEntry(&C::tubeData, {}, NMeta::MakeGroupSerializer<CSampleTubeData>()),
-                MakeMemberEntry(&C::quasiHalvardPoints, {},
+                MakeMemberEntry(&C::measuredAnalysis, Label(6334, 8700), volume()),
+                MakeMemberEntry(&C::measuredAmbient, Label(6334, 8701), volume()),
+                MakeMemberEntry(&C::tubeData, Label(8650), NMeta::MakeGroupSerializer<CSampleTubeData>()),
+                MakeMemberEntry(&C::quasiHalvardPoints, Label(7129),
                                 NMeta::MakeIterableSerializer<CQuasiHalvardTable>(SerializeQuasiHalvardPoint)),
                 MakeMemberEntry(&C::type, Label(3465), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
                     return EnumFreeSpaceTypeText(static_cast<std::uint16_t>(v));
                 })),
-                MakeMemberEntry(&C::measuredAmbientValid, {}, word()),
-                MakeMemberEntry(&C::measuredAnalysisValid, {}, word()),
-                MakeMemberEntry(&C::ambientReportValue, {}, word()),
-                MakeMemberEntry(&C::analysisReportValue, {}, word()),
-                MakeMemberEntry(&C::useOwnTubeData, {}, word()),
-                MakeMemberEntry(&C::reserved, {}, word()),
-                MakeMemberEntry(&C::blankAnalysis, {}, NMeta::MakeValueSerializerB()),
-                MakeMemberEntry(&C::portVolume, {}, NMeta::MakeQuantitySerializer<DPortVolume>()),
+                MakeMemberEntry(&C::measuredAmbientValid, Label(52920), word()),
+                MakeMemberEntry(&C::measuredAnalysisValid, Label(52921), word()),
+                MakeMemberEntry(&C::ambientReportValue, Label(52922), word()),
+                MakeMemberEntry(&C::analysisReportValue, Label(52923), word()),
+                MakeMemberEntry(&C::useOwnTubeData, Label(52924), word()),
+                MakeMemberEntry(&C::reserved, Label(52925), word()),
+                MakeMemberEntry(&C::blankAnalysis, Label(52926), NMeta::MakeValueSerializerB()),
+                MakeMemberEntry(&C::portVolume, Label(8148), NMeta::MakeQuantitySerializer<DPortVolume>()),
                 MakeMemberEntry(&C::correction, Label(3526, 3484), NMeta::MakeFlagSerializer<std::uint16_t>()),
             }));
 }
 
-[[maybe_unused]] const bool s_registered = RegisterPoAndT() && RegisterFreeSpace();
+// A 16-bit word of the collected points that has no member of its own to
+// point at, read through its getter.
+NMeta::Serializer CountWord(std::uint16_t (CGasCollPressTable::*get)() const)
+{
+    return [get](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
+        if (desc.data == nullptr)
+            return NMeta::AppendEmptyTypeValue(desc, parent);
+        const CStr text = NMeta::NumberText((static_cast<const CGasCollPressTable*>(desc.data)->*get)(), 6);
+        parent.values.emplace_back(text, text, desc.label);
+        return parent;
+    };
+}
+
+// The collected points: the rows (each by the pressure row's own table), the
+// number of adsorption points and the kind of the stored pressures.
+bool RegisterPressTable()
+{
+    using C = CGasCollPressTable;
+    using NMeta::MakeMemberEntry;
+    return NMeta::RegisterType(
+        typeid(C),
+        NMeta::MakeStructDesc(
+            Label(8695),
+            {
+                MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const C*>(o)->Rows(); },
+                                Label(52927), NMeta::MakeGroupSerializer<CPressureTable>()),
+                MakeMemberEntry({}, Label(52928), CountWord(&C::GetAdsorptionCount)),
+                MakeMemberEntry({}, Label(3465), CountWord(&C::GetPressureKind)),
+            }));
+}
+
+// The Psat gas kept with the analysis: its record, one level down.
+bool RegisterCollectedPsatGas()
+{
+    return NMeta::RegisterType(
+        typeid(CCollPsatAdsorptiveData),
+        NMeta::MakeStructDesc(Label(3468),
+                              {
+                                  NMeta::MakeMemberEntry(
+                                      [](const void* o) -> const void* {
+                                          return &static_cast<const CCollPsatAdsorptiveData*>(o)->GetData();
+                                      },
+                                      {}, NMeta::MakeValueRecordSerializer<SAdsorptiveData>()),
+                              }));
+}
+
+[[maybe_unused]] const bool s_registered = RegisterPoAndT() && RegisterFreeSpace() && RegisterPressTable() &&
+                                           RegisterCollectedPsatGas();
 
 } // namespace
 

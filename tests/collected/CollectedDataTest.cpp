@@ -4,6 +4,8 @@
 #include "foundation/NMeta.h"
 #include "platform/os/CIniFile.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using test::Bytes;
@@ -311,4 +313,42 @@ TEST_F(CollectedDataTest, TextTreeCarriesThePoAndTheFreeSpace)
     // The tree follows a revised value.
     data.GetFreeSpaceData().enteredAnalysis = 30.0;
     EXPECT_FALSE(NMeta::DescribeObject(data) == tree);
+}
+
+// Every stored part of the collected data has its place in the text tree, in
+// record order, so a change to any of them after an analysis is audited: the
+// analysis record (the base part, under no label of its own), the points,
+// the Po and temperature, the free space, the gas properties and the Psat
+// gas as groups; the signal matrix as its size with one line per row.
+TEST_F(CollectedDataTest, TextTreeCarriesEveryStoredPartAndTheSignalMatrix)
+{
+    CGasAdsCollectedData data(nullptr);
+    data.GetSignalMatrix() = {{1.0, 2.5, 3.0}, {4.0, 5.0, 6.0}};
+    const NMeta::STypeValue tree = NMeta::DescribeObject(data);
+
+    std::vector<CStr> groups;
+    for (const NMeta::STypeValue& g : tree.groups)
+        groups.push_back(g.label);
+    EXPECT_EQ(groups, (std::vector<CStr>{CStr(), CStr(8695), CStr(8680), CStr(8692), CStr(3498), CStr(8684)}));
+    ASSERT_FALSE(tree.groups.empty());
+    EXPECT_FALSE(tree.groups.front().values.empty()) << "the analysis record lists no member";
+
+    const CStr matrixLabel = CStr(3476) + u" (" + CStr(3523) + u")";
+    const NMeta::STypeValue* matrix = nullptr;
+    for (const NMeta::STypeValue& v : tree.values)
+        if (v.label == matrixLabel)
+            matrix = &v;
+    ASSERT_NE(matrix, nullptr) << "no signal matrix in the tree";
+    EXPECT_EQ(matrix->text, u"rows=2 cols=3"_s);
+    ASSERT_EQ(matrix->values.size(), 2u);
+    EXPECT_EQ(matrix->values[0].label, u"1"_s);
+    EXPECT_EQ(matrix->values[0].text, u"1,2.5,3,"_s);
+    EXPECT_EQ(matrix->values[1].label, u"2"_s);
+    EXPECT_EQ(matrix->values[1].text, u"4,5,6,"_s);
+
+    // A changed point changes the tree.
+    data.SetPoint(0, 100.0, 2.0, 3, true);
+    const NMeta::STypeValue withPoint = NMeta::DescribeObject(data);
+    data.SetPoint(0, 101.0, 2.0, 3, true);
+    EXPECT_FALSE(NMeta::DescribeObject(data) == withPoint);
 }

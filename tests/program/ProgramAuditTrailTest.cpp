@@ -17,6 +17,7 @@
 #include "forms/CKVCheckListBoxField.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CStr.h"
+#include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -293,6 +294,73 @@ TEST(ProgramAuditTrail, ARevisedBathTemperatureAndFreeSpaceAreWrittenIntoTheSamp
         EXPECT_NE(text.find(CStr(8692).ToUtf8()), std::string::npos) << "no free-space group: " << text;
         EXPECT_NE(text.find(changed(oldAnalysis, DFreespaceVolume(33.25).GetTextWithLabel(0))), std::string::npos)
             << text;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// After an analysis a point is received again, the analyzer reports the
+// analysis free space anew and the kept Psat gas is renamed; the file is
+// saved. The audit entry names each under the collected data with a label
+// of its own: the point under the collected points, the measured free space
+// and its analyzer word under the free space, the gas under the Psat gas.
+// Without member entries for the points and the gas, and labels for the
+// measured free-space values, these lines were missing or unlabelled.
+TEST(ProgramAuditTrail, ChangedPointsMeasuredFreeSpaceAndPsatGasAreWrittenIntoTheSamplesLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CSampleLog* log = opened.log;
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(opened.sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        const std::uint16_t count = collected->GetPressureTable().GetCount();
+        ASSERT_GT(count, 1) << "the synthetic sample holds no points";
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        const std::uint16_t last = count - 1;
+        const CPressureData& row = collected->GetPressureTable().GetAt(last);
+        const double oldPressure = row.ValueAtConst(0);
+        const double newPressure = oldPressure + 1.25;
+        collected->SetPoint(last, newPressure, row.ValueAtConst(2), row.GetMinutes(),
+                            last < collected->GetAdsorptionPointCount());
+        ASSERT_EQ(collected->GetPressureTable().GetCount(), count);
+        const std::uint16_t oldWord = collected->GetFreeSpaceData().analysisReportValue;
+        const std::uint16_t newWord = oldWord == 7 ? 8 : 7;
+        collected->SetMeasuredAnalysisFreeSpace(41.5, newWord);
+        const CStr oldGas = collected->GetPsatAdsorptive().GetData().description;
+        collected->GetPsatAdsorptive().GetData().description = u"Audit gas"_s;
+        opened.docFrame->SetModified(true);
+        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        const auto changed = [](const CStr& label, const CStr& from, const CStr& to) {
+            return label.ToUtf8() + ": \"" + from.ToUtf8() + "\" changed to \"" + to.ToUtf8() + "\"";
+        };
+        const struct {
+            const char* what;
+            std::string line;
+        } cases[] = {
+            {"the points' group", CStr(8695).ToUtf8() + "\n"},
+            {"the rows' group", CStr(52927).ToUtf8() + "\n"},
+            {"the point's pressure", changed(ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3478))(),
+                                             NMeta::NumberText(oldPressure, 14), NMeta::NumberText(newPressure, 14))},
+            {"the measured free space's label",
+             ComposeDescribers2(DescriberFromValue(6334), DescriberFromValue(8700))().ToUtf8() + ": \""},
+            {"the analyzer word", changed(CStr(52923), NMeta::NumberText(oldWord, 6), NMeta::NumberText(newWord, 6))},
+            {"the Psat gas's group", CStr(8684).ToUtf8() + "\n"},
+            // A text's display form is quoted already.
+            {"the Psat gas's description", oldGas.ToUtf8() + "\"\" changed to \"\"Audit gas\"\""},
+        };
+        for (const auto& c : cases)
+            EXPECT_NE(text.find(c.line), std::string::npos) << c.what << " (" << c.line << "): " << text;
+        // No line of the entry goes without its label.
+        EXPECT_EQ(text.find("\n: "), std::string::npos) << text;
+        EXPECT_EQ(text.find(" : \""), std::string::npos) << text;
     });
     EXPECT_EQ(code, 0);
 }

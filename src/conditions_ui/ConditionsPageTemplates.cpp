@@ -168,7 +168,8 @@ void CpfRegisterPrepOptions(int id, bool heating)
     if (heating) {
         b.Check(12506, 0, u"Backfill with the preparation gas"_s);
         b.Static(11707, 0, u"Preparation gas:"_s);
-        b.Add(ui::EControlKind::ComboBox, 12507, 0, CStr(), true);
+        // A typed name renames the preparation gas.
+        b.Add(ui::EControlKind::ComboBox, 12507, 0, CStr(), true).Editable().Width(24);
         b.Check(12509, 0, u"Heat the sample"_s);
         CpfRow(b, 203, u"Target temperature:", 204, 205);
         CpfRow(b, 200, u"Ramp rate:", 201, 202);

@@ -93,6 +93,8 @@ void CpfRegisterSeparate(int id)
     CpfRadioIn(b, 12610, u"Entered", 12621);
     CpfRadioIn(b, 12611, u"Calculated from Po", 12621);
     CpfRow(b, 12612, u"Po over the sample:", 12613, 12614);
+    b.Static(11740, 0, u"Saturation-pressure gas:"_s);
+    b.Add(EControlKind::ComboBox, 11751, 0, CStr(), true).Editable().Width(24);
     b.Static(12616);
     b.Add(EControlKind::PushButton, 12615, 0, u"Saturation-pressure gas..."_s, true);
     CpfPoAndTValues(b, false);

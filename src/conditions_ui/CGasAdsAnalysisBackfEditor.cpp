@@ -26,7 +26,9 @@ void BackfillPage(int id, bool selector)
     b.Static(kTerminationGasCaption, 3469);
     if (selector) {
         // The selector takes a typed name too: it renames the backfill gas.
-        b.Add(ui::EControlKind::ComboBox, CGasAdsAnalysisBackfEditor::kGasSelector, 0, CStr(), true).Editable().Width(24);
+        b.Add(ui::EControlKind::ComboBox, CGasAdsAnalysisBackfEditor::kGasSelector, 0, CStr(), true)
+            .Editable()
+            .Width(24);
     } else {
         b.Add(ui::EControlKind::ComboBox, CGasAdsAnalysisBackfEditor::kGasList, 0, CStr(), true);
     }

@@ -142,8 +142,8 @@ TEST_F(BackfillEditorTest, TypedNamesRenameTheAdsorptiveOfEachSelector)
         {"backfill page", CGasAdsAnalysisBackfEditor::kGasSelector,
          [](CGasAdsAnalysisCond& c, CContainer* host) {
              return std::make_unique<CGasAdsAnalysisBackfEditor>(CGasAdsAnalysisBackfEditor::kTemplateSelector,
-                                                                 &c.backfill, &c.termBackfillAdsorptive, host,
-                                                                 nullptr, CFileSpec());
+                                                                 &c.backfill, &c.termBackfillAdsorptive, host, nullptr,
+                                                                 CFileSpec());
          },
          [](CGasAdsAnalysisCond& c) -> CGasAdsAdsorptiveData& { return c.termBackfillAdsorptive; }, true},
         {"preparation page", CGasAdsAnalysisPrepEditor::kPrepGasSelector,

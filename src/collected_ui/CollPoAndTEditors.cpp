@@ -407,11 +407,10 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
 
 void CSeparateCollPoAndTEditor::Undo()
 {
-    CKVIEditor::Undo();
+    // The gas first, so that the observers the base undo tells see it back.
     if (m_psatGasSelector)
         m_psatGasSelector->RestoreAdsorptive();
-    ShowStoredChoice();
-    NotifyData();
+    CCollPoAndTEditorBase::Undo();
 }
 
 void CSeparateCollPoAndTEditor::ShowStoredChoice()

@@ -270,14 +270,19 @@ void CGasAdsCollectedData::TakePsatGas(const CAdsorptiveDataSubset& gas, const P
     m_psatGasFromConditions = false;
 }
 
-void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored)
+void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored, bool storedIsNewer)
 {
     TakePsatGasOf(stored);
     m_pressures.MergeFrom(stored.m_pressures);
     m_poAndT.CopySettings(stored.m_poAndT);
-    m_poAndT.CopyMeasuredData(stored.m_poAndT);
     m_freeSpace.CopySettings(stored.m_freeSpace);
-    m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
+    if (storedIsNewer) {
+        m_poAndT.CopyMeasuredData(stored.m_poAndT);
+        m_freeSpace.CopyMeasuredResults(stored.m_freeSpace);
+    } else {
+        m_poAndT.MergeMeasuredData(stored.m_poAndT);
+        m_freeSpace.MergeMeasuredResults(stored.m_freeSpace);
+    }
     SetInstrumentType(stored.GetInstrumentType());
     SetInstrumentNumber(stored.GetInstrumentNumber());
     SetSerialNumber(stored.GetSerialNumber());
@@ -297,7 +302,7 @@ void CGasAdsCollectedData::MergeStored(const CGasAdsCollectedData& stored)
 void CGasAdsCollectedData::TakeWrittenData(const CollectedDataBase& writer)
 {
     if (const auto* written = dynamic_cast<const CGasAdsCollectedData*>(&writer)) {
-        MergeStored(*written);
+        MergeStored(*written, true);
         // The gas-property table the writer's analysis took from its
         // conditions is part of what was written: a holder that kept its own
         // (often empty) table would put it back at its next save, and every
@@ -323,7 +328,7 @@ bool CGasAdsCollectedData::TakeOver(CSubsetFile* file)
         // file's, so a copy equal to it says nothing about the file: the
         // merged copy (everything stored holds, plus this copy's own points)
         // is always written.
-        MergeStored(stored);
+        MergeStored(stored, false);
         return CCoordSubset::Save(file);
     }
     if (state == accessvalue::kAnalysis) {

@@ -380,10 +380,12 @@ private:
     bool ReadOldestBody(std::istream& is);
     bool ReadSignals(std::istream& is);
     bool ReadMasses(std::istream& is);
-    // An editor's take-over of stored: merges the points (a stored table at
-    // least as long as this one) and takes the measured data, settings and
-    // base fields.
-    void MergeStored(const CGasAdsCollectedData& stored);
+    // Merges stored into this copy: the points (a stored table at least as
+    // long as this one), settings and base fields. Stored's measured Po and
+    // free-space data replace this copy's when storedIsNewer (a holder that
+    // has just written); otherwise (an editor's take-over, where stored may be
+    // another holder's older record) only where they go further.
+    void MergeStored(const CGasAdsCollectedData& stored, bool storedIsNewer);
     // Whether file holds the sample's own Psat gas (m_psatGasFromConditions).
     void NotePsatGasSection(CSubsetFile* file);
     // other's Psat gas, when it has one of its own.

@@ -183,6 +183,15 @@ void CGasCollFreespace::CopyMeasuredResults(const CGasCollFreespace& other)
     blankAnalysis = other.blankAnalysis;
 }
 
+void CGasCollFreespace::MergeMeasuredResults(const CGasCollFreespace& stored)
+{
+    const auto hasResults = [](const CGasCollFreespace& fs) {
+        return fs.measuredAmbientValid != 0 || fs.measuredAnalysisValid != 0 || !fs.quasiHalvardPoints.IsEmpty();
+    };
+    if (hasResults(stored) || !hasResults(*this))
+        CopyMeasuredResults(stored);
+}
+
 void CGasCollFreespace::ApplyFreeSpaceSettings(std::uint16_t kind, double analysis, double ambient, bool correct,
                                                double factor, double port)
 {

@@ -90,6 +90,10 @@ public:
 
     void CopySettings(const CGasCollFreespace& other);
     void CopyMeasuredResults(const CGasCollFreespace& other);
+    // Takes stored's measured results unless stored has none and this copy
+    // has some: stored may be another holder's record from before this
+    // copy's measurement.
+    void MergeMeasuredResults(const CGasCollFreespace& stored);
     void SetSampleTubeData(const CSampleTubeData* tube) { m_sampleTube = tube; }
     const CSampleTubeData* GetSampleTubeData() const { return m_sampleTube; }
 

@@ -367,6 +367,24 @@ int CGasCollPoAndT::CopyMeasuredData(const CGasCollPoAndT& other)
     return 0;
 }
 
+void CGasCollPoAndT::MergeMeasuredData(const CGasCollPoAndT& stored)
+{
+    const auto takeLonger = [](PoTable& mine, const PoTable& theirs) {
+        if (theirs.GetCount() > mine.GetCount())
+            mine.Assign(theirs);
+    };
+    takeLonger(intervalPoPoints, stored.intervalPoPoints);
+    takeLonger(port3PoPoints, stored.port3PoPoints);
+    takeLonger(measuredPoPoints, stored.measuredPoPoints);
+    takeLonger(psatPoPoints, stored.psatPoPoints);
+    takeLonger(overSourcePoPoints, stored.overSourcePoPoints);
+    if (havePoOverSample == 0 && stored.havePoOverSample != 0) {
+        havePoOverSample = stored.havePoOverSample;
+        poOverSample = stored.poOverSample.GetValue();
+        poOverSampleTime = stored.poOverSampleTime;
+    }
+}
+
 bool CGasCollPoAndT::HasDataForSelection(int selection) const
 {
     switch (selection) {

@@ -166,6 +166,11 @@ public:
     const CPsatVsT* GetAdsorptivePsatVsT() const { return m_adsorptivePsatVsT; }
     void CopySettings(const CGasCollPoAndT& other);
     int CopyMeasuredData(const CGasCollPoAndT& other);
+    // Takes stored's measured data where they go further than this copy's:
+    // a Po table only when stored holds more points, the Po over the sample
+    // only when this copy has none. Stored may be another holder's older
+    // record, and measured data only grow while the sample is analysed.
+    void MergeMeasuredData(const CGasCollPoAndT& stored);
     // Whether the stored points support a choice of the combined Po editor.
     bool HasDataForSelection(int selection) const;
     // The editor's form for the owner's field flags: with 1049 5219 (1054 or

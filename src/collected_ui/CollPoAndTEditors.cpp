@@ -7,6 +7,7 @@
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "datafiles/CodeRequest.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormView.h"
@@ -359,6 +360,19 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
         AddField(gas);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
+    // The sample's Psat gas, picked from the adsorptive files or renamed by
+    // a typed name (the form without a Psat table button).
+    if (CollPoHas(*this, 11751) && !CollPoHas(*this, 11754)) {
+        m_psatGasSelector = new CLocalAdsorptiveCombo(11751, &m_data->GetPsatAdsorptive().GetAdsorptivePart());
+        AddField(m_psatGasSelector);
+        AddLockableField(m_psatGasSelector, kCollPoLockMask);
+        m_optionField->EnableWhenSelected(m_psatGasSelector, 12604);
+        m_psatGasSelector->SetOnAdsorptiveChanged([this] {
+            CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
+            SetModified(true);
+            NotifyData();
+        });
+    }
     // With the gas-property source the Po tube's gas decides the bath
     // temperature: its own editor (the sample's copy, not the method's).
     if (CollPoHas(*this, 12615) && c.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
@@ -389,6 +403,14 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
         CollPoShow(*this, {11776, 11777, 11778}, false);
     OnUnitChanged(units::SatPressureLabel, 0);
     ShowStoredChoice();
+}
+
+void CSeparateCollPoAndTEditor::Undo()
+{
+    // The gas first, so that the observers the base undo tells see it back.
+    if (m_psatGasSelector)
+        m_psatGasSelector->RestoreAdsorptive();
+    CCollPoAndTEditorBase::Undo();
 }
 
 void CSeparateCollPoAndTEditor::ShowStoredChoice()

@@ -21,6 +21,7 @@
 class CContainer;
 class CGasAdsCollectedData;
 class CGasCollPoAndT;
+class CLocalAdsorptiveCombo;
 
 // Shows the container's child of that form, or builds the Po editor of the
 // collected data there (the separate one with field flag 1044); false when
@@ -100,6 +101,8 @@ public:
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
 
     std::int32_t GetOption() const { return m_option; }
+    // The inherited undo with the Psat gas given back as the page found it.
+    void Undo() override;
 
 private:
     void UpdateControls();
@@ -110,4 +113,5 @@ private:
     std::uint16_t m_temperatureType = 0;
     CKVRadioField* m_optionField = nullptr;
     CKVRadioField* m_temperatureField = nullptr;
+    CLocalAdsorptiveCombo* m_psatGasSelector = nullptr;
 };

@@ -24,9 +24,14 @@ void BackfillPage(int id, bool selector)
     b.Check(CGasAdsAnalysisBackfEditor::kBackfillCheck, 0, u"Backfill the sample tube"_s);
     b.Check(CGasAdsAnalysisBackfEditor::kTerminationCheck, 0, u"Backfill at the end of the analysis"_s);
     b.Static(kTerminationGasCaption, 3469);
-    b.Add(ui::EControlKind::ComboBox, selector ? CGasAdsAnalysisBackfEditor::kGasSelector
-                                               : CGasAdsAnalysisBackfEditor::kGasList,
-          0, CStr(), true);
+    if (selector) {
+        // The selector takes a typed name too: it renames the backfill gas.
+        b.Add(ui::EControlKind::ComboBox, CGasAdsAnalysisBackfEditor::kGasSelector, 0, CStr(), true)
+            .Editable()
+            .Width(24);
+    } else {
+        b.Add(ui::EControlKind::ComboBox, CGasAdsAnalysisBackfEditor::kGasList, 0, CStr(), true);
+    }
     b.Register();
 }
 

@@ -86,7 +86,8 @@ void CeConditionsHead(CTemplateBuilder& b, unsigned fileCombo)
     b.Static(11501, 0, u"Conditions from file:"_s);
     b.Add(EControlKind::ComboBox, fileCombo, 0, CStr(), true);
     b.Static(129, 0, u"Adsorptive:"_s);
-    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true);
+    // Typing a name here renames the conditions' adsorptive.
+    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true).Editable();
     b.Add(EControlKind::PushButton, 12672, 0, u"Edit..."_s, true);
     b.Check(11515, 0, u"Absolute pressures"_s);
     // The conditions' second flag changes nothing the analysis does: the

@@ -93,6 +93,8 @@ void CpfRegisterSeparate(int id)
     CpfRadioIn(b, 12610, u"Entered", 12621);
     CpfRadioIn(b, 12611, u"Calculated from Po", 12621);
     CpfRow(b, 12612, u"Po over the sample:", 12613, 12614);
+    b.Static(11740, 0, u"Saturation-pressure gas:"_s);
+    b.Add(EControlKind::ComboBox, 11751, 0, CStr(), true).Editable().Width(24);
     b.Static(12616);
     b.Add(EControlKind::PushButton, 12615, 0, u"Saturation-pressure gas..."_s, true);
     CpfPoAndTValues(b, false);
@@ -168,7 +170,8 @@ void CpfRegisterPrepOptions(int id, bool heating)
     if (heating) {
         b.Check(12506, 0, u"Backfill with the preparation gas"_s);
         b.Static(11707, 0, u"Preparation gas:"_s);
-        b.Add(ui::EControlKind::ComboBox, 12507, 0, CStr(), true);
+        // A typed name renames the preparation gas.
+        b.Add(ui::EControlKind::ComboBox, 12507, 0, CStr(), true).Editable().Width(24);
         b.Check(12509, 0, u"Heat the sample"_s);
         CpfRow(b, 203, u"Target temperature:", 204, 205);
         CpfRow(b, 200, u"Ramp rate:", 201, 202);

@@ -5,6 +5,7 @@
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions/PoAndTDC.h"
 #include "datafiles/CodeRequest.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVNumericEditField.h"
@@ -455,6 +456,13 @@ void CCombinedPoAndTEditor::UpdatePoCaptions()
 
 // ---- CSeparatePoAndTEditor
 
+void CSeparatePoAndTEditor::Undo()
+{
+    CPoAndTEditor::Undo();
+    if (m_psatGasSelector)
+        m_psatGasSelector->RestoreAdsorptive();
+}
+
 CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host,
                                              bool absolute)
     : CPoAndTEditor(formId, conditions, host), m_absolute(absolute)
@@ -495,6 +503,22 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
         AddField(gas);
         AddLockableField(gas, kPoTLockMaskFixed);
         m_optionField->EnableWhenSelected(gas, 12604);
+    }
+    // The newer form picks the Psat gas from the adsorptive files, or takes
+    // a typed name for it, in place of the older form's Psat table button.
+    if (ConditionsFormHasControl(GetTemplateId(), 11751) && !ConditionsFormHasControl(GetTemplateId(), 11754)) {
+        m_psatGasSelector = new CLocalAdsorptiveCombo(11751, &conditions.psatAdsorptive.GetAdsorptivePart());
+        AddField(m_psatGasSelector);
+        AddLockableField(m_psatGasSelector, mask);
+        m_optionField->EnableWhenSelected(m_psatGasSelector, 12604);
+        // The options name the Psat gas as the run stores it, and the name
+        // beside the choice shows it: both follow a pick or a typed name.
+        m_psatGasSelector->SetOnAdsorptiveChanged([this] {
+            m_options->psatGasDescription = m_conditions->psatAdsorptive.GetDescription();
+            m_options->psatGasName = m_conditions->psatAdsorptive.GetAdsorptiveName();
+            PoTSetControlText(*this, 12616, m_options->psatGasDescription);
+            SetModified(true);
+        });
     }
     if (ConditionsFormHasControl(GetTemplateId(), 12615) && GetPsatAdsorptiveOpener()) {
         auto* edit = new CKVButtonField(12615);

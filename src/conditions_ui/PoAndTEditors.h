@@ -28,6 +28,7 @@
 #include <functional>
 
 class CAdsorptiveComboBox;
+class CLocalAdsorptiveCombo;
 class CGasAdsAnalysisCond;
 class CKVStaticField;
 
@@ -139,10 +140,15 @@ public:
     void SetAbsolutePressureMode(bool absolute) override;
     // The user chose a Po option or a temperature type.
     void OnPoOptionChanged();
+    // The inherited undo, then the Psat gas the selector loaded or renamed
+    // goes back to what it was when the page opened.
+    void Undo() override;
 
     std::int32_t GetOption() const { return m_option; }
     CKVRadioField* GetOptionField() const { return m_optionField; }
     CKVRadioField* GetTemperatureField() const { return m_temperatureField; }
+    // The Psat gas selector of the newer form (no Psat table button), else null.
+    CLocalAdsorptiveCombo* GetPsatGasSelector() const { return m_psatGasSelector; }
 
 private:
     void UpdateControls();
@@ -160,6 +166,7 @@ private:
     bool m_absolute = false;
     CKVRadioField* m_optionField = nullptr;
     CKVRadioField* m_temperatureField = nullptr;
+    CLocalAdsorptiveCombo* m_psatGasSelector = nullptr;
 };
 
 // The page for a form: the separate editor for separate forms, else the

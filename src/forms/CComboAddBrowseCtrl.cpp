@@ -687,8 +687,11 @@ void CLocalAdsorptiveCombo::OnDropDown()
 
 void CLocalAdsorptiveCombo::OnEditChange()
 {
-    if (m_part && m_control)
+    if (m_part && m_control) {
         m_part->SetDescription(m_control->GetText());
+        if (m_changed)
+            m_changed();
+    }
 }
 
 bool CLocalAdsorptiveCombo::OnSelectionChanged()
@@ -707,6 +710,8 @@ bool CLocalAdsorptiveCombo::OnSelectionChanged()
             m_part->ResetCompressibilityTable();
     }
     Rebuild();
+    if (m_changed)
+        m_changed();
     return true;
 }
 

@@ -213,6 +213,8 @@ public:
     // The backfill and preparation editors clear the compressibility table
     // of a loaded adsorptive.
     void SetClearCompressibility(bool on) { m_clearCompressibility = on; }
+    // Called after a typed name or a chosen file changed the adsorptive.
+    void SetOnAdsorptiveChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
 private:
     bool FolderChanged();
@@ -221,4 +223,5 @@ private:
     CStr m_name;
     bool m_clearCompressibility = false;
     bool m_rebuilding = false;
+    std::function<void()> m_changed;
 };

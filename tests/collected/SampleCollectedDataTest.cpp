@@ -269,6 +269,9 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             measured.SetPoint(0, 38.0, 1.5, 10, true);
             measured.SetPoint(1, 152.0, 3.0, 20, true);
             measured.GetPoAndT().SetPoOverSample(745.0, 33);
+            measured.GetPoAndT().SetMeasuredPoPoint(0, 751.0, 12);
+            measured.GetPoAndT().SetMeasuredPoPoint(1, 753.0, 24);
+            measured.SetMeasuredAmbientFreeSpace(15.5, 1);
             // The saver's run took the gas-property table of its conditions.
             CGasCompressibilityTable table;
             table.temperatures = CNumVector<double>{70.0, 80.0};
@@ -295,14 +298,19 @@ TEST_F(SampleCollectedDataTest, TwoHoldersKeepTheSaversPoints)
             EXPECT_EQ(Collected(*back).GetCompressibilityContainer().GetTable().vliquid.GetSize(), 2u)
                 << "the editor's later save put its own gas-property table back";
             EXPECT_EQ(Collected(*back).GetFPIFileName(), u"N2.FPI"_s);
-            if (c.saver == accessvalue::kAnalysis) {
-                // The analysis's Po over the sample, with the minutes it was
-                // measured at, survives the editor's later save.
-                const CGasCollPoAndT& po = Collected(*back).GetPoAndT();
-                EXPECT_EQ(po.havePoOverSample, 1);
-                EXPECT_EQ(po.poOverSample.GetValue(), 745.0);
-                EXPECT_EQ(po.poOverSampleTime, 33);
-            }
+            // The saver's measured Po (over the sample, with the minutes it
+            // was measured at, and its series) and free space survive the
+            // take-over of the editor's older record and the editor's later
+            // save, whatever the saver's access.
+            const CGasCollPoAndT& po = Collected(*back).GetPoAndT();
+            EXPECT_EQ(po.havePoOverSample, 1);
+            EXPECT_EQ(po.poOverSample.GetValue(), 745.0);
+            EXPECT_EQ(po.poOverSampleTime, 33);
+            EXPECT_EQ(po.measuredPoPoints.GetCount(), 2u);
+            EXPECT_EQ(po.GetLastMeasuredPoMinutes(), 24);
+            const CGasCollFreespace& space = Collected(*back).GetFreeSpaceData();
+            EXPECT_EQ(space.measuredAmbientValid, 1);
+            EXPECT_DOUBLE_EQ(space.measuredAmbient.GetValue() + space.portVolume.GetValue(), 15.5);
         }
     }
 }

@@ -358,6 +358,35 @@ TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
     EXPECT_GE(recorder.boxes[0].Find(PoSymbolText()), 0);
 }
 
+// The separate editor picks the sample's Psat gas from the adsorptive files
+// or renames it by a typed name, only while Po comes from that gas; the name
+// beside the choice follows, and undo gives the name back.
+TEST_F(CollEditorsTest, SeparateEditorRenamesThePsatGasByATypedName)
+{
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    data.GetPsatAdsorptive().SetDescription(u"Nitrogen"_s);
+    CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ui::IControl* combo = w->FindControl(11751);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->IsEditable());
+    ASSERT_EQ(editor.GetOption(), 4);
+    ASSERT_TRUE(Enabled(w, 11751));
+    combo->SendFocus(true);
+    combo->ReplaceTextAsUser(u"Argon, bath gas"_s);
+    combo->SendFocus(false);
+    EXPECT_EQ(data.GetPsatAdsorptive().GetDescription(), u"Argon, bath gas"_s);
+    EXPECT_EQ(w->FindControl(12616)->GetText(), u"Argon, bath gas"_s);
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/collected_po_psat_gas.png"));
+    editor.Undo();
+    EXPECT_EQ(data.GetPsatAdsorptive().GetDescription(), u"Nitrogen"_s);
+    ClickOn(w, 12606);
+    EXPECT_FALSE(Enabled(w, 11751)) << "an entered Po takes no Psat gas";
+}
+
 // The message names the bath temperature at the point whose Po failed, not
 // the one of the mean Psat reading.
 TEST_F(CollEditorsTest, PsatFallbackNamesTheBathTemperatureAtTheFailingPoint)

@@ -1,11 +1,15 @@
 // The backfill page: the gas list from the adsorptive folder with the stored
 // name selected, a picked gas stored by name, and clearing the backfill
 // answered with No. The preparation page of a heating model: the gas the
-// preparation backfills with, chosen from the adsorptive folder.
+// preparation backfills with, chosen from the adsorptive folder. The
+// adsorptive selectors of the conditions form and of these pages take a typed
+// name, which renames that adsorptive.
 
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/CGasAdsAnalysisBackf.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/CGasAdsAnalysisCondEditor.h"
+#include "conditions_ui/ConditionsEditorSupport.h"
 #include "conditions_ui/PrepEditor.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CComboAddBrowseCtrl.h"
@@ -21,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -107,6 +113,72 @@ TEST_F(BackfillEditorTest, ThePreparationPageChoosesTheGasItBackfillsWith)
         EXPECT_EQ(conditions.analysisAdsorptive.GetAdsorptiveName(), u"N2"_s) << "only the preparation gas";
         page.Undo();
         EXPECT_EQ(conditions.prepBackfillAdsorptive.GetAdsorptiveName(), u"N2"_s);
+    }
+    ClearSubsetOptionsRegistry();
+}
+
+// Each adsorptive selector of the conditions takes a typed name as well as
+// a listed file: the text renames the adsorptive it stands for, and only
+// that one; a page's undo gives the opening name back.
+TEST_F(BackfillEditorTest, TypedNamesRenameTheAdsorptiveOfEachSelector)
+{
+    RegisterConditionsEditorTemplates();
+    auto flags = std::make_shared<CSubsetOptions>();
+    flags->SetFieldFlag(1042, true);
+    RegisterSubsetOptions(u"typed-gases"_s, flags);
+    struct SCase {
+        const char* page;
+        unsigned control;
+        std::function<std::unique_ptr<Editor>(CGasAdsAnalysisCond&, CContainer*)> open;
+        std::function<CGasAdsAdsorptiveData&(CGasAdsAnalysisCond&)> gas;
+        bool undoRestores; // the pages give their selector's gas back on undo
+    };
+    const SCase cases[] = {
+        {"conditions form", 130,
+         [](CGasAdsAnalysisCond& c, CContainer* host) {
+             return std::make_unique<CGasAdsAnalysisCondEditor>(condforms::kFullEditor, &c, host);
+         },
+         [](CGasAdsAnalysisCond& c) -> CGasAdsAdsorptiveData& { return c.analysisAdsorptive; }, false},
+        {"backfill page", CGasAdsAnalysisBackfEditor::kGasSelector,
+         [](CGasAdsAnalysisCond& c, CContainer* host) {
+             return std::make_unique<CGasAdsAnalysisBackfEditor>(CGasAdsAnalysisBackfEditor::kTemplateSelector,
+                                                                 &c.backfill, &c.termBackfillAdsorptive, host, nullptr,
+                                                                 CFileSpec());
+         },
+         [](CGasAdsAnalysisCond& c) -> CGasAdsAdsorptiveData& { return c.termBackfillAdsorptive; }, true},
+        {"preparation page", CGasAdsAnalysisPrepEditor::kPrepGasSelector,
+         [](CGasAdsAnalysisCond& c, CContainer* host) {
+             return std::make_unique<CGasAdsAnalysisPrepEditor>(PrepEditorTemplate(c), c, host);
+         },
+         [](CGasAdsAnalysisCond& c) -> CGasAdsAdsorptiveData& { return c.prepBackfillAdsorptive; }, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        CGasAdsAnalysisCond conditions(nullptr);
+        conditions.UseSubsetOptions(u"typed-gases"_s);
+        const std::initializer_list<CGasAdsAdsorptiveData*> gases = {
+            &conditions.analysisAdsorptive, &conditions.termBackfillAdsorptive, &conditions.prepBackfillAdsorptive};
+        for (CGasAdsAdsorptiveData* gas : gases)
+            gas->SetDescription(u"Nitrogen"_s);
+        conditions.backfill.terminationBackfill = 1;
+        std::unique_ptr<Editor> editor = c.open(conditions, &m_host);
+        ui::IControl* combo = editor->GetWnd()->FindControl(c.control);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->IsEditable());
+        combo->SendFocus(true);
+        combo->ReplaceTextAsUser(u"Nitrogen, dried"_s);
+        combo->SendFocus(false);
+        EXPECT_EQ(c.gas(conditions).GetDescription(), u"Nitrogen, dried"_s);
+        EXPECT_TRUE(editor->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/typed_gas_" +
+                                                std::to_string(c.control) + ".png"));
+        int renamed = 0;
+        for (CGasAdsAdsorptiveData* gas : gases)
+            renamed += gas->GetDescription() == u"Nitrogen, dried"_s ? 1 : 0;
+        EXPECT_EQ(renamed, 1) << "only the selector's own adsorptive";
+        if (c.undoRestores) {
+            editor->Undo();
+            EXPECT_EQ(c.gas(conditions).GetDescription(), u"Nitrogen"_s);
+        }
     }
     ClearSubsetOptionsRegistry();
 }

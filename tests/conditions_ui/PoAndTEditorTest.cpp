@@ -227,6 +227,37 @@ TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
     SetPsatAdsorptiveOpener({});
 }
 
+// The separate page picks the Psat gas from the adsorptive files or takes a
+// typed name, which renames the conditions' Psat gas; the selector works
+// only while Po is calculated from that gas, and undo gives the name back.
+TEST_F(PageEditorTest, SeparatePageRenamesThePsatGasByATypedName)
+{
+    auto cond = NewConditions({});
+    cond->psatAdsorptive.SetDescription(u"Nitrogen"_s);
+    const CStr opened = cond->poAndT.psatGasDescription;
+    CSeparatePoAndTEditor page(5510, *cond, &host, false);
+    ui::IWindow* w = page.GetWnd();
+    ASSERT_NE(page.GetPsatGasSelector(), nullptr);
+    ui::IControl* combo = w->FindControl(11751);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->IsEditable());
+    EXPECT_FALSE(Enabled(w, 11751));
+    ClickOn(w, 12604);
+    ASSERT_TRUE(Enabled(w, 11751));
+    combo->SendFocus(true);
+    combo->ReplaceTextAsUser(u"Argon, bath gas"_s);
+    combo->SendFocus(false);
+    EXPECT_EQ(cond->psatAdsorptive.GetDescription(), u"Argon, bath gas"_s);
+    EXPECT_EQ(w->FindControl(12616)->GetText(), u"Argon, bath gas"_s) << "the name beside the choice follows";
+    EXPECT_EQ(cond->poAndT.psatGasDescription, u"Argon, bath gas"_s) << "the name a run gives the Psat gas";
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(cond->analysisAdsorptive.GetDescription() == u"Argon, bath gas"_s, false) << "only the Psat gas";
+    EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/po_page_psat_gas.png"));
+    page.Undo();
+    EXPECT_EQ(cond->psatAdsorptive.GetDescription(), u"Nitrogen"_s);
+    EXPECT_EQ(cond->poAndT.psatGasDescription, opened);
+}
+
 // A frame that opens child frames for sub-editors.
 class CPsatChildHost : public CContainer {
 public:

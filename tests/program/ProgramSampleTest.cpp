@@ -307,6 +307,44 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
 // after a method file gives the sample the default sample's parameters
 // again (its sample text is the default's, not the method file's name).
 
+// A sample stored with the placeholder adsorptive ("New adsorptive") is
+// opened with the properties of the adsorptive folder's nitrogen file.
+TEST(ProgramSamples, AnOpenedSampleWithThePlaceholderAdsorptiveTakesTheNitrogenFile)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(FindAdsorptiveFile(u"N2"_s, false).IsEmpty()) << "a fresh data root ships nitrogen";
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        {
+            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsValid());
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            gas.SetDescription(CStr(3202));
+            gas.SetAdsorptiveName(u"XX"_s);
+            gas.GetData().hardSphereDiameter = 9.99;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+        EXPECT_NE(gas.GetDescription(), CStr(3202));
+        EXPECT_EQ(gas.GetAdsorptiveName(), u"N2"_s);
+        EXPECT_NE(gas.GetHardSphereDiameter(), 9.99);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // A sample whose collected data were stored without a gas-property table
 // (an import, an older release) is reduced, once opened, with its analysis
 // gas's table, not as an ideal gas.

@@ -623,8 +623,14 @@ void CGasAdsCollectedData::AttachSampleParts()
     AttachAdsorptive(GetSamplePart<CAdsorptiveDataSubset>(*sample));
     // Data of this program's own model take the analysis gas's properties
     // from the equation of state when its library is installed.
-    if (m_adsorptive != nullptr && IsNativeModel() && IsRefPropAvailable())
+    if (m_adsorptive != nullptr && IsNativeModel() && IsRefPropAvailable()) {
         CreateRefPropCompressibility(*m_adsorptive);
+    } else if (m_adsorptive != nullptr && m_fpiFileName.IsEmpty() && m_compressibility.IsEmpty()) {
+        // Data that were stored without a gas-property table (written by an
+        // import or by a release that kept none) are reduced with the
+        // analysis gas's table rather than as an ideal gas.
+        SetFPIFileName(m_adsorptive->GetFpiFileName(), m_adsorptive->GetCompressibilityData());
+    }
     auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
     // A sample not analysed since it keeps its own Psat gas (also a file
     // written before it did): the conditions' one is the best that is known

@@ -156,6 +156,14 @@ void CAdsorptiveDataSubset::LoadDefaultGas(const CStr& name)
     *m_data = *found.m_data;
 }
 
+bool CAdsorptiveDataSubset::TakeDefaultGasForPlaceholder()
+{
+    if (!m_data->description.Equals(CStr(3202)))
+        return false;
+    LoadDefaultGas(u"N2"_s);
+    return !m_data->description.Equals(CStr(3202));
+}
+
 void CAdsorptiveDataSubset::CopyValuesFromFile(const CFileSpec& path)
 {
     CAdsorptiveDataSubset other(GetDocumentFileManager(), path, accessvalue::kRead, kAdsorptiveFileType, u"N2"_s,

@@ -142,6 +142,7 @@ public:
         ImportOldGasCode(messages, index, ownName, ownAbbreviation);
     }
     void ImportByName(CStr& messages, const CStr& name) override { ImportOldByName(messages, name); }
+    bool TakeDefaultGasForPlaceholder() override;
 
 protected:
     void Construct(const CStr& defaultGas, bool lookupDefaultGas);

@@ -227,6 +227,14 @@ void CGasAdsSample::FinishCreate(bool load)
     }
     if (m_unreadable != 0 && GetKind() == EKind::Sample)
         SetDefaults();
+    // A sample written while the adsorptive folder held no nitrogen file
+    // keeps the placeholder adsorptive; once the file is there the sample
+    // is reduced with its properties, gas-property table included.
+    if (m_unreadable == 0 && m_adsorptive && m_adsorptive->TakeDefaultGasForPlaceholder() && m_collected &&
+        IsComplete()) {
+        m_collected->AttachSampleParts();
+        m_collected->Recalculate();
+    }
 }
 
 // ---------------------------------------------------------------- record

@@ -34,6 +34,9 @@ public:
     // Whether the adsorptive is above its critical temperature at the
     // analysis (its targets are absolute pressures); the stand-in's is not.
     virtual bool IsSupercritical() const { return false; }
+    // A sample stored with the placeholder adsorptive takes the properties
+    // of the adsorptive folder's nitrogen file; whether it took them.
+    virtual bool TakeDefaultGasForPlaceholder() { return false; }
     // Imports of older records: the adsorptive's index in the older
     // program's gas list, with the name and abbreviation its gas-data file
     // gives the user's own adsorptive (both empty when the file is missing

@@ -16,6 +16,7 @@
 #include "gasprops/CNISTRefProp.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "platform/os/DataRoot.h"
+#include "calc/CNumMatrix.h"
 #include "calc/CNumVector.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -590,6 +591,52 @@ public:
 // Data of this program's own model take the analysis gas's properties from
 // the equation of state when its library and a fluid file for the gas are
 // there; other data, or a gas without a fluid file, keep the table.
+// Collected data stored without a gas-property table are reduced with the
+// analysis gas's table when the sample is opened; data that carry their own
+// table keep it.
+TEST_F(SampleCollectedDataTest, DataWithoutAGasTableTakeTheAdsorptivesWhenOpened)
+{
+    const auto grid = [](double z) {
+        CGasCompressibilityTable t;
+        t.pressures = CNumVector<double>{0.0, 1000.0};
+        t.temperatures = CNumVector<double>{50.0, 300.0};
+        t.z = CNumMatrix(2, 2);
+        for (std::uint32_t i = 0; i < 2; ++i)
+            for (std::uint32_t j = 0; j < 2; ++j)
+                t.z.At(i, j) = z;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        bool ownTable;
+        double expectedZ;
+        const char16_t* expectedName;
+    };
+    const Case cases[] = {
+        {"no table of their own", false, 0.9, u"ADS.FPI"},
+        {"a table of their own", true, 0.8, u"OWN.FPI"},
+    };
+    for (const Case& c : cases) {
+        {
+            auto sample = NewSample("gas.SMP");
+            Measure(Collected(*sample));
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            gas.GetData().fpiFileName = u"ADS.FPI"_s;
+            gas.GetCompressibilityTable() = grid(0.9);
+            CCompressibilityDataContainer own = Collected(*sample).GetCompressibilityContainer();
+            own.SetTable(c.ownTable ? grid(0.8) : CGasCompressibilityTable());
+            Collected(*sample).SetFPIFileName(c.ownTable ? u"OWN.FPI"_s : CStr(), own);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec())) << c.what;
+        }
+        auto back = NewSample("gas.SMP", accessvalue::kRead);
+        CGasAdsCollectedData& data = Collected(*back);
+        EXPECT_EQ(data.GetFPIFileName(), CStr(c.expectedName)) << c.what;
+        CGasCompressibilityBase* z = data.GetGasCompressibility();
+        ASSERT_NE(z, nullptr) << c.what;
+        EXPECT_NEAR(z->GetZAt(400.0, 77.0), c.expectedZ, 1e-9) << c.what;
+    }
+}
+
 TEST_F(SampleCollectedDataTest, OwnModelDataTakeTheEquationOfStateWhenItsLibraryIsThere)
 {
     const std::string folder = os::GetDataRoot() + "/fluids";

@@ -14,9 +14,15 @@
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
+#include "calc/CNumMatrix.h"
+#include "calc/CNumVector.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
+#include "gasprops/CCompressibilityDataContainer.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "forms/CKVFormView.h"
 #include "platform/os/Files.h"
 #include "forms/Editor.h"
@@ -300,6 +306,95 @@ TEST(ProgramSamples, ASampleWithPointsShowsEveryPresentationChosenFromItsList)
 // before every method file, after the method the sample names; choosing it
 // after a method file gives the sample the default sample's parameters
 // again (its sample text is the default's, not the method file's name).
+
+// A sample stored with the placeholder adsorptive ("New adsorptive") is
+// opened with the properties of the adsorptive folder's nitrogen file.
+TEST(ProgramSamples, AnOpenedSampleWithThePlaceholderAdsorptiveTakesTheNitrogenFile)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(FindAdsorptiveFile(u"N2"_s, false).IsEmpty()) << "a fresh data root ships nitrogen";
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        {
+            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsValid());
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            gas.SetDescription(CStr(3202));
+            gas.SetAdsorptiveName(u"XX"_s);
+            gas.GetData().hardSphereDiameter = 9.99;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+        EXPECT_NE(gas.GetDescription(), CStr(3202));
+        EXPECT_EQ(gas.GetAdsorptiveName(), u"N2"_s);
+        EXPECT_NE(gas.GetHardSphereDiameter(), 9.99);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose collected data were stored without a gas-property table
+// (an import, an older release) is reduced, once opened, with its analysis
+// gas's table, not as an ideal gas.
+TEST(ProgramSamples, AnOpenedSampleWithoutAGasTableIsReducedWithTheAdsorptives)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        const std::string path = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(path.empty());
+        {
+            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsValid());
+            auto& data = dynamic_cast<CGasAdsCollectedData&>(*sample->GetGasAdsCollectedData());
+            ASSERT_GT(data.GetPointCount(), 0u);
+            data.SetModelId(u"X-1"_s);
+            CCompressibilityDataContainer none = data.GetCompressibilityContainer();
+            none.SetTable(CGasCompressibilityTable());
+            data.SetFPIFileName(CStr(), none);
+            auto& gas = dynamic_cast<CAdsorptiveDataSubset&>(*sample->GetAdsorptiveData());
+            CGasCompressibilityTable& table = gas.GetCompressibilityTable();
+            table.pressures = CNumVector<double>{0.0, 1000.0};
+            table.temperatures = CNumVector<double>{50.0, 300.0};
+            table.z = CNumMatrix(2, 2);
+            for (std::uint32_t i = 0; i < 2; ++i)
+                for (std::uint32_t j = 0; j < 2; ++j)
+                    table.z.At(i, j) = 0.5;
+            gas.GetData().fpiFileName = u"GAS.FPI"_s;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CDocFrame* docFrame = progtest::OpenByFileOpen(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto& data = dynamic_cast<CGasAdsCollectedData&>(*sample->GetGasAdsCollectedData());
+        EXPECT_EQ(data.GetFPIFileName(), u"GAS.FPI"_s);
+        CGasCompressibilityBase* z = data.GetGasCompressibility();
+        ASSERT_NE(z, nullptr);
+        EXPECT_DOUBLE_EQ(z->GetZAt(400.0, 77.35), 0.5);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // Closing the unsaved sample is answered No.
 TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
 {

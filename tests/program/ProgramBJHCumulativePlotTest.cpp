@@ -87,6 +87,26 @@ std::vector<std::pair<double, double>> Ranges(CReportTypeData& report)
     return ranges;
 }
 
+// File > Open of the synthetic sample with BJH adsorption ticked on its
+// Report Options page: the sample's report options, and its frame.
+CSampleReportOptions* OpenWithBJHTicked(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
+                                        CDocFrame*& docFrame)
+{
+    std::string samplePath;
+    docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+    if (docFrame == nullptr) {
+        ADD_FAILURE() << "File > Open did not open the sample";
+        return nullptr;
+    }
+    CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+    if (page == nullptr || !progtest::TickReports(*page, {ReportID::kBJHAdsorption})) {
+        ADD_FAILURE() << "BJH adsorption could not be ticked on the Report Options page";
+        return nullptr;
+    }
+    auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+    return sample != nullptr ? dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions()) : nullptr;
+}
+
 } // namespace bjhcumulative
 
 TEST(ProgramBJHCumulativePlot, TheWholeVolumeStandsAtTheEndItIsCumulatedTowards)
@@ -95,15 +115,8 @@ TEST(ProgramBJHCumulativePlot, TheWholeVolumeStandsAtTheEndItIsCumulatedTowards)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        std::string samplePath;
-        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
-        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kBJHAdsorption}));
-        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
-        ASSERT_NE(sample, nullptr);
-        auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        CDocFrame* docFrame = nullptr;
+        CSampleReportOptions* sampleOptions = bjhcumulative::OpenWithBJHTicked(answers, loop, docFrame);
         ASSERT_NE(sampleOptions, nullptr);
         auto* bjh = dynamic_cast<CBJHBaseReportType*>(
             sampleOptions->GetOptions().GetReportList().FindReport(ReportID::kBJHAdsorption));
@@ -220,15 +233,8 @@ TEST(ProgramBJHCumulativePlot, ImportedOverlaySitsAtTheBoundaryItSumsUpTo)
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         CMainFrameBase* frame = progtest::ShowMainFrame(loop);
         ASSERT_NE(frame, nullptr);
-        std::string samplePath;
-        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
-        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
-        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kBJHAdsorption}));
-        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
-        ASSERT_NE(sample, nullptr);
-        auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        CDocFrame* docFrame = nullptr;
+        CSampleReportOptions* sampleOptions = bjhcumulative::OpenWithBJHTicked(answers, loop, docFrame);
         ASSERT_NE(sampleOptions, nullptr);
         // What the report editors' paste command reads from the clipboard.
         std::istringstream text("Reference (nm, cm3/g, Cumulative)\n4 0.05\n2 0.25\n1 0.35\n");

@@ -14,7 +14,7 @@
 // the mouse still drags; others only when the button is released.
 
 #include <QPointer>
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <array>
 #include <memory>

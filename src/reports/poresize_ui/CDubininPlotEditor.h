@@ -12,7 +12,7 @@
 // (the transform's abscissa its pressure ratio, P°/P or Po/P) and the
 // pore-size plot's corners show in them.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <cstdint>
 #include <functional>

@@ -8,7 +8,7 @@
 // keeps the text, the options keep their value. A restricted user sees
 // every field disabled, also after Undo refills the form.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <QPointer>
 

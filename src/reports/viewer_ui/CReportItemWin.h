@@ -12,7 +12,7 @@
 // in this way). Output pages are drawn by DrawPage with a placement that
 // the headless pagination computed.
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 // the clipboard as a PNG picture and an SVG drawing, and its text form as
 // Unicode text.
 
-#include <QImage>
-#include <QWidget>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <utility>

@@ -926,16 +926,8 @@ int CDocFrame::Save(bool interactive)
         // in place would write into a file nobody finds under this name (or
         // into nothing). The changes stay; the user may keep them in a file
         // of a name they choose, and this frame then makes way for that one.
-        if (!interactive) {
-            CUserMessage::ShowError(CFormat(CStr(kTextFileGone)) % path.GetFullPath());
+        if (!SaveUnderAnotherName(interactive, kTextFileGone, kTextFileGoneSaveAs, path))
             return 0;
-        }
-        BringToTop();
-        CUserMessage question;
-        question.AskYesNo(CFormat(CStr(kTextFileGoneSaveAs)) % path.GetFullPath());
-        if (!question.IsYes() || !host.SaveUnnamedContainer(this, true))
-            return 0;
-        SetModified(false);
         // When the frame still shows the file that is gone, the saved file's
         // own frame stands beside it and this one makes way.
         if (m_subset->GetFileSpec().GetFullPath() == path.GetFullPath())
@@ -945,16 +937,8 @@ int CDocFrame::Save(bool interactive)
     if (!path.IsWritable()) {
         // A read-only file keeps the changes, and the user may keep them in
         // a file of another name.
-        if (!interactive) {
-            CUserMessage::ShowError(CFormat(CStr(kTextNotWritable)) % path.GetFullPath());
+        if (!SaveUnderAnotherName(interactive, kTextNotWritable, kTextReadOnlySaveAs, path))
             return 0;
-        }
-        BringToTop();
-        CUserMessage question;
-        question.AskYesNo(CFormat(CStr(kTextReadOnlySaveAs)) % path.GetFullPath());
-        if (!question.IsYes() || !host.SaveUnnamedContainer(this, true))
-            return 0;
-        SetModified(false);
         return FinishSave();
     }
     if (!m_subset->IsDefaultDocument()) {
@@ -1013,6 +997,24 @@ bool CDocFrame::RunAudit()
     changes.TrimRight();
     const CStr entry = CStr(CFormat(CStr(kTextAuditEntry)) % AccountRoleText()) + u"\n" + changes;
     sample->AddLogEntry(CTimeStamp(), entry);
+    return true;
+}
+
+bool CDocFrame::SaveUnderAnotherName(bool interactive, int refusal, int question, const CFileSpec& path)
+{
+    // A save nobody watches says why the file cannot take it; the user is
+    // offered a file of another name. Either way the changes stay until
+    // they are in a file.
+    if (!interactive) {
+        CUserMessage::ShowError(CFormat(CStr(refusal)) % path.GetFullPath());
+        return false;
+    }
+    BringToTop();
+    CUserMessage ask;
+    ask.AskYesNo(CFormat(CStr(question)) % path.GetFullPath());
+    if (!ask.IsYes() || !GetDocFrameHost().SaveUnnamedContainer(this, true))
+        return false;
+    SetModified(false);
     return true;
 }
 

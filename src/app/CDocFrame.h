@@ -235,6 +235,9 @@ protected:
     bool IsOfOtherProgramGroup() const;
     bool RunAudit();
     int FinishSave();
+    // Offers the user a file of another name for a save the file itself
+    // cannot take; true once the changes are in that file.
+    bool SaveUnderAnotherName(bool interactive, int refusal, int question, const CFileSpec& path);
     void BringToTop();
     CStr ComposeCaption() const;
     bool IsInteractivePresentation() const;

@@ -126,8 +126,8 @@ bool ParseTwoNumbers(const std::string& text, double& first, double& second)
     return true;
 }
 
-bool ReadNumberPairs(std::istream& is, std::vector<double>& first, std::vector<double>& second, std::size_t maximum,
-                     std::int64_t stop)
+bool ReadNumberPairs(std::istream& is, std::vector<double>& first, std::vector<double>& second,
+                     std::size_t maximum, std::int64_t stop)
 {
     const std::streampos startPos = is.tellg();
     if (startPos == std::streampos(-1) || stop < -1)

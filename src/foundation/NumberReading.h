@@ -25,8 +25,8 @@ bool ParseTwoNumbers(const std::string& text, double& first, double& second);
 // lines are skipped. With stop other than -1, reading ends once the stream
 // has passed stop, back at the end of the last line that gave a pair.
 // False when the stream position cannot be told or stop is below -1.
-bool ReadNumberPairs(std::istream& is, std::vector<double>& first, std::vector<double>& second, std::size_t maximum,
-                     std::int64_t stop = -1);
+bool ReadNumberPairs(std::istream& is, std::vector<double>& first, std::vector<double>& second,
+                     std::size_t maximum, std::int64_t stop = -1);
 // The position just after the first occurrence of keyword at or after start
 // (-1: from the current position), compared ignoring case; a candidate
 // starts at the keyword's first character or its upper-case form when that

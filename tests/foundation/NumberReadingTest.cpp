@@ -58,10 +58,12 @@ TEST(NumberReading, KeywordCaseRules)
         std::int64_t end;
     };
     const Case cases[] = {
-        {"x Relative y", "Relative", 10}, {"x RELATIVE y", "Relative", 10}, // later letters in any case
+        {"x Relative y", "Relative", 10},
+        {"x RELATIVE y", "Relative", 10}, // later letters in any case
         {"x relative y", "Relative", -1}, // an upper-case first letter only matches itself
         {"x Relative y", "relative", 10}, // a lower-case first letter matches both
-        {"mm mmHg", "mmHg", 7},           {"cm3/", "cm3/g", -1},
+        {"mm mmHg", "mmHg", 7},
+        {"cm3/", "cm3/g", -1},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);

@@ -66,6 +66,11 @@ CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpe
 {
     CFileSpec out;
     out.ResolveRelative(destination.GetFileSpec());
+    // A destination that never went through a dialog holds only a name
+    // ("*.PDF" from the defaults): its file goes beside the source file,
+    // not into whatever folder the program happens to run in.
+    if (out.GetFolder().IsEmpty() && source && !source->GetFolder().IsEmpty())
+        out.SetFolder(source->GetFolder());
     const CStr base = out.GetBaseName();
     const int star = base.FindChar(u'*');
     if (star >= 0) {

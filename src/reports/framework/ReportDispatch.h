@@ -56,7 +56,8 @@ void SetReportViewerFactory(FReportViewerFactory factory);
 // base name holding "*" completed from the source: the text before the first
 // "*" followed by the source's base name (the text after the "*" is
 // dropped). The extension is the target's; the dispatch then sets the file
-// type's. The completed name never holds a wildcard, a folder separator or
+// type's. A target without a folder (a destination's default, "*.PDF")
+// takes the source's folder. The completed name never holds a wildcard, a folder separator or
 // leading dots: those are left out of both parts, and when nothing is left
 // the fallback name (the document's title, likewise cleaned) stands in,
 // else text 3067.

@@ -57,6 +57,10 @@ TEST(ReportDispatchTest, OutputPathCompletesAStarFromTheSource)
         {"/out/Run*.PDF", "/out/*.PDF", "Audit trail", "/out/Run.PDF"},
         {"/out/*.PDF", nullptr, "../../etc/x", "/out/etcx.PDF"},
         {"/out/*.PDF", nullptr, "", "/out/Reports.PDF"},
+        // A target without a folder (the defaults' "*.PDF") lands beside
+        // the source, not in the program's working folder.
+        {"*.PDF", "/data/S1.SMP", "", "/data/S1.PDF"},
+        {"Fixed.PDF", "/data/S1.SMP", "", "/data/Fixed.PDF"},
     };
     for (const SCase& c : cases) {
         const CReportDest d = Destination(kDestFile, kFilePdf, c.target);

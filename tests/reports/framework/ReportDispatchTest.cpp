@@ -47,9 +47,9 @@ TEST(ReportDispatchTest, OutputPathCompletesAStarFromTheSource)
     };
     const SCase cases[] = {
         {"/out/Run*.PDF", "/data/S1.SMP", "", "/out/RunS1.PDF"},
-        {"/out/Run*tail.XLS", "/data/S1.SMP", "", "/out/RunS1.XLS"},  // text after the star is dropped
-        {"/out/*.REP", "/data/a.b.SMP", "", "/out/a.b.REP"},          // dots of the source name stay
-        {"/out/Fixed.PDF", "/data/S1.SMP", "", "/out/Fixed.PDF"},     // no star: one name for a series
+        {"/out/Run*tail.XLS", "/data/S1.SMP", "", "/out/RunS1.XLS"}, // text after the star is dropped
+        {"/out/*.REP", "/data/a.b.SMP", "", "/out/a.b.REP"},         // dots of the source name stay
+        {"/out/Fixed.PDF", "/data/S1.SMP", "", "/out/Fixed.PDF"},    // no star: one name for a series
         // The completed name is never a pattern nor nameless: a source that
         // is the pattern itself, or none, takes the fallback name, cleaned of
         // folders and leading dots.
@@ -65,10 +65,9 @@ TEST(ReportDispatchTest, OutputPathCompletesAStarFromTheSource)
     for (const SCase& c : cases) {
         const CReportDest d = Destination(kDestFile, kFilePdf, c.target);
         const CFileSpec source(CStr::FromUtf8(c.source ? c.source : ""));
-        EXPECT_EQ(ComposeReportOutputPath(d, c.source ? &source : nullptr, CStr::FromUtf8(c.fallback))
-                      .GetFullPath()
-                      .ToUtf8(),
-                  c.want)
+        EXPECT_EQ(
+            ComposeReportOutputPath(d, c.source ? &source : nullptr, CStr::FromUtf8(c.fallback)).GetFullPath().ToUtf8(),
+            c.want)
             << c.target << " " << (c.source ? c.source : "-");
     }
 }

@@ -37,8 +37,74 @@ bool ParseNumber(const char* text, double& value)
     return true;
 }
 
+namespace {
+
+// The first two fields of text split at blanks, tabs, semicolons and line
+// ends (not at commas); false when there are fewer.
+bool FirstTwoFields(const std::string& text, std::string& a, std::string& b)
+{
+    static constexpr const char* kSeparators = " \t;\n\r";
+    const std::size_t a0 = text.find_first_not_of(kSeparators);
+    if (a0 == std::string::npos)
+        return false;
+    const std::size_t a1 = text.find_first_of(kSeparators, a0);
+    if (a1 == std::string::npos)
+        return false;
+    const std::size_t b0 = text.find_first_not_of(kSeparators, a1);
+    if (b0 == std::string::npos)
+        return false;
+    const std::size_t b1 = text.find_first_of(kSeparators, b0);
+    a = text.substr(a0, a1 - a0);
+    b = text.substr(b0, b1 == std::string::npos ? std::string::npos : b1 - b0);
+    return true;
+}
+
+// A field written with a decimal comma ("0,05", "1,5e-3", "12"): at most
+// one comma, no point, a digit on both sides of the comma, and the whole
+// field a number once the comma is read as the point.
+bool ReadDecimalCommaField(std::string field, double& value, bool& hadComma)
+{
+    if (field.find('.') != std::string::npos)
+        return false;
+    const std::size_t comma = field.find(',');
+    hadComma = comma != std::string::npos;
+    if (hadComma) {
+        if (field.find(',', comma + 1) != std::string::npos || comma == 0 || comma + 1 >= field.size() ||
+            std::isdigit(static_cast<unsigned char>(field[comma - 1])) == 0 ||
+            std::isdigit(static_cast<unsigned char>(field[comma + 1])) == 0)
+            return false;
+        field[comma] = '.';
+    }
+    std::istringstream in(field);
+    in.imbue(std::locale::classic());
+    double v = 0.0;
+    in >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 bool ParseTwoNumbers(const std::string& text, double& first, double& second)
 {
+    // Text pasted from a spreadsheet of a decimal-comma locale ("0,05<TAB>
+    // 12,3", "0,05;12,3"): split at commas it would read as the pair 0 and 5,
+    // a plausible and wholly wrong point. When the first two fields between
+    // blanks, tabs and semicolons are both whole numbers with a decimal
+    // comma, and at least one of them has that comma, they are the pair.
+    {
+        std::string a, b;
+        double x = 0.0, y = 0.0;
+        bool commaA = false, commaB = false;
+        if (FirstTwoFields(text, a, b) && ReadDecimalCommaField(a, x, commaA) && ReadDecimalCommaField(b, y, commaB) &&
+            (commaA || commaB)) {
+            first = x;
+            second = y;
+            return true;
+        }
+    }
     std::string tokens[2];
     int found = 0;
     std::size_t i = 0;

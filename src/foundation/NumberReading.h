@@ -13,7 +13,11 @@
 // the number ignored). False for a null text or when no number starts it.
 bool ParseNumber(const char* text, double& value);
 // The first two tokens of text, split at blanks, commas, tabs and line
-// ends; true when both are numbers.
+// ends; true when both are numbers. A text from a decimal-comma locale is
+// read by its own form first: when its first two fields between blanks,
+// tabs and semicolons are whole numbers with at most one comma each between
+// digits and no point, and one of them has a comma, the comma is their
+// decimal point ("0,05<TAB>12,3" gives 0.05 and 12.3, not 0 and 5).
 bool ParseTwoNumbers(const std::string& text, double& first, double& second);
 // Lines of number pairs: reads lines (at most 999 characters; a longer line
 // ends the reading) while the stream is good and first holds fewer than

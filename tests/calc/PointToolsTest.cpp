@@ -120,6 +120,11 @@ TEST(LinearFit, LinesAndDegenerateSums)
     EXPECT_NEAR(fit.intercept, 1.1, 1e-12);
     EXPECT_NEAR(fit.slopeError, std::sqrt(1.35 / 5.0), 1e-12);
     EXPECT_NEAR(fit.interceptError, std::sqrt((2.25 / 5.0 + 0.25) * 1.35), 1e-12);
+    EXPECT_NEAR(fit.correlation, 5.5 / std::sqrt(8.75 * 5.0), 1e-12);
+    // The same points falling: the sign of the correlation follows the slope.
+    ASSERT_TRUE(fit.FitTable(Points({{0, -1}, {1, -3}, {2, -2}, {3, -5}})));
+    EXPECT_NEAR(fit.slope, -1.1, 1e-12);
+    EXPECT_NEAR(fit.correlation, -5.5 / std::sqrt(8.75 * 5.0), 1e-12);
 
     EXPECT_FALSE(fit.FitTable({}));
     EXPECT_FALSE(fit.FitTable(Points({{2, 1}, {2, 3}, {2, 5}})));

@@ -16,6 +16,24 @@ TEST(NumberReading, TwoNumbersAndPairs)
         EXPECT_FALSE(ParseTwoNumbers(bad, a, b)) << bad;
     EXPECT_FALSE(ParseNumber(nullptr, a));
 
+    // Pasted from a spreadsheet of a decimal-comma locale: the comma is the
+    // decimal point of each field, not a separator (which would give 0, 5).
+    // A comma with no digit after it, a field holding a point, or a
+    // single field keep the comma a separator.
+    const struct {
+        const char* text;
+        double first, second;
+    } pairs[] = {
+        {"0,05\t12,3", 0.05, 12.3}, {"0,05;12,3", 0.05, 12.3}, {"0,05 12", 0.05, 12.0},
+        {"1,5e-3\t2", 0.0015, 2.0}, {"1, 2", 1.0, 2.0},        {"1.5, 2", 1.5, 2.0},
+        {"3,4", 3.0, 4.0},          {"1,5,7 2", 1.0, 5.0},     {"1 2", 1.0, 2.0},
+    };
+    for (const auto& c : pairs) {
+        ASSERT_TRUE(ParseTwoNumbers(c.text, a, b)) << c.text;
+        EXPECT_DOUBLE_EQ(a, c.first) << c.text;
+        EXPECT_DOUBLE_EQ(b, c.second) << c.text;
+    }
+
     std::istringstream text("p q\n1 2\nnote\n3,4\n5 6\n");
     std::vector<double> first, second;
     ASSERT_TRUE(ReadNumberPairs(text, first, second, 10));

@@ -178,7 +178,9 @@ double TopQuantity(const CIsothermInteractiveEditor& editor)
 }
 
 // The synthetic isotherm with every quantity doubled.
-std::string DoubledIsothermText()
+// The synthetic isotherm with every quantity doubled; with decimalComma as
+// a spreadsheet of a decimal-comma locale writes it: tab-separated, "0,05".
+std::string DoubledIsothermText(bool decimalComma = false)
 {
     std::istringstream in(synth::IsothermText());
     std::ostringstream out;
@@ -187,10 +189,17 @@ std::string DoubledIsothermText()
     while (std::getline(in, line)) {
         double x = 0.0, q = 0.0;
         std::istringstream fields(line);
-        if (n++ < 2 || !(fields >> x >> q))
+        if (n++ < 2 || !(fields >> x >> q)) {
             out << line << "\r\n";
-        else
+        } else if (decimalComma) {
+            std::ostringstream row;
+            row << x << '\t' << 2.0 * q;
+            std::string text = row.str();
+            std::replace(text.begin(), text.end(), '.', ',');
+            out << text << "\r\n";
+        } else {
             out << x << ' ' << 2.0 * q << "\r\n";
+        }
     }
     return out.str();
 }
@@ -246,6 +255,15 @@ TEST(ProgramIsothermEditor, TheEditorImportsPointsTakesAMassAndOpensThePoEditor)
         progtest::Settle(loop, 10);
         EXPECT_NEAR(TopQuantity(*editor), 2.0 * entered, 1e-3 * entered) << "the imported points are not shown";
         EXPECT_TRUE(docFrame->IsModified());
+
+        // The same points as a decimal-comma spreadsheet writes them import
+        // to the same isotherm, not to pairs split at the commas.
+        const std::string commaPoints = path.substr(0, path.rfind('/')) + "/DOUBLED_COMMA.TXT";
+        std::ofstream(commaPoints, std::ios::binary) << DoubledIsothermText(true);
+        answers.paths.push_back(commaPoints);
+        editor->GetImportButton()->click();
+        progtest::Settle(loop, 10);
+        EXPECT_NEAR(TopQuantity(*editor), 2.0 * entered, 1e-3 * entered) << "decimal commas were not read as such";
 
         // Button 122: the isotherm shown, saved as text the import reads.
         const std::string saved = path.substr(0, path.rfind('/')) + "/SAVED.TXT";

@@ -46,16 +46,45 @@ CStr GetDispatchFileTypePattern(std::uint16_t fileType)
     return GetReportFileTypePattern(fileType);
 }
 
-CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpec* source)
+namespace {
+
+// A name for one file: no wildcard, no folder separator, no drive colon,
+// no leading dots (which would hide the file or name a folder above).
+CStr PlainFileName(const CStr& text)
+{
+    std::u16string name;
+    for (const char16_t c : text.Str())
+        if (c != u'*' && c != u'?' && c != u'/' && c != u'\\' && c != u':')
+            name.push_back(c);
+    const std::size_t first = name.find_first_not_of(u". ");
+    return first == std::u16string::npos ? CStr() : CStr(name.substr(first));
+}
+
+} // namespace
+
+CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpec* source, const CStr& fallbackName)
 {
     CFileSpec out;
     out.ResolveRelative(destination.GetFileSpec());
+    // A destination that never went through a dialog holds only a name
+    // ("*.PDF" from the defaults): its file goes beside the source file,
+    // not into whatever folder the program happens to run in.
+    if (out.GetFolder().IsEmpty() && source && !source->GetFolder().IsEmpty())
+        out.SetFolder(source->GetFolder());
     const CStr base = out.GetBaseName();
     const int star = base.FindChar(u'*');
     if (star >= 0) {
-        CStr name = base.Left(star);
+        // The completed name must be a name: a source that is itself a
+        // pattern (a report whose source is the destination's own "*.PDF")
+        // or no source at all would otherwise write a file literally named
+        // "*.PDF", or one named ".PDF" that nobody sees.
+        CStr name = PlainFileName(base.Left(star));
         if (source)
-            name += source->GetBaseName();
+            name += PlainFileName(source->GetBaseName());
+        if (name.IsEmpty())
+            name = PlainFileName(fallbackName);
+        if (name.IsEmpty())
+            name = CStr(kTextReportWindowTitle);
         // ".*" is cut off again as the extension, so a source name holding
         // dots keeps them.
         name += u".*"_s;
@@ -73,11 +102,12 @@ std::shared_ptr<IReportViewer> SendReportToDestination(std::shared_ptr<CReportMo
     const bool file = where == kDestFile;
     const std::uint16_t shownAs = printer || file ? where : static_cast<std::uint16_t>(kDestScreen);
 
+    const CStr title = document ? document->GetTitle() : CStr();
     std::shared_ptr<IReportViewer> viewer = MakeViewer();
     if (!viewer || !viewer->Open(std::move(document), shownAs, fileGroup))
         return nullptr;
 
-    CFileSpec path = ComposeReportOutputPath(destination, source);
+    CFileSpec path = ComposeReportOutputPath(destination, source, title);
     if (printer) {
         // 0 copies print nothing; a negative count from a damaged record
         // prints nothing either rather than tens of thousands of copies.

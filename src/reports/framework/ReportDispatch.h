@@ -56,8 +56,13 @@ void SetReportViewerFactory(FReportViewerFactory factory);
 // base name holding "*" completed from the source: the text before the first
 // "*" followed by the source's base name (the text after the "*" is
 // dropped). The extension is the target's; the dispatch then sets the file
-// type's.
-CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpec* source);
+// type's. A target without a folder (a destination's default, "*.PDF")
+// takes the source's folder. The completed name never holds a wildcard, a folder separator or
+// leading dots: those are left out of both parts, and when nothing is left
+// the fallback name (the document's title, likewise cleaned) stands in,
+// else text 3067.
+CFileSpec ComposeReportOutputPath(const CReportDest& destination, const CFileSpec* source,
+                                  const CStr& fallbackName = CStr());
 
 // The extension pattern of file output by file type: 0 "*.REP", 1 "*.XLS",
 // 2 "*.XML", 3 "*.PDF", 4 "*.TXT", 6 "*.ECD"; empty for any other (the path

@@ -41,19 +41,34 @@ TEST(ReportDispatchTest, OutputPathCompletesAStarFromTheSource)
 {
     struct SCase {
         const char* target;
-        const char* source;
+        const char* source; // null: no source
+        const char* fallback;
         const char* want;
     };
     const SCase cases[] = {
-        {"/out/Run*.PDF", "/data/S1.SMP", "/out/RunS1.PDF"},
-        {"/out/Run*tail.XLS", "/data/S1.SMP", "/out/RunS1.XLS"},  // text after the star is dropped
-        {"/out/*.REP", "/data/a.b.SMP", "/out/a.b.REP"},          // dots of the source name stay
-        {"/out/Fixed.PDF", "/data/S1.SMP", "/out/Fixed.PDF"},     // no star: one name for a series
+        {"/out/Run*.PDF", "/data/S1.SMP", "", "/out/RunS1.PDF"},
+        {"/out/Run*tail.XLS", "/data/S1.SMP", "", "/out/RunS1.XLS"}, // text after the star is dropped
+        {"/out/*.REP", "/data/a.b.SMP", "", "/out/a.b.REP"},         // dots of the source name stay
+        {"/out/Fixed.PDF", "/data/S1.SMP", "", "/out/Fixed.PDF"},    // no star: one name for a series
+        // The completed name is never a pattern nor nameless: a source that
+        // is the pattern itself, or none, takes the fallback name, cleaned of
+        // folders and leading dots.
+        {"/out/*.PDF", "/out/*.PDF", "Audit trail", "/out/Audit trail.PDF"},
+        {"/out/Run*.PDF", "/out/*.PDF", "Audit trail", "/out/Run.PDF"},
+        {"/out/*.PDF", nullptr, "../../etc/x", "/out/etcx.PDF"},
+        {"/out/*.PDF", nullptr, "", "/out/Reports.PDF"},
+        // A target without a folder (the defaults' "*.PDF") lands beside
+        // the source, not in the program's working folder.
+        {"*.PDF", "/data/S1.SMP", "", "/data/S1.PDF"},
+        {"Fixed.PDF", "/data/S1.SMP", "", "/data/Fixed.PDF"},
     };
     for (const SCase& c : cases) {
         const CReportDest d = Destination(kDestFile, kFilePdf, c.target);
-        const CFileSpec source(CStr::FromUtf8(c.source));
-        EXPECT_EQ(ComposeReportOutputPath(d, &source).GetFullPath().ToUtf8(), c.want) << c.target;
+        const CFileSpec source(CStr::FromUtf8(c.source ? c.source : ""));
+        EXPECT_EQ(
+            ComposeReportOutputPath(d, c.source ? &source : nullptr, CStr::FromUtf8(c.fallback)).GetFullPath().ToUtf8(),
+            c.want)
+            << c.target << " " << (c.source ? c.source : "-");
     }
 }
 
@@ -79,6 +94,14 @@ TEST(ReportDispatchTest, FileOutputWritesTheTypesExtensionAndCloses)
 
     viewer = SendReportToDestination(doc, Destination(kDestFile, kFileXml, dir.File("x.REP")), &source, 1);
     EXPECT_NE(test::ReadFileBytes(dir.File("x.XML")).find("<reportmodel>"), std::string::npos);
+
+    // A report whose source is the destination's own pattern (as the audit
+    // trail's is) is written under the document's title, not as "*.XML".
+    const CReportDest pattern = Destination(kDestFile, kFileXml, dir.File("*.PDF"));
+    const CFileSpec itself = pattern.GetFileSpec();
+    viewer = SendReportToDestination(doc, pattern, &itself, 1);
+    ASSERT_EQ(AsStandIn(viewer)->GetSavedPaths().size(), 1u);
+    EXPECT_EQ(AsStandIn(viewer)->GetSavedPaths()[0].ToUtf8(), dir.File("S1.SMP.XML"));
 
     // Type 5 belongs to no dialog: the path keeps its own extension.
     viewer = SendReportToDestination(doc, Destination(kDestFile, 5, dir.File("five.XML")), &source, 1);

@@ -9,6 +9,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/NumberReading.h"
 
 namespace {
 
@@ -310,6 +311,11 @@ bool ParseNumber(const std::string& token, double& value)
 
 bool ParsePair(const std::string& line, double& width, double& volume)
 {
+    // A table written in a decimal-comma locale ("1,85<TAB>0,0123") would be
+    // split at its commas into the pair 1 and 85: a plausible, wholly wrong
+    // pore. Its own form is read first.
+    if (ParseDecimalCommaPair(line, width, volume))
+        return std::isfinite(width) && std::isfinite(volume);
     std::string tokens[2];
     int count = 0;
     std::size_t i = 0;

@@ -87,24 +87,26 @@ bool ReadDecimalCommaField(std::string field, double& value, bool& hadComma)
 
 } // namespace
 
+bool ParseDecimalCommaPair(const std::string& text, double& first, double& second)
+{
+    std::string a, b;
+    double x = 0.0, y = 0.0;
+    bool commaA = false, commaB = false;
+    if (!FirstTwoFields(text, a, b) || !ReadDecimalCommaField(a, x, commaA) || !ReadDecimalCommaField(b, y, commaB) ||
+        !(commaA || commaB))
+        return false;
+    first = x;
+    second = y;
+    return true;
+}
+
 bool ParseTwoNumbers(const std::string& text, double& first, double& second)
 {
     // Text pasted from a spreadsheet of a decimal-comma locale ("0,05<TAB>
     // 12,3", "0,05;12,3"): split at commas it would read as the pair 0 and 5,
-    // a plausible and wholly wrong point. When the first two fields between
-    // blanks, tabs and semicolons are both whole numbers with a decimal
-    // comma, and at least one of them has that comma, they are the pair.
-    {
-        std::string a, b;
-        double x = 0.0, y = 0.0;
-        bool commaA = false, commaB = false;
-        if (FirstTwoFields(text, a, b) && ReadDecimalCommaField(a, x, commaA) && ReadDecimalCommaField(b, y, commaB) &&
-            (commaA || commaB)) {
-            first = x;
-            second = y;
-            return true;
-        }
-    }
+    // a plausible and wholly wrong point.
+    if (ParseDecimalCommaPair(text, first, second))
+        return true;
     std::string tokens[2];
     int found = 0;
     std::size_t i = 0;

@@ -19,6 +19,10 @@ bool ParseNumber(const char* text, double& value);
 // digits and no point, and one of them has a comma, the comma is their
 // decimal point ("0,05<TAB>12,3" gives 0.05 and 12.3, not 0 and 5).
 bool ParseTwoNumbers(const std::string& text, double& first, double& second);
+// That decimal-comma form alone: true, with the pair, only for a text whose
+// first two fields between blanks, tabs and semicolons are both such numbers
+// and one of them has its comma.
+bool ParseDecimalCommaPair(const std::string& text, double& first, double& second);
 // Lines of number pairs: reads lines (at most 999 characters; a longer line
 // ends the reading) while the stream is good and first holds fewer than
 // maximum values; a line whose first two tokens are numbers adds them, other

@@ -17,7 +17,10 @@ const std::vector<SHeaderWord>& PressureWords()
 
 const std::vector<SHeaderWord>& QuantityWords()
 {
-    static const std::vector<SHeaderWord> words = {{"cm3/g", 27}, {"cm\xB3/g", 27}, {"mmol/g", 26}};
+    // The superscript three in the older single-byte form and in UTF-8, as
+    // most editors now save it.
+    static const std::vector<SHeaderWord> words = {
+        {"cm3/g", 27}, {"cm\xB3/g", 27}, {"cm\xC2\xB3/g", 27}, {"mmol/g", 26}};
     return words;
 }
 

@@ -25,16 +25,17 @@ TEST(EnteredPoints, HeaderRules)
         std::uint16_t pressure, quantity;
     };
     const Case cases[] = {
+        {"Absolute  kPa  cm\xC2\xB3/g (the superscript three in UTF-8)\n", true, 32, 27},
         {"Relative Pressure\tQuantity (cm3/g STP)\n0.1 10\n", true, kRelativePressureCode, 27},
         {"Absolute\nPressure (mmHg)  Quantity (mmol/g)\n1 2\n", true, 34, 26},
         {"Absolute  kPa  cm\xB3/g\n", true, 32, 27},
         {"Absolute pressure in mbar, CM3/G\n", true, 33, 27},
-        {"# mmHg or kPa\nAbsolute mmHg cm3/g\n", false, 0, 0},   // two pressure words
-        {"relative pressure  cm3/g\n", false, 0, 0},             // lower-case first letter
-        {"Quantity cm3/g\nRelative\n", false, 0, 0},             // quantity word a line early
-        {"Absolute\nRelative cm3/g\n", false, 0, 0},             // a unit word is needed with Absolute
-        {"mmHg cm3/g\n", false, 0, 0},                           // a unit word needs Absolute
-        {"Relative cm3/g mmol/g\n", false, 0, 0},                // two quantity words
+        {"# mmHg or kPa\nAbsolute mmHg cm3/g\n", false, 0, 0}, // two pressure words
+        {"relative pressure  cm3/g\n", false, 0, 0},           // lower-case first letter
+        {"Quantity cm3/g\nRelative\n", false, 0, 0},           // quantity word a line early
+        {"Absolute\nRelative cm3/g\n", false, 0, 0},           // a unit word is needed with Absolute
+        {"mmHg cm3/g\n", false, 0, 0},                         // a unit word needs Absolute
+        {"Relative cm3/g mmol/g\n", false, 0, 0},              // two quantity words
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);

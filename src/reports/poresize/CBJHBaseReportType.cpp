@@ -1125,7 +1125,9 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
 
 void CBJHBaseReportType::ExportResults(SReportResults& results, unsigned n) const
 {
-    if (n >= kBJHMaxDataSets)
+    // A failed calculation has no distribution to hand on: a script is
+    // given none rather than the intervals it left half made.
+    if (n >= kBJHMaxDataSets || n >= m_calculations.size() || HasFailed(n))
         return;
     const CBJHCalc& calc = GetCalculation(n);
     SReportResults r(CStr(u"incremental distribution"));

@@ -524,7 +524,8 @@ CReportDataItemBase* CDFTReportType::DoWarningReport(GADList& list, CReportTypeD
 
 void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const
 {
-    if (n >= m_calculations.size() || !m_calculations[n])
+    // Only a fit that succeeded has a distribution to hand on.
+    if (n >= m_calculations.size() || !m_calculations[n] || m_calculations[n]->status != CDFTCalc::kOk)
         return;
     SReportResults r(CStr(u"incremental distribution"));
     const CDFTCalc& c = *m_calculations[n];

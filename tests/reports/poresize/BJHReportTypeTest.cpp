@@ -517,6 +517,11 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         auto* table = dynamic_cast<CReportTableData*>(item);
         ASSERT_NE(table, nullptr);
         EXPECT_TRUE(table->GetTitle().Equals(type.GetName()));
+        // A script is handed no distribution of a failed calculation.
+        SReportResults results;
+        type.ExportResults(results, 0);
+        EXPECT_TRUE(results.name.IsEmpty());
+        EXPECT_TRUE(results.x.empty());
     }
 
     // No data set at all.

@@ -234,6 +234,10 @@ TEST_F(DFTReportTest, FailedCalculationsBecomeErrorRows)
         CReportModel model;
         CReportTypeData report(u"DFT");
         EXPECT_TRUE(dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr)));
+        // A script is handed no distribution of a failed fit.
+        SReportResults results;
+        type.ExportResults(results, 0);
+        EXPECT_TRUE(results.name.IsEmpty());
     }
     // A failed overlay stays in the list, is reported and the run goes on:
     // the error table first, then every selected item.

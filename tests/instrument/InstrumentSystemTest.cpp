@@ -11,6 +11,8 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CUnitCategory.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/InstLog.h"
@@ -324,6 +326,44 @@ TEST_F(InstrumentSystem, ScriptLogItemWithoutATextNamesItsCodeAndValues)
         EXPECT_EQ(FormatScriptLogItem(record.data(), record.size(), &config).text, CStr(c.text))
             << "kind " << c.kind << " code " << c.code;
     }
+}
+
+// The analyzer's log items come out in the units the user chose, not the
+// analyzer's own: a pressure the analyzer gives in mmHg reads in kPa once the
+// user picks kPa, on an analysis line and on a degas line alike; a gas-inlet
+// tag names the gas this unit has on that inlet.
+TEST_F(InstrumentSystem, ScriptLogItemsReadInTheUsersUnits)
+{
+    RegisterReadingExpansions();
+    insttest::SetUnit(1, "DEM001");
+    CInstConfig5130 config(1);
+    config.SetGasPortName(2, CStr(u"Kr"));
+    struct Case {
+        std::int16_t pressureUnit; // 0: the analyzer's own (mmHg)
+        std::uint16_t kind;
+        std::uint16_t code;
+        float value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0, 1, 5, 760.0f, u"Equilibrating at 760.00 mmHg"},
+        {32, 1, 5, 760.0f, u"Equilibrating at 101.325 kPa"},
+        {32, 2, 23, 7.5f, u"Degas pressure 1.000 kPa"},
+        {32, 1, 20, 2.0f, u"Inlet Kr opened"},
+    };
+    for (const Case& c : cases) {
+        ResetUnitDefaults();
+        if (c.pressureUnit != 0)
+            units::GasPressure.SetActiveUnit(c.pressureUnit);
+        std::vector<std::uint8_t> record(20, 0);
+        wire::Put<std::uint16_t>(record.data(), 0, 20);
+        wire::Put<std::uint16_t>(record.data(), 8, c.code);
+        wire::Put<std::uint16_t>(record.data(), 12, c.kind);
+        wire::Put<float>(record.data(), 16, c.value);
+        EXPECT_EQ(FormatScriptLogItem(record.data(), record.size(), &config).text, CStr(c.text))
+            << "kind " << c.kind << " code " << c.code << " unit " << c.pressureUnit;
+    }
+    ResetUnitDefaults();
 }
 
 // In secure-account mode manual control is off while the unit is busy and

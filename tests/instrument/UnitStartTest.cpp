@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class UnitStart : public ::testing::Test {
@@ -121,11 +124,27 @@ TEST_F(UnitStart, StoppedUnitIsShutDownFromTheLoopAndRetried)
     EXPECT_EQ(init->GetInitChannel()->GetRepliesSeen(), 2);
     EXPECT_EQ(system->GetInstrument(), instrument);
 
-    // The heartbeat's stop does not delete the unit inside the caller.
+    // The heartbeat's stop does not delete the unit inside the caller. The
+    // user is told that the unit stopped answering and will be started
+    // again, and the unit's log keeps the same line.
+    struct CLogLines : NInstLog::CObserver {
+        void OnEntry(const NInstLog::SEntry& entry, std::int32_t) override { lines.push_back(entry.text); }
+        std::vector<CStr> lines;
+    } logLines;
+    const auto eventLog = system->GetEventLog();
+    eventLog->AddObserver(&logLines);
+    insttest::CFakePresenter presenter;
+    insttest::SPresenterScope scope(&presenter);
+    const CStr told = (FormatFromResource(44003) % system->GetUnitTitle()).Str();
     EXPECT_EQ(StopUnit(1, true), 1);
     EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system);
     loop.RunPending();
     EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+    EXPECT_NE(std::find(presenter.notices.begin(), presenter.notices.end(), told), presenter.notices.end())
+        << "the user is told";
+    EXPECT_NE(std::find(logLines.lines.begin(), logLines.lines.end(), told), logLines.lines.end())
+        << "the unit's log keeps it";
+    eventLog->RemoveObserver(&logLines);
     EXPECT_EQ(CInstInit5130::CountLive(), 0);
     EXPECT_TRUE(IsRetryWaiting());
     EXPECT_EQ(StopUnit(1, true), 0);

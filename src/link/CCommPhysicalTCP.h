@@ -115,6 +115,7 @@ public:
     bool HasError() const override { return GetError() != 0; }
     void GetStateText(std::string& text) const override;
     CStr GetAddress() const override;
+    CStr GetBreakCause() const override { return m_breakCause; }
 
     void OnTimeOut() override;
 
@@ -127,6 +128,9 @@ private:
     void OnReadable();
     void OnWritable();
     void FailSend(int error);
+    // Keeps the cause of a break unless an earlier one since the last
+    // connection is kept already.
+    void NoteBreak(const CStr& cause);
 
     CCommPhysicalTCPNotify* m_notify;
     int m_messageNumber = 0;
@@ -149,6 +153,7 @@ private:
     bool m_discarding = false;
     int m_sendError = 0;
     int m_recvError = 0;
+    CStr m_breakCause;
     CTimeOneShot m_timer;
     // Lets a callback find out that the layer was destroyed by whom it called.
     std::shared_ptr<bool> m_alive;

@@ -326,8 +326,8 @@ void CCommPhysicalTCP::OnTimeOut()
         Connect();
         break;
     case kConnecting:
-        NoteBreak((CFormat(CStr(kTextNoConnection)) % CStr::FromUtf8(m_address) % m_port % (kConnectLimitMs / 1000))
-                      .Str());
+        NoteBreak(
+            (CFormat(CStr(kTextNoConnection)) % CStr::FromUtf8(m_address) % m_port % (kConnectLimitMs / 1000)).Str());
         Close();
         if (*alive)
             SendProbe();

@@ -278,9 +278,8 @@ TEST_F(InstrumentSystem, ALostUnitsNoticeNamesWhyItsConnectionBroke)
         const auto queued = CLogger::Instance().GetQueue();
         CLogger::Instance().Shutdown();
         ASSERT_EQ(queued.size(), 1u) << c.retried;
-        const CStr expected = CStr(c.cause).IsEmpty()
-                                  ? (FormatFromResource(c.text) % title).Str()
-                                  : (FormatFromResource(c.text) % title % CStr(c.cause)).Str();
+        const CStr expected = CStr(c.cause).IsEmpty() ? (FormatFromResource(c.text) % title).Str()
+                                                      : (FormatFromResource(c.text) % title % CStr(c.cause)).Str();
         EXPECT_EQ(queued[0].text.ToUtf8(), expected.ToUtf8());
         if (!CStr(c.cause).IsEmpty())
             EXPECT_NE(queued[0].text.ToUtf8().find("closed the connection"), std::string::npos);

@@ -370,7 +370,11 @@ TEST_F(TcpLinkTest, ABreakKeepsItsFirstCauseUntilTheNextConnection)
     };
     const Case cases[] = {
         {"the peer closes", [](Peer& p) { p.socket.reset(); }, CStr(53240)},
-        {"a length word of 1", [](Peer& p) { p.Write(Bytes{1, 0}); }, (CFormat(CStr(53244)) % 1u).Str()},
+        {"a length word of 1",
+         [](Peer& p) {
+             p.Write(Bytes{1, 0});
+         },
+         (CFormat(CStr(53244)) % 1u).Str()},
     };
     for (const Case& c : cases) {
         Peer peer;

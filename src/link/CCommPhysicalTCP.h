@@ -116,6 +116,10 @@ public:
     void GetStateText(std::string& text) const override;
     CStr GetAddress() const override;
     CStr GetBreakCause() const override { return m_breakCause; }
+    // Keeps the cause of a break unless an earlier one since the last
+    // connection is kept already. The layer notes its own breaks; a watcher
+    // of the layer can be tried with a cause without a network.
+    void NoteBreak(const CStr& cause);
 
     void OnTimeOut() override;
 
@@ -128,9 +132,6 @@ private:
     void OnReadable();
     void OnWritable();
     void FailSend(int error);
-    // Keeps the cause of a break unless an earlier one since the last
-    // connection is kept already.
-    void NoteBreak(const CStr& cause);
 
     CCommPhysicalTCPNotify* m_notify;
     int m_messageNumber = 0;

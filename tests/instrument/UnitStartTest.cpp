@@ -259,10 +259,10 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
             loop.Advance(200);
         }
         EXPECT_EQ(CInstInit5130::CountLive(), 0);
-        const std::string said =
-            cause.empty()
-                ? (CFormat(CStr(2367)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040).StrUtf8()
-                : (CFormat(CStr(53249)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % cause).StrUtf8();
+        const std::string said = cause.empty()
+                                     ? (CFormat(CStr(2367)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040).StrUtf8()
+                                     : (CFormat(CStr(53249)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % cause)
+                                           .StrUtf8();
         std::string all;
         for (const CStr& notice : presenter.notices)
             all += notice.ToUtf8() + "\n";

@@ -255,6 +255,9 @@ TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
             ASSERT_NE(tcp, nullptr);
             if (!cause.empty())
                 tcp->NoteBreak(CStr::FromUtf8(cause));
+            // The unit's system reads the same cause for its lost notice.
+            ASSERT_NE(init->GetSystem(), nullptr);
+            EXPECT_EQ(init->GetSystem()->GetLinkBreakCause().ToUtf8(), cause);
             init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket); // as the socket layer reports it
             loop.Advance(200);
         }

@@ -31,6 +31,7 @@ namespace {
 enum : int {
     kTextStartupFailed = 2017,
     kTextConnectFailed = 2367,
+    kTextConnectFailedCause = 53249,
     kTextNoAnswer = 2369,
     kTextUnitStarted = 2532,
     kTextSignInRefused = 3154,
@@ -372,7 +373,14 @@ void CInstInit5130::OnFailed(CCommPhysicalTCP* layer, int reason)
         const auto* tcp = layer ? layer : dynamic_cast<const CCommPhysicalTCP*>(m_physical.get());
         const CStr address = tcp ? tcp->GetAddress() : CStr(u"0.0.0.0");
         const int port = tcp ? tcp->GetPort() : 0;
-        CUserMessage::PostNotice((FormatFromResource(kTextConnectFailed) % GetUnitName() % address % port).Str(), 1);
+        // With the cause the layer saw (refused, no connection in time), which
+        // tells an analyzer that is off from one that turns the program away.
+        const CStr cause = tcp ? tcp->GetBreakCause() : CStr();
+        CUserMessage::PostNotice(
+            cause.IsEmpty()
+                ? (FormatFromResource(kTextConnectFailed) % GetUnitName() % address % port).Str()
+                : (FormatFromResource(kTextConnectFailedCause) % GetUnitName() % address % port % cause).Str(),
+            1);
     }
     OnStartupFailed();
 }

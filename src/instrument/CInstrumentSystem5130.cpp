@@ -345,6 +345,12 @@ CStr CInstrumentSystem5130::GetConnectionText() const
     return (FormatFromResource(kTextConnection) % address % kAnalyzerPort).Str();
 }
 
+CStr CInstrumentSystem5130::GetLinkBreakCause() const
+{
+    const CCommPhysical* physical = m_startup ? m_startup->GetPhysical() : nullptr;
+    return physical ? physical->GetBreakCause() : CStr();
+}
+
 void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp,
                                                     const CStr& overrideModel)
 {

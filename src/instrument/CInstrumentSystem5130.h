@@ -99,6 +99,7 @@ public:
     std::vector<CStr> GetStatusLines() const;
     // A unit on the network: its "TCPAddr" and the analyzer's TCP port.
     CStr GetConnectionText() const override;
+    CStr GetLinkBreakCause() const override;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
     // "PCIP", and configures the TCP layer with port 1040.

@@ -636,7 +636,11 @@ int CInstrumentSystemBase::ShutdownLost(bool retried)
     if (g_shutdownRunning)
         return 0;
     m_lost = true;
-    const CStr text = (FormatFromResource(retried ? kLostText : kLostNoRetryText) % GetUnitTitle()).Str();
+    const CStr cause = GetLinkBreakCause();
+    const CStr text =
+        cause.IsEmpty()
+            ? (FormatFromResource(retried ? kLostText : kLostNoRetryText) % GetUnitTitle()).Str()
+            : (FormatFromResource(retried ? kLostCauseText : kLostCauseNoRetryText) % GetUnitTitle() % cause).Str();
     CUserMessage::PostNotice(text, 1);
     if (m_eventLog)
         m_eventLog->LogText(NInstLog::kCategoryMessage, CTimeStamp(), text, 0);

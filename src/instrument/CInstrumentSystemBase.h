@@ -201,6 +201,9 @@ public:
     // with its retry and without.
     static constexpr int kLostText = 44003;
     static constexpr int kLostNoRetryText = 44004;
+    // The same two with the cause of the break ("%s stopped answering: %s. ...").
+    static constexpr int kLostCauseText = 53247;
+    static constexpr int kLostCauseNoRetryText = 53248;
     static constexpr int kLoadCalibrationQuestion = 2277;
     static constexpr std::uint32_t kScheduleRecheckMs = 3600000;
 
@@ -229,6 +232,10 @@ public:
     // How the program reaches the unit, as the information file and the
     // unit's status show it (empty: nothing to say, as for a simulated unit).
     virtual CStr GetConnectionText() const { return CStr(); }
+    // Why the connection to the unit broke, when the link can tell (the
+    // analyzer closed it, a socket error, a stream out of step); empty
+    // otherwise. The notice of a lost unit names it.
+    virtual CStr GetLinkBreakCause() const { return CStr(); }
     virtual void UpdateMenu();
     // The unit's start-up object queues a retry of the unit (the model's).
     virtual void ScheduleRetry() {}

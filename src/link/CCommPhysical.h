@@ -41,6 +41,11 @@ public:
     // Appends diagnostic lines.
     virtual void GetStateText(std::string& text) const {}
     virtual CStr GetAddress() const { return CStr(); }
+    // Why the connection to the analyzer broke, as a user reads it ("the
+    // analyzer closed the connection"): the first cause since the last
+    // connection was made; empty while none broke or when the layer cannot
+    // tell.
+    virtual CStr GetBreakCause() const { return CStr(); }
 
     // Receive ring. BeginReceive gives the data area (kSlotSize bytes) of the
     // slot at the write position when it is free, else null. CommitReceive

@@ -25,6 +25,20 @@ std::uint16_t g_probeTargetPort = CCommPhysicalTCP::kProbeTargetPort;
 std::uint16_t g_probeLocalPort = CCommPhysicalTCP::kProbeLocalPort;
 
 constexpr int kTextProbePortHeld = 44401;
+// Causes of a broken connection, as the unit's lost notice names them.
+constexpr int kTextPeerClosed = 53240;
+constexpr int kTextConnectionBroke = 53241;
+constexpr int kTextSendFailed = 53242;
+constexpr int kTextReceiveFailed = 53243;
+constexpr int kTextBadLength = 53244;
+constexpr int kTextNoConnection = 53245;
+constexpr int kTextRefused = 53246;
+
+CStr WithError(int text, int error)
+{
+    return (CFormat(CStr(text)) % CStr::FromUtf8(linklog::SocketErrorDescription(error ? error : os::kSockOther)))
+        .Str();
+}
 
 void CloseProbeSocket()
 {
@@ -259,6 +273,7 @@ void CCommPhysicalTCP::OnSocketConnected(int error)
         // socket, try again from the probe, and tell the watcher now (once:
         // the error word stays clear, so the next time-out probes again).
         linklog::LogSocketError(error, linklog::kOpConnect);
+        NoteBreak(WithError(kTextRefused, error));
         m_socket.reset();
         m_state = kProbeFailed;
         m_timer.Start(kProbeWaitMs);
@@ -267,6 +282,7 @@ void CCommPhysicalTCP::OnSocketConnected(int error)
         return;
     }
     SetError(0);
+    m_breakCause = CStr();
     CloseProbeSocket(); // the next probe opens a new one
     m_state = kConnected;
     m_timer.Start(kPollMs);
@@ -287,6 +303,7 @@ void CCommPhysicalTCP::OnSocketClosed(int error)
     SetError(static_cast<std::uint32_t>(error));
     if (m_state != kConnecting && m_state != kConnected)
         return;
+    NoteBreak(error ? WithError(kTextConnectionBroke, error) : CStr(kTextPeerClosed));
     m_timer.Stop();
     auto alive = m_alive;
     Close();
@@ -309,6 +326,8 @@ void CCommPhysicalTCP::OnTimeOut()
         Connect();
         break;
     case kConnecting:
+        NoteBreak(
+            (CFormat(CStr(kTextNoConnection)) % CStr::FromUtf8(m_address) % m_port % (kConnectLimitMs / 1000)).Str());
         Close();
         if (*alive)
             SendProbe();
@@ -380,6 +399,7 @@ void CCommPhysicalTCP::FailSend(int error)
 {
     m_sendError = error;
     linklog::LogSocketError(error ? error : os::kSockOther, linklog::kOpSend);
+    NoteBreak(WithError(kTextSendFailed, error));
     auto alive = m_alive;
     m_timer.Stop();
     Close();
@@ -408,6 +428,7 @@ void CCommPhysicalTCP::OnReadable()
             if (n < 0) {
                 m_recvError = m_socket->LastError();
                 linklog::LogSocketError(m_recvError, linklog::kOpRecv);
+                NoteBreak(WithError(kTextReceiveFailed, m_recvError));
                 SetError(static_cast<std::uint32_t>(m_recvError ? m_recvError : os::kSockOther));
                 return;
             }
@@ -419,6 +440,7 @@ void CCommPhysicalTCP::OnReadable()
                 // A length that does not even count itself: the stream is out
                 // of step and cannot be resynchronised. Start afresh.
                 linklog::LogText((CFormat(CStr(38100)) % m_frameLength).StrUtf8());
+                NoteBreak((CFormat(CStr(kTextBadLength)) % m_frameLength).Str());
                 m_timer.Stop();
                 Close();
                 if (*alive)
@@ -445,6 +467,7 @@ void CCommPhysicalTCP::OnReadable()
             if (n < 0) {
                 m_recvError = m_socket->LastError();
                 linklog::LogSocketError(m_recvError, linklog::kOpRecv);
+                NoteBreak(WithError(kTextReceiveFailed, m_recvError));
                 SetError(static_cast<std::uint32_t>(m_recvError ? m_recvError : os::kSockOther));
                 return;
             }
@@ -465,6 +488,12 @@ void CCommPhysicalTCP::OnReadable()
             }
         }
     }
+}
+
+void CCommPhysicalTCP::NoteBreak(const CStr& cause)
+{
+    if (m_breakCause.IsEmpty())
+        m_breakCause = cause;
 }
 
 void CCommPhysicalTCP::GetStateText(std::string& text) const

@@ -115,6 +115,11 @@ public:
     bool HasError() const override { return GetError() != 0; }
     void GetStateText(std::string& text) const override;
     CStr GetAddress() const override;
+    CStr GetBreakCause() const override { return m_breakCause; }
+    // Keeps the cause of a break unless an earlier one since the last
+    // connection is kept already. The layer notes its own breaks; a watcher
+    // of the layer can be tried with a cause without a network.
+    void NoteBreak(const CStr& cause);
 
     void OnTimeOut() override;
 
@@ -149,6 +154,7 @@ private:
     bool m_discarding = false;
     int m_sendError = 0;
     int m_recvError = 0;
+    CStr m_breakCause;
     CTimeOneShot m_timer;
     // Lets a callback find out that the layer was destroyed by whom it called.
     std::shared_ptr<bool> m_alive;

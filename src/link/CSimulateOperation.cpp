@@ -1,6 +1,7 @@
 #include "link/CSimulateOperation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "link/CSimulateDegasHeater.h"
@@ -21,24 +22,49 @@ CSimulateOperation::CSimulateOperation(CCommDataLink& link) : CCommOperationBase
 
 CSimulateOperation::~CSimulateOperation() = default;
 
-float CSimulateOperation::DosedQuantity(float pressure, int port)
+float CSimulateOperation::DosedQuantity(float pressure, int port, double ambientFreeSpace, double analysisFreeSpace)
 {
-    constexpr double kColdFreeSpace = 45.0; // cm3
     constexpr double kC = 120.0;
     constexpr double kMultilayer = 0.9;
     const double monolayer = 30.0 + port; // cm3/g STP
     const double x = std::clamp(static_cast<double>(pressure) / kPortPoMmHg, 0.0, 1.0);
     const double kx = kMultilayer * x;
     const double held = monolayer * kC * kx / ((1.0 - kx) * (1.0 - kx + kC * kx));
-    // Nitrogen in the cold free space is not an ideal gas: at the bath
-    // temperature it holds about 6.6e-5 more per mmHg than the ideal-gas
-    // volume says, which the reduction takes off again with the gas's own
-    // compressibility. An ideal-gas dose here would bend the reduced
-    // isotherm of a plain solid.
+    // Nitrogen in the cold part of the free space is not an ideal gas: at
+    // the bath temperature it holds about 6.6e-5 more per mmHg than the
+    // ideal-gas volume says, which the reduction takes off again with the
+    // gas's own compressibility. The cold part is the share of the analysis
+    // free space that the bath adds to the ambient one. An ideal-gas dose
+    // here would bend the reduced isotherm of a plain solid.
     constexpr double kNonIdealityPerMmHg = 6.6e-5;
+    constexpr double kBathKelvin = 77.3;
+    constexpr double kRoomKelvin = 298.0;
+    const double cold = std::clamp((analysisFreeSpace - ambientFreeSpace) / (1.0 - kBathKelvin / kRoomKelvin), 0.0,
+                                   std::max(analysisFreeSpace, 0.0));
     const double p = static_cast<double>(pressure);
-    return static_cast<float>(held + kColdFreeSpace * p / 760.0 * (1.0 + kNonIdealityPerMmHg * p));
+    return static_cast<float>(held + p / 760.0 * (analysisFreeSpace + kNonIdealityPerMmHg * p * cold));
 }
+
+namespace {
+
+// The free spaces a port doses with: the ones it measures when the request
+// asks for that, else the request's entered ones when they are usable
+// volumes, else the shipped sample's.
+void FreeSpacesInUse(const std::uint8_t* req, int p, double& ambient, double& analysis)
+{
+    if (req[CSimulateOperation::kReqFreeSpace] != 0) {
+        ambient = CSimulateOperation::MeasuredAmbientFreeSpace(p);
+        analysis = CSimulateOperation::MeasuredAnalysisFreeSpace(p);
+        return;
+    }
+    const double a = wire::F32(req, CSimulateOperation::kReqAmbientFreeSpace);
+    const double b = wire::F32(req, CSimulateOperation::kReqAnalysisFreeSpace);
+    const auto usable = [](double v) { return std::isfinite(v) && v > 0.0 && v < 1.0e4; };
+    ambient = usable(a) && usable(b) ? a : CSimulateOperation::kDefaultAmbientFreeSpace;
+    analysis = usable(a) && usable(b) ? b : CSimulateOperation::kDefaultAnalysisFreeSpace;
+}
+
+} // namespace
 
 void CSimulateOperation::Init()
 {
@@ -415,12 +441,12 @@ bool CSimulateOperation::StepPort(int p)
 
     if (req[kReqFreeSpace] != 0) {
         if (wire::F32(c, kCValueA) == 0.0f) {
-            wire::Put<float>(c, kCValueA, static_cast<float>(p + 40));
+            wire::Put<float>(c, kCValueA, MeasuredAmbientFreeSpace(p));
             wire::Put<std::uint16_t>(c, kCQualA, static_cast<std::uint16_t>(p + 5));
             return true;
         }
         if (wire::F32(c, kCValueB) == 0.0f) {
-            wire::Put<float>(c, kCValueB, static_cast<float>(p + 60));
+            wire::Put<float>(c, kCValueB, MeasuredAnalysisFreeSpace(p));
             wire::Put<std::uint16_t>(c, kCQualB, static_cast<std::uint16_t>(p + 10));
             return true;
         }
@@ -472,7 +498,9 @@ bool CSimulateOperation::StepPort(int p)
         std::memset(rec, 0, kDataRecordSize);
         const float pressure = wire::F32(req, kReqPressures + 4 * static_cast<std::size_t>(i)) * 760.0f + static_cast<float>(p);
         wire::Put<float>(rec, kRecPressure, pressure);
-        wire::Put<float>(rec, kRecQuantity, DosedQuantity(pressure, p));
+        double ambient = 0.0, analysis = 0.0;
+        FreeSpacesInUse(req, p, ambient, analysis);
+        wire::Put<float>(rec, kRecQuantity, DosedQuantity(pressure, p, ambient, analysis));
         // Elapsed time as one 32-bit integer: the layout the host reads.
         wire::Put<std::uint32_t>(rec, kRecTime, static_cast<std::uint32_t>((600 / count) * i + p + 40));
         rec[kRecKind] = 1;

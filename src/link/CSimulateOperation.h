@@ -46,16 +46,38 @@ public:
     // record reports for the port and the manual status's port reading.
     static constexpr double kPortPoMmHg = 760.0;
 
+    static constexpr std::size_t kReqAmbientFreeSpace = 28;  // f32, cm3 STP
+    static constexpr std::size_t kReqAnalysisFreeSpace = 32; // f32, cm3 STP
+
+    // The free spaces (cm3 STP) a port's sample tube shows when the
+    // analysis asks the analyzer to measure them. A tube with about three
+    // quarters of its volume in the bath holds 3 to 3.4 times as much gas
+    // cold as warm (bath near 77 K, room near 298 K), as a real tube does;
+    // a ratio outside that range is what the isotherm's validation check
+    // warns of. The port shifts the values so that one read from the wrong
+    // port shows.
+    static float MeasuredAmbientFreeSpace(int port) { return 15.0f + 0.2f * static_cast<float>(port); }
+    static float MeasuredAnalysisFreeSpace(int port) { return 3.2f * MeasuredAmbientFreeSpace(port); }
+    // The free spaces of the shipped sample's entered values: what a
+    // request that neither measures nor enters usable ones is dosed with.
+    static constexpr double kDefaultAmbientFreeSpace = 16.0;
+    static constexpr double kDefaultAnalysisFreeSpace = 45.0;
+
     // The quantity of gas (cm3 STP) a port has dosed when its sample is at
     // the given pressure (mmHg): what the sample holds plus what fills the
-    // sample tube's cold free space (45 cm3, the shipped sample's), which
-    // the host takes off again. The sample (1 g) is a nonporous solid of about
-    // 125 m2/g: a type II nitrogen isotherm in the GAB form (monolayer 30 +
-    // port cm3/g STP, C 120, multilayer factor 0.9), so the BET range gives
-    // a line an analyst recognises and the quantity stays finite up to
-    // saturation. The port shifts the monolayer so that a table read from
-    // the wrong port shows.
-    static float DosedQuantity(float pressure, int port);
+    // sample tube's free space (ambient and analysis values in cm3 STP, the
+    // ones the host reduces the point with), which the host takes off
+    // again. The sample (1 g) is a nonporous solid of about 125 m2/g: a
+    // type II nitrogen isotherm in the GAB form (monolayer 30 + port cm3/g
+    // STP, C 120, multilayer factor 0.9), so the BET range gives a line an
+    // analyst recognises and the quantity stays finite up to saturation.
+    // The port shifts the monolayer so that a table read from the wrong
+    // port shows.
+    static float DosedQuantity(float pressure, int port, double ambientFreeSpace, double analysisFreeSpace);
+    static float DosedQuantity(float pressure, int port)
+    {
+        return DosedQuantity(pressure, port, kDefaultAmbientFreeSpace, kDefaultAnalysisFreeSpace);
+    }
 
     explicit CSimulateOperation(CCommDataLink& link);
     ~CSimulateOperation() override;

@@ -62,8 +62,15 @@ void LogSocketError(int error, int op)
     // The line names the error by its number and the program's own text
     // ("Error 10061: ..."), as every socket failure of the program log
     // does; an error without a number keeps the socket layer's text.
+    Write(std::string(name) + " - " + SocketErrorDescription(error));
+}
+
+std::string SocketErrorDescription(int error)
+{
+    if (error == 0)
+        return std::string();
     const CStr text = GetSocketErrorText(SocketErrorCode(error));
-    Write(std::string(name) + " - " + (text.IsEmpty() ? os::SocketErrorText(error) : text.ToUtf8()));
+    return text.IsEmpty() ? os::SocketErrorText(error) : text.ToUtf8();
 }
 
 void LogText(const std::string& text)

@@ -37,6 +37,9 @@ int SocketErrorCode(int error);
 // numbered one ("Error 10061: ..."); error 0 and unknown operation codes
 // write nothing.
 void LogSocketError(int error, int op);
+// The text of a socket layer's error as the log line names it ("Error
+// 10061: ..."); empty for error 0.
+std::string SocketErrorDescription(int error);
 // Writes the trimmed text; an empty text writes nothing.
 void LogText(const std::string& text);
 

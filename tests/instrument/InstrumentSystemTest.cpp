@@ -247,6 +247,47 @@ TEST_F(InstrumentSystem, ShutdownWritesItsNoticeOnlyWhenAsked)
     }
 }
 
+// A unit lost after its connection broke says why, when the link can tell;
+// without a cause (an analyzer that stays connected but silent) the notice
+// stays the plain one.
+TEST_F(InstrumentSystem, ALostUnitsNoticeNamesWhyItsConnectionBroke)
+{
+    class CBrokenLinkSystem : public CInstrumentSystemBase {
+    public:
+        using CInstrumentSystemBase::CInstrumentSystemBase;
+        CStr cause;
+        CStr GetLinkBreakCause() const override { return cause; }
+    };
+    struct SCase {
+        const char16_t* cause;
+        bool retried;
+        int text;
+    };
+    const SCase cases[] = {
+        {u"", true, CInstrumentSystemBase::kLostText},
+        {u"", false, CInstrumentSystemBase::kLostNoRetryText},
+        {u"the analyzer closed the connection", true, CInstrumentSystemBase::kLostCauseText},
+        {u"the analyzer closed the connection", false, CInstrumentSystemBase::kLostCauseNoRetryText},
+    };
+    for (const SCase& c : cases) {
+        insttest::SetUnit(3, "A300");
+        auto* system = new CBrokenLinkSystem(nullptr);
+        system->Init(std::make_shared<CInstConfig5130>(3), 0);
+        system->cause = CStr(c.cause);
+        const CStr title = system->GetUnitTitle();
+        CLogger::Instance().Shutdown();
+        system->ShutdownLost(c.retried); // deletes the system
+        const auto queued = CLogger::Instance().GetQueue();
+        CLogger::Instance().Shutdown();
+        ASSERT_EQ(queued.size(), 1u) << c.retried;
+        const CStr expected = CStr(c.cause).IsEmpty() ? (FormatFromResource(c.text) % title).Str()
+                                                      : (FormatFromResource(c.text) % title % CStr(c.cause)).Str();
+        EXPECT_EQ(queued[0].text.ToUtf8(), expected.ToUtf8());
+        if (!CStr(c.cause).IsEmpty())
+            EXPECT_NE(queued[0].text.ToUtf8().find("closed the connection"), std::string::npos);
+    }
+}
+
 TEST_F(InstrumentSystem, WindowSizesFollowThePortCount)
 {
     struct SCase {

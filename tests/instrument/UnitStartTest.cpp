@@ -256,28 +256,44 @@ TEST_F(UnitStart, UnusableAddressIsNamedWithItsSettingAndNotTakenForANetworkFaul
 
 // A connection the network refused names the address it was made to: the
 // user tells a unit set to the wrong address from one that is switched off.
+// With the cause the layer saw when it has one (a refused connection), so
+// that an analyzer switched off reads apart from one that turns the program
+// away.
 TEST_F(UnitStart, ANetworkFaultNamesTheAddressTheUnitWasReachedAt)
 {
-    insttest::SetUnit(2, "A1234");
-    os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
-    CInitStartupType::Get(0).SetMaxUnits(2);
-    insttest::CFakePresenter presenter;
-    {
-        insttest::SPresenterScope scope(&presenter);
-        auto* init = new CInstInit5130(2, false);
-        auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
-        ASSERT_NE(tcp, nullptr);
-        init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket); // as the socket layer reports it
-        loop.Advance(200);
+    const std::string refused = "the analyzer did not take the connection (Error 10061)";
+    for (const std::string& cause : {std::string(), refused}) {
+        insttest::SetUnit(2, "A1234");
+        os::GetSettingsFile().WriteString("Unit 2", "TCPAddr", "127.0.0.1");
+        CInitStartupType::Get(0).SetMaxUnits(2);
+        insttest::CFakePresenter presenter;
+        {
+            insttest::SPresenterScope scope(&presenter);
+            auto* init = new CInstInit5130(2, false);
+            auto* tcp = dynamic_cast<CCommPhysicalTCP*>(init->GetPhysical());
+            ASSERT_NE(tcp, nullptr);
+            if (!cause.empty())
+                tcp->NoteBreak(CStr::FromUtf8(cause));
+            // The unit's system reads the same cause for its lost notice.
+            ASSERT_NE(init->GetSystem(), nullptr);
+            EXPECT_EQ(init->GetSystem()->GetLinkBreakCause().ToUtf8(), cause);
+            init->OnFailed(tcp, CCommPhysicalTCP::kFailSocket); // as the socket layer reports it
+            loop.Advance(200);
+        }
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        const std::string said = cause.empty()
+                                     ? (CFormat(CStr(2367)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040).StrUtf8()
+                                     : (CFormat(CStr(53249)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040 % cause)
+                                           .StrUtf8();
+        std::string all;
+        for (const CStr& notice : presenter.notices)
+            all += notice.ToUtf8() + "\n";
+        EXPECT_NE(all.find(said), std::string::npos) << all;
+        if (!cause.empty())
+            EXPECT_NE(all.find("127.0.0.1, TCP port 1040: " + refused), std::string::npos) << all;
+        DeleteAllDelayedStartups();
+        os::GetSettingsFile().DeleteSection("Unit 2");
     }
-    EXPECT_EQ(CInstInit5130::CountLive(), 0);
-    const std::string said = (CFormat(CStr(2367)) % "Unit 2 (serial A1234)" % "127.0.0.1" % 1040).StrUtf8();
-    std::string all;
-    for (const CStr& notice : presenter.notices)
-        all += notice.ToUtf8() + "\n";
-    EXPECT_NE(all.find(said), std::string::npos) << all;
-    DeleteAllDelayedStartups();
-    os::GetSettingsFile().DeleteSection("Unit 2");
 }
 
 // The progress dialog's address row names the address the link is made

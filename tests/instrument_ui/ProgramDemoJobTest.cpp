@@ -147,6 +147,14 @@ TEST(ProgramDemoJob, KeepsTheRunAsASampleWithItsReportAsPdfBesideIt)
         ASSERT_EQ(data->GetPointCount(), 6u);
         EXPECT_EQ(data->GetInstrumentNumber(), 1);
         EXPECT_EQ(data->GetAnalysisPort(), 1);
+        // The analyzer measured the tube's free spaces, and they pass the
+        // isotherm's validation check (analysis 3 to 3.4 times ambient), so
+        // the run's reports carry no validation warning.
+        EXPECT_EQ(data->GetFreeSpaceData().type, FreeSpaceMeasured);
+        double ambient = 0.0, analysis = 0.0;
+        ASSERT_TRUE(data->GetFreeSpaces(ambient, analysis));
+        EXPECT_GE(analysis, 3.0 * ambient) << ambient << " " << analysis;
+        EXPECT_LE(analysis, 3.4 * ambient) << ambient << " " << analysis;
         std::vector<double> corrected, relative, adsorbed;
         ASSERT_EQ(data->GetReducedPoints(corrected, relative, adsorbed, false), 6);
         // Each printed point (number, P/Po, quantity) is a row of the sample

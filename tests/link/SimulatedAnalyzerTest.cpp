@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -350,9 +351,16 @@ TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
         Settle();
     }
     const std::uint8_t* c = operation->GetStatusImage();   // image as of the 4th request: three steps done
-    EXPECT_FLOAT_EQ(wire::F32(c + Counters(port), kCValueA), 41.0f);
+    // A tube's free spaces as a real one shows them: some 10 to 25 cm3 warm,
+    // and 3 to 3.4 times that with the tube in the bath (the range the
+    // isotherm's validation check accepts).
+    const float ambient = wire::F32(c + Counters(port), kCValueA);
+    const float analysis = wire::F32(c + Counters(port), kCValueB);
+    EXPECT_GE(ambient, 10.0f);
+    EXPECT_LE(ambient, 25.0f);
+    EXPECT_GE(analysis, 3.0f * ambient);
+    EXPECT_LE(analysis, 3.4f * ambient);
     EXPECT_EQ(wire::U16(c + Counters(port), kCQualA), 6);
-    EXPECT_FLOAT_EQ(wire::F32(c + Counters(port), kCValueB), 61.0f);
     EXPECT_EQ(wire::U16(c + Counters(port), kCQualB), 11);
     EXPECT_EQ(wire::U16(c + Counters(port), kCPoCount), 10);
     EXPECT_EQ(wire::U16(c + Counters(port), kCLastPoInt), 9 * 60 + 30 + port);
@@ -365,6 +373,54 @@ TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
     for (int j = 0; j < 10; ++j) {
         EXPECT_FLOAT_EQ(wire::F32(po, 8 + 8 * static_cast<std::size_t>(j)), static_cast<float>(j + port + 750));
         EXPECT_EQ(wire::Get<std::int32_t>(po, 8 + 8 * static_cast<std::size_t>(j) + 4), j * 60 + 30 + port);
+    }
+}
+
+// A port doses with the free spaces the host reduces its points with: the
+// ones it measured when asked to, else the request's entered ones, else
+// (none usable) the shipped sample's.
+TEST_F(SimulatedAnalyzer, APortDosesWithTheFreeSpacesTheHostReducesWith)
+{
+    const int port = 3;
+    const float measuredA = CSimulateOperation::MeasuredAmbientFreeSpace(port);
+    const float measuredB = CSimulateOperation::MeasuredAnalysisFreeSpace(port);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        bool measure;
+        float enteredA, enteredB;
+        double usedA, usedB;
+    };
+    const Case cases[] = {
+        {true, 20.0f, 64.0f, measuredA, measuredB},
+        {false, 20.0f, 64.0f, 20.0, 64.0},
+        {false, 0.0f, 0.0f, 16.0, 45.0},
+        {false, nan, 64.0f, 16.0, 45.0},
+    };
+    for (const Case& k : cases) {
+        CObserver observer(operation.get());
+        observer.Attach();
+        std::vector<std::uint8_t> request = Request(port, 1, 1, k.measure);
+        wire::Put<float>(request.data(), CSimulateOperation::kReqAmbientFreeSpace, k.enteredA);
+        wire::Put<float>(request.data(), CSimulateOperation::kReqAnalysisFreeSpace, k.enteredB);
+        operation->SendAbortPort(port);
+        operation->SendDataComplete(port);
+        operation->SendAnalysisRequest(request.data());
+        operation->SendStartPort(port);
+        Settle();
+        for (int i = 0; i < 4; ++i) {
+            operation->SendMessage0();
+            Settle();
+        }
+        operation->RequestDataTable(port, &observer);
+        Settle();
+        ASSERT_FALSE(observer.tables.empty());
+        const std::uint8_t* t = observer.tables.back().data();
+        ASSERT_EQ(wire::U16(t, 2), 1) << k.enteredA;
+        const std::uint8_t* rec = t + kReplyBody;
+        const float pressure = wire::F32(rec, kRecPressure);
+        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity),
+                        CSimulateOperation::DosedQuantity(pressure, port, k.usedA, k.usedB))
+            << k.measure << " " << k.enteredA << " " << k.enteredB;
     }
 }
 

@@ -4,6 +4,7 @@
 // over instead of waited for.
 #include "LinkTestSupport.h"
 
+#include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "foundation/CUserMessage.h"
 #include "link/CCommPhysicalTCP.h"
@@ -18,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <string>
@@ -351,6 +353,78 @@ TEST_F(TcpLinkTest, RefusedConnectIsAFailureNotAConnection)
     Step(CCommPhysicalTCP::kProbeWaitMs);
     ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
     EXPECT_EQ(notify.failed.size(), 1u);
+}
+
+// A unit whose connection broke is told lost with the cause: the layer keeps
+// the first cause since its last connection (a reconnect that fails after
+// it does not hide it) and forgets it once connected again.
+TEST_F(TcpLinkTest, ABreakKeepsItsFirstCauseUntilTheNextConnection)
+{
+    os::CUdpSocket listener;
+    ASSERT_EQ(listener.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", listener.LocalPort(), 0);
+    struct Case {
+        const char* what;
+        std::function<void(Peer&)> breakIt;
+        CStr cause;
+    };
+    const Case cases[] = {
+        {"the peer closes", [](Peer& p) { p.socket.reset(); }, CStr(53240)},
+        {"a length word of 1",
+         [](Peer& p) {
+             p.Write(Bytes{1, 0});
+         },
+         (CFormat(CStr(53244)) % 1u).Str()},
+    };
+    for (const Case& c : cases) {
+        Peer peer;
+        ASSERT_TRUE(peer.server.Listen("127.0.0.1", 0));
+        Notify notify;
+        CCommPhysicalTCP layer(&notify);
+        TcpFrameSink sink(layer);
+        sink.Attach();
+        layer.Configure("5135", "000", "127.0.0.1", peer.server.Port());
+        layer.Start();
+        Step(CCommPhysicalTCP::kProbeWaitMs);
+        ASSERT_TRUE(WaitFor([&] { return notify.connected == 1 && peer.socket; })) << c.what;
+        EXPECT_TRUE(layer.GetBreakCause().IsEmpty()) << c.what;
+
+        c.breakIt(peer);
+        ASSERT_TRUE(WaitFor([&] { return sink.disconnected == 1; })) << c.what;
+        EXPECT_EQ(layer.GetBreakCause().ToUtf8(), c.cause.ToUtf8()) << c.what;
+
+        // The analyzer is gone: the refused reconnect keeps the first cause.
+        peer.socket.reset();
+        const std::uint16_t port = peer.server.Port();
+        peer.server.Close();
+        Step(CCommPhysicalTCP::kProbeWaitMs);
+        ASSERT_TRUE(WaitFor([&] { return !notify.failed.empty(); })) << c.what;
+        EXPECT_EQ(layer.GetBreakCause().ToUtf8(), c.cause.ToUtf8()) << c.what;
+
+        // Back again: connected, nothing broke since.
+        ASSERT_TRUE(peer.server.Listen("127.0.0.1", port));
+        Step(CCommPhysicalTCP::kProbeWaitMs);
+        Step(CCommPhysicalTCP::kProbeWaitMs);
+        ASSERT_TRUE(WaitFor([&] { return notify.connected == 2; })) << c.what;
+        EXPECT_TRUE(layer.GetBreakCause().IsEmpty()) << c.what;
+    }
+
+    // A first connection that is refused names the refusal.
+    std::uint16_t closedPort = 0;
+    {
+        os::CTcpServer s;
+        ASSERT_TRUE(s.Listen("127.0.0.1", 0));
+        closedPort = s.Port();
+    }
+    Notify notify;
+    CCommPhysicalTCP layer(&notify);
+    layer.Configure("5135", "000", "127.0.0.1", closedPort);
+    layer.Start();
+    Step(CCommPhysicalTCP::kProbeWaitMs);
+    ASSERT_TRUE(WaitFor([&] { return !notify.failed.empty(); }));
+    const std::string refused = CStr(53246).ToUtf8();
+    EXPECT_EQ(layer.GetBreakCause().ToUtf8().substr(0, refused.find('(')), refused.substr(0, refused.find('(')));
+    EXPECT_GT(layer.GetBreakCause().ToUtf8().size(), refused.size()) << "the socket error is named";
 }
 
 TEST_F(TcpLinkTest, ChannelStreamCarriesWholeMessagesAndReconnectsWithBackOff)

@@ -155,6 +155,11 @@ bool CDemoSampleRecorder::MakeSample(const CUnitLinkChoice& unit, const SAnalysi
     auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
     if (!sample)
         return false;
+    // The unit's analysis measures the tube's free spaces, as an analysis
+    // of a new sample does: the run's reports then rest on what the
+    // analyzer measured, not on entered values of another tube.
+    if (auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample))
+        conditions->freeSpace.type = FreeSpaceMeasured;
     // Ready for an analysis: the status a sample the analysis may take has.
     sample->SetStatus(kStatusReady);
     if (!sample->SaveAs(CFileSpec())) {

@@ -713,7 +713,9 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
         break;
     }
     case eHKImportedData:
-        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), true,
+        // The volume filled up to each width grows with the width: the
+        // imported volume is summed from the narrowest pores up as well.
+        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), false,
                               smoothDerivative != 0, true);
         break;
     default: break;
@@ -919,7 +921,7 @@ void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph, const GADLi
         if (sets == nullptr || j >= sets->GetCount())
             continue;
         CNumVector<double> xs, ys;
-        GetImportedPlotData(sets->GetDataSet(j), SPoreDataKind(second ? 2 : 0), true, second && smoothDerivative != 0,
+        GetImportedPlotData(sets->GetDataSet(j), SPoreDataKind(second ? 2 : 0), false, second && smoothDerivative != 0,
                             xs, ys);
         for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
             c->slots[0].bound->AppendValue(LengthToDisplay(xs[k]));

@@ -13,7 +13,8 @@ class CReportType;
 class GADList;
 
 // Adds one curve per imported set, named by the set, filled with the given
-// plot-data kind. Gives the number of curves added. The widths are in
+// plot-data kind. A cumulative kind is summed from the widest pores down with
+// fromFirst, else from the narrowest up: the direction of the plot's own curve. Gives the number of curves added. The widths are in
 // angstroms, or with userLengthUnit in the user's length unit (and a
 // distribution per width per that unit), as the plot's own curves; with
 // poreDimension as well the widths follow the pore dimension of Options >

@@ -797,6 +797,21 @@ CStr CBJHBaseReportType::GetItemTypeTitle(unsigned type) const
     }
 }
 
+CStr CBJHBaseReportType::GetGraphTitle(unsigned type) const
+{
+    // The cumulative titles name the direction in a closing parenthesis: too
+    // long for one line of a printed graph, they get it on a line of its
+    // own rather than broken inside it.
+    CStr title = GetItemTypeTitle(type);
+    if (type != 1 && type != 4)
+        return title;
+    const std::u16string& text = title.Str();
+    const std::size_t open = text.rfind(u" (");
+    if (open == std::u16string::npos || text.back() != u')')
+        return title;
+    return CStr(text.substr(0, open) + u"\n" + text.substr(open + 1));
+}
+
 CStr CBJHBaseReportType::GetItemName(unsigned k) const
 {
     const unsigned type = GetItemType(GetItemSlot(k));
@@ -1037,7 +1052,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         graph->PlaceBelow(previous, 6);
     else
         graph->ClearAnchors();
-    graph->SetTitle(GetItemTypeTitle(type));
+    graph->SetTitle(GetGraphTitle(type));
     graph->SetSubtitle(GetSubtitle());
     graph->SetLegendStyle(2);
 

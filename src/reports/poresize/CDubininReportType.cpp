@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
@@ -194,10 +195,15 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
         if (!methodSwitches[eDubSearchExponent])
             table.AddNumberRow(5663u, 4, fixedExponent, nullptr);
     }
-    table.AddRow(CStr(5726), CStr(CFormat(u"%g to %g") % drLower % drUpper));
-    table.AddRow(CStr(5727), CStr(CFormat(u"%g to %g") % daLower % daUpper));
-    table.AddNumberRow(5693u, 6, GetPressureRange().GetMinimum(), nullptr);
-    table.AddNumberRow(5694u, 6, GetPressureRange().GetMaximum(), nullptr);
+    // Fit ranges and the report's range are relative pressures: shown as
+    // the program shows those, with their unit.
+    AddRangeRow(table, CStr(5726), DPressureRel(drLower), DPressureRel(drUpper), nullptr);
+    AddRangeRow(table, CStr(5727), DPressureRel(daLower), DPressureRel(daUpper), nullptr);
+    for (const auto& [label, value] : {std::pair{5693, GetPressureRange().GetMinimum()},
+                                       std::pair{5694, GetPressureRange().GetMaximum()}}) {
+        const DPressureRel pressure(value);
+        table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
+    }
     table.AddBlankRow();
     table.AddRow(CStr(5697), CStr());
     table.AddRow(CStr(), CStr(5700));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -225,8 +226,13 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     table.AddYesNoRow(5847u, applyChenYang != 0);
     table.AddYesNoRow(5846u, smoothDerivative != 0);
     table.AddBlankRow();
-    table.AddNumberRow(5800u, 9, GetPressureRange().GetMinimum(), nullptr);
-    table.AddNumberRow(5801u, 9, GetPressureRange().GetMaximum(), nullptr);
+    // The range's bounds are relative pressures: shown as the program shows
+    // those, with their unit.
+    for (const auto& [label, value] : {std::pair{5800, GetPressureRange().GetMinimum()},
+                                       std::pair{5801, GetPressureRange().GetMaximum()}}) {
+        const DPressureRel pressure(value);
+        table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
+    }
     table.AddBlankRow();
     const bool calculated = ipSelection == eIPCalculated;
     auto material = [&](int nameLabel, const CPhysParameter& p) {

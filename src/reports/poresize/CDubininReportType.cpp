@@ -782,7 +782,7 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
         rows.AddNoDegreesOfFreedomRow(astakhov ? r->daFitCount : r->drFitCount, astakhov ? r->daParameters : 2u);
     }
     const double lo = astakhov ? daLower : drLower, hi = astakhov ? daUpper : drUpper;
-    rows.AddRow(CStr(astakhov ? 5727 : 5726), CStr(CFormat(u"%g to %g") % lo % hi));
+    AddRangeRow(rows, CStr(astakhov ? 5727 : 5726), DPressureRel(lo), DPressureRel(hi), nullptr);
     rows.AddBlankRow();
     rows.AddNumberRow(5712u, 6, astakhov ? r->daEnergy : r->drEnergy, u"kJ/mol");
     // The capacity is a quantity adsorbed: in the unit chosen in Options >

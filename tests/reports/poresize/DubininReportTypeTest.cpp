@@ -636,3 +636,46 @@ TEST(Dubinin, AstakhovItemsNameTheExponentTheirValuesUseWhenTheSearchFoundNone)
         EXPECT_EQ(text.find("n = 0"), std::string::npos) << text;
     }
 }
+
+// The fit range under each result table is a range of relative pressures,
+// shown as the program shows those and with their unit.
+TEST(Dubinin, ResultTablesShowTheFitRangeAsRelativePressures)
+{
+    GADList list;
+    list.Add(MakeDubininSet(Isotherm(150.0, 18.0, 2.5)));
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 1};
+    type.reportSwitches = {1, 0, 0, 0};
+    type.drLower = 0.0002;
+    type.drUpper = 0.03;
+    type.daLower = 0.0005;
+    type.daUpper = 0.04;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    CReportDataItemBase* previous = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        previous = type.DoReport(k, model, report, list, previous);
+    auto range = [](double low, double high) {
+        return DPressureRel(low).GetDisplayText().ToUtf8() + " to " + DPressureRel(high).GetDisplayText().ToUtf8() +
+               " " + DPressureRel(low).GetUnitsText().ToUtf8();
+    };
+    const struct {
+        int label;
+        std::string value;
+    } rows[] = {{5726, range(0.0002, 0.03)}, {5727, range(0.0005, 0.04)}};
+    for (const auto& row : rows) {
+        std::string value = "(no row)";
+        for (auto& node : report.GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            if (!table || table->GetColumnCount() < 2 || !table->GetColumn(0)->bound || !table->GetColumn(1)->bound)
+                continue;
+            const std::vector<CStr>& labels = table->GetColumn(0)->bound->Texts();
+            const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+            for (std::size_t r = 0; r < labels.size() && r < values.size(); ++r)
+                if (labels[r] == CStr(row.label))
+                    value = values[r].ToUtf8();
+        }
+        EXPECT_EQ(value, row.value) << row.label;
+    }
+}

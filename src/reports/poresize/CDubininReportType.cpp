@@ -199,8 +199,8 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
     // the program shows those, with their unit.
     AddRangeRow(table, CStr(5726), DPressureRel(drLower), DPressureRel(drUpper), nullptr);
     AddRangeRow(table, CStr(5727), DPressureRel(daLower), DPressureRel(daUpper), nullptr);
-    for (const auto& [label, value] : {std::pair{5693, GetPressureRange().GetMinimum()},
-                                       std::pair{5694, GetPressureRange().GetMaximum()}}) {
+    for (const auto& [label, value] :
+         {std::pair{5693, GetPressureRange().GetMinimum()}, std::pair{5694, GetPressureRange().GetMaximum()}}) {
         const DPressureRel pressure(value);
         table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
     }

@@ -228,8 +228,8 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     table.AddBlankRow();
     // The range's bounds are relative pressures: shown as the program shows
     // those, with their unit.
-    for (const auto& [label, value] : {std::pair{5800, GetPressureRange().GetMinimum()},
-                                       std::pair{5801, GetPressureRange().GetMaximum()}}) {
+    for (const auto& [label, value] :
+         {std::pair{5800, GetPressureRange().GetMinimum()}, std::pair{5801, GetPressureRange().GetMaximum()}}) {
         const DPressureRel pressure(value);
         table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
     }

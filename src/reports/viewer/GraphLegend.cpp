@@ -140,9 +140,8 @@ STitleLayout LayoutGraphTitle(const CStr& title, const SDeviceFont& titleFont, c
     const std::u16string& text = title.Str();
     for (std::size_t start = 0;;) {
         const std::size_t end = std::min(text.find(u'\n', start), text.size());
-        const int cx = end - start == text.size()
-                           ? t.cx
-                           : device.TextExtent(titleFont, CStr(std::u16string_view(text).substr(start, end - start))).cx;
+        const CStr line(std::u16string_view(text).substr(start, end - start));
+        const int cx = end - start == text.size() ? t.cx : device.TextExtent(titleFont, line).cx;
         l.lines += l.wrapWidth > 0 ? std::max((cx + l.wrapWidth - 1) / l.wrapWidth, 1) : 1;
         if (end >= text.size())
             break;

@@ -1207,7 +1207,8 @@ TEST_F(DFTReportTest, ImportedCumulativeVolumeRisesWithTheWidthAsTheFittedOneDoe
         CNumVector<double>{200.0, 100.0, 50.0, 25.0}, CNumVector<double>{0.1, 0.2, 0.1}, 0.0, 0.0);
     imported.description = u"reference";
     sample.m_options.GetImportedPoreDataSets().Append(imported);
-    auto* type = dynamic_cast<CDFTPoreSizeReportType*>(sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
+    auto* type = dynamic_cast<CDFTPoreSizeReportType*>(
+        sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
     ASSERT_NE(type, nullptr);
     Choose(*type);
     bool chosen = false;

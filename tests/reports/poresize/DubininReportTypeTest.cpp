@@ -604,8 +604,8 @@ TEST(Dubinin, AstakhovItemsNameTheExponentTheirValuesUseWhenTheSearchFoundNone)
     ASSERT_NE(type.GetResult(0), nullptr);
     ASSERT_EQ(type.GetResult(0)->daExponent, 0.0);
 
-    const std::string abscissa =
-        CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % 2.0).ToUtf8();
+    const std::string abscissa = CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % 2.0)
+                                     .ToUtf8();
     const std::string distribution = CStr(FormatFromResource(5750) % 2.0).ToUtf8();
     CReportModel model;
     CReportTypeData report(u"Dubinin");

@@ -1293,10 +1293,14 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),
                                                                        kBJHMaxDataSets));
     for (unsigned n = 0; n < count; ++n) {
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(first + 1), 1, 2,
+        // Each data set's curves carry its label, so the legend tells the
+        // samples apart when overlays are shown.
+        const GAD* set = list ? list->GetAt(n) : nullptr;
+        const CStr label = set ? set->FormatLabel() + u" : " : CStr();
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + GetItemTypeTitle(first + 1), 1, 2,
                                                 static_cast<std::uint16_t>(2 * n), 0, false, 0))
             c->SetDrawType(3);
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(second + 1), 1, 3,
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + GetItemTypeTitle(second + 1), 1, 3,
                                                 static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
             c->SetDrawType(3);
     }

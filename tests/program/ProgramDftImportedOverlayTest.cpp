@@ -16,6 +16,7 @@
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
 #include "sample/CGasAdsSample.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,20 @@ TEST(ProgramDftImportedOverlay, TheDftEditorShowsTheImportedDistributionsBesideT
         const std::string perWidth = CDFTReportType::PlotKindText(10, false).ToUtf8();
         EXPECT_EQ(ImportedCurveTitles(*editor),
                   (std::vector<std::string>{"reference : " + volume, "reference : " + perWidth}));
+        // Summed from the narrowest pores up, as the fitted volume is: nothing
+        // at 25 A, all 0.4 cm3/g at 200 A.
+        const CReportGraphData* graph = editor->GetResultGraph();
+        for (std::size_t i = 0; graph != nullptr && i < graph->GetCurveCount(); ++i) {
+            const CRSGraphCurveData* curve = graph->GetCurveAt(i);
+            if (curve->GetTitle().ToUtf8() != "reference : " + volume)
+                continue;
+            const std::vector<double>& x = curve->slots[0].bound->Values();
+            const std::vector<double>& y = curve->slots[1].bound->Values();
+            ASSERT_EQ(y.size(), x.size());
+            const auto [narrowest, widest] = std::minmax_element(x.begin(), x.end());
+            EXPECT_NEAR(y[static_cast<std::size_t>(narrowest - x.begin())], 0.0, 1e-12);
+            EXPECT_NEAR(y[static_cast<std::size_t>(widest - x.begin())], 0.4, 1e-12);
+        }
         editor->GetResultWindow()->grab().save(
             QString::fromStdString(progtest::OutputFile("program_dft_imported_overlay.png")));
 

@@ -797,6 +797,21 @@ CStr CBJHBaseReportType::GetItemTypeTitle(unsigned type) const
     }
 }
 
+CStr CBJHBaseReportType::GetGraphTitle(unsigned type) const
+{
+    // The cumulative titles name the direction in a closing parenthesis: too
+    // long for one line of a printed graph, they get it on a line of its
+    // own rather than broken inside it.
+    CStr title = GetItemTypeTitle(type);
+    if (type != 1 && type != 4)
+        return title;
+    const std::u16string& text = title.Str();
+    const std::size_t open = text.rfind(u" (");
+    if (open == std::u16string::npos || text.back() != u')')
+        return title;
+    return CStr(text.substr(0, open) + u"\n" + text.substr(open + 1));
+}
+
 CStr CBJHBaseReportType::GetItemName(unsigned k) const
 {
     const unsigned type = GetItemType(GetItemSlot(k));
@@ -1037,7 +1052,7 @@ CReportDataItemBase* CBJHBaseReportType::DoPlot(unsigned slot, CReportModel& mod
         graph->PlaceBelow(previous, 6);
     else
         graph->ClearAnchors();
-    graph->SetTitle(GetItemTypeTitle(type));
+    graph->SetTitle(GetGraphTitle(type));
     graph->SetSubtitle(GetSubtitle());
     graph->SetLegendStyle(2);
 
@@ -1280,10 +1295,14 @@ void CBJHBaseReportType::BuildInteractiveGraph(unsigned pane, CReportModel& mode
     const unsigned count = static_cast<unsigned>(std::min<std::size_t>(std::max<std::size_t>(m_calculations.size(), 1),
                                                                        kBJHMaxDataSets));
     for (unsigned n = 0; n < count; ++n) {
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(first + 1), 1, 2,
+        // Each data set's curves carry its label, so the legend tells the
+        // samples apart when overlays are shown.
+        const GAD* set = list ? list->GetAt(n) : nullptr;
+        const CStr label = set ? set->FormatLabel() + u" : " : CStr();
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + GetItemTypeTitle(first + 1), 1, 2,
                                                 static_cast<std::uint16_t>(2 * n), 0, false, 0))
             c->SetDrawType(3);
-        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, GetItemTypeTitle(second + 1), 1, 3,
+        if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + GetItemTypeTitle(second + 1), 1, 3,
                                                 static_cast<std::uint16_t>(2 * n + 1), 0, false, 0))
             c->SetDrawType(3);
     }

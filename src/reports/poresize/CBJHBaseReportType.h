@@ -121,6 +121,8 @@ public:
     unsigned GetItemSlot(unsigned k) const;
     // Title of an item type (0 tabular, 1..6 plot quantities, 7 error report).
     CStr GetItemTypeTitle(unsigned type) const;
+    // The title of a plot item of that type on its graph.
+    CStr GetGraphTitle(unsigned type) const;
     // Item type of a slot (plots by their record's kind).
     unsigned GetItemType(unsigned slot) const;
     static CStr GetOverlayName(unsigned value);

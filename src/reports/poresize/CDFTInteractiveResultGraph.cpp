@@ -115,8 +115,9 @@ void CDFTInteractiveResultGraph::AddImportedCurves(const GADList& dataSets, CRep
             // Widths in angstrom and volumes per angstrom, shown in the
             // user's length unit like the fitted curves.
             CNumVector<double> xs, ys;
+            // Summed from the narrowest pores up, as the fitted volume is.
             GetImportedPlotData(set, SPoreDataKind(c == 0 ? SPoreDataKind::kCumulative : SPoreDataKind::kDerivative),
-                                true, false, xs, ys);
+                                false, false, xs, ys);
             for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
                 x->AppendValue(poresym::LengthToDisplay(xs[k]));
                 y->AppendValue(c == 0 ? ys[k] : poresym::VolumePerWidthToDisplay(ys[k]));

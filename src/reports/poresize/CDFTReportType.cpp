@@ -1058,7 +1058,9 @@ void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph
                                   : item.plotKind == 6 ? SPoreDataKind::kExtended
                                   : item.plotKind == 7 ? SPoreDataKind::kLogDerivative
                                                        : SPoreDataKind::kDerivative;
-        AddImportedPoreCurves(*this, graph, model, list, SPoreDataKind(kind), true, false, true);
+        // The fitted volume is summed from the narrowest pores up: the
+        // imported one is too, so both curves rise the same way.
+        AddImportedPoreCurves(*this, graph, model, list, SPoreDataKind(kind), false, false, true);
         return;
     }
     if (!CDFTResultGraphOptions::IsQuantityKind(second) || second == item.plotKind)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "calc/SLinearFit.h"
 #include "foundation/BinaryIO.h"
@@ -194,10 +195,15 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
         if (!methodSwitches[eDubSearchExponent])
             table.AddNumberRow(5663u, 4, fixedExponent, nullptr);
     }
-    table.AddRow(CStr(5726), CStr(CFormat(u"%g to %g") % drLower % drUpper));
-    table.AddRow(CStr(5727), CStr(CFormat(u"%g to %g") % daLower % daUpper));
-    table.AddNumberRow(5693u, 6, GetPressureRange().GetMinimum(), nullptr);
-    table.AddNumberRow(5694u, 6, GetPressureRange().GetMaximum(), nullptr);
+    // Fit ranges and the report's range are relative pressures: shown as
+    // the program shows those, with their unit.
+    AddRangeRow(table, CStr(5726), DPressureRel(drLower), DPressureRel(drUpper), nullptr);
+    AddRangeRow(table, CStr(5727), DPressureRel(daLower), DPressureRel(daUpper), nullptr);
+    for (const auto& [label, value] :
+         {std::pair{5693, GetPressureRange().GetMinimum()}, std::pair{5694, GetPressureRange().GetMaximum()}}) {
+        const DPressureRel pressure(value);
+        table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
+    }
     table.AddBlankRow();
     table.AddRow(CStr(5697), CStr());
     table.AddRow(CStr(), CStr(5700));
@@ -403,8 +409,12 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
     r.daSlopeError = line.slopeError;
     r.daIntercept = std::min(line.intercept, 1e10);
     r.daInterceptError = line.interceptError;
+    // A search that found no exponent (every trial line level) leaves n at
+    // 0: the points are placed with the Radushkevich exponent, as the plots
+    // and their titles take it, rather than all at 1.
+    const double shown = n > 0.0 ? n : 2.0;
     for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
-        r.daX[j] = std::pow(Abscissa(in.relPoints[j].x), n);
+        r.daX[j] = std::pow(Abscissa(in.relPoints[j].x), shown);
         r.logQuantity[j] = LogQuantity(in.relPoints[j].y);
     }
     if (!valid)
@@ -655,8 +665,9 @@ CStr CDubininReportType::GetItemName(unsigned k) const
     case kDRPlot: return CStr(5744);
     case kDAPlot: return CStr(5745);
     case kPoreSizePlot: {
+        // The exponent the distribution's plot is drawn with (see PlotExponent).
         const SDubininResult* r = GetResult(0);
-        return CStr(FormatFromResource(5750) % (r ? r->daExponent : m_currentExponent));
+        return CStr(FormatFromResource(5750) % (r ? PlotExponent(true) : m_currentExponent));
     }
     default: return CStr(5628);
     }
@@ -677,8 +688,7 @@ double CDubininReportType::LogQuantityToDisplay(double logQuantity)
 
 CStr CDubininReportType::GetColumnHeader(unsigned choice, bool radushkevich) const
 {
-    const SDubininResult* r = GetResult(0);
-    const double n = radushkevich ? 2.0 : (r ? r->daExponent : 2.0);
+    const double n = PlotExponent(!radushkevich);
     switch (choice) {
     // The pressures, the quantity and the symbols as chosen in Options >
     // Units, the unit the values below them are converted to.
@@ -772,7 +782,7 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
         rows.AddNoDegreesOfFreedomRow(astakhov ? r->daFitCount : r->drFitCount, astakhov ? r->daParameters : 2u);
     }
     const double lo = astakhov ? daLower : drLower, hi = astakhov ? daUpper : drUpper;
-    rows.AddRow(CStr(astakhov ? 5727 : 5726), CStr(CFormat(u"%g to %g") % lo % hi));
+    AddRangeRow(rows, CStr(astakhov ? 5727 : 5726), DPressureRel(lo), DPressureRel(hi), nullptr);
     rows.AddBlankRow();
     rows.AddNumberRow(5712u, 6, astakhov ? r->daEnergy : r->drEnergy, u"kJ/mol");
     // The capacity is a quantity adsorbed: in the unit chosen in Options >
@@ -926,7 +936,7 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     switch (kind) {
     case kDRPlot: name = CStr(5744); break;
     case kDAPlot: name = CStr(5745); break;
-    default: name = CStr(FormatFromResource(5750) % r0->daExponent); break;
+    default: name = CStr(FormatFromResource(5750) % PlotExponent(true)); break;
     }
     CReportGraphData* graph = AddPlotGraph(report, previous, previous ? 630 : 650, name);
     graph->SetLegendStyle(2);
@@ -936,7 +946,7 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
         yTitle = CStr(FormatFromResource(5752) % LengthUnit());
     } else {
         xTitle = CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) %
-                      (kind == kDAPlot ? r0->daExponent : 2.0));
+                      PlotExponent(kind == kDAPlot));
         yTitle = CStr(5747);
     }
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, xTitle);

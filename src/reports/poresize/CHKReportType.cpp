@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -225,8 +226,13 @@ CReportDataItemBase* CHKReportType::AddOptionsTable(CReportTypeData* report, CRe
     table.AddYesNoRow(5847u, applyChenYang != 0);
     table.AddYesNoRow(5846u, smoothDerivative != 0);
     table.AddBlankRow();
-    table.AddNumberRow(5800u, 9, GetPressureRange().GetMinimum(), nullptr);
-    table.AddNumberRow(5801u, 9, GetPressureRange().GetMaximum(), nullptr);
+    // The range's bounds are relative pressures: shown as the program shows
+    // those, with their unit.
+    for (const auto& [label, value] :
+         {std::pair{5800, GetPressureRange().GetMinimum()}, std::pair{5801, GetPressureRange().GetMaximum()}}) {
+        const DPressureRel pressure(value);
+        table.AddRow(CStr(label), pressure.GetDisplayText() + CStr(u" ") + pressure.GetUnitsText());
+    }
     table.AddBlankRow();
     const bool calculated = ipSelection == eIPCalculated;
     auto material = [&](int nameLabel, const CPhysParameter& p) {
@@ -713,7 +719,9 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
         break;
     }
     case eHKImportedData:
-        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), true,
+        // The volume filled up to each width grows with the width: the
+        // imported volume is summed from the narrowest pores up as well.
+        AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(derivative ? 2 : 0), false,
                               smoothDerivative != 0, true);
         break;
     default: break;
@@ -919,7 +927,7 @@ void CHKReportType::RefreshInteractiveGraph(CReportGraphData& graph, const GADLi
         if (sets == nullptr || j >= sets->GetCount())
             continue;
         CNumVector<double> xs, ys;
-        GetImportedPlotData(sets->GetDataSet(j), SPoreDataKind(second ? 2 : 0), true, second && smoothDerivative != 0,
+        GetImportedPlotData(sets->GetDataSet(j), SPoreDataKind(second ? 2 : 0), false, second && smoothDerivative != 0,
                             xs, ys);
         for (std::uint32_t k = 0; k < xs.GetSize() && k < ys.GetSize(); ++k) {
             c->slots[0].bound->AppendValue(LengthToDisplay(xs[k]));

@@ -648,7 +648,9 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
     case eMPImportedData:
         if (main && TitleKindToVariant(t) <= 1) {
             main->title = GetItemTitle(t);
-            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(TitleKindToVariant(t) == 0 ? 0 : 2), true,
+            // The intervals are summed from the smallest radius up: the
+            // imported volume is too, so both curves rise the same way.
+            AddImportedPoreCurves(*this, *graph, model, list, SPoreDataKind(TitleKindToVariant(t) == 0 ? 0 : 2), false,
                                   false, true);
         }
         break;

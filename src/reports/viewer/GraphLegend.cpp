@@ -135,8 +135,18 @@ STitleLayout LayoutGraphTitle(const CStr& title, const SDeviceFont& titleFont, c
         }
     }
     l.wrapWidth = static_cast<int>(graphWidth * 0.75);
-    // A graph too narrow to wrap in keeps the title on one line.
-    l.lines = l.wrapWidth > 0 ? std::max((t.cx + l.wrapWidth - 1) / l.wrapWidth, 1) : 1;
+    // A graph too narrow to wrap in keeps each line of the title whole.
+    l.lines = 0;
+    const std::u16string& text = title.Str();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const CStr line(std::u16string_view(text).substr(start, end - start));
+        const int cx = end - start == text.size() ? t.cx : device.TextExtent(titleFont, line).cx;
+        l.lines += l.wrapWidth > 0 ? std::max((cx + l.wrapWidth - 1) / l.wrapWidth, 1) : 1;
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
     l.titleHeight = l.lines * (t.cy * 6 / 4);
     l.totalHeight = l.titleHeight + l.subtitleHeight;
     l.totalWidth = std::max(l.wrapWidth, l.subtitleWidth);

@@ -63,6 +63,7 @@ struct STitleLayout {
     int totalWidth = 0;
 };
 // The title wraps at three quarters of the graph's width, each line one and
-// a half text heights; the subtitle's lines (split at line feeds) follow.
+// a half text heights; a line feed in the title starts a line of its own.
+// The subtitle's lines (split at line feeds) follow.
 STitleLayout LayoutGraphTitle(const CStr& title, const SDeviceFont& titleFont, const CStr& subtitle,
                               const SDeviceFont& subtitleFont, int graphWidth, const IDeviceMetrics& device);

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "calc/CDFTModelList.h"
+#include "calc/CImportedPoreDataSet.h"
 #include "calc/DFTTestModels.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -1176,4 +1177,71 @@ TEST_F(DFTReportTest, OverlayNoticesAreGivenOncePerOverlay)
     EXPECT_EQ(count(type, CStr(5417)), 1);
     EXPECT_EQ(count(type, secondNote), 1);
     EXPECT_EQ(type.GetCalcCount(), 3u);
+}
+
+namespace {
+
+// A sample whose report options hold one imported distribution.
+class CSampleWithImportedSet : public IReportSample {
+public:
+    explicit CSampleWithImportedSet(const CReportListBase& prototypes) : m_options(&prototypes) {}
+    CFileSpec GetFileSpec() const override { return CFileSpec(CStr(u"/data/main.SMP")); }
+    CReportOptionsBase* GetReportOptions() const override { return &m_options; }
+    int BuildDataSet(GAD&) override { return 0; }
+    CStr GetDataProblemText(int) const override { return CStr(); }
+    CStr GetIdentificationText() const override { return CStr(u"main"); }
+    std::size_t GetCollectedPointCount() const override { return 0; }
+    void SetCollectedPointExcluded(std::size_t, std::uint16_t, bool) override {}
+
+    mutable CGasAdsReportOpt m_options;
+};
+
+} // namespace
+
+// The imported cumulative pore volume beside the fitted one is summed from the
+// narrowest pores up, as the fitted volume is: both rise with the width.
+TEST_F(DFTReportTest, ImportedCumulativeVolumeRisesWithTheWidthAsTheFittedOneDoes)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    CSampleWithImportedSet sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+        CNumVector<double>{200.0, 100.0, 50.0, 25.0}, CNumVector<double>{0.1, 0.2, 0.1}, 0.0, 0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+    auto* type = dynamic_cast<CDFTPoreSizeReportType*>(
+        sample.m_options.GetReportList().FindReport(ReportID::kDFTPoreSize));
+    ASSERT_NE(type, nullptr);
+    Choose(*type);
+    bool chosen = false;
+    for (SDFTItem& item : type->items) {
+        item.selected = item.kind == SDFTItem::kResultGraph && item.plotKind == 5 && !chosen ? 1 : 0;
+        chosen = chosen || item.selected != 0;
+    }
+    ASSERT_TRUE(chosen);
+    for (SDFTItem& item : type->items)
+        item.graph.secondPlot = CDFTResultGraphOptions::kSecondImported;
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    FillSet(*set, kernel, 1e-5, 0.95);
+    list.Add(std::move(set));
+    ASSERT_TRUE(type->DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"DFT");
+    auto* graph = dynamic_cast<CReportGraphData*>(type->DoReport(0, model, report, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_GE(graph->GetCurveCount(), 2u);
+    const CRSGraphCurveData* fitted = graph->GetCurveAt(0);
+    const CRSGraphCurveData* reference = graph->GetCurveAt(graph->GetCurveCount() - 1);
+    ASSERT_TRUE(reference->GetTitle().Equals(u"reference"));
+    for (const CRSGraphCurveData* curve : {fitted, reference}) {
+        SCOPED_TRACE(curve->GetTitle().ToUtf8());
+        const std::vector<double>& x = curve->slots[0].bound->Values();
+        const std::vector<double>& y = curve->slots[1].bound->Values();
+        ASSERT_GE(x.size(), 2u);
+        const auto [low, high] = std::minmax_element(x.begin(), x.end());
+        EXPECT_LT(y[static_cast<std::size_t>(low - x.begin())], y[static_cast<std::size_t>(high - x.begin())]);
+    }
 }

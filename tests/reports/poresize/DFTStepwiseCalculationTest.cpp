@@ -318,9 +318,10 @@ TEST_F(DFTStepwise, ResultGraphOverlaysTheImportedDistributionsWhenAskedTo)
             EXPECT_EQ(curve->GetTitle().ToUtf8(),
                       "reference : " + CDFTReportType::PlotKindText(k == 0 ? 5 : 10, false).ToUtf8());
             EXPECT_EQ(curve->slots[1].axisId, k == 0 ? 2u : 3u);
+            // The volume summed from the narrowest pores up, as the fit's.
             CNumVector<double> xs, ys;
             GetImportedPlotData(imported,
-                                SPoreDataKind(k == 0 ? SPoreDataKind::kCumulative : SPoreDataKind::kDerivative), true,
+                                SPoreDataKind(k == 0 ? SPoreDataKind::kCumulative : SPoreDataKind::kDerivative), false,
                                 false, xs, ys);
             ASSERT_GT(xs.GetSize(), 0u);
             const std::vector<double>& x = curve->slots[0].bound->Values();

@@ -585,3 +585,97 @@ TEST(Dubinin, ARangeDraggedAfterAFailedSearchUsesTheExponentTwo)
     EXPECT_NEAR(lower, 4.0, 1e-9);
     EXPECT_NEAR(upper, 16.0, 1e-9);
 }
+
+// An exponent search that found none (a flat isotherm: every trial line is
+// level) leaves no exponent: the Astakhov items then name the exponent their
+// x values are drawn with, 2, never 0.
+TEST(Dubinin, AstakhovItemsNameTheExponentTheirValuesUseWhenTheSearchFoundNone)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 10; ++i)
+        points.emplace_back(0.001 + 0.004 * i, 100.0);
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    CDubininReportType type;
+    type.methodSwitches = {1, 0, 1};
+    type.reportSwitches = {1, 1, 1, 0};
+    type.columns.SetColumn(0, eDubColAbscissa);
+    type.DoInitReport(list, 1);
+    ASSERT_NE(type.GetResult(0), nullptr);
+    ASSERT_EQ(type.GetResult(0)->daExponent, 0.0);
+
+    const std::string abscissa = CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % 2.0)
+                                     .ToUtf8();
+    const std::string distribution = CStr(FormatFromResource(5750) % 2.0).ToUtf8();
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    CReportDataItemBase* previous = nullptr;
+    std::vector<std::string> texts;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k) {
+        const unsigned kind = type.GetItemKind(k);
+        previous = type.DoReport(k, model, report, list, previous);
+        if (kind == CDubininReportType::kPoreSizePlot)
+            EXPECT_EQ(type.GetItemName(k).ToUtf8(), distribution);
+        if (auto* graph = dynamic_cast<CReportGraphData*>(previous)) {
+            texts.push_back(graph->GetTitleItem()->GetText().ToUtf8());
+            if (kind == CDubininReportType::kDAPlot) {
+                EXPECT_EQ(graph->FindAxis(1)->title.ToUtf8(), abscissa);
+                // The points placed with that exponent: log10(1/0.001) squared.
+                ASSERT_GE(graph->GetCurveCount(), 1u);
+                ASSERT_FALSE(graph->GetCurveAt(0)->slots[0].bound->Values().empty());
+                EXPECT_NEAR(graph->GetCurveAt(0)->slots[0].bound->Values().front(), 9.0, 1e-9);
+            }
+        }
+        if (auto* table = dynamic_cast<CReportTableData*>(previous); table && kind == CDubininReportType::kDATable)
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                texts.push_back(table->GetColumn(c)->heading.ToUtf8());
+    }
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("^0"), std::string::npos) << text;
+        EXPECT_EQ(text.find("n = 0"), std::string::npos) << text;
+    }
+}
+
+// The fit range under each result table is a range of relative pressures,
+// shown as the program shows those and with their unit.
+TEST(Dubinin, ResultTablesShowTheFitRangeAsRelativePressures)
+{
+    GADList list;
+    list.Add(MakeDubininSet(Isotherm(150.0, 18.0, 2.5)));
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 1};
+    type.reportSwitches = {1, 0, 0, 0};
+    type.drLower = 0.0002;
+    type.drUpper = 0.03;
+    type.daLower = 0.0005;
+    type.daUpper = 0.04;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    CReportDataItemBase* previous = nullptr;
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        previous = type.DoReport(k, model, report, list, previous);
+    auto range = [](double low, double high) {
+        return DPressureRel(low).GetDisplayText().ToUtf8() + " to " + DPressureRel(high).GetDisplayText().ToUtf8() +
+               " " + DPressureRel(low).GetUnitsText().ToUtf8();
+    };
+    const struct {
+        int label;
+        std::string value;
+    } rows[] = {{5726, range(0.0002, 0.03)}, {5727, range(0.0005, 0.04)}};
+    for (const auto& row : rows) {
+        std::string value = "(no row)";
+        for (auto& node : report.GetItemList().Nodes()) {
+            auto* table = dynamic_cast<CReportTableData*>(node.element);
+            if (!table || table->GetColumnCount() < 2 || !table->GetColumn(0)->bound || !table->GetColumn(1)->bound)
+                continue;
+            const std::vector<CStr>& labels = table->GetColumn(0)->bound->Texts();
+            const std::vector<CStr>& values = table->GetColumn(1)->bound->Texts();
+            for (std::size_t r = 0; r < labels.size() && r < values.size(); ++r)
+                if (labels[r] == CStr(row.label))
+                    value = values[r].ToUtf8();
+        }
+        EXPECT_EQ(value, row.value) << row.label;
+    }
+}

@@ -281,6 +281,57 @@ TEST(PoreSizeOptionsListings, DubininTransformRangesNameTheirUnits)
     units::GasAdsorbed.SetActiveUnit(quantityUnit);
 }
 
+// The Dubinin and Horvath-Kawazoe listings show their fit ranges and report
+// ranges as relative pressures, as the program shows them and with their
+// unit, not as bare numbers.
+TEST(PoreSizeOptionsListings, PressureRangesAreRelativePressuresWithTheirUnit)
+{
+    CDubininReportType dub;
+    dub.drLower = 0.0002;
+    dub.drUpper = 0.03;
+    dub.daLower = 0.0005;
+    dub.daUpper = 0.04;
+    dub.GetPressureRange().Set(0.001, 0.2, 1);
+    CHKReportType hk;
+    hk.GetPressureRange().Set(1e-7, 0.15, 1);
+    auto pressure = [](double x) {
+        return DPressureRel(x).GetDisplayText().ToUtf8() + " " + DPressureRel(x).GetUnitsText().ToUtf8();
+    };
+    auto range = [](double low, double high) {
+        return DPressureRel(low).GetDisplayText().ToUtf8() + " to " + DPressureRel(high).GetDisplayText().ToUtf8() +
+               " " + DPressureRel(low).GetUnitsText().ToUtf8();
+    };
+    const struct {
+        CReportType* type;
+        int title;
+        int label;
+        std::string value;
+    } rows[] = {
+        {&dub, 5626, 5726, range(0.0002, 0.03)}, {&dub, 5626, 5727, range(0.0005, 0.04)},
+        {&dub, 5626, 5693, pressure(0.001)},     {&dub, 5626, 5694, pressure(0.2)},
+        {&hk, 5791, 5800, pressure(1e-7)},       {&hk, 5791, 5801, pressure(0.15)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        CReportModel model;
+        CReportTypeData report(u"Options");
+        row.type->AddReportLines(&report, &model, nullptr, nullptr);
+        CReportTableData* options = nullptr;
+        for (auto& node : report.GetItemList().Nodes())
+            if (auto* t = dynamic_cast<CReportTableData*>(node.element);
+                t && !options && t->GetTitle() == CStr(row.title))
+                options = t;
+        ASSERT_NE(options, nullptr);
+        const std::vector<CStr>& labels = options->GetColumn(0)->bound->Texts();
+        const std::vector<CStr>& values = options->GetColumn(1)->bound->Texts();
+        std::string value = "(no row)";
+        for (std::size_t r = 0; r < labels.size() && r < values.size(); ++r)
+            if (labels[r] == CStr(row.label))
+                value = values[r].ToUtf8();
+        EXPECT_EQ(value, row.value);
+    }
+}
+
 TEST(PoreSizeMemberTables, DubininListsItsTwelveMembersInOrder)
 {
     CDubininReportType dub;

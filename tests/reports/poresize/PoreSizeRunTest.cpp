@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -194,6 +195,78 @@ TEST(PoreSizeRun, ImportedPoreDataOverlayTheVolumePlots)
     EXPECT_EQ(area->GetCurveCount(), 1u);
 }
 
+// +1 when a curve's y is larger at its widest x than at its narrowest, -1
+// when smaller, 0 when it has fewer than two points.
+int RiseWithWidth(const CRSGraphCurveData& curve)
+{
+    const std::vector<double>& x = curve.slots[0].bound->Values();
+    const std::vector<double>& y = curve.slots[1].bound->Values();
+    if (x.size() < 2 || y.size() != x.size())
+        return 0;
+    const auto [low, high] = std::minmax_element(x.begin(), x.end());
+    const double dy = y[static_cast<std::size_t>(high - x.begin())] - y[static_cast<std::size_t>(low - x.begin())];
+    return dy > 0.0 ? 1 : dy < 0.0 ? -1 : 0;
+}
+
+// An imported cumulative volume drawn over a report's own cumulative curve is
+// summed from the same end, so the two can be compared point by point.
+TEST(PoreSizeRun, ImportedCumulativeVolumeRunsTheWayOfTheOwnCurve)
+{
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    PoreSample sample(prototypes);
+    CImportedPoreDataSet imported;
+    static_cast<CImportedPoreDistribution&>(imported) = CImportedPoreDistribution(
+        CNumVector<double>{200.0, 100.0, 50.0, 25.0, 10.0, 5.0}, CNumVector<double>{0.1, 0.2, 0.1, 0.05, 0.02}, 0.0,
+        0.0);
+    imported.description = u"reference";
+    sample.m_options.GetImportedPoreDataSets().Append(imported);
+    GADList list;
+    auto set = std::make_unique<GAD>(&sample);
+    sample.BuildDataSet(*set);
+    list.Add(std::move(set));
+    CReportListBase& reports = sample.m_options.GetReportList();
+    auto* bjh = dynamic_cast<CBJHBaseReportType*>(reports.FindReport(ReportID::kBJHDesorption));
+    auto* hk = dynamic_cast<CHKReportType*>(reports.FindReport(ReportID::kHorvathKawazoe));
+    auto* mp = dynamic_cast<CMPMethodReportType*>(reports.FindReport(ReportID::kMP));
+    ASSERT_TRUE(bjh && hk && mp);
+    bjh->thicknessType = CThicknessFunction::kHalsey;
+    bjh->itemSwitches = {0, 1, 0, 0, 0, 0, 0, 0};
+    bjh->plotSettings[0].overlay = kBJHOverlayImported;
+    hk->reportSwitches = {0, 1, 0, 0};
+    hk->plots[0].kind = eHKCumulativeVolume;
+    hk->plots[0].overlay = eHKImportedData;
+    mp->itemSwitches = {0, 1, 0, 0, 0, 0};
+    mp->plotSettings[0].kind = eMPCumulativeVolume;
+    mp->plotSettings[0].overlay = eMPImportedData;
+
+    const struct {
+        const char* name;
+        CReportType* type;
+        std::uint16_t bjhOrder;
+    } cases[] = {
+        {"BJH from the largest pores", bjh, 0},
+        {"BJH from the smallest pores", bjh, 1},
+        {"Horvath-Kawazoe", hk, 0},
+        {"MP", mp, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bjh->cumulativeOrder = c.bjhOrder;
+        ASSERT_TRUE(c.type->DoInitReport(list, 1));
+        CReportModel model;
+        CReportTypeData report(u"pores");
+        auto* graph = dynamic_cast<CReportGraphData*>(c.type->DoReport(0, model, report, list, nullptr));
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetCurveCount(), 2u);
+        ASSERT_TRUE(graph->GetCurveAt(1)->GetTitle().Equals(u"reference"));
+        const int own = RiseWithWidth(*graph->GetCurveAt(0));
+        ASSERT_NE(own, 0);
+        EXPECT_EQ(RiseWithWidth(*graph->GetCurveAt(1)), own);
+    }
+}
+
 // The Horvath-Kawazoe interactive editor draws the imported distributions
 // beside the sample's curves while its overlay of imported data is on.
 TEST(PoreSizeRun, HKInteractiveGraphOverlaysTheImportedDataOnlyWhenAsked)
@@ -242,14 +315,16 @@ TEST(PoreSizeRun, HKInteractiveGraphOverlaysTheImportedDataOnlyWhenAsked)
         EXPECT_TRUE(volume->GetTitle().Equals(CStr(u"reference : ") + CStr(5797)));
         EXPECT_EQ(volume->slots[1].axisId, 2u);
         EXPECT_EQ(derivative->slots[1].axisId, 3u);
-        // Cumulative volume from the first (widest) width: 0.1 cm3/g at the end.
+        // Cumulative volume from the narrowest width up, as the sample's own:
+        // nothing at 5 A (the last width), all 0.1 cm3/g at 20 A.
         const CDataSetColumn& v = *volume->slots[1].bound;
         ASSERT_GT(v.GetLength(), 0u);
-        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_NEAR(v.Values().back(), 0.0, 1e-12);
+        EXPECT_NEAR(v.Values().front(), 0.1, 1e-12);
         EXPECT_GT(derivative->slots[1].bound->GetLength(), 0u);
         // A refresh (after a recalculation) keeps the imported curves filled.
         hk->RefreshInteractiveGraph(graph, list);
-        EXPECT_NEAR(v.Values().back(), 0.1, 1e-12);
+        EXPECT_NEAR(v.Values().front(), 0.1, 1e-12);
         EXPECT_GT(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 1u);
     }
     hk->SetInteractive(false);

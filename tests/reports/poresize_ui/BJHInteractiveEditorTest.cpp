@@ -165,6 +165,11 @@ TEST(BJHInteractiveEditor, ImportedPoreDataShowOnTheVolumeGraph)
     ASSERT_NE(volume, nullptr);
     ASSERT_EQ(volume->GetCurveCount(), 4u) << "the sample's two curves and the imported set's two";
     EXPECT_EQ(editor->GetPaneGraph(2)->GetCurveCount(), 2u) << "no imported curves on the area graph";
+    // The sample's curves are named by its label, the imported set's by the set.
+    const std::string sample = data.list.GetAt(0)->FormatLabel().ToUtf8() + " : ";
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(volume->GetCurveAt(i)->GetTitle().ToUtf8().rfind(sample, 0), 0u)
+            << volume->GetCurveAt(i)->GetTitle().ToUtf8();
     const CRSGraphCurveData* cumulative = volume->GetCurveAt(2);
     EXPECT_EQ(cumulative->GetTitle().ToUtf8().rfind("Reference silica : ", 0), 0u) << cumulative->GetTitle().ToUtf8();
     const std::vector<double>& x = cumulative->slots[0].bound->Values();

@@ -113,6 +113,18 @@ TEST(GraphLegend, TitleWrapsAtThreeQuartersOfTheGraph)
     t = LayoutGraphTitle(title, {}, {}, {}, 0, device);
     EXPECT_EQ(t.lines, 1);
     EXPECT_EQ(t.totalHeight, 30);
+    // A line feed starts a line of its own: two short lines (10 characters
+    // each, 210 pixels together) take two lines, not one; a long line after
+    // it still wraps.
+    const struct {
+        std::u16string text;
+        int lines;
+    } feeds[] = {
+        {std::u16string(10, u'T') + u"\n" + std::u16string(10, u'T'), 2},
+        {std::u16string(10, u'T') + u"\n" + std::u16string(40, u'T'), 3},
+    };
+    for (const auto& f : feeds)
+        EXPECT_EQ(LayoutGraphTitle(CStr(f.text), {}, {}, {}, 400, device).lines, f.lines);
 }
 
 TEST(GraphCopy, PictureFrameInHundredthsOfAMillimetre)

@@ -228,7 +228,11 @@ void CKVTextEditField::UpdateControl()
     // picture's whole path from the file dialog, a text an older record
     // brought) is shown whole, since the control would cut it and the next
     // commit would store the cut text.
-    if (m_control && m_maxLength > 0)
-        m_control->SetTextLimit(std::max(m_maxLength, m_value->GetLength()));
+    // (Set only when it changes: setting it moves the caret.)
+    if (m_control && m_maxLength > 0) {
+        const int limit = std::max(m_maxLength, m_value->GetLength());
+        if (m_control->GetTextLimit() != limit)
+            m_control->SetTextLimit(limit);
+    }
     SetText(*m_value);
 }

@@ -1,6 +1,5 @@
 #include "reports/binding/CSampleReportOptions.h"
 
-#include <cerrno>
 #include <span>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
-#include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/CUserMessage.h"
@@ -25,7 +23,6 @@
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework/ReportOptionsXml.h"
 #include "datafiles/CDocumentHost.h"
-#include "datafiles/DataFileMessages.h"
 #include "sample/SectionEditorHooks.h"
 #include "sample/CGasAdsSample.h"
 

@@ -183,7 +183,7 @@ bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const 
         return false;
     }
     if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
-        const CStr name = path.GetFileName();
+        const CStr& name = path.GetFileName();
         CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
         return false;
     }

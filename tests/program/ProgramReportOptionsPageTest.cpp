@@ -17,10 +17,14 @@
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "spc/CGasLibSPCOpt.h"
+#include "spc/CSPCGraphSet.h"
+#include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -139,6 +143,8 @@ TEST(ProgramReportOptionsPage, OpensOnWhatTheFileHoldsSavesWhatItShowedAndDropsW
             image->click();
             progtest::Settle(loop);
             ASSERT_TRUE(progtest::TickReports(*editor, {ReportID::kMP}));
+            if (path == samplePath)
+                widget->grab().save(QString::fromStdString(progtest::OutputFile("report_options_whole_logo_path.png")));
             const SShown edited = ReadShown(*editor);
             EXPECT_EQ(edited.header, "Probe laboratory");
             EXPECT_EQ(edited.logo, logo) << "the chosen picture is shown cut";
@@ -171,6 +177,98 @@ TEST(ProgramReportOptionsPage, OpensOnWhatTheFileHoldsSavesWhatItShowedAndDropsW
             docFrame->Close();
             progtest::Settle(loop);
         }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
+// The SPC options window of a "*.SPC" file shows the header and logo
+// settings and the chosen reports the file holds, File > Save keeps what it
+// showed, and a change given up at close leaves the file as it was.
+TEST(ProgramReportOptionsPage, TheSpcOptionsWindowOpensOnWhatItsFileHoldsAndKeepsWhatItShowed)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(progtest::StartDemoUnit(loop), nullptr);
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string folder = files->GetSelectorInfo(21).GetFolder().ToUtf8();
+        os::CreateDirectories(folder);
+        const std::string logo = folder + "/Company pictures for the reports/laboratory-logo-2026.png";
+        std::filesystem::create_directories(std::filesystem::path(logo).parent_path());
+        ASSERT_TRUE(test::WriteFileBytes(logo, "picture"));
+        const std::string path = folder + "/SERIES.SPC";
+        {
+            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(
+                CGasLibSPCOpt::kSubsetType, CFileSpec(CStr::FromUtf8(path)), accessvalue::kEdit, 0);
+            auto* file = dynamic_cast<CGasLibSPCOptFile*>(doc.get());
+            ASSERT_NE(file, nullptr);
+            CGasLibSPCOpt& options = file->GetOptions();
+            options.SetHeaderText(u"Stored header"_s);
+            options.SetLogo(1, CStr::FromUtf8(logo), 0.5, 3.0);
+            ASSERT_TRUE(options.AddSelectedReport(CSPCGraphSet::kFirstReportId));
+            ASSERT_TRUE(file->SaveAs(CFileSpec()) && file->FlushFile());
+        }
+        struct SSeen {
+            std::string header;
+            std::string logo;
+            int ticked = 0;
+        };
+        const auto open = [&](CDocFrame*& shownIn) {
+            SSeen seen;
+            shownIn = progtest::OpenByFileOpen(answers, loop, path);
+            Editor* view = shownIn != nullptr ? shownIn->GetCurrentView() : nullptr;
+            if (view == nullptr || view->GetWnd() == nullptr)
+                return seen;
+            ui::IWindow* wnd = view->GetWnd();
+            seen.header = wnd->FindControl(CROBaseEditor::kHeaderText)->GetText().ToUtf8();
+            seen.logo = wnd->FindControl(CROBaseEditor::kLogoText)->GetText().ToUtf8();
+            auto* list = static_cast<QWidget*>(wnd->GetNativeHandle())
+                             ->findChild<QListWidget*>(QString::number(CGasLibSPCOptEditor::kReportList));
+            for (int row = 0; list != nullptr && row < list->count(); ++row)
+                seen.ticked += list->item(row)->checkState() == Qt::Checked ? 1 : 0;
+            return seen;
+        };
+        const auto type = [&](CDocFrame& shownIn, const CStr& text) {
+            ui::IControl* header = shownIn.GetCurrentView()->GetWnd()->FindControl(CROBaseEditor::kHeaderText);
+            header->SendFocus(true);
+            header->ReplaceTextAsUser(text);
+            header->SendFocus(false);
+            progtest::Settle(loop);
+        };
+
+        CDocFrame* window = nullptr;
+        SSeen seen = open(window);
+        ASSERT_NE(window, nullptr) << answers.ShownBoxes();
+        EXPECT_EQ(seen.header, "Stored header");
+        EXPECT_EQ(seen.logo, logo);
+        EXPECT_EQ(seen.ticked, 1);
+        type(*window, u"Edited header"_s);
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_FALSE(window->IsModified()) << answers.ShownBoxes();
+        window->Close();
+        progtest::Settle(loop);
+
+        seen = open(window);
+        ASSERT_NE(window, nullptr) << answers.ShownBoxes();
+        EXPECT_EQ(seen.header, "Edited header");
+        EXPECT_EQ(seen.logo, logo);
+        EXPECT_EQ(seen.ticked, 1);
+        type(*window, u"Given up"_s);
+        answers.AnswerNoFromNowOn();
+        window->Close();
+        progtest::Settle(loop);
+        answers.handler = {};
+
+        seen = open(window);
+        ASSERT_NE(window, nullptr) << answers.ShownBoxes();
+        EXPECT_EQ(seen.header, "Edited header");
         answers.AnswerNoFromNowOn();
         ran = true;
     });

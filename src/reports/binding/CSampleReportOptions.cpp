@@ -27,7 +27,6 @@
 #include "sample/CGasAdsSample.h"
 
 namespace {
-
 // The sample's report-options part describes itself as the options it
 // holds: the sample's text tree (and so the secure-mode audit) lists them
 // under "Report options".
@@ -198,10 +197,7 @@ void CSampleReportOptions::WriteXml(pugi::xml_node& root, const CStr& adsorptive
     WriteGasAdsReportOptionsXml(GetOptions(), root, adsorptiveName);
 }
 
-int CSampleReportOptions::GetSelectedReportCount() const
-{
-    return CountGasAdsReports(GetOptions());
-}
+int CSampleReportOptions::GetSelectedReportCount() const { return CountGasAdsReports(GetOptions()); }
 
 void CSampleReportOptions::GenerateReports(CGasAdsSample& sample, CReportModel& report, EReportRunPurpose purpose)
 {

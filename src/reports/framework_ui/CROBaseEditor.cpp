@@ -81,9 +81,9 @@ CROBaseEditor::CROBaseEditor(int templateId, CContainer* host, CReportOptionsBas
     const bool spc = part != nullptr && part->GetFileSpec().GetExtensionWithoutDot().CompareNoCase(u"SPC"_s) == 0;
     const std::int32_t kind = spc ? kSpcOptionsFileKind : kOptionsFileKind;
     if (HasControl(*this, kOptionsFileCombo)) {
-        m_optionsFile = new CFileSelectComboField(
-            kOptionsFileCombo, fs ? &fs->GetSelectorInfoForFileKind(kind) : nullptr, nullptr,
-            spc ? u"*.SPC"_s : u"*.RPO"_s, 0, part ? part->GetFileGroupName() : CStr());
+        m_optionsFile = new CFileSelectComboField(kOptionsFileCombo, fs ? &fs->GetSelectorInfoForFileKind(kind) : nullptr,
+                                                  nullptr, spc ? u"*.SPC"_s : u"*.RPO"_s, 0,
+                                                  part ? part->GetFileGroupName() : CStr());
         AddField(m_optionsFile);
         m_optionsFile->AddCallback(evSelChanged, this, [this](zEvent*) {
             CFileSpec path;
@@ -230,7 +230,7 @@ void CROBaseEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& re
 int CROBaseEditor::PositionOfRow(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_rowPositions.size()) ? m_rowPositions[static_cast<std::size_t>(row)]
-                                                                     : -1;
+                                                                      : -1;
 }
 
 void CROBaseEditor::OnRowChecked(int row, bool checked)
@@ -256,8 +256,8 @@ void CROBaseEditor::OnRowSelected(int row)
     if (m_edit == nullptr)
         return;
     const int position = PositionOfRow(row);
-    const CReportTypeBase* type = position < 0 ? nullptr
-                                               : m_options->GetReportList().GetAt(static_cast<std::uint16_t>(position));
+    const CReportTypeBase* type =
+        position < 0 ? nullptr : m_options->GetReportList().GetAt(static_cast<std::uint16_t>(position));
     m_edit->Enable(type != nullptr && HasReportOptionsEditor(type));
 }
 

@@ -1,5 +1,7 @@
 #include "forms/CKVEditField.h"
 
+#include <algorithm>
+
 #include "forms/CKVBaseView.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/TFormatter.h"
@@ -220,6 +222,17 @@ int CKVTextEditField::Validate()
 
 void CKVTextEditField::UpdateControl()
 {
-    if (m_value)
-        SetText(*m_value);
+    if (!m_value)
+        return;
+    // The limit bounds what is typed, never what is held: a longer text (a
+    // picture's whole path from the file dialog, a text an older record
+    // brought) is shown whole, since the control would cut it and the next
+    // commit would store the cut text.
+    // (Set only when it changes: setting it moves the caret.)
+    if (m_control && m_maxLength > 0) {
+        const int limit = std::max(m_maxLength, m_value->GetLength());
+        if (m_control->GetTextLimit() != limit)
+            m_control->SetTextLimit(limit);
+    }
+    SetText(*m_value);
 }

@@ -666,6 +666,8 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
              for (const std::uint16_t id : m_document.GetOptions().GetVarList().GetIds())
                  if (table)
                      table->AddVariable(id);
+             // The charts' rows are titled by their variables' labels.
+             UpdateAllFields();
              return true;
          }},
         {kEditReport,
@@ -818,6 +820,13 @@ void CGasLibSPCOptEditor::ChooseReportOfRow(int row, bool chosen)
 }
 
 CGasLibSPCOptEditor::~CGasLibSPCOptEditor() = default;
+
+void CGasLibSPCOptEditor::UpdateAllFields()
+{
+    m_document.GetOptions().NumberEqualGraphSets();
+    CKVIEditor::UpdateAllFields();
+    FillReportList();
+}
 
 bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
 {

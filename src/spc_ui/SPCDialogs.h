@@ -219,6 +219,9 @@ public:
     bool EditReportOfRow(int row);
     // Ticks (or unticks) the report of the list's row for the run.
     void ChooseReportOfRow(int row, bool chosen);
+    // Numbers the charts that are alike, then shows every field and the
+    // report rows as the options now are.
+    void UpdateAllFields() override;
 
 private:
     // The rows' checks from the options' report choice.

@@ -442,6 +442,42 @@ TEST_F(SpcWindows, TheSecondVariableDialogTicksOnTheFirstsFlagsAndCancelPutsThem
     EXPECT_EQ(list.GetIds(), (std::vector<std::uint16_t>{0, 150, 151}));
 }
 
+// A variable taken out in the variable dialog no longer names the chart
+// that plotted it: the window's report rows are titled as the options now
+// are, at once.
+TEST_F(SpcWindows, TheReportRowsFollowTheVariablesAtOnce)
+{
+    test::TempDir dir("porosa-spc-rows");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Rows.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetVarList().AddId(108);
+        dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001)).yIds = {108, 0, 0};
+        // The dialog's answer: every variable taken out.
+        CGasLibSPCVarList::SetEditor([](CGasLibSPCVarList& list) {
+            list.SetDefaults();
+            return true;
+        });
+        std::string before, after;
+        EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+            ASSERT_NE(reports, nullptr);
+            before = reports->item(1)->text().toStdString();
+            Control<QPushButton>(dialog, CGasLibSPCOptEditor::kVariables)->click();
+            after = reports->item(1)->text().toStdString();
+        }));
+        EXPECT_NE(before.find(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()), std::string::npos) << before;
+        EXPECT_EQ(after.find(CGasLibSPCVariable(108).GetLabel(1).ToUtf8()), std::string::npos) << after;
+    }
+    InstallSPCWindows();
+    SetDocumentHost(nullptr);
+}
+
 TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
 {
     test::TempDir dir("porosa-spc-slots");

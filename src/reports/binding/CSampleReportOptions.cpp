@@ -1,6 +1,5 @@
 #include "reports/binding/CSampleReportOptions.h"
 
-#include <cerrno>
 #include <span>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
-#include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/CUserMessage.h"
@@ -25,15 +23,10 @@
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework/ReportOptionsXml.h"
 #include "datafiles/CDocumentHost.h"
-#include "datafiles/DataFileMessages.h"
 #include "sample/SectionEditorHooks.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
-// An options file of another file group.
-constexpr int kTextOtherFileGroup = 1418;
-constexpr int kTextUnknownFileGroup = 1401;
-
 // The sample's report-options part describes itself as the options it
 // holds: the sample's text tree (and so the secure-mode audit) lists them
 // under "Report options".
@@ -218,39 +211,7 @@ CSubEditor* CSampleReportOptions::AttachSimpleEditor(CKVBaseView& view, unsigned
 
 bool CSampleReportOptions::TakeOptionsFromFile(const CFileSpec& path)
 {
-    CFileManager* manager = GetFileManager() ? GetFileManager() : GetDocumentFileManager();
-    CReportOptionsFile loaded(GetSampleReportPrototypes(), manager, path, accessvalue::kRead);
-    // The stand-alone file is read first: only a whole read is taken over.
-    // Options of another file group are not taken (the group decides which
-    // report types and settings the file holds).
-    const CStr ownGroup = GetFileGroupName();
-    const CStr fileGroup = loaded.IsValid() ? loaded.GetFileGroupName() : CStr();
-    // A group this program's file manager does not work with at all (another
-    // instrument model's files) is refused first, naming the program's own
-    // group; a file without a group name claims no other model.
-    if (manager != nullptr && !fileGroup.IsEmpty() && !manager->IsKnownGroup(fileGroup)) {
-        const CSubsetFile* defaults = manager->GetDefaultFile(0);
-        const CStr programGroup = defaults != nullptr && !defaults->GetAttribute(0).IsEmpty()
-                                      ? defaults->GetAttribute(0)
-                                      : manager->GetFileGroupName(0);
-        CUserMessage::ShowError((CFormat(CStr(kTextUnknownFileGroup)) % programGroup).Str());
-        return false;
-    }
-    if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
-        const CStr name = path.GetFileName();
-        CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
-        return false;
-    }
-    const bool read = loaded.IsValid() && loaded.GetLastResult() &&
-                      LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
-    if (!read || !CopyReportOptions(loaded.GetOptions(), GetOptions())) {
-        // The file's own error, else an input and output error: a failure
-        // never passes in silence.
-        const int error = loaded.GetFileError();
-        ReportErrnoPath(error != 0 ? error : EIO, path);
-        return false;
-    }
-    return true;
+    return TakeReportOptionsFile(*this, GetOptions(), GetSampleReportPrototypes(), path);
 }
 
 int CSampleReportOptions::OpenEditor(CContainer* parent)

@@ -1,5 +1,6 @@
 #include "reports/framework/ReportOptionsPart.h"
 
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,11 +10,18 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/DataFileMessages.h"
+#include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "reports/framework/GasAdsReportList.h"
 
 namespace {
 
 const CStr kSectionTag = u"ROpts"_s;
+// Options files of a group this program does not work with, and of another
+// group it works with.
+constexpr int kTextUnknownFileGroup = 1401;
+constexpr int kTextOtherFileGroup = 1418;
 
 // A report type's record seen as a section of the options' data file.
 class CReportTypeSection : public CFileKVI {
@@ -82,8 +90,8 @@ bool SaveReportTypeSections(const CReportListBase& list, CSubsetFile* file)
     return true;
 }
 
-CReportOptionsFile::CReportOptionsFile(const CReportListBase* prototypes, CFileManager* manager,
-                                       const CFileSpec& path, std::int32_t access)
+CReportOptionsFile::CReportOptionsFile(const CReportListBase* prototypes, CFileManager* manager, const CFileSpec& path,
+                                       std::int32_t access)
     : TReportOptionsPart(prototypes, manager, path, access, 1)
 {
     InitFromFile();
@@ -145,6 +153,50 @@ std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std:
 void RegisterReportOptionsFileFactory()
 {
     RegisterSubsetFactory(CReportOptionsSubset::kSubsetType, NewGasAdsReportOptFile, 1);
+}
+
+bool CReportOptionsFile::TakeOptionsFromFile(const CFileSpec& path)
+{
+    // The file's own report types serve as the prototypes of the one read.
+    return TakeReportOptionsFile(*this, GetOptions(), &GetOptions().GetReportList(), path);
+}
+
+bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const CReportListBase* prototypes,
+                           const CFileSpec& path)
+{
+    CFileManager* manager = part.GetFileManager() ? part.GetFileManager() : GetDocumentFileManager();
+    CReportOptionsFile loaded(prototypes, manager, path, accessvalue::kRead);
+    // The stand-alone file is read first: only a whole read is taken over.
+    // Options of another file group are not taken (the group decides which
+    // report types and settings the file holds).
+    const CStr ownGroup = part.GetFileGroupName();
+    const CStr fileGroup = loaded.IsValid() ? loaded.GetFileGroupName() : CStr();
+    // A group this program's file manager does not work with at all (another
+    // instrument model's files) is refused first, naming the program's own
+    // group; a file without a group name claims no other model.
+    if (manager != nullptr && !fileGroup.IsEmpty() && !manager->IsKnownGroup(fileGroup)) {
+        const CSubsetFile* defaults = manager->GetDefaultFile(0);
+        const CStr programGroup = defaults != nullptr && !defaults->GetAttribute(0).IsEmpty()
+                                      ? defaults->GetAttribute(0)
+                                      : manager->GetFileGroupName(0);
+        CUserMessage::ShowError((CFormat(CStr(kTextUnknownFileGroup)) % programGroup).Str());
+        return false;
+    }
+    if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
+        const CStr& name = path.GetFileName();
+        CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
+        return false;
+    }
+    const bool read = loaded.IsValid() && loaded.GetLastResult() &&
+                      LoadReportTypeSections(loaded.GetOptions().GetReportList(), loaded.GetSubsetFile());
+    if (!read || !CopyReportOptions(loaded.GetOptions(), options)) {
+        // The file's own error, else an input and output error: a failure
+        // never passes in silence.
+        const int error = loaded.GetFileError();
+        ReportErrnoPath(error != 0 ? error : EIO, path);
+        return false;
+    }
+    return true;
 }
 
 bool CopyReportOptions(const CGasAdsReportOpt& source, CGasAdsReportOpt& target)

@@ -104,6 +104,9 @@ public:
     // a "*.RPO" file), through the opener the report framework's windows
     // install (InstallReportOptionsEditors); 0 without one.
     int OpenEditor(CContainer* parent) override;
+    // The options of another report-options file replace these (the
+    // editor's options-file field); see TakeReportOptionsFile.
+    bool TakeOptionsFromFile(const CFileSpec& path);
     using EditorOpener = std::function<int(CReportOptionsFile& file, CContainer* parent)>;
     static void SetEditorOpener(EditorOpener opener);
 };
@@ -113,6 +116,15 @@ public:
 std::unique_ptr<CCoordSubset> NewGasAdsReportOptFile(const CFileSpec& path, std::int32_t access);
 // Registers NewGasAdsReportOptFile as the document factory of kind 304.
 void RegisterReportOptionsFileFactory();
+
+// Makes the options held by `part` those of the report-options file at
+// `path` (read with the report types of `prototypes`): a file of a group
+// the part's file manager does not work with is refused with text 1401
+// naming the program's own group, one of another known group with text
+// 1418 naming the file and its group, one that does not read whole with
+// its error; each leaves the options as they were. True when taken.
+bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const CReportListBase* prototypes,
+                           const CFileSpec& path);
 
 // Makes the target's options those of the source: the options record
 // (selected reports, overlays, header, logo) and every report type's own

@@ -17,6 +17,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CFileListSelector.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -303,10 +304,16 @@ bool CROBaseEditor::OpenSelectedReport()
 
 bool CROBaseEditor::LoadOptionsFrom(const CFileSpec& path)
 {
-    auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(m_part);
-    if (sampleOptions == nullptr || path.IsEmpty())
+    if (path.IsEmpty())
         return false;
-    if (!sampleOptions->TakeOptionsFromFile(path))
+    // A sample's options and a report-options file of its own both take
+    // the options of the file chosen.
+    bool taken = false;
+    if (auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(m_part))
+        taken = sampleOptions->TakeOptionsFromFile(path);
+    else if (auto* file = dynamic_cast<CReportOptionsFile*>(m_part))
+        taken = file->TakeOptionsFromFile(path);
+    if (!taken)
         return false;
     RefreshHostViews(*this);
     UpdateAllFields();

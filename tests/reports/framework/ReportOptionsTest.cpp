@@ -207,6 +207,61 @@ TEST_F(ReportOptionsTest, VersionTwoRecordReadsWithDefaultsForWhatItLacks)
     EXPECT_EQ(bin::Read<std::uint32_t>(s), 0xDEADBEEFu);
 }
 
+// A version-3 record of each sub-version the program ever wrote: texts
+// fixed-width before sub-version 2, no header and logo switches at 0 (the
+// defaults then), a logo file of 256 characters at 1, the old report block
+// below 3; each reads whole, leaving what follows the record.
+TEST_F(ReportOptionsTest, EverySubVersionOfAVersionThreeRecordReadsBack)
+{
+    for (std::uint16_t sub = 0; sub <= 3; ++sub) {
+        SCOPED_TRACE(sub);
+        std::stringstream s;
+        bin::Write<std::uint8_t>(s, 3);
+        bin::Write<std::uint16_t>(s, sub);
+        WriteIds(s, {110, 102});
+        const auto text = [&](const std::string& value, std::size_t width) {
+            if (sub > 1)
+                CStr::FromUtf8(value).Write(s);
+            else
+                WriteOld(s, value, width);
+        };
+        text("stored description", 41);
+        text("stored header", 51);
+        bin::Write<std::uint16_t>(s, 1); // smoothing
+        bin::Write<std::uint16_t>(s, 0);
+        if (sub != 0) {
+            bin::Write<std::uint16_t>(s, 0); // header text not shown
+            bin::Write<std::uint16_t>(s, 0); // logo not shown
+            text("/pictures/stored.emf", 256);
+            bin::Write<double>(s, 0.75);
+            bin::Write<double>(s, 4.5);
+        }
+        WriteOverlays(s, 5);
+        if (sub < 3)
+            WriteOldReportBlock(s);
+        bin::Write<double>(s, 3.25);
+        bin::Write<std::uint16_t>(s, 1);
+        bin::Write<std::uint32_t>(s, 0xDEADBEEF);
+
+        CGasAdsReportOpt options(&m_prototypes);
+        ASSERT_TRUE(options.Read(s));
+        EXPECT_EQ(options.GetSelectedIdCount(), 2);
+        EXPECT_EQ(options.GetSelectedId(0), 110);
+        EXPECT_EQ(options.GetDescription(), u"stored description"_s);
+        EXPECT_EQ(options.GetHeaderText(), u"stored header"_s);
+        EXPECT_EQ(options.GetIsothermSmoothing(), 1);
+        EXPECT_EQ(options.GetHeaderTextShown(), sub == 0 ? 1 : 0);
+        EXPECT_EQ(options.GetLogoShown(), sub == 0 ? 1 : 0);
+        EXPECT_EQ(options.GetLogoFile(), sub == 0 ? u"zullogo.emf"_s : u"/pictures/stored.emf"_s);
+        EXPECT_EQ(options.GetLogoHeight(), sub == 0 ? 0.25 : 0.75);
+        EXPECT_EQ(options.GetLogoWidth(), sub == 0 ? 2.0 : 4.5);
+        EXPECT_EQ(options.GetOverlayList().GetName(24), u"o24"_s);
+        EXPECT_EQ(options.GetTubeInsideDiameter(), 3.25);
+        EXPECT_EQ(options.GetUseThermTransCorrection(), 1);
+        EXPECT_EQ(bin::Read<std::uint32_t>(s), 0xDEADBEEFu);
+    }
+}
+
 TEST_F(ReportOptionsTest, VersionOneRecordSelectsByItsIds)
 {
     std::stringstream s;

@@ -221,10 +221,11 @@ TEST_F(ReportOptionsEditorTest, OptionsOfAnotherFileGroupChangeNothing)
 }
 
 // Options files picked in the options-file field (the simple form's combo
-// takes the same path): a file of a group this program does not work with
-// is refused with the program's group named, one that does not read with
-// its error, and both leave the options and the form as they were; one of
-// the program's own group is taken.
+// takes the same path), on a sample's options and on a report-options file
+// of its own: a file of a group this program does not work with is refused
+// with the program's group named, one that does not read with its error,
+// and both leave the options and the form as they were; one of the
+// program's own group is taken.
 TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheProgramsGroup)
 {
     const auto write = [&](const char* name, const CStr& group, const CStr& header) {
@@ -238,28 +239,40 @@ TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnUnknownGroupIsRefusedNamingTheP
     };
     const CFileSpec foreign = write("foreign.RPO", u"9140"_s, u"foreign header"_s);
     const CFileSpec own = write("own.RPO", u"5135"_s, u"own header"_s);
-    CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
-    const CStr before = Options().GetHeaderText();
-    test::TakeMessages();
-
-    EXPECT_FALSE(editor.LoadOptionsFrom(foreign));
-    EXPECT_EQ(Options().GetHeaderText(), before);
-    EXPECT_FALSE(editor.IsModified());
-    const auto messages = test::TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, (CFormat(CStr(1401)) % u"5135"_s).Str());
-
-    // A file that does not read as options: its error, nothing taken.
     std::ofstream(Path("broken.RPO").GetFullPath().ToUtf8(), std::ios::binary) << "not an options file";
-    EXPECT_FALSE(editor.LoadOptionsFrom(Path("broken.RPO")));
-    EXPECT_EQ(Options().GetHeaderText(), before);
-    EXPECT_FALSE(editor.IsModified());
-    EXPECT_EQ(test::TakeMessages().size(), 1u);
+    const CFileSpec edited = write("edited.RPO", u"5135"_s, u"edited header"_s);
+    CReportOptionsFile file(GetSampleReportPrototypes(), &m_manager, edited, accessvalue::kEdit);
+    ASSERT_EQ(file.GetOptions().GetHeaderText(), u"edited header"_s);
+    const struct {
+        const char* holder;
+        CCoordSubset* part;
+        CGasAdsReportOpt* options;
+    } holders[] = {{"a sample's options", part, &Options()}, {"a report-options file", &file, &file.GetOptions()}};
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, h.options, h.part);
+        const CStr before = h.options->GetHeaderText();
+        test::TakeMessages();
 
-    EXPECT_TRUE(editor.LoadOptionsFrom(own));
-    EXPECT_EQ(Options().GetHeaderText(), u"own header"_s);
-    EXPECT_TRUE(editor.IsModified());
-    EXPECT_TRUE(test::TakeMessages().empty());
+        EXPECT_FALSE(editor.LoadOptionsFrom(foreign));
+        EXPECT_EQ(h.options->GetHeaderText(), before);
+        EXPECT_FALSE(editor.IsModified());
+        const auto messages = test::TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, (CFormat(CStr(1401)) % u"5135"_s).Str());
+
+        // A file that does not read as options: its error, nothing taken.
+        EXPECT_FALSE(editor.LoadOptionsFrom(Path("broken.RPO")));
+        EXPECT_EQ(h.options->GetHeaderText(), before);
+        EXPECT_FALSE(editor.IsModified());
+        EXPECT_EQ(test::TakeMessages().size(), 1u);
+
+        EXPECT_TRUE(editor.LoadOptionsFrom(own));
+        EXPECT_EQ(h.options->GetHeaderText(), u"own header"_s);
+        EXPECT_EQ(editor.GetWnd()->FindControl(CROBaseEditor::kHeaderText)->GetText(), u"own header"_s);
+        EXPECT_TRUE(editor.IsModified());
+        EXPECT_TRUE(test::TakeMessages().empty());
+    }
 }
 
 // An options file of another group this program works with (another

@@ -59,6 +59,11 @@ bool CScrAnlRepeatStart::ReadBody(std::istream& is)
     VacuumParam1 = bin::Read<std::uint16_t>(is);
     PressureParam2 = bin::Read<std::uint16_t>(is);
     VacuumParam2 = bin::Read<std::uint16_t>(is);
+    // The slope kind in use sends its source to the analyzer as an index.
+    if (RepeatKind == 1 && (PressureSource < 0 || PressureSource > kLastPressureSource))
+        return false;
+    if (RepeatKind == 2 && (VacuumSource < 0 || VacuumSource > kLastVacuumSource))
+        return false;
     return static_cast<bool>(is);
 }
 
@@ -211,6 +216,11 @@ bool CScrAnlDoIfStart51::ReadBody(std::istream& is)
         for (std::int32_t& c : Condition.choices)
             c = c == 2 || c == 3 ? 2 : 0;
     }
+    // An input is set, not set or either; another value would show as some
+    // other text and run as "either".
+    for (const std::int32_t c : Condition.choices)
+        if (c < CScrShowIfData::kSet || c > CScrShowIfData::kEither)
+            return false;
     return static_cast<bool>(is);
 }
 

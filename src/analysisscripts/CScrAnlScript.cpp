@@ -100,7 +100,10 @@ bool CScrAnlScript::ReadBody(std::istream& is)
             break;
         }
         std::unique_ptr<CScrAnlStep> step = prototype->Clone();
-        if (!step->Read(is)) {
+        // Steps that record into one named block must agree on its
+        // channels: the analyzer sizes the block by the first of them and
+        // would file the others' readings under the wrong columns.
+        if (!step->Read(is) || !step->CanAttachRecord(m_records)) {
             ok = false;
             break;
         }

@@ -638,4 +638,31 @@ TEST_F(ScrStepFiles, ChoicesOutsideTheirRangeMarkADamagedStep)
     EXPECT_TRUE(Make(scrkind::kWait)->Read(in));
 }
 
+// Steps of a file that record into one named block share it only when they
+// agree on its channels; a file where they differ is damaged and not read.
+TEST_F(ScrStepFiles, StepsSharingABlockMustAgreeOnItsChannels)
+{
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "same channels" : "other channels");
+        CScrAnlScript script(0);
+        auto start = Make(scrkind::kRecordStart);
+        As<CScrAnlRecordStart>(*start).Data.RecordName = u"Run"_s;
+        As<CScrAnlRecordStart>(*start).Data.Record[1] = 1;
+        auto store = Make(scrkind::kStoreRecording);
+        As<CScrAnlStoreRecording>(*store).Data.RecordName = u"Run"_s;
+        As<CScrAnlStoreRecording>(*store).Data.Record[agree ? 1 : 2] = 1;
+        script.InsertStep(std::move(start), 0);
+        script.InsertStep(std::move(store), 1);
+        std::stringstream file;
+        ASSERT_TRUE(script.Write(file));
+
+        CScrAnlScript read(0);
+        EXPECT_EQ(read.Read(file), agree);
+        EXPECT_EQ(read.GetStepCount(), agree ? 2 : 0);
+        ASSERT_EQ(read.GetRecordSet().GetCount(), agree ? 1 : 0);
+        if (agree)
+            EXPECT_EQ(read.GetRecordSet().GetAt(0)->references, 2);
+    }
+}
+
 } // namespace

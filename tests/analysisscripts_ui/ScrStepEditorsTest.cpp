@@ -26,6 +26,7 @@
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -164,6 +165,45 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
     frame.Close(); // the editor goes with its frame, before the conditions it edits
+}
+
+// A recording step inserted through its editor holds its data block once:
+// deleting the step frees the block, so the name can record other channels
+// and the block no longer counts against the analyzer's limit.
+TEST_F(ScrStepEditors, AnInsertedRecordingStepHoldsItsBlockOnce)
+{
+    const CFileSpec path = Path("record.SAC");
+    CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    CContainer frame(u"record.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+
+    for (const std::uint16_t kind : {scrkind::kStoreRecording, scrkind::kRecordStart}) {
+        SCOPED_TRACE(kind);
+        steps.SelectRow(0);
+        QTimer::singleShot(0, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            auto* channel = modal->findChild<QAbstractButton*>(QStringLiteral("15005")); // channel 0
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("1"));
+            ASSERT_TRUE(channel && ok);
+            channel->click();
+            ok->click();
+        });
+        ASSERT_TRUE(steps.InsertKind(kind));
+        const CScrRecordSet& set = script.GetRecordSet();
+        ASSERT_EQ(set.GetCount(), 1);
+        EXPECT_EQ(set.GetAt(0)->references, 1);
+
+        steps.SelectRow(0);
+        ASSERT_TRUE(steps.DeleteSelected());
+        EXPECT_EQ(script.GetStepCount(), 0);
+        EXPECT_EQ(set.GetCount(), 0) << "the block of a deleted step is gone";
+    }
+    frame.Close();
 }
 
 // The step buttons follow the selected row: a block step is not copied, a

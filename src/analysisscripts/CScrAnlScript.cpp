@@ -121,6 +121,12 @@ bool CScrAnlScript::ReadBody(std::istream& is)
 
 bool CScrAnlScript::WriteBody(std::ostream& os) const
 {
+    // The file counts steps in 16 bits: a longer script is refused rather
+    // than stored with a count that would drop its later steps.
+    if (m_steps.size() > kMaxSteps) {
+        os.setstate(std::ios::failbit);
+        return false;
+    }
     const SScriptFlavour& library = GetScriptFlavour(m_flavour);
     library.paletteName.Write(os);
     bin::Write(os, library.paletteValue);

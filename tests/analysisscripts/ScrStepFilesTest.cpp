@@ -665,4 +665,23 @@ TEST_F(ScrStepFiles, StepsSharingABlockMustAgreeOnItsChannels)
     }
 }
 
+// The file counts steps in 16 bits: the longest script it can hold is
+// stored and read back whole; one step more is refused, not truncated.
+TEST_F(ScrStepFiles, AScriptLongerThanItsCountCanHoldIsNotWritten)
+{
+    CScrAnlScript script(0);
+    for (std::size_t i = 0; i < CScrAnlScript::kMaxSteps; ++i)
+        script.InsertStep(std::make_unique<CScrAnlBlockEnd>(CScrAnlBlockEnd::ERole::Repeat, scrkind::kRepeatStop),
+                          i);
+    std::stringstream file;
+    ASSERT_TRUE(script.Write(file));
+    CScrAnlScript back(0);
+    ASSERT_TRUE(back.Read(file));
+    EXPECT_EQ(back.GetStepCount(), static_cast<int>(CScrAnlScript::kMaxSteps));
+
+    script.InsertStep(Make(scrkind::kComment), 0);
+    std::stringstream longer;
+    EXPECT_FALSE(script.Write(longer));
+}
+
 } // namespace

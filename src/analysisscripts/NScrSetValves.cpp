@@ -1,10 +1,9 @@
 #include "analysisscripts/NScrSetValves.h"
 
-#include <algorithm>
-
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace NScrSetValves {
@@ -149,8 +148,8 @@ bool CStep::ReadBody(std::istream& is)
     // A state past the three the editor offers would be shown as "open"
     // while the analyzer leaves the valve alone: such a record is damaged.
     const std::uint16_t extraLimit = m_config->HasExtra() ? kUnchanged : kNoExtra;
-    return std::all_of(States.begin(), States.end(), [](std::uint16_t s) { return s <= kUnchanged; })
-           && Extra <= extraLimit;
+    return std::all_of(States.begin(), States.end(), [](std::uint16_t s) { return s <= kUnchanged; }) &&
+           Extra <= extraLimit;
 }
 
 CStr CStep::GetDetailText() const

@@ -671,8 +671,7 @@ TEST_F(ScrStepFiles, AScriptLongerThanItsCountCanHoldIsNotWritten)
 {
     CScrAnlScript script(0);
     for (std::size_t i = 0; i < CScrAnlScript::kMaxSteps; ++i)
-        script.InsertStep(std::make_unique<CScrAnlBlockEnd>(CScrAnlBlockEnd::ERole::Repeat, scrkind::kRepeatStop),
-                          i);
+        script.InsertStep(std::make_unique<CScrAnlBlockEnd>(CScrAnlBlockEnd::ERole::Repeat, scrkind::kRepeatStop), i);
     std::stringstream file;
     ASSERT_TRUE(script.Write(file));
     CScrAnlScript back(0);

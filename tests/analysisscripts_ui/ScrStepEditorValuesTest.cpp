@@ -66,6 +66,19 @@ protected:
         EXPECT_TRUE(clicked);
         return accepted;
     }
+
+    // The same, pressing Cancel.
+    bool EditAndCancel(CScrAnlStep& step, CScrRecordSet& set, const CScrStepArray& steps, std::size_t index)
+    {
+        QTimer::singleShot(0, [&]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("2"));
+            ASSERT_NE(cancel, nullptr);
+            cancel->click();
+        });
+        return step.Edit(nullptr, true, set, false, steps, index);
+    }
 };
 
 TEST_F(ScrStepEditorValues, OkOnAnUntouchedEditorStoresWhatItShowed)
@@ -188,6 +201,34 @@ TEST_F(ScrStepEditorValues, OkOnAnUntouchedEditorStoresWhatItShowed)
         EXPECT_TRUE(EditAndAccept(*step, script.GetRecordSet(), none, 0));
         EXPECT_EQ(Stored(*step), before) << "kind " << kind;
         EXPECT_FALSE(step->HasSnapshot());
+    }
+}
+
+// A recording step opened and cancelled keeps its hold on its data block,
+// also one read from an older file with no channel left: the block then
+// outlives the other steps that share it, and the step still records.
+TEST_F(ScrStepEditorValues, CancelKeepsARecordingStepsHoldOnItsBlock)
+{
+    for (const std::uint16_t kind : {scrkind::kStoreRecording, scrkind::kRecordStart}) {
+        for (const bool withChannel : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (withChannel ? " with" : " without") << " channel");
+            CScrAnlScript script(0);
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto step = script.CreateStep(kind);
+                auto& data = kind == scrkind::kStoreRecording ? As<CScrAnlStoreRecording>(*step).Data
+                                                              : As<CScrAnlRecordStart>(*step).Data;
+                data.RecordName = u"Shared"_s;
+                data.Record[4] = withChannel ? 1 : 0;
+                step->AttachRecord(script.GetRecordSet());
+                script.InsertStep(std::move(step), i);
+            }
+            CScrAnlStep& first = *script.GetStep(0);
+            EXPECT_FALSE(EditAndCancel(first, script.GetRecordSet(), script.GetSteps(), 0));
+            ASSERT_EQ(script.GetRecordSet().GetCount(), 1);
+            EXPECT_EQ(script.GetRecordSet().GetAt(0)->references, 2);
+            script.RemoveStep(1);
+            EXPECT_EQ(script.GetRecordSet().GetCount(), 1) << "the first step still records into it";
+        }
     }
 }
 

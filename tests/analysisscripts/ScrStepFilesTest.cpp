@@ -683,4 +683,40 @@ TEST_F(ScrStepFiles, AScriptLongerThanItsCountCanHoldIsNotWritten)
     EXPECT_FALSE(script.Write(longer));
 }
 
+// Recording and conditional blocks do not nest in their own kind: a file
+// that nests them is damaged. Repeats nest, other kinds may sit inside each
+// other, and a stray end stays readable for the editor to delete.
+TEST_F(ScrStepFiles, BlocksNestedInTheirOwnKindMarkADamagedScript)
+{
+    using namespace scrkind;
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> kinds;
+        bool reads;
+    } cases[] = {
+        {"recording in recording", {kRecordStart, kRecordStart, kRecordStop, kRecordStop}, false},
+        {"conditional in conditional", {kDoIfStart, kComment, kDoIfStart, kDoIfStop, kDoIfStop}, false},
+        {"recordings one after the other", {kRecordStart, kRecordStop, kRecordStart, kRecordStop}, true},
+        {"repeat in repeat", {kRepeatStart, kRepeatStart, kRepeatStop, kRepeatStop}, true},
+        {"recording in conditional", {kDoIfStart, kRecordStart, kRecordStop, kDoIfStop}, true},
+        {"stray end before a block", {kDoIfStop, kDoIfStart, kDoIfStop}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScrAnlScript script(0);
+        for (const std::uint16_t kind : c.kinds) {
+            auto step = Make(kind);
+            if (kind == kRecordStart)
+                As<CScrAnlRecordStart>(*step).Data.Record[0] = 1;
+            step->AttachRecord(script.GetRecordSet());
+            script.InsertStep(std::move(step), static_cast<std::size_t>(script.GetStepCount()));
+        }
+        std::stringstream file;
+        ASSERT_TRUE(script.Write(file));
+        CScrAnlScript read(0);
+        EXPECT_EQ(read.Read(file), c.reads);
+        EXPECT_EQ(read.GetStepCount(), c.reads ? static_cast<int>(c.kinds.size()) : 0);
+    }
+}
+
 } // namespace

@@ -206,6 +206,36 @@ TEST_F(ScrStepEditors, AnInsertedRecordingStepHoldsItsBlockOnce)
     frame.Close();
 }
 
+// A file whose script cannot be read opens with an empty step list and a
+// notice that says so; a readable one opens without it. The file keeps the
+// unread script.
+TEST_F(ScrStepEditors, AnUnreadableScriptIsNamedWhenItsFileOpens)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        const CFileSpec path = Path(damaged ? "damaged.SAC" : "sound.SAC");
+        {
+            CScrAnalysisCond written(0, &m_manager, path, accessvalue::kEdit);
+            auto wait = written.GetScript().CreateStep(scrkind::kWait);
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Kind = CScrAnlWaitStep::kHeater;
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Heater = damaged ? 0 : 1; // heater 0 is no heater
+            written.GetScript().InsertNewStep(std::move(wait), 0);
+            ASSERT_TRUE(written.Save(written.GetSubsetFile()));
+        }
+        test::CFakeMessagePresenter messages;
+        CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+        EXPECT_EQ(conditions.GetScript().GetStepCount(), damaged ? 0 : 1);
+        EXPECT_EQ(conditions.GetScript().HoldsUnreadBytes(), damaged);
+        CContainer frame(u"script"_s);
+        ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.notices.size(), damaged ? 1u : 0u);
+        if (damaged && !messages.notices.empty())
+            EXPECT_EQ(messages.notices[0], CStr(53280));
+        frame.Close();
+    }
+}
+
 // The step buttons follow the selected row: a block step is not copied, a
 // block end has no editor, the empty row offers only Insert; a script that
 // is only shown opens its steps' editors read-only and changes nothing.

@@ -64,7 +64,7 @@ bool CScrAnlRepeatStart::ReadBody(std::istream& is)
         return false;
     if (RepeatKind == 2 && (VacuumSource < 0 || VacuumSource > kLastVacuumSource))
         return false;
-    return static_cast<bool>(is);
+    return static_cast<bool>(is) && scrstep::AllFinite({PressureSlope, VacuumSlope});
 }
 
 bool CScrAnlRepeatStart::WriteBody(std::ostream& os) const
@@ -348,7 +348,7 @@ bool CScrAnlRecordStart::ReadBody(std::istream& is)
         if (!Data.Read(is))
             return false;
         Interval = bin::Read<double>(is);
-        return static_cast<bool>(is);
+        return static_cast<bool>(is) && scrstep::AllFinite({Interval});
     }
     scrstep::ReadFixedText(is, Data.RecordName, kLegacyName);
     Interval = bin::Read<double>(is);
@@ -361,7 +361,7 @@ bool CScrAnlRecordStart::ReadBody(std::istream& is)
         Data.Record[33] = 0;
         Data.Record[35] = 0;
     }
-    return static_cast<bool>(is);
+    return static_cast<bool>(is) && scrstep::AllFinite({Interval});
 }
 
 bool CScrAnlRecordStart::WriteBody(std::ostream& os) const

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -716,6 +717,36 @@ TEST_F(ScrStepFiles, BlocksNestedInTheirOwnKindMarkADamagedScript)
         CScrAnlScript read(0);
         EXPECT_EQ(read.Read(file), c.reads);
         EXPECT_EQ(read.GetStepCount(), c.reads ? static_cast<int>(c.kinds.size()) : 0);
+    }
+}
+
+// A value that is no number (an infinity or a NaN) would reach the analyzer
+// as it stands: the step that holds one is damaged, whichever value it is.
+TEST_F(ScrStepFiles, AValueThatIsNoNumberMarksADamagedStep)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::uint16_t kind;
+        std::function<void(CScrAnlStep&)> set;
+    } cases[] = {
+        {"wait seconds", scrkind::kWait, [&](CScrAnlStep& s) { As<CScrAnlWaitStep>(s).Seconds = nan; }},
+        {"wait temperature slope", scrkind::kWait, [&](CScrAnlStep& s) { As<CScrAnlWaitStep>(s).TempSlope = inf; }},
+        {"analysis servo target", scrkind::kAnalysisServo,
+         [&](CScrAnlStep& s) { As<CScrAnlAnalysisSetServoStep>(s).Target = nan; }},
+        {"degas servo time", scrkind::kDegasServo, [&](CScrAnlStep& s) { As<CScrAnlDegasSetServoStep>(s).Time = inf; }},
+        {"repeat vacuum slope", scrkind::kRepeatStart,
+         [&](CScrAnlStep& s) { As<CScrAnlRepeatStart>(s).VacuumSlope = nan; }},
+        {"degas port rate", scrkind::kDegasTemp, [&](CScrAnlStep& s) { As<CScrAnlSetDegasTempStep>(s).Ports[11].Rate = nan; }},
+        {"recording interval", scrkind::kRecordStart, [&](CScrAnlStep& s) { As<CScrAnlRecordStart>(s).Interval = -inf; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = Make(c.kind);
+        c.set(*step);
+        std::stringstream in(Stored(*step));
+        EXPECT_FALSE(Make(c.kind)->Read(in));
     }
 }
 

@@ -103,10 +103,10 @@ bool CScrAnlWaitStep::ReadBody(std::istream& is)
         else if (Gauge == 4)
             Gauge = 2;
     }
-    return static_cast<bool>(is) && IndexesInRange()
-           && scrstep::AllFinite({Seconds, Minutes, PressureTimeLimit, SlopeTimeLimit, Pressure, PressureTimed,
-                                  PressureSlope, HeaterTimeLimit, TempSlopeTimeLimit, HeaterTarget, HeaterTargetTimed,
-                                  TempSlope});
+    return static_cast<bool>(is) && IndexesInRange() &&
+           scrstep::AllFinite({Seconds, Minutes, PressureTimeLimit, SlopeTimeLimit, Pressure, PressureTimed,
+                               PressureSlope, HeaterTimeLimit, TempSlopeTimeLimit, HeaterTarget, HeaterTargetTimed,
+                               TempSlope});
 }
 
 bool CScrAnlWaitStep::IndexesInRange() const

@@ -738,8 +738,10 @@ TEST_F(ScrStepFiles, AValueThatIsNoNumberMarksADamagedStep)
         {"degas servo time", scrkind::kDegasServo, [&](CScrAnlStep& s) { As<CScrAnlDegasSetServoStep>(s).Time = inf; }},
         {"repeat vacuum slope", scrkind::kRepeatStart,
          [&](CScrAnlStep& s) { As<CScrAnlRepeatStart>(s).VacuumSlope = nan; }},
-        {"degas port rate", scrkind::kDegasTemp, [&](CScrAnlStep& s) { As<CScrAnlSetDegasTempStep>(s).Ports[11].Rate = nan; }},
-        {"recording interval", scrkind::kRecordStart, [&](CScrAnlStep& s) { As<CScrAnlRecordStart>(s).Interval = -inf; }},
+        {"degas port rate", scrkind::kDegasTemp,
+         [&](CScrAnlStep& s) { As<CScrAnlSetDegasTempStep>(s).Ports[11].Rate = nan; }},
+        {"recording interval", scrkind::kRecordStart,
+         [&](CScrAnlStep& s) { As<CScrAnlRecordStart>(s).Interval = -inf; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,12 @@ bool CScrAnlRepeatStart::ReadBody(std::istream& is)
     VacuumParam1 = bin::Read<std::uint16_t>(is);
     PressureParam2 = bin::Read<std::uint16_t>(is);
     VacuumParam2 = bin::Read<std::uint16_t>(is);
-    return static_cast<bool>(is);
+    // The slope kind in use sends its source to the analyzer as an index.
+    if (RepeatKind == 1 && (PressureSource < 0 || PressureSource > kLastPressureSource))
+        return false;
+    if (RepeatKind == 2 && (VacuumSource < 0 || VacuumSource > kLastVacuumSource))
+        return false;
+    return static_cast<bool>(is) && scrstep::AllFinite({PressureSlope, VacuumSlope});
 }
 
 bool CScrAnlRepeatStart::WriteBody(std::ostream& os) const
@@ -211,6 +216,11 @@ bool CScrAnlDoIfStart51::ReadBody(std::istream& is)
         for (std::int32_t& c : Condition.choices)
             c = c == 2 || c == 3 ? 2 : 0;
     }
+    // An input is set, not set or either; another value would show as some
+    // other text and run as "either".
+    for (const std::int32_t c : Condition.choices)
+        if (c < CScrShowIfData::kSet || c > CScrShowIfData::kEither)
+            return false;
     return static_cast<bool>(is);
 }
 
@@ -338,7 +348,7 @@ bool CScrAnlRecordStart::ReadBody(std::istream& is)
         if (!Data.Read(is))
             return false;
         Interval = bin::Read<double>(is);
-        return static_cast<bool>(is);
+        return static_cast<bool>(is) && scrstep::AllFinite({Interval});
     }
     scrstep::ReadFixedText(is, Data.RecordName, kLegacyName);
     Interval = bin::Read<double>(is);
@@ -351,7 +361,7 @@ bool CScrAnlRecordStart::ReadBody(std::istream& is)
         Data.Record[33] = 0;
         Data.Record[35] = 0;
     }
-    return static_cast<bool>(is);
+    return static_cast<bool>(is) && scrstep::AllFinite({Interval});
 }
 
 bool CScrAnlRecordStart::WriteBody(std::ostream& os) const

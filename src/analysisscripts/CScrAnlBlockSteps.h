@@ -37,6 +37,8 @@ public:
     std::unique_ptr<CScrAnlStep> CreateBlockEnd() const override;
     void CompileStep(CScrScript5130& buffer, std::uint16_t, CScrRecordSet&) override;
 
+    // Sources of the slope kinds: pressure transducers 0 to 15, vacuum ports 0 and 1.
+    static constexpr std::int16_t kLastPressureSource = 15, kLastVacuumSource = 1;
     static CStr GetPressureSourceName(std::int32_t source);
     static CStr GetVacuumSourceName(std::int32_t source);
 

@@ -17,6 +17,13 @@ bool CScrAnlMoveElevatorStep::ReadBody(std::istream& is)
         Actuation[static_cast<std::size_t>(i)] = bin::Read<std::int32_t>(is);
     }
     WaitUntilDone = bin::Read<std::uint16_t>(is);
+    // A moved elevator's action goes to the analyzer as it stands: only
+    // lower, raise and stop exist.
+    for (int i = 0; i < kPorts; ++i) {
+        const std::int32_t a = Actuation[static_cast<std::size_t>(i)];
+        if (Move[static_cast<std::size_t>(i)] != 0 && (a < kLower || a > kStop))
+            return false;
+    }
     return static_cast<bool>(is);
 }
 

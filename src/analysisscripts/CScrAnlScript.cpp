@@ -92,6 +92,21 @@ bool CScrAnlScript::ReadBody(std::istream& is)
         return false;
     CScrStepArray read;
     bool ok = true;
+    // A recording or conditional block inside another of its own kind is
+    // never made by the editor and the analyzer cannot run it; an end
+    // without its start stays readable (the editor deletes it alone).
+    int recordDepth = 0, doIfDepth = 0;
+    auto nests = [&](const CScrAnlStep& step) {
+        if (step.IsRecordStart())
+            return recordDepth++ > 0;
+        if (step.IsDoIfStart())
+            return doIfDepth++ > 0;
+        if (step.IsRecordStop() && recordDepth > 0)
+            --recordDepth;
+        if (step.IsDoIfStop() && doIfDepth > 0)
+            --doIfDepth;
+        return false;
+    };
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t kind = bin::Read<std::uint16_t>(is);
         const CScrAnlStep* prototype = is ? GetStepPrototype(m_flavour, kind) : nullptr;
@@ -100,7 +115,10 @@ bool CScrAnlScript::ReadBody(std::istream& is)
             break;
         }
         std::unique_ptr<CScrAnlStep> step = prototype->Clone();
-        if (!step->Read(is)) {
+        // Steps that record into one named block must agree on its
+        // channels: the analyzer sizes the block by the first of them and
+        // would file the others' readings under the wrong columns.
+        if (!step->Read(is) || !step->CanAttachRecord(m_records) || nests(*step)) {
             ok = false;
             break;
         }
@@ -118,6 +136,12 @@ bool CScrAnlScript::ReadBody(std::istream& is)
 
 bool CScrAnlScript::WriteBody(std::ostream& os) const
 {
+    // The file counts steps in 16 bits: a longer script is refused rather
+    // than stored with a count that would drop its later steps.
+    if (m_steps.size() > kMaxSteps) {
+        os.setstate(std::ios::failbit);
+        return false;
+    }
     const SScriptFlavour& library = GetScriptFlavour(m_flavour);
     library.paletteName.Write(os);
     bin::Write(os, library.paletteValue);

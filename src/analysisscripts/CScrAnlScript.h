@@ -28,6 +28,7 @@ class CReportTypeData;
 class CScrAnlScript : public CDataContainer {
 public:
     static constexpr std::uint16_t kMaxBlocks = 128;
+    static constexpr std::size_t kMaxSteps = 0xFFFF; // the file's 16-bit step count
 
     explicit CScrAnlScript(std::int32_t flavour = 0);
     ~CScrAnlScript() override;

@@ -27,7 +27,9 @@ bool CScrAnlAnalysisSetServoStep::ReadBody(std::istream& is)
         Time = 1.0;
         OptionFlag = 0;
     }
-    return static_cast<bool>(is);
+    // On/off and dose/evacuate are two-way choices the analyzer takes as
+    // sent; any other value is a damaged record.
+    return static_cast<bool>(is) && Enabled <= 1 && Evacuate <= 1 && scrstep::AllFinite({Target, MaxRate, Time});
 }
 
 bool CScrAnlAnalysisSetServoStep::WriteBody(std::ostream& os) const
@@ -79,7 +81,7 @@ bool CScrAnlDegasSetServoStep::ReadBody(std::istream& is)
         MaxRate = SScrServoLimits::kDefaultRate;
         Time = 1.0;
     }
-    return static_cast<bool>(is);
+    return static_cast<bool>(is) && Enabled <= 1 && scrstep::AllFinite({Target, MaxRate, Time});
 }
 
 bool CScrAnlDegasSetServoStep::WriteBody(std::ostream& os) const

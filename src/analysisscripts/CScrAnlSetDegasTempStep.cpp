@@ -18,6 +18,9 @@ bool CScrAnlSetDegasTempStep::ReadBody(std::istream& is)
         p.Rate = bin::Read<double>(is);
     }
     WaitUntilDone = bin::Read<std::uint16_t>(is);
+    for (const SPort& p : Ports)
+        if (!scrstep::AllFinite({p.Target, p.Rate}))
+            return false;
     return static_cast<bool>(is);
 }
 

@@ -89,6 +89,14 @@ std::uint32_t ToMilliseconds(double value, double factor)
     return static_cast<std::uint32_t>(ms);
 }
 
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 CStr FormatNumber(double value, int digits)
 {
     const std::string format = "%." + std::to_string(digits) + "f";

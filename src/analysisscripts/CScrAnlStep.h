@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -217,6 +218,9 @@ CStr TemperatureRateUnitText();
 // the label of the user's outgas-rate unit ("13.3322 Pa/min").
 CStr FormatOutgasRate(double microMmHgPerMinute, int digits);
 CStr OutgasRateUnitText();
+// Whether every value read is a number: an infinity or a NaN in a step
+// record marks it damaged (it would go to the analyzer as it stands).
+bool AllFinite(std::initializer_list<double> values);
 // Reads a fixed field of n narrow characters (older stored versions).
 bool ReadFixedText(std::istream& is, CStr& text, int n);
 } // namespace scrstep

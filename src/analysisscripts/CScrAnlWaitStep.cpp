@@ -103,7 +103,30 @@ bool CScrAnlWaitStep::ReadBody(std::istream& is)
         else if (Gauge == 4)
             Gauge = 2;
     }
-    return static_cast<bool>(is);
+    return static_cast<bool>(is) && IndexesInRange() &&
+           scrstep::AllFinite({Seconds, Minutes, PressureTimeLimit, SlopeTimeLimit, Pressure, PressureTimed,
+                               PressureSlope, HeaterTimeLimit, TempSlopeTimeLimit, HeaterTarget, HeaterTargetTimed,
+                               TempSlope});
+}
+
+bool CScrAnlWaitStep::IndexesInRange() const
+{
+    // The gauge, the heater and the direction of the kind in use go to the
+    // analyzer as indexes; one outside its range (heater 0 would become
+    // index 255) marks a damaged record. The other kinds' values are only
+    // kept for the editor, and a kind this program does not know is kept
+    // as it stands.
+    switch (Kind) {
+    case kPressure: return Gauge <= kLastGauge && Direction <= 1;
+    case kPressureTimed: return Gauge <= kLastGauge && DirectionTimed <= 1;
+    case kPressureSlope:
+    case kPressureSlopeTimed: return Gauge <= kLastGauge;
+    case kHeater:
+    case kHeaterTimed:
+    case kTempSlope:
+    case kTempSlopeTimed: return Heater >= 1 && Heater <= kHeaters;
+    default: return true;
+    }
 }
 
 bool CScrAnlWaitStep::WriteBody(std::ostream& os) const

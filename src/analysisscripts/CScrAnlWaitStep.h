@@ -22,6 +22,7 @@ public:
     static constexpr double kMinSlope = 0.000001, kMaxSlope = 500.0;
     static constexpr double kMinHeaterK = 293.0, kMaxHeaterK = 723.0;
     static constexpr int kPromptLength = 64;
+    static constexpr std::uint16_t kLastGauge = 5, kHeaters = 12;
 
     CScrAnlWaitStep() { SetDefaults(); }
 
@@ -45,6 +46,8 @@ public:
     // one of the two vacuum gauges.
     static CStr GetGaugeName(std::uint16_t gauge);
     static bool IsVacuumGauge(std::uint16_t gauge) { return gauge == 2 || gauge == 4; }
+    // Whether the indexes the kind in use sends lie in their ranges.
+    bool IndexesInRange() const;
 
     std::uint16_t Kind = 0;
     double Seconds = 1.0;

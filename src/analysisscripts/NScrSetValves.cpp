@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace NScrSetValves {
@@ -142,7 +143,13 @@ void CStep::SetDefaults()
 
 bool CStep::ReadBody(std::istream& is)
 {
-    return m_config->ReadBody(is, GetVersionByte(), States, Extra);
+    if (!m_config->ReadBody(is, GetVersionByte(), States, Extra))
+        return false;
+    // A state past the three the editor offers would be shown as "open"
+    // while the analyzer leaves the valve alone: such a record is damaged.
+    const std::uint16_t extraLimit = m_config->HasExtra() ? kUnchanged : kNoExtra;
+    return std::all_of(States.begin(), States.end(), [](std::uint16_t s) { return s <= kUnchanged; }) &&
+           Extra <= extraLimit;
 }
 
 CStr CStep::GetDetailText() const
@@ -233,7 +240,9 @@ bool CStep::ReadBody(std::istream& is)
     for (std::uint16_t& o : Offered)
         o = bin::Read<std::uint16_t>(is);
     Mode = bin::Read<std::uint16_t>(is);
-    return static_cast<bool>(is);
+    // Two modes only: another value would read as the prompt and run as
+    // the analyzer's own choice.
+    return static_cast<bool>(is) && Mode <= 1;
 }
 
 bool CStep::WriteBody(std::ostream& os) const

@@ -270,7 +270,10 @@ void CScrAnlStoreRecordingEdit::OnCancel()
 {
     if (m_step.HasSnapshot())
         m_step.RestoreSnapshot();
-    if (!m_isNew && !m_step.Data.GetSelectedChannels().empty() && m_step.CanAttachRecord(m_set))
+    // The step was in the script's record set before the editor opened: it
+    // takes its place back, channels or none (an older file may leave a step
+    // without any), or the block would go with the next step that shares it.
+    if (!m_isNew && m_step.CanAttachRecord(m_set))
         m_step.AttachRecord(m_set);
     CMessageFormDlg::OnCancel();
 }

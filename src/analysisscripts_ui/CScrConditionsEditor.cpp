@@ -34,6 +34,8 @@ constexpr std::int32_t kScriptFolderKind = 3;
 // The description stays editable while nothing holds the file but a plain
 // reader (status bits 1 and 2 lock it).
 constexpr std::uint16_t kDescriptionLockMask = 3;
+// A script the file holds but this program cannot read.
+constexpr int kTextScriptUnread = 53280;
 constexpr int kTextExportConditionsTitle = 2088;
 constexpr int kTextImportConditionsTitle = 2082;
 
@@ -91,6 +93,9 @@ CScrConditionsEditor::CScrConditionsEditor(CScrAnalysisCond* conditions, CContai
     if (answered)
         ApplyFieldLocks(status, true);
     m_steps->Refresh();
+    // An empty step list would otherwise pass for a script with no steps.
+    if (conditions->GetScript().HoldsUnreadBytes())
+        CUserMessage::PostNoticeOnceId(kTextScriptUnread);
 }
 
 bool CScrConditionsEditor::ImportScript(const CFileSpec& path)

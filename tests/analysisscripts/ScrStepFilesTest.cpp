@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -334,16 +335,16 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
     {
         CBytes b;
         b.Put<std::uint8_t>(2).Put<std::uint16_t>(9).Put<std::uint16_t>(2).Put<std::uint16_t>(3);
-        b.Put<std::uint16_t>(1).Put<std::int16_t>(-1).Put<std::int16_t>(4).Put(5.5).Put(6.5);
+        b.Put<std::uint16_t>(2).Put<std::int16_t>(-1).Put<std::int16_t>(1).Put(5.5).Put(6.5);
         b.Put<std::uint16_t>(7).Put<std::uint16_t>(8).Put<std::uint16_t>(10).Put<std::uint16_t>(12);
         cases.push_back({"repeat 2", scrkind::kRepeatStart, b.Str(), [](CScrAnlStep& s) {
                              const auto& r = As<CScrAnlRepeatStart>(s);
                              EXPECT_EQ(r.Count, 9);
                              EXPECT_EQ(r.PressureRepeatValue, 2);
                              EXPECT_EQ(r.VacuumRepeatValue, 3);
-                             EXPECT_EQ(r.RepeatKind, 1);
+                             EXPECT_EQ(r.RepeatKind, 2);
                              EXPECT_EQ(r.PressureSource, -1);
-                             EXPECT_EQ(r.VacuumSource, 4);
+                             EXPECT_EQ(r.VacuumSource, 1);
                              EXPECT_EQ(r.PressureSlope, 5.5);
                              EXPECT_EQ(r.VacuumSlope, 6.5);
                              EXPECT_EQ(r.PressureParam1, 7);
@@ -538,6 +539,216 @@ TEST_F(ScrStepFiles, ScriptOfTheFirstVersionNamesItsLibraryInFixedText)
         ASSERT_TRUE(script.Read(in)) << int(v);
         ASSERT_EQ(script.GetStepCount(), 1);
         EXPECT_EQ(As<CScrAnlCommentStep>(*script.GetStep(0)).Text, u"hello"_s);
+    }
+}
+
+// A script file is outside input: a step whose choice the analyzer takes as
+// an index (gauge, heater, source, elevator action, valve state, mode) is
+// read only inside its range. The last value inside reads; the first one
+// past it fails the step, and with it the script, which stays empty.
+TEST_F(ScrStepFiles, ChoicesOutsideTheirRangeMarkADamagedStep)
+{
+    using SetTo = std::function<void(CScrAnlStep&, int)>;
+    auto wait = [](std::uint16_t kind, std::function<void(CScrAnlWaitStep&, int)> set) {
+        return [kind, set](CScrAnlStep& s, int v) {
+            As<CScrAnlWaitStep>(s).Kind = kind;
+            set(As<CScrAnlWaitStep>(s), v);
+        };
+    };
+    const struct {
+        const char* name;
+        std::uint16_t kind;
+        int inside, outside;
+        SetTo set;
+    } cases[] = {
+        {"wait gauge", scrkind::kWait, 5, 6,
+         wait(CScrAnlWaitStep::kPressureSlope, [](auto& w, int v) { w.Gauge = static_cast<std::uint16_t>(v); })},
+        {"wait heater 0", scrkind::kWait, 1, 0,
+         wait(CScrAnlWaitStep::kHeater, [](auto& w, int v) { w.Heater = static_cast<std::uint16_t>(v); })},
+        {"wait heater 13", scrkind::kWait, 12, 13,
+         wait(CScrAnlWaitStep::kTempSlopeTimed, [](auto& w, int v) { w.Heater = static_cast<std::uint16_t>(v); })},
+        {"wait direction", scrkind::kWait, 1, 2,
+         wait(CScrAnlWaitStep::kPressure, [](auto& w, int v) { w.Direction = static_cast<std::uint16_t>(v); })},
+        {"wait timed direction", scrkind::kWait, 1, 2,
+         wait(CScrAnlWaitStep::kPressureTimed,
+              [](auto& w, int v) { w.DirectionTimed = static_cast<std::uint16_t>(v); })},
+        {"repeat pressure source", scrkind::kRepeatStart, 15, 16,
+         [](CScrAnlStep& s, int v) {
+             As<CScrAnlRepeatStart>(s).RepeatKind = 1;
+             As<CScrAnlRepeatStart>(s).PressureSource = static_cast<std::int16_t>(v);
+         }},
+        {"repeat negative source", scrkind::kRepeatStart, 0, -1,
+         [](CScrAnlStep& s, int v) {
+             As<CScrAnlRepeatStart>(s).RepeatKind = 1;
+             As<CScrAnlRepeatStart>(s).PressureSource = static_cast<std::int16_t>(v);
+         }},
+        {"repeat vacuum source", scrkind::kRepeatStart, 1, 2,
+         [](CScrAnlStep& s, int v) {
+             As<CScrAnlRepeatStart>(s).RepeatKind = 2;
+             As<CScrAnlRepeatStart>(s).VacuumSource = static_cast<std::int16_t>(v);
+         }},
+        {"analysis servo on", scrkind::kAnalysisServo, 1, 2,
+         [](CScrAnlStep& s, int v) { As<CScrAnlAnalysisSetServoStep>(s).Enabled = static_cast<std::uint16_t>(v); }},
+        {"analysis servo evacuate", scrkind::kAnalysisServo, 1, 2,
+         [](CScrAnlStep& s, int v) { As<CScrAnlAnalysisSetServoStep>(s).Evacuate = static_cast<std::uint16_t>(v); }},
+        {"degas servo on", scrkind::kDegasServo, 1, 2,
+         [](CScrAnlStep& s, int v) { As<CScrAnlDegasSetServoStep>(s).Enabled = static_cast<std::uint16_t>(v); }},
+        {"elevator action", scrkind::kElevator, CScrAnlMoveElevatorStep::kStop, 3,
+         [](CScrAnlStep& s, int v) { As<CScrAnlMoveElevatorStep>(s).Actuation[4] = v; }},
+        {"analysis valve", scrkind::kAnalysisValves, NScrSetValves::kUnchanged, 3,
+         [](CScrAnlStep& s, int v) { As<NScrSetValves::CStep>(s).States[24] = static_cast<std::uint16_t>(v); }},
+        {"analysis extra element", scrkind::kAnalysisValves, NScrSetValves::kUnchanged, 3,
+         [](CScrAnlStep& s, int v) { As<NScrSetValves::CStep>(s).Extra = static_cast<std::uint16_t>(v); }},
+        {"degas valve", scrkind::kDegasValves, NScrSetValves::kUnchanged, 3,
+         [](CScrAnlStep& s, int v) { As<NScrSetValves::CStep>(s).States[0] = static_cast<std::uint16_t>(v); }},
+        {"valve selection mode", scrkind::kSelectValve, 1, 2,
+         [](CScrAnlStep& s, int v) { As<NScrSelectValve::CStep>(s).Mode = static_cast<std::uint16_t>(v); }},
+        {"conditional input", scrkind::kDoIfStart, CScrShowIfData::kEither, 3,
+         [](CScrAnlStep& s, int v) {
+             As<CScrAnlDoIfStart>(s).Condition.condition = 0;
+             As<CScrAnlDoIfStart>(s).Condition.choices[7] = v;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool inside : {true, false}) {
+            auto step = Make(c.kind);
+            c.set(*step, inside ? c.inside : c.outside);
+            const std::string bytes = Stored(*step);
+            auto back = Make(c.kind);
+            std::stringstream in(bytes);
+            EXPECT_EQ(back->Read(in), inside);
+            if (inside)
+                EXPECT_EQ(Stored(*back), bytes);
+
+            CScrAnlScript script(0);
+            script.InsertStep(std::move(step), 0);
+            std::stringstream file;
+            ASSERT_TRUE(script.Write(file));
+            CScrAnlScript read(0);
+            EXPECT_EQ(read.Read(file), inside);
+            EXPECT_EQ(read.GetStepCount(), inside ? 1 : 0);
+        }
+    }
+
+    // A wait kind this program does not know keeps whatever it holds.
+    auto unknown = Make(scrkind::kWait);
+    As<CScrAnlWaitStep>(*unknown).Kind = 11;
+    As<CScrAnlWaitStep>(*unknown).Heater = 0;
+    std::stringstream in(Stored(*unknown));
+    EXPECT_TRUE(Make(scrkind::kWait)->Read(in));
+}
+
+// Steps of a file that record into one named block share it only when they
+// agree on its channels; a file where they differ is damaged and not read.
+TEST_F(ScrStepFiles, StepsSharingABlockMustAgreeOnItsChannels)
+{
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "same channels" : "other channels");
+        CScrAnlScript script(0);
+        auto start = Make(scrkind::kRecordStart);
+        As<CScrAnlRecordStart>(*start).Data.RecordName = u"Run"_s;
+        As<CScrAnlRecordStart>(*start).Data.Record[1] = 1;
+        auto store = Make(scrkind::kStoreRecording);
+        As<CScrAnlStoreRecording>(*store).Data.RecordName = u"Run"_s;
+        As<CScrAnlStoreRecording>(*store).Data.Record[agree ? 1 : 2] = 1;
+        script.InsertStep(std::move(start), 0);
+        script.InsertStep(std::move(store), 1);
+        std::stringstream file;
+        ASSERT_TRUE(script.Write(file));
+
+        CScrAnlScript read(0);
+        EXPECT_EQ(read.Read(file), agree);
+        EXPECT_EQ(read.GetStepCount(), agree ? 2 : 0);
+        ASSERT_EQ(read.GetRecordSet().GetCount(), agree ? 1 : 0);
+        if (agree)
+            EXPECT_EQ(read.GetRecordSet().GetAt(0)->references, 2);
+    }
+}
+
+// The file counts steps in 16 bits: the longest script it can hold is
+// stored and read back whole; one step more is refused, not truncated.
+TEST_F(ScrStepFiles, AScriptLongerThanItsCountCanHoldIsNotWritten)
+{
+    CScrAnlScript script(0);
+    for (std::size_t i = 0; i < CScrAnlScript::kMaxSteps; ++i)
+        script.InsertStep(std::make_unique<CScrAnlBlockEnd>(CScrAnlBlockEnd::ERole::Repeat, scrkind::kRepeatStop), i);
+    std::stringstream file;
+    ASSERT_TRUE(script.Write(file));
+    CScrAnlScript back(0);
+    ASSERT_TRUE(back.Read(file));
+    EXPECT_EQ(back.GetStepCount(), static_cast<int>(CScrAnlScript::kMaxSteps));
+
+    script.InsertStep(Make(scrkind::kComment), 0);
+    std::stringstream longer;
+    EXPECT_FALSE(script.Write(longer));
+}
+
+// Recording and conditional blocks do not nest in their own kind: a file
+// that nests them is damaged. Repeats nest, other kinds may sit inside each
+// other, and a stray end stays readable for the editor to delete.
+TEST_F(ScrStepFiles, BlocksNestedInTheirOwnKindMarkADamagedScript)
+{
+    using namespace scrkind;
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> kinds;
+        bool reads;
+    } cases[] = {
+        {"recording in recording", {kRecordStart, kRecordStart, kRecordStop, kRecordStop}, false},
+        {"conditional in conditional", {kDoIfStart, kComment, kDoIfStart, kDoIfStop, kDoIfStop}, false},
+        {"recordings one after the other", {kRecordStart, kRecordStop, kRecordStart, kRecordStop}, true},
+        {"repeat in repeat", {kRepeatStart, kRepeatStart, kRepeatStop, kRepeatStop}, true},
+        {"recording in conditional", {kDoIfStart, kRecordStart, kRecordStop, kDoIfStop}, true},
+        {"stray end before a block", {kDoIfStop, kDoIfStart, kDoIfStop}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScrAnlScript script(0);
+        for (const std::uint16_t kind : c.kinds) {
+            auto step = Make(kind);
+            if (kind == kRecordStart)
+                As<CScrAnlRecordStart>(*step).Data.Record[0] = 1;
+            step->AttachRecord(script.GetRecordSet());
+            script.InsertStep(std::move(step), static_cast<std::size_t>(script.GetStepCount()));
+        }
+        std::stringstream file;
+        ASSERT_TRUE(script.Write(file));
+        CScrAnlScript read(0);
+        EXPECT_EQ(read.Read(file), c.reads);
+        EXPECT_EQ(read.GetStepCount(), c.reads ? static_cast<int>(c.kinds.size()) : 0);
+    }
+}
+
+// A value that is no number (an infinity or a NaN) would reach the analyzer
+// as it stands: the step that holds one is damaged, whichever value it is.
+TEST_F(ScrStepFiles, AValueThatIsNoNumberMarksADamagedStep)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::uint16_t kind;
+        std::function<void(CScrAnlStep&)> set;
+    } cases[] = {
+        {"wait seconds", scrkind::kWait, [&](CScrAnlStep& s) { As<CScrAnlWaitStep>(s).Seconds = nan; }},
+        {"wait temperature slope", scrkind::kWait, [&](CScrAnlStep& s) { As<CScrAnlWaitStep>(s).TempSlope = inf; }},
+        {"analysis servo target", scrkind::kAnalysisServo,
+         [&](CScrAnlStep& s) { As<CScrAnlAnalysisSetServoStep>(s).Target = nan; }},
+        {"degas servo time", scrkind::kDegasServo, [&](CScrAnlStep& s) { As<CScrAnlDegasSetServoStep>(s).Time = inf; }},
+        {"repeat vacuum slope", scrkind::kRepeatStart,
+         [&](CScrAnlStep& s) { As<CScrAnlRepeatStart>(s).VacuumSlope = nan; }},
+        {"degas port rate", scrkind::kDegasTemp,
+         [&](CScrAnlStep& s) { As<CScrAnlSetDegasTempStep>(s).Ports[11].Rate = nan; }},
+        {"recording interval", scrkind::kRecordStart,
+         [&](CScrAnlStep& s) { As<CScrAnlRecordStart>(s).Interval = -inf; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = Make(c.kind);
+        c.set(*step);
+        std::stringstream in(Stored(*step));
+        EXPECT_FALSE(Make(c.kind)->Read(in));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -164,6 +165,75 @@ TEST_F(ScrStepEditors, ConditionsEditorListsInsertsAndDeletesSteps)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/script_editor.png"));
     frame.Close(); // the editor goes with its frame, before the conditions it edits
+}
+
+// A recording step inserted through its editor holds its data block once:
+// deleting the step frees the block, so the name can record other channels
+// and the block no longer counts against the analyzer's limit.
+TEST_F(ScrStepEditors, AnInsertedRecordingStepHoldsItsBlockOnce)
+{
+    const CFileSpec path = Path("record.SAC");
+    CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    CContainer frame(u"record.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+
+    for (const std::uint16_t kind : {scrkind::kStoreRecording, scrkind::kRecordStart}) {
+        SCOPED_TRACE(kind);
+        steps.SelectRow(0);
+        QTimer::singleShot(0, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            auto* channel = modal->findChild<QAbstractButton*>(QStringLiteral("15005")); // channel 0
+            auto* ok = modal->findChild<QPushButton*>(QStringLiteral("1"));
+            ASSERT_TRUE(channel && ok);
+            channel->click();
+            ok->click();
+        });
+        ASSERT_TRUE(steps.InsertKind(kind));
+        const CScrRecordSet& set = script.GetRecordSet();
+        ASSERT_EQ(set.GetCount(), 1);
+        EXPECT_EQ(set.GetAt(0)->references, 1);
+
+        steps.SelectRow(0);
+        ASSERT_TRUE(steps.DeleteSelected());
+        EXPECT_EQ(script.GetStepCount(), 0);
+        EXPECT_EQ(set.GetCount(), 0) << "the block of a deleted step is gone";
+    }
+    frame.Close();
+}
+
+// A file whose script cannot be read opens with an empty step list and a
+// notice that says so; a readable one opens without it. The file keeps the
+// unread script.
+TEST_F(ScrStepEditors, AnUnreadableScriptIsNamedWhenItsFileOpens)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        const CFileSpec path = Path(damaged ? "damaged.SAC" : "sound.SAC");
+        {
+            CScrAnalysisCond written(0, &m_manager, path, accessvalue::kEdit);
+            auto wait = written.GetScript().CreateStep(scrkind::kWait);
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Kind = CScrAnlWaitStep::kHeater;
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Heater = damaged ? 0 : 1; // heater 0 is no heater
+            written.GetScript().InsertNewStep(std::move(wait), 0);
+            ASSERT_TRUE(written.Save(written.GetSubsetFile()));
+        }
+        test::CFakeMessagePresenter messages;
+        CScrAnalysisCond conditions(0, &m_manager, path, accessvalue::kEdit);
+        EXPECT_EQ(conditions.GetScript().GetStepCount(), damaged ? 0 : 1);
+        EXPECT_EQ(conditions.GetScript().HoldsUnreadBytes(), damaged);
+        CContainer frame(u"script"_s);
+        ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.notices.size(), damaged ? 1u : 0u);
+        if (damaged && !messages.notices.empty())
+            EXPECT_EQ(messages.notices[0], CStr(53280));
+        frame.Close();
+    }
 }
 
 // The step buttons follow the selected row: a block step is not copied, a

@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 CDocFrame* FrameOf(CMainFrameBase& frame, const CFileSpec& path)
@@ -131,6 +134,60 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
         EXPECT_EQ(again->GetConditions()->GetScript().GetBody(), expected) << "the script reads back unchanged";
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    CFileSelector::SetDialogRunner({});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A script file damaged outside the program (a wait on heater 0, which no
+// editor makes): File > Open shows no step of it, and the file keeps its
+// bytes after File > Close.
+TEST(ProgramScripts, ADamagedAnalysisScriptOpensWithoutItsStepsAndKeepsItsFile)
+{
+    std::deque<std::string> paths;
+    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+        if (paths.empty())
+            return CFileSelector::kCancelled;
+        chosen.push_back(CStr::FromUtf8(paths.front()));
+        paths.pop_front();
+        return CFileSelector::kChosen;
+    });
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
+        ASSERT_NE(frame, nullptr);
+        test::TempDir dir("porosa-scripts");
+        const CFileSpec path(CStr::FromUtf8(dir.File("Damaged.SAC")));
+        {
+            auto file = NewScrConditionsFile(0, path, accessvalue::kEdit);
+            auto* conditions = dynamic_cast<CScrAnalysisCond*>(file.get());
+            ASSERT_NE(conditions, nullptr);
+            CScrAnlScript& script = conditions->GetScript();
+            auto wait = script.CreateStep(scrkind::kWait);
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Kind = CScrAnlWaitStep::kHeater;
+            dynamic_cast<CScrAnlWaitStep&>(*wait).Heater = 0;
+            script.InsertNewStep(std::move(wait), 0);
+            ASSERT_TRUE(conditions->Save(conditions->GetSubsetFile()));
+        }
+        auto bytes = [&] {
+            std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        const std::string stored = bytes();
+        ASSERT_FALSE(stored.empty());
+
+        paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CScrConditionsEditor* editor = EditorOf(FrameOf(*frame, path));
+        ASSERT_NE(editor, nullptr) << "File > Open did not open the analysis script";
+        EXPECT_EQ(editor->GetSteps()->GetRowCount(), 1) << "only the empty row: the damaged step is not taken";
+        EXPECT_TRUE(editor->GetConditions()->GetScript().HoldsUnreadBytes());
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(bytes(), stored) << "the file keeps the script it could not read";
         ran = true;
     });
     CFileSelector::SetDialogRunner({});

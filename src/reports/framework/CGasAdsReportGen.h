@@ -56,6 +56,9 @@ public:
     void AddProblem(int kind, const IReportSample* sample, const CStr& text, int dataCode);
     const std::vector<CStr>& GetProblems() const { return m_problems; }
     IReportSample* GetOverlaySample(int slot) const;
+    // What building the sample's own data set gave: 0, or the collected
+    // data's problem code (its points are then not the sample's isotherm).
+    int GetMainDataCode() const { return m_mainDataCode; }
     // The selected report types the run visits, in report-list order.
     const std::vector<CReportType*>& GetVisitedTypes() const { return m_visited; }
 
@@ -74,4 +77,5 @@ private:
     std::vector<CReportType*> m_visited;
     std::vector<bool> m_initialised;
     std::unique_ptr<CGasAdsReportHeader> m_header;
+    int m_mainDataCode = 0;
 };

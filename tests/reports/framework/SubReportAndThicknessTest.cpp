@@ -118,6 +118,33 @@ TEST_F(ThicknessExportTest, RefusesAreasNotAboveZeroAndSamplesWithoutAdsorptionP
               (FormatFromResource(7361) % CStr(u"/s/a.SMP")).Str());
 }
 
+// A curve needs the quantities of a reduced isotherm and a density factor to
+// turn them into a liquid volume: without either every line would be a
+// number of nothing (zeros, or quantities the reduction never wrote).
+TEST_F(ThicknessExportTest, RefusesAnIsothermThatGivesNoThickness)
+{
+    const struct {
+        const char* what;
+        double density;
+        int dataCode;
+        EThicknessExport expected;
+    } cases[] = {
+        {"no adsorptive data", 0.0, 0, EThicknessExport::kNoDensityFactor},
+        {"Po not usable", 0.0015468, 1, EThicknessExport::kIsothermNotReduced},
+        {"reduced", 0.0015468, 0, EThicknessExport::kWritten},
+    };
+    for (const auto& c : cases) {
+        m_set.SetDensityConversionFactor(c.density);
+        std::ostringstream os;
+        EXPECT_EQ(WriteThicknessCurve(os, m_set, 100.0, c.dataCode), c.expected) << c.what;
+        EXPECT_EQ(os.str().empty(), c.expected != EThicknessExport::kWritten) << c.what;
+    }
+    EXPECT_EQ(ThicknessExportMessage(EThicknessExport::kIsothermNotReduced, u"/s/a.SMP", u"why"),
+              (FormatFromResource(53001) % CStr(u"/s/a.SMP") % CStr(u"why")).Str());
+    EXPECT_EQ(ThicknessExportMessage(EThicknessExport::kNoDensityFactor, u"/s/a.SMP"),
+              (FormatFromResource(53000) % CStr(u"/s/a.SMP")).Str());
+}
+
 TEST(ThicknessAreaChoice, OpensOnTheFirstAvailableArea)
 {
     EXPECT_EQ(InitialThicknessAreaChoice(true, true), EThicknessArea::kBET);

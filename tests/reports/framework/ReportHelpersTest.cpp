@@ -361,16 +361,15 @@ TEST(PlotData, OptionsTableListsRangesOnlyForFixedAxes)
     CReportTypeData* report = model.AddReportTypeData(u"r"_s);
     CPlotData plot;
     CReportTableData* previous = nullptr;
-    CReportTableData* table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(),
-                                                   u"BET"_s, false, false, true);
+    CReportTableData* table =
+        plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, false, false, true);
     EXPECT_EQ(previous, table);
     EXPECT_EQ(table->GetTitle(), u"BET axis data"_s);
     EXPECT_EQ(table->GetRect().right, 475);
     ASSERT_NE(table->GetColumn(1), nullptr);
     EXPECT_EQ(table->GetColumn(1)->bound->Texts(), (std::vector<CStr>{CStr(1480), CStr(1480)}));
     plot.xAuto = 0;
-    table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, true, true,
-                                 true);
+    table = plot.AddOptionsTable(report, model, &previous, CCompositeUnit(), CCompositeUnit(), u"BET"_s, true, true, true);
     EXPECT_EQ(table->GetColumn(0)->bound->GetLength(), 6u);
 }
 

@@ -10,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/CDocFrame.h"
@@ -118,6 +120,55 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         curve.GetPoints(imported);
         ASSERT_EQ(imported.size(), rows.size());
         EXPECT_DOUBLE_EQ(imported.back().y, rows.back().y);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0) << answers.ShownBoxes();
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose points cannot be reduced (its mass set to 0 and saved) has
+// no thickness curve: OK in the dialog names the sample and the collected
+// data's reason, writes nothing and leaves the dialog open.
+TEST(ProgramThicknessExport, AnIsothermThatCannotBeReducedIsRefusedWithItsReason)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        sample->GetInfo()->GetSampleMass().SampleMass = 0.0;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+
+        const std::string target = samplePath.substr(0, samplePath.rfind('/')) + "/UNREDUCED.THK";
+        answers.paths.push_back(target);
+        int dialogs = 0;
+        answers.handler = [&](QDialog& d) {
+            QAbstractButton* entered = ButtonOf(d, QString::number(SurfaceAreaSelector::kChoiceEntered));
+            if (entered == nullptr)
+                return false; // the refusal: recorded and closed
+            if (++dialogs > 1) {
+                ButtonOf(d, QString::number(ui::kIdCancel))->click();
+                return true;
+            }
+            entered->click();
+            // Clicked from the event loop, not from this answer: the refusal's
+            // box must meet an answerer that is not busy.
+            QTimer::singleShot(0, ButtonOf(d, QString::number(ui::kIdOk)), &QAbstractButton::click);
+            return true;
+        };
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_EQ(dialogs, 2) << "the dialog stays open after the refusal; " << answers.ShownBoxes();
+        EXPECT_FALSE(std::filesystem::exists(target)) << "no curve of quantities the reduction never wrote";
+        EXPECT_NE(answers.ShownBoxes().find(CStr(8227).ToUtf8()), std::string::npos) << answers.ShownBoxes();
         ran = true;
     });
     EXPECT_EQ(code, 0) << answers.ShownBoxes();

@@ -15,7 +15,10 @@ constexpr int kTextNoDensityFactor = 53000;
 constexpr int kTextNotReduced = 53001;
 } // namespace
 
-bool IsUnreducedDataCode(int dataCode) { return dataCode >= 1 && dataCode <= 3; }
+bool IsUnreducedDataCode(int dataCode)
+{
+    return dataCode >= 1 && dataCode <= 3;
+}
 
 EThicknessArea InitialThicknessAreaChoice(bool betAvailable, bool langmuirAvailable)
 {

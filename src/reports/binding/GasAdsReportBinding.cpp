@@ -117,6 +117,8 @@ int CGasAdsReportSample::DataProblemOfStatus(int status)
     case kReduceIncompletePo:
     case kReduceCannotReduce:
         return 1;
+    case kReduceSmoothingFailed:
+        return kDataUnsmoothed;
     default:
         return 0;
     }
@@ -215,6 +217,8 @@ CStr CGasAdsReportSample::GetDataProblemText(int code) const
     const CGasAdsCollectedData* collected = Collected();
     if (!collected)
         return CStr();
+    if (code == kDataUnsmoothed)
+        return collected->DescribeRecalculation(kReduceSmoothingFailed);
     if (code == DataProblemOfStatus(m_lastStatus) && m_lastStatus == kReduceCannotReduce)
         return collected->DescribeRecalculation(m_lastStatus);
     return collected->GetPressureCaption(code);

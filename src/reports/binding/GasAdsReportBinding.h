@@ -22,7 +22,9 @@
 // two it was (text 6255 with the mean Po for Po, text 8227 for a missing or
 // unusable sample mass, free space or adsorptive: blaming Po then would send
 // the user to the wrong setting). A failed smoothing leaves the unsmoothed
-// points in use and is no problem.
+// points in use: code 4 (text 8226), so that the reports asked for a smoothed
+// isotherm say that theirs is not; the points stay usable (a thickness
+// curve, for one, is still written from them).
 
 #include <memory>
 
@@ -87,6 +89,7 @@ public:
                                            CReportDataItemBase* previous) override;
 
     // The data-problem code of a reduction status (see above).
+    static constexpr int kDataUnsmoothed = 4;
     static int DataProblemOfStatus(int status);
 
     CGasAdsSample& GetSample() const { return *m_sample; }

@@ -250,24 +250,29 @@ TEST_F(GasAdsReportBindingTest, OverlaySampleBesideTheFileJoinsTheRunAndAMissing
                             [&](const CStr& p) { return p.Find(Path("gone.SMP").GetFullPath()) != -1; }));
 }
 
-// A sample whose points could not be reduced is a line of the error report
-// that names the cause the collected data found: a missing sample mass is
-// not a saturation-pressure problem, and a sound sample gives no line.
+// A sample whose points could not be reduced as asked is a line of the
+// error report that names the cause the collected data found: a missing
+// sample mass is not a saturation-pressure problem, a smoothing that could
+// not be done leaves reports of unsmoothed points that must say so, and a
+// sound sample gives no line.
 TEST_F(GasAdsReportBindingTest, AnIsothermThatCouldNotBeReducedIsAProblemNamingItsCause)
 {
     const struct {
         const char* what;
         double mass;
-        int text; // 0: no problem line
+        bool smoothing; // asked of four points, too few to smooth
+        int text;       // 0: no problem line
     } cases[] = {
-        {"sound", 0.25, 0},
-        {"no sample mass", 0.0, 8227},
+        {"sound", 0.25, false, 0},
+        {"no sample mass", 0.0, false, 8227},
+        {"not smoothed", 0.25, true, 8226},
     };
     for (const auto& c : cases) {
         WriteSample("main.SMP");
         {
             auto sample = NewSample("main.SMP");
             sample->GetInfo()->GetSampleMass().SampleMass = c.mass;
+            Options(*sample).SetIsothermSmoothing(c.smoothing ? 1 : 0);
             ASSERT_TRUE(sample->SaveAs(Path("main.SMP")));
         }
         auto sample = NewSample("main.SMP", accessvalue::kRead);

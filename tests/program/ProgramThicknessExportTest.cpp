@@ -6,6 +6,7 @@
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
+#include "ReportLayoutCheck.h"
 #include "SyntheticIsotherm.h"
 
 #include <QAbstractButton>
@@ -21,7 +22,10 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/editors/ThicknessReferenceTable.h"
 #include "reports/editors_ui/CTCurveFileEditor.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/framework_ui/SurfaceAreaSelector.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "sample/CGasAdsSample.h"
@@ -128,8 +132,10 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
 
 // A sample whose points cannot be reduced (its mass set to 0 and saved) has
 // no thickness curve: OK in the dialog names the sample and the collected
-// data's reason, writes nothing and leaves the dialog open.
-TEST(ProgramThicknessExport, AnIsothermThatCannotBeReducedIsRefusedWithItsReason)
+// data's reason, writes nothing and leaves the dialog open. Its reports say
+// the same: File > Report opens with the error report giving that reason
+// (not a saturation-pressure problem), laid out within its printed page.
+TEST(ProgramThicknessExport, AnIsothermThatCannotBeReducedGivesNoCurveAndItsReportSaysWhy)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
@@ -169,6 +175,27 @@ TEST(ProgramThicknessExport, AnIsothermThatCannotBeReducedIsRefusedWithItsReason
         EXPECT_EQ(dialogs, 2) << "the dialog stays open after the refusal; " << answers.ShownBoxes();
         EXPECT_FALSE(std::filesystem::exists(target)) << "no curve of quantities the reduction never wrote";
         EXPECT_NE(answers.ShownBoxes().find(CStr(8227).ToUtf8()), std::string::npos) << answers.ShownBoxes();
+
+        answers.paths.push_back(samplePath);
+        const std::size_t open = GetOpenReportFrames().size();
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "no report frame; " << answers.ShownBoxes();
+        CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
+        ASSERT_GT(document.GetReportCount(), 0u);
+        CReportTypeData* errors = document.GetReportAt(0);
+        ASSERT_EQ(errors->GetName(), u"Error Report"_s);
+        std::string lines;
+        for (const auto& node : errors->GetItemList().Nodes())
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                    for (std::size_t r = 0; r < table->GetColumn(c)->GetRowCount(); ++r)
+                        lines += table->GetColumn(c)->GetCellText(r).ToUtf8() + "\n";
+        EXPECT_NE(lines.find(CStr(8227).ToUtf8()), std::string::npos) << lines;
+        EXPECT_EQ(lines.find(CStr(6255).Left(20).ToUtf8()), std::string::npos) << lines;
+        const std::string pdf = progtest::OutputFile("program_unreduced_reports.PDF");
+        const std::vector<std::string> faults = layoutcheck::PrintedPageFaults(document, pdf);
+        EXPECT_TRUE(faults.empty()) << layoutcheck::Join(faults);
         ran = true;
     });
     EXPECT_EQ(code, 0) << answers.ShownBoxes();

@@ -117,8 +117,7 @@ int CGasAdsReportSample::DataProblemOfStatus(int status)
     case kReduceIncompletePo:
     case kReduceCannotReduce:
         return 1;
-    case kReduceSmoothingFailed:
-        return kDataUnsmoothed;
+    case kReduceSmoothingFailed: return kDataUnsmoothed;
     default:
         return 0;
     }

@@ -57,7 +57,9 @@ public:
     const std::vector<CStr>& GetProblems() const { return m_problems; }
     IReportSample* GetOverlaySample(int slot) const;
     // What building the sample's own data set gave: 0, or the collected
-    // data's problem code (its points are then not the sample's isotherm).
+    // data's problem code (1 to 3: its points are not the sample's reduced
+    // isotherm; a code above those names a lesser problem, such as a
+    // smoothing that could not be done).
     int GetMainDataCode() const { return m_mainDataCode; }
     // The selected report types the run visits, in report-list order.
     const std::vector<CReportType*>& GetVisitedTypes() const { return m_visited; }

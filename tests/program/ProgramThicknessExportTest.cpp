@@ -6,11 +6,14 @@
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
+#include "ReportLayoutCheck.h"
 #include "SyntheticIsotherm.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/CDocFrame.h"
@@ -19,7 +22,10 @@
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/editors/ThicknessReferenceTable.h"
 #include "reports/editors_ui/CTCurveFileEditor.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/framework_ui/SurfaceAreaSelector.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "sample/CGasAdsSample.h"
@@ -118,6 +124,78 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         curve.GetPoints(imported);
         ASSERT_EQ(imported.size(), rows.size());
         EXPECT_DOUBLE_EQ(imported.back().y, rows.back().y);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0) << answers.ShownBoxes();
+    EXPECT_TRUE(ran);
+}
+
+// A sample whose points cannot be reduced (its mass set to 0 and saved) has
+// no thickness curve: OK in the dialog names the sample and the collected
+// data's reason, writes nothing and leaves the dialog open. Its reports say
+// the same: File > Report opens with the error report giving that reason
+// (not a saturation-pressure problem), laid out within its printed page.
+TEST(ProgramThicknessExport, AnIsothermThatCannotBeReducedGivesNoCurveAndItsReportSaysWhy)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        sample->GetInfo()->GetSampleMass().SampleMass = 0.0;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+
+        const std::string target = samplePath.substr(0, samplePath.rfind('/')) + "/UNREDUCED.THK";
+        answers.paths.push_back(target);
+        int dialogs = 0;
+        answers.handler = [&](QDialog& d) {
+            QAbstractButton* entered = ButtonOf(d, QString::number(SurfaceAreaSelector::kChoiceEntered));
+            if (entered == nullptr)
+                return false; // the refusal: recorded and closed
+            if (++dialogs > 1) {
+                ButtonOf(d, QString::number(ui::kIdCancel))->click();
+                return true;
+            }
+            entered->click();
+            // Clicked from the event loop, not from this answer: the refusal's
+            // box must meet an answerer that is not busy.
+            QTimer::singleShot(0, ButtonOf(d, QString::number(ui::kIdOk)), &QAbstractButton::click);
+            return true;
+        };
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        answers.handler = {};
+        EXPECT_EQ(dialogs, 2) << "the dialog stays open after the refusal; " << answers.ShownBoxes();
+        EXPECT_FALSE(std::filesystem::exists(target)) << "no curve of quantities the reduction never wrote";
+        EXPECT_NE(answers.ShownBoxes().find(CStr(8227).ToUtf8()), std::string::npos) << answers.ShownBoxes();
+
+        answers.paths.push_back(samplePath);
+        const std::size_t open = GetOpenReportFrames().size();
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "no report frame; " << answers.ShownBoxes();
+        CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
+        ASSERT_GT(document.GetReportCount(), 0u);
+        CReportTypeData* errors = document.GetReportAt(0);
+        ASSERT_EQ(errors->GetName(), u"Error Report"_s);
+        std::string lines;
+        for (const auto& node : errors->GetItemList().Nodes())
+            if (auto* table = dynamic_cast<CReportTableData*>(node.element))
+                for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                    for (std::size_t r = 0; r < table->GetColumn(c)->GetRowCount(); ++r)
+                        lines += table->GetColumn(c)->GetCellText(r).ToUtf8() + "\n";
+        EXPECT_NE(lines.find(CStr(8227).ToUtf8()), std::string::npos) << lines;
+        EXPECT_EQ(lines.find(CStr(6255).Left(20).ToUtf8()), std::string::npos) << lines;
+        const std::string pdf = progtest::OutputFile("program_unreduced_reports.PDF");
+        const std::vector<std::string> faults = layoutcheck::PrintedPageFaults(document, pdf);
+        EXPECT_TRUE(faults.empty()) << layoutcheck::Join(faults);
         ran = true;
     });
     EXPECT_EQ(code, 0) << answers.ShownBoxes();

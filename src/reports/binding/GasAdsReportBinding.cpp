@@ -117,6 +117,7 @@ int CGasAdsReportSample::DataProblemOfStatus(int status)
     case kReduceIncompletePo:
     case kReduceCannotReduce:
         return 1;
+    case kReduceSmoothingFailed: return kDataUnsmoothed;
     default:
         return 0;
     }
@@ -125,11 +126,13 @@ int CGasAdsReportSample::DataProblemOfStatus(int status)
 int CGasAdsReportSample::BuildDataSet(GAD& set)
 {
     set.Reset();
+    m_lastStatus = 0;
     CGasAdsCollectedData* collected = Collected();
     if (!collected)
         return 0;
     SCollectedDataSet data;
     const int status = collected->BuildGADData(data);
+    m_lastStatus = status;
     const std::vector<std::uint16_t>& collectedReports = collected->GetPressureTable().Rows().GetReportList();
 
     CReportPointTable isotherm;
@@ -211,7 +214,13 @@ CReportDataItemBase* CGasAdsReportSample::AddSampleLogTable(CReportTypeData& rep
 CStr CGasAdsReportSample::GetDataProblemText(int code) const
 {
     const CGasAdsCollectedData* collected = Collected();
-    return collected ? collected->GetPressureCaption(code) : CStr();
+    if (!collected)
+        return CStr();
+    if (code == kDataUnsmoothed)
+        return collected->DescribeRecalculation(kReduceSmoothingFailed);
+    if (code == DataProblemOfStatus(m_lastStatus) && m_lastStatus == kReduceCannotReduce)
+        return collected->DescribeRecalculation(m_lastStatus);
+    return collected->GetPressureCaption(code);
 }
 
 CStr CGasAdsReportSample::GetIdentificationText() const

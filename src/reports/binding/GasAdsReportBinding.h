@@ -18,8 +18,13 @@
 //
 // Reduction status to data-problem code: a Po that was not usable (an
 // analysis temperature from Po below 0, or a Po not above 0) and a
-// reduction that could not be done are code 1 (text 6255 with the mean Po);
-// a failed smoothing leaves the unsmoothed points in use and is no problem.
+// reduction that could not be done are code 1; its text says which of the
+// two it was (text 6255 with the mean Po for Po, text 8227 for a missing or
+// unusable sample mass, free space or adsorptive: blaming Po then would send
+// the user to the wrong setting). A failed smoothing leaves the unsmoothed
+// points in use: code 4 (text 8226), so that the reports asked for a smoothed
+// isotherm say that theirs is not; the points stay usable (a thickness
+// curve, for one, is still written from them).
 
 #include <memory>
 
@@ -84,6 +89,7 @@ public:
                                            CReportDataItemBase* previous) override;
 
     // The data-problem code of a reduction status (see above).
+    static constexpr int kDataUnsmoothed = 4;
     static int DataProblemOfStatus(int status);
 
     CGasAdsSample& GetSample() const { return *m_sample; }
@@ -94,6 +100,8 @@ private:
     std::unique_ptr<CGasAdsSample> m_owned;
     CGasAdsSample* m_sample;
     CGasAdsReportOpt* m_options;
+    // The reduction status of the last data set built.
+    int m_lastStatus = 0;
 };
 
 // Opens overlay samples read-only in the main sample's file manager.

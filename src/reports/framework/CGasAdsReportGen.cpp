@@ -97,8 +97,9 @@ void CGasAdsReportGen::AddProblem(int kind, const IReportSample* sample, const C
 void CGasAdsReportGen::BuildDataSets(IReportSampleOpener& opener)
 {
     auto main = std::make_unique<GAD>(&m_sample);
-    if (const int code = m_sample.BuildDataSet(*main); code != 0)
-        AddProblem(kDataSetProblem, &m_sample, CStr(), code);
+    m_mainDataCode = m_sample.BuildDataSet(*main);
+    if (m_mainDataCode != 0)
+        AddProblem(kDataSetProblem, &m_sample, CStr(), m_mainDataCode);
     Add(std::move(main));
 
     CReportOptionsBase* options = m_sample.GetReportOptions();

@@ -56,6 +56,11 @@ public:
     void AddProblem(int kind, const IReportSample* sample, const CStr& text, int dataCode);
     const std::vector<CStr>& GetProblems() const { return m_problems; }
     IReportSample* GetOverlaySample(int slot) const;
+    // What building the sample's own data set gave: 0, or the collected
+    // data's problem code (1 to 3: its points are not the sample's reduced
+    // isotherm; a code above those names a lesser problem, such as a
+    // smoothing that could not be done).
+    int GetMainDataCode() const { return m_mainDataCode; }
     // The selected report types the run visits, in report-list order.
     const std::vector<CReportType*>& GetVisitedTypes() const { return m_visited; }
 
@@ -74,4 +79,5 @@ private:
     std::vector<CReportType*> m_visited;
     std::vector<bool> m_initialised;
     std::unique_ptr<CGasAdsReportHeader> m_header;
+    int m_mainDataCode = 0;
 };

@@ -32,13 +32,25 @@ enum class EThicknessExport : std::int32_t {
     kNoAdsorptionPoints = 1, // message 7361
     kAreaNotPositive = 2,    // a surface area not above 0 (or not a number) gives no thickness
     kWriteFailed = 3,
+    // No density conversion factor (no usable adsorptive data): every
+    // thickness would be 0.
+    kNoDensityFactor = 4,
+    // The isotherm could not be reduced (a data problem 1 to 3 of the
+    // collected data): its quantities are not the sample's.
+    kIsothermNotReduced = 5,
 };
 
+// Whether a data-set build code (0, or a data problem of the collected data)
+// leaves the points unusable for a thickness curve.
+bool IsUnreducedDataCode(int dataCode);
+
 // Writes the curve of the data set's adsorption points to the stream;
-// nothing is written unless the result is kWritten.
-EThicknessExport WriteThicknessCurve(std::ostream& os, const GAD& set, double surfaceArea);
+// nothing is written unless the result is kWritten. dataCode: what building
+// the data set gave.
+EThicknessExport WriteThicknessCurve(std::ostream& os, const GAD& set, double surfaceArea, int dataCode = 0);
 // The same into a file, replaced whole or left as it was.
 EThicknessExport WriteThicknessCurveFile(const std::string& path, const GAD& set, double surfaceArea,
-                                         std::string* error = nullptr);
-// The text of a refused export (empty for kWritten).
-CStr ThicknessExportMessage(EThicknessExport result, const CStr& samplePath);
+                                         std::string* error = nullptr, int dataCode = 0);
+// The text of a refused export (empty for kWritten); detail: the collected
+// data's own words for an isotherm that could not be reduced.
+CStr ThicknessExportMessage(EThicknessExport result, const CStr& samplePath, const CStr& detail = CStr());

@@ -10,6 +10,7 @@
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/binding/GasAdsReportBinding.h"
+#include "reports/framework/CGasAdsReportGen.h"
 #include "reports/framework/CReportOptions.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
@@ -69,6 +70,8 @@ SThicknessExportSource OpenThicknessExportSource(const CGasAdsSample& active)
     source.status = source.sample->GetStatus();
     source.sets = BuildGasAdsDataSets(*source.sample);
     source.set = source.sets ? source.sets->GetAt(0) : nullptr;
+    if (const auto* run = dynamic_cast<const CGasAdsReportGen*>(source.sets.get()))
+        source.dataCode = run->GetMainDataCode();
     if (source.set != nullptr) {
         source.betArea = AreaOfReportType(*source.set, kBETReportId);
         source.langmuirArea = AreaOfReportType(*source.set, kLangmuirReportId);
@@ -180,11 +183,15 @@ EThicknessExport SurfaceAreaSelector::Export()
     EThicknessExport result = EThicknessExport::kNoAdsorptionPoints;
     std::string error;
     if (m_source.set != nullptr)
-        result = WriteThicknessCurveFile(m_target.NativePath(), *m_source.set, GetChosenArea(), &error);
-    if (result == EThicknessExport::kWriteFailed)
+        result = WriteThicknessCurveFile(m_target.NativePath(), *m_source.set, GetChosenArea(), &error,
+                                         m_source.dataCode);
+    if (result == EThicknessExport::kWriteFailed) {
         CUserMessage::ShowError(ThicknessExportMessage(result, m_target.GetCompactPath(kCompactPath)));
-    else if (result != EThicknessExport::kWritten)
-        CUserMessage::ShowError(ThicknessExportMessage(result, path));
+    } else if (result != EThicknessExport::kWritten) {
+        const IReportSample* sample = m_source.set != nullptr ? m_source.set->GetSample() : nullptr;
+        const CStr detail = sample != nullptr ? sample->GetDataProblemText(m_source.dataCode) : CStr();
+        CUserMessage::ShowError(ThicknessExportMessage(result, path, detail));
+    }
     return result;
 }
 

@@ -44,6 +44,7 @@ struct SThicknessExportSource {
     CFileSpec samplePath;      // named in the messages
     std::uint16_t status = 0;  // the sample's status (1, 2 or 4 allow the export)
     const GAD* set = nullptr;  // the sample's data set; null when none was built
+    int dataCode = 0;          // what building it gave (a data problem refuses the export)
     double betArea = 0.0;      // m2/g; 0: not available
     double langmuirArea = 0.0; // m2/g; 0: not available
     // What keeps the data set alive (the sample opened again and its sets).

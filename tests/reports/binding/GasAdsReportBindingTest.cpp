@@ -250,6 +250,49 @@ TEST_F(GasAdsReportBindingTest, OverlaySampleBesideTheFileJoinsTheRunAndAMissing
                             [&](const CStr& p) { return p.Find(Path("gone.SMP").GetFullPath()) != -1; }));
 }
 
+// A sample whose points could not be reduced as asked is a line of the
+// error report that names the cause the collected data found: a missing
+// sample mass is not a saturation-pressure problem, a smoothing that could
+// not be done leaves reports of unsmoothed points that must say so, and a
+// sound sample gives no line.
+TEST_F(GasAdsReportBindingTest, AnIsothermThatCouldNotBeReducedIsAProblemNamingItsCause)
+{
+    const struct {
+        const char* what;
+        double mass;
+        bool smoothing; // asked of four points, too few to smooth
+        int text;       // 0: no problem line
+    } cases[] = {
+        {"sound", 0.25, false, 0},
+        {"no sample mass", 0.0, false, 8227},
+        {"not smoothed", 0.25, true, 8226},
+    };
+    for (const auto& c : cases) {
+        WriteSample("main.SMP");
+        {
+            auto sample = NewSample("main.SMP");
+            sample->GetInfo()->GetSampleMass().SampleMass = c.mass;
+            Options(*sample).SetIsothermSmoothing(c.smoothing ? 1 : 0);
+            ASSERT_TRUE(sample->SaveAs(Path("main.SMP")));
+        }
+        auto sample = NewSample("main.SMP", accessvalue::kRead);
+        CGasAdsReportSample binding(*sample);
+        CGasAdsSampleOpener opener(*sample);
+        CReportModel model;
+        CGasAdsReportGen run(binding, &model, opener);
+        const std::vector<CStr>& problems = run.GetProblems();
+        if (c.text == 0) {
+            EXPECT_TRUE(problems.empty()) << c.what;
+            EXPECT_EQ(run.GetMainDataCode(), 0) << c.what;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_NE(run.GetMainDataCode(), 0) << c.what;
+        EXPECT_NE(problems[0].Find(CStr(c.text)), -1) << c.what << ": " << problems[0].ToUtf8();
+        EXPECT_EQ(problems[0].Find(CStr(6255).Left(20)), -1) << c.what << ": blamed on Po";
+    }
+}
+
 // The isotherm report's saturation-pressure check compares the measured
 // readings with the span of the adsorptive's saturation-pressure list.
 TEST_F(GasAdsReportBindingTest, SaturationPressureLimitsSpanTheAdsorptivesList)

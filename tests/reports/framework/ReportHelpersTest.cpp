@@ -79,6 +79,68 @@ TEST(CurveStyles, AStyledCurveGetsTwoFreshColumnsAndItsDefaultStyle)
     EXPECT_EQ(curve->drawType, 2);
 }
 
+// Fixed, scientific and significant-digit formats keep their digits under
+// the column's own notation numbers.
+TEST(CurveStyles, EachNumberNotationHasItsColumnStyle)
+{
+    const struct {
+        std::int32_t notation;
+        std::int32_t style;
+    } cases[] = {{SNumberFormat::kFixed, 1}, {SNumberFormat::kScientific, 0}, {SNumberFormat::kSignificant, 2}};
+    for (const auto& c : cases) {
+        STableColumnInfo column;
+        SNumberFormat format;
+        format.width = 11;
+        format.digits = 4;
+        format.notation = c.notation;
+        SetColumnNumberFormat(column, format);
+        EXPECT_EQ(column.notation, c.style) << c.notation;
+        EXPECT_EQ(column.digits, 4) << c.notation;
+        EXPECT_EQ(column.widthChars, 11) << c.notation;
+    }
+}
+
+// The curve of an interactive editor is told from the report's: its own
+// symbol run for chained curves, and the data set's number (t) or a muted
+// colour for the others; a marked curve draws symbols only, its marker in
+// the muted colour.
+TEST(CurveStyles, InteractiveCurvesAndMarkersTakeTheirOwnStyle)
+{
+    const auto faded = [](unsigned n) {
+        return static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(n), 0.4f));
+    };
+    const auto plain = [](unsigned n) { return static_cast<std::int32_t>(GetDefaultCurveColor(n)); };
+    const struct {
+        bool interactive;
+        std::int32_t chain;
+        std::uint16_t n, t;
+        bool marker;
+        std::uint8_t symbol;
+        std::int32_t color;
+        std::uint8_t drawType;
+    } cases[] = {
+        {false, 0, 10, 0, false, 1, plain(10), 3}, {true, 1, 0, 0, false, 1, plain(0), 2},
+        {true, 1, 7, 0, false, 4, plain(7), 2},    {true, 0, 0, 1, false, 1, plain(1), 3},
+        {true, 0, 2, 0, false, 9, plain(4), 3},    {true, 0, 2, 1, false, 9, faded(4), 3},
+        {false, 0, 3, 0, true, 3, plain(3), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interactive << " chain " << c.chain << " n " << c.n << " t " << c.t);
+        CReportModel model;
+        CReportGraphData graph;
+        CRSGraphCurveData* curve = AddStyledPlotCurve(graph, model, u"c"_s, 1, 2, c.n, c.chain, c.marker, c.t,
+                                                      c.interactive);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->symbol, c.symbol);
+        EXPECT_EQ(curve->lineColor, c.color);
+        EXPECT_EQ(curve->drawType, c.drawType);
+        EXPECT_EQ(curve->marker.flag, c.marker ? 1 : 0);
+        if (c.marker)
+            EXPECT_EQ(curve->marker.color, faded(c.n));
+        EXPECT_EQ(curve->chained != nullptr, c.chain != 0);
+    }
+}
+
 TEST(CurveStyles, APlotsSwitchesChooseItsCurvesDrawTypeOrHideIt)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CBaseReport.h"
+#include "reports/framework/CReportOptions.h"
 #include "reports/framework/ReportTitleItem.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
@@ -55,6 +56,53 @@ TEST(SubReports, ListRecordWithANullMiddleEntryRoundTripsAndGrowsTheReader)
     std::string huge = std::string("\x01\xFF\xFF", 3);
     std::istringstream cut(huge);
     EXPECT_FALSE(read.Read(cut));
+}
+
+// Overlay names of older records: how many slots each version held and in
+// which text form; the slots a record does not reach keep what they held,
+// and the second texts of versions without them are emptied.
+TEST(OverlayList, OlderRecordsRestoreTheirSlotsAndLeaveTheRest)
+{
+    const auto oldText = [](const std::string& text) {
+        std::string field(80, '\0');
+        field.replace(0, text.size(), text);
+        return field;
+    };
+    const auto tagged = [](const std::string& text) {
+        std::ostringstream os;
+        CStr::FromUtf8(text).Write(os);
+        return os.str();
+    };
+    const struct {
+        std::uint8_t version;
+        int slots;
+        bool taggedNames;
+        bool texts; // a second text per slot, in the names' form (version 3: old form)
+    } cases[] = {
+        {1, 3, false, false}, {2, 8, false, false}, {3, 8, false, true}, {4, 8, true, true}, {5, 25, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        std::string record(1, static_cast<char>(c.version));
+        for (int i = 0; i < c.slots; ++i) {
+            const std::string name = "N" + std::to_string(i) + ".SMP";
+            const std::string text = "T" + std::to_string(i);
+            record += c.taggedNames ? tagged(name) : oldText(name);
+            if (c.texts)
+                record += c.taggedNames ? tagged(text) : oldText(text);
+        }
+        OverlayList list;
+        for (int i = 0; i < OverlayList::kSlots; ++i) {
+            list.SetName(i, u"kept.SMP"_s);
+            list.SetSecondText(i, u"kept"_s);
+        }
+        std::istringstream is(record);
+        ASSERT_TRUE(list.Read(is));
+        for (int i = 0; i < OverlayList::kSlots; ++i) {
+            const bool read = i < c.slots;
+            EXPECT_EQ(list.GetName(i).ToUtf8(), read ? "N" + std::to_string(i) + ".SMP" : "kept.SMP") << i;
+            EXPECT_EQ(list.GetSecondText(i).ToUtf8(), !read ? "kept" : c.texts ? "T" + std::to_string(i) : "") << i;
+        }
+    }
 }
 
 TEST(SubReports, ListingHasOneYesNoRowPerPresentSubReport)
@@ -116,6 +164,33 @@ TEST_F(ThicknessExportTest, RefusesAreasNotAboveZeroAndSamplesWithoutAdsorptionP
     EXPECT_EQ(WriteThicknessCurve(os, empty, 100.0), EThicknessExport::kNoAdsorptionPoints);
     EXPECT_EQ(ThicknessExportMessage(EThicknessExport::kNoAdsorptionPoints, u"/s/a.SMP"),
               (FormatFromResource(7361) % CStr(u"/s/a.SMP")).Str());
+}
+
+// A curve needs the quantities of a reduced isotherm and a density factor to
+// turn them into a liquid volume: without either every line would be a
+// number of nothing (zeros, or quantities the reduction never wrote).
+TEST_F(ThicknessExportTest, RefusesAnIsothermThatGivesNoThickness)
+{
+    const struct {
+        const char* what;
+        double density;
+        int dataCode;
+        EThicknessExport expected;
+    } cases[] = {
+        {"no adsorptive data", 0.0, 0, EThicknessExport::kNoDensityFactor},
+        {"Po not usable", 0.0015468, 1, EThicknessExport::kIsothermNotReduced},
+        {"reduced", 0.0015468, 0, EThicknessExport::kWritten},
+    };
+    for (const auto& c : cases) {
+        m_set.SetDensityConversionFactor(c.density);
+        std::ostringstream os;
+        EXPECT_EQ(WriteThicknessCurve(os, m_set, 100.0, c.dataCode), c.expected) << c.what;
+        EXPECT_EQ(os.str().empty(), c.expected != EThicknessExport::kWritten) << c.what;
+    }
+    EXPECT_EQ(ThicknessExportMessage(EThicknessExport::kIsothermNotReduced, u"/s/a.SMP", u"why"),
+              (FormatFromResource(53001) % CStr(u"/s/a.SMP") % CStr(u"why")).Str());
+    EXPECT_EQ(ThicknessExportMessage(EThicknessExport::kNoDensityFactor, u"/s/a.SMP"),
+              (FormatFromResource(53000) % CStr(u"/s/a.SMP")).Str());
 }
 
 TEST(ThicknessAreaChoice, OpensOnTheFirstAvailableArea)

@@ -167,4 +167,20 @@ TEST_F(SurfaceAreaSelectorTest, OnlyMeasuredOrEnteredIsothermsExportAndARefusalK
     dlg->DestroyWindow();
 }
 
+// An isotherm the collected data could not reduce is refused with the
+// reason, nothing is written and the dialog stays open.
+TEST_F(SurfaceAreaSelectorTest, AnIsothermThatCouldNotBeReducedIsNotExported)
+{
+    test::CFakeMessagePresenter messages;
+    SThicknessExportSource source = Source(1, 100.0, 0.0);
+    source.dataCode = 1;
+    SurfaceAreaSelector* dlg = Open(std::move(source));
+    EXPECT_FALSE(dlg->CanAccept());
+    EXPECT_FALSE(CFileSpec(CStr::FromUtf8(target)).FileExists());
+    // Its first line names the sample; the collected data's reason follows.
+    const CStr message = (FormatFromResource(53001) % CStr(u"/samples/a.SMP") % CStr()).Str();
+    EXPECT_TRUE(messages.Showed(message.Left(message.Find(CStr(u"\n")))));
+    dlg->DestroyWindow();
+}
+
 } // namespace

@@ -67,26 +67,26 @@ TEST_F(MainJob, FreshSettingsRunTheSimulatedAnalyzerAndReportBETToOutputAndLog)
     EXPECT_TRUE(Contains(text, "Port 1: 6 of 6 points measured.\n")) << text;
     // Without a sample to reduce them, the job prints the quantities the
     // simulator dosed on port 1 at P = x * 760 mmHg (its sample's GAB
-    // isotherm plus the gas of 45 cm3 of cold free space, nitrogen as a
-    // real gas at the bath temperature).
-    EXPECT_TRUE(Contains(text, "   1    0.05000     28.9486\n"
-                               "   2    0.10000     34.9277\n"
-                               "   3    0.15000     39.7249\n"
-                               "   4    0.20000     44.3376\n"
-                               "   5    0.25000     49.0206\n"
-                               "   6    0.30000     53.8935\n"))
+    // isotherm plus the gas of its free spaces, 16 cm3 ambient and 45 cm3
+    // cold, nitrogen as a real gas at the bath temperature).
+    EXPECT_TRUE(Contains(text, "   1    0.05000     28.9478\n"
+                               "   2    0.10000     34.9248\n"
+                               "   3    0.15000     39.7183\n"
+                               "   4    0.20000     44.3258\n"
+                               "   5    0.25000     49.0023\n"
+                               "   6    0.30000     53.8671\n"))
         << text;
     // Least squares of x/((1-x)Q) on x over these six points, worked apart
-    // from the engine: slope 0.024413, intercept 0.00069976.
+    // from the engine: slope 0.024428, intercept 0.00069858.
     EXPECT_TRUE(Contains(text, "BET fit over 6 points with relative pressures 0.05 to 0.30\n")) << text;
-    EXPECT_TRUE(Contains(text, "BET surface area: 173.3216 m2/g\n")) << text;
-    EXPECT_TRUE(Contains(text, "BET constant C: 35.8874\n")) << text;
-    EXPECT_TRUE(Contains(text, "Monolayer capacity Vm: 39.8204 cm3/g STP\n")) << text;
-    EXPECT_TRUE(Contains(text, "Correlation coefficient: 0.999486\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET surface area: 173.2240 m2/g\n")) << text;
+    EXPECT_TRUE(Contains(text, "BET constant C: 35.9685\n")) << text;
+    EXPECT_TRUE(Contains(text, "Monolayer capacity Vm: 39.7980 cm3/g STP\n")) << text;
+    EXPECT_TRUE(Contains(text, "Correlation coefficient: 0.999491\n")) << text;
     EXPECT_TRUE(Contains(text, "Status: calculated\n")) << text;
 
     const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
-    EXPECT_TRUE(Contains(log, Utf16Bytes("BET surface area: 173.3216 m2/g")));
+    EXPECT_TRUE(Contains(log, Utf16Bytes("BET surface area: 173.2240 m2/g")));
     EXPECT_TRUE(Contains(log, Utf16Bytes("Status: calculated")));
 }
 

@@ -552,7 +552,11 @@ void CReportGraphData::WriteCurveXml(pugi::xml_node graph, const CRSGraphCurveDa
 void CReportGraphData::WriteXml(pugi::xml_node parent) const
 {
     pugi::xml_node g = parent.append_child("graph");
-    g.append_child("title").text().set(m_title->GetText().ToUtf8().c_str());
+    // A title broken over two lines for the printed graph is one title to
+    // whoever reads the export.
+    std::string title = m_title->GetText().ToUtf8();
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    g.append_child("title").text().set(title.c_str());
     g.append_child("subtitle").text().set(m_subtitle->GetText().ToUtf8().c_str());
     for (const auto& c : m_curves) {
         const CRSGraphAxisData* xa = FindAxis(c->slots[0].axisId);

@@ -132,7 +132,7 @@ TEST_F(DegasUnitLink, AUnitAnsweringWithAnotherDigitIsGivenUpLikeASilentOne)
 // up to the ";" is dropped and the ";" still ends it.
 TEST_F(DegasUnitLink, RepliesLongerThanTheBufferAreCutAndStillEnd)
 {
-    const std::string head = "=PX1:=";   // 1 + 6 bytes before the second field
+    const std::string head = "=PX1:="; // 1 + 6 bytes before the second field
     for (const std::size_t n : {std::size_t{2041}, std::size_t{2042}, std::size_t{5000}}) {
         SCOPED_TRACE(n);
         test::CFakeDegasLine line;

@@ -99,6 +99,7 @@ void CPrendalux::AttachChannel(CSimpleCom* line, bool resetPorts)
     if (!line)
         return;
     DetachChannel();
+    m_reportedSinceOpen = false;
     m_channel = std::make_unique<CPrendaluxCom>(*line, m_position);
     if (resetPorts)
         for (int p = 0; p < kPorts; ++p)
@@ -338,7 +339,7 @@ bool CPrendalux::OnIdentity(const std::string& second, const std::string& first,
         if (m_links->HasAnyLink())
             ShowStatusWindow();
     }
-    m_chain.Kick();
+    m_chain.KickIdentified();
     return true;
 }
 
@@ -363,6 +364,7 @@ void CPrendalux::OnPortValues(int port, std::uint16_t temperature, std::uint16_t
         if (m_window)
             m_window->SetValve(port, valve != 0);
     }
+    m_reportedSinceOpen = true;
     m_chain.Kick();
 }
 

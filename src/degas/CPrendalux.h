@@ -113,6 +113,8 @@ public:
     int GetConnection() const { return m_connection; }
     bool WasAcceptedOnce() const { return m_acceptedOnce; }
     bool HasStatusTimedOut() const { return m_statusTimedOut; }
+    // A valid status arrived since the unit's channel was (re)made.
+    bool HasReportedSinceOpen() const { return m_reportedSinceOpen; }
     int GetLinkNumber() const { return m_linkNumber; }
     int GetPosition() const { return m_position; }
     const CStr& GetIdentity() const { return m_identity; }
@@ -163,6 +165,7 @@ private:
     CStr m_identity;
     bool m_acceptedOnce = false;
     bool m_statusTimedOut = false;
+    bool m_reportedSinceOpen = false;
     std::unique_ptr<CPrendaluxCom> m_channel;
     std::unique_ptr<CPrendaluxSampleArray> m_links;
     std::array<SPort, kPorts> m_ports;

@@ -145,6 +145,13 @@ void CPrendaluxChain::Kick()
     m_watchdog.Start(kWatchdogMs);
 }
 
+void CPrendaluxChain::KickIdentified()
+{
+    if (m_givenUp)
+        return;
+    m_watchdog.Start(kWatchdogMs);
+}
+
 void CPrendaluxChain::OnTimeOut()
 {
     if (m_givenUp)
@@ -167,7 +174,10 @@ void CPrendaluxChain::OnTimeOut()
     std::u16string list;
     for (const auto& unit : m_units) {
         unit->CloseStatusWindow();
-        if (unit->HasStatusTimedOut())
+        // Silent units, and accepted ones whose status never read since the
+        // line was last opened (a refused unit was told of at its refusal).
+        const bool unusable = unit->GetConnection() == CPrendalux::kAccepted && !unit->HasReportedSinceOpen();
+        if (unit->HasStatusTimedOut() || unusable)
             list += (list.empty() ? u"" : u", ") + CStr::FromUtf8(std::to_string(unit->GetLinkNumber())).Str();
     }
     CFormat text = FormatFromResource(unittext::kGivenUp);

@@ -60,8 +60,13 @@ public:
     std::unique_ptr<CSimpleCom> OpenLink();
     void AddUnits();
 
-    // A unit was accepted or reported a valid status.
+    // A unit reported a valid status: the chain is alive again.
     void Kick();
+    // A unit was accepted: the watchdog runs (again) from now, but the
+    // re-openings are still counted until a valid status arrives, so a unit
+    // that identifies and then answers its status with nothing usable is
+    // given up and named like a silent one instead of re-opened for ever.
+    void KickIdentified();
     void OnTimeOut() override;
 
     virtual std::shared_ptr<CPrendaluxSampleGas> CreateSampleLink() = 0;

@@ -476,6 +476,10 @@ bool DecodeReply(const std::string& bytes, SReply& reply, std::string& why)
             for (std::size_t c = 0; c < columns && r.Ok(); ++c) {
                 const std::size_t cells =
                     r.Count(4, kMaxColumnValues + 1, "more values in a column than the module allows");
+                // The first text of a column is its header: the module never
+                // sends a column without one, and a report table needs it.
+                if (cells == 0)
+                    r.Fail("a table column without its header");
                 allCells += cells;
                 if (allCells > kMaxReportCells)
                     r.Fail("a tabular report with more cells than a report shows (200000)");

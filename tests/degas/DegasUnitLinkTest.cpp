@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -125,6 +126,27 @@ TEST_F(DegasUnitLink, AUnitAnsweringWithAnotherDigitIsGivenUpLikeASilentOne)
          at = fake.written.find(";0QRY;", at + 1))
         ++asked;
     EXPECT_EQ(asked, 3u) << "three tries, as for a unit that does not answer";
+}
+
+// A unit's reply is kept up to 2048 bytes (its digit included); the rest
+// up to the ";" is dropped and the ";" still ends it.
+TEST_F(DegasUnitLink, RepliesLongerThanTheBufferAreCutAndStillEnd)
+{
+    const std::string head = "=PX1:="; // 1 + 6 bytes before the second field
+    for (const std::size_t n : {std::size_t{2041}, std::size_t{2042}, std::size_t{5000}}) {
+        SCOPED_TRACE(n);
+        test::CFakeDegasLine line;
+        ASSERT_TRUE(line.OpenPseudoTerminal());
+        line.units[0].replies["QRY"] = head + std::string(n, '7');
+        CSimpleComRS232 serial(3, line.GetDevice());
+        CRecordingUnit unit;
+        CPrendaluxCom channel(serial, 0);
+        channel.SetUnit(&unit);
+        channel.Identify();
+        ASSERT_TRUE(loop.RunUntil([&] { return unit.identities == 1; }, 60000));
+        EXPECT_EQ(unit.first, "PX1") << "the reply ended at its ';', not by a time-out";
+        EXPECT_EQ(unit.second.size(), std::min<std::size_t>(n, 2048 - 1 - head.size()));
+    }
 }
 
 TEST_F(DegasUnitLink, AnEmptySecondFieldRunsExeAPauseAndASecondQuery)

@@ -432,6 +432,27 @@ TEST_F(DegasUnits, TheWatchdogReopensThreeTimesAndThenGivesUp)
     EXPECT_NE(shown[0].Str().find(u"line 3 "), std::u16string::npos) << "the unit whose status timed out";
 }
 
+// A unit that still identifies but whose status replies never read is as
+// useless as a silent one: its acceptance at each re-opening does not start
+// the count again, so the chain gives up and names it.
+TEST_F(DegasUnits, AUnitWhoseStatusNeverReadsIsGivenUpAndNamed)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    auto chain = SerialChain(1);
+    CPrendalux& u = *chain->GetUnits()[0];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    loop.Advance(2000);
+    fake.units[0].replies["STT"] = "x?";
+    Shown();
+    ASSERT_TRUE(loop.RunUntil([&] { return chain->IsGivenUp(); }, 200000)) << "re-opened without end";
+    EXPECT_EQ(chain->GetExpiryCount(), 4);
+    EXPECT_EQ(u.GetConnection(), 1) << "the unit still identified at each re-opening";
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].Str().find(u"line 3 "), std::u16string::npos) << shown[0].ToUtf8();
+}
+
 } // namespace
 
 namespace {

@@ -523,6 +523,14 @@ TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)
     graph.graphs.back().curves.back().points.emplace_back(3.0, 4.0);
     EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(graph), decoded, why));
     EXPECT_NE(why.find("more points than a report graph takes"), std::string::npos) << why;
+    // A column starts with its header: a column without one (which only a
+    // script writing its own reply can send) is refused, not put in a table.
+    pywire::SReply headless;
+    headless.tables.emplace_back().tables.emplace_back().columns = {{"h", "1"}, {}};
+    EXPECT_FALSE(pywire::DecodeReply(pywire::EncodeReply(headless), decoded, why));
+    EXPECT_NE(why.find("a table column without its header"), std::string::npos) << why;
+    headless.tables.back().tables.back().columns.back() = {"h"};
+    EXPECT_TRUE(pywire::DecodeReply(pywire::EncodeReply(headless), decoded, why)) << why;
     // The rest of a reply as a report can show it: one text, the cells of
     // one tabular report, the rows of one summary report; each at its
     // limit taken, one more refused.

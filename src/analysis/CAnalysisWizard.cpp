@@ -67,6 +67,9 @@ enum : int {
     kTextPortLine = 8207,
     kTextNotSaved = 39588,
     kTextCutNotice = 41950,
+    kTextNoMass = 53440,
+    kTextNoAdsorptive = 53441,
+    kTextPortHeldElsewhere = 53442,
 };
 const CStr kCrLf(u"\r\n");
 
@@ -1022,6 +1025,19 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         auto err = [&e](const CStr& t) { e += t + kCrLf; };
         auto warn = [&w](const CStr& t) { w += t + kCrLf; };
         CAdsorptiveDataSubset& a = c->analysisAdsorptive;
+        // A window of all ports may open while an evacuation holds one of
+        // them; the analyzer cannot run both on the same port.
+        if (m_kind != 0 && config->IsPortInUse(p))
+            err((FormatFromResource(kTextPortHeldElsewhere) % (p + 1)).Str());
+        // Every point is reduced per gram as it arrives, and doses by amount
+        // are scaled by the mass: a run without one gives no usable result.
+        const double mass = sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0;
+        if (!(mass > 0.0))
+            err(CStr(kTextNoMass));
+        CStr adsorptive = a.GetAdsorptiveName();
+        const bool noAdsorptive = adsorptive.Trim().IsEmpty();
+        if (noAdsorptive)
+            err(CStr(kTextNoAdsorptive));
         // The gas-property table must fit the request block.
         if (!a.UsesNonIdealityFactor()) {
             const CGasCompressibilityTable& table = a.GetCompressibilityTable();
@@ -1066,7 +1082,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
                 err((FormatFromResource(kTextNoDoses) % header).Str());
         }
         if (!tableMode)
-            w += CheckDoseIncrements(c->dosingOptions, sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0);
+            w += CheckDoseIncrements(c->dosingOptions, mass);
         if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
             err(CStr(kTextUnknownBackfill));
         const bool s = (!tableMode && c->dosingOptions.rangeDosing != 0) || (tableMode && c->pressureOptions.rangeDosing != 0);
@@ -1096,7 +1112,10 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&
             !config->IsKnownGas(CStr(u"He")))
             err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());
-        CheckSampleGases(*sample, e);
+        // Without an adsorptive the gas check could only blame the inlets,
+        // and would take the empty name as the analysis gas of the unit.
+        if (!noAdsorptive)
+            CheckSampleGases(*sample, e);
         const CStr portLine = (FormatFromResource(kTextPortLine) % (p + 1)).Str();
         if (!w.IsEmpty()) {
             warnings += portLine + kCrLf + header + kCrLf + w;

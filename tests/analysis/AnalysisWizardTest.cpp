@@ -337,6 +337,59 @@ TEST_F(AnalysisFixture, TheSelectionCheckRefusesWhatTheAnalyzerCannotRun)
     wizard.Close();
 }
 
+TEST_F(AnalysisFixture, TheSelectionCheckNamesAMissingMassOrAdsorptiveAndAPortAnEvacuationHolds)
+{
+    struct SCase {
+        const char* file;
+        std::uint16_t kind;
+        double mass;
+        CStr gas;
+        bool portHeld; // an evacuation holds port 2 before the window opens
+        CStr expected; // empty: no error at all
+    };
+    const CStr held = (FormatFromResource(53442) % 2).Str();
+    const std::vector<SCase> cases = {
+        {"NOMASS.SMP", 0, 0.0, u"N2"_s, false, CStr(53440)},   {"NEGMASS.SMP", 1, -0.5, u"N2"_s, false, CStr(53440)},
+        {"SMALL.SMP", 0, 0.001, u"N2"_s, false, CStr()},       {"NOGAS.SMP", 0, 1.0, CStr(), false, CStr(53441)},
+        {"BLANKGAS.SMP", 1, 1.0, u"  "_s, false, CStr(53441)}, {"HELD.SMP", 1, 1.0, u"N2"_s, true, held},
+        {"FREE.SMP", 1, 1.0, u"N2"_s, false, CStr()},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CFileSpec path = MakeSample(c.file, kTargets, c.gas);
+        {
+            std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+            auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+            ASSERT_NE(s, nullptr);
+            s->GetInfo()->GetSampleMass().SampleMass = c.mass;
+            ASSERT_TRUE(s->SaveAs(CFileSpec()));
+        }
+        if (c.portHeld)
+            config->SetPortInUse(1);
+        CAnalysisWizard wizard(c.kind, c.kind == 0 ? 0 : 6, instrument.get(), nullptr);
+        RecordingView view;
+        wizard.SetView(&view);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(c.kind == 0 ? 0 : 1, path.GetFullPath()));
+        wizard.OnButton1();
+        if (c.expected.IsEmpty()) {
+            EXPECT_TRUE(view.errors.IsEmpty()) << view.errors.ToUtf8();
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+            wizard.OnButtonKey(2);
+        } else {
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+            EXPECT_NE(view.errors.Find(c.expected), -1) << view.errors.ToUtf8();
+            // The missing name is said as such, not blamed on the inlets,
+            // and does not become the unit's analysis gas.
+            EXPECT_EQ(view.errors.Find(CStr(6590)), -1) << view.errors.ToUtf8();
+            EXPECT_TRUE(config->GetAnalysisGas().IsEmpty() || config->GetAnalysisGas() == u"N2"_s);
+        }
+        wizard.Close();
+        if (c.portHeld)
+            config->ClearPortInUse(1);
+    }
+}
+
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)
 {
     // The fixture's samples have no backfill before the analysis: a warning.

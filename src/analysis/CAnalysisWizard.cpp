@@ -767,6 +767,8 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
         return false;
     if (m_kind == 0)
         port = m_chosenPort;
+    if (RefuseHeldPort(port))
+        return false;
     if (!m_samples->AssignFileOpenInFrame(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     RestoreOfferedAgain(false);
@@ -801,12 +803,28 @@ bool CAnalysisWizard::TakeFile(int port, const CStr& path)
         return false;
     if (m_kind == 0)
         port = m_chosenPort;
+    if (RefuseHeldPort(port))
+        return false;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     RestoreOfferedAgain(false);
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
     TakePoAndTemperatureOf(port);
     AnnouncePortSample(port, sample.get());
+    return true;
+}
+
+bool CAnalysisWizard::RefuseHeldPort(int port)
+{
+    const CInstConfig5130* config = GetConfig();
+    if (!config || port < 0 || !config->IsPortInUse(port))
+        return false;
+    // A standard analysis flags its port once it holds a file there; a
+    // window of all ports never flags its own.
+    if (m_kind == 0 && !m_samples->GetPortFile(static_cast<std::uint32_t>(port)).GetFullPath().IsEmpty())
+        return false;
+    if (m_view)
+        m_view->ShowSelectionErrors((FormatFromResource(kTextPortHeldElsewhere) % (port + 1)).Str());
     return true;
 }
 

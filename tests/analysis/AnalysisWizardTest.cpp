@@ -364,13 +364,14 @@ TEST_F(AnalysisFixture, TheSelectionCheckNamesAMissingMassOrAdsorptiveAndAPortAn
             s->GetInfo()->GetSampleMass().SampleMass = c.mass;
             ASSERT_TRUE(s->SaveAs(CFileSpec()));
         }
-        if (c.portHeld)
-            config->SetPortInUse(1);
         CAnalysisWizard wizard(c.kind, c.kind == 0 ? 0 : 6, instrument.get(), nullptr);
         RecordingView view;
         wizard.SetView(&view);
         wizard.Start();
         ASSERT_TRUE(wizard.AssignFile(c.kind == 0 ? 0 : 1, path.GetFullPath()));
+        // A flag raised after the file was chosen still stops the start.
+        if (c.portHeld)
+            config->SetPortInUse(1);
         wizard.OnButton1();
         if (c.expected.IsEmpty()) {
             EXPECT_TRUE(view.errors.IsEmpty()) << view.errors.ToUtf8();
@@ -388,6 +389,44 @@ TEST_F(AnalysisFixture, TheSelectionCheckNamesAMissingMassOrAdsorptiveAndAPortAn
         if (c.portHeld)
             config->ClearPortInUse(1);
     }
+}
+
+// A port another window holds takes no file: two standard-analysis windows
+// opened before either chose a sample both start on port 1, and a window
+// of all ports may open while an evacuation holds one.
+TEST_F(AnalysisFixture, APortAnotherWindowHoldsTakesNoFileAndThePageSaysWhy)
+{
+    const CFileSpec first = MakeSample("FIRST.SMP", kTargets);
+    const CFileSpec second = MakeSample("SECOND.SMP", kTargets);
+    CAnalysisWizard a(0, 0, instrument.get(), nullptr);
+    CAnalysisWizard b(0, 1, instrument.get(), nullptr);
+    RecordingView viewA, viewB;
+    a.SetView(&viewA);
+    b.SetView(&viewB);
+    a.Start();
+    b.Start();
+    ASSERT_EQ(a.GetChosenPort(), b.GetChosenPort());
+    ASSERT_TRUE(a.AssignFile(0, first.GetFullPath()));
+    EXPECT_TRUE(viewA.errors.IsEmpty()) << viewA.errors.ToUtf8();
+    ASSERT_TRUE(a.AssignFile(0, second.GetFullPath())) << "its own port takes another file";
+    EXPECT_FALSE(b.AssignFile(0, first.GetFullPath()));
+    EXPECT_EQ(viewB.errors, (FormatFromResource(53442) % (a.GetChosenPort() + 1)).Str());
+    EXPECT_FALSE(b.GetSamplesData()->HasSample(static_cast<std::uint32_t>(b.GetChosenPort())));
+    ASSERT_TRUE(b.ChoosePort(a.GetChosenPort() + 1));
+    EXPECT_TRUE(b.AssignFile(0, first.GetFullPath())) << "a free port takes it";
+    a.Close();
+    b.Close();
+
+    config->SetPortInUse(2); // an evacuation's
+    CAnalysisWizard all(1, 6, instrument.get(), nullptr);
+    RecordingView viewAll;
+    all.SetView(&viewAll);
+    all.Start();
+    EXPECT_FALSE(all.AssignFile(2, first.GetFullPath()));
+    EXPECT_EQ(viewAll.errors, (FormatFromResource(53442) % 3).Str());
+    EXPECT_TRUE(all.AssignFile(1, first.GetFullPath()));
+    all.Close();
+    config->ClearPortInUse(2);
 }
 
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)

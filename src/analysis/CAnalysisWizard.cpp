@@ -585,7 +585,9 @@ void CAnalysisWizard::Close()
 {
     const bool wasActive = IsActive();
     LeaveState();
-    if (m_kind == 0 && m_stateId == kStateSelect)
+    // The selection and the run hold their ports; the review gave them
+    // back already, and another window may hold them since.
+    if (m_kind == 0 && (m_stateId == kStateSelect || m_stateId == kStateRunning))
         MarkPortsBusy(false);
     m_stateId = kStateNone;
     m_cutPorts = 0;

@@ -429,6 +429,35 @@ TEST_F(AnalysisFixture, APortAnotherWindowHoldsTakesNoFileAndThePageSaysWhy)
     config->ClearPortInUse(2);
 }
 
+// A standard analysis closed from its selection or while it runs (the
+// demonstration job gives up on a run so) gives its port back; closed from
+// the review it leaves alone the flag another window set on that port since.
+TEST_F(AnalysisFixture, ClosingAStandardAnalysisGivesItsPortBackOnlyWhileItHoldsIt)
+{
+    for (const int state :
+         {CAnalysisWizard::kStateSelect, CAnalysisWizard::kStateRunning, CAnalysisWizard::kStateReview}) {
+        SCOPED_TRACE(state);
+        // A file of its own: a run closed midway leaves its file marked so.
+        const CFileSpec path = MakeSample(("CLOSE" + std::to_string(state) + ".SMP").c_str(), kTargets);
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        const int port = wizard.GetChosenPort();
+        ASSERT_TRUE(wizard.AssignFile(port, path.GetFullPath()));
+        if (state != CAnalysisWizard::kStateSelect)
+            wizard.OnButton1();
+        if (state == CAnalysisWizard::kStateReview) {
+            wizard.OnButtonKey(2);
+            config->SetPortInUse(port); // another window took the port
+        }
+        ASSERT_EQ(wizard.GetStateId(), state);
+        ASSERT_TRUE(config->IsPortInUse(port));
+        wizard.Close();
+        EXPECT_EQ(config->IsPortInUse(port), state == CAnalysisWizard::kStateReview);
+        config->ClearPortInUse(port);
+        EXPECT_TRUE(config->IsInstrumentFree());
+    }
+}
+
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)
 {
     // The fixture's samples have no backfill before the analysis: a warning.

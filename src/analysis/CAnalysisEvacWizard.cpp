@@ -131,6 +131,7 @@ void CAnalysisEvacWizard::Log(int text)
 
 bool CAnalysisEvacWizard::Start()
 {
+    constexpr int kGasInlets = 6;
     CInstConfig5130* config = Config();
     if (!config)
         return false;
@@ -138,6 +139,15 @@ bool CAnalysisEvacWizard::Start()
         if (!config->IsPortInUse(p)) {
             m_port = static_cast<std::uint8_t>(p);
             config->SetPortInUse(p);
+            // A backfill gas no inlet carries (the default's nitrogen on a
+            // unit without it) would make Start refuse with nothing the
+            // user can change here: the first named inlet is taken.
+            if (!config->IsKnownGas(backfillGas))
+                for (int inlet = 0; inlet < kGasInlets; ++inlet)
+                    if (!config->GetGasPortName(inlet).IsEmpty()) {
+                        backfillGas = config->GetGasPortName(inlet);
+                        break;
+                    }
             m_state = kSetUp;
             m_hold = false;
             Save();

@@ -61,8 +61,9 @@ public:
     // before the first and once the wizard no longer evacuates).
     const CStr& GetStatusText() const { return m_statusText; }
 
-    // Set up: the first free port, reserved. False (text 30180) when no
-    // configured port is free.
+    // Set up: the first free port, reserved, and a backfill gas one of the
+    // unit's inlets carries. False (text 30180) when no configured port is
+    // free.
     bool Start();
     // Another port while setting up (free ports only).
     bool ChoosePort(int port);

@@ -67,6 +67,9 @@ enum : int {
     kTextPortLine = 8207,
     kTextNotSaved = 39588,
     kTextCutNotice = 41950,
+    kTextNoMass = 53440,
+    kTextNoAdsorptive = 53441,
+    kTextPortHeldElsewhere = 53442,
 };
 const CStr kCrLf(u"\r\n");
 
@@ -582,7 +585,9 @@ void CAnalysisWizard::Close()
 {
     const bool wasActive = IsActive();
     LeaveState();
-    if (m_kind == 0 && m_stateId == kStateSelect)
+    // The selection and the run hold their ports; the review gave them
+    // back already, and another window may hold them since.
+    if (m_kind == 0 && (m_stateId == kStateSelect || m_stateId == kStateRunning))
         MarkPortsBusy(false);
     m_stateId = kStateNone;
     m_cutPorts = 0;
@@ -764,6 +769,8 @@ bool CAnalysisWizard::TakeFileOpenInFrame(int port, const CStr& path, CSampleBas
         return false;
     if (m_kind == 0)
         port = m_chosenPort;
+    if (RefuseHeldPort(port))
+        return false;
     if (!m_samples->AssignFileOpenInFrame(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     RestoreOfferedAgain(false);
@@ -798,12 +805,28 @@ bool CAnalysisWizard::TakeFile(int port, const CStr& path)
         return false;
     if (m_kind == 0)
         port = m_chosenPort;
+    if (RefuseHeldPort(port))
+        return false;
     if (!m_samples->AssignFile(static_cast<std::uint32_t>(port), CFileSpec(path)))
         return false;
     RestoreOfferedAgain(false);
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
     TakePoAndTemperatureOf(port);
     AnnouncePortSample(port, sample.get());
+    return true;
+}
+
+bool CAnalysisWizard::RefuseHeldPort(int port)
+{
+    const CInstConfig5130* config = GetConfig();
+    if (!config || port < 0 || !config->IsPortInUse(port))
+        return false;
+    // A standard analysis flags its port once it holds a file there; a
+    // window of all ports never flags its own.
+    if (m_kind == 0 && !m_samples->GetPortFile(static_cast<std::uint32_t>(port)).GetFullPath().IsEmpty())
+        return false;
+    if (m_view)
+        m_view->ShowSelectionErrors((FormatFromResource(kTextPortHeldElsewhere) % (port + 1)).Str());
     return true;
 }
 
@@ -1022,6 +1045,19 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         auto err = [&e](const CStr& t) { e += t + kCrLf; };
         auto warn = [&w](const CStr& t) { w += t + kCrLf; };
         CAdsorptiveDataSubset& a = c->analysisAdsorptive;
+        // A window of all ports may open while an evacuation holds one of
+        // them; the analyzer cannot run both on the same port.
+        if (m_kind != 0 && config->IsPortInUse(p))
+            err((FormatFromResource(kTextPortHeldElsewhere) % (p + 1)).Str());
+        // Every point is reduced per gram as it arrives, and doses by amount
+        // are scaled by the mass: a run without one gives no usable result.
+        const double mass = sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0;
+        if (!(mass > 0.0))
+            err(CStr(kTextNoMass));
+        CStr adsorptive = a.GetAdsorptiveName();
+        const bool noAdsorptive = adsorptive.Trim().IsEmpty();
+        if (noAdsorptive)
+            err(CStr(kTextNoAdsorptive));
         // The gas-property table must fit the request block.
         if (!a.UsesNonIdealityFactor()) {
             const CGasCompressibilityTable& table = a.GetCompressibilityTable();
@@ -1066,7 +1102,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
                 err((FormatFromResource(kTextNoDoses) % header).Str());
         }
         if (!tableMode)
-            w += CheckDoseIncrements(c->dosingOptions, sample->GetInfo() ? sample->GetInfo()->GetMass() : 0.0);
+            w += CheckDoseIncrements(c->dosingOptions, mass);
         if ((c->backfill.backfill != 0 || c->backfill.terminationBackfill != 0) && !config->IsKnownGas(c->backfill.gasName))
             err(CStr(kTextUnknownBackfill));
         const bool s = (!tableMode && c->dosingOptions.rangeDosing != 0) || (tableMode && c->pressureOptions.rangeDosing != 0);
@@ -1096,7 +1132,10 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&
             !config->IsKnownGas(CStr(u"He")))
             err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());
-        CheckSampleGases(*sample, e);
+        // Without an adsorptive the gas check could only blame the inlets,
+        // and would take the empty name as the analysis gas of the unit.
+        if (!noAdsorptive)
+            CheckSampleGases(*sample, e);
         const CStr portLine = (FormatFromResource(kTextPortLine) % (p + 1)).Str();
         if (!w.IsEmpty()) {
             warnings += portLine + kCrLf + header + kCrLf + w;

@@ -286,6 +286,9 @@ public:
     bool ReadRecord(std::istream& is);
 
 private:
+    // Another window (an evacuation, another port's analysis) holds the
+    // port: the flag is not this selection's own. The page is told why.
+    bool RefuseHeldPort(int port);
     void SetState(int id);
     // The state changed or a port took points: the page and the views of
     // the points are told.

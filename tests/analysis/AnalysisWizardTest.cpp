@@ -337,6 +337,127 @@ TEST_F(AnalysisFixture, TheSelectionCheckRefusesWhatTheAnalyzerCannotRun)
     wizard.Close();
 }
 
+TEST_F(AnalysisFixture, TheSelectionCheckNamesAMissingMassOrAdsorptiveAndAPortAnEvacuationHolds)
+{
+    struct SCase {
+        const char* file;
+        std::uint16_t kind;
+        double mass;
+        CStr gas;
+        bool portHeld; // an evacuation holds port 2 before the window opens
+        CStr expected; // empty: no error at all
+    };
+    const CStr held = (FormatFromResource(53442) % 2).Str();
+    const std::vector<SCase> cases = {
+        {"NOMASS.SMP", 0, 0.0, u"N2"_s, false, CStr(53440)},   {"NEGMASS.SMP", 1, -0.5, u"N2"_s, false, CStr(53440)},
+        {"SMALL.SMP", 0, 0.001, u"N2"_s, false, CStr()},       {"NOGAS.SMP", 0, 1.0, CStr(), false, CStr(53441)},
+        {"BLANKGAS.SMP", 1, 1.0, u"  "_s, false, CStr(53441)}, {"HELD.SMP", 1, 1.0, u"N2"_s, true, held},
+        {"FREE.SMP", 1, 1.0, u"N2"_s, false, CStr()},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CFileSpec path = MakeSample(c.file, kTargets, c.gas);
+        {
+            std::unique_ptr<CCoordSubset> edit = CreateDocumentForKind(300, path, accessvalue::kEdit, 0);
+            auto* s = dynamic_cast<CGasAdsSample*>(edit.get());
+            ASSERT_NE(s, nullptr);
+            s->GetInfo()->GetSampleMass().SampleMass = c.mass;
+            ASSERT_TRUE(s->SaveAs(CFileSpec()));
+        }
+        CAnalysisWizard wizard(c.kind, c.kind == 0 ? 0 : 6, instrument.get(), nullptr);
+        RecordingView view;
+        wizard.SetView(&view);
+        wizard.Start();
+        ASSERT_TRUE(wizard.AssignFile(c.kind == 0 ? 0 : 1, path.GetFullPath()));
+        // A flag raised after the file was chosen still stops the start.
+        if (c.portHeld)
+            config->SetPortInUse(1);
+        wizard.OnButton1();
+        if (c.expected.IsEmpty()) {
+            EXPECT_TRUE(view.errors.IsEmpty()) << view.errors.ToUtf8();
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+            wizard.OnButtonKey(2);
+        } else {
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+            EXPECT_NE(view.errors.Find(c.expected), -1) << view.errors.ToUtf8();
+            // The missing name is said as such, not blamed on the inlets,
+            // and does not become the unit's analysis gas.
+            EXPECT_EQ(view.errors.Find(CStr(6590)), -1) << view.errors.ToUtf8();
+            EXPECT_TRUE(config->GetAnalysisGas().IsEmpty() || config->GetAnalysisGas() == u"N2"_s);
+        }
+        wizard.Close();
+        if (c.portHeld)
+            config->ClearPortInUse(1);
+    }
+}
+
+// A port another window holds takes no file: two standard-analysis windows
+// opened before either chose a sample both start on port 1, and a window
+// of all ports may open while an evacuation holds one.
+TEST_F(AnalysisFixture, APortAnotherWindowHoldsTakesNoFileAndThePageSaysWhy)
+{
+    const CFileSpec first = MakeSample("FIRST.SMP", kTargets);
+    const CFileSpec second = MakeSample("SECOND.SMP", kTargets);
+    CAnalysisWizard a(0, 0, instrument.get(), nullptr);
+    CAnalysisWizard b(0, 1, instrument.get(), nullptr);
+    RecordingView viewA, viewB;
+    a.SetView(&viewA);
+    b.SetView(&viewB);
+    a.Start();
+    b.Start();
+    ASSERT_EQ(a.GetChosenPort(), b.GetChosenPort());
+    ASSERT_TRUE(a.AssignFile(0, first.GetFullPath()));
+    EXPECT_TRUE(viewA.errors.IsEmpty()) << viewA.errors.ToUtf8();
+    ASSERT_TRUE(a.AssignFile(0, second.GetFullPath())) << "its own port takes another file";
+    EXPECT_FALSE(b.AssignFile(0, first.GetFullPath()));
+    EXPECT_EQ(viewB.errors, (FormatFromResource(53442) % (a.GetChosenPort() + 1)).Str());
+    EXPECT_FALSE(b.GetSamplesData()->HasSample(static_cast<std::uint32_t>(b.GetChosenPort())));
+    ASSERT_TRUE(b.ChoosePort(a.GetChosenPort() + 1));
+    EXPECT_TRUE(b.AssignFile(0, first.GetFullPath())) << "a free port takes it";
+    a.Close();
+    b.Close();
+
+    config->SetPortInUse(2); // an evacuation's
+    CAnalysisWizard all(1, 6, instrument.get(), nullptr);
+    RecordingView viewAll;
+    all.SetView(&viewAll);
+    all.Start();
+    EXPECT_FALSE(all.AssignFile(2, first.GetFullPath()));
+    EXPECT_EQ(viewAll.errors, (FormatFromResource(53442) % 3).Str());
+    EXPECT_TRUE(all.AssignFile(1, first.GetFullPath()));
+    all.Close();
+    config->ClearPortInUse(2);
+}
+
+// A standard analysis closed from its selection or while it runs (the
+// demonstration job gives up on a run so) gives its port back; closed from
+// the review it leaves alone the flag another window set on that port since.
+TEST_F(AnalysisFixture, ClosingAStandardAnalysisGivesItsPortBackOnlyWhileItHoldsIt)
+{
+    for (const int state :
+         {CAnalysisWizard::kStateSelect, CAnalysisWizard::kStateRunning, CAnalysisWizard::kStateReview}) {
+        SCOPED_TRACE(state);
+        // A file of its own: a run closed midway leaves its file marked so.
+        const CFileSpec path = MakeSample(("CLOSE" + std::to_string(state) + ".SMP").c_str(), kTargets);
+        CAnalysisWizard wizard(0, 0, instrument.get(), nullptr);
+        wizard.Start();
+        const int port = wizard.GetChosenPort();
+        ASSERT_TRUE(wizard.AssignFile(port, path.GetFullPath()));
+        if (state != CAnalysisWizard::kStateSelect)
+            wizard.OnButton1();
+        if (state == CAnalysisWizard::kStateReview) {
+            wizard.OnButtonKey(2);
+            config->SetPortInUse(port); // another window took the port
+        }
+        ASSERT_EQ(wizard.GetStateId(), state);
+        ASSERT_TRUE(config->IsPortInUse(port));
+        wizard.Close();
+        EXPECT_EQ(config->IsPortInUse(port), state == CAnalysisWizard::kStateReview);
+        config->ClearPortInUse(port);
+        EXPECT_TRUE(config->IsInstrumentFree());
+    }
+}
+
 TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheSelection)
 {
     // The fixture's samples have no backfill before the analysis: a warning.

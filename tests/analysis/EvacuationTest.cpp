@@ -102,6 +102,39 @@ TEST_F(AnalysisFixture, AnEvacuationRunningWhenTheProgramEndedGoesOnOnlyWhileThe
     EXPECT_EQ(later.GetState(), CAnalysisEvacWizard::kIdle);
 }
 
+// The backfill gas is one of the unit's inlets: a default no inlet carries
+// takes the first named one (kept for the next evacuation); without any
+// named inlet the evacuation is refused.
+TEST_F(AnalysisFixture, AnEvacuationBackfillsWithAGasTheUnitHas)
+{
+    struct SCase {
+        std::vector<const char16_t*> inlets;
+        const char16_t* gas;
+        int inlet; // the request's byte 13; -1: the evacuation is refused
+    };
+    const std::vector<SCase> cases = {
+        {{u"", u"", u""}, u"N2", -1},
+        {{u"N2", u"He", u"Ar"}, u"N2", 0},
+        {{u"", u"He", u"Ar"}, u"He", 1},
+        {{u"", u"", u"", u"", u"", u"Kr"}, u"Kr", 5},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.gas).ToUtf8());
+        for (int i = 0; i < 6; ++i)
+            config->SetGasPortName(
+                i, i < static_cast<int>(c.inlets.size()) ? CStr(c.inlets[static_cast<std::size_t>(i)]) : CStr());
+        CAnalysisEvacWizard wizard(0, instrument.get(), nullptr);
+        ASSERT_TRUE(wizard.Start());
+        EXPECT_EQ(wizard.backfillGas, CStr(c.gas));
+        if (c.inlet >= 0)
+            EXPECT_EQ(wizard.BuildRequest()[13], c.inlet);
+        EXPECT_EQ(wizard.StartEvacuation(), c.inlet >= 0);
+        if (c.inlet >= 0)
+            wizard.Command(CAnalysisEvacWizard::kStop);
+        wizard.Close();
+    }
+}
+
 TEST_F(AnalysisFixture, AnEvacuationWithNoFreePortIsRefused)
 {
     for (int p = 0; p < 6; ++p)

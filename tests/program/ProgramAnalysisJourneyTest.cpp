@@ -1677,3 +1677,76 @@ TEST(ProgramAnalysisJourney, ASampleCopiedInWhileAnalysedElsewhereIsNotRefusedFo
 }
 
 } // namespace
+
+// The wizards' pages as a user sees them on a 1024x768 screen, and the
+// windows left open on them while the unit is lost: a window of all ports
+// cancelled gives the unit back whole; a standard analysis's selection and
+// an evacuation's set-up left open go with the unit, the program runs on,
+// and the unit comes back with no port or reservation held.
+TEST(ProgramAnalysisJourney, WizardsLeftOpenOnTheirFirstPagesGoWithALostUnitAndHoldNothingAfter)
+{
+    test::TempDir fresh("porosa-lost-wizards");
+    PrepareRoot(fresh.Path());
+    progtest::CDialogAnswers answers;
+    bool back = false, heldNothing = false;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        if (!progtest::ShowMainFrame(loop, 1024, 768))
+            return PROGTEST_STOP("no main window");
+        auto* main = static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle());
+        const unsigned base = static_cast<unsigned>(system.GetConfig()->GetCommandBase());
+        auto* config = dynamic_cast<CInstConfig5130*>(system.GetConfig().get());
+        if (!config)
+            return PROGTEST_STOP("no configuration");
+        CMainFrameBase* frame = GetMainFrameBase();
+        // A window of all ports: its page, then Close, which gives back all.
+        CAnalysisController* all = nullptr;
+        for (const auto& c : system.GetControllers())
+            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetWizard().GetKind() == 1)
+                all = a;
+        if (all) {
+            frame->OnCommand(base + 32, 0);
+            progtest::Settle(loop, 10);
+            CAnalysisPageView* page = PageOf(*all);
+            EXPECT_NE(page, nullptr) << "the window of all ports opens";
+            if (page) {
+                main->grab().save(QString::fromStdString(progtest::OutputFile("wizard_all_ports_select.png")));
+                page->OnClose();
+                progtest::Settle(loop, 10);
+            }
+            EXPECT_FALSE(all->GetWizard().IsActive());
+            EXPECT_TRUE(config->IsInstrumentFree()) << "Close on the selection page gives the unit back";
+            EXPECT_EQ(config->CountPortsInUse(), 0);
+        }
+        frame->OnCommand(base + 30, 0);
+        progtest::Settle(loop, 10);
+        frame->OnCommand(base + 36, 0);
+        progtest::Settle(loop, 10);
+        main->grab().save(QString::fromStdString(progtest::OutputFile("wizard_select_and_evacuation.png")));
+        EXPECT_FALSE(config->IsInstrumentFree());
+        // The selection holds its port once a sample is chosen for it.
+        EXPECT_EQ(config->CountPortsInUse(), 1) << "the evacuation's port";
+
+        EXPECT_EQ(StopUnit(1, true), 1);
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr) << "the lost unit's system is gone";
+        EXPECT_EQ(GetMainFrameBase(), frame) << "the program runs on";
+        for (int step = 0; step < 900 && !back; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+            back = CInitStartupType::Get(0).GetSystem(0) != nullptr;
+        }
+        progtest::Settle(loop, 10);
+        if (auto* again = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0))) {
+            auto* now = dynamic_cast<CInstConfig5130*>(again->GetConfig().get());
+            heldNothing = now && now->IsInstrumentFree() && now->CountPortsInUse() == 0;
+            frame->OnCommand(base + 36, 0);
+            progtest::Settle(loop, 10);
+            EXPECT_EQ(now ? now->CountPortsInUse() : -1, 1) << "an evacuation takes a port again";
+        }
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(back) << "the lost unit is started again";
+    EXPECT_TRUE(heldNothing) << "the unit came back holding a port or a reservation";
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}

@@ -9,6 +9,8 @@
 #include "platform/os/Files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 
@@ -19,6 +21,7 @@ constexpr int kOptionLogToProgramLog = 8; // program option switch: copy flagged
 constexpr int kTextEntryInProgramLog = 3675;
 constexpr int kTextAppendFailed = 39400;
 constexpr int kTextRewriteFailed = 39401;
+constexpr int kTextDamagedSetAside = 53360;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 struct SRetention {
@@ -115,6 +118,42 @@ private:
     std::list<SEntry> m_entries;
     std::list<SEntry>::const_iterator m_current;
 };
+
+// Where the reading of a whole log file stopped.
+enum class EScanEnd { Whole, NewerVersion, Damaged };
+
+// Reads the records of a whole file; goodLength is the length of the
+// readable records at its start. A record of a later version is another
+// program's and is left to it; anything else short of the end is damage.
+EScanEnd ScanRecords(const std::string& bytes, std::size_t& goodLength, std::size_t& goodRecords)
+{
+    std::istringstream is(bytes, std::ios::binary);
+    CStr text;
+    std::uint16_t category = 0;
+    CTimeStamp stamp;
+    goodLength = 0;
+    goodRecords = 0;
+    while (ReadRecord(is, text, category, stamp)) {
+        goodLength = static_cast<std::size_t>(is.tellg());
+        ++goodRecords;
+    }
+    if (goodLength == bytes.size())
+        return EScanEnd::Whole;
+    std::uint16_t version = 0;
+    if (bytes.size() - goodLength >= sizeof version)
+        std::memcpy(&version, bytes.data() + goodLength, sizeof version);
+    return version > kRecordVersion ? EScanEnd::NewerVersion : EScanEnd::Damaged;
+}
+
+// "<log path without .log>.damaged-YYYYMMDD-HHMMSS.log", beside the log.
+std::string DamagedCopyPath(const std::string& logPath)
+{
+    const std::tm tm = CTimeStamp().ToTm();
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".damaged-%04d%02d%02d-%02d%02d%02d.log", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return logPath.substr(0, logPath.size() - 4) + suffix;
+}
 
 } // namespace
 
@@ -238,7 +277,9 @@ void CInstLogConfig::SetViewFactory(int kind, std::shared_ptr<CViewFactory> fact
 
 // --- the file ----------------------------------------------------------------
 
-CInstLogFile::CInstLogFile(std::weak_ptr<CConfig> config) : m_config(std::move(config)) {}
+CInstLogFile::CInstLogFile(std::weak_ptr<CConfig> config) : m_config(std::move(config))
+{
+}
 
 std::string CInstLogFile::GetLogPath() const
 {
@@ -270,6 +311,7 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
     if (!path.empty()) {
         const std::size_t slash = path.rfind('/');
         os::CreateDirectories(path.substr(0, slash));
+        KeepDamagedFileAside(path);
         std::ostringstream record(std::ios::binary);
         WriteRecord(record, entry.text, static_cast<std::uint16_t>(entry.GetCategory()), entry.stamp);
         os::CDiskFile file;
@@ -282,6 +324,7 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
             written = static_cast<bool>(file);
             written = file.Close() && written;
         }
+        m_checkedSize = written ? os::FileSize(path) : -1;
     }
     if (!written)
         CUserMessage::LogText(CStr(CFormat(CStr(kTextAppendFailed)) % CStr::FromUtf8(path) % entry.text));
@@ -291,8 +334,37 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
     const auto config = m_config.lock();
     const auto inst = config ? config->GetInstConfig() : nullptr;
     if (inst && param != 0 && IsOptionKeySet(kOptionLogToProgramLog))
-        CUserMessage::LogText(CStr(CFormat(CStr(kTextEntryInProgramLog)) % int(inst->GetUnitNumber()) %
-                                   inst->GetSerial() % entry.text));
+        CUserMessage::LogText(
+            CStr(CFormat(CStr(kTextEntryInProgramLog)) % int(inst->GetUnitNumber()) % inst->GetSerial() % entry.text));
+}
+
+// A record torn by an interrupted write would hide every entry appended after
+// it. Before the next append the file is read whole once (and again only when
+// its size is not the one this log left); a damaged file is first copied aside
+// untouched, then the log goes on from its readable records, and the user is
+// told where the copy is.
+void CInstLogFile::KeepDamagedFileAside(const std::string& path)
+{
+    const std::int64_t size = os::FileSize(path);
+    if (size <= 0 || size == m_checkedSize)
+        return;
+    std::string bytes;
+    if (!os::ReadWholeFile(path, bytes))
+        return;
+    std::size_t goodLength = 0;
+    std::size_t goodRecords = 0;
+    if (ScanRecords(bytes, goodLength, goodRecords) != EScanEnd::Damaged)
+        return;
+    const std::string copy = DamagedCopyPath(path);
+    std::string error;
+    if (!os::WriteFileAtomic(copy, bytes, &error) || !os::WriteFileAtomic(path, bytes.substr(0, goodLength), &error)) {
+        CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) % CStr::FromUtf8(error)));
+        return;
+    }
+    const CStr text(CFormat(CStr(kTextDamagedSetAside)) % CStr::FromUtf8(path) % static_cast<int>(goodRecords) %
+                    CStr::FromUtf8(copy));
+    CUserMessage::LogText(text);
+    CUserMessage::PostNotice(text);
 }
 
 bool CInstLogFile::RewriteDaily()
@@ -338,8 +410,8 @@ bool CInstLogFile::RewriteDaily()
         newestFirst.push_back(std::move(entry));
     }
     if (readUpTo != static_cast<std::streamoff>(bytes.size())) {
-        CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) %
-                                   CStr(u"unreadable records")));
+        CUserMessage::LogText(
+            CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) % CStr(u"unreadable records")));
         return false;
     }
     std::reverse(newestFirst.begin(), newestFirst.end());
@@ -363,6 +435,7 @@ bool CInstLogFile::RewriteDaily()
         return false;
     }
     inst->WriteUnitSetting("LogFileUpdate", today);
+    m_checkedSize = os::FileSize(path);
     return true;
 }
 

@@ -61,6 +61,80 @@ std::int64_t TextToInteger(const CStr& text)
     return negative ? -n : n;
 }
 
+// Whether the 18 bytes of a stamp at pos hold a broken-down local time. A
+// record read across a damaged stretch takes its stamp from text bytes,
+// which this rejects.
+bool IsPlausibleStamp(const std::string& bytes, std::size_t pos)
+{
+    // seconds, minutes, hours, day, month, years since 1900, weekday, day of year
+    constexpr std::uint16_t kMax[8] = {61, 59, 23, 31, 11, 1100, 6, 365};
+    if (pos + 18 > bytes.size())
+        return false;
+    std::uint16_t field[9];
+    std::memcpy(field, bytes.data() + pos, sizeof field);
+    for (std::size_t i = 0; i < 8; ++i)
+        if (field[i] > kMax[i])
+            return false;
+    return field[8] <= 1 || field[8] == 0xFFFF; // daylight-saving flag, -1 for unknown
+}
+
+// Reads whole records from pos; returns where the last one ended and counts them.
+std::size_t ReadRecordsFrom(const std::string& bytes, std::size_t pos, std::size_t& records)
+{
+    std::istringstream is(bytes.substr(pos), std::ios::binary);
+    CStr text;
+    std::uint16_t category = 0;
+    CTimeStamp stamp;
+    std::size_t end = pos;
+    records = 0;
+    while (ReadRecord(is, text, category, stamp)) {
+        const std::size_t next = pos + static_cast<std::size_t>(is.tellg());
+        if (!IsPlausibleStamp(bytes, next - 18))
+            break;
+        end = next;
+        ++records;
+    }
+    return end;
+}
+
+// The readable parts of a log file. A record of a later version is another
+// program's: the reading stops there and the file is not damaged. Anything
+// else short of the end is damage (a write cut short, a garbled stretch);
+// the records after it are found again at the first offset from which whole
+// records run to the end of the file.
+struct SLogScan {
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // [begin, end) of whole records
+    std::size_t records = 0;                                // in all spans
+    std::size_t firstRecords = 0;                           // before the damage
+    bool damaged = false;
+};
+
+SLogScan ScanLog(const std::string& bytes)
+{
+    SLogScan scan;
+    const std::size_t goodEnd = ReadRecordsFrom(bytes, 0, scan.firstRecords);
+    scan.records = scan.firstRecords;
+    if (goodEnd > 0)
+        scan.spans.emplace_back(0, goodEnd);
+    if (goodEnd == bytes.size())
+        return scan;
+    std::uint16_t version = 0;
+    if (bytes.size() - goodEnd >= sizeof version)
+        std::memcpy(&version, bytes.data() + goodEnd, sizeof version);
+    if (version > kRecordVersion)
+        return scan;
+    scan.damaged = true;
+    for (std::size_t p = goodEnd + 1; p < bytes.size(); ++p) {
+        std::size_t records = 0;
+        if (ReadRecordsFrom(bytes, p, records) == bytes.size() && records > 0) {
+            scan.spans.emplace_back(p, bytes.size());
+            scan.records += records;
+            break;
+        }
+    }
+    return scan;
+}
+
 // The iterator over the accepted entries of one reading of the file.
 class CFileIterator : public CIteratorImpl {
 public:
@@ -89,7 +163,11 @@ private:
         std::string bytes;
         if (!os::ReadWholeFile(path, bytes))
             return;
-        std::istringstream is(bytes, std::ios::binary);
+        // Only the readable parts: entries after a damaged stretch still show.
+        std::string readable;
+        for (const auto& [begin, end] : ScanLog(bytes).spans)
+            readable.append(bytes, begin, end - begin);
+        std::istringstream is(readable, std::ios::binary);
         CStr text;
         std::uint16_t category = 0;
         CTimeStamp stamp;
@@ -118,32 +196,6 @@ private:
     std::list<SEntry> m_entries;
     std::list<SEntry>::const_iterator m_current;
 };
-
-// Where the reading of a whole log file stopped.
-enum class EScanEnd { Whole, NewerVersion, Damaged };
-
-// Reads the records of a whole file; goodLength is the length of the
-// readable records at its start. A record of a later version is another
-// program's and is left to it; anything else short of the end is damage.
-EScanEnd ScanRecords(const std::string& bytes, std::size_t& goodLength, std::size_t& goodRecords)
-{
-    std::istringstream is(bytes, std::ios::binary);
-    CStr text;
-    std::uint16_t category = 0;
-    CTimeStamp stamp;
-    goodLength = 0;
-    goodRecords = 0;
-    while (ReadRecord(is, text, category, stamp)) {
-        goodLength = static_cast<std::size_t>(is.tellg());
-        ++goodRecords;
-    }
-    if (goodLength == bytes.size())
-        return EScanEnd::Whole;
-    std::uint16_t version = 0;
-    if (bytes.size() - goodLength >= sizeof version)
-        std::memcpy(&version, bytes.data() + goodLength, sizeof version);
-    return version > kRecordVersion ? EScanEnd::NewerVersion : EScanEnd::Damaged;
-}
 
 // "<log path without .log>.damaged-YYYYMMDD-HHMMSS.log", beside the log.
 std::string DamagedCopyPath(const std::string& logPath)
@@ -351,18 +403,20 @@ void CInstLogFile::KeepDamagedFileAside(const std::string& path)
     std::string bytes;
     if (!os::ReadWholeFile(path, bytes))
         return;
-    std::size_t goodLength = 0;
-    std::size_t goodRecords = 0;
-    if (ScanRecords(bytes, goodLength, goodRecords) != EScanEnd::Damaged)
+    const SLogScan scan = ScanLog(bytes);
+    if (!scan.damaged)
         return;
+    std::string readable;
+    for (const auto& [begin, end] : scan.spans)
+        readable.append(bytes, begin, end - begin);
     const std::string copy = DamagedCopyPath(path);
     std::string error;
-    if (!os::WriteFileAtomic(copy, bytes, &error) || !os::WriteFileAtomic(path, bytes.substr(0, goodLength), &error)) {
+    if (!os::WriteFileAtomic(copy, bytes, &error) || !os::WriteFileAtomic(path, readable, &error)) {
         CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) % CStr::FromUtf8(error)));
         return;
     }
-    const CStr text(CFormat(CStr(kTextDamagedSetAside)) % CStr::FromUtf8(path) % static_cast<int>(goodRecords) %
-                    CStr::FromUtf8(copy));
+    const CStr text(CFormat(CStr(kTextDamagedSetAside)) % CStr::FromUtf8(path) % static_cast<int>(scan.firstRecords) %
+                    static_cast<int>(scan.records - scan.firstRecords) % CStr::FromUtf8(copy));
     CUserMessage::LogText(text);
     CUserMessage::PostNotice(text);
 }

@@ -191,14 +191,28 @@ TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)
     EXPECT_TRUE(os::GetSettingsFile().GetString("Unit 20", "LogFileUpdate").empty()); // tried again next time
 }
 
-// A write cut short leaves a torn record at the end of the file; an entry
-// appended after it would be unreadable for good. The damaged file is kept
-// aside byte for byte, the log goes on from its readable entries, and the user
-// is told where the copy is; a second append does not copy again.
-TEST(InstLog, ATornRecordIsKeptAsideAndLaterEntriesStayReadable)
+// A write cut short leaves a torn record; entries appended after it were
+// unreadable for good. The window reads past the damage, and the next append
+// keeps the damaged file aside byte for byte, goes on from every readable
+// entry and tells the user where the copy is; a second append copies nothing.
+TEST(InstLog, ADamagedLogIsKeptAsideAndEveryReadableEntryStays)
 {
-    test::CFakeMessagePresenter presenter;
-    SUnit unit(27, "LOGT");
+    const std::string torn = Record(2, "torn", 2, kBase + 2).substr(0, 12);
+    struct SCase {
+        const char* name;
+        std::string bytes;
+        std::vector<CStr> before; // read before the next append
+        const char16_t* counts;   // entries before the damage and found after it
+    } cases[] = {
+        {"torn at the end",
+         Record(2, "first", 0, kBase) + Record(2, "second", 1, kBase + 1) + torn,
+         {CStr(u"first"), CStr(u"second")},
+         u" 2 entries; 0 later"},
+        {"torn in the middle",
+         Record(2, "first", 0, kBase) + torn + Record(2, "second", 1, kBase + 3),
+         {CStr(u"first"), CStr(u"second")},
+         u" 1 entries; 1 later"},
+    };
     const std::string folder = os::GetDataRoot() + "/Hardware";
     os::CreateDirectories(folder);
     const auto damagedCopies = [&] {
@@ -208,31 +222,39 @@ TEST(InstLog, ATornRecordIsKeptAsideAndLaterEntriesStayReadable)
                 found.push_back(e.path().string());
         return found;
     };
-    for (const std::string& copy : damagedCopies())
-        os::RemoveFile(copy);
-    const std::string original = Record(2, "first", 0, kBase) + Record(2, "second", 1, kBase + 1) +
-                                 Record(2, "torn", 2, kBase + 2).substr(0, 12);
-    ASSERT_TRUE(test::WriteFileBytes(unit.path, original));
+    const auto texts = [](const std::vector<SEntry>& entries) {
+        std::vector<CStr> out;
+        for (const SEntry& e : entries)
+            out.push_back(e.text);
+        return out;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CFakeMessagePresenter presenter;
+        SUnit unit(27, "LOGT");
+        for (const std::string& copy : damagedCopies())
+            os::RemoveFile(copy);
+        ASSERT_TRUE(test::WriteFileBytes(unit.path, c.bytes));
+        EXPECT_EQ(texts(ReadAll(*unit.log, 0, false)), c.before);
 
-    unit.log->LogText(3, CTimeStamp(kBase + 3), CStr(u"after the damage"), 0);
-    unit.log->LogText(3, CTimeStamp(kBase + 4), CStr(u"and the next"), 0);
+        unit.log->LogText(3, CTimeStamp(kBase + 4), CStr(u"after the damage"), 0);
+        unit.log->LogText(3, CTimeStamp(kBase + 5), CStr(u"and the next"), 0);
 
-    const auto entries = ReadAll(*unit.log, 0, false);
-    std::vector<CStr> texts;
-    for (const SEntry& e : entries)
-        texts.push_back(e.text);
-    EXPECT_EQ(texts,
-              (std::vector<CStr>{CStr(u"first"), CStr(u"second"), CStr(u"after the damage"), CStr(u"and the next")}));
-
-    const auto copies = damagedCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    std::string kept;
-    ASSERT_TRUE(os::ReadWholeFile(copies[0], kept));
-    EXPECT_EQ(kept, original);
-    ASSERT_EQ(presenter.notices.size(), 1u);
-    EXPECT_NE(presenter.notices[0].Str().find(CStr::FromUtf8(copies[0]).Str()), std::u16string::npos);
-    EXPECT_NE(presenter.notices[0].Str().find(u" 2 "), std::u16string::npos);
-    os::RemoveFile(copies[0]);
+        std::vector<CStr> after = c.before;
+        after.push_back(CStr(u"after the damage"));
+        after.push_back(CStr(u"and the next"));
+        EXPECT_EQ(texts(ReadAll(*unit.log, 0, false)), after);
+        EXPECT_EQ(StoredCategories(unit.path).size(), after.size()); // the file itself reads whole
+        const auto copies = damagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        std::string kept;
+        ASSERT_TRUE(os::ReadWholeFile(copies[0], kept));
+        EXPECT_EQ(kept, c.bytes);
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_NE(presenter.notices[0].Str().find(CStr::FromUtf8(copies[0]).Str()), std::u16string::npos);
+        EXPECT_NE(presenter.notices[0].Str().find(c.counts), std::u16string::npos);
+        os::RemoveFile(copies[0]);
+    }
 }
 
 TEST(InstLog, FiltersByCategory)

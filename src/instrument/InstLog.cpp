@@ -78,17 +78,19 @@ bool IsPlausibleStamp(const std::string& bytes, std::size_t pos)
     return field[8] <= 1 || field[8] == 0xFFFF; // daylight-saving flag, -1 for unknown
 }
 
-// Reads whole records from pos; returns where the last one ended and counts them.
-std::size_t ReadRecordsFrom(const std::string& bytes, std::size_t pos, std::size_t& records)
+// Reads whole records of the file in is from pos; returns where the last one
+// ended and counts them.
+std::size_t ReadRecordsFrom(std::istringstream& is, const std::string& bytes, std::size_t pos, std::size_t& records)
 {
-    std::istringstream is(bytes.substr(pos), std::ios::binary);
+    is.clear();
+    is.seekg(static_cast<std::streamoff>(pos));
     CStr text;
     std::uint16_t category = 0;
     CTimeStamp stamp;
     std::size_t end = pos;
     records = 0;
     while (ReadRecord(is, text, category, stamp)) {
-        const std::size_t next = pos + static_cast<std::size_t>(is.tellg());
+        const auto next = static_cast<std::size_t>(is.tellg());
         if (!IsPlausibleStamp(bytes, next - 18))
             break;
         end = next;
@@ -100,19 +102,20 @@ std::size_t ReadRecordsFrom(const std::string& bytes, std::size_t pos, std::size
 // The readable parts of a log file. A record of a later version is another
 // program's: the reading stops there and the file is not damaged. Anything
 // else short of the end is damage (a write cut short, a garbled stretch);
-// the records after it are found again at the first offset from which whole
-// records run to the end of the file.
+// the records after it are taken up again at the next offset from which
+// whole records read, as many times as the file has damaged stretches.
 struct SLogScan {
     std::vector<std::pair<std::size_t, std::size_t>> spans; // [begin, end) of whole records
     std::size_t records = 0;                                // in all spans
-    std::size_t firstRecords = 0;                           // before the damage
+    std::size_t firstRecords = 0;                           // before the first damage
     bool damaged = false;
 };
 
 SLogScan ScanLog(const std::string& bytes)
 {
     SLogScan scan;
-    const std::size_t goodEnd = ReadRecordsFrom(bytes, 0, scan.firstRecords);
+    std::istringstream is(bytes, std::ios::binary);
+    const std::size_t goodEnd = ReadRecordsFrom(is, bytes, 0, scan.firstRecords);
     scan.records = scan.firstRecords;
     if (goodEnd > 0)
         scan.spans.emplace_back(0, goodEnd);
@@ -124,13 +127,16 @@ SLogScan ScanLog(const std::string& bytes)
     if (version > kRecordVersion)
         return scan;
     scan.damaged = true;
-    for (std::size_t p = goodEnd + 1; p < bytes.size(); ++p) {
+    for (std::size_t p = goodEnd + 1; p < bytes.size();) {
         std::size_t records = 0;
-        if (ReadRecordsFrom(bytes, p, records) == bytes.size() && records > 0) {
-            scan.spans.emplace_back(p, bytes.size());
-            scan.records += records;
-            break;
+        const std::size_t end = ReadRecordsFrom(is, bytes, p, records);
+        if (records == 0) {
+            ++p;
+            continue;
         }
+        scan.spans.emplace_back(p, end);
+        scan.records += records;
+        p = end + 1;
     }
     return scan;
 }

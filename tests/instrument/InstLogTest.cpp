@@ -212,6 +212,11 @@ TEST(InstLog, ADamagedLogIsKeptAsideAndEveryReadableEntryStays)
          Record(2, "first", 0, kBase) + torn + Record(2, "second", 1, kBase + 3),
          {CStr(u"first"), CStr(u"second")},
          u" 1 entries; 1 later"},
+        {"two damaged stretches",
+         Record(2, "first", 0, kBase) + torn + Record(2, "second", 1, kBase + 3) + torn +
+             Record(2, "third", 3, kBase + 3),
+         {CStr(u"first"), CStr(u"second"), CStr(u"third")},
+         u" 1 entries; 2 later"},
     };
     const std::string folder = os::GetDataRoot() + "/Hardware";
     os::CreateDirectories(folder);

@@ -104,8 +104,13 @@ SLogLists CollectLogEntries(const NInstLog::CInstLogBase& log, NInstLog::SFilter
     filter.end = CTimeStamp();
     filter.newestFirst = true;
     const std::size_t limit = destinationKind == kDestFile ? kFileEntryLimit : kScreenEntryLimit;
-    NInstLog::IteratorPtr it = log.CreateIterator(limit, filter);
+    // One more than the limit tells whether the period holds more than is listed.
+    NInstLog::IteratorPtr it = log.CreateIterator(limit + 1, filter);
     for (; it && !it->AtEnd(); it->Next()) {
+        if (lists.texts.size() == limit) {
+            lists.truncated = true;
+            break;
+        }
         const NInstLog::SEntry& entry = it->Current();
         CTimeStamp stamp = entry.stamp;
         lists.dates.push_back(stamp.GetLocaleDate());

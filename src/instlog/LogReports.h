@@ -43,10 +43,14 @@ constexpr std::size_t kAuditRowsPerPage = 800;
 // The five parallel lists of a log report, one item per entry.
 struct SLogLists {
     std::vector<CStr> dates, times, names, texts, extras;
+    // More entries of the period passed the filter than the limit lets in:
+    // the oldest of them are not listed.
+    bool truncated = false;
 };
 
 // The entries of the log that pass the filter between start (seconds since
-// 1970) and now, newest first, at most the limit for the destination kind.
+// 1970) and now, newest first, at most the limit for the destination kind
+// (truncated set when the period holds more).
 // Wide columns fill the extra list (" " below category 8, else the number).
 SLogLists CollectLogEntries(const NInstLog::CInstLogBase& log, NInstLog::SFilter filter, std::int64_t start,
                             std::uint16_t destinationKind, bool wideColumns);

@@ -90,8 +90,8 @@ void RegisterInstLogViewTemplate()
         return;
     ui::CTemplateBuilder b(CInstLogView::kTemplate, 0, CStr());
     for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
-        b.Add(ui::EControlKind::CheckBox, CInstLogView::kFirstCheck + c, CInstLogView::kTextCheckFirst + static_cast<int>(c),
-              CStr(), c > 0);
+        b.Add(ui::EControlKind::CheckBox, CInstLogView::kFirstCheck + c,
+              CInstLogView::kTextCheckFirst + static_cast<int>(c), CStr(), c > 0);
     b.Add(ui::EControlKind::Edit, CInstLogView::kPattern, 0, CStr(), true);
     b.Add(ui::EControlKind::ListBox, CInstLogView::kList);
     b.Static(kCommentLabelId, CInstLogView::kTextCommentLabel);
@@ -408,8 +408,13 @@ void CInstLogView::ReportLog(std::int64_t start)
         return;
     ui::CWaitCursor wait;
     const NInstLog::SFilter& filter = m_filter;
-    const NLogReports::SLogLists lists =
-        NLogReports::CollectLogEntries(*log, filter, start, m_settings.destination.GetDestination(), m_wide);
+    const NLogReports::SLogLists lists = NLogReports::CollectLogEntries(
+        *log, filter, start, m_settings.destination.GetDestination(), m_wide);
+    // A report of a period must not pass for the whole period when it is not.
+    if (lists.truncated)
+        CUserMessage::PostNotice((FormatFromResource(kTextReportTruncated) % static_cast<int>(lists.texts.size()) %
+                                  CTimeStamp(start).GetLocaleDate() % lists.dates.back() % lists.times.back())
+                                     .Str());
     const CFileSpec source(CStr::FromUtf8(m_settings.GetPath()));
     NLogReports::BuildLogListReport(lists, source, m_settings.destination, StoredGroupName(source),
                                     GetReportProgramName(), m_config ? m_config->GetSerial() : CStr(),
@@ -438,7 +443,6 @@ CKVFrameInterface* CInstLogViewFactory::CreateView(const std::shared_ptr<NInstLo
 
 void InstallInstLogWindow()
 {
-    NInstLog::SetViewFactoryMaker([](const std::shared_ptr<CInstConfigBase>& config) {
-        return std::make_shared<CInstLogViewFactory>(config);
-    });
+    NInstLog::SetViewFactoryMaker(
+        [](const std::shared_ptr<CInstConfigBase>& config) { return std::make_shared<CInstLogViewFactory>(config); });
 }

@@ -32,13 +32,19 @@ public:
     static constexpr unsigned kComment = 111;
     static constexpr unsigned kPattern = 112;
     static constexpr int kMaxText = 128;
-    enum : int { kTextCheckFirst = 2232, kTextReport = 2238, kTextAddComment = 2266, kTextCommentLabel = 39414 };
+    enum : int {
+        kTextCheckFirst = 2232,
+        kTextReport = 2238,
+        kTextAddComment = 2266,
+        kTextCommentLabel = 39414,
+        kTextReportTruncated = 53361,
+    };
 
     // The offered categories come from the factory. The log is held weakly:
     // the window's frame may go after the unit's system and its log.
     CInstLogView(CKVViewFrame* frame, std::shared_ptr<NInstLog::CInstLogBase> log,
-                 std::shared_ptr<CInstConfigBase> config,
-                 const std::array<bool, NInstLogView::kCategoryCount>& offered, bool wideColumns);
+                 std::shared_ptr<CInstConfigBase> config, const std::array<bool, NInstLogView::kCategoryCount>& offered,
+                 bool wideColumns);
     ~CInstLogView() override;
 
     // NInstLog::CObserver: a new entry at the top.

@@ -9,6 +9,8 @@
 #include "platform/os/Files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <sstream>
 
@@ -19,6 +21,7 @@ constexpr int kOptionLogToProgramLog = 8; // program option switch: copy flagged
 constexpr int kTextEntryInProgramLog = 3675;
 constexpr int kTextAppendFailed = 39400;
 constexpr int kTextRewriteFailed = 39401;
+constexpr int kTextDamagedSetAside = 53360;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 struct SRetention {
@@ -58,6 +61,86 @@ std::int64_t TextToInteger(const CStr& text)
     return negative ? -n : n;
 }
 
+// Whether the 18 bytes of a stamp at pos hold a broken-down local time. A
+// record read across a damaged stretch takes its stamp from text bytes,
+// which this rejects.
+bool IsPlausibleStamp(const std::string& bytes, std::size_t pos)
+{
+    // seconds, minutes, hours, day, month, years since 1900, weekday, day of year
+    constexpr std::uint16_t kMax[8] = {61, 59, 23, 31, 11, 1100, 6, 365};
+    if (pos + 18 > bytes.size())
+        return false;
+    std::uint16_t field[9];
+    std::memcpy(field, bytes.data() + pos, sizeof field);
+    for (std::size_t i = 0; i < 8; ++i)
+        if (field[i] > kMax[i])
+            return false;
+    return field[8] <= 1 || field[8] == 0xFFFF; // daylight-saving flag, -1 for unknown
+}
+
+// Reads whole records of the file in is from pos; returns where the last one
+// ended and counts them.
+std::size_t ReadRecordsFrom(std::istringstream& is, const std::string& bytes, std::size_t pos, std::size_t& records)
+{
+    is.clear();
+    is.seekg(static_cast<std::streamoff>(pos));
+    CStr text;
+    std::uint16_t category = 0;
+    CTimeStamp stamp;
+    std::size_t end = pos;
+    records = 0;
+    while (ReadRecord(is, text, category, stamp)) {
+        const auto next = static_cast<std::size_t>(is.tellg());
+        if (!IsPlausibleStamp(bytes, next - 18))
+            break;
+        end = next;
+        ++records;
+    }
+    return end;
+}
+
+// The readable parts of a log file. A record of a later version is another
+// program's: the reading stops there and the file is not damaged. Anything
+// else short of the end is damage (a write cut short, a garbled stretch);
+// the records after it are taken up again at the next offset from which
+// whole records read, as many times as the file has damaged stretches.
+struct SLogScan {
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // [begin, end) of whole records
+    std::size_t records = 0;                                // in all spans
+    std::size_t firstRecords = 0;                           // before the first damage
+    bool damaged = false;
+};
+
+SLogScan ScanLog(const std::string& bytes)
+{
+    SLogScan scan;
+    std::istringstream is(bytes, std::ios::binary);
+    const std::size_t goodEnd = ReadRecordsFrom(is, bytes, 0, scan.firstRecords);
+    scan.records = scan.firstRecords;
+    if (goodEnd > 0)
+        scan.spans.emplace_back(0, goodEnd);
+    if (goodEnd == bytes.size())
+        return scan;
+    std::uint16_t version = 0;
+    if (bytes.size() - goodEnd >= sizeof version)
+        std::memcpy(&version, bytes.data() + goodEnd, sizeof version);
+    if (version > kRecordVersion)
+        return scan;
+    scan.damaged = true;
+    for (std::size_t p = goodEnd + 1; p < bytes.size();) {
+        std::size_t records = 0;
+        const std::size_t end = ReadRecordsFrom(is, bytes, p, records);
+        if (records == 0) {
+            ++p;
+            continue;
+        }
+        scan.spans.emplace_back(p, end);
+        scan.records += records;
+        p = end + 1;
+    }
+    return scan;
+}
+
 // The iterator over the accepted entries of one reading of the file.
 class CFileIterator : public CIteratorImpl {
 public:
@@ -86,7 +169,11 @@ private:
         std::string bytes;
         if (!os::ReadWholeFile(path, bytes))
             return;
-        std::istringstream is(bytes, std::ios::binary);
+        // Only the readable parts: entries after a damaged stretch still show.
+        std::string readable;
+        for (const auto& [begin, end] : ScanLog(bytes).spans)
+            readable.append(bytes, begin, end - begin);
+        std::istringstream is(readable, std::ios::binary);
         CStr text;
         std::uint16_t category = 0;
         CTimeStamp stamp;
@@ -115,6 +202,16 @@ private:
     std::list<SEntry> m_entries;
     std::list<SEntry>::const_iterator m_current;
 };
+
+// "<log path without .log>.damaged-YYYYMMDD-HHMMSS.log", beside the log.
+std::string DamagedCopyPath(const std::string& logPath)
+{
+    const std::tm tm = CTimeStamp().ToTm();
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".damaged-%04d%02d%02d-%02d%02d%02d.log", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return logPath.substr(0, logPath.size() - 4) + suffix;
+}
 
 } // namespace
 
@@ -238,7 +335,9 @@ void CInstLogConfig::SetViewFactory(int kind, std::shared_ptr<CViewFactory> fact
 
 // --- the file ----------------------------------------------------------------
 
-CInstLogFile::CInstLogFile(std::weak_ptr<CConfig> config) : m_config(std::move(config)) {}
+CInstLogFile::CInstLogFile(std::weak_ptr<CConfig> config) : m_config(std::move(config))
+{
+}
 
 std::string CInstLogFile::GetLogPath() const
 {
@@ -270,6 +369,7 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
     if (!path.empty()) {
         const std::size_t slash = path.rfind('/');
         os::CreateDirectories(path.substr(0, slash));
+        KeepDamagedFileAside(path);
         std::ostringstream record(std::ios::binary);
         WriteRecord(record, entry.text, static_cast<std::uint16_t>(entry.GetCategory()), entry.stamp);
         os::CDiskFile file;
@@ -282,6 +382,7 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
             written = static_cast<bool>(file);
             written = file.Close() && written;
         }
+        m_checkedSize = written ? os::FileSize(path) : -1;
     }
     if (!written)
         CUserMessage::LogText(CStr(CFormat(CStr(kTextAppendFailed)) % CStr::FromUtf8(path) % entry.text));
@@ -291,8 +392,39 @@ void CInstLogFile::WriteEntry(const SEntry& entry, std::int32_t param)
     const auto config = m_config.lock();
     const auto inst = config ? config->GetInstConfig() : nullptr;
     if (inst && param != 0 && IsOptionKeySet(kOptionLogToProgramLog))
-        CUserMessage::LogText(CStr(CFormat(CStr(kTextEntryInProgramLog)) % int(inst->GetUnitNumber()) %
-                                   inst->GetSerial() % entry.text));
+        CUserMessage::LogText(
+            CStr(CFormat(CStr(kTextEntryInProgramLog)) % int(inst->GetUnitNumber()) % inst->GetSerial() % entry.text));
+}
+
+// A record torn by an interrupted write would hide every entry appended after
+// it. Before the next append the file is read whole once (and again only when
+// its size is not the one this log left); a damaged file is first copied aside
+// untouched, then the log goes on from its readable records, and the user is
+// told where the copy is.
+void CInstLogFile::KeepDamagedFileAside(const std::string& path)
+{
+    const std::int64_t size = os::FileSize(path);
+    if (size <= 0 || size == m_checkedSize)
+        return;
+    std::string bytes;
+    if (!os::ReadWholeFile(path, bytes))
+        return;
+    const SLogScan scan = ScanLog(bytes);
+    if (!scan.damaged)
+        return;
+    std::string readable;
+    for (const auto& [begin, end] : scan.spans)
+        readable.append(bytes, begin, end - begin);
+    const std::string copy = DamagedCopyPath(path);
+    std::string error;
+    if (!os::WriteFileAtomic(copy, bytes, &error) || !os::WriteFileAtomic(path, readable, &error)) {
+        CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) % CStr::FromUtf8(error)));
+        return;
+    }
+    const CStr text(CFormat(CStr(kTextDamagedSetAside)) % CStr::FromUtf8(path) % static_cast<int>(scan.firstRecords) %
+                    static_cast<int>(scan.records - scan.firstRecords) % CStr::FromUtf8(copy));
+    CUserMessage::LogText(text);
+    CUserMessage::PostNotice(text);
 }
 
 bool CInstLogFile::RewriteDaily()
@@ -338,8 +470,8 @@ bool CInstLogFile::RewriteDaily()
         newestFirst.push_back(std::move(entry));
     }
     if (readUpTo != static_cast<std::streamoff>(bytes.size())) {
-        CUserMessage::LogText(CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) %
-                                   CStr(u"unreadable records")));
+        CUserMessage::LogText(
+            CStr(CFormat(CStr(kTextRewriteFailed)) % CStr::FromUtf8(path) % CStr(u"unreadable records")));
         return false;
     }
     std::reverse(newestFirst.begin(), newestFirst.end());
@@ -363,6 +495,7 @@ bool CInstLogFile::RewriteDaily()
         return false;
     }
     inst->WriteUnitSetting("LogFileUpdate", today);
+    m_checkedSize = os::FileSize(path);
     return true;
 }
 

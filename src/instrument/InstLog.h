@@ -110,8 +110,8 @@ struct SEntry {
 
 struct SFilter {
     SFilter() : start(SEntry::NullStamp()), end(SEntry::NullStamp()) {}
-    CTimeStamp start; // all-zero: no lower bound
-    CTimeStamp end;   // all-zero: no upper bound
+    CTimeStamp start;                     // all-zero: no lower bound
+    CTimeStamp end;                       // all-zero: no upper bound
     std::vector<std::int32_t> categories; // empty: nothing passes
     bool newestFirst = true;
     bool useExpression = false;
@@ -242,7 +242,10 @@ public:
     bool RewriteDaily();
 
 private:
+    void KeepDamagedFileAside(const std::string& path);
+
     std::weak_ptr<CConfig> m_config;
+    std::int64_t m_checkedSize = -1; // the file's size when last read whole or written by this log
 };
 
 class CInstLog : public CInstLogBase {

@@ -157,12 +157,13 @@ public:
     NInstLog::IteratorPtr CreateIterator(std::size_t maxCount, const NInstLog::SFilter& filter) const override
     {
         lastStart = filter.start;
-        return std::make_shared<CIterator>(std::min<std::size_t>(maxCount, 20000));
+        return std::make_shared<CIterator>(std::min<std::size_t>(maxCount, inPeriod));
     }
     void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
     void AddObserver(NInstLog::CObserver*) override {}
     void RemoveObserver(NInstLog::CObserver*) override {}
     mutable CTimeStamp lastStart;
+    std::size_t inPeriod = 20000; // entries of the period that pass the filter
 };
 
 TEST(LogReports, ALogReportHoldsTheNewestEntriesUpToItsDestinationsLimit)
@@ -170,9 +171,25 @@ TEST(LogReports, ALogReportHoldsTheNewestEntriesUpToItsDestinationsLimit)
     CCountingLog log;
     NInstLog::SFilter filter;
     filter.categories = {0};
-    EXPECT_EQ(CollectLogEntries(log, filter, 1700000000, kDestFile, false).texts.size(), 8000u);
-    EXPECT_EQ(CollectLogEntries(log, filter, 1700000000, kDestScreen, false).texts.size(), 10000u);
-    EXPECT_EQ(CollectLogEntries(log, filter, 1700000000, kDestPrinter, false).texts.size(), 10000u);
+    // A period with more entries than the limit is listed in part, and says so.
+    struct SCase {
+        std::uint16_t destination;
+        std::size_t inPeriod;
+        std::size_t listed;
+        bool truncated;
+    } cases[] = {
+        {kDestFile, 20000, 8000, true},    {kDestFile, 8001, 8000, true},      {kDestFile, 8000, 8000, false},
+        {kDestScreen, 10001, 10000, true}, {kDestScreen, 10000, 10000, false}, {kDestPrinter, 20000, 10000, true},
+        {kDestPrinter, 3, 3, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.destination << " " << c.inPeriod);
+        log.inPeriod = c.inPeriod;
+        const SLogLists lists = CollectLogEntries(log, filter, 1700000000, c.destination, false);
+        EXPECT_EQ(lists.texts.size(), c.listed);
+        EXPECT_EQ(lists.dates.size(), c.listed);
+        EXPECT_EQ(lists.truncated, c.truncated);
+    }
     EXPECT_EQ(log.lastStart.GetTime64(), 1700000000);
 
     SLogLists lists;

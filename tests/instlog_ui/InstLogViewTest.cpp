@@ -347,6 +347,30 @@ TEST_F(InstLogWindow, TheLogReportTakesTheGroupOfTheUnitsSettingsFile)
     EXPECT_EQ(groups, (std::vector<std::int32_t>{0, 2}));
 }
 
+// A report of a period holding more entries than a report can list tells
+// the user that it is not the whole period; one that holds them all does not.
+TEST_F(InstLogWindow, AReportThatCannotHoldTheWholePeriodSaysSo)
+{
+    SetReportViewerFactory([]() -> std::unique_ptr<IReportViewer> { return std::make_unique<CStandInReportViewer>(); });
+    CInstLogView view(nullptr, logPtr, nullptr, all, false);
+    view.OnInitialUpdate();
+    NInstLog::SEntry entry = log.entries.front();
+    entry.text = u"routine"_s;
+    while (log.entries.size() < 10000)
+        log.entries.push_back(entry);
+    for (const bool oneMore : {false, true}) {
+        SCOPED_TRACE(oneMore ? "10001 entries" : "10000 entries");
+        if (oneMore)
+            log.entries.push_back(entry);
+        test::CFakeMessagePresenter presenter;
+        view.ReportLog(0);
+        ASSERT_EQ(presenter.notices.size(), oneMore ? 1u : 0u);
+        if (oneMore)
+            EXPECT_NE(presenter.notices[0].Str().find(u" 10000 "), std::u16string::npos);
+    }
+    SetReportViewerFactory({});
+}
+
 TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
 {
     auto config = std::make_shared<CInstConfig5130>(4);

@@ -7,12 +7,14 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -91,9 +93,9 @@ TEST(InstLog, TextEntryIsAVersionTwoRecordAndReadsBackWithItsCategory)
     ASSERT_TRUE(os::ReadWholeFile(unit.path, bytes));
     ASSERT_EQ(bytes.size(), 2u + 7u + 8u + 2u + 18u);
     EXPECT_EQ(bytes.substr(0, 2), std::string("\x02\x00", 2));
-    EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0xE0u);             // string record
-    EXPECT_EQ(bytes.substr(5, 4), std::string("\x08\x00\x00\x00", 4));    // 2 x 3 characters + 2
-    EXPECT_EQ(bytes.substr(17, 2), std::string("\x03\x00", 2));          // category
+    EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0xE0u);            // string record
+    EXPECT_EQ(bytes.substr(5, 4), std::string("\x08\x00\x00\x00", 4)); // 2 x 3 characters + 2
+    EXPECT_EQ(bytes.substr(17, 2), std::string("\x03\x00", 2));        // category
 
     const auto entries = ReadAll(*unit.log);
     ASSERT_EQ(entries.size(), 1u);
@@ -119,7 +121,8 @@ TEST(InstLog, OlderRecordsAreReadAndANewerVersionEndsTheReading)
     os::CreateDirectories(os::GetDataRoot() + "/Hardware");
     const std::string truncated = Record(2, "cut", 2, kBase + 3).substr(0, 10);
     ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(1, "caf\xe9", 1, kBase) + Record(0, "zero", 4, kBase + 1) +
-                                                    Record(3, "newer", 2, kBase + 2) + Record(2, "after", 2, kBase + 3)));
+                                                    Record(3, "newer", 2, kBase + 2) +
+                                                    Record(2, "after", 2, kBase + 3)));
     auto entries = ReadAll(*unit.log, 0, false);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].text, CStr(u"caf\u00e9")); // narrow text widened
@@ -170,8 +173,7 @@ TEST(InstLog, TheDailyRewriteFlushesItsCopyBeforeTheRename)
     SUnit unit(26, "LOGF");
     os::CreateDirectories(os::GetDataRoot() + "/Hardware");
     ASSERT_TRUE(test::WriteFileBytes(unit.path, Record(2, "old", 2, kBase)));
-    const auto ops =
-        test::RecordFileOps([&] { unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"new"), 0); });
+    const auto ops = test::RecordFileOps([&] { unit.log->LogText(2, CTimeStamp(kBase + 1), CStr(u"new"), 0); });
     EXPECT_EQ(test::CheckFlushedBeforeRename(ops, unit.path), "");
     EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{2, 2}));
 }
@@ -187,6 +189,77 @@ TEST(InstLog, RewriteLeavesAFileItCannotReadWhole)
     ASSERT_TRUE(os::ReadWholeFile(unit.path, bytes));
     EXPECT_EQ(bytes, original + Record(2, "new", 2, kBase + 2));
     EXPECT_TRUE(os::GetSettingsFile().GetString("Unit 20", "LogFileUpdate").empty()); // tried again next time
+}
+
+// A write cut short leaves a torn record; entries appended after it were
+// unreadable for good. The window reads past the damage, and the next append
+// keeps the damaged file aside byte for byte, goes on from every readable
+// entry and tells the user where the copy is; a second append copies nothing.
+TEST(InstLog, ADamagedLogIsKeptAsideAndEveryReadableEntryStays)
+{
+    const std::string torn = Record(2, "torn", 2, kBase + 2).substr(0, 12);
+    struct SCase {
+        const char* name;
+        std::string bytes;
+        std::vector<CStr> before; // read before the next append
+        const char16_t* counts;   // entries before the damage and found after it
+    } cases[] = {
+        {"torn at the end",
+         Record(2, "first", 0, kBase) + Record(2, "second", 1, kBase + 1) + torn,
+         {CStr(u"first"), CStr(u"second")},
+         u" 2 entries; 0 later"},
+        {"torn in the middle",
+         Record(2, "first", 0, kBase) + torn + Record(2, "second", 1, kBase + 3),
+         {CStr(u"first"), CStr(u"second")},
+         u" 1 entries; 1 later"},
+        {"two damaged stretches",
+         Record(2, "first", 0, kBase) + torn + Record(2, "second", 1, kBase + 3) + torn +
+             Record(2, "third", 3, kBase + 3),
+         {CStr(u"first"), CStr(u"second"), CStr(u"third")},
+         u" 1 entries; 2 later"},
+    };
+    const std::string folder = os::GetDataRoot() + "/Hardware";
+    os::CreateDirectories(folder);
+    const auto damagedCopies = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().rfind("LOGT.damaged-", 0) == 0)
+                found.push_back(e.path().string());
+        return found;
+    };
+    const auto texts = [](const std::vector<SEntry>& entries) {
+        std::vector<CStr> out;
+        for (const SEntry& e : entries)
+            out.push_back(e.text);
+        return out;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CFakeMessagePresenter presenter;
+        SUnit unit(27, "LOGT");
+        for (const std::string& copy : damagedCopies())
+            os::RemoveFile(copy);
+        ASSERT_TRUE(test::WriteFileBytes(unit.path, c.bytes));
+        EXPECT_EQ(texts(ReadAll(*unit.log, 0, false)), c.before);
+
+        unit.log->LogText(3, CTimeStamp(kBase + 4), CStr(u"after the damage"), 0);
+        unit.log->LogText(3, CTimeStamp(kBase + 5), CStr(u"and the next"), 0);
+
+        std::vector<CStr> after = c.before;
+        after.push_back(CStr(u"after the damage"));
+        after.push_back(CStr(u"and the next"));
+        EXPECT_EQ(texts(ReadAll(*unit.log, 0, false)), after);
+        EXPECT_EQ(StoredCategories(unit.path).size(), after.size()); // the file itself reads whole
+        const auto copies = damagedCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        std::string kept;
+        ASSERT_TRUE(os::ReadWholeFile(copies[0], kept));
+        EXPECT_EQ(kept, c.bytes);
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_NE(presenter.notices[0].Str().find(CStr::FromUtf8(copies[0]).Str()), std::u16string::npos);
+        EXPECT_NE(presenter.notices[0].Str().find(c.counts), std::u16string::npos);
+        os::RemoveFile(copies[0]);
+    }
 }
 
 TEST(InstLog, FiltersByCategory)
@@ -213,8 +286,7 @@ TEST(InstLog, FiltersByCategory)
         EXPECT_FALSE(Accepts(category, stamp, noneWithExpression));
         EXPECT_EQ(Accepts(category, stamp, seven), category == 2 || category > 4) << category;
         EXPECT_EQ(Accepts(category, stamp, anchored), category == 1) << category;
-        EXPECT_EQ(Accepts(category, stamp, digit), std::to_string(category).find('1') != std::string::npos)
-            << category;
+        EXPECT_EQ(Accepts(category, stamp, digit), std::to_string(category).find('1') != std::string::npos) << category;
     }
     SFilter window;
     window.categories = {0};

@@ -147,7 +147,16 @@ TEST_F(InstalledPagesTest, ButtonsOpenThePagesOnceInTheFormTheFlagsChoose)
         EXPECT_EQ(frame.children[0]->GetEditors().front(), page);
         EXPECT_EQ(frame.shown, shownBefore + 2);
         EXPECT_FALSE(frame.IsModified()) << "opening a page changes nothing";
+        // The adsorptive combo waits while the adsorptive's editor is open
+        // and comes back when its window goes.
+        ui::IControl* gasCombo = c.kind == EPageKind::Adsorptive ? Control(*editor, 130) : nullptr;
+        if (c.kind == EPageKind::Adsorptive) {
+            ASSERT_NE(gasCombo, nullptr);
+            EXPECT_FALSE(gasCombo->IsEnabled());
+        }
         frame.CloseAll();
+        if (gasCombo)
+            EXPECT_TRUE(gasCombo->IsEnabled()) << "the adsorptive combo is back once the editor's window closed";
         editor.reset();
     }
 }

@@ -256,8 +256,8 @@ void CConditionsPageHost::Close(int templateId)
         host->DestroyChild(index);
 }
 
-Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
-                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled, std::weak_ptr<bool> comboAlive)
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions, CLocalAdsorptiveCombo* combo,
+                           bool comboWasEnabled, const std::weak_ptr<bool>& comboAlive)
 {
     const int form = conditions.analysisAdsorptive.GetEditorTemplate();
     const bool wasOpen = pages.Find(form) != nullptr;

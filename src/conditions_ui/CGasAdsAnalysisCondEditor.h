@@ -68,9 +68,9 @@ SConditionsPageTemplates ConditionsPageTemplates(const CGasAdsAnalysisCond& cond
 // Opens the analysis adsorptive's editor page (from its factory), titled
 // text 8248; the adsorptive combo is disabled while the page is open and
 // reloads its list when the page closes.
-Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
-                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled,
-                           std::weak_ptr<bool> comboAlive = {});
+// A page window that closes after comboAlive expired leaves the combo alone.
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions, CLocalAdsorptiveCombo* combo,
+                           bool comboWasEnabled, const std::weak_ptr<bool>& comboAlive = {});
 
 // Copies conditions of a file into the conditions (members, description and
 // the four adsorptives) through conditions of their own: on any failure the

@@ -18,6 +18,17 @@ bool HasChildren(const NMeta::STypeValue& node)
     return !node.values.empty() || !node.groups.empty();
 }
 
+// The change lines put each value in double quotes. A text's display form
+// comes quoted already; its own pair is dropped so it is not quoted twice.
+CStr Shown(const NMeta::STypeValue& node)
+{
+    const CStr& text = node.text;
+    const int length = text.GetLength();
+    if (length >= 2 && text.Left(1) == u"\""_s && text.Right(1) == u"\""_s)
+        return text.Mid(1, length - 2);
+    return text;
+}
+
 class CTreeDiff {
 public:
     void Compare(const NMeta::STypeValue& oldNode, const NMeta::STypeValue& newNode)
@@ -37,7 +48,7 @@ public:
                 if (HasChildren(o) || HasChildren(n))
                     Compare(o, n);
                 else if (o.value != n.value)
-                    WriteLine(CFormat(CStr(kTextChanged)) % o.label % o.text % n.text);
+                    WriteLine(CFormat(CStr(kTextChanged)) % o.label % Shown(o) % Shown(n));
             } else if (inOld) {
                 WriteLine(CFormat(CStr(kTextRemoved)) % oldNode.values[i].label);
                 ListLeaves(oldNode.values[i], kTextRemovedLeaf);
@@ -83,7 +94,7 @@ private:
     {
         // A single value added or removed shows what it held.
         if (!HasChildren(node)) {
-            WriteLine(CFormat(CStr(format)) % node.label % node.text);
+            WriteLine(CFormat(CStr(format)) % node.label % Shown(node));
             return;
         }
         for (const NMeta::STypeValue& group : node.groups) {
@@ -96,7 +107,7 @@ private:
             if (HasChildren(member))
                 ListLeaves(member, format);
             else
-                WriteLine(CFormat(CStr(format)) % member.label % member.text);
+                WriteLine(CFormat(CStr(format)) % member.label % Shown(member));
         }
     }
 

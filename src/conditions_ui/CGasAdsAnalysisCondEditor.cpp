@@ -256,8 +256,8 @@ void CConditionsPageHost::Close(int templateId)
         host->DestroyChild(index);
 }
 
-Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
-                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled)
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions, CLocalAdsorptiveCombo* combo,
+                           bool comboWasEnabled, const std::weak_ptr<bool>& comboAlive)
 {
     const int form = conditions.analysisAdsorptive.GetEditorTemplate();
     const bool wasOpen = pages.Find(form) != nullptr;
@@ -274,6 +274,16 @@ Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& cond
             }
             return 0;
         });
+        // The frame deletes the page without closing it when the user closes
+        // the page's window: the window's end brings the combo back too.
+        if (CContainer* child = page->GetHost(); child && !comboAlive.expired())
+            child->AddCallback(evClosing, combo, [combo, comboWasEnabled, comboAlive](zEvent* e) {
+                if (e->id != kMsgDestroy || comboAlive.expired() || !comboWasEnabled)
+                    return 0;
+                combo->Rebuild();
+                combo->Enable(true);
+                return 0;
+            });
     }
     return page;
 }
@@ -481,7 +491,7 @@ Editor* CGasAdsAnalysisCondEditor::OpenPoAndT()
 
 Editor* CGasAdsAnalysisCondEditor::OpenAdsorptive()
 {
-    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled);
+    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled, m_alive);
 }
 
 void CGasAdsAnalysisCondEditor::OnCollectionTypeChanged()
@@ -712,7 +722,7 @@ Editor* CPTAnalysisCondEditor::OpenPoAndT()
 
 Editor* CPTAnalysisCondEditor::OpenAdsorptive()
 {
-    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled);
+    return OpenAdsorptivePage(m_pages, *m_conditions, m_adsorptiveCombo, m_adsorptiveComboEnabled, m_alive);
 }
 
 void CPTAnalysisCondEditor::OnAbsolutePressureChanged()

@@ -68,8 +68,9 @@ SConditionsPageTemplates ConditionsPageTemplates(const CGasAdsAnalysisCond& cond
 // Opens the analysis adsorptive's editor page (from its factory), titled
 // text 8248; the adsorptive combo is disabled while the page is open and
 // reloads its list when the page closes.
-Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions,
-                           CLocalAdsorptiveCombo* combo, bool comboWasEnabled);
+// A page window that closes after comboAlive expired leaves the combo alone.
+Editor* OpenAdsorptivePage(CConditionsPageHost& pages, CGasAdsAnalysisCond& conditions, CLocalAdsorptiveCombo* combo,
+                           bool comboWasEnabled, const std::weak_ptr<bool>& comboAlive = {});
 
 // Copies conditions of a file into the conditions (members, description and
 // the four adsorptives) through conditions of their own: on any failure the
@@ -119,6 +120,9 @@ private:
     CFileSelectComboField* m_fileCombo = nullptr;
     CLocalAdsorptiveCombo* m_adsorptiveCombo = nullptr;
     bool m_adsorptiveComboEnabled = true;
+    // Expires with the editor: a page window that closes later leaves the
+    // combo alone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CStr m_fileText;
     std::uint16_t m_shownType = 0;
     CConditionsPageHost m_pages;
@@ -154,6 +158,9 @@ private:
     CFileSelectComboField* m_fileCombo = nullptr;
     CLocalAdsorptiveCombo* m_adsorptiveCombo = nullptr;
     bool m_adsorptiveComboEnabled = true;
+    // Expires with the editor: a page window that closes later leaves the
+    // combo alone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CStr m_fileText;
     CConditionsPageHost m_pages;
 };

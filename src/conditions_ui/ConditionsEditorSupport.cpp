@@ -1,6 +1,8 @@
 #include "conditions_ui/ConditionsEditorSupport.h"
 
 #include "datafiles/CodeRequest.h"
+#include "forms/CContainer.h"
+#include "forms/Editor.h"
 #include "platform/ui/DialogTemplate.h"
 
 namespace {
@@ -212,4 +214,22 @@ int AskDocumentState(Hub* hub, CBaseKVI* asker, const SHubKey& key, std::uint16_
     const int result = hub->NotifyIfRegistered(asker, key, request);
     code = request.GetCode();
     return result;
+}
+
+void FitHostToPage(Editor& page)
+{
+    ui::IWindow* window = page.GetWnd();
+    CContainer* host = page.GetHost();
+    CContainer* parent = host ? host->GetParentContainer() : nullptr;
+    if (!window || !parent || !window->IsVisible())
+        return;
+    const ui::SSize least = window->GetMinimumSize();
+    const ui::SRect client = window->GetClientRect();
+    if (least.cx <= client.Width() && least.cy <= client.Height())
+        return;
+    for (int i = 0; CContainer* child = parent->GetChildWindow(i); ++i)
+        if (child == host) {
+            parent->LayoutChild(i);
+            return;
+        }
 }

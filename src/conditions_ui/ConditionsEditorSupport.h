@@ -39,3 +39,11 @@ void RegisterConditionsEditorTemplates();
 // class 4 without values). Returns the hub's answer (0: nobody answered);
 // code receives the status the answering holder set.
 int AskDocumentState(Hub* hub, CBaseKVI* asker, const SHubKey& key, std::uint16_t& code);
+
+class Editor;
+
+// A page shown in a child frame whose controls now need more room than the
+// frame gave it when it opened (a choice shows a row it kept hidden, a
+// caption grew): the frame grows to the page. Nothing for a page not shown
+// yet, whose frame is laid out when it opens.
+void FitHostToPage(Editor& page);

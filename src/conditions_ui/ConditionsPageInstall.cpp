@@ -19,6 +19,7 @@
 #include "conditions_ui/PrepEditor.h"
 #include "conditions_ui/PSatTableEditor.h"
 #include "datafiles/CCoordSubset.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
 #include "sample_ui/CHostedEditors.h"
 #include "sample/SectionEditorHooks.h"
@@ -54,6 +55,55 @@ void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
     host->ShowChild(index, true);
 }
 
+// The title of the Psat gas's own editor page.
+constexpr int kTextPsatAdsorptivePage = 53200;
+
+// The separate Po page's "Saturation-pressure gas..." button: the Psat
+// adsorptive's own editor in a child window of the Po page's frame (brought
+// to the front when it is open already). While it is open the page's gas
+// selector waits; when it closes the selector lists the files again.
+void OpenPsatAdsorptive(Editor& page, CGasAdsAnalysisCond& conditions)
+{
+    CContainer* host = page.GetHost();
+    if (host == nullptr)
+        return;
+    CGasAdsAdsorptiveData& gas = conditions.psatAdsorptive;
+    const int form = gas.GetEditorTemplate();
+    const int open = host->FindChildIndex(form);
+    if (open >= 0) {
+        host->ShowChild(open, true);
+        return;
+    }
+    const int index = host->AddChild(&page, nullptr);
+    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
+    if (child == nullptr)
+        return;
+    Editor* editor = CHostedEditors::Adopt(child,
+                                           std::make_unique<CGasAdsAdsorptiveDataEditor>(form, &gas, child, false));
+    if (editor == nullptr) {
+        host->DestroyChild(index);
+        return;
+    }
+    child->SetView(editor);
+    editor->SetTitle(CStr(kTextPsatAdsorptivePage));
+    if (auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(&page))
+        if (CLocalAdsorptiveCombo* selector = separate->GetPsatGasSelector()) {
+            // The child window's end, not the editor's own close: the frame
+            // deletes its editors without closing them. The page closes its
+            // children before its fields go (Editor::~Editor).
+            selector->Disable();
+            child->AddCallback(evClosing, selector, [selector](zEvent* e) {
+                if (e->id != kMsgDestroy)
+                    return 0;
+                selector->Rebuild();
+                selector->Enable(true);
+                return 0;
+            });
+        }
+    host->LayoutChild(index);
+    host->ShowChild(index, true);
+}
+
 } // namespace
 
 void InstallConditionsEditors()
@@ -80,6 +130,7 @@ void InstallConditionsPages()
     RegisterConditionsPageTemplates();
     RegisterBackfillPageTemplates();
     RegisterAdsorptiveEditorTemplates();
+    SetPsatAdsorptiveOpener(&OpenPsatAdsorptive);
     SetConditionsPageFactory(EConditionsPage::Preparation,
                              [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
                                  if (!c.conditions || !c.child)

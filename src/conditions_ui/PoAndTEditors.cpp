@@ -2,6 +2,7 @@
 
 #include "conditions_ui/AdsorptiveComboBox.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/ConditionsEditorSupport.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions/PoAndTDC.h"
 #include "datafiles/CodeRequest.h"
@@ -14,6 +15,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
+#include "platform/ui/Windows.h"
 
 #include <array>
 
@@ -255,6 +257,14 @@ void CPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
         UpdatePoCaptions();
 }
 
+void CPoAndTEditor::FitFrameLater()
+{
+    ui::PostTask([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            FitHostToPage(*this);
+    });
+}
+
 void CPoAndTEditor::Undo()
 {
     CKVIEditor::Undo();
@@ -407,6 +417,9 @@ void CCombinedPoAndTEditor::UpdateControls()
     }
     if (m_absolute)
         PoTShow(*this, {11741, 11742, 11743, 11744}, false);
+    // A choice may show a row wider than those the frame was sized for (the
+    // Po of a calculated temperature).
+    FitFrameLater();
 }
 
 void CCombinedPoAndTEditor::SetAbsolutePressureMode(bool absolute)
@@ -452,6 +465,7 @@ void CCombinedPoAndTEditor::UpdatePoCaptions()
         if (m_selectionField && i <= m_selectionField->GetLastId() - m_selectionField->GetFirstId())
             m_selectionField->SetButtonText(m_selectionField->GetFirstId() + i, caption);
     }
+    FitFrameLater();
 }
 
 // ---- CSeparatePoAndTEditor
@@ -640,6 +654,7 @@ void CSeparatePoAndTEditor::UpdatePoCaptions()
         if (text.ReplaceFrom(other, symbol) > 0)
             c->SetText(text);
     }
+    FitFrameLater();
 }
 
 CPoAndTEditor* NewPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute)

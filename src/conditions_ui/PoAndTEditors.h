@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CAdsorptiveComboBox;
 class CLocalAdsorptiveCombo;
@@ -98,6 +99,9 @@ protected:
     virtual void UpdatePoCaptions() = 0;
     // The choice of the options as they are now.
     virtual void ShowStoredChoice() = 0;
+    // Once the current event is handled, the page's frame grows to rows and
+    // captions the page showed since it was laid out.
+    void FitFrameLater();
 
     CGasAdsAnalysisCond* m_conditions;
     PoAndTDC* m_options;
@@ -106,6 +110,8 @@ protected:
     CStr m_savedPsatGasDescription;
     CPsatVsTDC m_savedPsatGasPsatVsT;
     double m_savedPsatGasManifoldPressure;
+    // Expires with the page, so that a fit posted before it closed does nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class CCombinedPoAndTEditor : public CPoAndTEditor {

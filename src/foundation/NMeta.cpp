@@ -99,9 +99,19 @@ CStr OneBasedIndexText(std::size_t index)
 
 namespace {
 
+// An element's label: its index text, then its own label. A blank keeps the
+// two apart, so row 37's "Pressure" reads "37 Pressure" and not "37Pressure"
+// in the lines a user reads (the save's change list).
+CStr IndexedLabel(const CStr& prefix, const CStr& own)
+{
+    if (prefix.IsEmpty() || own.IsEmpty() || prefix.Right(1) == u" "_s)
+        return prefix + own;
+    return prefix + u" " + own;
+}
+
 // Serializes each element into a scratch node and moves every node it
-// produced into `into`, relabelled "<index text><own label>": values to its
-// values, nested containers to its groups.
+// produced into `into`, relabelled with IndexedLabel: values to its values,
+// nested containers to its groups.
 void AppendElements(std::size_t count, const ElementAccessor& elementAt, const Serializer& element,
                     const IndexFormatter& indexText, const void* data, STypeValue& into)
 {
@@ -111,11 +121,11 @@ void AppendElements(std::size_t count, const ElementAccessor& elementAt, const S
             element(SMemberDesc{elementAt(data, i), {}}, scratch);
         const CStr prefix = indexText ? indexText(i) : CStr();
         for (STypeValue& node : scratch.values) {
-            node.label = prefix + node.label;
+            node.label = IndexedLabel(prefix, node.label);
             into.values.push_back(std::move(node));
         }
         for (STypeValue& node : scratch.groups) {
-            node.label = prefix + node.label;
+            node.label = IndexedLabel(prefix, node.label);
             into.groups.push_back(std::move(node));
         }
     }

@@ -307,7 +307,7 @@ TEST_F(CollectedDataTest, TextTreeCarriesThePoAndTheFreeSpace)
     bool pointListed = false;
     for (const NMeta::STypeValue& v : po->values)
         if (v.label == measuredLabel)
-            pointListed = value(v, u"1"_s + CStr(3514)) == u"750"_s && value(v, u"1"_s + CStr(3537)) == u"12"_s;
+            pointListed = value(v, u"1 "_s + CStr(3514)) == u"750"_s && value(v, u"1 "_s + CStr(3537)) == u"12"_s;
     EXPECT_TRUE(pointListed);
 
     // The tree follows a revised value.

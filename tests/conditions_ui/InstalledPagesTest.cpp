@@ -49,6 +49,7 @@ void ClearInstalledPages()
     for (EConditionsPage page : {EConditionsPage::Preparation, EConditionsPage::FreeSpace, EConditionsPage::PoAndT,
                                  EConditionsPage::Backfill, EConditionsPage::Adsorptive})
         SetConditionsPageFactory(page, nullptr);
+    SetPsatAdsorptiveOpener({});
 }
 
 class InstalledPagesTest : public EditorsTest {
@@ -146,7 +147,16 @@ TEST_F(InstalledPagesTest, ButtonsOpenThePagesOnceInTheFormTheFlagsChoose)
         EXPECT_EQ(frame.children[0]->GetEditors().front(), page);
         EXPECT_EQ(frame.shown, shownBefore + 2);
         EXPECT_FALSE(frame.IsModified()) << "opening a page changes nothing";
+        // The adsorptive combo waits while the adsorptive's editor is open
+        // and comes back when its window goes.
+        ui::IControl* gasCombo = c.kind == EPageKind::Adsorptive ? Control(*editor, 130) : nullptr;
+        if (c.kind == EPageKind::Adsorptive) {
+            ASSERT_NE(gasCombo, nullptr);
+            EXPECT_FALSE(gasCombo->IsEnabled());
+        }
         frame.CloseAll();
+        if (gasCombo)
+            EXPECT_TRUE(gasCombo->IsEnabled()) << "the adsorptive combo is back once the editor's window closed";
         editor.reset();
     }
 }
@@ -247,6 +257,35 @@ TEST_F(InstalledPagesTest, TheTableEditorCaptionsTheShortFormsEachPointButton)
         }
         frame.CloseAll();
     }
+}
+
+// The separate Po page's "Saturation-pressure gas..." button opens the
+// conditions' Psat gas in its own editor once (a second press shows it);
+// the page's gas selector waits while it is open and comes back when it
+// closes. Without the installed opener the button did not exist.
+TEST_F(InstalledPagesTest, TheSeparatePoPageOpensThePsatGasEditorOnce)
+{
+    auto cond = Conditions({});
+    CSeparatePoAndTEditor page(5510, *cond, &frame, false);
+    ui::IWindow* w = page.GetWnd();
+    ASSERT_NE(page.FindField(12615), nullptr) << "the button is installed";
+    ui::IControl* selector = w->FindControl(11751);
+    ASSERT_NE(selector, nullptr);
+    w->FindControl(12604)->Click();
+    ASSERT_TRUE(w->FindControl(12615)->IsEnabled());
+    ASSERT_TRUE(selector->IsEnabled());
+    w->FindControl(12615)->Click();
+    w->FindControl(12615)->Click();
+    ASSERT_EQ(frame.children.size(), 1u);
+    const std::vector<Editor*>& editors = frame.children[0]->GetEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    auto* gasEditor = dynamic_cast<CGasAdsAdsorptiveDataEditor*>(editors[0]);
+    ASSERT_NE(gasEditor, nullptr);
+    EXPECT_EQ(gasEditor->GetSubset(), &cond->psatAdsorptive);
+    EXPECT_EQ(gasEditor->GetTitle(), CStr(53200));
+    EXPECT_FALSE(selector->IsEnabled()) << "the selector waits while the gas's editor is open";
+    frame.CloseAll();
+    EXPECT_TRUE(selector->IsEnabled());
 }
 
 TEST(PoAndTModelCheck, OnlyTheForeignModelsFilesAreRefused)

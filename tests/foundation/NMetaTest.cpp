@@ -179,9 +179,10 @@ TEST(NMeta, MissingAndUnregisteredMembers)
     // Null pointers give the fallback node.
     EXPECT_EQ(tree.values[1], Node(none.GetWide(), none.GetWide(), u"Owned"));
     EXPECT_EQ(tree.values[2], Node(none.GetWide(), none.GetWide(), u"Borrowed"));
-    // A table lists each row's own nodes, prefixed with the row's index.
+    // A table lists each row's own nodes, prefixed with the row's index
+    // and a blank.
     ASSERT_EQ(tree.values[3].values.size(), 1u);
-    EXPECT_EQ(tree.values[3].values[0].label, u"1"_s + CStr(3565));
+    EXPECT_EQ(tree.values[3].values[0].label, u"1 "_s + CStr(3565));
     EXPECT_EQ(tree.values[3].values[0].values.size(), 2u);
     EXPECT_TRUE(tree.groups.empty());
 

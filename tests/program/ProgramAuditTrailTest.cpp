@@ -347,14 +347,17 @@ TEST(ProgramAuditTrail, ChangedPointsMeasuredFreeSpaceAndPsatGasAreWrittenIntoTh
         } cases[] = {
             {"the points' group", CStr(8695).ToUtf8() + "\n"},
             {"the rows' group", CStr(52927).ToUtf8() + "\n"},
-            {"the point's pressure", changed(ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3478))(),
-                                             NMeta::NumberText(oldPressure, 14), NMeta::NumberText(newPressure, 14))},
+            // The row's number and the field's label are kept apart by a blank.
+            {"the point's pressure",
+             " " + std::to_string(last) + " " +
+                 changed(ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3478))(),
+                         NMeta::NumberText(oldPressure, 14), NMeta::NumberText(newPressure, 14))},
             {"the measured free space's label",
              ComposeDescribers2(DescriberFromValue(6334), DescriberFromValue(8700))().ToUtf8() + ": \""},
             {"the analyzer word", changed(CStr(52923), NMeta::NumberText(oldWord, 6), NMeta::NumberText(newWord, 6))},
             {"the Psat gas's group", CStr(8684).ToUtf8() + "\n"},
-            // A text's display form is quoted already.
-            {"the Psat gas's description", oldGas.ToUtf8() + "\"\" changed to \"\"Audit gas\"\""},
+            // A text's display form is quoted already; the line quotes it once.
+            {"the Psat gas's description", "\"" + oldGas.ToUtf8() + "\" changed to \"Audit gas\""},
         };
         for (const auto& c : cases)
             EXPECT_NE(text.find(c.line), std::string::npos) << c.what << " (" << c.line << "): " << text;

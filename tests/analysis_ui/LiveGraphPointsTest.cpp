@@ -1,7 +1,8 @@
 // The live graph's points over the simulated analyzer: each series holds the
 // points the port's sample received, no more, on the pressure the unit's
 // options choose (relative, or absolute on a linear or logarithmic axis),
-// in the user's pressure and quantity units, with axis titles to match.
+// in the user's pressure and quantity units, with axis titles to match;
+// the status window reads the same last point.
 
 #include "support/QtTestApp.h"
 #include "analysis/AnalysisTestSupport.h"
@@ -10,7 +11,9 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
+#include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "forms/CKVViewFrame.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
@@ -25,6 +28,7 @@
 #include <QWidget>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -54,11 +58,35 @@ TEST_F(AnalysisFixture, TheLiveGraphPlotsTheReceivedPointsOnTheChosenPressureInT
     CLiveGraphStatusView graph(&frame, wizard);
     wizard.OnButton1();
     ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    // The status window and the instrument window's strip over the same
+    // channel: the last point's quantity adsorbed as the analyzer reports
+    // it is the one the file and the graph hold (the dose, which also fills
+    // the free space, read a fifth higher).
+    CKVViewFrame statusFrame(u"Status"_s, 900, 420);
+    CFullStatusView status(&statusFrame, instrument.get(), 3);
+    CKVViewFrame stripFrame(u"Last point"_s, 900, 80);
+    CPortsLastPointView strip(&stripFrame, instrument.get(), 3);
     ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 3; }));
-
+    for (const auto& [view, name, height] : {std::tuple{static_cast<CKVDrawView*>(&status), "status", 420},
+                                             std::tuple{static_cast<CKVDrawView*>(&strip), "strip", 80}})
+        if (auto* page = static_cast<QWidget*>(view->GetWnd()->GetNativeHandle())) {
+            page->resize(900, height);
+            page->show();
+            ui::ProcessEvents();
+            page->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/live_points_" + name + ".png"));
+        }
     auto sample = wizard.GetSamplesData()->GetGasSample(1);
     CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
     ASSERT_NE(data, nullptr);
+    {
+        std::vector<double> absolute, relative, adsorbed;
+        const std::uint16_t n = data->GetPressureTable().GetReducedColumns(absolute, relative, adsorbed);
+        const CGasAdsStatusData::SPortData* shown = status.GetData().GetPort(1);
+        ASSERT_TRUE(n > 0 && shown);
+        EXPECT_EQ(shown->countsText.ToUtf8(), std::to_string(n) + " / " + std::to_string(kTargets.size()));
+        EXPECT_NEAR(std::stod(shown->quantityText.ToUtf8()), adsorbed.back(), 0.002 * adsorbed.back())
+            << "the status window's quantity adsorbed is the last point's";
+    }
     const struct {
         const char* name;
         SLiveGraphOptions options;

@@ -22,14 +22,19 @@ CSimulateOperation::CSimulateOperation(CCommDataLink& link) : CCommOperationBase
 
 CSimulateOperation::~CSimulateOperation() = default;
 
-float CSimulateOperation::DosedQuantity(float pressure, int port, double ambientFreeSpace, double analysisFreeSpace)
+double CSimulateOperation::HeldQuantity(float pressure, int port)
 {
     constexpr double kC = 120.0;
     constexpr double kMultilayer = 0.9;
     const double monolayer = 30.0 + port; // cm3/g STP
     const double x = std::clamp(static_cast<double>(pressure) / kPortPoMmHg, 0.0, 1.0);
     const double kx = kMultilayer * x;
-    const double held = monolayer * kC * kx / ((1.0 - kx) * (1.0 - kx + kC * kx));
+    return monolayer * kC * kx / ((1.0 - kx) * (1.0 - kx + kC * kx));
+}
+
+float CSimulateOperation::DosedQuantity(float pressure, int port, double ambientFreeSpace, double analysisFreeSpace)
+{
+    const double held = HeldQuantity(pressure, port);
     // Nitrogen in the cold part of the free space is not an ideal gas: at
     // the bath temperature it holds about 6.6e-5 more per mmHg than the
     // ideal-gas volume says, which the reduction takes off again with the
@@ -506,7 +511,13 @@ bool CSimulateOperation::StepPort(int p)
         rec[kRecKind] = 1;
         wire::Put<std::uint16_t>(c, kCRecordCount, static_cast<std::uint16_t>(count));
         wire::Put<std::uint16_t>(c, kCAdsCount, ads16);
-        ShowPoint(p, count, points, pressure, wire::F32(rec, kRecQuantity), now);
+        // The status shows the quantity adsorbed per gram, as the host
+        // reduces the record: the dose also fills the free space, which the
+        // quantity adsorbed leaves out (showing the dose read some 20 %
+        // above the point the file and the live graph hold).
+        const float mass = wire::F32(req, kReqMass);
+        const double adsorbed = HeldQuantity(pressure, p) / (mass > 0.0f ? static_cast<double>(mass) : 1.0);
+        ShowPoint(p, count, points, pressure, static_cast<float>(adsorbed), now);
     }
     if (count >= points) {
         b[kBPhase] = 3;

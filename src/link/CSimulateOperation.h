@@ -31,6 +31,7 @@
 class CSimulateOperation : public CCommOperationBase {
 public:
     // Fields of the analysis request block the simulation reads.
+    static constexpr std::size_t kReqMass = 0; // f32, g
     static constexpr std::size_t kReqPort = 4;
     static constexpr std::size_t kReqFreeSpace = 27;
     static constexpr std::size_t kReqPoMode = 44;
@@ -74,6 +75,10 @@ public:
     // The port shifts the monolayer so that a table read from the wrong
     // port shows.
     static float DosedQuantity(float pressure, int port, double ambientFreeSpace, double analysisFreeSpace);
+    // What the sample holds at that pressure (cm3 STP for the 1 g sample):
+    // the dose less the gas left in the free space. Its status reports this
+    // per gram of the request's sample mass, as the quantity adsorbed.
+    static double HeldQuantity(float pressure, int port);
     static float DosedQuantity(float pressure, int port)
     {
         return DosedQuantity(pressure, port, kDefaultAmbientFreeSpace, kDefaultAnalysisFreeSpace);

@@ -199,7 +199,11 @@ TEST_F(SimulatedAnalyzer, PortsStartIdleShowTheirRunAndAreIdleAgainAfterDataComp
     EXPECT_DOUBLE_EQ(one.pressure, first);
     const std::uint8_t* b = operation->GetStatusImage() + Block(port);
     EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBPressure2), first / CSimulateOperation::kPortPoMmHg);
-    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity), CSimulateOperation::DosedQuantity(first, port));
+    // The quantity adsorbed: what the sample holds, not the dose that also
+    // fills the free space.
+    EXPECT_DOUBLE_EQ(wire::Get<double>(b, kBQuantity),
+                     static_cast<float>(CSimulateOperation::HeldQuantity(first, port)));
+    EXPECT_LT(wire::Get<double>(b, kBQuantity), CSimulateOperation::DosedQuantity(first, port));
     for (int p = 0; p < kPorts; ++p) {
         if (p != port) {
             EXPECT_TRUE(isIdle(p)) << "port " << p << " stays idle while port " << port << " runs";

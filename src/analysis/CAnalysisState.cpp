@@ -77,7 +77,8 @@ private:
 class CAnalysisState::CObserver : public CCommOperationNotify {
 public:
     CObserver(CCommOperation* channel, CAnalysisState& state) : CCommOperationNotify(channel), m_state(state) {}
-    void OnPortCounts(int port, std::uint16_t records, std::uint16_t ads, std::uint16_t po, std::uint16_t stamp) override
+    void OnPortCounts(int port, std::uint16_t records, std::uint16_t ads, std::uint16_t po,
+                      std::uint16_t stamp) override
     {
         m_state.OnPortCounts(port, records, ads, po, stamp);
     }
@@ -121,10 +122,7 @@ private:
 
 CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples,
                                CInstrument* instrument, CInstrumentEventLog* eventLog, std::uint16_t startMode)
-    : m_owner(owner),
-      m_samples(std::move(samples)),
-      m_instrument(instrument),
-      m_eventLog(eventLog),
+    : m_owner(owner), m_samples(std::move(samples)), m_instrument(instrument), m_eventLog(eventLog),
       m_startMode(startMode),
       m_portCount(instrument && instrument->GetConfig() ? instrument->GetConfig()->GetNumPorts() : 0)
 {
@@ -186,9 +184,32 @@ void CAnalysisState::SetPortValue(int port, std::uint16_t value)
 
 void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
 {
-    sample.SaveAs(CFileSpec());
-    if (commit)
-        sample.FlushFile();
+    const bool saved = sample.SaveAs(CFileSpec()) && (!commit || sample.FlushFile());
+    int port = -1;
+    for (int p = 0; p < m_portCount && port < 0; ++p)
+        if (m_samples->GetGasSample(static_cast<std::uint32_t>(p)).get() == &sample)
+            port = p;
+    if (port < 0)
+        return;
+    const std::uint32_t bit = 1u << static_cast<unsigned>(port);
+    if (saved) {
+        m_unsaved &= ~bit;
+        return;
+    }
+    // The points stay in this state's copy and on the analyzer, and every
+    // later save writes them all: the user is told once, until a save
+    // succeeds again, that the file does not hold them yet.
+    if ((m_unsaved & bit) != 0)
+        return;
+    m_unsaved |= bit;
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
+    const CStr text = (FormatFromResource(PointCountText(kTextNotWritten, points)) %
+                       sample.GetFileSpec().GetFullPath() % (port + 1) % points)
+                          .Str();
+    CUserMessage::PostNotice(text);
+    if (m_eventLog)
+        m_eventLog->LogInstrumentEvent(Now(), text);
 }
 
 void CAnalysisState::Announce(int port, bool update)
@@ -648,7 +669,8 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
             const int count = std::min<int>(wire::U16(block, 2), oprec::kMaxRecords);
             data->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kDataRecordSize * static_cast<std::size_t>(i);
+                const std::uint8_t* r = block + oprec::kReplyBody +
+                                        oprec::kDataRecordSize * static_cast<std::size_t>(i);
                 data->SetPoint(static_cast<std::uint16_t>(i), wire::F32(r, oprec::kRecPressure),
                                wire::F32(r, oprec::kRecQuantity), Minutes(wire::U32(r, oprec::kRecTime)), i < ads);
             }
@@ -1046,7 +1068,8 @@ void CAnalysisState::SendCommand10()
 
 void CAnalysisState::OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports)
 {
-    if (!flag || count == 0 || port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)))
+    if (!flag || count == 0 || port < 0 || port >= m_portCount ||
+        !m_samples->HasSample(static_cast<std::uint32_t>(port)))
         return;
     std::uint32_t mask = 0;
     for (int i = 0; i < count && i < 6; ++i)
@@ -1071,7 +1094,8 @@ void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
         return;
     }
     for (int p = 0; p < m_portCount; ++p)
-        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) && GetPortValue(p) == kRunning)
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) &&
+            GetPortValue(p) == kRunning)
             channel->SendStopPort(p);
 }
 

@@ -310,8 +310,7 @@ TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndThe
 
         EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
         progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
-            << page->GetStateText(0).ToUtf8();
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
         std::unique_ptr<CCoordSubset> stored = CreateDocumentForKind(
             CGasAnalysisSamplesData::kSampleKind, CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, 0);
         auto* sample = dynamic_cast<CGasAdsSample*>(stored.get());

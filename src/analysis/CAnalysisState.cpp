@@ -77,8 +77,7 @@ private:
 class CAnalysisState::CObserver : public CCommOperationNotify {
 public:
     CObserver(CCommOperation* channel, CAnalysisState& state) : CCommOperationNotify(channel), m_state(state) {}
-    void OnPortCounts(int port, std::uint16_t records, std::uint16_t ads, std::uint16_t po,
-                      std::uint16_t stamp) override
+    void OnPortCounts(int port, std::uint16_t records, std::uint16_t ads, std::uint16_t po, std::uint16_t stamp) override
     {
         m_state.OnPortCounts(port, records, ads, po, stamp);
     }
@@ -122,7 +121,10 @@ private:
 
 CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples,
                                CInstrument* instrument, CInstrumentEventLog* eventLog, std::uint16_t startMode)
-    : m_owner(owner), m_samples(std::move(samples)), m_instrument(instrument), m_eventLog(eventLog),
+    : m_owner(owner),
+      m_samples(std::move(samples)),
+      m_instrument(instrument),
+      m_eventLog(eventLog),
       m_startMode(startMode),
       m_portCount(instrument && instrument->GetConfig() ? instrument->GetConfig()->GetNumPorts() : 0)
 {
@@ -669,8 +671,7 @@ void CAnalysisState::OnDataTable(const std::uint8_t* block)
             const int count = std::min<int>(wire::U16(block, 2), oprec::kMaxRecords);
             data->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t* r = block + oprec::kReplyBody +
-                                        oprec::kDataRecordSize * static_cast<std::size_t>(i);
+                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kDataRecordSize * static_cast<std::size_t>(i);
                 data->SetPoint(static_cast<std::uint16_t>(i), wire::F32(r, oprec::kRecPressure),
                                wire::F32(r, oprec::kRecQuantity), Minutes(wire::U32(r, oprec::kRecTime)), i < ads);
             }
@@ -1068,8 +1069,7 @@ void CAnalysisState::SendCommand10()
 
 void CAnalysisState::OnSealPromptRequest(int port, bool flag, std::uint8_t count, const std::uint8_t* ports)
 {
-    if (!flag || count == 0 || port < 0 || port >= m_portCount ||
-        !m_samples->HasSample(static_cast<std::uint32_t>(port)))
+    if (!flag || count == 0 || port < 0 || port >= m_portCount || !m_samples->HasSample(static_cast<std::uint32_t>(port)))
         return;
     std::uint32_t mask = 0;
     for (int i = 0; i < count && i < 6; ++i)
@@ -1094,8 +1094,7 @@ void CAnalysisState::OnSealPromptAccepted(std::uint32_t portMask)
         return;
     }
     for (int p = 0; p < m_portCount; ++p)
-        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) &&
-            GetPortValue(p) == kRunning)
+        if (m_samples->HasSample(static_cast<std::uint32_t>(p)) && (portMask & (1u << p)) && GetPortValue(p) == kRunning)
             channel->SendStopPort(p);
 }
 

@@ -119,8 +119,8 @@ public:
         kTextNotWritten = 53400, // and 53401 for one point
     };
 
-    CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples,
-                   CInstrument* instrument, CInstrumentEventLog* eventLog, std::uint16_t startMode);
+    CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
+                   CInstrumentEventLog* eventLog, std::uint16_t startMode);
     ~CAnalysisState() override;
     CAnalysisState(const CAnalysisState&) = delete;
     CAnalysisState& operator=(const CAnalysisState&) = delete;
@@ -138,9 +138,9 @@ public:
     bool Load(std::istream& is);
 
     // Port commands of the analysis views.
-    void SendCommand13(); // stop
-    void SendCommand11(); // suspend
-    void SendCommand12(); // resume
+    void SendCommand13();   // stop
+    void SendCommand11();   // suspend
+    void SendCommand12();   // resume
     // Cancel: the ports' runs end as cancelled (not as complete) when the
     // analyzer ends them.
     void SendCommand10();
@@ -243,8 +243,7 @@ private:
     bool Ignored(int port) const;
     void ReplyArrived(int port);
 
-    void OnPortCounts(int port, std::uint16_t records, std::uint16_t adsorption, std::uint16_t poCount,
-                      std::uint16_t stamp);
+    void OnPortCounts(int port, std::uint16_t records, std::uint16_t adsorption, std::uint16_t poCount, std::uint16_t stamp);
     void OnPortProgress(int port, int kind, bool flag);
     void OnPoOverSample(int port, float value, std::uint16_t stamp);
     void OnFreeSpace(int port, float value, std::uint16_t stamp, bool ambient);

@@ -38,6 +38,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -554,6 +555,11 @@ TEST_F(StateOverChannel, AFileThatCannotBeWrittenIsToldOnceAndTheNextSaveWritesE
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    // The limit and the signal come back however the test ends.
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&before, [previousSignal](void* limit) {
+        ::setrlimit(RLIMIT_FSIZE, static_cast<rlimit*>(limit));
+        std::signal(SIGXFSZ, previousSignal);
+    });
     // Full: the file cannot grow, writes within it still succeed.
     auto full = [&](bool on) {
         rlimit limit = before;
@@ -592,7 +598,6 @@ TEST_F(StateOverChannel, AFileThatCannotBeWrittenIsToldOnceAndTheNextSaveWritesE
     full(false);
     EXPECT_EQ(presenter.notices, (std::vector<CStr>{notWritten(4), notWritten(7)})) << "a new failure is told again";
     point(7);
-    std::signal(SIGXFSZ, previousSignal);
 
     // The file as the disk holds it, read once the run let it go.
     state->Stop(false);

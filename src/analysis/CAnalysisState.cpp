@@ -186,9 +186,32 @@ void CAnalysisState::SetPortValue(int port, std::uint16_t value)
 
 void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
 {
-    sample.SaveAs(CFileSpec());
-    if (commit)
-        sample.FlushFile();
+    const bool saved = sample.SaveAs(CFileSpec()) && (!commit || sample.FlushFile());
+    int port = -1;
+    for (int p = 0; p < m_portCount && port < 0; ++p)
+        if (m_samples->GetGasSample(static_cast<std::uint32_t>(p)).get() == &sample)
+            port = p;
+    if (port < 0)
+        return;
+    const std::uint32_t bit = 1u << static_cast<unsigned>(port);
+    if (saved) {
+        m_unsaved &= ~bit;
+        return;
+    }
+    // The points stay in this state's copy and on the analyzer, and every
+    // later save writes them all: the user is told once, until a save
+    // succeeds again, that the file does not hold them yet.
+    if ((m_unsaved & bit) != 0)
+        return;
+    m_unsaved |= bit;
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
+    const CStr text = (FormatFromResource(PointCountText(kTextNotWritten, points)) %
+                       sample.GetFileSpec().GetFullPath() % (port + 1) % points)
+                          .Str();
+    CUserMessage::PostNotice(text);
+    if (m_eventLog)
+        m_eventLog->LogInstrumentEvent(Now(), text);
 }
 
 void CAnalysisState::Announce(int port, bool update)

@@ -116,6 +116,7 @@ public:
         kTextCancelledEnd = 41995,
         kTextRunNoneHolds = 43212,
         kTextUnitLost = 44010,
+        kTextNotWritten = 53400, // and 53401 for one point
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -227,6 +228,8 @@ private:
     // file from every later analysis.
     std::uint16_t StatusBefore(int port) const;
     bool AllSampledFinished() const;
+    // Saves a port's sample; a save that fails is told to the user and the
+    // event log (once until a save of that port succeeds again).
     void SaveSample(CGasAdsSample& sample, bool commit = true);
     // The end of a port's run, finished or cut: the text goes to the event
     // log and the sample's log, the sample is saved and the port finished.
@@ -280,6 +283,9 @@ private:
     // Ports the user stopped (bit p), kept as the cancelled ones: a program
     // ended before the analyzer's end of the run still ends it as stopped.
     std::uint32_t m_stopped = 0;
+    // Ports whose sample file could not be written at the last save (bit
+    // p): the user was told, and is told again only after a save succeeded.
+    std::uint32_t m_unsaved = 0;
     std::unique_ptr<CObserver> m_observer;
     std::unique_ptr<CManualObserver> m_manual;
     CTimeOneShot m_replyTimer;

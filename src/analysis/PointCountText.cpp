@@ -5,7 +5,7 @@
 
 namespace {
 // Each counted text and its singular twin.
-constexpr std::array<std::pair<int, int>, 12> kSingular{{
+constexpr std::array<std::pair<int, int>, 13> kSingular{{
     {41950, 41982}, // the notice of a run cut short
     {41951, 41983}, // the port row of a run cut short
     {41952, 41984}, // the log entry of a run cut short
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<int, int>, 12> kSingular{{
     {39509, 41991}, // finished
     {39514, 41992}, // the last-point strip
     {44010, 44011}, // the notice of a run whose unit was lost
+    {53400, 53401}, // the notice of a sample file that could not be written
 }};
 } // namespace
 

@@ -29,10 +29,16 @@
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "sample/CSampleInformation.h"
+#include "support/FakeMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -538,6 +544,72 @@ TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
     EXPECT_EQ(DataRequests(), (std::vector<std::string>{"2:0", "2:0"}));
 }
 
+// A sample file that cannot grow while points arrive (a full disk): the
+// user and the event log are told once, with the points the run holds; the
+// points stay with the run and the next save that succeeds writes them all.
+// Failing again after that is told again.
+TEST_F(StateOverChannel, AFileThatCannotBeWrittenIsToldOnceAndTheNextSaveWritesEveryPoint)
+{
+    Resume("UNWRITTEN.SMP", 3, CAnalysisState::kStatusAnalysing);
+    test::CFakeMessagePresenter presenter;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    // The limit and the signal come back however the test ends.
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&before, [previousSignal](void* limit) {
+        ::setrlimit(RLIMIT_FSIZE, static_cast<rlimit*>(limit));
+        std::signal(SIGXFSZ, previousSignal);
+    });
+    // Full: the file cannot grow, writes within it still succeed.
+    auto full = [&](bool on) {
+        rlimit limit = before;
+        if (on)
+            limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(Path("UNWRITTEN.SMP").NativePath()));
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    auto point = [&](std::uint16_t index) {
+        Status(static_cast<std::uint16_t>(index + 1), 1);
+        std::array<std::uint8_t, kReplyRecordSize> r{};
+        wire::Put<std::uint16_t>(r.data(), 0, index);
+        wire::Put<float>(r.data(), kReplyBody + kRecPressure, 170.0f + index);
+        wire::Put<float>(r.data(), kReplyBody + kRecQuantity, 14.0f);
+        wire::Put<std::uint32_t>(r.data(), kReplyBody + kRecTime, 6);
+        peer.Send(kMsgReplyRecord, r.data(), r.size());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    auto notWritten = [&](int points) {
+        return (FormatFromResource(CAnalysisState::kTextNotWritten) % Path("UNWRITTEN.SMP").GetFullPath() % 1 % points)
+            .Str();
+    };
+
+    full(true);
+    point(3);
+    point(4);
+    full(false);
+    EXPECT_EQ(presenter.notices, std::vector<CStr>{notWritten(4)}) << "told once, with the points held";
+    ASSERT_FALSE(events.lines.empty());
+    EXPECT_EQ(events.lines.back(), notWritten(4));
+    point(5);
+    EXPECT_EQ(presenter.notices.size(), 1u) << "a save that succeeds tells nothing";
+
+    full(true);
+    point(6);
+    full(false);
+    EXPECT_EQ(presenter.notices, (std::vector<CStr>{notWritten(4), notWritten(7)})) << "a new failure is told again";
+    point(7);
+
+    // The file as the disk holds it, read once the run let it go.
+    state->Stop(false);
+    state.reset();
+    samples.reset();
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, Path("UNWRITTEN.SMP"), accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetPressureTable().GetCount(), 8) << "the save wrote every point the run holds";
+}
+
 TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldStatus)
 {
     for (const auto& [runState, portValue, text] :
@@ -706,7 +778,7 @@ TEST_F(StateOverChannel, TheSealPromptOpensForTheListedPortsAndItsAnswerGoesToTh
     Status(3, 1);
     Status(3, 1, 0, {0});
     ASSERT_EQ(owner.prompts.size(), 2u);
-    samples->SetPortFlag(0, 1);   // port 1 selected on the running page
+    samples->SetPortFlag(0, 1); // port 1 selected on the running page
     state->SendCommand13();
     EXPECT_EQ(owner.removed, std::vector<std::uint32_t>{0b1u});
     peer.received.clear();

@@ -32,6 +32,7 @@
 #include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -558,6 +559,15 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         EXPECT_TRUE(IsCommandPressable(*port, kCancelCommand));
         EXPECT_FALSE(IsCommandPressable(*port, kResumeCommand)) << "nothing is held";
         SavePicture(*port, "program_analysis_running_commands.png");
+        // Under secure accounts a run is never cancelled from the header;
+        // it is still held.
+        SetOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+        HeaderOf(*port)->Refresh();
+        EXPECT_FALSE(IsCommandPressable(*port, kCancelCommand)) << "no cancel under secure accounts";
+        EXPECT_TRUE(IsCommandPressable(*port, kSuspendCommand));
+        ClearOptionKey(CAnalysisWizard::kSecureAccountsSwitch);
+        HeaderOf(*port)->Refresh();
+        EXPECT_TRUE(IsCommandPressable(*port, kCancelCommand));
 
         PressCommand(*port, kSuspendCommand);
         AcceptCommandPrompt(wizard, 2180, title);

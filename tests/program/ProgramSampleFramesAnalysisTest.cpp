@@ -275,6 +275,70 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
     }
 }
 
+// File > Open of the sample a run is measuring: no frame opens (an editor
+// saving its copy over the file would write the run's conditions and
+// points back as they stood when it opened), the user is told the file is
+// in use by an analysis, and the run goes on to its end with every point in
+// the file. Opened again after the run, the file opens as usual.
+TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndTheRunKeepsItsPoints)
+{
+    test::TempDir fresh("porosa-journey-open-running");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+        CDocFrame* docFrame = NewSavedSample(loop, u"Alumina measured"_s);
+        if (!docFrame)
+            return PROGTEST_STOP("where !docFrame");
+        const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+        CAnalysisController* port = StandardAnalysisPort(system);
+        if (!page || !port)
+            return PROGTEST_STOP("where !page || !port");
+        Browse(answers, loop, *page, path);
+        page->OnNext();
+        progtest::Settle(loop);
+        if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
+            return PROGTEST_STOP("the run did not start");
+
+        answers.boxes.clear();
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(FrameOf(path), nullptr) << "a running sample opened in an editor";
+        const std::string told = (FormatFromResource(2658) % CStr::FromUtf8(path)).StrUtf8();
+        EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
+
+        EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
+        progtest::Settle(loop);
+        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        std::unique_ptr<CCoordSubset> stored = CreateDocumentForKind(
+            CGasAnalysisSamplesData::kSampleKind, CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(stored.get());
+        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+        if (!data)
+            return PROGTEST_STOP("where !data (the measured file did not open)");
+        EXPECT_EQ(data->GetPressureTable().GetCount(), 6u);
+        stored.reset();
+
+        // The run over, the file is the user's again.
+        page->OnNext();
+        progtest::Settle(loop);
+        answers.boxes.clear();
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        EXPECT_NE(FrameOf(path), nullptr) << answers.ShownBoxes();
+
+        answers.AnswerNoFromNowOn();
+        ran = true;
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+        return 0;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
 // The file of a frame holding unsaved changes chosen on port 1: the frame
 // asks whether to save them. Cancel keeps both as they were (the frame with
 // its changes, the port empty); Yes saves them, closes the frame, and the

@@ -4,7 +4,6 @@
 
 #include "datafiles/CReportListBase.h"
 #include "forms/CKVCheckListBoxField.h"
-#include "platform/os/EventLoop.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -47,7 +46,10 @@ bool CReportSelectDlg::InitializeFields()
     // The list's width is known only once the dialog's layout has placed
     // it: measured now, before the dialog is shown, the list still had the
     // width of an unplaced window and long names were never given room.
-    ui::PostTask(os::WhileAlive(std::weak_ptr<bool>(m_alive), [this]() { WidenForNames(); }));
+    ui::PostTask([this, alive = std::weak_ptr<bool>(m_alive)]() {
+        if (alive.lock())
+            WidenForNames();
+    });
     return ok;
 }
 

@@ -24,7 +24,12 @@ public:
     {
         return std::make_unique<CSelectableReportType>(m_id);
     }
-    CStr GetDisplayName() const override { return CStr::FromUtf8(m_id > 1000 ? "A rather long report type name that is wider than the list " + std::to_string(m_id) : "Report type " + std::to_string(m_id)); }
+    CStr GetDisplayName() const override
+    {
+        return CStr::FromUtf8(m_id > 1000
+                                  ? "A rather long report type name that is wider than the list " + std::to_string(m_id)
+                                  : "Report type " + std::to_string(m_id));
+    }
     void SetDefaults() override {}
     std::uint32_t GetSize() const override { return 1; }
     bool ReadBody(std::istream&) override { return true; }

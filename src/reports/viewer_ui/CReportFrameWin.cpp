@@ -153,7 +153,9 @@ void CReportListBar::Refresh()
             auto* row = new QListWidgetItem(rview::ToQ(report->GetName()), m_list);
             row->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(report)));
         }
-    GetButton(kSaveAs)->setEnabled(m_list->count() > 0);
+    // A document locked against output stays unsaved however its list
+    // changes: refilling after a delete must not free Save As again.
+    GetButton(kSaveAs)->setEnabled(m_list->count() > 0 && !(doc && doc->IsMarked()));
     FitWidthToNames();
 }
 

@@ -43,21 +43,31 @@ void CReportSelectDlg::RegisterTemplate()
 bool CReportSelectDlg::InitializeFields()
 {
     const bool ok = CKVFormDialog::InitializeFields();
+    // The list's width is known only once the dialog's layout has placed
+    // it: measured now, before the dialog is shown, the list still had the
+    // width of an unplaced window and long names were never given room.
+    ui::PostTask([this, alive = std::weak_ptr<bool>(m_alive)]() {
+        if (alive.lock())
+            WidenForNames();
+    });
+    return ok;
+}
+
+void CReportSelectDlg::WidenForNames()
+{
     ui::IWindow* w = GetWnd();
     ui::IControl* list = w ? w->FindControl(kList) : nullptr;
     if (!list)
-        return ok;
+        return;
     int widest = 0;
     for (const CStr& name : m_names)
-        widest = std::max(widest, ui::GetDialogTextWidth(name));
-    const ui::SRect r = list->GetRect();
-    const int a = ReportSelectExtraWidth(widest, r.Width());
-    if (a > 0) {
-        list->SetRect({r.left, r.top, r.right + a, r.bottom});
-        const ui::SRect client = w->GetClientRect();
-        w->Resize(client.Width() + a, client.Height());
-    }
-    return ok;
+        widest = std::max(widest, list->MeasureText(name));
+    const int a = ReportSelectExtraWidth(widest, list->GetRect().Width());
+    if (a <= 0)
+        return;
+    // The list stands in the dialog's layout: it grows with the dialog.
+    const ui::SRect client = w->GetClientRect();
+    w->Resize(client.Width() + a, client.Height());
 }
 
 int CReportSelectDlg::OnReportChecked(zEvent* event)

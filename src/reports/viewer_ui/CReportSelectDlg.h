@@ -4,6 +4,7 @@
 // unchecking a type selects or deselects it in the options at once. The
 // list (and the dialog) widen for the longest name, by at most 600 pixels.
 
+#include <memory>
 #include <vector>
 
 #include "forms/CKVFormDialog.h"
@@ -26,6 +27,11 @@ public:
     CKVCheckListBoxField* GetList() const { return m_list; }
 
 private:
+    // Widens the list and the dialog for the widest name, once the dialog
+    // is laid out on the screen.
+    void WidenForNames();
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CReportOptionsBase& m_options;
     CKVCheckListBoxField* m_list;
     std::vector<CStr> m_names;

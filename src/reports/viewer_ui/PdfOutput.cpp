@@ -22,6 +22,7 @@ namespace {
 constexpr int kPdfTextSaved = 3004;
 constexpr int kPdfTextNotAvailable = 3005;
 constexpr int kPdfTextFileNotWritten = 3069;
+constexpr int kPdfTextNotFinished = 53520;
 
 // Qt's PDF writer drawing into memory: one painter over the whole
 // document, a new page begun when the next canvas is asked for.
@@ -170,7 +171,11 @@ bool CPdfLibrary::Save(const std::string& path)
     }
     std::string bytes;
     if (!m_begun || !m_backend->Finish(bytes)) {
+        // The writer's own code goes to the log; the user, who asked for the
+        // file, is told it was not written (a log line alone let a Save As
+        // look successful with no file behind it).
         ReportLastError();
+        CUserMessage::ShowError(CFormat(CStr(kPdfTextFileNotWritten)) % shown % CStr(kPdfTextNotFinished));
         return false;
     }
     std::string error;

@@ -66,9 +66,9 @@ public:
     bool AddPage();
     // Writes the document to path through a temporary file renamed over it
     // (a failure leaves the old file and no partial one): success logs
-    // message 3004 with the path; a failure of the writer logs its mapped
-    // message, a failed file write shows an error box with the path. Not
-    // usable: error box 3005.
+    // message 3004 with the path; a writer that cannot finish the document
+    // logs its mapped message and, like a failed file write, shows error
+    // box 3069 with the path. Not usable: error box 3005.
     bool Save(const std::string& path);
     // Logs the mapped message of the writer's last error (nothing for an
     // unlisted code).

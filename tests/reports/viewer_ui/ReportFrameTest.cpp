@@ -251,6 +251,27 @@ TEST(ReportFrame, ListBarDeletesAfterOneQuestionAndHidingLeavesThePlaceholder)
     EXPECT_EQ(frame->GetView()->GetTabs()->count(), 1);
 }
 
+// A document locked against output keeps Save As, Print and Print
+// Preview off, also after the list is refilled by a delete.
+TEST(ReportFrame, ALockedDocumentStaysUnsavedAfterAReportIsDeleted)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    doc->SetMarked();
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    CReportListBar* bar = frame->GetListBar();
+    bar->confirmDelete = []() { return true; };
+    ASSERT_GT(bar->GetList()->count(), 1);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "opened" : "after a delete");
+        for (int id : {CReportListBar::kSaveAs, CReportListBar::kPrint, CReportListBar::kPreview})
+            EXPECT_FALSE(bar->GetButton(id)->isEnabled()) << id;
+        bar->GetList()->item(0)->setSelected(true);
+        bar->OnDelete();
+    }
+}
+
 // The list bar's Print Preview... asks for the reports as Print does (the
 // shown ones chosen) and previews the pages Print would print of them.
 TEST(ReportFrame, PrintPreviewShowsThePagesOfTheChosenReports)

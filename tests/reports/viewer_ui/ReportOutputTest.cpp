@@ -444,7 +444,11 @@ TEST(ReportOutput, PdfWriterErrorsAreLoggedByTheirMessagesAndPagesGoOn)
     EXPECT_FALSE(ExportReportsToPdf(doc.model, {u"One"_s}, dir.File("b.pdf"),
                                     std::make_unique<CRefusingPdfBackend>(777, -2)));
     EXPECT_FALSE(test::ReadFileBytes(dir.File("b.pdf")).size() > 0);
-    EXPECT_FALSE(messages.Logged("b.pdf"));
+    EXPECT_FALSE(messages.Logged("The PDF file " + dir.File("b.pdf") + " was written."));
+    // The user is told, in a box naming the file.
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_TRUE(messages.BoxShowed(dir.File("b.pdf"))) << messages.boxes.front().text.ToUtf8();
+    messages.boxes.clear();
     // No reports named: no file, nothing logged or shown.
     const std::string before = messages.LogText();
     EXPECT_FALSE(ExportReportsToPdf(doc.model, {}, dir.File("c.pdf")));

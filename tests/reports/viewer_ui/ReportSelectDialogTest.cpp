@@ -1,6 +1,9 @@
 // The report selection dialog: one checked entry per report type the
 // options select; a check changes the options at once.
 
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "datafiles/CReportListBase.h"
@@ -21,7 +24,12 @@ public:
     {
         return std::make_unique<CSelectableReportType>(m_id);
     }
-    CStr GetDisplayName() const override { return CStr::FromUtf8("Report type " + std::to_string(m_id)); }
+    CStr GetDisplayName() const override
+    {
+        return CStr::FromUtf8(m_id > 1000
+                                  ? "A rather long report type name that is wider than the list " + std::to_string(m_id)
+                                  : "Report type " + std::to_string(m_id));
+    }
     void SetDefaults() override {}
     std::uint32_t GetSize() const override { return 1; }
     bool ReadBody(std::istream&) override { return true; }
@@ -64,4 +72,30 @@ TEST(ReportSelectDialog, ChecksSelectAndDeselectReportTypesAtOnce)
     EXPECT_EQ(ReportSelectExtraWidth(900, 200), 600);
     EXPECT_EQ(ReportSelectExtraWidth(100, 200), 0);
     EXPECT_EQ(ReportSelectExtraWidth(180, 200), 10);
+}
+
+// A name wider than the list widens the list and the dialog once the dialog
+// stands on the screen, so every name shows whole; a picture of it is kept
+// in the build folder.
+TEST(ReportSelectDialog, ALongNameWidensTheListToShowItWhole)
+{
+    test::EnsureQtApp();
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    for (std::uint16_t id : {101, 2101})
+        prototypes.Add(new CSelectableReportType(id));
+    CReportOptionsBase options(&prototypes);
+    auto* dialog = new CReportSelectDlg(nullptr, options);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::ProcessEvents();
+    ui::IControl* list = dialog->GetWnd()->FindControl(CReportSelectDlg::kList);
+    ASSERT_NE(list, nullptr);
+    const int needed = list->MeasureText(options.GetReportList().GetAt(1)->GetDisplayName()) + 30;
+    EXPECT_GE(list->GetRect().Width(), needed);
+    EXPECT_GE(dialog->GetWnd()->GetClientRect().Width(), needed);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QWidget*>(QString::number(CReportSelectDlg::kList)))
+            w->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/report-select-long-name.png"));
+    dialog->DestroyWindow();
+    ui::ProcessEvents();
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The smallest stored entry: the stamp and a one-byte text record.
-constexpr std::int64_t kMinEntryBytes = CTimeStamp::kRecordSize + 1;
-
 CSampleLog::CommentPrompt& Prompt()
 {
     static CSampleLog::CommentPrompt prompt;
@@ -88,9 +85,10 @@ bool ReadLogBody(std::istream& is, std::uint8_t version, SStoredLog& log)
     }
     if (version >= 3) {
         const auto count = bin::Read<std::uint32_t>(is);
-        if (!is || static_cast<std::int64_t>(count) * kMinEntryBytes > bin::BytesLeft(is))
+        if (!is)
             return false;
-        // A stream that fails part-way keeps the entries read before.
+        // A stream that fails part-way keeps the entries read before, however
+        // many the count promised: a cut log still shows all it holds.
         ReadEntries(is, count, log.entries);
         return true;
     }

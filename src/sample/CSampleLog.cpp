@@ -173,8 +173,10 @@ CSampleLog::CSampleLog(CCoordSubset* sample) : CSampleLogBase(sample)
 {
     CSampleLog::SetDefaults();
     InitFromFile();
-    if (IsAttached() && !ReadLegacyEntries(GetSubsetFile()))
-        SetDefaults();
+    // A damaged legacy sub-section keeps the entries read before it, as a
+    // load does: dropping them here would let the next save store an empty log.
+    if (IsAttached())
+        ReadLegacyEntries(GetSubsetFile());
 }
 
 bool CSampleLog::ReadLegacyEntries(CSubsetFile* file)
@@ -183,6 +185,10 @@ bool CSampleLog::ReadLegacyEntries(CSubsetFile* file)
         return true;
     const bool ok = ReadLegacySubsets(*file, GetHub(), m_legacySubsets, m_entries);
     m_savedCount = m_entries.size();
+    // Sub-sections that could not all be read stay in the file when the log
+    // is next saved: what this program cannot read is still not thrown away.
+    if (!ok)
+        m_legacySubsets = 0;
     return ok;
 }
 

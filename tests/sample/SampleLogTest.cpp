@@ -357,6 +357,17 @@ TEST_F(SampleLogTest, ALegacySubSectionThatBreaksOffLeavesABlankLineAndFailsTheL
     EXPECT_EQ(rows[0][1], weighed.GetLocaleTime());
     EXPECT_FALSE(rows[0][0].IsEmpty());
     EXPECT_EQ(rows[2], (std::array<CStr, 3>{})) << "the blank line shows no date";
+    sample.reset();
+
+    // Opened for editing and saved, the readable entries are stored and the
+    // damaged sub-sections stay in the file.
+    auto edited = NewSample("broken.SMP");
+    EXPECT_EQ(Texts(Log(*edited)), texts);
+    ASSERT_TRUE(edited->SaveAs(CFileSpec()));
+    edited.reset();
+    EXPECT_EQ(Texts(Log(*NewSample("broken.SMP", accessvalue::kRead))), texts);
+    CSubsetFile file(nullptr, Path("broken.SMP"), SHubKey(), 3);
+    EXPECT_TRUE(file.HasSubset(1101));
 }
 
 // With secure accounts on (switch 8) the log is titled as the audit trail

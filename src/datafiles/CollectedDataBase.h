@@ -91,6 +91,10 @@ public:
     void SetStartTime(std::int64_t seconds) { m_startTime.SetFromTime64(seconds); }
     void SetEndTime(std::int64_t seconds) { m_endTime.SetFromTime64(seconds); }
     void ClearEndTime() { m_endTime.Clear(); }
+    // Stamps as a file stored them, every field kept: passing them through
+    // seconds would normalise (and so rewrite) what another writer stored.
+    void SetStartStamp(const CTimeStamp& stamp) { m_startTime = stamp; }
+    void SetEndStamp(const CTimeStamp& stamp) { m_endTime = stamp; }
     void SetUploadInfo(std::int64_t id, const CTimeStamp& time);
     std::int64_t GetUploadId() const { return m_uploadId; }
     const CTimeStamp& GetUploadTime() const { return m_uploadTime; }

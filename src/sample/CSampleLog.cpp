@@ -11,9 +11,6 @@
 
 namespace {
 
-// The smallest stored entry: the stamp and a one-byte text record.
-constexpr std::int64_t kMinEntryBytes = CTimeStamp::kRecordSize + 1;
-
 CSampleLog::CommentPrompt& Prompt()
 {
     static CSampleLog::CommentPrompt prompt;
@@ -88,9 +85,10 @@ bool ReadLogBody(std::istream& is, std::uint8_t version, SStoredLog& log)
     }
     if (version >= 3) {
         const auto count = bin::Read<std::uint32_t>(is);
-        if (!is || static_cast<std::int64_t>(count) * kMinEntryBytes > bin::BytesLeft(is))
+        if (!is)
             return false;
-        // A stream that fails part-way keeps the entries read before.
+        // A stream that fails part-way keeps the entries read before, however
+        // many the count promised: a cut log still shows all it holds.
         ReadEntries(is, count, log.entries);
         return true;
     }
@@ -175,8 +173,10 @@ CSampleLog::CSampleLog(CCoordSubset* sample) : CSampleLogBase(sample)
 {
     CSampleLog::SetDefaults();
     InitFromFile();
-    if (IsAttached() && !ReadLegacyEntries(GetSubsetFile()))
-        SetDefaults();
+    // A damaged legacy sub-section keeps the entries read before it, as a
+    // load does: dropping them here would let the next save store an empty log.
+    if (IsAttached())
+        ReadLegacyEntries(GetSubsetFile());
 }
 
 bool CSampleLog::ReadLegacyEntries(CSubsetFile* file)
@@ -185,6 +185,10 @@ bool CSampleLog::ReadLegacyEntries(CSubsetFile* file)
         return true;
     const bool ok = ReadLegacySubsets(*file, GetHub(), m_legacySubsets, m_entries);
     m_savedCount = m_entries.size();
+    // Sub-sections that could not all be read stay in the file when the log
+    // is next saved: what this program cannot read is still not thrown away.
+    if (!ok)
+        m_legacySubsets = 0;
     return ok;
 }
 

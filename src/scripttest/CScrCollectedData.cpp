@@ -363,17 +363,16 @@ bool CScrCollectedData::ReadBody(std::istream& is)
     for (std::size_t i = 0; i < tables && is; ++i)
         if (!m_tables[i].Read(is))
             return false;
-    // The times pass through the clock's seconds into the shared record.
+    // The times as they were stored, so that the next save writes them back
+    // unchanged.
     CTimeStamp start;
     CTimeStamp end;
     start.Read(is);
     end.Read(is);
     if (!is)
         return false;
-    if (!start.IsNull())
-        SetStartTime(start.GetTime64());
-    if (!end.IsNull())
-        SetEndTime(end.GetTime64());
+    SetStartStamp(start);
+    SetEndStamp(end);
     if (v >= 4) {
         const std::uint32_t count = bin::Read<std::uint32_t>(is);
         if (!is || count > kMaxRunConditions || bin::BytesLeft(is) < static_cast<std::int64_t>(6) * count)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -167,6 +168,31 @@ TEST_F(SampleLogTest, SizeCountsEveryEntryAndACutBodyKeepsTheWholeEntries)
     cut.Read(is);
     ASSERT_EQ(cut.GetEntries().size(), 1u);
     EXPECT_EQ(cut.GetEntries()[0].text, u"Degassed"_s);
+}
+
+TEST_F(SampleLogTest, ALongLogCutShortKeepsEveryEntryBeforeTheCut)
+{
+    // A body that lost most of its end still promises the full count: the
+    // entries it does hold must come back, not an empty log.
+    CSampleLog log(nullptr);
+    for (int i = 0; i < 40; ++i)
+        log.AddEntry(CTimeStamp(1700000000 + i), CStr::FromUtf8("Step " + std::to_string(100 + i)));
+    std::ostringstream os;
+    ASSERT_TRUE(log.Write(os));
+    const std::string stored = os.str();
+    const std::size_t head = 7; // version byte, reserved word, 32-bit count
+    const std::size_t entryBytes = 18 + CStr(u"Step 100"_s).GetStreamSize();
+    ASSERT_EQ(stored.size(), head + 40 * entryBytes);
+    for (const std::size_t whole : {1u, 3u, 25u}) {
+        SCOPED_TRACE(whole);
+        // Cut inside the text of the entry after the last whole one.
+        std::istringstream is(stored.substr(0, head + whole * entryBytes + 20));
+        CSampleLog cut(nullptr);
+        cut.Read(is);
+        ASSERT_EQ(cut.GetEntries().size(), whole);
+        EXPECT_EQ(cut.GetEntries().back().text, CStr::FromUtf8("Step " + std::to_string(100 + whole - 1)));
+        EXPECT_EQ(cut.GetEntries().back().time.GetTime64(), 1700000000 + std::int64_t(whole) - 1);
+    }
 }
 
 TEST_F(SampleLogTest, EmptyTextAddsNothingOtherTextsTellEachObserverOnce)
@@ -331,6 +357,17 @@ TEST_F(SampleLogTest, ALegacySubSectionThatBreaksOffLeavesABlankLineAndFailsTheL
     EXPECT_EQ(rows[0][1], weighed.GetLocaleTime());
     EXPECT_FALSE(rows[0][0].IsEmpty());
     EXPECT_EQ(rows[2], (std::array<CStr, 3>{})) << "the blank line shows no date";
+    sample.reset();
+
+    // Opened for editing and saved, the readable entries are stored and the
+    // damaged sub-sections stay in the file.
+    auto edited = NewSample("broken.SMP");
+    EXPECT_EQ(Texts(Log(*edited)), texts);
+    ASSERT_TRUE(edited->SaveAs(CFileSpec()));
+    edited.reset();
+    EXPECT_EQ(Texts(Log(*NewSample("broken.SMP", accessvalue::kRead))), texts);
+    CSubsetFile file(nullptr, Path("broken.SMP"), SHubKey(), 3);
+    EXPECT_TRUE(file.HasSubset(1101));
 }
 
 // With secure accounts on (switch 8) the log is titled as the audit trail

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -438,6 +439,45 @@ TEST_F(ScrSectionsTest, OlderCollectedDataLayoutsReadAndANewerOneIsRefused)
         EXPECT_TRUE(data.GetRunConditions().empty());
         EXPECT_EQ(root.conditions->GetDescription(), u"Manifold leak"_s) << "the other sections read on";
     }
+}
+
+// Run times stored by another writer (a weekday and day of year its clock
+// left as they were, a daylight-saving flag this zone would not set) come
+// back field for field, and the next write puts the same bytes back.
+TEST_F(ScrSectionsTest, StoredRunTimesReadAndWriteBackUnchanged)
+{
+    CScrCollectedData written(nullptr);
+    written.SetDescription(u"Run 17"_s);
+    std::ostringstream first;
+    ASSERT_TRUE(written.Write(first));
+    std::string body = first.str();
+    std::tm fields{};
+    fields.tm_sec = 30;
+    fields.tm_min = 20;
+    fields.tm_hour = 10;
+    fields.tm_mday = 1;
+    fields.tm_mon = 6;
+    fields.tm_year = 126;
+    fields.tm_isdst = 1;
+    CTimeStamp start;
+    start.SetFromTm(fields);
+    fields.tm_hour = 11;
+    CTimeStamp end;
+    end.SetFromTm(fields);
+    std::ostringstream stamps;
+    start.Write(stamps);
+    end.Write(stamps);
+    // No run conditions: the two stamps are the 36 bytes before the count.
+    body.replace(body.size() - 4 - 36, 36, stamps.str());
+
+    CScrCollectedData read(nullptr);
+    std::istringstream is(body);
+    ASSERT_TRUE(read.Read(is));
+    EXPECT_TRUE(read.GetStartTime().Equals(start));
+    EXPECT_TRUE(read.GetEndTime().Equals(end));
+    std::ostringstream again;
+    ASSERT_TRUE(read.Write(again));
+    EXPECT_EQ(again.str(), body);
 }
 
 TEST_F(ScrSectionsTest, RecordedBlocksFollowIntoAnotherFile)

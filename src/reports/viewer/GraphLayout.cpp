@@ -31,8 +31,8 @@ int TopLegendGap(int position, const SLegendLayout& legend, const std::vector<SL
 } // namespace
 
 SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
-                             std::vector<SLegendEntry>& legendEntries, int legendPosition,
-                             const IDeviceMetrics& device, const SPixelRect& rect)
+                             std::vector<SLegendEntry>& legendEntries, int legendPosition, const IDeviceMetrics& device,
+                             const SPixelRect& rect)
 {
     SGraphLayout l;
     const CReportTextData* titleItem = graph.GetTitleItem();
@@ -103,8 +103,8 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
         l.title = LayoutGraphTitle(titleItem ? titleItem->GetText() : CStr(),
                                    titleItem ? ToDeviceFont(titleItem->GetFont(), device) : SDeviceFont{},
                                    subtitleItem ? subtitleItem->GetText() : CStr(),
-                                   subtitleItem ? ToDeviceFont(subtitleItem->GetFont(), device) : SDeviceFont{},
-                                   width, device);
+                                   subtitleItem ? ToDeviceFont(subtitleItem->GetFont(), device) : SDeviceFont{}, width,
+                                   device);
         const int plotWidth = l.plot.right - l.plot.left;
         const int plotHeight = l.plot.bottom - l.plot.top;
         for (CRSGraphAxisView* v : views) {
@@ -159,6 +159,17 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
         l.legendX = (l.plot.left + l.plot.right + rightSum - leftSum - l.legend.width) / 2;
         l.legendY = l.plot.bottom + bottomSum;
         break;
+    case 6:
+    case 7: {
+        // A legend in one row takes no margin: it stands inside the plot,
+        // in its upper left (6) or upper right (7) corner, a little off the
+        // border so its samples are not drawn over the axis lines.
+        const int inset = std::max(2, l.legend.height / 4);
+        const int leftmost = l.plot.left + inset;
+        l.legendX = legendPosition == 6 ? leftmost : std::max(leftmost, l.plot.right - inset - l.legend.width);
+        l.legendY = l.plot.top + inset;
+        break;
+    }
     default: break;
     }
     l.titleOffset = topSum;

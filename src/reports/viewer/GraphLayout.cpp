@@ -31,8 +31,8 @@ int TopLegendGap(int position, const SLegendLayout& legend, const std::vector<SL
 } // namespace
 
 SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CRSGraphAxisView*>& views,
-                             std::vector<SLegendEntry>& legendEntries, int legendPosition, const IDeviceMetrics& device,
-                             const SPixelRect& rect)
+                             std::vector<SLegendEntry>& legendEntries, int legendPosition,
+                             const IDeviceMetrics& device, const SPixelRect& rect)
 {
     SGraphLayout l;
     const CReportTextData* titleItem = graph.GetTitleItem();
@@ -103,8 +103,8 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
         l.title = LayoutGraphTitle(titleItem ? titleItem->GetText() : CStr(),
                                    titleItem ? ToDeviceFont(titleItem->GetFont(), device) : SDeviceFont{},
                                    subtitleItem ? subtitleItem->GetText() : CStr(),
-                                   subtitleItem ? ToDeviceFont(subtitleItem->GetFont(), device) : SDeviceFont{}, width,
-                                   device);
+                                   subtitleItem ? ToDeviceFont(subtitleItem->GetFont(), device) : SDeviceFont{},
+                                   width, device);
         const int plotWidth = l.plot.right - l.plot.left;
         const int plotHeight = l.plot.bottom - l.plot.top;
         for (CRSGraphAxisView* v : views) {

@@ -159,6 +159,17 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
         l.legendX = (l.plot.left + l.plot.right + rightSum - leftSum - l.legend.width) / 2;
         l.legendY = l.plot.bottom + bottomSum;
         break;
+    case 6:
+    case 7: {
+        // A legend in one row takes no margin: it stands inside the plot,
+        // in its upper left (6) or upper right (7) corner, a little off the
+        // border so its samples are not drawn over the axis lines.
+        const int inset = std::max(2, l.legend.height / 4);
+        const int leftmost = l.plot.left + inset;
+        l.legendX = legendPosition == 6 ? leftmost : std::max(leftmost, l.plot.right - inset - l.legend.width);
+        l.legendY = l.plot.top + inset;
+        break;
+    }
     default: break;
     }
     l.titleOffset = topSum;

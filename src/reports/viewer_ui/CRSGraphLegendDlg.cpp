@@ -13,9 +13,11 @@ void CRSGraphLegendDlg::RegisterTemplate()
     if (ui::FindDialogTemplate(kTemplate))
         return;
     // As the layout places them: 1 and 2 above the plot (stacked, in
-    // columns), 3 left, 4 right, 5 below; 6 and 7 in one row.
+    // columns), 3 left, 4 right, 5 below; 6 and 7 in one row inside the plot,
+    // at its upper left and upper right.
     static const char16_t* const kCaptions[kPositions] = {
-        u"None", u"Above, stacked", u"Above, in columns", u"Left", u"Right", u"Below", u"One row", u"One row (2)"};
+        u"None",  u"Above, stacked", u"Above, in columns", u"Left",
+        u"Right", u"Below",          u"In the plot, left", u"In the plot, right"};
     ui::CTemplateBuilder b(kTemplate, 0, u"Legend"_s);
     b.Group(1500, 0, u"Position"_s);
     for (int i = 0; i < kPositions; ++i)

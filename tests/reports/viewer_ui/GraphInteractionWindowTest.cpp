@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -303,7 +304,8 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
         for (QAction* a : menu.actions())
             if (QMenu* sub = a->menu(); sub != nullptr && a->text() == QStringLiteral("Show curves"))
                 for (QAction* c : sub->actions())
-                    (c->isChecked() ? checked : unchecked) << QStringLiteral("%1 %2").arg(c->text()).arg(c->data().toUInt());
+                    (c->isChecked() ? checked : unchecked)
+                        << QStringLiteral("%1 %2").arg(c->text()).arg(c->data().toUInt());
         return 34201; // hide the third
     };
     g.window.ShowContextMenu(QPoint(0, 0));
@@ -827,4 +829,105 @@ TEST(GraphWindowInteraction, ALabelFontOfAnotherColourColoursTheAxis)
     dialog->DestroyWindow();
     EXPECT_EQ(x->gridColor, static_cast<std::int32_t>(MakeReportColor(0, 0, 190)));
     EXPECT_GT(GraphPixelsOf(g.window.RenderImage(), blue), 100) << "the axis is not drawn in the chosen colour";
+}
+
+namespace {
+
+// The visible top-level dialog with this caption, as the user sees it.
+QDialog* ShownDialog(const QString& caption)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && d->windowTitle() == caption)
+            return d;
+    return nullptr;
+}
+
+// Every caption of the dialog shows whole: no label, box or button is
+// narrower or shorter than its text needs, and no two of them overlap.
+void ExpectCaptionsWhole(QDialog& dialog, const char* picture)
+{
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(output_test::ArtefactDir() + "/" + picture)));
+    std::vector<QWidget*> captions;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const bool captioned = qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr;
+        if (!captioned)
+            continue;
+        const QString text = qobject_cast<QAbstractButton*>(w) != nullptr ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                          : qobject_cast<QLabel*>(w)->text();
+        if (text.isEmpty())
+            continue;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << picture << ": \"" << text.toStdString() << "\" is clipped";
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << picture << ": \"" << text.toStdString() << "\"";
+        captions.push_back(w);
+    }
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        for (std::size_t j = i + 1; j < captions.size(); ++j) {
+            const QRect a(captions[i]->mapTo(&dialog, QPoint(0, 0)), captions[i]->size());
+            const QRect b(captions[j]->mapTo(&dialog, QPoint(0, 0)), captions[j]->size());
+            if (captions[i]->isAncestorOf(captions[j]) || captions[j]->isAncestorOf(captions[i]))
+                continue;
+            EXPECT_FALSE(a.intersects(b)) << picture << ": \"" << captions[i]->objectName().toStdString()
+                                          << "\" overlaps \"" << captions[j]->objectName().toStdString() << "\"";
+        }
+}
+
+} // namespace
+
+// The four graph dialogs as the user sees them: each is grabbed to a picture
+// and every caption in it shows whole, beside its neighbours.
+TEST(GraphDialogs, EveryGraphDialogShowsItsCaptionsWhole)
+{
+    ShownGraph g;
+    CRSGraphAxisData* axis = g.graph.GetAxisAt(0);
+    ASSERT_NE(axis, nullptr);
+    auto* axisDialog = new CRSGraphAxisDlg(nullptr, *axis, nullptr);
+    ASSERT_TRUE(axisDialog->CreateModeless(nullptr));
+    QDialog* shown = ShownDialog(QStringLiteral("Axis"));
+    ASSERT_NE(shown, nullptr);
+    ExpectCaptionsWhole(*shown, "graph-axis-dialog.png");
+    axisDialog->DestroyWindow();
+
+    auto* legend = new CRSGraphLegendDlg(nullptr, g.graph);
+    ASSERT_TRUE(legend->CreateModeless(nullptr));
+    shown = ShownDialog(QStringLiteral("Legend"));
+    ASSERT_NE(shown, nullptr);
+    ExpectCaptionsWhole(*shown, "graph-legend-dialog.png");
+    legend->DestroyWindow();
+
+    auto* title = new CRSGraphTitleDlg(nullptr, g.graph);
+    ASSERT_TRUE(title->CreateModeless(nullptr));
+    shown = ShownDialog(QStringLiteral("Title"));
+    ASSERT_NE(shown, nullptr);
+    ExpectCaptionsWhole(*shown, "graph-title-dialog.png");
+    title->DestroyWindow();
+
+    auto* curve = new CRSGraphCurveDlg(nullptr, *g.graph.GetCurveAt(0));
+    ASSERT_TRUE(curve->CreateModeless(nullptr));
+    shown = ShownDialog(QStringLiteral("Curve"));
+    ASSERT_NE(shown, nullptr);
+    ExpectCaptionsWhole(*shown, "graph-curve-dialog-captions.png");
+    curve->DestroyWindow();
+}
+
+// A legend in one row reserves no margin: it stands inside the plot, clear
+// of the graph's title and of the axes' labels, whole.
+TEST(GraphWindowInteraction, AOneRowLegendStandsInsideThePlot)
+{
+    for (const int position : {6, 7}) {
+        SCOPED_TRACE(position);
+        ShownGraph g;
+        g.graph.SetLegendStyle(static_cast<std::uint8_t>(position));
+        g.window.OnGraphChanged();
+        const QImage image = g.window.RenderImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-legend-row-" +
+                                                      std::to_string(position) + ".png")));
+        const SGraphLayout& l = g.window.GetPainter().GetLayout();
+        const QRect legend(l.legendX, l.legendY, l.legend.width, l.legend.height);
+        ASSERT_GT(legend.width(), 0);
+        EXPECT_TRUE(g.Plot().contains(legend))
+            << "the legend at (" << l.legendX << ", " << l.legendY << ") leaves the plot";
+    }
 }

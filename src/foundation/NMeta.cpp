@@ -100,11 +100,11 @@ CStr OneBasedIndexText(std::size_t index)
 namespace {
 
 // An element's label: its index text, then its own label. A blank keeps the
-// two apart, so row 37's "Pressure" reads "37 Pressure" and not "37Pressure"
+// two apart (one only: a label that brings its own is taken as it is), so row 37's "Pressure" reads "37 Pressure" and not "37Pressure"
 // in the lines a user reads (the save's change list).
 CStr IndexedLabel(const CStr& prefix, const CStr& own)
 {
-    if (prefix.IsEmpty() || own.IsEmpty() || prefix.Right(1) == u" "_s)
+    if (prefix.IsEmpty() || own.IsEmpty() || prefix.Right(1) == u" "_s || own.Left(1) == u" "_s)
         return prefix + own;
     return prefix + u" " + own;
 }

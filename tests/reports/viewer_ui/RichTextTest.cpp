@@ -343,7 +343,8 @@ TEST(TextWindow, TypedAndFormattedTextIsKeptByTheItemAndReopens)
         bool rich;
         const char16_t* text;
     };
-    for (const SCase& c : {SCase{"plain", false, u"hello\r\n\r\nworld"}, SCase{"rich", true, u"{\\rtf1 {\\b one}\\par two}"}}) {
+    for (const SCase& c :
+         {SCase{"plain", false, u"hello\r\n\r\nworld"}, SCase{"rich", true, u"{\\rtf1 {\\b one}\\par two}"}}) {
         CReportTypeData report(u"R");
         CReportTextData* item = report.AddText();
         if (c.rich)

@@ -138,6 +138,11 @@ public:
     void SetHeightForLines(int n);
     std::uint8_t GetOptions() const { return m_options; }
     std::int32_t GetPlain() const { return m_plain; }
+    // What the user typed or formatted in the item's window, kept in the
+    // item's own form (plain or rich) so that saving the report keeps what
+    // the window shows and prints. The windows are not told: the one that
+    // sent it already shows it.
+    void KeepEditedText(const CStr& text) { m_text = text; }
     void SetRichText(const CStr& text)
     {
         m_text = text;

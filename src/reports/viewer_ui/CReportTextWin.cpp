@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
@@ -327,6 +328,7 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
     m_edit->setPlainText(QStringLiteral("My Rich Edit Window"));
     editFont = [this](CReportFont& font) { return EditReportFont(font, this); };
     m_edit->chooseFont = [this](CReportFont& font) { return editFont && editFont(font); };
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this]() { KeepEdits(); });
     // Only selectable text items have a menu.
     m_edit->onContextMenu = [this](const QPoint& at) {
         if (!IsSelectable())
@@ -375,17 +377,43 @@ void CReportTextWin::OnTextChanged()
     const CReportTextData* item = GetText();
     if (!item)
         return;
+    m_loading = true;
+    const auto loaded = qScopeGuard([this]() { m_loading = false; });
     if (item->GetPlain()) {
         m_edit->setPlainText(rview::ToQ(item->GetText()));
         m_edit->ApplyCharFormatToAll(TextWinCharFormat(item->GetFont()));
     } else {
         m_edit->SetRtf(item->GetText().ToAnsi());
+        m_loadedRtf = m_edit->GetRtf();
     }
+}
+
+void CReportTextWin::KeepEdits()
+{
+    CReportTextData* item = GetText();
+    if (!item || m_loading)
+        return;
+    // A plain item keeps its one font, so only its characters are stored;
+    // a rich item keeps the formatting typed with the keys as well.
+    if (item->GetPlain()) {
+        // Stored line ends are CR LF, as the report writes them.
+        const CStr shown = rview::FromQ(m_edit->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+        if (shown != item->GetText())
+            item->KeepEditedText(shown);
+        return;
+    }
+    std::string rtf = m_edit->GetRtf();
+    if (rtf == m_loadedRtf)
+        return;
+    m_loadedRtf = rtf;
+    item->KeepEditedText(CStr::FromAnsi(rtf));
 }
 
 void CReportTextWin::OnFontChanged()
 {
     const CReportTextData* item = GetText();
+    m_loading = true;
+    const auto loaded = qScopeGuard([this]() { m_loading = false; });
     if (item && item->GetPlain())
         m_edit->ApplyCharFormatToAll(TextWinCharFormat(item->GetFont()));
 }
@@ -395,6 +423,13 @@ void CReportTextWin::OnAlignmentChanged()
     const CReportTextData* item = GetText();
     if (!item)
         return;
+    // The item's alignment is the item's own state, not an edit to keep.
+    m_loading = true;
+    const auto loaded = qScopeGuard([this]() {
+        m_loading = false;
+        if (const CReportTextData* t = GetText(); t && !t->GetPlain())
+            m_loadedRtf = m_edit->GetRtf();
+    });
     switch (item->GetOptions() & CReportTextData::kAlignMask) {
     case CReportTextData::kAlignLeft:
         m_edit->AlignParagraphs(Qt::AlignLeft);
@@ -416,6 +451,12 @@ void CReportTextWin::OnOptionsChanged()
     if (!item)
         return;
     const std::uint8_t o = item->GetOptions();
+    m_loading = true;
+    const auto loaded = qScopeGuard([this]() {
+        m_loading = false;
+        if (const CReportTextData* t = GetText(); t && !t->GetPlain())
+            m_loadedRtf = m_edit->GetRtf();
+    });
     m_edit->setLineWrapMode((o & CReportTextData::kAutoHScroll) && !(o & CReportTextData::kAutoVScroll)
                                 ? QTextEdit::NoWrap
                                 : QTextEdit::WidgetWidth);

@@ -96,5 +96,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepEdits();
+
     CRptRichEditCtrl* m_edit;
+    // The rich text of the item as loaded: only a real change is stored back.
+    std::string m_loadedRtf;
+    // Set while the item's own state is put into the control.
+    bool m_loading = false;
 };

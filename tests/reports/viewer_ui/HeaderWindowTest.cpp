@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <sstream>
 #include <vector>
 
 #include "platform/ui/IControl.h"
@@ -198,4 +199,45 @@ TEST(HeaderWindow, TheFontButtonEditsTheTitleFontTheDialogGivesBack)
     EXPECT_EQ(dialog->GetValues().font.size, 20);
     dialog->DestroyWindow();
     ui::ProcessEvents();
+}
+
+// What the header dialog sets (title shown and its text, logo size, a
+// hidden logo) is saved with the report and laid out alike when it reopens.
+TEST(HeaderWindow, DialogChangesSurviveSavingAndReopeningTheReport)
+{
+    for (const bool logo : {true, false}) {
+        SHeaderWinFixture f;
+        ASSERT_NE(f.header, nullptr);
+        SHeaderDialogValues v = f.header->GetHeaderDialogValues();
+        v.showLogo = logo;
+        v.logoWidth = 2.0;
+        v.logoHeight = 0.25;
+        v.logoPath = CStr();
+        v.title = u"Edited title";
+        f.header->ApplyHeaderDialog(v);
+        std::u16string edited;
+        f.header->WriteText(edited);
+        ASSERT_NE(edited.find(u"Edited title"), std::u16string::npos) << logo;
+
+        std::stringstream stored;
+        ASSERT_TRUE(f.doc->WriteBinary(stored));
+        CReportModel reopened;
+        ASSERT_TRUE(reopened.ReadBinary(stored)) << logo;
+        CReportTypeWin again(CReportTypeWin::kHeaderOnly);
+        again.resize(800, 300);
+        again.SetReport(reopened.GetReportAt(0));
+        auto* header = dynamic_cast<CReportHeaderWin*>(again.GetHeaderWindow());
+        ASSERT_NE(header, nullptr);
+        std::u16string back;
+        header->WriteText(back);
+        EXPECT_EQ(back, edited) << logo;
+        CReportHeaderData* data = header->GetHeader();
+        EXPECT_EQ(data->GetShowLogo(), logo);
+        const CReportDataItemBase* title = data->GetTitleItem();
+        EXPECT_EQ(header->FindChild(title->GetName())->GetItemRect(),
+                  f.Child(f.header->GetHeader()->GetTitleItem())->GetItemRect())
+            << logo;
+        if (logo)
+            EXPECT_EQ(data->GetLogo()->GetRect(), (SReportRect{325, 25, 525, 50}));
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include <QClipboard>
@@ -329,6 +330,72 @@ TEST(TextWindow, ARichTextKeepsItsFormattingWhenTheItemFontChanges)
     EXPECT_EQ(RtfFormatAt(*doc, 0).fontWeight(), QFont::Bold);
     EXPECT_EQ(RtfFormatAt(*doc, 7).fontWeight(), QFont::Bold);
     win.DetachItem();
+}
+
+// What the user types or formats in a text window is what the item keeps,
+// so a report saved and reopened shows what was printed; merely showing an
+// item (its text, font, alignment and options) changes nothing in it.
+TEST(TextWindow, TypedAndFormattedTextIsKeptByTheItemAndReopens)
+{
+    test::EnsureQtApp();
+    struct SCase {
+        const char* name;
+        bool rich;
+        const char16_t* text;
+    };
+    for (const SCase& c :
+         {SCase{"plain", false, u"hello\r\n\r\nworld"}, SCase{"rich", true, u"{\\rtf1 {\\b one}\\par two}"}}) {
+        CReportTypeData report(u"R");
+        CReportTextData* item = report.AddText();
+        if (c.rich)
+            item->SetRichText(c.text);
+        else
+            item->SetText(c.text);
+        item->AlignCenter();
+        CReportTextWin win;
+        win.SetScreenResolution(96, 96);
+        win.AttachItem(item);
+        win.OnItemChanged(0);
+        win.OnItemChanged(0);
+        EXPECT_EQ(item->GetText(), CStr(c.text)) << c.name << ": showing rewrote the item";
+
+        CRptRichEditCtrl* edit = win.GetControl();
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(0);
+        edit->setTextCursor(cursor);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+        QCoreApplication::sendEvent(edit, &typed);
+        // The last character, not bold before.
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        QKeyEvent bold(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+        QCoreApplication::sendEvent(edit, &bold);
+        std::u16string shown;
+        win.WriteText(shown);
+        win.DetachItem();
+
+        // Stored and read back as a saved report is, then shown anew.
+        std::stringstream stored;
+        item->WriteBinary(stored);
+        CReportTypeData reopenedReport(u"R");
+        CReportTextData* reopened = reopenedReport.AddText();
+        ASSERT_TRUE(reopened->ReadBinary(stored)) << c.name;
+        CReportTextWin again;
+        again.SetScreenResolution(96, 96);
+        again.AttachItem(reopened);
+        again.OnItemChanged(0);
+        std::u16string back;
+        again.WriteText(back);
+        EXPECT_EQ(back, shown) << c.name;
+        EXPECT_EQ(back.substr(0, 3), u"\r\nZ") << c.name;
+        QTextDocument* doc = again.GetControl()->document();
+        // A rich text keeps the key's bold; a plain one keeps its one font.
+        EXPECT_EQ(RtfFormatAt(*doc, doc->characterCount() - 2).fontWeight() == QFont::Bold, c.rich) << c.name;
+        if (!c.rich)
+            EXPECT_EQ(reopened->GetText(), CStr(u"Zhello\r\n\r\nworld"));
+        again.DetachItem();
+    }
 }
 
 // The Ctrl keys that move the caret or select in other editors (Ctrl+Home,

@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <QCoreApplication>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer/TableLayout.h"
+#include "reports/viewer/TableText.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
@@ -377,4 +379,66 @@ TEST(TableInteraction, ATableWithoutRowsSaysSoBelowItsTitle)
         EXPECT_GT(line->drawn.top(), titleBottom);
         EXPECT_LE(line->drawn.bottom(), shown->height()) << "inside the item";
     }
+}
+
+// What the user changes through a table's menu is what a saved and reopened
+// report shows and writes: heading, alignment, width, order, hidden columns,
+// title and fonts all live in the table item, none in the window.
+TEST(TableInteraction, MenuEditsSurviveSavingAndReopeningTheReport)
+{
+    ShownTable t;
+    t.table->ShowTitle(true);
+    t.shown->editColumnName = [](CStr& heading) {
+        heading = u"Renamed";
+        return true;
+    };
+    t.shown->editTitle = [](CStr& title, CReportFont& font) {
+        title = u"Edited title";
+        font.size = 17;
+        return true;
+    };
+    t.shown->editColumnWidth = [](double& inches) {
+        inches = 1.5;
+        return true;
+    };
+    t.shown->editFont = [](CReportFont& font) {
+        font.size = 11;
+        return true;
+    };
+    t.shown->SelectColumn(2, 0);
+    for (unsigned command : {kCmdTableColumnName, kCmdTableAlignRight, kCmdTableColumnWidth, kCmdTableTitle,
+                             kCmdTableBodyFont, kCmdTableHeadingFont})
+        EXPECT_TRUE(t.shown->OnCommand(command)) << command;
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableHideColumn + 3));
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableShowColumn + 1));
+    t.shown->SelectColumn(0, 0);
+    EXPECT_TRUE(t.shown->OnCommand(kCmdTableColumnRight));
+    std::u16string edited;
+    WriteTableText(*t.table, edited);
+    ASSERT_NE(edited.find(u"Renamed"), std::u16string::npos);
+    ASSERT_NE(edited.find(u"Edited title"), std::u16string::npos);
+
+    std::stringstream stored;
+    ASSERT_TRUE(t.doc.WriteBinary(stored));
+    CReportModel reopened;
+    ASSERT_TRUE(reopened.ReadBinary(stored));
+    CReportTypeWin again{CReportTypeWin::kBody};
+    again.resize(900, 400);
+    again.SetReport(reopened.GetReportAt(0));
+    CReportTableWin* table = nullptr;
+    for (std::size_t i = 0; i < again.GetItemWindowCount(); ++i)
+        if (auto* w = dynamic_cast<CReportTableWin*>(again.GetItemWindow(i)))
+            table = w;
+    ASSERT_NE(table, nullptr);
+    std::u16string back;
+    WriteTableText(*table->GetTable(), back);
+    EXPECT_EQ(back, edited);
+    CReportTableData* data = table->GetTable();
+    EXPECT_EQ(data->GetColumn(2)->columnWidth, 150);
+    EXPECT_EQ(data->GetColumn(2)->GetAlignment(), STableColumnInfo::kAlignRight);
+    EXPECT_FALSE(data->GetColumn(3)->IsVisible());
+    EXPECT_TRUE(data->GetColumn(1)->IsVisible());
+    EXPECT_EQ(data->GetTitleFont().size, 17);
+    EXPECT_EQ(data->GetDataFont().size, 11);
+    EXPECT_EQ(data->GetHeadingFont().size, 11);
 }

@@ -100,8 +100,9 @@ CStr OneBasedIndexText(std::size_t index)
 namespace {
 
 // An element's label: its index text, then its own label. A blank keeps the
-// two apart (one only: a label that brings its own is taken as it is), so row 37's "Pressure" reads "37 Pressure" and not "37Pressure"
-// in the lines a user reads (the save's change list).
+// two apart, so row 37's "Pressure" reads "37 Pressure" and not "37Pressure"
+// in the lines a user reads (the save's change list); a label that brings
+// its own blank is taken as it is.
 CStr IndexedLabel(const CStr& prefix, const CStr& own)
 {
     if (prefix.IsEmpty() || own.IsEmpty() || prefix.Right(1) == u" "_s || own.Left(1) == u" "_s)

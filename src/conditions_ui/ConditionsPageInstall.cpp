@@ -26,21 +26,31 @@
 
 namespace {
 
+// A new child window of the page's frame for an editor of the given form,
+// with its host and index; null when the page has no frame, when one is
+// open already (it is brought to the front instead) or when none can be made.
+CContainer* NewChildUnlessOpen(Editor& page, int form, CContainer*& host, int& index)
+{
+    host = page.GetHost();
+    if (host == nullptr)
+        return nullptr;
+    const int open = host->FindChildIndex(form);
+    if (open >= 0) {
+        host->ShowChild(open, true);
+        return nullptr;
+    }
+    index = host->AddChild(&page, nullptr);
+    return index >= 0 ? host->GetChildWindow(index) : nullptr;
+}
+
 // The Po editors' "Saturation pressures..." button: the Psat gas's list in
 // its table editor, a child window of the Po editor's frame (brought to the
 // front when it is open already).
 void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
 {
-    CContainer* host = page.GetHost();
-    if (host == nullptr)
-        return;
-    const int open = host->FindChildIndex(PSatTableEditor::kTemplateId);
-    if (open >= 0) {
-        host->ShowChild(open, true);
-        return;
-    }
-    const int index = host->AddChild(&page, nullptr);
-    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
+    CContainer* host = nullptr;
+    int index = -1;
+    CContainer* child = NewChildUnlessOpen(page, PSatTableEditor::kTemplateId, host, index);
     if (child == nullptr)
         return;
     // The table holds the page's file, so that its edits reach the page
@@ -64,18 +74,11 @@ constexpr int kTextPsatAdsorptivePage = 53200;
 // selector waits; when it closes the selector lists the files again.
 void OpenPsatAdsorptive(Editor& page, CGasAdsAnalysisCond& conditions)
 {
-    CContainer* host = page.GetHost();
-    if (host == nullptr)
-        return;
     CGasAdsAdsorptiveData& gas = conditions.psatAdsorptive;
     const int form = gas.GetEditorTemplate();
-    const int open = host->FindChildIndex(form);
-    if (open >= 0) {
-        host->ShowChild(open, true);
-        return;
-    }
-    const int index = host->AddChild(&page, nullptr);
-    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
+    CContainer* host = nullptr;
+    int index = -1;
+    CContainer* child = NewChildUnlessOpen(page, form, host, index);
     if (child == nullptr)
         return;
     Editor* editor = CHostedEditors::Adopt(child,

@@ -5,10 +5,10 @@
 // keypad, C, V, X, Z), an optional height that follows its content and a
 // uniform-formatting mode in which the keys act on the whole text. The
 // window loads the item's text (plain, or RTF with plain-text flag 0),
-// font, alignment and options into it; what the user types is shown,
-// printed and written as text but never stored into the item.
+// font, alignment and options into it; what the user types is kept by the
+// item, so a saved and reopened report shows what was printed.
 
-#include <QTextEdit>
+#include <QtWidgets/QTextEdit>
 
 #include <functional>
 #include <string>

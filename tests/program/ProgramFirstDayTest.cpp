@@ -74,46 +74,6 @@ std::string Box(int text)
     return CStr(text).ToUtf8();
 }
 
-// Starts the program as main does on a fresh data root with the shipped
-// settings file and the demonstration unit's firmware (plus extra settings
-// lines for unit 1), waits for the unit, runs job and answers the job's
-// exit code; code is the program's. root receives the data root's path,
-// which is kept (for the crash-report check) until the caller's TempDir
-// goes.
-int RunWithDemoUnit(const std::string& root, const std::string& unitSettings,
-                    const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
-{
-    test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
-    os::SetDataRootOverride(root);
-    progtest::PrepareDemoUnitRoot(unitSettings);
-    EXPECT_TRUE(CUserMessage::OpenLog());
-    test::CProgramTestLoop loop;
-    SPorosaRunOptions options;
-    options.windowedJob = [&](os::IEventLoop&) -> int {
-        CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
-        if (!system)
-            return PROGTEST_STOP("unit 1 did not start");
-        progtest::Settle(loop, 10);
-        if (ui::IMainWindow* main = ui::GetMainWindow())
-            main->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        return job(loop, *system);
-    };
-    const int code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
-    progtest::ResetUnitsAfterProgram();
-    os::SetDataRootOverride(previousRoot);
-    os::GetSettingsFile().Reload();
-    return code;
-}
-
-CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
-{
-    for (const auto& c : system.GetControllers())
-        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-            return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
-    return nullptr;
-}
-
 // Unit 1 > Standard Analysis, the sample on port 1 (Browse), Start; the
 // analysis window's page, or null.
 CAnalysisPageView* StartAnalysis(progtest::CDialogAnswers& answers, os::CTestEventLoop& loop,
@@ -122,7 +82,7 @@ CAnalysisPageView* StartAnalysis(progtest::CDialogAnswers& answers, os::CTestEve
     CMainFrameBase* frame = GetMainFrameBase();
     frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
     progtest::Settle(loop, 10);
-    CAnalysisController* port = StandardAnalysisPort(system);
+    CAnalysisController* port = progtest::StandardAnalysisPort(system);
     auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
     auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
     EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opened no analysis window";
@@ -238,17 +198,6 @@ double BetAreaOverEveryPoint(const std::string& text, std::size_t& points)
     return CNumBETCalculation(in).surfaceArea;
 }
 
-bool HasCrashReport(const std::string& root)
-{
-    const std::filesystem::path log = std::filesystem::path(root) / "Log";
-    if (!std::filesystem::exists(log))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(log))
-        if (entry.is_regular_file())
-            return true;
-    return false;
-}
-
 // What a fresh data root holds once the program has started in it.
 void CheckShippedDocuments()
 {
@@ -313,7 +262,7 @@ void CheckShippedDocuments()
 TEST(ProgramFirstDay, AFreshDataRootShipsNitrogenBetConditionsAndADefaultSampleThatReportsIsothermAndBet)
 {
     test::TempDir fresh("porosa-first-day-root");
-    const int code = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
+    const int code = progtest::RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
         CheckShippedDocuments();
         return GetMainFrameBase()->OnClose() ? 0 : 1;
     });
@@ -325,7 +274,7 @@ TEST(ProgramFirstDay, AFreshDataRootShipsNitrogenBetConditionsAndADefaultSampleT
     const std::string table = fresh.Path() + "/param/N2.FPI";
     ASSERT_TRUE(test::WriteFileBytes(table, "FPIv7\n# the user's own table\n"));
     ASSERT_TRUE(os::RemoveFile(fresh.Path() + "/param/N2-BET.ANC"));
-    const int again = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
+    const int again = progtest::RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop&, CInstrumentSystem5130&) {
         return GetMainFrameBase()->OnClose() ? 0 : 1;
     });
     EXPECT_EQ(again, 0);
@@ -338,149 +287,151 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
     test::TempDir fresh("porosa-first-day-journey");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        CMainFrameBase* frame = GetMainFrameBase();
-        ui::IMainWindow* main = ui::GetMainWindow();
-        if (!frame || !main)
-            return PROGTEST_STOP("where !frame || !main");
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CMainFrameBase* frame = GetMainFrameBase();
+            ui::IMainWindow* main = ui::GetMainWindow();
+            if (!frame || !main)
+                return PROGTEST_STOP("where !frame || !main");
 
-        // File > New Sample; description and mass typed.
-        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
-        progtest::Settle(loop);
-        auto* docFrame = frame->GetContainers().empty() ? nullptr
-                                                        : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
-        auto* sample = docFrame ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame)) : nullptr;
-        EXPECT_NE(sample, nullptr) << "File > New Sample opened no frame";
-        if (!sample || !docFrame->GetCurrentView())
-            return PROGTEST_STOP("where !sample || !docFrame->GetCurrentView()");
-        const CFileSpec path = sample->GetFileSpec();
-        ui::IWindow* editor = docFrame->GetCurrentView()->GetWnd();
-        for (const auto& [id, text] :
-             {std::pair{kDescriptionEdit, u"Alumina, first day"_s}, std::pair{kMassEdit, u"0.5000"_s}}) {
-            ui::IControl* c = editor ? editor->FindControl(id) : nullptr;
-            EXPECT_NE(c, nullptr) << id;
-            if (!c)
-                return PROGTEST_STOP("where !c");
-            c->SendFocus(true);
-            c->ReplaceTextAsUser(text);
-            c->SendFocus(false);
-        }
-        // The simple view's conditions combo shows the shipped conditions,
-        // listed from the parameter folder; its Browse opens there, and
-        // Cancel leaves the conditions chosen.
-        ui::IControl* combo = editor->FindControl(kConditionsCombo);
-        EXPECT_NE(combo, nullptr);
-        if (combo) {
-            bool listed = false;
-            for (int i = 0; i < combo->GetItemCount(); ++i)
-                listed = listed || combo->GetItemText(i) == CStr(41521);
-            EXPECT_TRUE(listed) << "the conditions combo lists the shipped conditions file";
-            EXPECT_EQ(combo->GetText(), CStr(41521));
-            combo->ChooseItem(combo->GetItemCount() - 1);
+            // File > New Sample; description and mass typed.
+            frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
             progtest::Settle(loop);
-            EXPECT_FALSE(answers.folders.empty()) << "Browse opened no file dialog";
-            if (!answers.folders.empty()) {
-                EXPECT_EQ(std::filesystem::path(answers.folders.back()).lexically_normal(),
-                          std::filesystem::path(os::GetDataRoot() + "/param/").lexically_normal());
+            auto* docFrame = frame->GetContainers().empty() ? nullptr
+                                                            : dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+            auto* sample = docFrame ? dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame)) : nullptr;
+            EXPECT_NE(sample, nullptr) << "File > New Sample opened no frame";
+            if (!sample || !docFrame->GetCurrentView())
+                return PROGTEST_STOP("where !sample || !docFrame->GetCurrentView()");
+            const CFileSpec path = sample->GetFileSpec();
+            ui::IWindow* editor = docFrame->GetCurrentView()->GetWnd();
+            for (const auto& [id, text] :
+                 {std::pair{kDescriptionEdit, u"Alumina, first day"_s}, std::pair{kMassEdit, u"0.5000"_s}}) {
+                ui::IControl* c = editor ? editor->FindControl(id) : nullptr;
+                EXPECT_NE(c, nullptr) << id;
+                if (!c)
+                    return PROGTEST_STOP("where !c");
+                c->SendFocus(true);
+                c->ReplaceTextAsUser(text);
+                c->SendFocus(false);
             }
-            EXPECT_EQ(combo->GetText(), CStr(41521)) << "Cancel keeps the chosen conditions";
-        }
-        // A file combo whose folder holds no file of its kind (no report
-        // options file ships) shows no choice rather than Browse as one.
-        if (ui::IControl* reports = editor->FindControl(kReportOptionsCombo)) {
-            const int shown = reports->GetCurSel();
-            EXPECT_TRUE(shown < 0 || reports->GetItemText(shown).Find(CStr(2840)) == -1)
-                << reports->GetItemText(shown).ToUtf8();
-        }
-        progtest::Settle(loop);
-        main->SaveImage(progtest::OutputFile("program_first_day_1_new_sample.png"));
+            // The simple view's conditions combo shows the shipped conditions,
+            // listed from the parameter folder; its Browse opens there, and
+            // Cancel leaves the conditions chosen.
+            ui::IControl* combo = editor->FindControl(kConditionsCombo);
+            EXPECT_NE(combo, nullptr);
+            if (combo) {
+                bool listed = false;
+                for (int i = 0; i < combo->GetItemCount(); ++i)
+                    listed = listed || combo->GetItemText(i) == CStr(41521);
+                EXPECT_TRUE(listed) << "the conditions combo lists the shipped conditions file";
+                EXPECT_EQ(combo->GetText(), CStr(41521));
+                combo->ChooseItem(combo->GetItemCount() - 1);
+                progtest::Settle(loop);
+                EXPECT_FALSE(answers.folders.empty()) << "Browse opened no file dialog";
+                if (!answers.folders.empty()) {
+                    EXPECT_EQ(std::filesystem::path(answers.folders.back()).lexically_normal(),
+                              std::filesystem::path(os::GetDataRoot() + "/param/").lexically_normal());
+                }
+                EXPECT_EQ(combo->GetText(), CStr(41521)) << "Cancel keeps the chosen conditions";
+            }
+            // A file combo whose folder holds no file of its kind (no report
+            // options file ships) shows no choice rather than Browse as one.
+            if (ui::IControl* reports = editor->FindControl(kReportOptionsCombo)) {
+                const int shown = reports->GetCurSel();
+                EXPECT_TRUE(shown < 0 || reports->GetItemText(shown).Find(CStr(2840)) == -1)
+                    << reports->GetItemText(shown).ToUtf8();
+            }
+            progtest::Settle(loop);
+            main->SaveImage(progtest::OutputFile("program_first_day_1_new_sample.png"));
 
-        // File > Save saves (no file dialog), File > Close.
-        const std::size_t dialogs = answers.folders.size();
-        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
-        progtest::Settle(loop);
-        EXPECT_TRUE(path.FileExists()) << "File > Save wrote no file " << answers.ShownBoxes();
-        EXPECT_EQ(answers.folders.size(), dialogs) << "File > Save opened a file dialog";
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            // File > Save saves (no file dialog), File > Close.
+            const std::size_t dialogs = answers.folders.size();
+            frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(path.FileExists()) << "File > Save wrote no file " << answers.ShownBoxes();
+            EXPECT_EQ(answers.folders.size(), dialogs) << "File > Save opened a file dialog";
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 
-        // Unit 1 > Standard Analysis, the sample on port 1, Start.
-        const std::string samplePath = path.GetFullPath().ToUtf8();
-        CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("where !page || !port");
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
-        window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_2_analysis_started.png"));
+            // Unit 1 > Standard Analysis, the sample on port 1, Start.
+            const std::string samplePath = path.GetFullPath().ToUtf8();
+            CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("where !page || !port");
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_2_analysis_started.png"));
 
-        // While the analysis holds the file, File > Open says who holds it.
-        answers.boxes.clear();
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        const std::string held = (FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8();
-        EXPECT_NE(answers.ShownBoxes().find(held), std::string::npos) << "shown: " << answers.ShownBoxes();
-        answers.boxes.clear();
+            // While the analysis holds the file, File > Open says who holds it.
+            answers.boxes.clear();
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            const std::string held = (FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8();
+            EXPECT_NE(answers.ShownBoxes().find(held), std::string::npos) << "shown: " << answers.ShownBoxes();
+            answers.boxes.clear();
 
-        // The run finishes with its six points.
-        EXPECT_TRUE(RunToReview(loop, *port)) << "the port finishes and the review shows";
-        progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
-        ui::RepaintWindow(window->GetWindow());
-        ui::ProcessEvents();
-        window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_3_analysis_finished.png"));
+            // The run finishes with its six points.
+            EXPECT_TRUE(RunToReview(loop, *port)) << "the port finishes and the review shows";
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_3_analysis_finished.png"));
 
-        // File > Report: the isotherm and BET, the BET over every point.
-        answers.paths.push_back(samplePath);
-        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
-        progtest::Settle(loop, 10);
-        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        EXPECT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report frame";
-        if (GetOpenReportFrames().empty())
-            return PROGTEST_STOP("where GetOpenReportFrames().empty()");
-        CReportFrameWin* report = GetOpenReportFrames().back();
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < report->GetDocument()->GetReportCount(); ++i)
-            names.push_back(report->GetDocument()->GetReportAt(i)->GetName().ToUtf8());
-        const auto has = [&](const char* part) {
-            return std::any_of(names.begin(), names.end(),
-                               [&](const std::string& n) { return n.find(part) != std::string::npos; });
-        };
-        EXPECT_TRUE(has("Isotherm") && has("BET")) << names.size();
-        QWidget* reportWindow = report->GetOuterWindow();
-        reportWindow->repaint();
-        ui::ProcessEvents();
-        reportWindow->grab().save(QString::fromStdString(progtest::OutputFile("program_first_day_4_report.png")));
-        const std::string text = progtest::OutputFile("program_first_day_report.TXT");
-        EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(text)));
-        std::size_t points = 0;
-        const std::string written = progtest::ReadReportText(text);
-        const double expected = BetAreaOverEveryPoint(written, points);
-        EXPECT_EQ(points, 6u) << "the isotherm holds the six points";
-        EXPECT_GT(expected, 0.0);
-        EXPECT_NEAR(progtest::NumberAfter(written, "BET Surface Area:"), expected, 1e-4 * expected)
-            << "the BET report fits every point, the one measured at 0.30 included";
-        CheckQuantitiesAdsorbed(samplePath);
+            // File > Report: the isotherm and BET, the BET over every point.
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+            progtest::Settle(loop, 10);
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            EXPECT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report frame";
+            if (GetOpenReportFrames().empty())
+                return PROGTEST_STOP("where GetOpenReportFrames().empty()");
+            CReportFrameWin* report = GetOpenReportFrames().back();
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < report->GetDocument()->GetReportCount(); ++i)
+                names.push_back(report->GetDocument()->GetReportAt(i)->GetName().ToUtf8());
+            const auto has = [&](const char* part) {
+                return std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return n.find(part) != std::string::npos; });
+            };
+            EXPECT_TRUE(has("Isotherm") && has("BET")) << names.size();
+            QWidget* reportWindow = report->GetOuterWindow();
+            reportWindow->repaint();
+            ui::ProcessEvents();
+            reportWindow->grab().save(QString::fromStdString(progtest::OutputFile("program_first_day_4_report.png")));
+            const std::string text = progtest::OutputFile("program_first_day_report.TXT");
+            EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(text)));
+            std::size_t points = 0;
+            const std::string written = progtest::ReadReportText(text);
+            const double expected = BetAreaOverEveryPoint(written, points);
+            EXPECT_EQ(points, 6u) << "the isotherm holds the six points";
+            EXPECT_GT(expected, 0.0);
+            EXPECT_NEAR(progtest::NumberAfter(written, "BET Surface Area:"), expected, 1e-4 * expected)
+                << "the BET report fits every point, the one measured at 0.30 included";
+            CheckQuantitiesAdsorbed(samplePath);
 
-        // Printed to a PDF file: pages that pdftoppm renders.
-        const std::string pdf = progtest::OutputFile("program_first_day_report.PDF");
-        std::filesystem::remove(pdf);
-        EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(pdf)));
-        const std::string pages = progtest::OutputFile("program_first_day_5_report_page");
-        EXPECT_EQ(std::system(("pdftoppm -r 50 -png -f 1 -l 8 '" + pdf + "' '" + pages + "'").c_str()), 0);
+            // Printed to a PDF file: pages that pdftoppm renders.
+            const std::string pdf = progtest::OutputFile("program_first_day_report.PDF");
+            std::filesystem::remove(pdf);
+            EXPECT_TRUE(report->SaveReportsAs(CStr::FromUtf8(pdf)));
+            const std::string pages = progtest::OutputFile("program_first_day_5_report_page");
+            EXPECT_EQ(std::system(("pdftoppm -r 50 -png -f 1 -l 8 '" + pdf + "' '" + pages + "'").c_str()), 0);
 
-        // File > Exit with the analysis window still open.
-        main->SaveImage(progtest::OutputFile("program_first_day_6_before_exit.png"));
-        EXPECT_NE(port->GetFrame(), nullptr) << "the analysis window is still open";
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        frame->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            // File > Exit with the analysis window still open.
+            main->SaveImage(progtest::OutputFile("program_first_day_6_before_exit.png"));
+            EXPECT_NE(port->GetFrame(), nullptr) << "the analysis window is still open";
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            frame->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path()));
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
 }
 
 // Every way out with an analysis window open: File > Exit and the main
@@ -528,11 +479,11 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         };
         bool closed = false;
         // A point a minute: six points take five minutes of the program's clock.
-        const int code = RunWithDemoUnit(
+        const int code = progtest::RunWithDemoUnit(
             fresh.Path(), "DemoPointInterval=60000\n", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
                 const std::string samplePath = MakeNewSample("EXIT.SMP");
                 CAnalysisPageView* page = StartAnalysis(answers, loop, system, samplePath);
-                CAnalysisController* port = StandardAnalysisPort(system);
+                CAnalysisController* port = progtest::StandardAnalysisPort(system);
                 if (!page || !port)
                     return PROGTEST_STOP("where !page || !port");
                 if (c.running) {
@@ -591,7 +542,7 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         const std::vector<std::string> expected = c.running ? std::vector<std::string>{"busy", "busy", "save"}
                                                             : std::vector<std::string>{"save"};
         EXPECT_EQ(asked, expected) << answers.ShownBoxes();
-        EXPECT_FALSE(HasCrashReport(fresh.Path()));
+        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
     }
 }
 

@@ -52,44 +52,6 @@ constexpr unsigned kDescriptionEdit = 1012;
 constexpr unsigned kMassEdit = 241;
 constexpr int kTextNotExported = 38978;
 
-bool HasCrashReport(const std::string& root)
-{
-    const std::filesystem::path log = std::filesystem::path(root) / "Log";
-    if (!std::filesystem::exists(log))
-        return false;
-    for (const auto& entry : std::filesystem::directory_iterator(log))
-        if (entry.is_regular_file())
-            return true;
-    return false;
-}
-
-// The program as main starts it on the fresh data root root, with the
-// demonstration unit running; job's answer is the exit code it wants.
-int RunWithDemoUnit(const std::string& root, const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
-{
-    test::EnsureQtApp();
-    const std::string previousRoot = os::GetDataRoot();
-    os::SetDataRootOverride(root);
-    progtest::PrepareDemoUnitRoot();
-    EXPECT_TRUE(CUserMessage::OpenLog());
-    test::CProgramTestLoop loop;
-    SPorosaRunOptions options;
-    options.windowedJob = [&](os::IEventLoop&) -> int {
-        CInstrumentSystem5130* system = progtest::WaitForUnitOne(loop);
-        if (!system)
-            return PROGTEST_STOP("unit 1 did not start");
-        progtest::Settle(loop, 10);
-        if (ui::IMainWindow* main = ui::GetMainWindow())
-            main->SetGeometry(ui::SRect{0, 0, 1400, 950});
-        return job(loop, *system);
-    };
-    const int code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
-    progtest::ResetUnitsAfterProgram();
-    os::SetDataRootOverride(previousRoot);
-    os::GetSettingsFile().Reload();
-    return code;
-}
-
 // Types into a control of the frame's current view as the user does.
 void TypeInto(CDocFrame& frame, unsigned id, const CStr& text)
 {
@@ -125,20 +87,12 @@ CDocFrame* FrameOf(const std::string& path)
     return dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
 }
 
-CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
-{
-    for (const auto& c : system.GetControllers())
-        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
-            return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
-    return nullptr;
-}
-
 // Unit 1 > Standard Analysis: the window's page, or null.
 CAnalysisPageView* OpenStandardAnalysis(os::CTestEventLoop& loop, CInstrumentSystem5130& system)
 {
     GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
     progtest::Settle(loop, 10);
-    CAnalysisController* port = StandardAnalysisPort(system);
+    CAnalysisController* port = progtest::StandardAnalysisPort(system);
     auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
     auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
     EXPECT_NE(page, nullptr) << "Unit 1 > Standard Analysis opened no analysis window";
@@ -216,62 +170,65 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
         test::TempDir fresh("porosa-journey-open-frame");
         progtest::CDialogAnswers answers;
         bool ran = false;
-        const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-            CDocFrame* docFrame = NewSavedSample(loop, u"Alumina left open"_s);
-            if (!docFrame)
-                return PROGTEST_STOP("where !docFrame");
-            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
-            if (c.reopened) {
-                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        const int code = progtest::RunWithDemoUnit(
+            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+                CDocFrame* docFrame = NewSavedSample(loop, u"Alumina left open"_s);
+                if (!docFrame)
+                    return PROGTEST_STOP("where !docFrame");
+                const std::string path =
+                    GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+                if (c.reopened) {
+                    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+                    progtest::Settle(loop);
+                    answers.paths.push_back(path);
+                    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+                    progtest::Settle(loop);
+                    EXPECT_NE(FrameOf(path), nullptr) << "File > Open opened no frame " << answers.ShownBoxes();
+                }
+                CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+                CAnalysisController* port = progtest::StandardAnalysisPort(system);
+                if (!page || !port)
+                    return PROGTEST_STOP("where !page || !port");
+                Browse(answers, loop, *page, path);
+                EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+                EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
+                EXPECT_EQ(FrameOf(path), nullptr) << "choosing the file closes its frame";
+                page->OnNext();
                 progtest::Settle(loop);
-                answers.paths.push_back(path);
-                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                    << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+                EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
                 progtest::Settle(loop);
-                EXPECT_NE(FrameOf(path), nullptr) << "File > Open opened no frame " << answers.ShownBoxes();
-            }
-            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-            CAnalysisController* port = StandardAnalysisPort(system);
-            if (!page || !port)
-                return PROGTEST_STOP("where !page || !port");
-            Browse(answers, loop, *page, path);
-            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-            EXPECT_TRUE(page->IsNextEnabled()) << "the sample on port 1 lets Start go";
-            EXPECT_EQ(FrameOf(path), nullptr) << "choosing the file closes its frame";
-            page->OnNext();
-            progtest::Settle(loop);
-            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-            EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
-            progtest::Settle(loop);
-            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
-                << page->GetStateText(0).ToUtf8();
+                EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                    << page->GetStateText(0).ToUtf8();
 
-            EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "File > Report opened no report " << answers.ShownBoxes();
-            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+                EXPECT_EQ(ReportFile(answers, loop, path), 1u)
+                    << "File > Report opened no report " << answers.ShownBoxes();
+                EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 
-            // A second analysis of the measured sample: Next to the
-            // selection, the same file again.
-            page->OnNext();
-            progtest::Settle(loop);
-            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
-            answers.boxes.clear();
-            Browse(answers, loop, *page, path);
-            // Refused with its cause: analysed already, and what to do.
-            const std::string refused = (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) %
-                                         CFileSpec(CStr::FromUtf8(path)).GetFileName())
-                                            .StrUtf8();
-            EXPECT_NE(answers.ShownBoxes().find(refused), std::string::npos) << answers.ShownBoxes();
-            EXPECT_FALSE(page->IsNextEnabled()) << "a measured sample is not measured over again";
-            EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "the measured file still reports";
+                // A second analysis of the measured sample: Next to the
+                // selection, the same file again.
+                page->OnNext();
+                progtest::Settle(loop);
+                EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+                answers.boxes.clear();
+                Browse(answers, loop, *page, path);
+                // Refused with its cause: analysed already, and what to do.
+                const std::string refused = (FormatFromResource(CGasAnalysisSamplesData::kTextAnalysedAlready) %
+                                             CFileSpec(CStr::FromUtf8(path)).GetFileName())
+                                                .StrUtf8();
+                EXPECT_NE(answers.ShownBoxes().find(refused), std::string::npos) << answers.ShownBoxes();
+                EXPECT_FALSE(page->IsNextEnabled()) << "a measured sample is not measured over again";
+                EXPECT_EQ(ReportFile(answers, loop, path), 1u) << "the measured file still reports";
 
-            answers.AnswerNoFromNowOn();
-            ran = true;
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-            return 0;
-        });
+                answers.AnswerNoFromNowOn();
+                ran = true;
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                return 0;
+            });
         EXPECT_TRUE(ran);
         EXPECT_EQ(code, 0);
-        EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
     }
 }
 
@@ -285,58 +242,60 @@ TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndThe
     test::TempDir fresh("porosa-journey-open-running");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        CDocFrame* docFrame = NewSavedSample(loop, u"Alumina measured"_s);
-        if (!docFrame)
-            return PROGTEST_STOP("where !docFrame");
-        const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
-        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("where !page || !port");
-        Browse(answers, loop, *page, path);
-        page->OnNext();
-        progtest::Settle(loop);
-        if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
-            return PROGTEST_STOP("the run did not start");
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CDocFrame* docFrame = NewSavedSample(loop, u"Alumina measured"_s);
+            if (!docFrame)
+                return PROGTEST_STOP("where !docFrame");
+            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("where !page || !port");
+            Browse(answers, loop, *page, path);
+            page->OnNext();
+            progtest::Settle(loop);
+            if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
+                return PROGTEST_STOP("the run did not start");
 
-        answers.boxes.clear();
-        answers.paths.push_back(path);
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        EXPECT_EQ(FrameOf(path), nullptr) << "a running sample opened in an editor";
-        const std::string told = (FormatFromResource(2658) % CStr::FromUtf8(path)).StrUtf8();
-        EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            EXPECT_EQ(FrameOf(path), nullptr) << "a running sample opened in an editor";
+            const std::string told = (FormatFromResource(2658) % CStr::FromUtf8(path)).StrUtf8();
+            EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
 
-        EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
-        progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
-        std::unique_ptr<CCoordSubset> stored = CreateDocumentForKind(
-            CGasAnalysisSamplesData::kSampleKind, CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, 0);
-        auto* sample = dynamic_cast<CGasAdsSample*>(stored.get());
-        CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
-        if (!data)
-            return PROGTEST_STOP("where !data (the measured file did not open)");
-        EXPECT_EQ(data->GetPressureTable().GetCount(), 6u);
-        stored.reset();
+            EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
+            std::unique_ptr<CCoordSubset> stored = CreateDocumentForKind(
+                CGasAnalysisSamplesData::kSampleKind, CFileSpec(CStr::FromUtf8(path)), accessvalue::kRead, 0);
+            auto* sample = dynamic_cast<CGasAdsSample*>(stored.get());
+            CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+            if (!data)
+                return PROGTEST_STOP("where !data (the measured file did not open)");
+            EXPECT_EQ(data->GetPressureTable().GetCount(), 6u);
+            stored.reset();
 
-        // The run over, the file is the user's again.
-        page->OnNext();
-        progtest::Settle(loop);
-        answers.boxes.clear();
-        answers.paths.push_back(path);
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
-        progtest::Settle(loop);
-        EXPECT_NE(FrameOf(path), nullptr) << answers.ShownBoxes();
+            // The run over, the file is the user's again.
+            page->OnNext();
+            progtest::Settle(loop);
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            EXPECT_NE(FrameOf(path), nullptr) << answers.ShownBoxes();
 
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // The file of a frame holding unsaved changes chosen on port 1: the frame
@@ -348,56 +307,59 @@ TEST(ProgramSampleFramesAnalysis, ChoosingAFileWhoseFrameHoldsChangesAsksFirst)
     test::TempDir fresh("porosa-journey-unsaved");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
-        if (!docFrame)
-            return PROGTEST_STOP("where !docFrame");
-        const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
-        TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
-        progtest::Settle(loop);
-        EXPECT_TRUE(docFrame->IsModified());
-        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("where !page || !port");
-        int asked = 0;
-        answers.handler = AnswerSaveQuestion("Cancel", asked);
-        Browse(answers, loop, *page, path);
-        EXPECT_EQ(asked, 1) << "the frame asks about its changes " << answers.ShownBoxes();
-        EXPECT_EQ(FrameOf(path), docFrame) << "Cancel keeps the frame";
-        EXPECT_TRUE(docFrame->IsModified()) << "Cancel keeps the changes";
-        EXPECT_FALSE(port->GetWizard().GetSamplesData()->HasSample(0)) << "Cancel keeps the port empty";
-        EXPECT_FALSE(page->IsNextEnabled());
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CDocFrame* docFrame = NewSavedSample(loop, u"Silica as saved"_s);
+            if (!docFrame)
+                return PROGTEST_STOP("where !docFrame");
+            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+            TypeInto(*docFrame, kDescriptionEdit, u"Silica changed"_s);
+            progtest::Settle(loop);
+            EXPECT_TRUE(docFrame->IsModified());
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("where !page || !port");
+            int asked = 0;
+            answers.handler = AnswerSaveQuestion("Cancel", asked);
+            Browse(answers, loop, *page, path);
+            EXPECT_EQ(asked, 1) << "the frame asks about its changes " << answers.ShownBoxes();
+            EXPECT_EQ(FrameOf(path), docFrame) << "Cancel keeps the frame";
+            EXPECT_TRUE(docFrame->IsModified()) << "Cancel keeps the changes";
+            EXPECT_FALSE(port->GetWizard().GetSamplesData()->HasSample(0)) << "Cancel keeps the port empty";
+            EXPECT_FALSE(page->IsNextEnabled());
 
-        answers.handler = AnswerSaveQuestion("Yes", asked);
-        Browse(answers, loop, *page, path);
-        EXPECT_EQ(asked, 2);
-        EXPECT_EQ(FrameOf(path), nullptr) << "Yes saves and closes the frame";
-        {
-            // Not kept beyond the check: Start loads the port's file again.
-            const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
-            EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
-            if (!sample)
-                return PROGTEST_STOP("where !sample");
-            EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s) << "the port holds the sample as saved";
-        }
-        answers.handler = {};
+            answers.handler = AnswerSaveQuestion("Yes", asked);
+            Browse(answers, loop, *page, path);
+            EXPECT_EQ(asked, 2);
+            EXPECT_EQ(FrameOf(path), nullptr) << "Yes saves and closes the frame";
+            {
+                // Not kept beyond the check: Start loads the port's file again.
+                const auto sample = port->GetWizard().GetSamplesData()->GetGasSample(0);
+                EXPECT_NE(sample, nullptr) << answers.ShownBoxes();
+                if (!sample)
+                    return PROGTEST_STOP("where !sample");
+                EXPECT_EQ(sample->GetInfo()->GetDescription(), u"Silica changed"_s)
+                    << "the port holds the sample as saved";
+            }
+            answers.handler = {};
 
-        // Start: the run's points reach the file.
-        page->OnNext();
-        progtest::Settle(loop);
-        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
-        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
-        progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            // Start: the run's points reach the file.
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+            EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // A sample made in another data root and copied into this one's samples
@@ -409,59 +371,60 @@ TEST(ProgramSampleFramesAnalysis, ASampleCopiedInFromAnotherDataRootIsExportedAn
     test::TempDir other("porosa-journey-other-root");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        // The other root's sample: the default sample's conditions, 1 g.
-        const CFileSpec made(CStr::FromUtf8(other.Path() + "/COPIED.SMP"));
-        {
-            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, made,
-                                                                           accessvalue::kEdit, 0);
-            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-            EXPECT_NE(sample, nullptr);
-            if (!sample)
-                return PROGTEST_STOP("where !sample");
-            sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-        }
-        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
-        // The samples folder listed once, as a file dialog lists it, before
-        // the copy arrives.
-        std::vector<SFileAttributeRow> rows;
-        GetDocumentFileManager()->ListFileAttributes(CFileSpec(CStr::FromUtf8(samples + "*.SMP")), rows, {}, {});
-        const std::string path = samples + "COPIED.SMP";
-        std::filesystem::copy_file(made.GetFullPath().ToUtf8(), path);
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            // The other root's sample: the default sample's conditions, 1 g.
+            const CFileSpec made(CStr::FromUtf8(other.Path() + "/COPIED.SMP"));
+            {
+                std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, made,
+                                                                               accessvalue::kEdit, 0);
+                auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+                EXPECT_NE(sample, nullptr);
+                if (!sample)
+                    return PROGTEST_STOP("where !sample");
+                sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+            // The samples folder listed once, as a file dialog lists it, before
+            // the copy arrives.
+            std::vector<SFileAttributeRow> rows;
+            GetDocumentFileManager()->ListFileAttributes(CFileSpec(CStr::FromUtf8(samples + "*.SMP")), rows, {}, {});
+            const std::string path = samples + "COPIED.SMP";
+            std::filesystem::copy_file(made.GetFullPath().ToUtf8(), path);
 
-        // File > Export of the copy: the export's options (cancelled), not a
-        // refusal.
-        answers.boxes.clear();
-        answers.paths.push_back(path);
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExport, 0);
-        progtest::Settle(loop, 10);
-        const std::string notExported = CStr(kTextNotExported).ToUtf8().substr(0, 30);
-        EXPECT_EQ(answers.ShownBoxes().find(notExported), std::string::npos) << answers.ShownBoxes();
-        EXPECT_FALSE(answers.boxes.empty()) << "File > Export showed no options";
+            // File > Export of the copy: the export's options (cancelled), not a
+            // refusal.
+            answers.boxes.clear();
+            answers.paths.push_back(path);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExport, 0);
+            progtest::Settle(loop, 10);
+            const std::string notExported = CStr(kTextNotExported).ToUtf8().substr(0, 30);
+            EXPECT_EQ(answers.ShownBoxes().find(notExported), std::string::npos) << answers.ShownBoxes();
+            EXPECT_FALSE(answers.boxes.empty()) << "File > Export showed no options";
 
-        // Unit 1 > Standard Analysis takes it and measures it.
-        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("where !page || !port");
-        answers.boxes.clear();
-        Browse(answers, loop, *page, path);
-        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        page->OnNext();
-        progtest::Settle(loop);
-        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-        EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes";
+            // Unit 1 > Standard Analysis takes it and measures it.
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("where !page || !port");
+            answers.boxes.clear();
+            Browse(answers, loop, *page, path);
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes";
 
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // Presses a button of the analysis page as the user does; false when it is
@@ -512,133 +475,137 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
     test::TempDir fresh("porosa-journey-rows");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        if (ui::IMainWindow* main = ui::GetMainWindow())
-            main->SetGeometry(ui::SRect{0, 0, 1024, 768});
-        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-        const auto samples = port->GetWizard().GetSamplesData();
-        const CStr samplesFolder = GetFileSubsystem()->GetSelectorInfo(1).GetFolder();
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->SetGeometry(ui::SRect{0, 0, 1024, 768});
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+            const auto samples = port->GetWizard().GetSamplesData();
+            const CStr samplesFolder = GetFileSubsystem()->GetSelectorInfo(1).GetFolder();
 
-        const std::set<std::string> framesBefore = FilesOfFrames();
-        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return PROGTEST_STOP("New on port 1: no button to press");
-        progtest::Settle(loop);
-        CDocFrame* made = NewFrameSince(framesBefore);
-        EXPECT_NE(made, nullptr) << "New opened no frame " << answers.ShownBoxes();
-        if (!made)
-            return PROGTEST_STOP("New on port 1: no frame opened");
-        const CFileSpec file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
-        EXPECT_TRUE(CFileSpec(samplesFolder + u"x.SMP"_s).GetFolder() == file.GetFolder())
-            << file.GetFullPath().ToUtf8();
-        EXPECT_FALSE(page->IsNextEnabled()) << "nothing to start before the sample is saved";
-        TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
-        TypeInto(*made, kMassEdit, u"0.5000"_s);
-        made->GetSaveButton()->GetWnd()->Click();
-        progtest::Settle(loop);
-        EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(file))
-            << "the first Save gives the file to port 1 " << answers.ShownBoxes();
-        EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), made) << "the frame stays open";
-        EXPECT_TRUE(page->IsNextEnabled());
-        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
-        auto* description = pageWidget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kDescriptionBase));
-        EXPECT_TRUE(description && description->isVisible() && description->text() == "Made on port 1");
-        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
-        if (!window)
-            return PROGTEST_STOP("the standard analysis window: not found");
-        ui::RepaintWindow(window->GetWindow());
-        ui::ProcessEvents();
-        window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_rows_new.png"));
-        if (ui::IMainWindow* main = ui::GetMainWindow())
-            main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
+            const std::set<std::string> framesBefore = FilesOfFrames();
+            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                return PROGTEST_STOP("New on port 1: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* made = NewFrameSince(framesBefore);
+            EXPECT_NE(made, nullptr) << "New opened no frame " << answers.ShownBoxes();
+            if (!made)
+                return PROGTEST_STOP("New on port 1: no frame opened");
+            const CFileSpec file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
+            EXPECT_TRUE(CFileSpec(samplesFolder + u"x.SMP"_s).GetFolder() == file.GetFolder())
+                << file.GetFullPath().ToUtf8();
+            EXPECT_FALSE(page->IsNextEnabled()) << "nothing to start before the sample is saved";
+            TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
+            TypeInto(*made, kMassEdit, u"0.5000"_s);
+            made->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(file))
+                << "the first Save gives the file to port 1 " << answers.ShownBoxes();
+            EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), made) << "the frame stays open";
+            EXPECT_TRUE(page->IsNextEnabled());
+            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+            auto* description = pageWidget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kDescriptionBase));
+            EXPECT_TRUE(description && description->isVisible() && description->text() == "Made on port 1");
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+            if (!window)
+                return PROGTEST_STOP("the standard analysis window: not found");
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_rows_new.png"));
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
 
-        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return PROGTEST_STOP("Start of the first sample: no button to press");
-        progtest::Settle(loop);
-        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-        EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), nullptr) << "Start closes the frame";
-        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
-        progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
-        {
-            // The file keeps the gas-property table the run took from its
-            // conditions (the frame's copy once put back an empty one, and
-            // every pore volume of the reports was 0).
-            std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, file,
-                                                                      accessvalue::kRead, 0);
-            auto* measured = dynamic_cast<CGasAdsSample*>(doc.get());
-            CGasAdsCollectedData* data = measured ? AnalysisCollectedOf(*measured) : nullptr;
-            EXPECT_TRUE(data && data->GetPointCount() == 6u &&
-                        data->GetCompressibilityContainer().GetTable().vliquid.GetSize() > 0)
-                << "the measured file lost its gas-property table";
-        }
+            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+                return PROGTEST_STOP("Start of the first sample: no button to press");
+            progtest::Settle(loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            EXPECT_EQ(FrameOf(file.GetFullPath().ToUtf8()), nullptr) << "Start closes the frame";
+            EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
+            {
+                // The file keeps the gas-property table the run took from its
+                // conditions (the frame's copy once put back an empty one, and
+                // every pore volume of the reports was 0).
+                std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, file,
+                                                                          accessvalue::kRead, 0);
+                auto* measured = dynamic_cast<CGasAdsSample*>(doc.get());
+                CGasAdsCollectedData* data = measured ? AnalysisCollectedOf(*measured) : nullptr;
+                EXPECT_TRUE(data && data->GetPointCount() == 6u &&
+                            data->GetCompressibilityContainer().GetTable().vliquid.GetSize() > 0)
+                    << "the measured file lost its gas-property table";
+            }
 
-        // A second sample, made, saved and its frame closed; then Edit.
-        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return PROGTEST_STOP("Next after the first run: no button to press");
-        progtest::Settle(loop);
-        // The first frame is closed by now (and its memory may hold the
-        // second): the second is the frame of a file not shown before.
-        const std::set<std::string> framesBeforeSecond = FilesOfFrames();
-        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return PROGTEST_STOP("New on port 1 for the second sample: no button to press");
-        progtest::Settle(loop);
-        CDocFrame* second = NewFrameSince(framesBeforeSecond);
-        if (!second || GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().IsSamePathAs(file))
-            return PROGTEST_STOP("New on port 1 for the second sample: no frame of a new sample opened");
-        const std::string secondPath = GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().GetFullPath().ToUtf8();
-        TypeInto(*second, kDescriptionEdit, u"Saved before Edit"_s);
-        TypeInto(*second, kMassEdit, u"0.5000"_s);
-        second->GetSaveButton()->GetWnd()->Click();
-        progtest::Settle(loop);
-        // Closed by the frame's own Close button, as a user closes it.
-        second->GetCloseButton()->GetWnd()->Click();
-        progtest::Settle(loop);
-        EXPECT_EQ(FrameOf(secondPath), nullptr);
-        EXPECT_TRUE(samples->HasSample(0)) << "the closed frame's file is the port's";
-        EXPECT_TRUE(page->IsNextEnabled())
-            << "the saved sample can be started once its frame is closed " << page->GetMessageText().ToUtf8();
+            // A second sample, made, saved and its frame closed; then Edit.
+            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+                return PROGTEST_STOP("Next after the first run: no button to press");
+            progtest::Settle(loop);
+            // The first frame is closed by now (and its memory may hold the
+            // second): the second is the frame of a file not shown before.
+            const std::set<std::string> framesBeforeSecond = FilesOfFrames();
+            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                return PROGTEST_STOP("New on port 1 for the second sample: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* second = NewFrameSince(framesBeforeSecond);
+            if (!second || GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().IsSamePathAs(file))
+                return PROGTEST_STOP("New on port 1 for the second sample: no frame of a new sample opened");
+            const std::string secondPath =
+                GetMainFrameBase()->GetDocumentOf(second)->GetFileSpec().GetFullPath().ToUtf8();
+            TypeInto(*second, kDescriptionEdit, u"Saved before Edit"_s);
+            TypeInto(*second, kMassEdit, u"0.5000"_s);
+            second->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            // Closed by the frame's own Close button, as a user closes it.
+            second->GetCloseButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            EXPECT_EQ(FrameOf(secondPath), nullptr);
+            EXPECT_TRUE(samples->HasSample(0)) << "the closed frame's file is the port's";
+            EXPECT_TRUE(page->IsNextEnabled())
+                << "the saved sample can be started once its frame is closed " << page->GetMessageText().ToUtf8();
 
-        if (!ClickPageButton(*page, CAnalysisPageView::kEditBase + 0))
-            return PROGTEST_STOP("Edit on port 1: no button to press");
-        progtest::Settle(loop);
-        CDocFrame* edited = FrameOf(secondPath);
-        EXPECT_NE(edited, nullptr) << "Edit opens the port's file in a frame " << answers.ShownBoxes();
-        if (!edited)
-            return PROGTEST_STOP("Edit on port 1: no frame of the file opened");
-        EXPECT_FALSE(samples->HasSample(0)) << "one owner: the port keeps no copy while the frame is open";
-        EXPECT_TRUE(page->IsNextEnabled()) << "Start is still offered";
-        TypeInto(*edited, kDescriptionEdit, u"Changed in its frame"_s);
-        int asked = 0;
-        answers.handler = AnswerSaveQuestion("Yes", asked);
-        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return PROGTEST_STOP("Start of the edited sample: no button to press");
-        progtest::Settle(loop);
-        answers.handler = {};
-        EXPECT_EQ(asked, 1) << "Start asks about the frame's unsaved changes " << answers.ShownBoxes();
-        EXPECT_EQ(FrameOf(secondPath), nullptr);
-        EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-        {
-            const auto sample = samples->GetGasSample(0);
-            EXPECT_TRUE(sample && sample->GetInfo()->GetDescription() == u"Changed in its frame"_s)
-                << "the port runs the sample as saved";
-        }
-        EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
-        progtest::Settle(loop);
-        EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos) << page->GetStateText(0).ToUtf8();
+            if (!ClickPageButton(*page, CAnalysisPageView::kEditBase + 0))
+                return PROGTEST_STOP("Edit on port 1: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* edited = FrameOf(secondPath);
+            EXPECT_NE(edited, nullptr) << "Edit opens the port's file in a frame " << answers.ShownBoxes();
+            if (!edited)
+                return PROGTEST_STOP("Edit on port 1: no frame of the file opened");
+            EXPECT_FALSE(samples->HasSample(0)) << "one owner: the port keeps no copy while the frame is open";
+            EXPECT_TRUE(page->IsNextEnabled()) << "Start is still offered";
+            TypeInto(*edited, kDescriptionEdit, u"Changed in its frame"_s);
+            int asked = 0;
+            answers.handler = AnswerSaveQuestion("Yes", asked);
+            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+                return PROGTEST_STOP("Start of the edited sample: no button to press");
+            progtest::Settle(loop);
+            answers.handler = {};
+            EXPECT_EQ(asked, 1) << "Start asks about the frame's unsaved changes " << answers.ShownBoxes();
+            EXPECT_EQ(FrameOf(secondPath), nullptr);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            {
+                const auto sample = samples->GetGasSample(0);
+                EXPECT_TRUE(sample && sample->GetInfo()->GetDescription() == u"Changed in its frame"_s)
+                    << "the port runs the sample as saved";
+            }
+            EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << " " << answers.ShownBoxes();
+            progtest::Settle(loop);
+            EXPECT_NE(page->GetStateText(0).ToUtf8().find("6 points"), std::string::npos)
+                << page->GetStateText(0).ToUtf8();
 
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // The analysis window of kind (0 the standard analysis) that the Unit menu
@@ -646,7 +613,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
 CAnalysisController* AnalysisOfKind(CInstrumentSystem5130& system, int kind)
 {
     if (kind == 0)
-        return StandardAnalysisPort(system);
+        return progtest::StandardAnalysisPort(system);
     for (const auto& c : system.GetControllers())
         if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetWizard().GetKind() == kind)
             return a;
@@ -738,187 +705,189 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
     test::TempDir fresh("porosa-analysis-pages");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        if (ui::IMainWindow* main = ui::GetMainWindow())
-            main->SetGeometry(ui::SRect{0, 0, 1024, 768});
-        progtest::Settle(loop);
-        // A saved sample with a long description, its frame closed.
-        CDocFrame* made = NewSavedSample(loop, u"Zeolite 13X, activated 350 C, batch 2026-11-A"_s);
-        if (!made)
-            return PROGTEST_STOP("where !made");
-        const std::string madePath = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
-        made->GetCloseButton()->GetWnd()->Click();
-        progtest::Settle(loop);
-        for (const auto& k : kinds) {
-            SCOPED_TRACE(k.name);
-            // Under a long name of the user's, which the row's state names
-            // (a copy for each analysis: each run measures its own).
-            const std::string savedPath = (std::filesystem::path(madePath).parent_path() /
-                                           ("Zeolite-13X-activated-350C-batch-2026-11-A-" + std::string(k.name) +
-                                            ".SMP"))
-                                              .string();
-            std::filesystem::copy_file(madePath, savedPath);
-            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset), 0);
-            progtest::Settle(loop, 10);
-            CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
-            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-            EXPECT_NE(page, nullptr) << "the Unit menu opened no " << k.name << " analysis window "
-                                     << answers.ShownBoxes();
-            if (!page)
-                return PROGTEST_STOP("where !page");
-            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
-            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
-            auto* windowWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
-            const auto control = [&](unsigned id) { return pageWidget->findChild<QWidget*>(QString::number(id)); };
-            const int chosenPort = analysis->GetWizard().GetChosenPort();
-            for (unsigned p = 0; p < 6; ++p) {
-                const bool offered = k.kind != 0 || static_cast<int>(p) == chosenPort;
-                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
-                                      CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase}) {
-                    QWidget* b = control(base + p);
-                    EXPECT_TRUE(b && b->isVisible()) << "port " << p + 1 << " button " << base + p;
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            if (ui::IMainWindow* main = ui::GetMainWindow())
+                main->SetGeometry(ui::SRect{0, 0, 1024, 768});
+            progtest::Settle(loop);
+            // A saved sample with a long description, its frame closed.
+            CDocFrame* made = NewSavedSample(loop, u"Zeolite 13X, activated 350 C, batch 2026-11-A"_s);
+            if (!made)
+                return PROGTEST_STOP("where !made");
+            const std::string madePath = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+            made->GetCloseButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            for (const auto& k : kinds) {
+                SCOPED_TRACE(k.name);
+                // Under a long name of the user's, which the row's state names
+                // (a copy for each analysis: each run measures its own).
+                const std::string savedPath = (std::filesystem::path(madePath).parent_path() /
+                                               ("Zeolite-13X-activated-350C-batch-2026-11-A-" + std::string(k.name) +
+                                                ".SMP"))
+                                                  .string();
+                std::filesystem::copy_file(madePath, savedPath);
+                GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + k.offset),
+                                              0);
+                progtest::Settle(loop, 10);
+                CAnalysisController* analysis = AnalysisOfKind(system, k.kind);
+                auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+                auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+                EXPECT_NE(page, nullptr) << "the Unit menu opened no " << k.name << " analysis window "
+                                         << answers.ShownBoxes();
+                if (!page)
+                    return PROGTEST_STOP("where !page");
+                EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+                auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+                auto* windowWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
+                const auto control = [&](unsigned id) { return pageWidget->findChild<QWidget*>(QString::number(id)); };
+                const int chosenPort = analysis->GetWizard().GetChosenPort();
+                for (unsigned p = 0; p < 6; ++p) {
+                    const bool offered = k.kind != 0 || static_cast<int>(p) == chosenPort;
+                    for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
+                                          CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase}) {
+                        QWidget* b = control(base + p);
+                        EXPECT_TRUE(b && b->isVisible()) << "port " << p + 1 << " button " << base + p;
+                    }
+                    for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase})
+                        if (QWidget* b = control(base + p))
+                            EXPECT_EQ(b->isEnabled(), offered) << "port " << p + 1 << " button " << base + p;
+                    for (unsigned base : {CAnalysisPageView::kFileBase, CAnalysisPageView::kDescriptionBase,
+                                          CAnalysisPageView::kMassBase, CAnalysisPageView::kTareBase,
+                                          CAnalysisPageView::kGrossBase, CAnalysisPageView::kDensityBase}) {
+                        QWidget* line = control(base + p);
+                        EXPECT_TRUE(line && line->isVisible() == offered) << "port " << p + 1 << " field " << base + p;
+                    }
                 }
-                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase})
-                    if (QWidget* b = control(base + p))
-                        EXPECT_EQ(b->isEnabled(), offered) << "port " << p + 1 << " button " << base + p;
-                for (unsigned base :
-                     {CAnalysisPageView::kFileBase, CAnalysisPageView::kDescriptionBase, CAnalysisPageView::kMassBase,
-                      CAnalysisPageView::kTareBase, CAnalysisPageView::kGrossBase, CAnalysisPageView::kDensityBase}) {
-                    QWidget* line = control(base + p);
-                    EXPECT_TRUE(line && line->isVisible() == offered) << "port " << p + 1 << " field " << base + p;
-                }
-            }
-            // Empty, then with a saved sample browsed onto the first row
-            // offered: the rows keep their width (no control pushed behind
-            // a horizontal scroll bar).
-            const unsigned port = k.kind == 0 ? static_cast<unsigned>(std::max(0, chosenPort)) : 0u;
-            // Where the row's buttons, density field and unit sit: the same
-            // with the file chosen as without.
-            const auto rowPlaces = [&] {
-                std::vector<std::string> places;
-                for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
-                                      CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase,
-                                      CAnalysisPageView::kDensityBase, CAnalysisPageView::kDensityUnitBase})
-                    if (QWidget* w = control(base + port))
-                        places.push_back(std::to_string(base + port) + " at " + std::to_string(w->x()) + ", " +
-                                         std::to_string(w->width()) + " px");
-                return places;
-            };
-            const std::vector<std::string> placesEmpty = rowPlaces();
-            auto* state = qobject_cast<QLabel*>(control(CAnalysisPageView::kStateBase + port));
-            enum EStep { kEmpty, kChosen, kRunning };
-            for (const EStep step : {kEmpty, kChosen, kRunning}) {
-                SCOPED_TRACE(step == kEmpty ? "no file" : step == kChosen ? "a file chosen" : "running");
-                const std::string suffix = step == kEmpty ? "" : step == kChosen ? "_file" : "_running";
-                if (step == kChosen) {
-                    answers.paths.push_back(savedPath);
-                    zEvent browse;
-                    browse.id = CAnalysisPageView::kBrowseBase + port;
-                    page->GetWnd()->FindControl(browse.id)->Click();
-                    progtest::Settle(loop);
-                    EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
-                }
-                if (step == kRunning && k.kind == 3) {
-                    // A micropore analysis doses by pressure ranges: Start
-                    // refuses the sample's conditions, the message naming the
-                    // file's long name under the rows; they keep their width.
-                    page->OnNext();
-                    progtest::Settle(loop);
-                    EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
-                    EXPECT_FALSE(page->GetMessageText().IsEmpty());
+                // Empty, then with a saved sample browsed onto the first row
+                // offered: the rows keep their width (no control pushed behind
+                // a horizontal scroll bar).
+                const unsigned port = k.kind == 0 ? static_cast<unsigned>(std::max(0, chosenPort)) : 0u;
+                // Where the row's buttons, density field and unit sit: the same
+                // with the file chosen as without.
+                const auto rowPlaces = [&] {
+                    std::vector<std::string> places;
+                    for (unsigned base : {CAnalysisPageView::kNewBase, CAnalysisPageView::kBrowseBase,
+                                          CAnalysisPageView::kEditBase, CAnalysisPageView::kClearBase,
+                                          CAnalysisPageView::kDensityBase, CAnalysisPageView::kDensityUnitBase})
+                        if (QWidget* w = control(base + port))
+                            places.push_back(std::to_string(base + port) + " at " + std::to_string(w->x()) + ", " +
+                                             std::to_string(w->width()) + " px");
+                    return places;
+                };
+                const std::vector<std::string> placesEmpty = rowPlaces();
+                auto* state = qobject_cast<QLabel*>(control(CAnalysisPageView::kStateBase + port));
+                enum EStep { kEmpty, kChosen, kRunning };
+                for (const EStep step : {kEmpty, kChosen, kRunning}) {
+                    SCOPED_TRACE(step == kEmpty ? "no file" : step == kChosen ? "a file chosen" : "running");
+                    const std::string suffix = step == kEmpty ? "" : step == kChosen ? "_file" : "_running";
+                    if (step == kChosen) {
+                        answers.paths.push_back(savedPath);
+                        zEvent browse;
+                        browse.id = CAnalysisPageView::kBrowseBase + port;
+                        page->GetWnd()->FindControl(browse.id)->Click();
+                        progtest::Settle(loop);
+                        EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
+                    }
+                    if (step == kRunning && k.kind == 3) {
+                        // A micropore analysis doses by pressure ranges: Start
+                        // refuses the sample's conditions, the message naming the
+                        // file's long name under the rows; they keep their width.
+                        page->OnNext();
+                        progtest::Settle(loop);
+                        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+                        EXPECT_FALSE(page->GetMessageText().IsEmpty());
+                        ui::RepaintWindow(window->GetWindow());
+                        ui::ProcessEvents();
+                        EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
+                        EXPECT_EQ(rowPlaces(), placesEmpty);
+                        EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
+                        // The message in sight, as a user scrolls to it.
+                        if (auto* scroll = pageWidget->findChild<QScrollArea*>())
+                            if (QWidget* message = control(CAnalysisPageView::kMessage))
+                                scroll->ensureWidgetVisible(message);
+                        ui::ProcessEvents();
+                        if (ui::IMainWindow* main = ui::GetMainWindow())
+                            main->SaveImage(progtest::OutputFile("program_analysis_page_micropore_refused_main.png"));
+                        // The row cleared, the conditions set to ranges, the
+                        // file chosen again.
+                        if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + port))
+                            return PROGTEST_STOP(
+                                "no button CAnalysisPageView::kClearBase + port to press on the analysis page");
+                        progtest::Settle(loop);
+                        {
+                            auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
+                            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+                            EXPECT_NE(c, nullptr);
+                            if (!c)
+                                return PROGTEST_STOP("where !c");
+                            c->dosingOptions.rangeDosing = 1;
+                            c->pressureOptions.rangeDosing = 1;
+                            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+                        }
+                        answers.paths.push_back(savedPath);
+                        zEvent browse;
+                        browse.id = CAnalysisPageView::kBrowseBase + port;
+                        page->GetWnd()->FindControl(browse.id)->Click();
+                        progtest::Settle(loop);
+                    }
+                    if (step == kRunning) {
+                        // Start, until the row counts the run's first point.
+                        page->OnNext();
+                        progtest::Settle(loop);
+                        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                            << answers.ShownBoxes();
+                        for (int i = 0; i < 3000 && page->GetStateText(static_cast<int>(port)).Find(u", 1 point"_s) < 0;
+                             ++i) {
+                            loop.Advance(100);
+                            ui::ProcessEvents();
+                        }
+                    }
+                    // The row names its port and, running, its state and point
+                    // count whole; only the file's name is shortened, in the
+                    // middle, the whole text in the tool tip.
+                    const std::string whole = page->GetStateText(static_cast<int>(port)).ToUtf8();
+                    if (step == kRunning)
+                        EXPECT_NE(whole.find(", running, 1 point"), std::string::npos) << whole;
+                    EXPECT_TRUE(state && state->isVisible());
+                    if (state && step != kEmpty) {
+                        const std::string shown = state->text().toStdString();
+                        const std::string after = whole.substr(whole.find(".SMP") + 4);
+                        EXPECT_EQ(shown.rfind("Port " + std::to_string(port + 1) + ": Zeo", 0), 0u) << shown;
+                        EXPECT_GE(shown.size(), after.size() + 3) << shown;
+                        if (shown.size() >= after.size() + 3)
+                            EXPECT_EQ(shown.substr(shown.size() - after.size() - 3), "SMP" + after) << shown;
+                        EXPECT_EQ(state->toolTip().toStdString(), shown == whole ? "" : whole);
+                    }
                     ui::RepaintWindow(window->GetWindow());
                     ui::ProcessEvents();
-                    EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
-                    EXPECT_EQ(rowPlaces(), placesEmpty);
                     EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
-                    // The message in sight, as a user scrolls to it.
-                    if (auto* scroll = pageWidget->findChild<QScrollArea*>())
-                        if (QWidget* message = control(CAnalysisPageView::kMessage))
-                            scroll->ensureWidgetVisible(message);
-                    ui::ProcessEvents();
+                    EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
+                    EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
+                    EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
+                    // The running page shows its rows' buttons in its own way.
+                    if (step != kRunning)
+                        EXPECT_EQ(rowPlaces(), placesEmpty);
+                    window->GetWindow()->SaveImage(
+                        progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + ".png"));
                     if (ui::IMainWindow* main = ui::GetMainWindow())
-                        main->SaveImage(progtest::OutputFile("program_analysis_page_micropore_refused_main.png"));
-                    // The row cleared, the conditions set to ranges, the
-                    // file chosen again.
-                    if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + port))
-                        return PROGTEST_STOP(
-                            "no button CAnalysisPageView::kClearBase + port to press on the analysis page");
-                    progtest::Settle(loop);
-                    {
-                        auto sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(savedPath)), accessvalue::kEdit);
-                        CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-                        EXPECT_NE(c, nullptr);
-                        if (!c)
-                            return PROGTEST_STOP("where !c");
-                        c->dosingOptions.rangeDosing = 1;
-                        c->pressureOptions.rangeDosing = 1;
-                        EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-                    }
-                    answers.paths.push_back(savedPath);
-                    zEvent browse;
-                    browse.id = CAnalysisPageView::kBrowseBase + port;
-                    page->GetWnd()->FindControl(browse.id)->Click();
-                    progtest::Settle(loop);
+                        main->SaveImage(progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix +
+                                                             "_main.png"));
                 }
-                if (step == kRunning) {
-                    // Start, until the row counts the run's first point.
-                    page->OnNext();
-                    progtest::Settle(loop);
-                    EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-                        << answers.ShownBoxes();
-                    for (int i = 0; i < 3000 && page->GetStateText(static_cast<int>(port)).Find(u", 1 point"_s) < 0;
-                         ++i) {
-                        loop.Advance(100);
-                        ui::ProcessEvents();
-                    }
-                }
-                // The row names its port and, running, its state and point
-                // count whole; only the file's name is shortened, in the
-                // middle, the whole text in the tool tip.
-                const std::string whole = page->GetStateText(static_cast<int>(port)).ToUtf8();
-                if (step == kRunning)
-                    EXPECT_NE(whole.find(", running, 1 point"), std::string::npos) << whole;
-                EXPECT_TRUE(state && state->isVisible());
-                if (state && step != kEmpty) {
-                    const std::string shown = state->text().toStdString();
-                    const std::string after = whole.substr(whole.find(".SMP") + 4);
-                    EXPECT_EQ(shown.rfind("Port " + std::to_string(port + 1) + ": Zeo", 0), 0u) << shown;
-                    EXPECT_GE(shown.size(), after.size() + 3) << shown;
-                    if (shown.size() >= after.size() + 3)
-                        EXPECT_EQ(shown.substr(shown.size() - after.size() - 3), "SMP" + after) << shown;
-                    EXPECT_EQ(state->toolTip().toStdString(), shown == whole ? "" : whole);
-                }
-                ui::RepaintWindow(window->GetWindow());
-                ui::ProcessEvents();
-                EXPECT_EQ(progtest::ClippedTexts(*windowWidget), std::vector<std::string>());
-                EXPECT_EQ(ButtonsOutside(*windowWidget, *pageWidget), std::vector<std::string>());
-                EXPECT_EQ(SqueezedControls(*pageWidget), std::vector<std::string>());
-                EXPECT_EQ(ControlsScrolledSideways(*pageWidget), std::vector<std::string>());
-                // The running page shows its rows' buttons in its own way.
-                if (step != kRunning)
-                    EXPECT_EQ(rowPlaces(), placesEmpty);
-                window->GetWindow()->SaveImage(
-                    progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + ".png"));
-                if (ui::IMainWindow* main = ui::GetMainWindow())
-                    main->SaveImage(
-                        progtest::OutputFile(std::string("program_analysis_page_") + k.name + suffix + "_main.png"));
+                // The run to its end; Close frees the unit for the next kind.
+                EXPECT_TRUE(RunToReview(loop, *analysis)) << page->GetStateText(static_cast<int>(port)).ToUtf8();
+                progtest::Settle(loop);
+                if (!ClickPageButton(*page, CAnalysisPageView::kClose))
+                    return PROGTEST_STOP("no button CAnalysisPageView::kClose to press on the analysis page");
+                progtest::Settle(loop, 10);
             }
-            // The run to its end; Close frees the unit for the next kind.
-            EXPECT_TRUE(RunToReview(loop, *analysis)) << page->GetStateText(static_cast<int>(port)).ToUtf8();
-            progtest::Settle(loop);
-            if (!ClickPageButton(*page, CAnalysisPageView::kClose))
-                return PROGTEST_STOP("no button CAnalysisPageView::kClose to press on the analysis page");
-            progtest::Settle(loop, 10);
-        }
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // A fresh data root serves a first krypton analysis: Unit 1 > Krypton
@@ -931,57 +900,58 @@ TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonC
     test::TempDir fresh("porosa-krypton");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 31), 0);
-        progtest::Settle(loop, 10);
-        CAnalysisController* analysis = AnalysisOfKind(system, 2);
-        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
-        if (!page)
-            return PROGTEST_STOP("where !page");
-        ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
-        EXPECT_NE(combo, nullptr);
-        if (!combo)
-            return PROGTEST_STOP("where !combo");
-        int krypton = -1;
-        std::string offered;
-        for (int i = 0; i < combo->GetItemCount(); ++i) {
-            offered += combo->GetItemText(i).ToUtf8() + "; ";
-            if (combo->GetItemText(i) == u"Krypton BET"_s)
-                krypton = i;
-        }
-        EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
-        if (krypton < 0)
-            return PROGTEST_STOP("where krypton < 0");
-        combo->ChooseItem(krypton);
-        progtest::Settle(loop);
-        const auto samples = analysis->GetWizard().GetSamplesData();
-        for (std::uint32_t p = 0; p < 6; ++p) {
-            const auto sample = samples->GetGasSample(p);
-            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-            EXPECT_NE(c, nullptr) << "port " << p + 1 << " got no sample " << answers.ShownBoxes();
-            if (!c)
-                continue;
-            EXPECT_EQ(c->GetDescription(), u"Krypton BET"_s) << "port " << p + 1;
-            EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
-            EXPECT_EQ(c->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
-            EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
-            EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
-        }
-        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
-        progtest::Settle(loop);
-        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 31), 0);
+            progtest::Settle(loop, 10);
+            CAnalysisController* analysis = AnalysisOfKind(system, 2);
+            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            EXPECT_NE(page, nullptr) << "Unit 1 > Krypton Analysis opened no window " << answers.ShownBoxes();
+            if (!page)
+                return PROGTEST_STOP("where !page");
+            ui::IControl* combo = page->GetWnd()->FindControl(CAnalysisPageView::kMethodCombo);
+            EXPECT_NE(combo, nullptr);
+            if (!combo)
+                return PROGTEST_STOP("where !combo");
+            int krypton = -1;
+            std::string offered;
+            for (int i = 0; i < combo->GetItemCount(); ++i) {
+                offered += combo->GetItemText(i).ToUtf8() + "; ";
+                if (combo->GetItemText(i) == u"Krypton BET"_s)
+                    krypton = i;
+            }
+            EXPECT_GE(krypton, 0) << "the method choice offers no krypton method: " << offered;
+            if (krypton < 0)
+                return PROGTEST_STOP("where krypton < 0");
+            combo->ChooseItem(krypton);
+            progtest::Settle(loop);
+            const auto samples = analysis->GetWizard().GetSamplesData();
+            for (std::uint32_t p = 0; p < 6; ++p) {
+                const auto sample = samples->GetGasSample(p);
+                CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+                EXPECT_NE(c, nullptr) << "port " << p + 1 << " got no sample " << answers.ShownBoxes();
+                if (!c)
+                    continue;
+                EXPECT_EQ(c->GetDescription(), u"Krypton BET"_s) << "port " << p + 1;
+                EXPECT_EQ(c->analysisAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+                EXPECT_EQ(c->psatAdsorptive.GetAdsorptiveName(), u"Kr"_s) << "port " << p + 1;
+                EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
+                EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
+            }
+            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+                return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
+            progtest::Settle(loop);
+            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // Types into a control of the analysis page as the user does; the focus
@@ -1005,72 +975,74 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
     test::TempDir fresh("porosa-analysis-mass");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
-        if (!made)
-            return PROGTEST_STOP("where !made");
-        const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
-        progtest::Settle(loop, 10);
-        CAnalysisController* analysis = AnalysisOfKind(system, 1);
-        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
-        if (!page)
-            return PROGTEST_STOP("where !page");
-        const auto samples = analysis->GetWizard().GetSamplesData();
-        answers.paths.push_back(path);
-        zEvent browse;
-        browse.id = CAnalysisPageView::kBrowseBase + 1;
-        page->GetWnd()->FindControl(browse.id)->Click();
-        progtest::Settle(loop);
-        EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
-        CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
-        EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
-        if (!mass)
-            return PROGTEST_STOP("where !mass");
-        EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
-        EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CDocFrame* made = NewSavedSample(loop, u"Weighed on the page"_s);
+            if (!made)
+                return PROGTEST_STOP("where !made");
+            const std::string path = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec().GetFullPath().ToUtf8();
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
+            progtest::Settle(loop, 10);
+            CAnalysisController* analysis = AnalysisOfKind(system, 1);
+            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            EXPECT_NE(page, nullptr) << "Unit 1 > High Analysis opened no window";
+            if (!page)
+                return PROGTEST_STOP("where !page");
+            const auto samples = analysis->GetWizard().GetSamplesData();
+            answers.paths.push_back(path);
+            zEvent browse;
+            browse.id = CAnalysisPageView::kBrowseBase + 1;
+            page->GetWnd()->FindControl(browse.id)->Click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(samples->GetPortFile(1).IsSamePathAs(CFileSpec(CStr::FromUtf8(path)))) << answers.ShownBoxes();
+            CMassFieldsSubEditor* mass = page->GetSamplesEditor().GetMassFields(1);
+            EXPECT_TRUE(mass && mass->GetSampleMassField()->IsEnabled()) << "port 2's mass fields take a mass";
+            if (!mass)
+                return PROGTEST_STOP("where !mass");
+            EXPECT_NEAR(mass->GetMass()->SampleMass, 0.5, 1e-9) << "the row shows the sample's own mass";
+            EXPECT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
 
-        // A mass of 0 typed: Start goes grey; its shortcut, pressed with
-        // the focus still in the field, starts nothing either.
-        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0"_s, false);
-        EXPECT_FALSE(page->IsNextEnabled());
-        page->OnNext();
-        progtest::Settle(loop);
-        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect) << "a mass of 0 does not start";
-        EXPECT_TRUE(mass->GetSampleMassField()->HasError()) << "the field is marked";
-        // Edit refuses too while the field shows its error.
-        page->GetSamplesEditor().OnEditPort(1);
-        progtest::Settle(loop);
-        EXPECT_EQ(FrameOf(path), nullptr) << "Edit opens no frame over a mass in error";
+            // A mass of 0 typed: Start goes grey; its shortcut, pressed with
+            // the focus still in the field, starts nothing either.
+            TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0"_s, false);
+            EXPECT_FALSE(page->IsNextEnabled());
+            page->OnNext();
+            progtest::Settle(loop);
+            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateSelect)
+                << "a mass of 0 does not start";
+            EXPECT_TRUE(mass->GetSampleMassField()->HasError()) << "the field is marked";
+            // Edit refuses too while the field shows its error.
+            page->GetSamplesEditor().OnEditPort(1);
+            progtest::Settle(loop);
+            EXPECT_EQ(FrameOf(path), nullptr) << "Edit opens no frame over a mass in error";
 
-        // Tare and gross: the mass by difference, 0.8 g.
-        TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0.5000"_s, true);
-        TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
-        TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
-        EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
-        if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-            return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
-        progtest::Settle(loop);
-        EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
-            << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
-        const auto sample = samples->GetGasSample(1);
-        EXPECT_TRUE(sample != nullptr);
-        if (sample) {
-            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().SampleMass, 0.8, 1e-9) << "the run takes the typed mass";
-            EXPECT_NEAR(sample->GetInfo()->GetSampleMass().TareMass, 10.0, 1e-9);
-        }
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+            // Tare and gross: the mass by difference, 0.8 g.
+            TypeIntoPage(*page, CAnalysisPageView::kMassBase + 1, u"0.5000"_s, true);
+            TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
+            TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
+            EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
+            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+                return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
+            progtest::Settle(loop);
+            EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
+                << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
+            const auto sample = samples->GetGasSample(1);
+            EXPECT_TRUE(sample != nullptr);
+            if (sample) {
+                EXPECT_NEAR(sample->GetInfo()->GetSampleMass().SampleMass, 0.8, 1e-9) << "the run takes the typed mass";
+                EXPECT_NEAR(sample->GetInfo()->GetSampleMass().TareMass, 10.0, 1e-9);
+            }
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
 }
 
 // Unit 1 > Standard Analysis, New on port 1, then File > Save As under a
@@ -1081,42 +1053,43 @@ TEST(ProgramSampleFramesAnalysis, ANewSampleSavedAsUnderANameJoinsItsPortWhenIts
     test::TempDir fresh("porosa-journey-saveas");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
-        CAnalysisController* port = StandardAnalysisPort(system);
-        if (!page || !port)
-            return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
-        const auto samples = port->GetWizard().GetSamplesData();
-        const std::set<std::string> framesBefore = FilesOfFrames();
-        if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
-            return PROGTEST_STOP("New on port 1: no button to press");
-        progtest::Settle(loop);
-        CDocFrame* made = NewFrameSince(framesBefore);
-        if (!made)
-            return PROGTEST_STOP("New on port 1: no frame opened");
-        TypeInto(*made, kDescriptionEdit, u"Saved as named"_s);
-        TypeInto(*made, kMassEdit, u"0.5000"_s);
-        const std::string named = (GetFileSubsystem()->GetSelectorInfo(1).GetFolder() + u"/Named.SMP"_s).ToUtf8();
-        answers.paths.push_back(named);
-        GetMainFrameBase()->ActivateContainer(*made);
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
-        progtest::Settle(loop);
-        CDocFrame* saved = FrameOf(named);
-        EXPECT_NE(saved, nullptr) << "Save As opened no frame of the saved file " << answers.ShownBoxes();
-        if (!saved)
-            return PROGTEST_STOP("Save As: no frame of the saved file");
-        saved->GetCloseButton()->GetWnd()->Click();
-        progtest::Settle(loop);
-        EXPECT_EQ(FrameOf(named), nullptr);
-        EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(named))))
-            << "port 1 holds " << samples->GetPortFile(0).GetFullPath().ToUtf8();
-        EXPECT_TRUE(samples->HasSample(0));
-        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
-        answers.AnswerNoFromNowOn();
-        ran = true;
-        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
-        return 0;
-    });
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!page || !port)
+                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+            const auto samples = port->GetWizard().GetSamplesData();
+            const std::set<std::string> framesBefore = FilesOfFrames();
+            if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                return PROGTEST_STOP("New on port 1: no button to press");
+            progtest::Settle(loop);
+            CDocFrame* made = NewFrameSince(framesBefore);
+            if (!made)
+                return PROGTEST_STOP("New on port 1: no frame opened");
+            TypeInto(*made, kDescriptionEdit, u"Saved as named"_s);
+            TypeInto(*made, kMassEdit, u"0.5000"_s);
+            const std::string named = (GetFileSubsystem()->GetSelectorInfo(1).GetFolder() + u"/Named.SMP"_s).ToUtf8();
+            answers.paths.push_back(named);
+            GetMainFrameBase()->ActivateContainer(*made);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+            progtest::Settle(loop);
+            CDocFrame* saved = FrameOf(named);
+            EXPECT_NE(saved, nullptr) << "Save As opened no frame of the saved file " << answers.ShownBoxes();
+            if (!saved)
+                return PROGTEST_STOP("Save As: no frame of the saved file");
+            saved->GetCloseButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            EXPECT_EQ(FrameOf(named), nullptr);
+            EXPECT_TRUE(samples->GetPortFile(0).IsSamePathAs(CFileSpec(CStr::FromUtf8(named))))
+                << "port 1 holds " << samples->GetPortFile(0).GetFullPath().ToUtf8();
+            EXPECT_TRUE(samples->HasSample(0));
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            answers.AnswerNoFromNowOn();
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
 }
@@ -1130,59 +1103,60 @@ TEST(ProgramSampleFramesAnalysis, TheAllPortsPageHidesThePoFieldWhileItsSamplesH
     test::TempDir fresh("porosa-analysis-two-gases");
     progtest::CDialogAnswers answers;
     bool ran = false;
-    const int code = RunWithDemoUnit(fresh.Path(), [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
-        const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
-        os::CreateDirectories(samples);
-        const auto make = [&](const char* name, const char16_t* gas) {
-            const CFileSpec path(CStr::FromUtf8(samples + name));
-            std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path,
-                                                                           accessvalue::kEdit, 0);
-            auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
-            CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
-            EXPECT_NE(c, nullptr);
-            if (!c)
-                return std::string();
-            c->analysisAdsorptive.SetAdsorptiveName(CStr(gas));
-            sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
-            EXPECT_TRUE(sample->SaveAs(CFileSpec()));
-            return path.GetFullPath().ToUtf8();
-        };
-        const std::string nitrogen = make("GAS-N2.SMP", u"N2");
-        const std::string argon = make("GAS-AR.SMP", u"Ar");
-        const std::string nitrogenToo = make("GAS-N2-TOO.SMP", u"n2");
-        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
-        progtest::Settle(loop, 10);
-        CAnalysisController* analysis = AnalysisOfKind(system, 1);
-        auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
-        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
-        if (!page)
-            return PROGTEST_STOP("where !page");
-        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
-        const auto poVisible = [&] {
-            QWidget* po = pageWidget->findChild<QWidget*>(QString::number(CAnalysisPageView::kPo));
-            return po && po->isVisibleTo(pageWidget);
-        };
-        const auto browse = [&](unsigned port, const std::string& path) {
-            answers.paths.push_back(path);
-            page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + port)->Click();
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            const std::string samples = GetFileSubsystem()->GetSelectorInfo(1).GetFolder().ToUtf8();
+            os::CreateDirectories(samples);
+            const auto make = [&](const char* name, const char16_t* gas) {
+                const CFileSpec path(CStr::FromUtf8(samples + name));
+                std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path,
+                                                                               accessvalue::kEdit, 0);
+                auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+                CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+                EXPECT_NE(c, nullptr);
+                if (!c)
+                    return std::string();
+                c->analysisAdsorptive.SetAdsorptiveName(CStr(gas));
+                sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+                EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+                return path.GetFullPath().ToUtf8();
+            };
+            const std::string nitrogen = make("GAS-N2.SMP", u"N2");
+            const std::string argon = make("GAS-AR.SMP", u"Ar");
+            const std::string nitrogenToo = make("GAS-N2-TOO.SMP", u"n2");
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 32), 0);
+            progtest::Settle(loop, 10);
+            CAnalysisController* analysis = AnalysisOfKind(system, 1);
+            auto* window = analysis ? dynamic_cast<CInstrumentSimpleFrame*>(analysis->GetFrame()) : nullptr;
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            if (!page)
+                return PROGTEST_STOP("where !page");
+            auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+            const auto poVisible = [&] {
+                QWidget* po = pageWidget->findChild<QWidget*>(QString::number(CAnalysisPageView::kPo));
+                return po && po->isVisibleTo(pageWidget);
+            };
+            const auto browse = [&](unsigned port, const std::string& path) {
+                answers.paths.push_back(path);
+                page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + port)->Click();
+                progtest::Settle(loop);
+                EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
+            };
+            browse(0, nitrogen);
+            EXPECT_TRUE(poVisible()) << "one sample, one gas";
+            browse(1, argon);
+            EXPECT_FALSE(poVisible()) << "nitrogen and argon";
+            EXPECT_FALSE(page->IsPoShown());
+            if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + 1))
+                return PROGTEST_STOP("where the row's Clear cannot be pressed");
             progtest::Settle(loop);
-            EXPECT_TRUE(analysis->GetWizard().GetSamplesData()->HasSample(port)) << answers.ShownBoxes();
-        };
-        browse(0, nitrogen);
-        EXPECT_TRUE(poVisible()) << "one sample, one gas";
-        browse(1, argon);
-        EXPECT_FALSE(poVisible()) << "nitrogen and argon";
-        EXPECT_FALSE(page->IsPoShown());
-        if (!ClickPageButton(*page, CAnalysisPageView::kClearBase + 1))
-            return PROGTEST_STOP("where the row's Clear cannot be pressed");
-        progtest::Settle(loop);
-        browse(1, nitrogenToo);
-        EXPECT_TRUE(poVisible()) << "the same gas, whatever its case";
-        page->OnClose();
-        progtest::Settle(loop, 10);
-        ran = true;
-        return 0;
-    });
+            browse(1, nitrogenToo);
+            EXPECT_TRUE(poVisible()) << "the same gas, whatever its case";
+            page->OnClose();
+            progtest::Settle(loop, 10);
+            ran = true;
+            return 0;
+        });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }

@@ -6,6 +6,8 @@
 
 #include "ProgramTestSupport.h"
 
+#include "analysis/CAnalysisController.h"
+
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -13,6 +15,11 @@
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
 #include "link/CCommDataLink.h"
+#include "platform/ui/MainWindow.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
 
 namespace progtest {
 
@@ -47,6 +54,59 @@ inline void ResetUnitsAfterProgram()
     CCommDataLink::SetRetransmitTimeout(2000);
     insttest::ResetUnits();
     ui::ProcessEvents();
+}
+
+// Whether the data root's Log folder holds a crash report (any file there).
+inline bool HasCrashReport(const std::string& root)
+{
+    const std::filesystem::path log = std::filesystem::path(root) / "Log";
+    if (!std::filesystem::exists(log))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(log))
+        if (entry.is_regular_file())
+            return true;
+    return false;
+}
+
+// Starts the program as main does on the fresh data root root with the
+// shipped settings file (plus unitSettings for unit 1) and the
+// demonstration unit's firmware, waits for the unit, runs job in a main
+// window of 1400x950 and answers the program's exit code (job's answer is
+// the code it wants). The data root and the settings file are put back
+// afterwards.
+inline int RunWithDemoUnit(const std::string& root, const std::string& unitSettings,
+                           const std::function<int(os::CTestEventLoop&, CInstrumentSystem5130&)>& job)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root);
+    PrepareDemoUnitRoot(unitSettings);
+    EXPECT_TRUE(CUserMessage::OpenLog());
+    test::CProgramTestLoop loop;
+    SPorosaRunOptions options;
+    options.windowedJob = [&](os::IEventLoop&) -> int {
+        CInstrumentSystem5130* system = WaitForUnitOne(loop);
+        if (!system)
+            return PROGTEST_STOP("unit 1 did not start");
+        Settle(loop, 10);
+        if (ui::IMainWindow* main = ui::GetMainWindow())
+            main->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        return job(loop, *system);
+    };
+    const int code = RunPorosaApplicationOn(ERunMode::Windowed, loop, options);
+    ResetUnitsAfterProgram();
+    os::SetDataRootOverride(previousRoot);
+    os::GetSettingsFile().Reload();
+    return code;
+}
+
+// Port 1 of the unit's standard analysis, or null.
+inline CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+            return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
+    return nullptr;
 }
 
 } // namespace progtest

@@ -381,9 +381,9 @@ void CScrCommTransport::OnDataRecords(const std::uint8_t* p, std::size_t size)
             // A damaged length ends the walk: a record shorter than its
             // 8-byte head (length, number, milliseconds) would make its
             // reader take bytes of the next record for its time and message.
-            linklog::LogText((CFormat(CStr(kTextDamagedRecord)) % GetChannel() % unsigned(length) % unsigned(pos) %
-                              unsigned(size))
-                                 .StrUtf8());
+            linklog::LogText(
+                (CFormat(CStr(kTextDamagedRecord)) % GetChannel() % unsigned(length) % unsigned(pos) % unsigned(size))
+                    .StrUtf8());
             break;
         }
         receiver->OnRecord(p + pos);

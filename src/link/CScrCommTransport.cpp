@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/CFormat.h"
 #include "link/CInitItemNotify.h"
 #include "link/CScrLogHooks.h"
 #include "link/CScrRecordBlock.h"
@@ -15,6 +16,9 @@ namespace {
 
 // A log record's head: 16-bit length, 16-bit number, 32-bit milliseconds.
 constexpr std::size_t kMinLogRecord = 8;
+// "Script channel %u: a log record of %u bytes at byte %u of %u ..." (the
+// records after it are left out).
+constexpr int kTextDamagedRecord = 53740;
 
 } // namespace
 
@@ -377,7 +381,9 @@ void CScrCommTransport::OnDataRecords(const std::uint8_t* p, std::size_t size)
             // A damaged length ends the walk: a record shorter than its
             // 8-byte head (length, number, milliseconds) would make its
             // reader take bytes of the next record for its time and message.
-            linklog::LogText("script log record with a damaged length ended its batch");
+            linklog::LogText(
+                (CFormat(CStr(kTextDamagedRecord)) % GetChannel() % unsigned(length) % unsigned(pos) % unsigned(size))
+                    .StrUtf8());
             break;
         }
         receiver->OnRecord(p + pos);

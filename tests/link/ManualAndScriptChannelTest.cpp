@@ -5,12 +5,14 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "link/CCommManual.h"
 #include "link/CCommPhysicalLocal.h"
 #include "link/CScrCommTransport.h"
 #include "link/CScrRecordBlock.h"
+#include "link/LinkLog.h"
 #include "link/WireBytes.h"
 #include "LinkTestSupport.h"
 #include "platform/os/Clock.h"
@@ -293,26 +295,38 @@ TEST_F(ScriptChannel, RecordWalkStopsAtDamagedLengthsAndServesOneRequest)
         const char* what;
         std::vector<std::uint8_t> message;
         std::vector<std::uint16_t> walked;
+        const char* logged; // the program log's line, which names the damaged record; empty: none
     };
     std::vector<std::uint8_t> pastEnd = records({8, 8});
     wire::Put<std::uint16_t>(pastEnd.data(), 8, 40);
     const SCase cases[] = {
-        {"whole", records({8, 12, 8}), {8, 12, 8}},
-        {"zero length", records({8, 0, 8}), {8}},
+        {"whole", records({8, 12, 8}), {8, 12, 8}, ""},
+        {"zero length", records({8, 0, 8}), {8}, "a log record of 0 bytes at byte 8 of 20 "},
         // A record shorter than its head (length, number, milliseconds)
         // would hand its reader the next record's bytes.
-        {"shorter than its head", records({8, 4, 8}), {8}},
-        {"seven bytes", records({8, 12, 7, 8}), {8, 12}},
-        {"runs past the end", pastEnd, {8}},
+        {"shorter than its head", records({8, 4, 8}), {8}, "a log record of 4 bytes at byte 8 of 20 "},
+        {"seven bytes", records({8, 12, 7, 8}), {8, 12}, "a log record of 7 bytes at byte 20 of 35 "},
+        {"runs past the end", pastEnd, {8}, "a log record of 40 bytes at byte 8 of 16 "},
     };
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
     for (const SCase& c : cases) {
         receiver.recordLengths.clear();
         receiver.ends = 0;
+        logged.clear();
         channel->RequestRecords(1, &receiver);
         Deliver(*peer, scrrec::kMsgRecords, c.message);
         EXPECT_EQ(receiver.recordLengths, c.walked) << c.what;
         EXPECT_EQ(receiver.ends, 1) << c.what;
+        if (*c.logged == 0) {
+            EXPECT_TRUE(logged.empty()) << c.what;
+        } else {
+            ASSERT_EQ(logged.size(), 1u) << c.what;
+            EXPECT_EQ(logged[0].rfind("Script channel 4: ", 0), 0u) << logged[0];
+            EXPECT_NE(logged[0].find(c.logged), std::string::npos) << logged[0];
+        }
     }
+    linklog::SetSink(nullptr);
     // Without a new request the next message is dropped.
     receiver.recordLengths.clear();
     Deliver(*peer, scrrec::kMsgRecords, records({8}));

@@ -260,4 +260,67 @@ TEST(ProgramUnitFiles, EveryWriterOfTheUnitsFilesLeavesThemWhole)
         EXPECT_EQ(text.find("1003"), std::string::npos) << text;
 }
 
+// The analyzer stops answering after a day's first unit commands (a
+// calibration saved, manual control switched on): the program runs on, the
+// unit's files all open afresh while the unit is gone, and the unit that
+// comes back by its retry loads the saved calibration with them still whole.
+TEST(ProgramUnitFiles, ALostUnitLeavesItsFilesWholeAndComesBackToThem)
+{
+    bool ran = false;
+    std::vector<std::string> shown;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-unit-lost", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        const CInstConfig5130& config = *system->GetModelConfig();
+        const std::string calibration = os::GetDataRoot() + "/lost.CAL";
+        // The segmented files of the unit: configuration, state, the
+        // diagnostic schedule and the problem report's data, and the
+        // calibration the user saved.
+        const std::vector<std::string> files = {config.GetConfigDataFileSpec(), config.GetSetupFileSpec(),
+                                                config.GetSchedDiagFileSpec(), config.GetProbDiagFileSpec(),
+                                                calibration};
+        progtest::Settle(loop, 10);
+        progtest::CMenuWalker walker(loop, "program_unit_lost");
+        auto choose = [&](const std::string& path) {
+            const progtest::SEntryOutcome outcome = walker.Choose(path, progtest::EDialogAnswer::kOk);
+            EXPECT_TRUE(outcome.found && !outcome.greyed) << path;
+            for (const progtest::SOpened& opened : outcome.opened)
+                shown.push_back(path + ": " + opened.kind + " " + opened.title + " " + opened.text);
+        };
+        auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            for (const std::string& file : files)
+                EXPECT_EQ(UnitFileProblems(file), "");
+        };
+        walker.paths = {calibration};
+        choose("Unit 1 > Save calibration...");
+        choose("Unit 1 > Manual control");
+        check("the unit's first commands");
+
+        EXPECT_EQ(StopUnit(1, true), 1);
+        progtest::Settle(loop, 20);
+        EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr) << "the lost unit's system is gone";
+        EXPECT_EQ(GetMainFrameBase(), frame) << "the program runs on";
+        check("the unit lost");
+
+        const bool back = RunUnitUntil(
+            loop, [] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 900);
+        ASSERT_TRUE(back) << "the lost unit is started again";
+        progtest::Settle(loop, 10);
+        auto* again = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again->GetScheduleData(), nullptr) << "the schedule is read again";
+        check("the unit back");
+        walker.paths = {calibration};
+        choose("Unit 1 > Load calibration...");
+        check("the saved calibration loaded on the unit back");
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find("1003"), std::string::npos) << text;
+}
+
 } // namespace

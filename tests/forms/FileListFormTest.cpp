@@ -161,6 +161,11 @@ TEST_F(FileListForm, StatusChoiceAndTypedPatternFilterTheListAndOkTakesTheChosen
         form.FillFileList();
         EXPECT_EQ(Listed(form), (std::vector<CStr>{u"b.SMP"_s, u"a.SMP"_s}));
 
+        // A typed pattern is a prefix rule without regard to case: a name
+        // shorter than the prefix that agrees as far as it goes is listed.
+        TypeAndLeave(form, CFileListForm::kIdName, u"ax*.smp"_s);
+        EXPECT_EQ(Listed(form), std::vector<CStr>{u"a.SMP"_s});
+
         // A typed pattern refills the list; OK with the wildcard is refused.
         TypeAndLeave(form, CFileListForm::kIdName, u"*.MTH"_s);
         EXPECT_EQ(sel.GetPattern(), u"*.MTH"_s);

@@ -327,6 +327,10 @@ void CFileListForm::FillFileList()
     // narrow as the labels' column, hid the status behind a scroll bar and
     // broke dates and "No analysis" over two lines.
     m_list->WidenToColumns();
+    // The file the form starts with is shown, not only selected: in a long
+    // folder it may lie far below the first rows.
+    if (const std::vector<int> selected = m_list->GetSelectedRows(); !selected.empty())
+        m_list->EnsureVisible(selected.front());
     m_filling = false;
     UpdateOkButton();
 }

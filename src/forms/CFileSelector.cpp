@@ -453,9 +453,15 @@ void* CFileSelector::CreateToolkitDialog()
         }
     }
 
-    const CFileSpec def(m_rules.GetFilters().GetDefaultExtension());
-    if (!def.GetExtensionWithoutDot().IsEmpty() && def.GetExtensionWithoutDot() != CStr(u"*"))
-        dlg->setDefaultSuffix(ToQ(def.GetExtensionWithoutDot()));
+    // The dialog adds the default extension to a name typed without one; it
+    // follows the chosen file type, so that "abc" saved as a method is
+    // abc.MTH and not the first type's abc.SMP.
+    const auto followDefaultExtension = [this, dlg]() {
+        const CFileSpec def(m_rules.GetFilters().GetDefaultExtension());
+        const CStr suffix = def.GetExtensionWithoutDot();
+        dlg->setDefaultSuffix(!suffix.IsEmpty() && suffix != CStr(u"*") ? ToQ(suffix) : QString());
+    };
+    followDefaultExtension();
 
     if (!m_params.IsFolderType() && m_params.type != 10) {
         QStringList filters;
@@ -465,9 +471,11 @@ void* CFileSelector::CreateToolkitDialog()
         const int index = m_rules.GetFilters().GetDefaultTypeIndex();
         if (index >= 1 && index <= filters.size())
             dlg->selectNameFilter(filters[index - 1]);
-        QObject::connect(dlg, &QFileDialog::filterSelected, dlg, [this, filters](const QString& chosen) {
-            OnTypeChange(static_cast<int>(filters.indexOf(chosen)) + 1);
-        });
+        QObject::connect(dlg, &QFileDialog::filterSelected, dlg,
+                         [this, filters, followDefaultExtension](const QString& chosen) {
+                             OnTypeChange(static_cast<int>(filters.indexOf(chosen)) + 1);
+                             followDefaultExtension();
+                         });
     }
     // The item filter: open dialogs of type 3 and above, except 10.
     if (!m_params.IsSaveType() && m_params.type >= 3 && m_params.type != 10 && !m_params.IsFolderType())

@@ -184,6 +184,15 @@ void CKVListCtrlField::SetItemSelected(int row, bool selected)
             item->setSelected(selected);
 }
 
+void CKVListCtrlField::EnsureVisible(int row)
+{
+    auto* t = static_cast<QTableWidget*>(Table());
+    if (!t || row < 0 || row >= t->rowCount())
+        return;
+    if (QTableWidgetItem* item = t->item(row, 0))
+        t->scrollToItem(item);
+}
+
 std::vector<int> CKVListCtrlField::GetSelectedRows() const
 {
     std::vector<int> rows;

@@ -45,6 +45,8 @@ public:
     int GetItemCount() const;
     void DeleteAllItems();
     void SetItemSelected(int row, bool selected);
+    // Scrolls the list so that the row is in sight.
+    void EnsureVisible(int row);
     std::vector<int> GetSelectedRows() const;
     // Clears the selection of the row, or of every row for -1.
     void ClearListSelection(int row);

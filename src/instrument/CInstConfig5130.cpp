@@ -1,5 +1,6 @@
 #include "instrument/CInstConfig5130.h"
 
+#include "datafiles/SScriptFlavour.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/MessageTextExpansion.h"
 
@@ -8,12 +9,6 @@
 
 namespace {
 constexpr int kOptionFewPorts = 16; // program option switch: units with fewer than six ports
-}
-
-std::map<std::int32_t, std::int32_t>& InstrumentValueNames()
-{
-    static std::map<std::int32_t, std::int32_t> names;
-    return names;
 }
 
 CInstConfig5130::CInstConfig5130(std::uint16_t unitNumber)
@@ -184,9 +179,12 @@ void CInstConfig5130::SetReserved(int side, bool on)
 
 void CInstConfig5130::RegisterReportValueNames()
 {
-    // Text number = 30135 + index, registered in this order.
+    // The names of the instrument values are kept with the standard script
+    // flavour's other script definitions; a unit built later keeps the
+    // first registration. Text number = 30135 + index.
+    SScriptFlavour& flavour = GetScriptFlavour(0);
     for (const std::int32_t index : {0, 1, 2, 6, 3, 4, 5, 7})
-        InstrumentValueNames().emplace(index, 30135 + index);
+        flavour.AddNamedItem(index, 30135 + index);
 }
 
 void CInstConfig5130::FillReportValues()

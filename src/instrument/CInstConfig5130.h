@@ -206,7 +206,3 @@ private:
     std::int16_t m_onPositions = 0;
     std::shared_ptr<CInstConfig5130> m_config;
 };
-
-// Text numbers naming the instrument values offered to service-test
-// scripts (index -> text number), filled by the model configuration.
-std::map<std::int32_t, std::int32_t>& InstrumentValueNames();

@@ -161,6 +161,11 @@ TEST_F(FileListForm, StatusChoiceAndTypedPatternFilterTheListAndOkTakesTheChosen
         form.FillFileList();
         EXPECT_EQ(Listed(form), (std::vector<CStr>{u"b.SMP"_s, u"a.SMP"_s}));
 
+        // A typed pattern is a prefix rule without regard to case: a name
+        // shorter than the prefix that agrees as far as it goes is listed.
+        TypeAndLeave(form, CFileListForm::kIdName, u"ax*.smp"_s);
+        EXPECT_EQ(Listed(form), std::vector<CStr>{u"a.SMP"_s});
+
         // A typed pattern refills the list; OK with the wildcard is refused.
         TypeAndLeave(form, CFileListForm::kIdName, u"*.MTH"_s);
         EXPECT_EQ(sel.GetPattern(), u"*.MTH"_s);
@@ -179,6 +184,36 @@ TEST_F(FileListForm, StatusChoiceAndTypedPatternFilterTheListAndOkTakesTheChosen
     EXPECT_EQ(settings.GetSortColumn(), 2);
     EXPECT_EQ(settings.GetSortAscending(), 1);
     EXPECT_EQ(settings.GetFolder(), folder);
+}
+
+// In a folder of many files the file the form starts with is chosen and in
+// sight, whichever way the list is sorted.
+TEST_F(FileListForm, TheFileItStartsWithIsInSightInALongFolder)
+{
+    CFileListForm::SetRowLister([](const CFileSpec&, std::vector<SFileAttributeRow>& rows,
+                                   const std::vector<SFileGroupEntry>&, const std::vector<SFileGroupEntry>&) {
+        for (int i = 0; i < 200; ++i) {
+            SFileAttributeRow r;
+            r.fileName = CStr::FromUtf8((i < 10 ? "s00" : i < 100 ? "s0" : "s") + std::to_string(i) + ".SMP");
+            r.status = 4;
+            rows.push_back(r);
+        }
+    });
+    for (const int ascending : {1, 0}) {
+        SCOPED_TRACE(ascending);
+        CFileSelectorInfo settings(u"SampleDirectoryInfo"_s, u"lists"_s, u"*.SMP"_s, 0, 0);
+        settings.SetSortAscending(ascending);
+        CFileSelector sel(params, CFileSpec(folder + (ascending ? u"s180.SMP"_s : u"s020.SMP"_s)), &settings);
+        RunForm(sel, [&](CFileListForm& form) {
+            auto* table = static_cast<QTableWidget*>(Control(form, CFileListForm::kIdList)->GetNativeHandle());
+            ASSERT_NE(table, nullptr);
+            const std::vector<int> selected = form.GetList()->GetSelectedRows();
+            ASSERT_EQ(selected.size(), 1u);
+            EXPECT_EQ(form.GetList()->GetItemText(selected.front(), 0), ascending ? u"s180.SMP"_s : u"s020.SMP"_s);
+            const QRect row = table->visualItemRect(table->item(selected.front(), 0));
+            EXPECT_TRUE(table->viewport()->rect().contains(row.center())) << "row at " << row.y();
+        });
+    }
 }
 
 TEST_F(FileListForm, StartsWithTheKindsStatusAndSortAndCancelTakesNothing)

@@ -18,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -370,6 +371,50 @@ TEST(FileSelector, TypeChangeSetsTheDefaultExtension)
     EXPECT_EQ(sel.GetFilters().GetDefaultExtension(), u"*.SMP"_s);
     sel.OnTypeChange(9);  // no such type: unchanged
     EXPECT_EQ(sel.GetFilters().GetDefaultExtension(), u"*.SMP"_s);
+}
+
+// A name typed without an extension into a save dialog takes the extension
+// of the file type chosen in the dialog, not that of the type it opened with.
+TEST(FileSelector, ASavedNameTakesTheExtensionOfTheChosenType)
+{
+    test::EnsureQtApp();
+    test::TempDir dir("porosa-save-type");
+    struct Case {
+        int type; // index in the dialog's list of types
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{0, "abc", "abc.SMP"}, Case{1, "abc", "abc.MTH"}, Case{1, "abc.SMP", "abc.MTH"},
+                          Case{2, "abc", "abc.SMP"}}) {
+        SCOPED_TRACE(testing::Message() << c.typed << " as type " << c.type);
+        SFileSelectParams params(2);
+        CFileSelector sel(params, CFileSpec(CStr::FromUtf8(dir.File("x.SMP"))));
+        sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.SMP"_s).kind);
+        sel.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(u"*.MTH"_s).kind);
+        sel.AddAllFilesFilter();
+        QTimer::singleShot(0, [&c]() {
+            QFileDialog* dlg = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dlg = d;
+            ASSERT_NE(dlg, nullptr);
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!name || !types) {
+                ADD_FAILURE() << "the dialog has no name box or type list";
+                dlg->reject();
+                return;
+            }
+            name->setText(QString::fromUtf8(c.typed));
+            // The user picks the type from the list.
+            types->setCurrentIndex(c.type);
+            Q_EMIT types->activated(c.type);
+            Q_EMIT types->textActivated(types->itemText(c.type));
+            static_cast<QDialog*>(dlg)->accept(); // the Save button
+        });
+        ASSERT_TRUE(sel.Run());
+        EXPECT_EQ(sel.GetSelectedFile().ToUtf8(), dir.File(c.saved));
+    }
 }
 
 } // namespace

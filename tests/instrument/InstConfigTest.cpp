@@ -1,3 +1,4 @@
+#include "datafiles/SScriptFlavour.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
@@ -288,7 +289,12 @@ TEST(InstConfig, ScriptOptionsAreThoseOfTheFirstRequest)
     EXPECT_EQ(values.at(2), 1);
     config.SetOptionA(false);
     EXPECT_EQ(config.GetScriptOptions().at(4), 1);
-    EXPECT_EQ(InstrumentValueNames().at(7), 30142);
+    // The unit named its values in the standard script flavour, by index.
+    const SScriptFlavour& flavour = GetScriptFlavour(0);
+    ASSERT_EQ(flavour.GetNamedItemCount(), 8u);
+    EXPECT_EQ(flavour.GetNamedItemText(0), CStr(30135));
+    EXPECT_EQ(flavour.GetNamedItemText(6), CStr(30141));
+    EXPECT_EQ(flavour.GetNamedItemText(7), CStr(30142));
 }
 
 TEST(InstConfig, ManualControlObservers)

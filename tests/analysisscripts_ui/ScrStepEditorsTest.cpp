@@ -719,6 +719,15 @@ TEST_F(ScrStepEditors, ElevatorAndDegasTemperatureEditors)
         EXPECT_TRUE(w->FindControl(E::kFirstTarget + 3)->IsEnabled());
         w->FindControl(E::kClearAll)->Click();
         EXPECT_FALSE(w->FindControl(E::kFirstHeatOn + 3)->IsEnabled()) << "no port selected";
+        // Select All ticks all twelve ports at once and offers their heaters.
+        w->FindControl(E::kSelectAll)->Click();
+        for (unsigned p = 0; p < CScrAnlSetDegasTempStep::kPorts; ++p) {
+            EXPECT_EQ(w->FindControl(E::kFirstSelected + p)->GetCheck(), 1) << "port " << p + 1;
+            EXPECT_TRUE(w->FindControl(E::kFirstHeatOn + p)->IsEnabled()) << "port " << p + 1;
+        }
+        w->FindControl(E::kClearAll)->Click();
+        for (unsigned p = 0; p < CScrAnlSetDegasTempStep::kPorts; ++p)
+            EXPECT_EQ(w->FindControl(E::kFirstSelected + p)->GetCheck(), 0) << "port " << p + 1;
         EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_temperature_editor.png"));
         w->FindControl(ui::kIdOk)->Click();
     });

@@ -6,6 +6,8 @@
 #include "forms/CKVField.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/NewSampleIDControl.h"
+#include "platform/os/Files.h"
 
 CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CKVBaseView* view, CAnalysisWizard& wizard)
     : CAnalysisSamplesSubEditor(view, wizard.GetSamplesData(), true, true), m_wizard(wizard)
@@ -113,6 +115,24 @@ void CGasSelectSamplesSubEditor::OnMethodChosen(const CFileSpec& methodPath)
 std::uint16_t CGasSelectSamplesSubEditor::GetMethodKind() const
 {
     return CGasAdsMethod::kTypeCode;
+}
+
+bool CGasSelectSamplesSubEditor::NameFileFromMethod(const CFileSpec& methodPath, CFileSpec& path) const
+{
+    const std::unique_ptr<CGasAdsSample> method = LoadGasAdsMethod(methodPath, accessvalue::kRead, true);
+    const NewSampleIDControl* ids = method && method->IsValid() ? method->GetIdGenerator() : nullptr;
+    if (!ids || !ids->UsesOwnFolder() || !ids->UsesOwnSequence())
+        return false;
+    const CStr name = ids->TemplateName();
+    if (name.IsEmpty())
+        return false;
+    // Its folder, made when it is not there yet; one that cannot be made
+    // leaves the file in the sample folder.
+    const std::string folder = ids->GetFolder().ToUtf8();
+    if (!folder.empty() && (os::DirectoryExists(folder) || os::CreateDirectories(folder)))
+        path.SetFolder(ids->GetFolder());
+    path.SetBaseName(name);
+    return true;
 }
 
 bool CGasSelectSamplesSubEditor::AssignPortFile(std::uint32_t port, const CFileSpec& path)

@@ -470,12 +470,25 @@ TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
         ui::IWindow* w = editor.GetWnd();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/select_valve_editor.png"));
         w->FindControl(NScrSelectValve::CEditor::kMode)->Click();
         EXPECT_FALSE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
         w->FindControl(ui::kIdOk)->Click();
     });
     EXPECT_TRUE(editor.RunModal());
     EXPECT_EQ(select.Mode, 1);
+
+    // The degas valves' editor, for its picture.
+    auto degasMade = GetStepPrototype(0, scrkind::kDegasValves)->Clone();
+    auto& degas = dynamic_cast<NScrSetValves::CStep&>(*degasMade);
+    NScrSetValves::CEditor degasEditor(degas.Config(), degas, nullptr, nullptr, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = degasEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_valves_editor.png"));
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(degasEditor.RunModal());
 }
 
 // "All open" / "All closed" reach the extra element too; "As before" is

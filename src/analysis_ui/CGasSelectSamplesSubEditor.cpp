@@ -7,7 +7,6 @@
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/NewSampleIDControl.h"
-#include "platform/os/Files.h"
 
 CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CKVBaseView* view, CAnalysisWizard& wizard)
     : CAnalysisSamplesSubEditor(view, wizard.GetSamplesData(), true, true), m_wizard(wizard)
@@ -128,9 +127,10 @@ bool CGasSelectSamplesSubEditor::NameFileFromMethod(const CFileSpec& methodPath,
         return false;
     // Its folder, made when it is not there yet; one that cannot be made
     // leaves the file in the sample folder.
-    const std::string folder = ids->GetFolder().ToUtf8();
-    if (!folder.empty() && (os::DirectoryExists(folder) || os::CreateDirectories(folder)))
-        path.SetFolder(ids->GetFolder());
+    CFileSpec own(path);
+    own.SetFolder(ids->GetFolder());
+    if (!ids->GetFolder().IsEmpty() && own.CreateFolder())
+        path = own;
     path.SetBaseName(name);
     return true;
 }

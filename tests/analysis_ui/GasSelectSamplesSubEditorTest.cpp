@@ -294,7 +294,6 @@ TEST_F(GasSelectSamplesSubEditorTest, CancelToTheSaveQuestionOfAPortsFrameKeepsT
     EXPECT_EQ(m_frames.FindContainerByFile(path), nullptr);
 }
 
-
 // A method chosen under the ports of an analysis of all ports makes a
 // sample file for every port. A method that keeps its own sequence and
 // folder names them as it names every sample made from it: its file-name

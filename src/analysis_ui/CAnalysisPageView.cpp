@@ -271,10 +271,13 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
     ShowPoAndTemperature();
     Attach();
     m_wizard.AddSamplesView(this);
+    if (CInstrument* instrument = m_wizard.GetInstrument(); instrument && instrument->GetConfig())
+        m_portFlags = std::make_unique<CPortFlagsObserver>(instrument->GetConfig(), *this);
 }
 
 CAnalysisPageView::~CAnalysisPageView()
 {
+    m_portFlags.reset();
     m_wizard.RemoveSamplesView(this);
     Detach();
     m_controller.SetPageView(nullptr);
@@ -383,12 +386,37 @@ void CAnalysisPageView::ShowPoAndTemperature()
     m_temperature->UpdateControl();
 }
 
+// Tells the page each change of the unit's port flags.
+class CAnalysisPageView::CPortFlagsObserver : public CPortNotify {
+public:
+    CPortFlagsObserver(std::shared_ptr<CInstConfig5130> config, CAnalysisPageView& page)
+        : CPortNotify(std::move(config)), m_page(page)
+    {
+        AttachPortFlags();
+    }
+    CPortFlagsObserver(const CPortFlagsObserver&) = delete;
+    CPortFlagsObserver& operator=(const CPortFlagsObserver&) = delete;
+    ~CPortFlagsObserver() override { DetachPortFlags(); }
+    void OnPortChanged(int) override { m_page.EnablePortButtons(); }
+
+private:
+    CAnalysisPageView& m_page;
+};
+
+void CAnalysisPageView::EnablePortButtons()
+{
+    const bool choosing = m_wizard.GetKind() == 0 && m_wizard.GetStateId() == CAnalysisWizard::kStateSelect;
+    const CInstConfig5130* config = m_wizard.GetConfig();
+    for (int p = 0; p < m_ports; ++p)
+        m_port[static_cast<std::size_t>(p)]->Enable(
+            choosing ? p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p)) : IsPortReportOffered(p));
+}
+
 void CAnalysisPageView::Refresh()
 {
     const int id = m_wizard.GetStateId();
     const bool selecting = id == CAnalysisWizard::kStateSelect;
     const bool single = m_wizard.GetKind() == 0;
-    const CInstConfig5130* config = m_wizard.GetConfig();
     // A standard analysis takes one port: the other ports' rows are greyed
     // until their Port button moves the sample there, which the heading says.
     m_heading->SetText(CStr(selecting ? (single ? kTextSelectPortHeading : kTextSelectHeading)
@@ -403,8 +431,6 @@ void CAnalysisPageView::Refresh()
         // the port's sample.
         const bool choosing = single && selecting;
         m_port[up]->Show(exists);
-        m_port[up]->Enable(choosing ? p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p))
-                                    : IsPortReportOffered(p));
         if (ui::IControl* button = GetWnd() ? GetWnd()->FindControl(kPortBase + static_cast<unsigned>(p)) : nullptr)
             button->SetToolTip(choosing ? CStr() : (FormatFromResource(kTextPortReportTip) % (p + 1)).Str());
         // The state text names the file; the file and description line
@@ -423,6 +449,7 @@ void CAnalysisPageView::Refresh()
         m_state[up]->Show(exists);
         ShowStateText(p, exists ? GetStateText(p) : CStr());
     }
+    EnablePortButtons();
     m_next->SetText(CStr(id == CAnalysisWizard::kStateReview ? kTextNext : kTextStart));
     m_next->Show(id != CAnalysisWizard::kStateRunning);
     m_next->Enable(IsNextEnabled());

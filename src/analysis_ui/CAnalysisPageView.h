@@ -32,6 +32,10 @@
 //
 // While the analysis runs, the port commands (Suspend, Resume, Cancel) are
 // the window header's (CAnalysisHeader), which this page keeps up to date.
+//
+// The page follows the unit's port flags: a port another window takes (a
+// second standard analysis, an evacuation) or gives back enables or
+// disables this page's Port button at once, not at its next refresh.
 
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CKVFormDialog.h"
@@ -149,6 +153,11 @@ public:
     void OnFieldErrorCleared(CKVField*) override { Refresh(); }
 
 private:
+    class CPortFlagsObserver;
+    // The Port buttons: on a standard analysis's selection page a free port
+    // other than the chosen one may be chosen; elsewhere a port's button
+    // shows its saved sample's reports.
+    void EnablePortButtons();
     // The port's state label (null without a window) and its text shown
     // within the label's width.
     QLabel* StateLabel(int port) const;
@@ -179,4 +188,5 @@ private:
     CStr m_messageText;
     // The last selection check's errors, open beside the page.
     std::unique_ptr<CModelessOwner> m_errorWindow;
+    std::unique_ptr<CPortFlagsObserver> m_portFlags;
 };

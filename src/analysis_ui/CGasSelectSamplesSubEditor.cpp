@@ -6,6 +6,7 @@
 #include "forms/CKVField.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/NewSampleIDControl.h"
 
 CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CKVBaseView* view, CAnalysisWizard& wizard)
     : CAnalysisSamplesSubEditor(view, wizard.GetSamplesData(), true, true), m_wizard(wizard)
@@ -113,6 +114,25 @@ void CGasSelectSamplesSubEditor::OnMethodChosen(const CFileSpec& methodPath)
 std::uint16_t CGasSelectSamplesSubEditor::GetMethodKind() const
 {
     return CGasAdsMethod::kTypeCode;
+}
+
+bool CGasSelectSamplesSubEditor::NameFileFromMethod(const CFileSpec& methodPath, CFileSpec& path) const
+{
+    const std::unique_ptr<CGasAdsSample> method = LoadGasAdsMethod(methodPath, accessvalue::kRead, true);
+    const NewSampleIDControl* ids = method && method->IsValid() ? method->GetIdGenerator() : nullptr;
+    if (!ids || !ids->UsesOwnFolder() || !ids->UsesOwnSequence())
+        return false;
+    const CStr name = ids->TemplateName();
+    if (name.IsEmpty())
+        return false;
+    // Its folder, made when it is not there yet; one that cannot be made
+    // leaves the file in the sample folder.
+    CFileSpec own(path);
+    own.SetFolder(ids->GetFolder());
+    if (!ids->GetFolder().IsEmpty() && own.CreateFolder())
+        path = own;
+    path.SetBaseName(name);
+    return true;
 }
 
 bool CGasSelectSamplesSubEditor::AssignPortFile(std::uint32_t port, const CFileSpec& path)

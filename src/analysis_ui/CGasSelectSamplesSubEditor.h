@@ -56,6 +56,10 @@ public:
 protected:
     std::uint16_t GetMethodKind() const override;
     bool AssignPortFile(std::uint32_t port, const CFileSpec& path) override;
+    // A method that keeps its own sequence and folder names the sample
+    // files made from it as it names every new sample made from it: its
+    // file-name template with its identifier, in its folder.
+    bool NameFileFromMethod(const CFileSpec& methodPath, CFileSpec& path) const override;
 
 private:
     void Changed(bool valuesChanged = false);

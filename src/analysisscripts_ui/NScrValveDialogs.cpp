@@ -233,7 +233,9 @@ void RegisterValveDialogTemplates()
     const NScrSelectValve::CConfig select;
     if (!ui::FindDialogTemplate(select.GetTemplate())) {
         ui::CTemplateBuilder b(select.GetTemplate(), 3011);
-        b.Static(1025, 0, u"Prompt:"_s).Edit(NScrSelectValve::CEditor::kPrompt);
+        // The prompt (up to 128 characters) is typed in a field wide enough
+        // to read most of it.
+        b.Static(1025, 0, u"Prompt:"_s).Edit(NScrSelectValve::CEditor::kPrompt).Width(40);
         b.Check(NScrSelectValve::CEditor::kMode, 3013);
         for (std::size_t i = 0; i < select.GetValveCount(); ++i)
             b.Check(NScrSelectValve::CEditor::kFirstValve + static_cast<unsigned>(i), 0,
@@ -242,7 +244,9 @@ void RegisterValveDialogTemplates()
     }
     if (!ui::FindDialogTemplate(select.GetPromptTemplate())) {
         ui::CTemplateBuilder b(select.GetPromptTemplate(), 3011);
-        b.Static(NScrSelectValve::CDataPrompt::kPromptText);
+        // The prompt spans the rows of valves, so that it does not widen
+        // their first column.
+        b.Static(NScrSelectValve::CDataPrompt::kPromptText).Wrap().Width(48);
         // Five valves to a row, so the 25 fit on a screen of any height. The
         // 25 buttons follow each other in the template: consecutive radio
         // buttons are one group, so nothing may sit between them.

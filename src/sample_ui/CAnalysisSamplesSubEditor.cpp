@@ -584,7 +584,8 @@ CFileSpec CAnalysisSamplesSubEditor::MakePortFilePath(std::uint32_t port, const 
     CFileSubsystem* files = GetFileSubsystem();
     path.SetFolder(files ? files->GetSelectorInfo(kPortSampleFolderKind).GetFolder() : methodPath.GetFolder());
     path.SetExtension(u"SMP"_s);
-    MakeFileNameForKind(path, m_list->GetKind());
+    if (!NameFileFromMethod(methodPath, path))
+        MakeFileNameForKind(path, m_list->GetKind());
     // Each port gets a name no file and no other port has.
     const CStr base = path.GetBaseName().IsEmpty() ? CStr(u"Sample"_s) : path.GetBaseName();
     for (int n = 0; n < 10000; ++n) {

@@ -149,6 +149,11 @@ protected:
     // The document kind of the method (0: no method documents here).
     virtual std::uint16_t GetMethodKind() const { return 0; }
     virtual void PreparePortFile(const CFileSpec& path, const CFileSpec& methodPath) {}
+    // The name of a sample file made from a method for a port, when the
+    // method names its samples itself (path: folder, name and extension);
+    // false leaves it to the default sample's generator in the sample
+    // folder. A name another file or port has gets a suffix after this.
+    virtual bool NameFileFromMethod(const CFileSpec& methodPath, CFileSpec& path) const { return false; }
     // Every file the rows give a port (a new sample once written, a
     // generated file, a frame's saved name) goes through here; an owner
     // with more to do per assignment (port marks, announcements) takes it.

@@ -664,7 +664,7 @@ TEST_F(StateOverChannel, StopWhenEveryPortIsFinishedMovesTheWizardOnToTheReview)
 // Suspend, resume and cancel go to each selected port, but to the whole
 // group (port 6) once when all ports run as one group (start mode 2), where
 // a single port cannot be commanded; each cancelled port's log says so.
-TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
+TEST_F(StateOverChannel, PortCommandsAndTheAcceptedSealGoToTheSelectedPortsOrOnceToTheGroup)
 {
     struct SCase {
         std::uint16_t mode;
@@ -692,6 +692,12 @@ TEST_F(StateOverChannel, PortCommandsGoToTheSelectedPortsOrOnceToTheGroup)
         ASSERT_NE(entries, nullptr);
         ASSERT_FALSE(entries->GetEntries().empty());
         EXPECT_EQ(entries->GetEntries().back().text, (FormatFromResource(30168) % 1).Str());
+        // The seal prompt's acceptance goes the same way: to the waiting
+        // running port, or once to the group.
+        peer.received.clear();
+        state->OnSealPromptAccepted(0b1u);
+        loop.Advance(20);
+        EXPECT_EQ(PortMessages(kMsgStopPort), c.ports) << "the seal accepted";
     }
     startMode = 0;
 }

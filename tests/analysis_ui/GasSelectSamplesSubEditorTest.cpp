@@ -17,10 +17,12 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
+#include "sample/NewSampleIDControl.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -290,6 +292,47 @@ TEST_F(GasSelectSamplesSubEditorTest, CancelToTheSaveQuestionOfAPortsFrameKeepsT
     m_wizard->OnButton1();
     EXPECT_EQ(m_wizard->GetStateId(), CAnalysisWizard::kStateRunning);
     EXPECT_EQ(m_frames.FindContainerByFile(path), nullptr);
+}
+
+// A method chosen under the ports of an analysis of all ports makes a
+// sample file for every port. A method that keeps its own sequence and
+// folder names them as it names every sample made from it: its file-name
+// template with its identifier, in its folder (made when missing); a name
+// already given gets the port's suffix. A method without them leaves the
+// names to the default sample's generator, outside the method's folder.
+TEST_F(GasSelectSamplesSubEditorTest, AMethodWithItsOwnSequenceNamesThePortsFilesInItsFolder)
+{
+    const std::string own = (std::filesystem::path(Path("x").GetFullPath().ToUtf8()).parent_path() / "own").string();
+    const auto makeMethod = [&](const char* name, bool ownSequence) {
+        auto method = NewSample("METHOD.SMP");
+        NewSampleIDControl* ids = method->GetIdGenerator();
+        ASSERT_NE(ids, nullptr);
+        ids->SetOwnFolder(ownSequence);
+        ids->SetOwnSequence(ownSequence);
+        ids->SetFolder(CStr::FromUtf8(own));
+        ids->SetSequencePattern(u"M~~"_s);
+        ids->SetFileNameTemplate(u"run $"_s);
+        ids->SetCounter(4);
+        ASSERT_TRUE(method->SaveAs(Path(name)));
+    };
+    makeMethod("own.MTH", true);
+    makeMethod("plain.MTH", false);
+    Open(1);
+    const auto samples = m_wizard->GetSamplesData();
+    m_editor->OnMethodChosen(Path("own.MTH"));
+    ASSERT_TRUE(samples->HasSample(0) && samples->HasSample(1));
+    EXPECT_EQ(samples->GetPortFile(0).GetFileName(), u"run M04.SMP"_s);
+    EXPECT_EQ(samples->GetPortFile(1).GetFileName(), u"run M04-2-1.SMP"_s) << "the second port's own name";
+    for (std::uint32_t p : {0u, 1u}) {
+        EXPECT_EQ(std::filesystem::path(samples->GetPortFile(p).GetFullPath().ToUtf8()).parent_path().string(), own)
+            << "port " << p + 1;
+        EXPECT_TRUE(samples->GetPortFile(p).FileExists()) << "port " << p + 1;
+    }
+
+    m_editor->OnMethodChosen(Path("plain.MTH"));
+    ASSERT_TRUE(samples->HasSample(0));
+    EXPECT_NE(std::filesystem::path(samples->GetPortFile(0).GetFullPath().ToUtf8()).parent_path().string(), own);
+    EXPECT_EQ(samples->GetPortFile(0).GetFileName().Find(u"run"_s), -1) << samples->GetPortFile(0).GetFileName();
 }
 
 } // namespace

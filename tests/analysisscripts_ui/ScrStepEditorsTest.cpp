@@ -470,12 +470,25 @@ TEST_F(ScrStepEditors, ValveEditorsWriteBackOnOkOnly)
         ui::IWindow* w = editor.GetWnd();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/select_valve_editor.png"));
         w->FindControl(NScrSelectValve::CEditor::kMode)->Click();
         EXPECT_FALSE(w->FindControl(NScrSelectValve::CEditor::kFirstValve)->IsEnabled());
         w->FindControl(ui::kIdOk)->Click();
     });
     EXPECT_TRUE(editor.RunModal());
     EXPECT_EQ(select.Mode, 1);
+
+    // The degas valves' editor, for its picture.
+    auto degasMade = GetStepPrototype(0, scrkind::kDegasValves)->Clone();
+    auto& degas = dynamic_cast<NScrSetValves::CStep&>(*degasMade);
+    NScrSetValves::CEditor degasEditor(degas.Config(), degas, nullptr, nullptr, true);
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = degasEditor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_valves_editor.png"));
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(degasEditor.RunModal());
 }
 
 // "All open" / "All closed" reach the extra element too; "As before" is
@@ -719,6 +732,15 @@ TEST_F(ScrStepEditors, ElevatorAndDegasTemperatureEditors)
         EXPECT_TRUE(w->FindControl(E::kFirstTarget + 3)->IsEnabled());
         w->FindControl(E::kClearAll)->Click();
         EXPECT_FALSE(w->FindControl(E::kFirstHeatOn + 3)->IsEnabled()) << "no port selected";
+        // Select All ticks all twelve ports at once and offers their heaters.
+        w->FindControl(E::kSelectAll)->Click();
+        for (unsigned p = 0; p < CScrAnlSetDegasTempStep::kPorts; ++p) {
+            EXPECT_EQ(w->FindControl(E::kFirstSelected + p)->GetCheck(), 1) << "port " << p + 1;
+            EXPECT_TRUE(w->FindControl(E::kFirstHeatOn + p)->IsEnabled()) << "port " << p + 1;
+        }
+        w->FindControl(E::kClearAll)->Click();
+        for (unsigned p = 0; p < CScrAnlSetDegasTempStep::kPorts; ++p)
+            EXPECT_EQ(w->FindControl(E::kFirstSelected + p)->GetCheck(), 0) << "port " << p + 1;
         EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/degas_temperature_editor.png"));
         w->FindControl(ui::kIdOk)->Click();
     });

@@ -685,6 +685,50 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
     EXPECT_TRUE(ran);
 }
 
+// A standard analysis's selection page offers the free ports to move its
+// sample to. A port another window takes (an evacuation, a second standard
+// analysis) or gives back changes its Port button at once, without waiting
+// for this page's next refresh; the chosen port's stays disabled.
+TEST(ProgramAnalysis, TheStandardAnalysisPortButtonsFollowPortsOtherWindowsTakeAndGiveBack)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-portflags", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(port.GetWizard().GetChosenPort(), 0);
+        const std::shared_ptr<CInstConfig5130> config = system->GetModelConfig();
+        ASSERT_GE(config->GetNumPorts(), 4);
+        const auto enabled = [&](int p) {
+            ui::IControl* c = page->GetWnd()->FindControl(CAnalysisPageView::kPortBase + static_cast<unsigned>(p));
+            return c && c->IsEnabled();
+        };
+        EXPECT_FALSE(enabled(0)) << "the chosen port";
+        EXPECT_TRUE(enabled(3));
+        config->SetPortInUse(3); // another window takes port 4
+        EXPECT_FALSE(enabled(3)) << "a port another window took cannot be chosen";
+        EXPECT_TRUE(enabled(2));
+        config->ClearPortInUse(3);
+        EXPECT_TRUE(enabled(3)) << "given back, it can be chosen again";
+        EXPECT_FALSE(enabled(0)) << "the chosen port stays disabled";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps
 // the evacuation), and a confirmed Cancel ends it on the analyzer, which
 // frees the port and closes the window.

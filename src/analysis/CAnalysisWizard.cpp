@@ -607,6 +607,23 @@ void CAnalysisWizard::Close()
 
 void CAnalysisWizard::OnButtonKey(int key)
 {
+    // A start that failed (a port's file gone, a gas refused) sent nothing,
+    // and the table has no way out of the running state for it: the window
+    // would stay on a run that never began, its ports marked busy. It goes
+    // back to the selection with the files that still load, so the user can
+    // mend the cause and start again.
+    if (key == 0 && m_stateId == kStateRunning) {
+        std::vector<std::pair<int, CStr>> kept;
+        for (int p = 0; p < m_portCount; ++p)
+            if (m_samples->HasSample(static_cast<std::uint32_t>(p)))
+                kept.emplace_back(p, m_samples->GetPortFile(static_cast<std::uint32_t>(p)).GetFullPath());
+        if (m_kind == 0)
+            MarkPortsBusy(false);
+        SetState(kStateSelect);
+        for (const auto& [port, path] : kept)
+            AssignFile(port, path);
+        return;
+    }
     for (const STransition& t : kTransitions) {
         if (t.from != m_stateId || t.key != key)
             continue;

@@ -145,6 +145,31 @@ TEST_F(AnalysisFixture, AProgramRestartedWithTheRunsSampleGoneComesBackIdle)
     EXPECT_FALSE(restarted->IsPortInUse(0));
 }
 
+// A start that fails (here a port's file gone between the selection check
+// and the start) sends nothing and goes back to the selection: the window
+// does not stay on a run that never began, the gone file's port is free,
+// and the port whose file still loads keeps it for the next Start.
+TEST_F(AnalysisFixture, AStartThatFailsGoesBackToTheSelectionWithTheFilesThatStillLoad)
+{
+    const CFileSpec gone = MakeSample("GONE1.SMP", kTargets);
+    const CFileSpec kept = MakeSample("KEPT1.SMP", kTargets);
+    CAnalysisWizard wizard(1, 0, instrument.get(), nullptr);
+    RecordingView view;
+    wizard.SetView(&view);
+    wizard.Start();
+    ASSERT_TRUE(wizard.AssignFile(0, gone.GetFullPath()));
+    ASSERT_TRUE(wizard.AssignFile(1, kept.GetFullPath()));
+    ASSERT_TRUE(os::RemoveFile(gone.GetFullPath().ToUtf8()));
+    wizard.OnButtonKey(1);
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }))
+        << "the failed start left the window on a run that never began";
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
+    EXPECT_TRUE(wizard.GetSamplesData()->GetPortFile(0).GetFullPath().IsEmpty());
+    EXPECT_EQ(wizard.GetSamplesData()->GetPortFile(1).GetFullPath(), kept.GetFullPath());
+    EXPECT_TRUE(wizard.CanGoNext());
+    EXPECT_EQ(PointsOnDisk(kept), 0) << "nothing was measured";
+}
+
 // The seal prompt's Cancel opens the stop prompt; its command stops only
 // the ports of its mask that the command is allowed on: a stopped port
 // finishes with the points it has, a port left out measures to its end.

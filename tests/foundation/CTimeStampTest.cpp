@@ -82,7 +82,8 @@ TEST_F(CTimeStampTest, LocaleTextsAreTheUsersDateAndTime)
     EXPECT_EQ(t.GetLocaleText().Str(), u"7.3.2026 14h5m9");
     EXPECT_EQ(t.GetText().Str(), u"03/07/26 14:05:09");
     // A locale that has no text for the date leaves the combined text empty.
-    SetUserDateTimeText([](const std::tm&, bool timeOfDay) { return timeOfDay ? std::u16string(u"x") : std::u16string(); });
+    SetUserDateTimeText(
+        [](const std::tm&, bool timeOfDay) { return timeOfDay ? std::u16string(u"x") : std::u16string(); });
     EXPECT_TRUE(t.GetLocaleText().IsEmpty());
     SetUserDateTimeText({});
     EXPECT_EQ(t.GetLocaleText().Str(), u"03/07/26 14:05:09");

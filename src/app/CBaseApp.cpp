@@ -173,6 +173,9 @@ bool CBaseApp::InitInstance()
     // Names, descriptions and groups are listed in the order of the user's
     // locale ("alpha" before "Zeta", an accented letter beside its base letter).
     SetUserCollation(os::MakeSystemCollation());
+    // Stamps in windows and reports show the date and time as the user's
+    // locale writes them.
+    SetUserDateTimeText(os::MakeSystemDateTimeText());
 
     InstallSettingsFile();
     // Samples, logs and settings are the account's own: the data root is

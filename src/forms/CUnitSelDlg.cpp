@@ -75,9 +75,13 @@ void RegisterUnitDialogTemplate()
         ++groupId;
         const int caption = GroupCaptionText(entry.firstId);
         b.Group(groupId, caption, caption == 0 && entry.category ? entry.category->GetName() : CStr());
+        // A group's units stand side by side on one row: stacked, the seven
+        // groups are taller than the dialog may grow, and the lower groups
+        // would scroll out of sight.
         for (std::size_t i = 0; i < entry.codes.size(); ++i) {
             const CStr name = entry.category ? entry.category->GetUnitName(entry.codes[i], false) : CStr();
-            b.Radio(entry.firstId + static_cast<unsigned>(i), 0, name).InGroup(groupId);
+            b.Add(ui::EControlKind::RadioButton, entry.firstId + static_cast<unsigned>(i), 0, name, i > 0)
+                .InGroup(groupId);
         }
     }
     b.Ok().Cancel().Register();

@@ -9,10 +9,12 @@
 // taking a raw text pointer tolerate a null pointer with a fixed result.
 // Lengths and positions are counts of 16-bit units as signed 32-bit ints.
 //
-// Collation: texts compare by their UTF-16 code units, the same on every
-// machine and in every locale. Comparisons without regard to case and the
-// case conversions fold the letters of ASCII, Latin-1, Latin Extended-A,
-// Greek and Cyrillic one unit at a time. White space is the C library's
+// Collation: texts are ordered by the user's collation (UserLocale.h, set at
+// start-up); texts it holds equal, and every text before it is set, go in
+// the order of their UTF-16 code units, so only identical texts compare
+// equal. The case conversions, and sameness without regard to case, fold
+// the letters of ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic one
+// unit at a time, the same for every user. White space is the C library's
 // wide-character blank set (ASCII blanks and the breaking Unicode spaces).
 
 #include <cstdint>

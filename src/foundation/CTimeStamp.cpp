@@ -1,6 +1,7 @@
 #include "foundation/CTimeStamp.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/UserLocale.h"
 #include "platform/os/Clock.h"
 
 #include <array>
@@ -126,23 +127,30 @@ const CStr& CTimeStamp::GetText()
     return m_dateTimeText;
 }
 
-const CStr& CTimeStamp::GetLocaleDate()
+namespace {
+
+// The date or the time of day as the user's locale writes it.
+CStr LocaleText(std::int64_t t, bool timeOfDay)
 {
     std::tm tm{};
-    if (LocalTm(GetTime64(), tm))
-        m_dateText = FormatTm(tm, "%x");
-    else
-        m_dateText.Empty();
+    if (!LocalTm(t, tm))
+        return CStr();
+    if (const UserDateTimeText& text = GetUserDateTimeText())
+        return CStr(text(tm, timeOfDay));
+    return FormatTm(tm, timeOfDay ? "%X" : "%x");
+}
+
+} // namespace
+
+const CStr& CTimeStamp::GetLocaleDate()
+{
+    m_dateText = LocaleText(GetTime64(), false);
     return m_dateText;
 }
 
 const CStr& CTimeStamp::GetLocaleTime()
 {
-    std::tm tm{};
-    if (LocalTm(GetTime64(), tm))
-        m_timeText = FormatTm(tm, "%X");
-    else
-        m_timeText.Empty();
+    m_timeText = LocaleText(GetTime64(), true);
     return m_timeText;
 }
 

@@ -27,6 +27,7 @@ struct SUserLocale {
     char16_t decimalPoint = u'.';
     std::locale locale;
     UserCollation collation;
+    UserDateTimeText dateTimeText;
 
     void Build() { locale = std::locale(std::locale::classic(), new CUserNumPunct(thousands, decimalPoint)); }
 };
@@ -69,6 +70,16 @@ void SetUserNumberSeparators(char16_t thousands, char16_t decimalPoint)
 void SetUserCollation(UserCollation collation)
 {
     State().collation = std::move(collation);
+}
+
+void SetUserDateTimeText(UserDateTimeText text)
+{
+    State().dateTimeText = std::move(text);
+}
+
+const UserDateTimeText& GetUserDateTimeText()
+{
+    return State().dateTimeText;
 }
 
 int CollateUserTexts(std::u16string_view a, std::u16string_view b, bool ignoreCase)

@@ -10,6 +10,7 @@
 
 #include "foundation/CStr.h"
 
+#include <ctime>
 #include <functional>
 #include <locale>
 #include <string>
@@ -35,6 +36,14 @@ using UserCollation = std::function<int(std::u16string_view a, std::u16string_vi
 void SetUserCollation(UserCollation collation);
 // The collation's answer for two texts; 0 when there is none.
 int CollateUserTexts(std::u16string_view a, std::u16string_view b, bool ignoreCase);
+
+// The user's date and time texts of a local time (the short date, or the
+// time of day with seconds), as windows and reports show stamps. Empty until
+// start-up sets the ones the user's locale names; without them the C
+// library's "%x" and "%X" are used. Set once, before other threads format.
+using UserDateTimeText = std::function<std::u16string(const std::tm& local, bool timeOfDay)>;
+void SetUserDateTimeText(UserDateTimeText text);
+const UserDateTimeText& GetUserDateTimeText();
 
 // The text of a wide stream's buffer as a CStr (code points above U+FFFF
 // become surrogate pairs).

@@ -1,4 +1,5 @@
 #include "foundation/CTimeStamp.h"
+#include "foundation/UserLocale.h"
 #include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,31 @@ TEST_F(CTimeStampTest, RecordAndTextOfAKnownMoment)
     CTimeStamp back(0);
     ASSERT_TRUE(back.Read(is));
     EXPECT_TRUE(back.Equals(t));
+}
+
+// Windows and reports show a stamp as the user's locale writes dates and
+// times, from the local time of the stamp; the program log keeps its fixed
+// form whatever the locale.
+TEST_F(CTimeStampTest, LocaleTextsAreTheUsersDateAndTime)
+{
+    SetUserDateTimeText([](const std::tm& local, bool timeOfDay) {
+        const std::string text = timeOfDay ? std::to_string(local.tm_hour) + "h" + std::to_string(local.tm_min) + "m" +
+                                                 std::to_string(local.tm_sec)
+                                           : std::to_string(local.tm_mday) + "." + std::to_string(local.tm_mon + 1) +
+                                                 "." + std::to_string(local.tm_year + 1900);
+        return std::u16string(text.begin(), text.end());
+    });
+    CTimeStamp t(kExample);
+    EXPECT_EQ(t.GetLocaleDate().Str(), u"7.3.2026");
+    EXPECT_EQ(t.GetLocaleTime().Str(), u"14h5m9");
+    EXPECT_EQ(t.GetLocaleText().Str(), u"7.3.2026 14h5m9");
+    EXPECT_EQ(t.GetText().Str(), u"03/07/26 14:05:09");
+    // A locale that has no text for the date leaves the combined text empty.
+    SetUserDateTimeText(
+        [](const std::tm&, bool timeOfDay) { return timeOfDay ? std::u16string(u"x") : std::u16string(); });
+    EXPECT_TRUE(t.GetLocaleText().IsEmpty());
+    SetUserDateTimeText({});
+    EXPECT_EQ(t.GetLocaleText().Str(), u"03/07/26 14:05:09");
 }
 
 TEST_F(CTimeStampTest, NullStamp)

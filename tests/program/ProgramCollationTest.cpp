@@ -34,6 +34,7 @@ public:
             unsetenv("LC_ALL");
         // What the next program in this process starts with anyway.
         SetUserCollation({});
+        SetUserDateTimeText({});
         SetUserNumberSeparators(u',', u'.');
     }
     CCollationLocale(const CCollationLocale&) = delete;

@@ -38,6 +38,7 @@ public:
             unsetenv("LC_ALL");
         // What the next program in this process starts with anyway.
         SetUserNumberSeparators(u',', u'.');
+        SetUserDateTimeText({});
     }
     CNumericLocale(const CNumericLocale&) = delete;
     CNumericLocale& operator=(const CNumericLocale&) = delete;

@@ -266,10 +266,10 @@ TEST(ProgramWindows, EveryDialogTemplateFitsTheSmallestScreenWithItsButtonsInRea
     EXPECT_EQ(code, 0);
 }
 
-// Options > Units on a 1024x768 screen: the dialog's groups, taller than
-// the screen, scroll up and down only; every unit's name shows whole (the
-// groups came out a few pixels wider than their scrolling area, which then
-// scrolled sideways too).
+// Options > Units on a 1024x768 screen: every group and every unit's name
+// shows whole, without scrolling (stacked one unit per row, the seven groups
+// were taller than the dialog may grow and the lower ones scrolled out of
+// sight), and nothing scrolls sideways.
 TEST(ProgramWindows, OptionsUnitsShowsWholeOnA1024By768Screen)
 {
     std::vector<std::string> faults;
@@ -305,6 +305,13 @@ TEST(ProgramWindows, OptionsUnitsShowsWholeOnA1024By768Screen)
                                  " px in a view of " + std::to_string(scroll->viewport()->width()));
         for (const std::string& cut : progtest::CutTexts(*dialog))
             faults.push_back("text cut: " + cut);
+        if (dialog->findChild<QScrollArea*>(QStringLiteral("dialogScroll")))
+            faults.push_back("its groups scroll");
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            if (!dialog->rect().contains(at))
+                faults.push_back("button " + button->objectName().toStdString() + " is out of sight");
+        }
         if (QAbstractButton* cancel = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdCancel)))
             cancel->click();
         progtest::Settle(loop);

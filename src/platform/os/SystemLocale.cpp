@@ -1,10 +1,13 @@
 #include "platform/os/SystemLocale.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -46,6 +49,25 @@ char16_t SingleUnit(const QString& text)
     return text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : u'\0';
 }
 
+// A time format without its time-zone fields ("t" outside quotes) and the
+// blanks they leave: a stamp is a local time whose zone is not stored.
+QString WithoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    out.replace(QLatin1String("()"), QString());
+    return out.simplified();
+}
+
+constexpr qsizetype kMaxDateTimeChars = 50;
+
 } // namespace
 
 SNumberCharacters GetSystemNumberCharacters()
@@ -82,6 +104,31 @@ TextCollation MakeSystemCollation()
     collators->noCase.compare(QStringView(u"a"), QStringView(u"b"));
     return [collators](std::u16string_view a, std::u16string_view b, bool ignoreCase) {
         return (ignoreCase ? collators->noCase : collators->withCase).compare(View(a), View(b));
+    };
+}
+
+DateTimeText MakeSystemDateTimeText()
+{
+    const QString name = LocaleNameFor("LC_TIME");
+    if (IsCLocale(name))
+        return {};
+    const QLocale locale(name);
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString timeFormat = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    return [locale, dateFormat, timeFormat](const std::tm& local, bool timeOfDay) -> std::u16string {
+        QString text;
+        if (timeOfDay) {
+            // A leap second shows as the last second of its minute.
+            const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));
+            if (time.isValid())
+                text = locale.toString(time, timeFormat);
+        } else {
+            const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            if (date.isValid())
+                text = locale.toString(date, dateFormat);
+        }
+        text.truncate(kMaxDateTimeChars);
+        return text.toStdU16String();
     };
 }
 

@@ -5,7 +5,9 @@
 // a locale the C library has not generated is known too. Read anew at every
 // call: the program reads it once at start-up.
 
+#include <ctime>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -27,5 +29,14 @@ SNumberCharacters GetSystemNumberCharacters();
 // thread once made.
 using TextCollation = std::function<int(std::u16string_view a, std::u16string_view b, bool ignoreCase)>;
 TextCollation MakeSystemCollation();
+
+// The date or the time of day of a local time as the locale the environment
+// names for times (LC_ALL, else LC_TIME, else LANG) writes them, by the
+// toolkit's locale data: its short date, or its time with the seconds and
+// without a time zone; at most 50 characters, empty for fields that form no
+// date or time. Empty for "C", "POSIX" or none, whose texts are the C
+// library's. The function may be called from any thread once made.
+using DateTimeText = std::function<std::u16string(const std::tm& local, bool timeOfDay)>;
+DateTimeText MakeSystemDateTimeText();
 
 } // namespace os

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,59 @@ TEST(SystemLocale, TextsAreOrderedByTheCollationTheEnvironmentNames)
     CEnvironmentValue collate("LC_COLLATE", "de_DE.UTF-8");
     CEnvironmentValue lang("LANG", "C");
     EXPECT_TRUE(os::MakeSystemCollation());
+}
+
+// Stamps read as the user's locale writes dates and times: its short date,
+// its time with seconds and no time zone (a stamp keeps none).
+TEST(SystemLocale, DatesAndTimesFollowTheLocaleTheEnvironmentNamesForThem)
+{
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 14;
+    local.tm_min = 5;
+    local.tm_sec = 9;
+    struct SCase {
+        const char* all;
+        const char* time;
+        const char* lang;
+        std::u16string date;
+        std::u16string timeOfDay;
+    };
+    const SCase cases[] = {
+        {"de_DE.UTF-8", nullptr, nullptr, u"07.03.26", u"14:05:09"},
+        // LC_TIME before LANG, LC_ALL before both.
+        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", u"07.03.26", u"14:05:09"},
+        {"en_GB.UTF-8", "de_DE.UTF-8", nullptr, u"07/03/2026", u"14:05:09"},
+    };
+    for (const SCase& c : cases) {
+        CEnvironmentValue all("LC_ALL", c.all);
+        CEnvironmentValue time("LC_TIME", c.time);
+        CEnvironmentValue lang("LANG", c.lang);
+        const os::DateTimeText text = os::MakeSystemDateTimeText();
+        ASSERT_TRUE(text) << (c.all ? c.all : "-");
+        EXPECT_EQ(text(local, false), c.date) << (c.all ? c.all : "-");
+        EXPECT_EQ(text(local, true), c.timeOfDay) << (c.all ? c.all : "-");
+    }
+    {
+        CEnvironmentValue all("LC_ALL", "en_US.UTF-8");
+        const os::DateTimeText text = os::MakeSystemDateTimeText();
+        ASSERT_TRUE(text);
+        const std::u16string time = text(local, true);
+        EXPECT_EQ(time.rfind(u"2:05:09", 0), 0u) << "twelve-hour clock with seconds";
+        EXPECT_EQ(time.find(u'U'), std::u16string::npos) << "no time zone";
+        // Fields that form no date give no text.
+        std::tm bad = local;
+        bad.tm_mon = 1;
+        bad.tm_mday = 30;
+        EXPECT_TRUE(text(bad, false).empty());
+    }
+    // The C locale has none: the C library writes the stamps.
+    for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+        CEnvironmentValue all("LC_ALL", name);
+        EXPECT_FALSE(os::MakeSystemDateTimeText()) << name;
+    }
 }
 
 } // namespace

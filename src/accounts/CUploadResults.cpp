@@ -43,6 +43,26 @@ bool IsHttpsAddress(const CStr& address)
     return scheme == "https://";
 }
 
+// What a message may show of an address the service sent: its scheme and
+// host. Its path and query, and a user name and password before the host,
+// can carry a session token, and the message goes into the program log.
+CStr AddressForMessages(const CStr& address)
+{
+    const std::string text = address.ToUtf8();
+    const std::size_t scheme = text.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    std::size_t hostEnd = text.find_first_of("/?#\\", hostStart);
+    if (hostEnd == std::string::npos)
+        hostEnd = text.size();
+    std::string host = text.substr(hostStart, hostEnd - hostStart);
+    if (const std::size_t at = host.rfind('@'); at != std::string::npos)
+        host.erase(0, at + 1);
+    std::string shown = text.substr(0, hostStart) + host;
+    if (hostEnd < text.size())
+        shown += "/...";
+    return CStr::FromUtf8(shown);
+}
+
 class CSampleUploadTarget : public IUploadTarget {
 public:
     explicit CSampleUploadTarget(std::shared_ptr<CSampleBase> sample) : m_sample(std::move(sample)) {}
@@ -264,7 +284,7 @@ void CUploadResults::OpenResultsPage()
     if (m_resultsPage.IsEmpty())
         return;
     if (!IsHttpsAddress(m_resultsPage)) {
-        CUserMessage::ShowError((FormatFromResource(kTextPageNotHttps) % m_resultsPage).Str());
+        CUserMessage::ShowError((FormatFromResource(kTextPageNotHttps) % AddressForMessages(m_resultsPage)).Str());
         return;
     }
     if (!Opener() || !Opener()(m_resultsPage))

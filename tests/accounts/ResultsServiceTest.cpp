@@ -277,6 +277,38 @@ TEST_F(ResultsService, UploadRepliesDecideFetchBrowserAndMessage)
     }
 }
 
+// A results page that is no https address is refused with a message that
+// names its scheme and host only: what follows them (and a user name and
+// password before the host) can carry a session token, and the message
+// goes into the program log.
+TEST_F(ResultsService, ARefusedResultsPageIsNamedWithoutItsPathQueryOrPassword)
+{
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"http://results.example.test/r/1?token=s3cret", u"http://results.example.test/..."},
+        {"http://user:s3cret@results.example.test", u"http://results.example.test"},
+        {"ftp://results.example.test#s3cret", u"ftp://results.example.test/..."},
+    };
+    for (const auto& [page, shown] : cases) {
+        SCOPED_TRACE(page);
+        test::CFakeMessagePresenter presenter;
+        opened.clear();
+        CFakeTarget* target = nullptr;
+        StartUpload(target);
+        loop.Advance(100);
+        transport.Reply(transport.LastId(),
+                        std::string(R"({"Success": true, "SampleId": 7, "ResultsPage": ")") + page + "\"}");
+        loop.RunPending();
+        loop.Advance(100);
+        transport.Reply(transport.LastId(), R"({"Success": true, "Payload": {"ModifiedDate": "2024-01-02T03:04:05"}})");
+        loop.RunPending();
+        EXPECT_TRUE(opened.empty());
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, (FormatFromResource(39410) % CStr(shown)).Str());
+        EXPECT_EQ(presenter.boxes[0].text.ToUtf8().find("s3cret"), std::string::npos);
+        loop.Advance(200);
+    }
+}
+
 TEST_F(ResultsService, AfterTheTimeLimitTheFetchIsSkipped)
 {
     CFakeTarget* target = nullptr;

@@ -62,8 +62,10 @@ std::vector<SLegendEntry> CollectLegendEntries(const CReportGraphData& graph)
             continue;
         SLegendEntry e = EntryOf(*curve);
         int depth = 0;
+        // A hidden chained curve hides the rest of the chain, as drawn.
         for (const CRSGraphCurveData* c = curve->chained.get();
-             c && c->furtherStyle != 0 && depth < CRSGraphCurveData::kMaxChainDepth; c = c->chained.get(), ++depth)
+             c && c->visible && c->furtherStyle != 0 && depth < CRSGraphCurveData::kMaxChainDepth;
+             c = c->chained.get(), ++depth)
             if (ShowsLegendEntry(*c))
                 e.sharing.push_back(EntryOf(*c));
         const bool repeated = std::any_of(entries.begin(), entries.end(),

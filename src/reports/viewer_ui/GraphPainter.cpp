@@ -348,11 +348,14 @@ void CGraphPainter::BuildViews()
     m_legend = CollectLegendEntries(*m_graph);
     // A curve none of whose points the axes can show (all of them at or
     // below 0 on a logarithmic axis) names nothing drawn: no entry.
-    std::erase_if(m_legend, [this](const SLegendEntry& e) {
+    const auto drawsNothing = [this](const SLegendEntry& e) {
         const auto view = std::find_if(m_curves.begin(), m_curves.end(),
                                        [&](const SGraphCurveView& v) { return v.curve == e.curve; });
         return view != m_curves.end() && view->points.x.empty();
-    });
+    };
+    for (SLegendEntry& e : m_legend)
+        std::erase_if(e.sharing, drawsNothing);
+    std::erase_if(m_legend, drawsNothing);
 }
 
 void CGraphPainter::Layout(const IDeviceMetrics& device, const SPixelRect& rect)

@@ -164,15 +164,19 @@ TEST(GraphLayout, ADepthAxisTakesItsSlantAtTheTopAndTheRight)
 // A curve's secondary chained curve (the points a fit left out) shares its
 // legend line: its entry follows the title, widens the line and moves the
 // next entry of a one-row legend along; a chained curve without the mark,
-// or without points, names nothing.
+// without points or hidden names nothing.
 TEST(GraphLayout, ASecondaryChainedCurveSharesItsCurvesLegendLine)
 {
     struct Case {
         const char* name;
         std::uint8_t mark;
         bool withPoints;
+        bool shown;
         bool shares;
-    } cases[] = {{"secondary", 1, true, true}, {"unmarked", 0, true, false}, {"no points", 1, false, false}};
+    } cases[] = {{"secondary", 1, true, true, true},
+                 {"unmarked", 0, true, true, false},
+                 {"no points", 1, false, true, false},
+                 {"hidden", 1, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaidOutGraph g;
@@ -183,7 +187,9 @@ TEST(GraphLayout, ASecondaryChainedCurveSharesItsCurvesLegendLine)
         outside->SetDrawType(2);
         outside->title = u"Outside";
         outside->furtherStyle = c.mark;
+        CRSGraphCurveData* chained = outside.get();
         g.graph.GetCurveAt(0)->ChainCurve(std::move(outside));
+        chained->visible = c.shown ? 1 : 0;
         const SGraphLayout l = g.Layout(6);
         ASSERT_EQ(g.entries.size(), 2u);
         const SLegendEntry& first = g.entries[0];

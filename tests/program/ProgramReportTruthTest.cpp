@@ -80,3 +80,37 @@ TEST(ProgramReportTruth, DftPagesNameTheModelInUseAndASurfaceEnergyReportWithout
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }
+
+// The t-plot of the committed sample draws the points its fit left out in
+// a lighter colour; the legend names them beside the sample's own entry,
+// and the curve text export titles them as what they are. The pages are
+// kept as PNG files (the t-plot graph's page shows the legend line).
+TEST(ProgramReportTruth, TheTPlotLegendNamesThePointsItsFitLeftOut)
+{
+    progtest::CDialogAnswers answers;
+    answers.AnswerNoFromNowOn();
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        ASSERT_TRUE(SelectReports(*docFrame, {ReportID::kTPlot}));
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u);
+        CReportFrameWin* reports = GetOpenReportFrames().front();
+        const std::string pdf = progtest::OutputFile("program_tplot_legend.PDF");
+        std::filesystem::remove(pdf);
+        ASSERT_TRUE(reports->SaveReportsAs(CStr::FromUtf8(pdf)));
+        EXPECT_EQ(std::system(
+                      ("pdftoppm -r 70 -png '" + pdf + "' '" + progtest::OutputFile("program_tplot_legend_page") + "'")
+                          .c_str()),
+                  0);
+        const std::string txt = progtest::OutputFile("program_tplot_legend.TXT");
+        ASSERT_TRUE(reports->SaveReportsAs(CStr::FromUtf8(txt)));
+        EXPECT_NE(progtest::ReadReportText(txt).find("Points outside the fit"), std::string::npos);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -36,6 +36,10 @@ public:
     virtual double GetSummaryHKPoreVolume() const = 0;
     virtual double GetSummaryHKPressure() const = 0;
     virtual double GetSummaryHKPoreWidth() const = 0;
+    // The text number of the main calculation's warning that bears on its
+    // pore widths (the Chen-Yang correction left out, or its capacity
+    // reached); 0 without one.
+    virtual int GetSummaryHKWidthWarning() const { return 0; }
 };
 
 // Dubinin: method 0 is the first method switch (Dubinin-Astakhov), method 1

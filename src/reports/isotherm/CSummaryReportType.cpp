@@ -824,6 +824,10 @@ void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
     }
     if (IsIncluded(24)) {
         table->AddRow(6073u, WithUnit(DPoreWidth3(run.hk()->GetSummaryHKPoreWidth())));
+        // The summary is read without the report's page: a width the
+        // calculation itself warns about carries that warning.
+        if (const int warning = run.hk()->GetSummaryHKWidthWarning(); warning != 0)
+            table->AddRow(CStr(u" "), CStr(warning));
         table->AddBlankRow();
     }
     run.last = table->GetTable();

@@ -397,6 +397,16 @@ const CHKCalc& CHKReportType::GetCalculation(unsigned n) const
     return empty;
 }
 
+int CHKReportType::GetSummaryHKWidthWarning() const
+{
+    switch (GetCalculation(0).status) {
+    case CHKCalc::kChenYangTooFewPoints: return 5932;
+    case CHKCalc::kChenYangPoorFit: return 5933;
+    case CHKCalc::kChenYangCapacity: return 5934;
+    default: return 0;
+    }
+}
+
 bool CHKReportType::CheckHKPressures(const GADList& list, CReportOptionsTable* table) const
 {
     const GAD* set = list.GetAt(0);

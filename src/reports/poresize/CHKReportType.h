@@ -145,6 +145,7 @@ public:
     double GetSummaryHKPoreVolume() const override { return GetTotalPoreVolume(); }
     double GetSummaryHKPressure() const override { return GetTotalVolumePressure(); }
     double GetSummaryHKPoreWidth() const override { return GetMedianPoreWidth(); }
+    int GetSummaryHKWidthWarning() const override;
     // Whether a point of the main data set in range lies at 0.1 or above.
     bool CheckHKPressures(const GADList& list, class CReportOptionsTable* table) const;
     CStr BuildSubtitle(const CHKCalc& calc) const;

@@ -24,7 +24,7 @@ int TopLegendGap(int position, const SLegendLayout& legend, const std::vector<SL
         return 0;
     int line = 0;
     for (const SLegendEntry& e : entries)
-        line = std::max(line, e.textHeight);
+        line = std::max(line, e.lineHeight);
     return (line + 3) / 4;
 }
 

@@ -32,20 +32,42 @@ std::size_t CountCurvePoints(const CRSGraphCurveData& curve)
     return count;
 }
 
+namespace {
+
+bool ShowsLegendEntry(const CRSGraphCurveData& curve)
+{
+    return curve.visible && !curve.title.IsEmpty() && CountCurvePoints(curve) != 0;
+}
+
+SLegendEntry EntryOf(const CRSGraphCurveData& curve)
+{
+    SLegendEntry e;
+    e.curve = &curve;
+    e.title = curve.title;
+    e.drawType = curve.drawType;
+    e.lineStyle = curve.lineStyle;
+    e.lineColor = curve.lineColor;
+    e.symbol = curve.symbol;
+    return e;
+}
+
+} // namespace
+
 std::vector<SLegendEntry> CollectLegendEntries(const CReportGraphData& graph)
 {
     std::vector<SLegendEntry> entries;
     for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
         const CRSGraphCurveData* curve = graph.GetCurveAt(i);
-        if (!curve || !curve->visible || curve->title.IsEmpty() || CountCurvePoints(*curve) == 0)
+        if (!curve || !ShowsLegendEntry(*curve))
             continue;
-        SLegendEntry e;
-        e.curve = curve;
-        e.title = curve->title;
-        e.drawType = curve->drawType;
-        e.lineStyle = curve->lineStyle;
-        e.lineColor = curve->lineColor;
-        e.symbol = curve->symbol;
+        SLegendEntry e = EntryOf(*curve);
+        int depth = 0;
+        // A hidden chained curve hides the rest of the chain, as drawn.
+        for (const CRSGraphCurveData* c = curve->chained.get();
+             c && c->visible && c->furtherStyle != 0 && depth < CRSGraphCurveData::kMaxChainDepth;
+             c = c->chained.get(), ++depth)
+            if (ShowsLegendEntry(*c))
+                e.sharing.push_back(EntryOf(*c));
         const bool repeated = std::any_of(entries.begin(), entries.end(),
                                           [&](const SLegendEntry& other) { return SameLegendEntry(other, e); });
         if (!repeated)
@@ -60,17 +82,29 @@ SLegendLayout LayoutLegend(int position, std::vector<SLegendEntry>& entries, con
     SLegendLayout l;
     if (position <= 0 || position > 7)
         return l;
-    for (SLegendEntry& e : entries) {
+    const auto measure = [&](SLegendEntry& e) {
         const STextSize text = device.TextExtent(font, e.title);
         e.textWidth = text.cx;
         e.textHeight = text.cy;
         e.sampleWidth = device.TextExtent(font, u"XXXX").cx;
         e.width = e.textWidth + 3 * e.sampleWidth / 2;
+    };
+    for (SLegendEntry& e : entries) {
+        measure(e);
+        // The sharing entries stand one after the other behind the title.
+        e.totalWidth = e.sampleWidth + e.textWidth;
+        e.lineHeight = e.textHeight;
+        for (SLegendEntry& s : e.sharing) {
+            measure(s);
+            e.totalWidth += s.sampleWidth + s.textWidth;
+            e.lineHeight = std::max(e.lineHeight, s.textHeight);
+        }
+        e.totalWidth = std::max(e.totalWidth + (e.sharing.empty() ? 0 : e.sampleWidth / 2), e.width);
     }
     if (RowsOfColumns(position)) {
         for (const SLegendEntry& e : entries) {
-            l.entryWidth = std::max(l.entryWidth, e.width);
-            l.entryHeight = std::max(l.entryHeight, e.textHeight);
+            l.entryWidth = std::max(l.entryWidth, e.totalWidth);
+            l.entryHeight = std::max(l.entryHeight, e.lineHeight);
         }
         const int n = static_cast<int>(entries.size());
         l.perRow = l.entryWidth > 0 ? std::max(availableWidth / l.entryWidth, 1) : 1;
@@ -80,11 +114,11 @@ SLegendLayout LayoutLegend(int position, std::vector<SLegendEntry>& entries, con
     }
     for (const SLegendEntry& e : entries) {
         if (Stacked(position)) {
-            l.height += e.textHeight;
-            l.width = std::max(l.width, e.width);
+            l.height += e.lineHeight;
+            l.width = std::max(l.width, e.totalWidth);
         } else {
-            l.width += e.width;
-            l.height = std::max(l.height, e.textHeight);
+            l.width += e.totalWidth;
+            l.height = std::max(l.height, e.lineHeight);
         }
     }
     return l;
@@ -107,10 +141,10 @@ std::vector<std::pair<int, int>> PlaceLegendEntries(int position, const SLegendL
             at.emplace_back(x + (n % k) * layout.entryWidth, y + (n / k) * layout.entryHeight);
         } else if (Stacked(position)) {
             at.emplace_back(x, y);
-            y += entries[i].textHeight;
+            y += entries[i].lineHeight;
         } else {
             at.emplace_back(x, y);
-            x += entries[i].width;
+            x += entries[i].totalWidth;
         }
     }
     return at;

@@ -26,6 +26,12 @@ struct SLegendEntry {
     // Measured: text size, sample width (the width of "XXXX"), entry width
     // (text width plus 1.5 sample widths).
     int textWidth = 0, textHeight = 0, sampleWidth = 0, width = 0;
+    // The entries of the curve's chained curves that share its legend line
+    // (a secondary curve: the points a fit left out beside the fitted
+    // ones), drawn to its right in chain order.
+    std::vector<SLegendEntry> sharing;
+    // Measured: the whole line, the sharing entries included.
+    int totalWidth = 0, lineHeight = 0;
 };
 
 // Two entries are the same when title, draw type, pen style, line colour
@@ -35,7 +41,9 @@ bool SameLegendEntry(const SLegendEntry& a, const SLegendEntry& b);
 std::size_t CountCurvePoints(const CRSGraphCurveData& curve);
 // The entries of the graph's visible curves, in order: a curve with an
 // empty title or without points has none, and an entry the same as an
-// earlier one is left out.
+// earlier one is left out. A curve's chained curves marked secondary follow
+// on its line while the chain keeps that mark (each one shown, titled and
+// with points).
 std::vector<SLegendEntry> CollectLegendEntries(const CReportGraphData& graph);
 
 struct SLegendLayout {

@@ -348,11 +348,14 @@ void CGraphPainter::BuildViews()
     m_legend = CollectLegendEntries(*m_graph);
     // A curve none of whose points the axes can show (all of them at or
     // below 0 on a logarithmic axis) names nothing drawn: no entry.
-    std::erase_if(m_legend, [this](const SLegendEntry& e) {
+    const auto drawsNothing = [this](const SLegendEntry& e) {
         const auto view = std::find_if(m_curves.begin(), m_curves.end(),
                                        [&](const SGraphCurveView& v) { return v.curve == e.curve; });
         return view != m_curves.end() && view->points.x.empty();
-    });
+    };
+    for (SLegendEntry& e : m_legend)
+        std::erase_if(e.sharing, drawsNothing);
+    std::erase_if(m_legend, drawsNothing);
 }
 
 void CGraphPainter::Layout(const IDeviceMetrics& device, const SPixelRect& rect)
@@ -851,12 +854,9 @@ void CGraphPainter::DrawLegend(QPainter& p, const IDeviceMetrics& device, const 
     const QFont qfont = ToReportQFont(font);
     const QFontMetrics fm(qfont);
     const int unit = std::max(1, device.TextExtent(font, u"A").cx / 2);
-    for (std::size_t i = 0; i < m_legend.size() && i < at.size(); ++i) {
-        const SLegendEntry& e = m_legend[i];
-        if (e.textHeight == 0 || !e.curve)
-            continue;
+    // One entry: its title after the sample, the sample in the curve's style.
+    const auto drawEntry = [&](const SLegendEntry& e, int left, int top) {
         const CRSGraphCurveData& c = *e.curve;
-        const auto [left, top] = at[i];
         const QColor lineColour = GraphQColor(c.lineColor);
         p.setFont(qfont);
         p.setPen(lineColour);
@@ -887,6 +887,20 @@ void CGraphPainter::DrawLegend(QPainter& p, const IDeviceMetrics& device, const 
             p.setPen(QPen(lineColour, width));
             p.setBrush(Qt::NoBrush);
             DrawGraphSymbol(p, c.drawType == 1 ? markingSymbol : c.symbol, (left + right) / 2, middle, unit);
+        }
+    };
+    for (std::size_t i = 0; i < m_legend.size() && i < at.size(); ++i) {
+        const SLegendEntry& e = m_legend[i];
+        if (e.textHeight == 0 || !e.curve)
+            continue;
+        const auto [left, top] = at[i];
+        drawEntry(e, left, top);
+        // The secondary curves sharing the line follow the title.
+        int x = left + e.sampleWidth + e.textWidth;
+        for (const SLegendEntry& s : e.sharing) {
+            if (s.textHeight != 0 && s.curve)
+                drawEntry(s, x, top);
+            x += s.sampleWidth + s.textWidth;
         }
     }
 }

@@ -1005,6 +1005,19 @@ TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
     CReportTableData* widthOnly = SummaryTable(lastOnly, CStr(6194));
     ASSERT_NE(widthOnly, nullptr) << "no Horvath-Kawazoe block with only its median width included";
     EXPECT_TRUE(HasSummaryRow(widthOnly, CStr(6073), SummaryShown(DPoreWidth3(hk->GetMedianPoreWidth()))));
+    EXPECT_FALSE(HasSummaryRow(widthOnly, CStr(u" "), CStr(5933)));
+
+    // A median width the calculation warns about (the Chen-Yang capacity
+    // reached within the range, so the widths past it repeat) carries the
+    // warning under it.
+    hk->applyChenYang = 1;
+    hk->GetPressureRange().SetMaximum(0.3);
+    CReportTypeData warned;
+    summary->DoReport(0, model, warned, list, nullptr);
+    ASSERT_EQ(hk->GetCalculation(0).status, CHKCalc::kChenYangCapacity);
+    CReportTableData* warnedWidth = SummaryTable(warned, CStr(6194));
+    ASSERT_NE(warnedWidth, nullptr);
+    EXPECT_TRUE(HasSummaryRow(warnedWidth, CStr(u" "), CStr(5934)));
 }
 
 namespace {

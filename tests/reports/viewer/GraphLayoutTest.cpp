@@ -160,3 +160,45 @@ TEST(GraphLayout, ADepthAxisTakesItsSlantAtTheTopAndTheRight)
         << "the right axis stands beyond the slant";
     EXPECT_EQ(l.marginRight, depth.GetDepthWidth() + AxisDepth(depth) + AxisDepth(right));
 }
+
+// A curve's secondary chained curve (the points a fit left out) shares its
+// legend line: its entry follows the title, widens the line and moves the
+// next entry of a one-row legend along; a chained curve without the mark,
+// without points or hidden names nothing.
+TEST(GraphLayout, ASecondaryChainedCurveSharesItsCurvesLegendLine)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t mark;
+        bool withPoints;
+        bool shown;
+        bool shares;
+    } cases[] = {{"secondary", 1, true, true, true},
+                 {"unmarked", 0, true, true, false},
+                 {"no points", 1, false, true, false},
+                 {"hidden", 1, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaidOutGraph g;
+        CDataSetColumn emptyX(3), emptyY(4);
+        auto outside = std::make_unique<CRSGraphCurveData>();
+        outside->SetDataColumn(0, c.withPoints ? &g.x : &emptyX, 1);
+        outside->SetDataColumn(1, c.withPoints ? &g.y : &emptyY, 2);
+        outside->SetDrawType(2);
+        outside->title = u"Outside";
+        outside->furtherStyle = c.mark;
+        CRSGraphCurveData* chained = outside.get();
+        g.graph.GetCurveAt(0)->ChainCurve(std::move(outside));
+        chained->visible = c.shown ? 1 : 0;
+        const SGraphLayout l = g.Layout(6);
+        ASSERT_EQ(g.entries.size(), 2u);
+        const SLegendEntry& first = g.entries[0];
+        ASSERT_EQ(first.sharing.size(), c.shares ? 1u : 0u);
+        const int own = first.textWidth + 3 * first.sampleWidth / 2;
+        const int shared = c.shares ? first.sharing[0].sampleWidth + first.sharing[0].textWidth : 0;
+        EXPECT_EQ(first.totalWidth, own + shared);
+        EXPECT_EQ(l.legend.width, first.totalWidth + g.entries[1].totalWidth);
+        const auto at = PlaceLegendEntries(6, l.legend, g.entries, 0, 0);
+        EXPECT_EQ(at[1].first, first.totalWidth);
+    }
+}

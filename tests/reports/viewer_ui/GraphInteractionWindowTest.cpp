@@ -627,6 +627,34 @@ TEST(GraphDialogs, CurveDialogPicture)
     lines->DestroyWindow();
 }
 
+// The dialog opens on the curve's own style: every list on its stored
+// choice, the title and the width in their edits.
+TEST(GraphDialogs, CurveDialogOpensWithTheCurvesValues)
+{
+    ShownGraph g;
+    CRSGraphCurveData& curve = *g.graph.GetCurveAt(0);
+    curve.title = u"Points";
+    curve.SetDrawType(3);
+    curve.SetSymbol(5);
+    curve.SetMarkerMode(0);
+    curve.fourthStyle = 2;
+    curve.SetLineStyle(3);
+    curve.SetExtraColor(5); // diagonal cross hatch: list index 3
+    curve.SetSwitchB(0);
+    curve.SetStyleValue(4);
+    auto* dialog = new CRSGraphCurveDlg(nullptr, curve);
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    ui::IWindow* w = dialog->GetWnd();
+    const std::pair<unsigned, int> lists[] = {{CRSGraphCurveDlg::kDrawType, 3}, {CRSGraphCurveDlg::kSymbol, 5},
+                                              {CRSGraphCurveDlg::kLineMode, 0}, {CRSGraphCurveDlg::kLabelPosition, 2},
+                                              {CRSGraphCurveDlg::kPenStyle, 3}, {CRSGraphCurveDlg::kPattern, 3}};
+    for (const auto& [id, index] : lists)
+        EXPECT_EQ(w->FindControl(id)->GetCurSel(), index) << id;
+    EXPECT_EQ(w->FindControl(CRSGraphCurveDlg::kTitle)->GetText(), CStr(u"Points"));
+    EXPECT_EQ(w->FindControl(CRSGraphCurveDlg::kWidth)->GetText(), CStr(u"4"));
+    dialog->DestroyWindow();
+}
+
 // A line of width 2 offers no pen style; typing width 1 and leaving the
 // width edit opens the pen style list (with its label) at once.
 TEST(GraphDialogs, CurveDialogOpensThePenStyleWhenTheWidthLeftIsOne)

@@ -217,8 +217,7 @@ void CKVIEditor::ApplyFieldLocks(std::uint16_t status, bool leaveUnlocked)
             if (l.field->IsModified())
                 l.field->OnControlFocusOut();
             l.field->Disable();
-        }
-        else if (!leaveUnlocked)
+        } else if (!leaveUnlocked)
             l.field->Enable(true);
     }
 }

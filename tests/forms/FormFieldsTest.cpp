@@ -596,10 +596,10 @@ TEST_F(FormFields, RangeTextsNameTheLimitsInTheChosenUnit)
 {
     const std::int16_t before = units::GasPressure.GetActiveUnit();
     {
-        double pressure = 500.0;  // mmHg, the internal unit
+        double pressure = 500.0; // mmHg, the internal unit
         test::CFormTestView view;
         auto* field = new CKVNumericEditField<double>(kNum, &pressure, 8, 1, 0, kNumUnit,
-                                                     CCompositeUnit::FromCategory(units::GasPressure));
+                                                      CCompositeUnit::FromCategory(units::GasPressure));
         field->SetLimits(0.0, 1000.0);
         view.AddField(field);
         ui::CTemplateBuilder b(9152, 0, u"Pressure"_s);
@@ -609,7 +609,7 @@ TEST_F(FormFields, RangeTextsNameTheLimitsInTheChosenUnit)
         ui::IControl* c = view.GetWnd()->FindControl(kNum);
         const struct {
             std::int16_t unit;
-            const char16_t* typed;  // outside the range in that unit
+            const char16_t* typed; // outside the range in that unit
             CStr lower, upper;
         } cases[] = {
             {34, u"1000.1", u"0.0 mmHg"_s, u"1,000.0 mmHg"_s},

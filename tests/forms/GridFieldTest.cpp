@@ -182,7 +182,7 @@ TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)
 TEST_F(GridFixture, ARefusedNumberSaysWhyInTheChosenUnit)
 {
     const std::int16_t before = units::GasPressure.GetActiveUnit();
-    units::GasPressure.SetActiveUnit(32);  // kPa
+    units::GasPressure.SetActiveUnit(32); // kPa
     Open(2);
     CKVGridField* field = grid->GetGrid();
     const struct {

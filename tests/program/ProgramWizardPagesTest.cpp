@@ -2,6 +2,7 @@
 // menu command on a 1024x768 screen: no text of its page, header, status
 // line or buttons is cut by the control that shows it. One picture per
 // window lands in the build folder (wizard_first_page_*.png).
+#include "ProgramMenuWalk.h"
 #include "ProgramTestSupport.h"
 #include "ProgramUnitSupport.h"
 
@@ -15,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QStyle>
 #include <QWidget>
 
 #include <string>
@@ -55,29 +54,6 @@ int RunOnFreshRoot(const std::string& root,
     return code;
 }
 
-// The texts of the window that their control cuts: labels, check boxes and
-// radio buttons as the shared check finds them; a push button by its text
-// and the style's margins alone (the style's wish for 80 px wide buttons is
-// no cut text: a row of per-port buttons is narrower by design).
-std::vector<std::string> CutTexts(QWidget& root)
-{
-    std::vector<std::string> cut;
-    for (const std::string& found : progtest::ClippedTexts(root)) {
-        bool pushButtonWish = false;
-        for (QPushButton* button : root.findChildren<QPushButton*>()) {
-            const QString text = QString(button->text()).remove(QLatin1Char('&'));
-            if (found.rfind("\"" + button->text().toStdString() + "\"", 0) != 0)
-                continue;
-            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-            const int need = button->fontMetrics().horizontalAdvance(text) + 2 * margin;
-            pushButtonWish = pushButtonWish || need <= button->width();
-        }
-        if (!pushButtonWish)
-            cut.push_back(found);
-    }
-    return cut;
-}
-
 } // namespace
 
 TEST(ProgramWizardPages, EveryWizardsFirstPageShowsItsTextsWholeOnA1024By768Screen)
@@ -103,7 +79,7 @@ TEST(ProgramWizardPages, EveryWizardsFirstPageShowsItsTextsWholeOnA1024By768Scre
             const std::string name = window->GetTitle().ToUtf8();
             widget->grab().save(QString::fromStdString(
                 progtest::OutputFile("wizard_first_page_" + std::to_string(controller->GetCommandId()) + ".png")));
-            EXPECT_EQ(CutTexts(*widget), std::vector<std::string>()) << name;
+            EXPECT_EQ(progtest::CutTexts(*widget), std::vector<std::string>()) << name;
         }
         main->OnClose();
         return 0;

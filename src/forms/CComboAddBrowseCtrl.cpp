@@ -349,16 +349,35 @@ bool CFileSelectComboField::CheckWatchedFolders()
     return changed;
 }
 
-void CFileSelectComboField::Refill(bool force)
+void CFileSelectComboField::Refill(bool force, bool keepChoice)
 {
     if (!CheckWatchedFolders() && !force)
         return;
+    // The file shown may be one the user picked that the form reads only
+    // later (at OK, say): filling the list anew must not put the bound file
+    // back in its place, or the pick is lost without a word.
+    CStr picked;
+    if (keepChoice) {
+        const int shown = GetSelection();
+        const std::int32_t position = shown >= 0 ? GetItemData(shown) : -1;
+        if (position >= 0 && position < static_cast<std::int32_t>(m_paths.size()))
+            picked = m_paths[static_cast<std::size_t>(position)];
+    }
     ClearEntries();
     if (m_includeCurrent != 0 && !m_bound->IsEmpty()) {
         CKVComboBoxField::AddItem(*m_bound, -1, true);
         m_paths.push_back(CStr());
     }
     FillList();
+    if (!picked.IsEmpty())
+        for (int i = 0; i < GetItemCount(); ++i) {
+            const std::int32_t position = GetItemData(i);
+            if (position >= 0 && position < static_cast<std::int32_t>(m_paths.size()) &&
+                m_paths[static_cast<std::size_t>(position)] == picked) {
+                SetSelection(i, true);
+                break;
+            }
+        }
     AddBrowseEntryBase();
 }
 

@@ -118,13 +118,15 @@ public:
 
     virtual void FillList();
     virtual bool AcceptFile(const CFileSpec&) { return true; }
-    // Refills when a watched folder changed, or always when forced.
-    void Refill(bool force);
+    // Refills when a watched folder changed, or always when forced. With
+    // keepChoice the file the user picked (and the form has not yet read
+    // into the bound text) stays picked when it is still listed.
+    void Refill(bool force, bool keepChoice = false);
     // True when a watched folder's write time changed (and remembers it).
     bool CheckWatchedFolders();
 
-    void OnDropDown() override { Refill(true); }
-    void AddBrowseEntry() override { Refill(false); }
+    void OnDropDown() override { Refill(true, true); }
+    void AddBrowseEntry() override { Refill(false, true); }
     void UpdateControl() override;
     bool OnSelectionChanged() override;
     void SetBoundText(const CStr& text) override;

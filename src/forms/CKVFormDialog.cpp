@@ -195,6 +195,14 @@ void CKVFormDialog::OnFieldErrorCleared(CKVField* field)
         m_okField->Enable(true);
 }
 
+void CKVFormDialog::SetStatusText(const CStr& text)
+{
+    CKVBaseView::SetStatusText(text);
+    const CKVField* focused = GetFocusedField();
+    if (ui::IWindow* w = GetWnd())
+        w->SetStatusText(focused && focused->HasError() ? text : CStr());
+}
+
 void CKVFormDialog::AddDialogObserver(IObserver* observer)
 {
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())

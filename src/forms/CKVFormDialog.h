@@ -50,6 +50,10 @@ public:
     ui::IWindow* GetWnd() const override;
     void OnFieldError(CKVField* field) override;
     void OnFieldErrorCleared(CKVField* field) override;
+    // A dialog without a status line of its own shows a field's error (not
+    // its range hint) in a strip under the buttons, so that a refused value
+    // says why; the strip goes with the error.
+    void SetStatusText(const CStr& text) override;
 
     void AddDialogObserver(IObserver* observer);
     void RemoveDialogObserver(IObserver* observer);

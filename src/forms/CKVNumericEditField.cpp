@@ -152,9 +152,21 @@ template <typename T>
 void CKVNumericEditField<T>::SetErrorText(int kind)
 {
     if (kind == 0 || kind == feRange) {
+        // Each limit is written as the user types it and in the unit the
+        // user chose, with that unit named: "from 0.0 to 1000.0" alone does
+        // not say whether the field expects mmHg or kPa.
         const Formatter& f = GetFormatter();
-        CStr text = CFormat(CStr(kind == 0 ? kTextFieldRangeHint : kTextFieldRangeLimits)) %
-                    Trimmed(f.FormatEdit(GetLower())) % Trimmed(f.FormatEdit(GetUpper()));
+        const CStr unit = Trimmed(f.GetUnitsText());
+        auto limitText = [&](T limit) {
+            CStr t = Trimmed(f.FormatEdit(limit));
+            if (!unit.IsEmpty()) {
+                t.Append(u" "_s);
+                t.Append(unit);
+            }
+            return t;
+        };
+        CStr text = CFormat(CStr(kind == 0 ? kTextFieldRangeHint : kTextFieldRangeLimits)) % limitText(GetLower()) %
+                    limitText(GetUpper());
         SetErrorTextRaw(text);
         return;
     }

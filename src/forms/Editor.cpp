@@ -209,9 +209,15 @@ void CKVIEditor::ApplyFieldLocks(std::uint16_t status, bool leaveUnlocked)
     for (auto& l : m_lockFields) {
         if (!l.field)
             continue;
-        if (status & l.mask)
+        if (status & l.mask) {
+            // A value the user is typing into the field goes into the data
+            // as focus leaving would take it (with the commit event the
+            // editor's dependent values follow): the greyed field is read
+            // by nothing afterwards, and the edit would be lost unseen.
+            if (l.field->IsModified())
+                l.field->OnControlFocusOut();
             l.field->Disable();
-        else if (!leaveUnlocked)
+        } else if (!leaveUnlocked)
             l.field->Enable(true);
     }
 }

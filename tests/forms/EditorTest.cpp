@@ -161,6 +161,36 @@ TEST_F(Editors, StatusLocksFieldsOfItsOwnFileOnly)
     EXPECT_TRUE(ed.fb->IsEnabled());
 }
 
+// A value being typed when the file's status locks its field is the user's
+// edit all the same: it is taken into the data (a valid one) or stays shown
+// with its error (an invalid one) rather than left behind in a greyed field
+// that nothing reads.
+TEST_F(Editors, ALockArrivingWhileAValueIsTypedKeepsTheEdit)
+{
+    const struct {
+        const char16_t* typed;
+        unsigned short stored;
+        bool error;
+    } cases[] = {{u"9", 9, false}, {u"12", 3, true}};
+    for (const auto& k : cases) {
+        Hub hub;
+        CHolder sample(&hub, u"/data/Sample1.SMP"_s);
+        CContainer host(u"Sample"_s);
+        CRecord rec;
+        CRecordEditor ed(&host, &rec, &hub, CFileSpec(u"/data/Sample1.SMP"_s));
+        ui::IControl* c = ed.GetWnd()->FindControl(kA);
+        c->SendFocus(true);
+        c->ReplaceTextAsUser(CStr(k.typed));
+        sample.Announce(4, u"/data/Sample1.SMP"_s);
+        EXPECT_FALSE(ed.fa->IsEnabled());
+        EXPECT_EQ(rec.a, k.stored) << "typed " << CStr(k.typed).ToUtf8();
+        EXPECT_EQ(c->GetText(), CStr(k.typed));
+        EXPECT_EQ(ed.fa->HasError(), k.error);
+        EXPECT_TRUE(ed.IsModified());
+        EXPECT_FALSE(ed.fa->IsModified()) << "typed " << CStr(k.typed).ToUtf8();
+    }
+}
+
 // An editor made without a host or data (a form shown on its own) and one
 // made for no file take every call without effect.
 TEST_F(Editors, WithoutHostDataOrFileEveryCallIsQuiet)

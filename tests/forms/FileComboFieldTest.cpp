@@ -130,6 +130,68 @@ TEST_F(FileComboFixture, GroupAndAttributeFiltersAndCurrentEntry)
     EXPECT_FALSE(combo->GetSelectedFile(path)) << "the current-value entry is no file";
 }
 
+// A file the user picked and the form has not read yet stays picked when the
+// list is filled again behind it (the drop-down opened again, a file added
+// to the folder, the owner bringing the list up to date), with or without
+// the entry of the current value; a program refresh shows the bound value.
+TEST_F(FileComboFixture, APickNotYetReadSurvivesTheListFilledAgain)
+{
+    auto row = [](const char* name, const char* description) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        r.description = CStr::FromUtf8(description);
+        return r;
+    };
+    for (const std::int32_t includeCurrent : {0, 1}) {
+        rows = {row("a.SMP", "Alumina"), row("d.SMP", "Zeolite")};
+        bound = u"Alumina"_s;
+        CFormTestView form;
+        auto* combo = new CFileSelectComboField(301, &selector, &bound, u"*.SMP"_s, includeCurrent, CStr());
+        combo->SetAttributeSource(&source);
+        form.AddField(combo);
+        ASSERT_TRUE(form.Open(ComboTemplate()));
+        form.InitializeFields();
+        ui::IControl* control = form.GetWnd()->FindControl(301);
+        auto pick = [&](const char* text) {
+            for (int i = 0; i < combo->GetItemCount(); ++i)
+                if (combo->GetItemText(i).ToUtf8() == text) {
+                    control->SetCurSel(i);
+                    combo->OnControlSelChanged(i);
+                }
+        };
+        auto shown = [&] {
+            const int at = combo->GetSelection();
+            return at < 0 ? std::string() : combo->GetItemText(at).ToUtf8();
+        };
+        pick("Zeolite");
+        const struct {
+            const char* what;
+            std::function<void()> refill;
+        } steps[] = {
+            {"the drop-down opened again", [&] { combo->OnControlDropDown(); }},
+            {"a file added to the folder",
+             [&] {
+                 rows.push_back(row("e.SMP", "Extra"));
+                 ASSERT_TRUE(test::WriteFileBytes(folder.Path() + "/e.SMP", "e"));
+                 combo->OnControlDropDown();
+             }},
+            {"the owner bringing the list up to date", [&] { combo->AddBrowseEntry(); }},
+        };
+        for (const auto& step : steps) {
+            step.refill();
+            EXPECT_EQ(shown(), "Zeolite") << step.what << ", current entry " << includeCurrent;
+        }
+        EXPECT_EQ(bound, u"Alumina"_s) << "nothing read yet";
+        CFileSpec path;
+        ASSERT_TRUE(combo->GetSelectedFile(path));
+        EXPECT_EQ(path.GetFileName(), u"d.SMP"_s);
+        pick("Extra");
+        combo->UpdateControl();
+        EXPECT_EQ(shown(), "Zeolite") << "a refresh from the data shows the bound value";
+        std::filesystem::remove(folder.Path() + "/e.SMP");
+    }
+}
+
 // A file passes a filter when its attribute equals the filter's text as
 // the filter asks, and always when it has no value for that attribute.
 TEST_F(FileComboFixture, AttributeFiltersPassFilesWithoutTheAttribute)

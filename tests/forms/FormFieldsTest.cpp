@@ -559,6 +559,79 @@ TEST_F(FormFields, OkWithAnInvalidFieldStaysOpen)
         }
 }
 
+// A dialog without a status line of its own still says why a typed number
+// was refused: the error shows under its buttons while a field holds it and
+// goes once the value is good again; a mere range hint adds no strip.
+TEST_F(FormFields, PlainDialogShowsWhyANumberWasRefused)
+{
+    SData d;
+    auto* dlg = new CPlainFieldsDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    ui::IControl* c = dlg->Control(kNum);
+    c->SendFocus(true);
+    EXPECT_TRUE(dlg->GetWnd()->GetStatusText().IsEmpty()) << "no strip for the hint";
+    const struct {
+        const char16_t* typed;
+        CStr shown;
+    } cases[] = {
+        {u"99", CFormat(CStr(kTextFieldRangeLimits)) % u"1"_s % u"10"_s},
+        {u"7", CStr()},
+        {u"", CStr(kTextFieldRequired)},
+        {u"3", CStr()},
+        {u"x", CStr(kTextFieldBadChar)},
+        {u"4", CStr()},
+    };
+    for (const auto& k : cases) {
+        c->ReplaceTextAsUser(CStr(k.typed));
+        EXPECT_EQ(dlg->GetWnd()->GetStatusText(), k.shown) << "typed \"" << CStr(k.typed).ToUtf8() << "\"";
+    }
+    c->ReplaceTextAsUser(u"99"_s);
+    EXPECT_TRUE(dlg->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/plain_dialog_refused_number.png"));
+    dlg->DestroyWindow();
+}
+
+// The range a numeric field names is written in the unit the user chose,
+// with that unit named, both in the hint and in the refusal.
+TEST_F(FormFields, RangeTextsNameTheLimitsInTheChosenUnit)
+{
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    {
+        double pressure = 500.0; // mmHg, the internal unit
+        test::CFormTestView view;
+        auto* field = new CKVNumericEditField<double>(kNum, &pressure, 8, 1, 0, kNumUnit,
+                                                      CCompositeUnit::FromCategory(units::GasPressure));
+        field->SetLimits(0.0, 1000.0);
+        view.AddField(field);
+        ui::CTemplateBuilder b(9152, 0, u"Pressure"_s);
+        b.Edit(kNum).Unit(kNumUnit);
+        ASSERT_TRUE(view.Open(b.Get()));
+        view.InitializeFields();
+        ui::IControl* c = view.GetWnd()->FindControl(kNum);
+        const struct {
+            std::int16_t unit;
+            const char16_t* typed; // outside the range in that unit
+            CStr lower, upper;
+        } cases[] = {
+            {34, u"1000.1", u"0.0 mmHg"_s, u"1,000.0 mmHg"_s},
+            {32, u"133.4", u"0.00 kPa"_s, u"133.32 kPa"_s},
+        };
+        for (const auto& k : cases) {
+            units::GasPressure.SetActiveUnit(k.unit);
+            c->SendFocus(true);
+            EXPECT_EQ(field->GetErrorText(), CStr(CFormat(CStr(kTextFieldRangeHint)) % k.lower % k.upper))
+                << "unit " << k.unit;
+            c->ReplaceTextAsUser(CStr(k.typed));
+            EXPECT_EQ(field->GetErrorKind(), feRange) << "unit " << k.unit;
+            EXPECT_EQ(field->GetErrorText(), CStr(CFormat(CStr(kTextFieldRangeLimits)) % k.lower % k.upper))
+                << "unit " << k.unit;
+            c->SendFocus(false);
+            EXPECT_EQ(pressure, 500.0) << "unit " << k.unit;
+            field->UpdateControl();
+        }
+    }
+    units::GasPressure.SetActiveUnit(before);
+}
+
 TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)
 {
     for (bool ok : {true, false}) {

@@ -5,6 +5,7 @@
 #include "FormTestView.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridSubEditor.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 
@@ -173,6 +174,33 @@ TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)
     EXPECT_FALSE(field->IsCharAllowedIn(0, 0, u'x'));
     EXPECT_TRUE(field->IsCharAllowedIn(0, 0, u'7'));
     EXPECT_TRUE(field->IsCharAllowedIn(0, 1, u'x'));
+}
+
+// A number the grid refuses says why in the status line, naming the column
+// with the unit the user chose and the allowed range in that unit; the
+// text goes once the cell takes a value.
+TEST_F(GridFixture, ARefusedNumberSaysWhyInTheChosenUnit)
+{
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    units::GasPressure.SetActiveUnit(32); // kPa
+    Open(2);
+    CKVGridField* field = grid->GetGrid();
+    const struct {
+        const char16_t* typed;
+        int text;
+    } cases[] = {{u"5000", 39873}, {u"", 39876}};
+    for (const auto& k : cases) {
+        field->EditCellAsUser(1, 0, CStr(k.typed));
+        CFormat expected{CStr(k.text)};
+        expected % u"Pressure (kPa)"_s % u"2"_s;
+        if (k.text == 39873)
+            expected % CStr(k.typed);
+        expected % u"0.0000000"_s % u"133.3224000"_s;
+        EXPECT_EQ(view.GetStatusText(), expected.Str()) << "typed \"" << CStr(k.typed).ToUtf8() << "\"";
+    }
+    field->EditCellAsUser(1, 0, u"12"_s);
+    EXPECT_TRUE(view.GetStatusText().IsEmpty());
+    units::GasPressure.SetActiveUnit(before);
 }
 
 TEST_F(GridFixture, ReadOnlyMakesCellsValidAndButtonsDisabled)

@@ -135,6 +135,58 @@ TEST_F(AnalysisFixture, AnEvacuationBackfillsWithAGasTheUnitHas)
     }
 }
 
+// The request carries the default sample's preparation until the user's own
+// values are stored; from then on the stored ones, whatever the default.
+TEST_F(AnalysisFixture, AnEvacuationSendsTheDefaultPreparationUntilItsOwnValuesAreStored)
+{
+    auto* defaults = dynamic_cast<CGasAdsAnalysisCond*>(GetDefaultGasAdsSample()->GetAnalysisConditions());
+    ASSERT_NE(defaults, nullptr);
+    const auto setDefaults = [&](std::uint16_t fast, double rate, double pressure, double vacuum, const CStr& gas) {
+        defaults->preparation.evacuationMode = fast;
+        defaults->preparation.evacuationRate = rate;
+        defaults->preparation.evacuationPressure = pressure;
+        defaults->preparation.vacuumSetPoint.SetValue(vacuum);
+        defaults->backfill.gasName = gas;
+    };
+    struct SSent {
+        float rate, pressure, vacuum;
+        std::uint8_t inlet, fast;
+    };
+    const auto sent = [](const std::vector<std::uint8_t>& b) {
+        return SSent{wire::F32(b.data(), 0), wire::F32(b.data(), 4), wire::F32(b.data(), 8), b[13], b[14]};
+    };
+    setDefaults(1, 7.5, 12.0, 25.0, u"he"_s);
+    {
+        CAnalysisEvacWizard wizard(0, instrument.get(), nullptr);
+        ASSERT_TRUE(wizard.Start());
+        const SSent first = sent(wizard.BuildRequest());
+        EXPECT_FLOAT_EQ(first.rate, 7.5f);
+        EXPECT_FLOAT_EQ(first.pressure, 12.0f);
+        EXPECT_FLOAT_EQ(first.vacuum, 25.0f) << "the set point in its stored unit";
+        EXPECT_EQ(first.inlet, 1) << "the default's gas, found without regard to case";
+        EXPECT_EQ(first.fast, 1);
+        // The user's own values, sent and stored.
+        wizard.preparation = 0;
+        wizard.rate.SetValue(9.0);
+        wizard.pressure.SetValue(3.0);
+        wizard.vacuumSet.SetValue(40.0);
+        wizard.backfillGas = u"Ar"_s;
+        ASSERT_TRUE(wizard.StartEvacuation());
+        wizard.Command(CAnalysisEvacWizard::kStop);
+        wizard.Close();
+    }
+    setDefaults(1, 20.0, 20.0, 100.0, u"N2"_s);
+    CAnalysisEvacWizard later(0, instrument.get(), nullptr);
+    ASSERT_TRUE(later.Start());
+    const SSent again = sent(later.BuildRequest());
+    EXPECT_FLOAT_EQ(again.rate, 9.0f);
+    EXPECT_FLOAT_EQ(again.pressure, 3.0f);
+    EXPECT_FLOAT_EQ(again.vacuum, 40.0f);
+    EXPECT_EQ(again.inlet, 2);
+    EXPECT_EQ(again.fast, 0);
+    later.Close();
+}
+
 TEST_F(AnalysisFixture, AnEvacuationWithNoFreePortIsRefused)
 {
     for (int p = 0; p < 6; ++p)

@@ -48,6 +48,10 @@ TEST_F(AnalysisFixture, TwoEvacuationsTakeTheFirstTwoFreePortsAndEndWithTheirEnt
     EXPECT_EQ(log.lines[0], (FormatFromResource(30176) % 2).Str());
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), (FormatFromResource(30177) % 3).Str()), log.lines.end());
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), (FormatFromResource(30178) % 2).Str()), log.lines.end());
+    // The user reads the entries: the stopped port's says so.
+    for (const CStr& line : log.lines)
+        if (line.Find(u"Port 3"_s) >= 0)
+            EXPECT_EQ(line.Find(u"complete"_s), -1) << line.ToUtf8();
     EXPECT_FALSE(config->IsPortInUse(1));
     EXPECT_FALSE(config->IsPortInUse(2));
     EXPECT_TRUE(config->IsPortInUse(0));

@@ -53,7 +53,7 @@ IInstrumentFrame* CAnalysisEvacPortController::CreateFrame()
 
 CStr CAnalysisEvacPortController::GetPortTitle() const
 {
-    const CStr title = FormatTitle(false);
+    CStr title = FormatTitle(false);
     if (!m_wizard || m_wizard->GetPort() < 0)
         return title;
     return (CFormat(u"%s - %d"_s) % title % (m_wizard->GetPort() + 1)).Str();

@@ -62,11 +62,8 @@ void CEvacPageView::RegisterTemplate()
 }
 
 CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& controller)
-    : CKVFormView(frame, kTemplate),
-      CCommOperationNotify(controller.GetWizard().GetChannel()),
-      CPortNotify(controller.GetWizard().GetConfig()),
-      m_controller(controller),
-      m_wizard(controller.GetWizard())
+    : CKVFormView(frame, kTemplate), CCommOperationNotify(controller.GetWizard().GetChannel()),
+      CPortNotify(controller.GetWizard().GetConfig()), m_controller(controller), m_wizard(controller.GetWizard())
 {
     for (unsigned p = 0; p < 6; ++p) {
         m_port[p] = new CKVButtonField(kPortBase + p);
@@ -142,7 +139,8 @@ bool CEvacPageView::FillGasList()
     }
     if (m_gas->GetItemCount() == 0)
         return false;
-    if (!listed)
+    // A running evacuation keeps the gas it was sent with.
+    if (!listed && m_wizard.GetState() == CAnalysisEvacWizard::kSetUp)
         m_wizard.backfillGas = m_gas->GetItemText(0);
     m_gas->SetSelection(m_gas->FindString(m_wizard.backfillGas), false);
     return true;
@@ -151,6 +149,7 @@ bool CEvacPageView::FillGasList()
 std::vector<CStr> CEvacPageView::GetGasItems()
 {
     std::vector<CStr> items;
+    items.reserve(static_cast<std::size_t>(m_gas->GetItemCount()));
     for (int i = 0; i < m_gas->GetItemCount(); ++i)
         items.push_back(m_gas->GetItemText(i));
     return items;

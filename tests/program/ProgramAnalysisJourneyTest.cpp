@@ -1436,6 +1436,20 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
             ui::IControl* unit = page->GetWnd()->FindControl(f.unit);
             EXPECT_EQ(unit ? unit->GetText() : CStr(), f.category.GetUnitText()) << "in the user's unit";
         }
+        // Options > Units while the page is open: mbar, then kPa again.
+        for (const auto& [button, factor] : {std::pair{"631", 1.33322}, std::pair{"630", 0.133322}}) {
+            if (QDialog* again = progtest::OpenUnitsDialog(*frame, loop)) {
+                if (auto* b = again->findChild<QAbstractButton*>(button))
+                    b->click();
+                progtest::Settle(loop);
+                progtest::ClickOk(*again);
+                progtest::Settle(loop);
+            }
+            const std::string text = FieldText(*page, CEvacPageView::kPressure);
+            EXPECT_NEAR(std::atof(text.c_str()), wizard.pressure.GetValue() * factor,
+                        0.1 * wizard.pressure.GetValue() * factor)
+                << button << ": " << text;
+        }
         // Fast evacuation sets its own rate and pressure.
         auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
         auto* fast = widget->findChild<QAbstractButton*>(QString::number(CEvacPageView::kPreparation));

@@ -936,10 +936,14 @@ TEST_F(AnalysisFixture, AWizardSectionOfAnOlderVersionLeavesTheDefaults)
         {
             CAnalysisWizard writer(0, 2, instrument.get(), nullptr);
             writer.PoValue().SetValue(500.0);
-            CRecordSection section(CRecordSection::SOwner{
-                [&writer] { return writer.GetSectionType(); }, version, true, {},
-                [&writer] { return writer.GetRecordSize(); }, {},
-                [&writer](std::ostream& os) { return writer.WriteRecord(os); }});
+            CRecordSection section(
+                CRecordSection::SOwner{[&writer] { return writer.GetSectionType(); },
+                                       version,
+                                       true,
+                                       {},
+                                       [&writer] { return writer.GetRecordSize(); },
+                                       {},
+                                       [&writer](std::ostream& os) { return writer.WriteRecord(os); }});
             CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetConfigDataFileSpec())), SHubKey(), 2);
             ASSERT_TRUE(file.IsLoaded() && file.WriteSubset(section));
             file.Commit();

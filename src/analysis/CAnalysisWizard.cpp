@@ -221,10 +221,10 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
     m_samples = std::make_shared<CGasAnalysisSamplesData>(static_cast<std::uint32_t>(m_portCount));
     // A section of another version is not read: its layout is not this one,
     // and the wizard starts from its defaults.
-    m_section = std::make_unique<CRecordSection>(CRecordSection::SOwner{
-        [this] { return GetSectionType(); }, kVersion, false, [this] { SetDefaults(); },
-        [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
-        [this](std::ostream& os) { return WriteRecord(os); }});
+    m_section = std::make_unique<CRecordSection>(
+        CRecordSection::SOwner{[this] { return GetSectionType(); }, kVersion, false, [this] { SetDefaults(); },
+                               [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
+                               [this](std::ostream& os) { return WriteRecord(os); }});
     m_loading = true;
     SetDefaults();
     ReadSection();

@@ -34,6 +34,7 @@ public:
     // "Unit 1: Evacuation - 2": the unit's title and, once it has one, the
     // port evacuated.
     CStr GetPortTitle() const;
+    void OnWindowOpened(bool restored) override { ShowPortTitle(); }
     // Shows that title on the window.
     void ShowPortTitle();
 

@@ -1412,6 +1412,15 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
             return PROGTEST_STOP("no evacuation page");
         CAnalysisEvacWizard& wizard = slot->GetWizard();
         EXPECT_TRUE(IsPressable(*page, CEvacPageView::kStart));
+        // The title names the port, and follows another choice.
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame());
+        const auto title = [&] { return window ? window->GetWindow()->GetTitle().ToUtf8() : std::string(); };
+        EXPECT_EQ(title(), "Unit 1: Evacuation - 1");
+        if (QAbstractButton* port2 = PressableButton(*page, CEvacPageView::kPortBase + 1))
+            port2->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(title(), "Unit 1: Evacuation - 2");
+        EXPECT_FALSE(config->IsPortInUse(0)) << "the mark moved with the choice";
         // A port another analysis takes cannot be chosen, until it is free.
         config->SetPortInUse(2);
         EXPECT_FALSE(IsPressable(*page, CEvacPageView::kPortBase + 2));

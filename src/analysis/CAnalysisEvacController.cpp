@@ -31,7 +31,7 @@ CAnalysisEvacPortController::CAnalysisEvacPortController(CInstrumentSystem5130& 
     panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_page ? g_page(*this, frame) : nullptr;
     };
-    panes.mainHeight = 14;
+    panes.mainHeight = 20;
     panes.mainWidth = 100;
     SetPanes(std::move(panes));
     // An evacuation taken up again after a restart shows its window.
@@ -49,6 +49,20 @@ IInstrumentFrame* CAnalysisEvacPortController::CreateFrame()
     if (m_wizard->GetState() == CAnalysisEvacWizard::kIdle && !m_wizard->Start())
         return nullptr;
     return CInstrumentSimpleController::CreateFrame();
+}
+
+CStr CAnalysisEvacPortController::GetPortTitle() const
+{
+    CStr title = FormatTitle(false);
+    if (!m_wizard || m_wizard->GetPort() < 0)
+        return title;
+    return (CFormat(u"%s - %d"_s) % title % (m_wizard->GetPort() + 1)).Str();
+}
+
+void CAnalysisEvacPortController::ShowPortTitle()
+{
+    if (IInstrumentFrame* frame = GetFrame())
+        frame->SetTitle(GetPortTitle());
 }
 
 bool CAnalysisEvacPortController::CanCloseWindow()

@@ -31,6 +31,12 @@ public:
     // Close (the port is free again); while the port evacuates (Close is
     // disabled) it is Stop, asked first, and the window stays.
     bool CanCloseWindow() override;
+    // "Unit 1: Evacuation - 2": the unit's title and, once it has one, the
+    // port evacuated.
+    CStr GetPortTitle() const;
+    void OnWindowOpened(bool restored) override { ShowPortTitle(); }
+    // Shows that title on the window.
+    void ShowPortTitle();
 
 private:
     std::unique_ptr<CAnalysisEvacWizard> m_wizard;

@@ -1,5 +1,7 @@
 #include "analysis/CAnalysisEvacWizard.h"
 
+#include "analysis/AnalysisSampleParts.h"
+
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CRecordSection.h"
 #include "datafiles/CFileSpec.h"
@@ -56,8 +58,23 @@ CAnalysisEvacWizard::CAnalysisEvacWizard(int slot, CInstrument* instrument, CIns
     Attach();
 }
 
+void CAnalysisEvacWizard::SetDefaults()
+{
+    CGasAdsSample* sample = GetDefaultGasAdsSample();
+    const CGasAdsAnalysisCond* conditions = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    if (!conditions)
+        return;
+    const CGasAdsAnalysisPrep& prep = conditions->preparation;
+    preparation = prep.evacuationMode;
+    rate.SetValue(prep.evacuationRate);
+    pressure.SetValue(prep.evacuationPressure);
+    vacuumSet = prep.vacuumSetPoint;
+    backfillGas = conditions->backfill.gasName;
+}
+
 void CAnalysisEvacWizard::ResumeAfterRestart()
 {
+    SetDefaults();
     CInstConfig5130* config = Config();
     const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
     if (path.empty() || !os::FileExists(path))
@@ -113,6 +130,11 @@ void CAnalysisEvacWizard::OnStatusComplete()
 CAnalysisEvacWizard::~CAnalysisEvacWizard()
 {
     Detach();
+}
+
+std::shared_ptr<CInstConfig5130> CAnalysisEvacWizard::GetConfig() const
+{
+    return m_instrument ? m_instrument->GetConfig() : nullptr;
 }
 
 CInstConfig5130* CAnalysisEvacWizard::Config() const
@@ -174,9 +196,9 @@ bool CAnalysisEvacWizard::ChoosePort(int port)
 std::vector<std::uint8_t> CAnalysisEvacWizard::BuildRequest() const
 {
     std::vector<std::uint8_t> b(kRequestSize, 0);
-    wire::Put<float>(b.data(), 0, static_cast<float>(rate));
-    wire::Put<float>(b.data(), 4, static_cast<float>(pressure));
-    wire::Put<float>(b.data(), 8, static_cast<float>(vacuumSet));
+    wire::Put<float>(b.data(), 0, static_cast<float>(rate.GetValue()));
+    wire::Put<float>(b.data(), 4, static_cast<float>(pressure.GetValue()));
+    wire::Put<float>(b.data(), 8, static_cast<float>(vacuumSet.GetValue()));
     b[12] = m_port;
     const CInstConfig5130* config = Config();
     b[13] = config && !backfillGas.IsEmpty() ? static_cast<std::uint8_t>(config->FindGasPort(backfillGas)) : 0;
@@ -281,9 +303,9 @@ bool CAnalysisEvacWizard::WriteRecord(std::ostream& os) const
 {
     bin::Write<std::uint16_t>(os, static_cast<std::uint16_t>(m_state));
     bin::Write<std::uint16_t>(os, preparation);
-    bin::Write<double>(os, rate);
-    bin::Write<double>(os, pressure);
-    bin::Write<double>(os, vacuumSet);
+    bin::Write<double>(os, rate.GetValue());
+    bin::Write<double>(os, pressure.GetValue());
+    bin::Write<double>(os, vacuumSet.GetValue());
     backfillGas.Write(os);
     bin::Write<std::uint8_t>(os, m_port);
     return static_cast<bool>(os);
@@ -292,13 +314,22 @@ bool CAnalysisEvacWizard::WriteRecord(std::ostream& os) const
 bool CAnalysisEvacWizard::ReadRecord(std::istream& is)
 {
     std::uint16_t state = 0;
+    std::uint16_t prep = 0;
     std::uint8_t port = kNoPort;
-    if (!bin::ReadInto(is, state) || !bin::ReadInto(is, preparation) || !bin::ReadInto(is, rate) ||
-        !bin::ReadInto(is, pressure) || !bin::ReadInto(is, vacuumSet))
+    double values[3] = {};
+    CStr gas;
+    if (!bin::ReadInto(is, state) || !bin::ReadInto(is, prep) || !bin::ReadInto(is, values[0]) ||
+        !bin::ReadInto(is, values[1]) || !bin::ReadInto(is, values[2]))
         return false;
-    backfillGas.Read(is);
+    gas.Read(is);
     if (!bin::ReadInto(is, port))
         return false;
+    // Taken only from a whole record: a cut one leaves the defaults.
+    preparation = prep;
+    rate.SetValue(values[0]);
+    pressure.SetValue(values[1]);
+    vacuumSet.SetValue(values[2]);
+    backfillGas = gas;
     m_state = state;
     m_port = port;
     return true;

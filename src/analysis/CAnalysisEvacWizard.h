@@ -12,9 +12,11 @@
 // Start takes the first free configured port; with none it refuses (text
 // 30180) instead of marking a port that does not exist. Stored section
 // 1368 + slot (version 1): state, preparation switch, rate, pressure,
-// vacuum set point (f64), backfill gas, port (255 none).
+// vacuum set point (f64), backfill gas, port (255 none). Without a
+// section the values come from the default sample.
 
 #include "foundation/CStr.h"
+#include "foundation/QuantityTypes.h"
 #include "link/CCommOperationNotify.h"
 
 #include <array>
@@ -84,11 +86,18 @@ public:
     // The 16-byte request.
     std::vector<std::uint8_t> BuildRequest() const;
 
-    double rate = 5.0;         // mmHg/s
-    double pressure = 5.0;     // mmHg
-    double vacuumSet = 0.01;   // mmHg
+    // The values the request sends, in their stored units (kept whatever
+    // units the user views them in). Until the section holds the user's
+    // own, they are those of the default sample's preparation.
     std::uint16_t preparation = 0;
+    DEvacRate rate;
+    DEvacPress pressure;
+    DVacSet vacuumSet;
     CStr backfillGas = u"N2"_s;
+    // The default sample's preparation switch, rate, unrestricted-evacuation
+    // pressure and vacuum set point, and its backfill gas; without a
+    // default sample the values stay as they are.
+    void SetDefaults();
 
     void OnPortRunState(int port, std::int8_t kind, bool held) override;
     void OnPortStatusText(int port, const CStr& text) override;
@@ -98,6 +107,9 @@ public:
     bool WriteRecord(std::ostream& os) const;
     bool ReadRecord(std::istream& is);
     std::uint32_t GetRecordSize() const;
+
+    // The unit's configuration (null without an instrument).
+    std::shared_ptr<CInstConfig5130> GetConfig() const;
 
 private:
     CInstConfig5130* Config() const;

@@ -219,10 +219,12 @@ CAnalysisWizard::CAnalysisWizard(int kind, int slot, CInstrument* instrument, CI
     CInstConfig5130* config = GetConfig();
     m_portCount = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
     m_samples = std::make_shared<CGasAnalysisSamplesData>(static_cast<std::uint32_t>(m_portCount));
-    m_section = std::make_unique<CRecordSection>(CRecordSection::SOwner{
-        [this] { return GetSectionType(); }, kVersion, true, [this] { SetDefaults(); },
-        [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
-        [this](std::ostream& os) { return WriteRecord(os); }});
+    // A section of another version is not read: its layout is not this one,
+    // and the wizard starts from its defaults.
+    m_section = std::make_unique<CRecordSection>(
+        CRecordSection::SOwner{[this] { return GetSectionType(); }, kVersion, false, [this] { SetDefaults(); },
+                               [this] { return GetRecordSize(); }, [this](std::istream& is) { return ReadRecord(is); },
+                               [this](std::ostream& os) { return WriteRecord(os); }});
     m_loading = true;
     SetDefaults();
     ReadSection();

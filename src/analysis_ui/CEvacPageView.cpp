@@ -3,6 +3,9 @@
 #include "analysis/CAnalysisEvacController.h"
 #include "foundation/CEventServer.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVComboBoxField.h"
+#include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -28,6 +31,11 @@ enum : int {
     kEvacCancelCaption = 2175,
     kEvacAskCancel = 30182,
     kEvacHeldMessage = 47010,
+    kEvacFast = 6666,
+    kEvacRateLabel = 30210,
+    kEvacVacuumSetLabel = 47603,
+    kEvacGasLabel = 53660,
+    kEvacPressureLabel = 53661,
 };
 } // namespace
 
@@ -40,6 +48,11 @@ void CEvacPageView::RegisterTemplate()
     b.Static(kStatus, 0).Width(52);
     for (unsigned p = 0; p < 6; ++p)
         b.Add(K::PushButton, kPortBase + p, 0, (FormatFromResource(kEvacEvacPort) % (p + 1)).Str(), p % 3 != 0);
+    b.Static(kGasLabel, kEvacGasLabel).Add(K::ComboBox, kGas, 0, CStr(), true);
+    b.Check(kPreparation, kEvacFast);
+    b.Static(kRateLabel, kEvacRateLabel).Edit(kRate).Unit(kRateUnit);
+    b.Static(kPressureLabel, kEvacPressureLabel).Edit(kPressure).Unit(kPressureUnit);
+    b.Static(kVacuumSetLabel, kEvacVacuumSetLabel).Edit(kVacuumSet).Unit(kVacuumSetUnit);
     b.Button(kStart, kEvacStartCaption);
     b.Add(K::PushButton, kHold, kEvacSuspend, CStr(), true);
     b.Add(K::PushButton, kStop, kEvacStopCaption, CStr(), true);
@@ -49,10 +62,8 @@ void CEvacPageView::RegisterTemplate()
 }
 
 CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& controller)
-    : CKVFormView(frame, kTemplate),
-      CCommOperationNotify(controller.GetWizard().GetChannel()),
-      m_controller(controller),
-      m_wizard(controller.GetWizard())
+    : CKVFormView(frame, kTemplate), CCommOperationNotify(controller.GetWizard().GetChannel()),
+      CPortNotify(controller.GetWizard().GetConfig()), m_controller(controller), m_wizard(controller.GetWizard())
 {
     for (unsigned p = 0; p < 6; ++p) {
         m_port[p] = new CKVButtonField(kPortBase + p);
@@ -67,6 +78,21 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
     m_hold = new CKVButtonField(kHold);
     m_cancel = new CKVButtonField(kCancelEvacuation);
     m_close = new CKVButtonField(kClose);
+    // The values the evacuation sends, over the wizard's stored ones (kept in
+    // their stored units, shown in the user's).
+    m_gas = new CKVComboBoxField(kGas);
+    AddField(m_gas);
+    m_preparation = new CKVCheckField(kPreparation, &m_wizard.preparation);
+    AddField(m_preparation);
+    auto* rate = new CKVNumericEditField<double>(kRate, &m_wizard.rate, kRateLabel, kRateUnit);
+    auto* pressure = new CKVNumericEditField<double>(kPressure, &m_wizard.pressure, kPressureLabel, kPressureUnit);
+    auto* vacuumSet = new CKVNumericEditField<double>(kVacuumSet, &m_wizard.vacuumSet, kVacuumSetLabel, kVacuumSetUnit);
+    m_values = {rate, pressure, vacuumSet};
+    for (CKVField* f : m_values)
+        AddField(f);
+    // Fast evacuation sets its own rate and pressure.
+    m_preparation->EnableWhenUnchecked(rate);
+    m_preparation->EnableWhenUnchecked(pressure);
     for (CKVField* f :
          {static_cast<CKVField*>(m_state), static_cast<CKVField*>(m_start), static_cast<CKVField*>(m_stop),
           static_cast<CKVField*>(m_hold), static_cast<CKVField*>(m_cancel), static_cast<CKVField*>(m_close)})
@@ -76,6 +102,8 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
     m_hold->AddHandler(evClicked, this, &CEvacPageView::OnHold);
     m_cancel->AddHandler(evClicked, this, &CEvacPageView::OnCancelEvacuation);
     m_close->AddHandler(evClicked, this, &CEvacPageView::OnClose);
+    m_gas->AddHandler(evSelChanged, this, &CEvacPageView::OnGasChosen);
+    m_hasGas = FillGasList();
     // The analyzer's end of the evacuation closes the wizard; the window
     // goes with it once the current status has been handled, and the next
     // Unit > Evacuation sets up afresh (a page left with every button grey
@@ -86,13 +114,58 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
             loop->Post([owner]() { owner->Release(); });
     });
     Refresh();
-    Attach();
+    CCommOperationNotify::Attach();
+    AttachPortFlags();
 }
 
 CEvacPageView::~CEvacPageView()
 {
     m_wizard.SetEndedHandler({});
-    Detach();
+    DetachPortFlags();
+    CCommOperationNotify::Detach();
+}
+
+bool CEvacPageView::FillGasList()
+{
+    const auto config = m_wizard.GetConfig();
+    m_gas->ResetContent();
+    bool listed = false;
+    for (int inlet = 0; config && inlet < CInstConfig5130::kGasInlets; ++inlet) {
+        const CStr& name = config->GetGasPortName(inlet);
+        if (name.IsEmpty() || m_gas->FindString(name) >= 0)
+            continue;
+        m_gas->AddString(name);
+        listed = listed || name.CompareNoCase(m_wizard.backfillGas) == 0;
+    }
+    if (m_gas->GetItemCount() == 0)
+        return false;
+    // A running evacuation keeps the gas it was sent with.
+    if (!listed && m_wizard.GetState() == CAnalysisEvacWizard::kSetUp)
+        m_wizard.backfillGas = m_gas->GetItemText(0);
+    m_gas->SetSelection(m_gas->FindString(m_wizard.backfillGas), false);
+    return true;
+}
+
+std::vector<CStr> CEvacPageView::GetGasItems()
+{
+    std::vector<CStr> items;
+    items.reserve(static_cast<std::size_t>(m_gas->GetItemCount()));
+    for (int i = 0; i < m_gas->GetItemCount(); ++i)
+        items.push_back(m_gas->GetItemText(i));
+    return items;
+}
+
+int CEvacPageView::OnGasChosen(zEvent*)
+{
+    const int chosen = m_gas->GetSelection();
+    if (chosen >= 0 && m_wizard.GetState() == CAnalysisEvacWizard::kSetUp)
+        m_wizard.backfillGas = m_gas->GetItemText(chosen);
+    return 1;
+}
+
+void CEvacPageView::OnPortChanged(int)
+{
+    Refresh();
 }
 
 CStr CEvacPageView::GetStateText() const
@@ -116,11 +189,25 @@ void CEvacPageView::Refresh()
 {
     const bool setUp = m_wizard.GetState() == CAnalysisEvacWizard::kSetUp;
     const bool running = m_wizard.GetState() == CAnalysisEvacWizard::kEvacuating;
-    for (int p = 0; p < 6; ++p)
-        m_port[static_cast<std::size_t>(p)]->Enable(setUp && p != m_wizard.GetPort());
+    const auto config = m_wizard.GetConfig();
+    for (int p = 0; p < 6; ++p) {
+        CKVButtonField* port = m_port[static_cast<std::size_t>(p)];
+        const bool exists = config && p < config->GetNumPorts();
+        port->Show(exists);
+        port->Enable(setUp && exists && p != m_wizard.GetPort() && !config->IsPortInUse(p));
+    }
     m_state->SetText(GetStateText());
     m_status->SetText(GetStatusText());
-    m_start->Enable(setUp);
+    // The values are those sent: fixed once the evacuation runs.
+    m_gas->Enable(setUp && m_hasGas);
+    m_preparation->Enable(setUp);
+    const bool free = setUp && m_wizard.preparation == 0;
+    m_values[0]->Enable(free);
+    m_values[1]->Enable(free);
+    m_values[2]->Enable(setUp);
+    // Without a named inlet there is no gas to backfill with.
+    m_start->Enable(setUp && m_hasGas);
+    m_controller.ShowPortTitle();
     m_hold->SetText(CStr(m_wizard.IsHeld() ? kEvacResume : kEvacSuspend));
     m_hold->Enable(running);
     m_stop->Enable(running);
@@ -137,6 +224,13 @@ bool CEvacPageView::Confirm(int text) const
 
 int CEvacPageView::OnStart(zEvent*)
 {
+    // What is typed counts, as shown; a value the field cannot take keeps
+    // the evacuation from starting.
+    for (CKVField* f : {static_cast<CKVField*>(m_preparation), m_values[0], m_values[1], m_values[2]})
+        if (f->IsEnabled() && !f->CommitChange())
+            return 1;
+    if (!m_hasGas)
+        return 1;
     m_wizard.StartEvacuation();
     Refresh();
     return 1;

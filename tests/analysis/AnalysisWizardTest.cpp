@@ -25,6 +25,9 @@
 
 #include "link/CCommOperationNotify.h"
 
+#include "datafiles/CRecordSection.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/Hub.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -947,4 +950,31 @@ TEST_F(AnalysisFixture, TheReportAtTheEndOfAnAnalysisNeverAsksEvenForTheScreen)
     EXPECT_EQ(purposes, std::vector<EReportRunPurpose>{EReportRunPurpose::kScreen});
 
     SetSamplePartFactories(previousParts);
+}
+
+// A wizard section of an older version is not read with this layout: the
+// wizard starts from its defaults (Po 760); the same body as version 2 is.
+TEST_F(AnalysisFixture, AWizardSectionOfAnOlderVersionLeavesTheDefaults)
+{
+    for (const std::uint8_t version : {std::uint8_t{1}, std::uint8_t{2}}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        {
+            CAnalysisWizard writer(0, 2, instrument.get(), nullptr);
+            writer.PoValue().SetValue(500.0);
+            CRecordSection section(
+                CRecordSection::SOwner{[&writer] { return writer.GetSectionType(); },
+                                       version,
+                                       true,
+                                       {},
+                                       [&writer] { return writer.GetRecordSize(); },
+                                       {},
+                                       [&writer](std::ostream& os) { return writer.WriteRecord(os); }});
+            CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetConfigDataFileSpec())), SHubKey(), 2);
+            ASSERT_TRUE(file.IsLoaded() && file.WriteSubset(section));
+            file.Commit();
+            file.Flush();
+        }
+        CAnalysisWizard reader(0, 2, instrument.get(), nullptr);
+        EXPECT_DOUBLE_EQ(reader.GetPo(), version == 2 ? 500.0 : 760.0);
+    }
 }

@@ -48,6 +48,10 @@ TEST_F(AnalysisFixture, TwoEvacuationsTakeTheFirstTwoFreePortsAndEndWithTheirEnt
     EXPECT_EQ(log.lines[0], (FormatFromResource(30176) % 2).Str());
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), (FormatFromResource(30177) % 3).Str()), log.lines.end());
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), (FormatFromResource(30178) % 2).Str()), log.lines.end());
+    // The user reads the entries: the stopped port's says so.
+    for (const CStr& line : log.lines)
+        if (line.Find(u"Port 3"_s) >= 0)
+            EXPECT_EQ(line.Find(u"complete"_s), -1) << line.ToUtf8();
     EXPECT_FALSE(config->IsPortInUse(1));
     EXPECT_FALSE(config->IsPortInUse(2));
     EXPECT_TRUE(config->IsPortInUse(0));
@@ -133,6 +137,58 @@ TEST_F(AnalysisFixture, AnEvacuationBackfillsWithAGasTheUnitHas)
             wizard.Command(CAnalysisEvacWizard::kStop);
         wizard.Close();
     }
+}
+
+// The request carries the default sample's preparation until the user's own
+// values are stored; from then on the stored ones, whatever the default.
+TEST_F(AnalysisFixture, AnEvacuationSendsTheDefaultPreparationUntilItsOwnValuesAreStored)
+{
+    auto* defaults = dynamic_cast<CGasAdsAnalysisCond*>(GetDefaultGasAdsSample()->GetAnalysisConditions());
+    ASSERT_NE(defaults, nullptr);
+    const auto setDefaults = [&](std::uint16_t fast, double rate, double pressure, double vacuum, const CStr& gas) {
+        defaults->preparation.evacuationMode = fast;
+        defaults->preparation.evacuationRate = rate;
+        defaults->preparation.evacuationPressure = pressure;
+        defaults->preparation.vacuumSetPoint.SetValue(vacuum);
+        defaults->backfill.gasName = gas;
+    };
+    struct SSent {
+        float rate, pressure, vacuum;
+        std::uint8_t inlet, fast;
+    };
+    const auto sent = [](const std::vector<std::uint8_t>& b) {
+        return SSent{wire::F32(b.data(), 0), wire::F32(b.data(), 4), wire::F32(b.data(), 8), b[13], b[14]};
+    };
+    setDefaults(1, 7.5, 12.0, 25.0, u"he"_s);
+    {
+        CAnalysisEvacWizard wizard(0, instrument.get(), nullptr);
+        ASSERT_TRUE(wizard.Start());
+        const SSent first = sent(wizard.BuildRequest());
+        EXPECT_FLOAT_EQ(first.rate, 7.5f);
+        EXPECT_FLOAT_EQ(first.pressure, 12.0f);
+        EXPECT_FLOAT_EQ(first.vacuum, 25.0f) << "the set point in its stored unit";
+        EXPECT_EQ(first.inlet, 1) << "the default's gas, found without regard to case";
+        EXPECT_EQ(first.fast, 1);
+        // The user's own values, sent and stored.
+        wizard.preparation = 0;
+        wizard.rate.SetValue(9.0);
+        wizard.pressure.SetValue(3.0);
+        wizard.vacuumSet.SetValue(40.0);
+        wizard.backfillGas = u"Ar"_s;
+        ASSERT_TRUE(wizard.StartEvacuation());
+        wizard.Command(CAnalysisEvacWizard::kStop);
+        wizard.Close();
+    }
+    setDefaults(1, 20.0, 20.0, 100.0, u"N2"_s);
+    CAnalysisEvacWizard later(0, instrument.get(), nullptr);
+    ASSERT_TRUE(later.Start());
+    const SSent again = sent(later.BuildRequest());
+    EXPECT_FLOAT_EQ(again.rate, 9.0f);
+    EXPECT_FLOAT_EQ(again.pressure, 3.0f);
+    EXPECT_FLOAT_EQ(again.vacuum, 40.0f);
+    EXPECT_EQ(again.inlet, 2);
+    EXPECT_EQ(again.fast, 0);
+    later.Close();
 }
 
 TEST_F(AnalysisFixture, AnEvacuationWithNoFreePortIsRefused)

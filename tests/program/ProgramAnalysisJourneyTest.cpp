@@ -34,13 +34,16 @@
 #include "foundation/CLogUI.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument/CInstrumentSystemBase.h"
+#include "instrument/CInstrument.h"
 #include "instrument/InstLog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "link/CCommOperation.h"
 #include "link/OperationRecord.h"
+#include "link/WireBytes.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -1341,6 +1344,165 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             EXPECT_EQ(slot->GetFrame(), nullptr) << "and its window went with the wizard";
             EXPECT_FALSE(system.GetModelConfig()->IsPortInUse(0)) << "its port is free again";
         }
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Unit 1 > Evacuation in kPa (Options > Units): the set-up page shows the
+// stored rate, pressure and vacuum set point in the user's units, and what
+// the user types there, with the backfill gas chosen, is what the analyzer
+// is sent, in the analyzer's own units. A unit without a named gas inlet
+// offers no Start.
+TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUnits)
+{
+    test::TempDir fresh("porosa-evacuation-setup");
+    PrepareRoot(fresh.Path());
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        if (!progtest::ShowMainFrame(loop, 1024, 768))
+            return PROGTEST_STOP("no main window");
+        CMainFrameBase* frame = GetMainFrameBase();
+        QDialog* units = progtest::OpenUnitsDialog(*frame, loop);
+        if (!units)
+            return PROGTEST_STOP("no units dialog");
+        if (auto* kPa = units->findChild<QAbstractButton*>("630"))
+            kPa->click();
+        progtest::Settle(loop);
+        progtest::ClickOk(*units);
+        progtest::Settle(loop);
+        EXPECT_EQ(units::GasPressure.GetActiveUnit(), 32) << "kPa";
+
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system.GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        auto* config = system.GetModelConfig().get();
+        if (!evac || !config)
+            return PROGTEST_STOP("no evacuation");
+        const unsigned command = static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36);
+        auto openPage = [&]() -> std::pair<CAnalysisEvacPortController*, CEvacPageView*> {
+            frame->OnCommand(command, 0);
+            progtest::Settle(loop, 10);
+            for (const auto& slot : evac->GetPortControllers())
+                if (auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame()))
+                    return {slot.get(), dynamic_cast<CEvacPageView*>(window->GetMainView())};
+            return {nullptr, nullptr};
+        };
+        std::vector<CStr> inlets;
+        for (int i = 0; i < CInstConfig5130::kGasInlets; ++i) {
+            inlets.push_back(config->GetGasPortName(i));
+            config->SetGasPortName(i, CStr());
+        }
+        {
+            auto [slot, page] = openPage();
+            if (!page)
+                return PROGTEST_STOP("no evacuation page");
+            EXPECT_FALSE(IsPressable(*page, CEvacPageView::kStart)) << "no named inlet, no Start";
+            EXPECT_TRUE(page->GetGasItems().empty());
+            page->OnClose();
+            progtest::Settle(loop, 10);
+        }
+        for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
+            config->SetGasPortName(i, inlets[static_cast<std::size_t>(i)]);
+
+        auto [slot, page] = openPage();
+        if (!page)
+            return PROGTEST_STOP("no evacuation page");
+        CAnalysisEvacWizard& wizard = slot->GetWizard();
+        EXPECT_TRUE(IsPressable(*page, CEvacPageView::kStart));
+        // The title names the port, and follows another choice.
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot->GetFrame());
+        const auto title = [&] { return window ? window->GetWindow()->GetTitle().ToUtf8() : std::string(); };
+        EXPECT_EQ(title(), "Unit 1: Evacuation - 1");
+        if (QAbstractButton* port2 = PressableButton(*page, CEvacPageView::kPortBase + 1))
+            port2->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(title(), "Unit 1: Evacuation - 2");
+        EXPECT_FALSE(config->IsPortInUse(0)) << "the mark moved with the choice";
+        // A port another analysis takes cannot be chosen, until it is free.
+        config->SetPortInUse(2);
+        EXPECT_FALSE(IsPressable(*page, CEvacPageView::kPortBase + 2));
+        config->ClearPortInUse(2);
+        EXPECT_TRUE(IsPressable(*page, CEvacPageView::kPortBase + 2));
+        // The stored values (the default sample's here), shown in kPa.
+        const struct {
+            unsigned field, unit;
+            double stored, factor;
+            const CUnitCategory& category;
+        } shown[] = {
+            {CEvacPageView::kRate, CEvacPageView::kRateUnit, wizard.rate.GetValue(), 0.133322, units::GasPressureRate},
+            {CEvacPageView::kPressure, CEvacPageView::kPressureUnit, wizard.pressure.GetValue(), 0.133322,
+             units::GasPressure},
+            {CEvacPageView::kVacuumSet, CEvacPageView::kVacuumSetUnit, wizard.vacuumSet.GetValue(), 0.133322,
+             units::VacuumPressure},
+        };
+        for (const auto& f : shown) {
+            SCOPED_TRACE(f.field);
+            const std::string text = FieldText(*page, f.field);
+            EXPECT_NEAR(std::atof(text.c_str()), f.stored * f.factor, 0.5 * f.stored * f.factor) << text;
+            ui::IControl* unit = page->GetWnd()->FindControl(f.unit);
+            EXPECT_EQ(unit ? unit->GetText() : CStr(), f.category.GetUnitText()) << "in the user's unit";
+        }
+        // Options > Units while the page is open: mbar, then kPa again.
+        for (const auto& [button, factor] : {std::pair{"631", 1.33322}, std::pair{"630", 0.133322}}) {
+            if (QDialog* again = progtest::OpenUnitsDialog(*frame, loop)) {
+                if (auto* b = again->findChild<QAbstractButton*>(button))
+                    b->click();
+                progtest::Settle(loop);
+                progtest::ClickOk(*again);
+                progtest::Settle(loop);
+            }
+            const std::string text = FieldText(*page, CEvacPageView::kPressure);
+            EXPECT_NEAR(std::atof(text.c_str()), wizard.pressure.GetValue() * factor,
+                        0.1 * wizard.pressure.GetValue() * factor)
+                << button << ": " << text;
+        }
+        // Fast evacuation sets its own rate and pressure.
+        auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        auto* fast = widget->findChild<QAbstractButton*>(QString::number(CEvacPageView::kPreparation));
+        auto* rateEdit = widget->findChild<QLineEdit*>(QString::number(CEvacPageView::kRate));
+        if (!fast || !rateEdit)
+            return PROGTEST_STOP("no preparation box or rate field");
+        const bool wasFast = fast->isChecked();
+        fast->click();
+        progtest::Settle(loop);
+        EXPECT_EQ(rateEdit->isEnabled(), wasFast);
+        if (fast->isChecked())
+            fast->click();
+        progtest::Settle(loop);
+        EXPECT_TRUE(rateEdit->isEnabled());
+
+        // Typed in kPa, the gas chosen, Start.
+        const std::vector<CStr> gases = page->GetGasItems();
+        EXPECT_FALSE(gases.empty());
+        const int chosen = gases.size() > 1 ? 1 : 0;
+        if (ui::IControl* combo = page->GetWnd()->FindControl(CEvacPageView::kGas))
+            combo->ChooseItem(chosen);
+        rateEdit->setText("1.0");
+        if (auto* e = widget->findChild<QLineEdit*>(QString::number(CEvacPageView::kPressure)))
+            e->setText("2.0");
+        if (auto* e = widget->findChild<QLineEdit*>(QString::number(CEvacPageView::kVacuumSet)))
+            e->setText("4");
+        progtest::Settle(loop);
+        auto* main = static_cast<QWidget*>(ui::GetMainWindow()->GetNativeHandle());
+        main->grab().save(QString::fromStdString(progtest::OutputFile("evacuation_setup.png")));
+        if (QAbstractButton* start = PressableButton(*page, CEvacPageView::kStart))
+            start->click();
+        progtest::Settle(loop, 50);
+        EXPECT_EQ(wizard.GetState(), CAnalysisEvacWizard::kEvacuating);
+        EXPECT_EQ(wizard.backfillGas, gases.empty() ? CStr() : gases[static_cast<std::size_t>(chosen)]);
+        EXPECT_NEAR(wizard.vacuumSet.GetValue(), 4.0 / 0.133322, 0.01) << "kept in micrometres of mercury";
+        // The analyzer shows the rate and pressure it was sent, in mmHg.
+        const std::uint8_t* image = system.GetInstrument()->GetOperation()->GetStatusImage();
+        const std::size_t block = oprec::Block(wizard.GetPort()) + oprec::kBTextValues;
+        EXPECT_NEAR(wire::F32(image, block), 1.0 / 0.133322, 1e-3);
+        EXPECT_NEAR(wire::F32(image, block + 4), 2.0 / 0.133322, 1e-3);
+        EXPECT_FALSE(page->GetWnd()->FindControl(CEvacPageView::kRate)->IsEnabled()) << "the values sent stay";
+        wizard.Command(CAnalysisEvacWizard::kStop);
+        for (int step = 0; step < 100 && slot->GetFrame(); ++step)
+            progtest::Settle(loop, 1);
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

@@ -695,6 +695,11 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
         return result;
     }
     result.document = CreateDocumentForKind(static_cast<std::uint16_t>(chosen), path, access, flag);
+    if (result.document && result.document->GetSubsetFile() && result.document->GetSubsetFile()->HasNewerSections()) {
+        result.document.reset();
+        result.failure = EOpenFailure::kNewerVersion;
+        return result;
+    }
     if (result.document)
         result.failure = EOpenFailure::kNone;
     return result;

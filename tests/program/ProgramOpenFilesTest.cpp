@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -354,16 +355,20 @@ TEST(ProgramOpenFiles, ASampleANewerVersionSavedIsSaidToBeSoAndLeftAsItWas)
             }
             return false;
         };
-        // The sample information (the root's own section) and the
-        // attributes every file list shows.
-        for (const std::uint16_t id : {std::uint16_t(301), datafile::kAttributeId}) {
+        // The sample information (the root's own section), the attributes
+        // every file list shows, and the directory (the file's own layout).
+        for (const std::uint16_t id : {std::uint16_t(301), datafile::kAttributeId, datafile::kDirectoryId}) {
             SCOPED_TRACE(id);
             std::string bytes = test::ReadFileBytes(sample);
             {
                 CSubsetFile look(nullptr, CFileSpec(CStr::FromUtf8(sample)), SHubKey(), CFileManager::kOpenReadOnly);
-                ASSERT_TRUE(look.HasSubset(id));
-                const std::uint32_t at = look.GetDirectory()->FindEntry(id).offset + datafile::kSegmentHeaderSize;
-                bytes[at] = char(0xF0);
+                std::uint32_t offset = 0;
+                std::memcpy(&offset, bytes.data() + 24, 4); // the header's directory offset
+                if (id != datafile::kDirectoryId) {
+                    ASSERT_TRUE(look.HasSubset(id));
+                    offset = look.GetDirectory()->FindEntry(id).offset;
+                }
+                bytes[offset + datafile::kSegmentHeaderSize] = char(0xF0);
             }
             const std::string path = (folder / ("NEWER" + std::to_string(id) + ".SMP")).string();
             ASSERT_TRUE(test::WriteFileBytes(path, bytes));

@@ -666,8 +666,8 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
                 result.failure = EOpenFailure::kReadOnly;
         }
         if (datafile::IsContentError(error))
-            result.failure =
-                manager->LastOpenFoundNewerRecord() ? EOpenFailure::kNewerVersion : EOpenFailure::kNotOfItsKind;
+            result.failure = manager->LastOpenFoundNewerRecord() ? EOpenFailure::kNewerVersion
+                                                                 : EOpenFailure::kNotOfItsKind;
         return result;
     }
     const std::set<std::uint16_t> ids = file->ListSubsetIds();

@@ -15,6 +15,7 @@
 #include "datafiles/CSampleIdControlBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
+#include "datafiles/DataFileMessages.h"
 #include "forms/CContainer.h"
 #include "forms/CFileSelector.h"
 #include "forms/WindowsLibraries.h"
@@ -382,6 +383,10 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
                     // Not a fault of the disk: the file is read-only, so it
                     // is no file to edit, and its reports still show.
                     CUserMessage::ShowError(FormatFromResource(kMsgReadOnlyFile) % path.GetFullPath());
+                    continue;
+                }
+                if (opened.failure == EOpenFailure::kNewerVersion) {
+                    CUserMessage::ShowError(FormatFromResource(kTextNewerFile) % path.GetFullPath());
                     continue;
                 }
                 const int text = opened.failure == EOpenFailure::kNotOfItsKind ? kMsgNotOfItsKind : kMsgNotOpened;

@@ -666,7 +666,8 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
                 result.failure = EOpenFailure::kReadOnly;
         }
         if (datafile::IsContentError(error))
-            result.failure = EOpenFailure::kNotOfItsKind;
+            result.failure = manager->LastOpenFoundNewerRecord() ? EOpenFailure::kNewerVersion
+                                                                 : EOpenFailure::kNotOfItsKind;
         return result;
     }
     const std::set<std::uint16_t> ids = file->ListSubsetIds();
@@ -695,6 +696,11 @@ SOpenedDocument OpenDocumentOrCause(const CFileSpec& path, std::int32_t access, 
         return result;
     }
     result.document = CreateDocumentForKind(static_cast<std::uint16_t>(chosen), path, access, flag);
+    if (result.document && result.document->GetSubsetFile() && result.document->GetSubsetFile()->HasNewerSections()) {
+        result.document.reset();
+        result.failure = EOpenFailure::kNewerVersion;
+        return result;
+    }
     if (result.document)
         result.failure = EOpenFailure::kNone;
     return result;

@@ -237,6 +237,9 @@ enum class EOpenFailure {
     // The file is read-only (marked so, or on a read-only file system) and
     // was asked for editing; it opens for reading.
     kReadOnly,
+    // Part of the file was saved by a newer version of the program: what
+    // this version would show and save of it is its defaults.
+    kNewerVersion,
 };
 
 struct SOpenedDocument {

@@ -148,6 +148,7 @@ CSubsetFile* CFileManager::OpenTempFileFor(CBaseKVI* requester, const CFileSpec&
 CSubsetFile* CFileManager::OpenFileWith(CBaseKVI* requester, const CFileSpec& path, std::int32_t access, bool cacheFlag,
                                         int openKind, std::unique_ptr<os::CDiskFile> created)
 {
+    m_lastOpenNewer = false;
     TidyFolder(path);
     FileData* data = m_files.FindByPath(path);
     if (openKind != kOpenReadOnly && !path.IsWritable()) {
@@ -209,6 +210,7 @@ CSubsetFile* CFileManager::OpenFileWith(CBaseKVI* requester, const CFileSpec& pa
                         : std::make_unique<CSubsetFile>(this, path, fileKey, kind);
     if (!file->IsLoaded()) {
         m_lastError = file->GetLastError();
+        m_lastOpenNewer = file->HasNewerSections();
         file.reset();
         if (requester)
             Remove(requester, key);

@@ -92,6 +92,9 @@ public:
 
     int GetLastError() const { return m_lastError; }
     void SetLastError(int code) { m_lastError = code; }
+    // Whether the last file that failed to open did so because a newer
+    // version of the program wrote part of it (its directory or attributes).
+    bool LastOpenFoundNewerRecord() const { return m_lastOpenNewer; }
 
     // Group names.
     CStr GetFileGroupName(std::int32_t kind) const;
@@ -153,6 +156,7 @@ private:
     std::vector<std::unique_ptr<CAttributeCache>> m_caches;
     CAttributeCache* m_lastCache = nullptr;
     int m_lastError = 0;
+    bool m_lastOpenNewer = false;
     bool m_cachesOptional = false;
     std::vector<SFileGroupEntry> m_fileGroups;
     std::map<std::uint16_t, CSubsetFile*> m_defaultFiles;

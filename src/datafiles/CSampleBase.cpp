@@ -7,6 +7,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CodeRequest.h"
 #include "datafiles/CollectedDataBase.h"
+#include "datafiles/DataFileMessages.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
@@ -620,7 +621,9 @@ std::unique_ptr<CSampleBase> OpenSampleForReading(const CFileSpec& path)
     auto* sample = dynamic_cast<CSampleBase*>(opened.document.get());
     if (!sample || !sample->IsAttached()) {
         layerReports.Log();
-        if (opened.failure != EOpenFailure::kNotOfItsKind)
+        if (opened.failure == EOpenFailure::kNewerVersion)
+            CUserMessage::ShowError(Formatted(kTextNewerFile, path.GetFullPath()));
+        else if (opened.failure != EOpenFailure::kNotOfItsKind)
             CUserMessage::ShowError(Formatted(kTextFileSystemError, path.GetCompactPath(kCompactLength)));
         else
             CUserMessage::PostNotice(Formatted(kTextNotASample, path.GetFileName()));

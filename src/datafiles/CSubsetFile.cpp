@@ -4,6 +4,7 @@
 #include "datafiles/CFileKVI.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileManagerBase.h"
+#include "datafiles/CHeldFileReports.h"
 #include "datafiles/DataFileMessages.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -371,7 +372,19 @@ bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)
         return false;
     const SDirectoryEntry entry = m_directory ? m_directory->FindEntry(id) : SDirectoryEntry{};
     Flush();
-    const bool ok = ReadSegmentBody(id, m_header, entry, m_stream.get(), &part, m_lastError, this);
+    bool newer = false;
+    const bool ok = ReadSegmentBody(id, m_header, entry, m_stream.get(), &part, m_lastError, this, &newer);
+    if (newer) {
+        // Not damage: a newer program wrote it. Said once per file, in
+        // words naming that cause.
+        if (m_newerSections.empty()) {
+            const CStr text(FormatFromResource(kTextNewerFile) % GetReportedPath().GetFullPath());
+            if (!CHeldFileReports::Hold(text))
+                CUserMessage::ShowError(text);
+        }
+        m_newerSections.insert(id);
+        return false;
+    }
     if (ok || id == kDirectoryId || id == kReservedId)
         return ok;
     return m_manager ? m_manager->ReadSubsetDefault(part, id) : false;
@@ -743,6 +756,13 @@ bool CSubsetFile::WriteSubset(CFileKVI& part)
     if (!CanWrite())
         return false;
     const std::uint16_t id = part.GetSubsetType();
+    if (m_newerSections.count(id) != 0) {
+        // What the part would write is its defaults, not the section.
+        m_lastError = kErrReadOnly;
+        m_failedWrite = true;
+        CUserMessage::ShowError(CStr(FormatFromResource(kTextNewerNotWritten) % GetReportedPath().GetFullPath()));
+        return false;
+    }
     // The record is built before the lock: building it runs the part's own
     // code, which must not find the file locked by its own program.
     const std::uint32_t len = id == kDirectoryId ? 0 : part.GetSize();

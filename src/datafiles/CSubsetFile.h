@@ -158,6 +158,11 @@ public:
     void RemoveAllSubsets();
     std::set<std::uint16_t> ListSubsetIds() const;
     bool HasSubset(std::uint16_t id) const;
+    // Whether a section of the file holds a record of a newer version than
+    // the part that read it understands. Such a section is never written
+    // over (nor filled in from the default file): a part that cannot read
+    // it would replace it with its defaults.
+    bool HasNewerSections() const { return !m_newerSections.empty(); }
     std::uint32_t GetSubsetLength(std::uint16_t id) const;
     void SetFirstStreamedId(std::uint16_t id);
     // Detaches segments whose owners left the hub, then decreases the holder count.
@@ -268,4 +273,5 @@ private:
     std::string m_diskDirectory;                    // the directory segment last read or written
     std::set<std::uint16_t> m_removedIds;           // removed in memory, not yet in a directory on disk
     int m_writeLocks = 0;                           // nested holds of the write lock
+    std::set<std::uint16_t> m_newerSections;        // sections of a newer record version
 };

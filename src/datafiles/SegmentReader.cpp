@@ -4,6 +4,7 @@
 #include "datafiles/CFAttrSubset.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CBaseDataContainer.h"
+#include "foundation/CDataContainer.h"
 
 #include <sstream>
 #include <string>
@@ -11,8 +12,10 @@
 using namespace datafile;
 
 bool ReadSegmentBody(std::uint16_t id, const SFileHeader& header, const SDirectoryEntry& entry, std::istream* stream,
-                     CBaseDataContainer* container, int& error, CSubsetFileErrorNotifyInterface* notify)
+                     CBaseDataContainer* container, int& error, CSubsetFileErrorNotifyInterface* notify, bool* newer)
 {
+    if (newer)
+        *newer = false;
     auto fail = [&](int code) {
         error = code;
         if (notify && code != kErrNotInFile)
@@ -52,9 +55,16 @@ bool ReadSegmentBody(std::uint16_t id, const SFileHeader& header, const SDirecto
     std::string bytes(length, '\0');
     if (!bin::ReadBytes(*stream, bytes.data(), bytes.size()))
         return fail(kErrSegmentHeader);
+    const auto stored = static_cast<std::uint8_t>(bytes.empty() ? 0 : bytes.front());
     std::istringstream section(std::move(bytes), std::ios::in | std::ios::binary);
     if (container->Read(section))
         return true;
+    const auto* record = dynamic_cast<const CDataContainer*>(container);
+    if (newer && record && stored > record->GetVersion() && !record->CanReadVersion(stored)) {
+        *newer = true;
+        error = kErrSegmentHeader;
+        return false;
+    }
     return fail(kErrSegmentHeader);
 }
 

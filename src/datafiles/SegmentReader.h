@@ -24,9 +24,12 @@ public:
 // not lie within the file, or when the record inside it is damaged. The
 // record is parsed from the section's own bytes, so a damaged record never
 // reads past its section. Codes other than 1001 go to the notification.
+// A record whose stored version is newer than the container reads also
+// fails with 1003; when newer is given, it is set instead and the caller
+// tells that cause (a file a newer program wrote is not damaged).
 bool ReadSegmentBody(std::uint16_t id, const datafile::SFileHeader& header, const datafile::SDirectoryEntry& entry,
                      std::istream* stream, CBaseDataContainer* container, int& error,
-                     CSubsetFileErrorNotifyInterface* notify);
+                     CSubsetFileErrorNotifyInterface* notify, bool* newer = nullptr);
 
 struct SHeaderAndAttributes {
     bool success = false;

@@ -2,6 +2,7 @@
 #include "datafiles/SegmentReader.h"
 
 #include "TestParts.h"
+#include "datafiles/DataFileMessages.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/ResourceTexts.h"
@@ -497,6 +498,58 @@ TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)
     EXPECT_EQ(own.GetLastError(), kErrNotInFile);
     m_manager.m_default = nullptr;
     EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// A section whose record a newer program wrote is not damage: it is neither
+// taken from the default file nor written over (what the part would write
+// is its defaults), and the file says so once, naming the file. A record
+// that is damaged (version 0) still falls back to the default file.
+TEST_F(CSubsetFileTest, ASectionOfANewerRecordVersionIsNeitherFilledInNorWrittenOver)
+{
+    MakeFile("default.SMP", {{302, "from default"}});
+    CSubsetFile defaults(&m_manager, Path("default.SMP"), SHubKey(), 1);
+    m_manager.m_default = &defaults;
+    struct Case {
+        const char* name;
+        char version;
+        bool newer;
+    };
+    for (const Case& c : {Case{"newer.SMP", 2, true}, Case{"damaged.SMP", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        MakeFile(c.name, {{302, "kept"}, {303, "other"}});
+        std::uint32_t at = 0;
+        {
+            CSubsetFile look(&m_manager, Path(c.name), SHubKey(), 1);
+            at = look.GetDirectory()->FindEntry(302).offset + kSegmentHeaderSize;
+        }
+        std::string bytes = Bytes(c.name);
+        ASSERT_EQ(bytes[at], 1);
+        bytes[at] = c.version;
+        ASSERT_TRUE(test::WriteFileBytes(m_dir.File(c.name), bytes));
+        test::TakeMessages();
+
+        CSubsetFile file(&m_manager, Path(c.name), SHubKey(), 4);
+        CBytesPart part(nullptr, 302);
+        EXPECT_EQ(file.ReadSubset(part, false), !c.newer);
+        EXPECT_EQ(part.m_payload, c.newer ? "" : "from default");
+        EXPECT_EQ(file.HasNewerSections(), c.newer);
+        const auto read = test::TakeMessages();
+        ASSERT_EQ(read.size(), 1u);
+        const CStr newerText = FormatFromResource(kTextNewerFile) % Path(c.name).GetFullPath();
+        EXPECT_EQ(read[0].text == newerText, c.newer) << read[0].text.ToUtf8();
+        if (!c.newer)
+            continue;
+        part.m_payload = "defaults";
+        EXPECT_FALSE(file.WriteSubset(part));
+        EXPECT_EQ(file.GetLastError(), kErrReadOnly);
+        EXPECT_EQ(Bytes(c.name), bytes) << "the newer section was written over";
+        const auto written = test::TakeMessages();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].text, CStr(FormatFromResource(kTextNewerNotWritten) % Path(c.name).GetFullPath()));
+        CBytesPart other(nullptr, 303, "changed");
+        EXPECT_TRUE(file.WriteSubset(other)) << "the sections it reads stay writable";
+    }
+    m_manager.m_default = nullptr;
 }
 
 // A unit's configuration file has writers that keep it open for the whole

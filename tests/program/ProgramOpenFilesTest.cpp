@@ -10,6 +10,7 @@
 #include "datafiles/CFileManagerBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
+#include "datafiles/DataFileMessages.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "platform/ui/MainWindow.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -324,6 +326,68 @@ TEST(ProgramOpenFiles, AReadOnlySampleShowsItsReportsAndItsChangesGoToAnotherFil
         EXPECT_EQ(test::ReadFileBytes(editedPath), before);
         EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(copy))), frame);
         EXPECT_FALSE(frame->IsModified());
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample copied in from a newer program, with a section this version
+// cannot read (its record version is newer), is not opened with that
+// section's defaults in its place, where a Save would have replaced what
+// the newer program stored: File > Open and File > Report each say, in one
+// message, that a newer version saved it, and the file stays as it was.
+TEST(ProgramOpenFiles, ASampleANewerVersionSavedIsSaidToBeSoAndLeftAsItWas)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        const std::filesystem::path folder = std::filesystem::path(sample).parent_path();
+        // The message as the user sees it, kept as a picture.
+        bool pictured = false;
+        answers.handler = [&](QDialog& box) {
+            if (!pictured) {
+                pictured = box.grab().save(QString::fromStdString(progtest::OutputFile("program_open_newer.png")));
+                EXPECT_TRUE(progtest::ClippedTexts(box).empty());
+            }
+            return false;
+        };
+        // The sample information (the root's own section), the attributes
+        // every file list shows, and the directory (the file's own layout).
+        for (const std::uint16_t id : {std::uint16_t(301), datafile::kAttributeId, datafile::kDirectoryId}) {
+            SCOPED_TRACE(id);
+            std::string bytes = test::ReadFileBytes(sample);
+            {
+                CSubsetFile look(nullptr, CFileSpec(CStr::FromUtf8(sample)), SHubKey(), CFileManager::kOpenReadOnly);
+                std::uint32_t offset = 0;
+                std::memcpy(&offset, bytes.data() + 24, 4); // the header's directory offset
+                if (id != datafile::kDirectoryId) {
+                    ASSERT_TRUE(look.HasSubset(id));
+                    offset = look.GetDirectory()->FindEntry(id).offset;
+                }
+                bytes[offset + datafile::kSegmentHeaderSize] = char(0xF0);
+            }
+            const std::string path = (folder / ("NEWER" + std::to_string(id) + ".SMP")).string();
+            ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+            const CStr newer = FormatFromResource(kTextNewerFile) % CFileSpec(CStr::FromUtf8(path)).GetFullPath();
+
+            const std::vector<std::string> opened = CommandShows(answers, loop, path);
+            EXPECT_EQ(opened.size(), 1u) << answers.ShownBoxes();
+            EXPECT_TRUE(AnyHolds(opened, newer.ToUtf8())) << answers.ShownBoxes();
+            EXPECT_EQ(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))), nullptr);
+
+            const std::size_t reportFrames = GetOpenReportFrames().size();
+            const std::vector<std::string> reported = CommandShows(answers, loop, path, CMainFrameBase::kCmdReport);
+            EXPECT_EQ(reported.size(), 1u) << answers.ShownBoxes();
+            EXPECT_TRUE(AnyHolds(reported, newer.ToUtf8())) << answers.ShownBoxes();
+            EXPECT_EQ(GetOpenReportFrames().size(), reportFrames) << "a report of defaults was shown";
+            EXPECT_EQ(test::ReadFileBytes(path), bytes);
+        }
+        EXPECT_TRUE(pictured);
+        answers.handler = nullptr;
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -5,7 +5,8 @@
 // the form shows the stored range in those units; the range typed into it
 // (largest pore first, so the axis runs reversed) is what the sample
 // keeps, and the sample frame's Report button then draws exactly those
-// ends, reversed, in the same units. Picture:
+// ends, reversed, in the same units; the Horvath-Kawazoe plot form the
+// same in the length unit alone. Picture:
 // program_bjh_plot_form_round_trip.png (the form as typed).
 
 #include "ProgramSampleSupport.h"
@@ -24,8 +25,11 @@
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/poresize/CBJHBaseReportType.h"
 #include "reports/poresize/CBJHPlotData.h"
+#include "reports/poresize/CHKReportType.h"
 #include "reports/poresize_ui/CBJHEditor.h"
 #include "reports/poresize_ui/CBJHPlotEditor.h"
+#include "reports/poresize_ui/CHKEditor.h"
+#include "reports/poresize_ui/HKPlotEditor.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 
 #include <cstdlib>
@@ -67,15 +71,16 @@ void TypeInto(ui::IWindow& form, unsigned id, const char16_t* text)
     edit->SendFocus(false);
 }
 
-// The last graph of the newest report frame's BJH adsorption pages.
-CReportGraphData* BJHGraph(std::string& names)
+// The last graph of the newest report frame's pages whose name starts
+// with the text given.
+CReportGraphData* LastGraphOf(const std::string& prefix, std::string& names)
 {
     CReportGraphData* found = nullptr;
     CReportModel& document = *GetOpenReportFrames().back()->GetDocument();
     for (std::size_t r = 0; r < document.GetReportCount(); ++r) {
         CReportTypeData* report = document.GetReportAt(r);
         names += "\n  " + report->GetName().ToUtf8();
-        if (report->GetName().ToUtf8().rfind("BJH Adsorption", 0) != 0)
+        if (report->GetName().ToUtf8().rfind(prefix, 0) != 0)
             continue;
         for (const auto& node : report->GetItemList().Nodes())
             if (auto* g = dynamic_cast<CReportGraphData*>(node.element))
@@ -155,7 +160,7 @@ TEST(ProgramPlotFormRoundTrip, ABJHPlotRangeTypedInRadiiInNmIsKeptAndDrawnRevers
         progtest::Settle(loop, 10);
         ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "the Report button opened no report frame";
         std::string names;
-        CReportGraphData* graph = plotroundtrip::BJHGraph(names);
+        CReportGraphData* graph = plotroundtrip::LastGraphOf("BJH Adsorption", names);
         ASSERT_NE(graph, nullptr) << names;
         const CRSGraphAxisData* x = graph->FindAxis(1);
         const CRSGraphAxisData* y = graph->FindAxis(2);
@@ -171,6 +176,84 @@ TEST(ProgramPlotFormRoundTrip, ABJHPlotRangeTypedInRadiiInNmIsKeptAndDrawnRevers
         EXPECT_DOUBLE_EQ(y->maximum, 0.5);
         // The changed options are the sample's: saved, the program closes
         // without asking.
+        EXPECT_NE(docFrame->Save(false), 0);
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The Horvath-Kawazoe plot form: pore widths in the length unit alone (no
+// radius choice), typed in nm widest first, kept in Å and drawn reversed.
+TEST(ProgramPlotFormRoundTrip, AnHKPlotRangeTypedInNmIsKeptAndDrawnReversedInNm)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        plotroundtrip::SUnitsBack back;
+        plotroundtrip::Choose(units::Length, 0);      // nm
+        plotroundtrip::Choose(units::BJHPoreDim, 30); // radius: not the HK widths' business
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(progtest::TickReports(*page, {ReportID::kHorvathKawazoe}));
+        const int row = progtest::RowOfReport(*page, ReportID::kHorvathKawazoe);
+        auto* hk = dynamic_cast<CHKReportType*>(
+            page->GetOptions()->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row))));
+        ASSERT_NE(hk, nullptr);
+        // Only plot 1, the cumulative volume, x fixed from 5 to 20 Å.
+        hk->reportSwitches = {0, 1, 0, 0};
+        HKPlotData& plot = hk->plots[0];
+        plot.kind = eHKCumulativeVolume;
+        plot.overlay = eHKNone;
+        plot.xAuto = 0;
+        plot.minimum.x = 5.0;
+        plot.maximum.x = 20.0;
+        plot.yAuto = 1;
+
+        page->GetReportListField()->OnControlSelChanged(row);
+        ASSERT_TRUE(page->OpenSelectedReport()) << "the Edit button opened nothing";
+        progtest::Settle(loop);
+        const int child = docFrame->FindChildIndex(hk->GetResourceId());
+        ASSERT_GE(child, 0);
+        auto* editor = dynamic_cast<CHKEditor*>(docFrame->GetChild(child)->FindViewByTemplate(hk->GetResourceId()));
+        ASSERT_NE(editor, nullptr);
+        Editor* opened = editor->OpenOutputEditor(1);
+        progtest::Settle(loop);
+        ASSERT_NE(dynamic_cast<HKPlotEditor*>(opened), nullptr);
+        ui::IWindow* form = opened->GetWnd();
+        ASSERT_NE(form, nullptr);
+
+        EXPECT_DOUBLE_EQ(plotroundtrip::Shown(*form, CPoreSizePlotEditor::kXMin), 0.5);
+        EXPECT_DOUBLE_EQ(plotroundtrip::Shown(*form, CPoreSizePlotEditor::kXMax), 2.0);
+        plotroundtrip::TypeInto(*form, CPoreSizePlotEditor::kXMin, u"3");
+        plotroundtrip::TypeInto(*form, CPoreSizePlotEditor::kXMax, u"0.4");
+        form->FindControl(CPoreSizePlotEditor::kYAuto)->Click();
+        plotroundtrip::TypeInto(*form, CPoreSizePlotEditor::kYMin, u"0");
+        plotroundtrip::TypeInto(*form, CPoreSizePlotEditor::kYMax, u"0.3");
+        progtest::Settle(loop);
+        EXPECT_DOUBLE_EQ(plot.minimum.x, 30.0);
+        EXPECT_DOUBLE_EQ(plot.maximum.x, 4.0);
+        EXPECT_DOUBLE_EQ(plot.maximum.y, 0.3);
+
+        const std::size_t open = GetOpenReportFrames().size();
+        ASSERT_NE(docFrame->GetReportButton(), nullptr);
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "the Report button opened no report frame";
+        std::string names;
+        CReportGraphData* graph = plotroundtrip::LastGraphOf(hk->GetName().ToUtf8(), names);
+        ASSERT_NE(graph, nullptr) << hk->GetName().ToUtf8() << names;
+        const CRSGraphAxisData* x = graph->FindAxis(1);
+        const CRSGraphAxisData* y = graph->FindAxis(2);
+        ASSERT_NE(x, nullptr);
+        ASSERT_NE(y, nullptr);
+        EXPECT_DOUBLE_EQ(x->minimum, 0.4);
+        EXPECT_DOUBLE_EQ(x->maximum, 3.0);
+        EXPECT_EQ(x->scaleOption & 1, 1);
+        EXPECT_EQ(y->autoMin, 0);
+        EXPECT_DOUBLE_EQ(y->maximum, 0.3);
         EXPECT_NE(docFrame->Save(false), 0);
         progtest::Settle(loop);
     });

@@ -195,6 +195,9 @@ TEST(ProgramPlotAxisChoices, AFixedAxisMaximumSetInAnOptionsEditorIsWhatTheRepor
                 OkAll(*docFrame, loop);
             }
             EXPECT_FALSE(Has(FixedMaxima(*docFrame, c, loop), c.typed)) << "the report ends there already";
+            ASSERT_NE(docFrame->Save(false), 0);
+            Step(loop);
+            ASSERT_FALSE(docFrame->IsModified());
 
             QWidget* form = OpenRangeForm(*docFrame, *page, c, loop);
             ASSERT_NE(form, nullptr) << "no form edits the range";
@@ -212,6 +215,8 @@ TEST(ProgramPlotAxisChoices, AFixedAxisMaximumSetInAnOptionsEditorIsWhatTheRepor
             Type(*maximum, QString::number(c.typed));
             Step(loop);
             OkAll(*docFrame, loop);
+            // Else closing the sample would not offer to save the choice.
+            EXPECT_TRUE(docFrame->IsModified()) << "the sample is not marked changed";
 
             EXPECT_TRUE(Has(FixedMaxima(*docFrame, c, loop), c.typed)) << "the report does not end the axis there";
             form = OpenRangeForm(*docFrame, *page, c, loop);
@@ -222,6 +227,24 @@ TEST(ProgramPlotAxisChoices, AFixedAxisMaximumSetInAnOptionsEditorIsWhatTheRepor
             OkAll(*docFrame, loop);
         }
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+
+        // Saved, closed and opened again: every form still shows its range.
+        ASSERT_NE(docFrame->Save(false), 0);
+        Step(loop);
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        Step(loop);
+        docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the saved sample";
+        page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        for (const SAxisChoice& c : choices) {
+            SCOPED_TRACE(std::to_string(c.report) + " " + c.maxEdit + " reopened");
+            QWidget* form = OpenRangeForm(*docFrame, *page, c, loop);
+            ASSERT_NE(form, nullptr);
+            EXPECT_FALSE(form->findChild<QAbstractButton*>(QString::fromUtf8(c.autoCheck))->isChecked());
+            EXPECT_NEAR(NumberIn(*form->findChild<QLineEdit*>(QString::fromUtf8(c.maxEdit))), c.typed, 1e-9);
+            OkAll(*docFrame, loop);
+        }
         ran = true;
     });
     EXPECT_EQ(code, 0);

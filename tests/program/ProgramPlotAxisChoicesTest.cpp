@@ -4,7 +4,8 @@
 // plots, then the plot's Options... button); the editor opens showing the
 // stored range, the automatic check cleared and a maximum typed, OK; the
 // graph the frame's Report button makes ends its axis there, and Edit again
-// shows the typed maximum with the automatic check still cleared.
+// shows the typed maximum with the automatic check still cleared. Picture:
+// isotherm_plot_form.png in the build folder.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -212,6 +213,8 @@ TEST(ProgramPlotAxisChoices, AFixedAxisMaximumSetInAnOptionsEditorIsWhatTheRepor
             automatic->click();
             Step(loop);
             ASSERT_TRUE(maximum->isEnabled());
+            if (c.subForm != nullptr)
+                form->grab().save(QString::fromStdString(progtest::OutputFile("isotherm_plot_form.png")));
             Type(*maximum, QString::number(c.typed));
             Step(loop);
             OkAll(*docFrame, loop);

@@ -16,6 +16,9 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -156,3 +159,61 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
 }
 
 } // namespace
+
+namespace {
+
+void TypeInto(QLineEdit& edit, const QString& text)
+{
+    edit.setFocus();
+    edit.setText(text);
+    Q_EMIT edit.textEdited(text);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &leave);
+}
+
+} // namespace
+
+// What the user sets in the editor and keeps with OK is what the editor
+// shows when File > Heat of Adsorption... opens it again: the report title
+// typed and the second output switched off.
+TEST(ProgramHeatOfAdsorption, TheTitleAndOutputsKeptWithOkAreShownWhenTheEditorOpensAgain)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_hoa_kept");
+        const std::string entry = MenuPath(kHoaFileMenu, kHoaEntry);
+        const QString title = QStringLiteral("Isosteres of the zeolite series");
+        bool set = false;
+        walker.handler = [&](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog) != nullptr || set)
+                return false;
+            auto* edit = dialog.findChild<QLineEdit*>(QString::number(CHOAReportEditor::kTitle));
+            auto* output = dialog.findChild<QAbstractButton*>(QString::number(CHOAReportEditor::kOutput2));
+            if (edit == nullptr || output == nullptr)
+                return false;
+            EXPECT_FALSE(edit->text().isEmpty()) << "the editor opened without its title";
+            EXPECT_TRUE(output->isChecked());
+            TypeInto(*edit, title);
+            output->click();
+            set = true;
+            return false; // the walker presses OK
+        };
+        ASSERT_TRUE(walker.Choose(entry, EDialogAnswer::kOk).found);
+        ASSERT_TRUE(set) << "the editor's title or output controls were not found";
+
+        QString shownTitle;
+        int shownOutput = -1;
+        walker.handler = [&](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog) != nullptr)
+                return false;
+            if (auto* edit = dialog.findChild<QLineEdit*>(QString::number(CHOAReportEditor::kTitle)))
+                shownTitle = edit->text();
+            if (auto* output = dialog.findChild<QAbstractButton*>(QString::number(CHOAReportEditor::kOutput2)))
+                shownOutput = output->isChecked() ? 1 : 0;
+            return false;
+        };
+        ASSERT_TRUE(walker.Choose(entry, EDialogAnswer::kCancel).found);
+        EXPECT_EQ(shownTitle, title);
+        EXPECT_EQ(shownOutput, 0) << "the second output shows switched on again";
+    });
+    EXPECT_EQ(code, 0);
+}

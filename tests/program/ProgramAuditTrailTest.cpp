@@ -398,8 +398,7 @@ TEST(ProgramAuditTrail, AChangedDegasConditionIsWrittenInTheUsersUnits)
         ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
         const std::string text = entries.back().text.ToUtf8();
         EXPECT_NE(text.find(CStr(8651).ToUtf8()), std::string::npos) << "no degas group: " << text;
-        EXPECT_NE(text.find(CStr(8674).ToUtf8() + ": \"13.3 kPa\" changed to \"20.0 kPa\""), std::string::npos)
-            << text;
+        EXPECT_NE(text.find(CStr(8674).ToUtf8() + ": \"13.3 kPa\" changed to \"20.0 kPa\""), std::string::npos) << text;
         EXPECT_NE(text.find(CStr(8666).ToUtf8() + ": \"303 K\" changed to \"393 K\""), std::string::npos) << text;
     });
     units::GasPressure.SetActiveUnit(pressureUnit);

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,13 +57,22 @@ TEST(SampleReflectionTest, DegasTableListsEveryStepSlot)
     EXPECT_EQ(Children(NMeta::DescribeObject(cond)), 14u);
 }
 
+// The tube's volumes and its non-ideality read as the tube form shows them
+// (the parameter audit writes these texts into the sample's log).
 TEST(SampleReflectionTest, TubeDataTree)
 {
     CSampleTube tube(nullptr, CFileSpec(), accessvalue::kRead);
+    tube.GetData().TubeVolume = 2.5;
+    tube.GetData().FreeSpace2 = 12.25;
     const NMeta::STypeValue tree = NMeta::DescribeObject(tube);
     ASSERT_EQ(Children(tree), 1u);
     const NMeta::STypeValue& data = tree.groups.empty() ? tree.values[0] : tree.groups[0];
     EXPECT_EQ(Children(data), 12u);
+    std::vector<std::string> texts;
+    for (const NMeta::STypeValue& node : data.values)
+        texts.push_back(node.text.ToUtf8());
+    for (const char* shown : {"2.5000 cm³", "12.2500 cm³", "0.0000620"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
 }
 
 } // namespace

@@ -52,20 +52,29 @@ struct SDegasCondMeta {
     static bool Register()
     {
         using C = CDegasCond;
-        const auto number = [] { return NMeta::MakeValueSerializerB(); };
+        // Each value reads as the user's units show it (the parameter audit
+        // writes these texts into the sample's log); the raw value stays in
+        // base units. The evacuation ramp is shown to tenths whatever heater
+        // runs it.
+        const auto shown = [](auto quantity) {
+            using Q = decltype(quantity);
+            return NMeta::MakeValueSerializerB([](double v) { return Q(v).GetTextWithLabel(0).Trim(); });
+        };
         NMeta::MemberTable table{
             NMeta::MakeMemberEntry(&C::m_description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
             NMeta::MakeMemberEntry(&C::m_table, DescriberFromValue(3466), NMeta::MakeGroupSerializer<CDegasTable>()),
-            NMeta::MakeMemberEntry(&C::EvacRamp, DescriberFromValue(8665), number()),
-            NMeta::MakeMemberEntry(&C::EvacTarget, DescriberFromValue(8666), number()),
-            NMeta::MakeMemberEntry(&C::EvacRate, DescriberFromValue(8667), number()),
-            NMeta::MakeMemberEntry(&C::UnrestrictedEvac, DescriberFromValue(8668), number()),
-            NMeta::MakeMemberEntry(&C::VacuumLevel, DescriberFromValue(8670), number()),
-            NMeta::MakeMemberEntry(&C::EvacTime, DescriberFromValue(8672), number()),
-            NMeta::MakeMemberEntry(&C::HeatingRamp, DescriberFromValue(8665), number()),
-            NMeta::MakeMemberEntry(&C::HeatingTarget, DescriberFromValue(8666), number()),
-            NMeta::MakeMemberEntry(&C::HoldTime, DescriberFromValue(8673), NMeta::MakeNumberSerializer<std::uint16_t>()),
-            NMeta::MakeMemberEntry(&C::HoldPressure, DescriberFromValue(8674), number()),
+            NMeta::MakeMemberEntry(&C::EvacRamp, DescriberFromValue(8665), shown(DPrepRampRate())),
+            NMeta::MakeMemberEntry(&C::EvacTarget, DescriberFromValue(8666), shown(DJQTempTarget())),
+            NMeta::MakeMemberEntry(&C::EvacRate, DescriberFromValue(8667), shown(DJQEvacRate())),
+            NMeta::MakeMemberEntry(&C::UnrestrictedEvac, DescriberFromValue(8668), shown(DJQUnresEvac())),
+            NMeta::MakeMemberEntry(&C::VacuumLevel, DescriberFromValue(8670), shown(DVacLevelStd())),
+            NMeta::MakeMemberEntry(&C::EvacTime, DescriberFromValue(8672), shown(DJQEvacTime())),
+            NMeta::MakeMemberEntry(&C::HeatingRamp, DescriberFromValue(8665), shown(DPrepRampRate())),
+            NMeta::MakeMemberEntry(&C::HeatingTarget, DescriberFromValue(8666), shown(DJQTempTarget())),
+            NMeta::MakeMemberEntry(&C::HoldTime, DescriberFromValue(8673),
+                                   NMeta::MakeNumberSerializer<std::uint16_t>(
+                                       6, [](std::uint16_t v) { return UISoakTime(v).GetTextWithLabel(0).Trim(); })),
+            NMeta::MakeMemberEntry(&C::HoldPressure, DescriberFromValue(8674), shown(DJQHoldPress())),
             NMeta::MakeMemberEntry(&C::Backfill, DescriberFromValue(8675), NMeta::MakeValueSerializerA()),
             NMeta::MakeMemberEntry(&C::BackfillType, DescriberFromValue(8676),
                                    NMeta::MakeEnumSerializer<std::int16_t>([](std::int32_t v) {

@@ -3,6 +3,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 
 #include <cmath>
 
@@ -11,18 +12,26 @@ struct SDegasTableMeta {
     static bool Register()
     {
         using E = CDegasTableEntry;
-        const auto number = [] { return NMeta::MakeValueSerializerB(); };
+        // A step reads in the user's units, as the grid shows it.
+        const auto shown = [](auto quantity) {
+            using Q = decltype(quantity);
+            return NMeta::MakeValueSerializerB([](double v) { return Q(v).GetTextWithLabel(0).Trim(); });
+        };
         NMeta::RegisterType(
-            typeid(E), NMeta::MakeStructDesc(
-                           {}, {
-                                   NMeta::MakeMemberEntry(&E::SoakTemp, DescriberFromValue(8666), number()),
-                                   NMeta::MakeMemberEntry(&E::StandardRamp, DescriberFromValue(8665), number()),
-                                   NMeta::MakeMemberEntry(&E::FineRamp, DescriberFromValue(8665), number()),
-                                   NMeta::MakeMemberEntry(&E::MantleRamp, DescriberFromValue(8665), number()),
-                                   NMeta::MakeMemberEntry(&E::PrepRamp, DescriberFromValue(8665), number()),
-                                   NMeta::MakeMemberEntry(&E::SoakTime, DescriberFromValue(8673),
-                                                          NMeta::MakeNumberSerializer<std::uint16_t>()),
-                               }));
+            typeid(E),
+            NMeta::MakeStructDesc(
+                {},
+                {
+                    NMeta::MakeMemberEntry(&E::SoakTemp, DescriberFromValue(8666), shown(DSoakTemp())),
+                    NMeta::MakeMemberEntry(&E::StandardRamp, DescriberFromValue(8665), shown(DJWRampRate())),
+                    NMeta::MakeMemberEntry(&E::FineRamp, DescriberFromValue(8665), shown(DJQRampRate())),
+                    NMeta::MakeMemberEntry(&E::MantleRamp, DescriberFromValue(8665), shown(DHeatingMantleRampRate())),
+                    NMeta::MakeMemberEntry(&E::PrepRamp, DescriberFromValue(8665), shown(DPrepRampRate())),
+                    NMeta::MakeMemberEntry(
+                        &E::SoakTime, DescriberFromValue(8673),
+                        NMeta::MakeNumberSerializer<std::uint16_t>(
+                            6, [](std::uint16_t v) { return UISoakTime(v).GetTextWithLabel(0).Trim(); })),
+                }));
         return NMeta::RegisterType(
             typeid(CDegasTable),
             NMeta::MakeStructDesc(

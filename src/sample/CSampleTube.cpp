@@ -69,36 +69,43 @@ bool RegisterTubeTables()
 {
     using D = CSampleTubeData;
     using S = CSampleTubeSystemData;
-    const auto triple = [] { return NMeta::MakeArraySerializer<double, 3>(NMeta::MakeValueSerializerB()); };
-    NMeta::RegisterType(typeid(S), NMeta::MakeStructDesc(
-                                       DescriberFromValue(3449),
-                                       {
-                                           NMeta::MakeMemberEntry(&S::V0, DescriberFromValue(8660),
-                                                                  NMeta::MakeValueSerializerB()),
-                                           NMeta::MakeMemberEntry(&S::A, DescriberFromValue(8661), triple()),
-                                           NMeta::MakeMemberEntry(&S::B, DescriberFromValue(8662), triple()),
-                                           NMeta::MakeMemberEntry(&S::C, DescriberFromValue(8663), triple()),
-                                           NMeta::MakeMemberEntry(&S::D, DescriberFromValue(8664), triple()),
-                                       }));
+    // Volumes read as the tube form shows them: four decimals and cm³.
+    const auto shown = [](auto quantity) {
+        using Q = decltype(quantity);
+        return NMeta::MakeValueSerializerB([](double v) { return Q(v).GetTextWithLabel(0).Trim(); });
+    };
+    const auto triple = [shown] { return NMeta::MakeArraySerializer<double, 3>(shown(DFreespaceVolume())); };
+    NMeta::RegisterType(
+        typeid(S),
+        NMeta::MakeStructDesc(DescriberFromValue(3449),
+                              {
+                                  NMeta::MakeMemberEntry(&S::V0, DescriberFromValue(8660), shown(DFreespaceVolume())),
+                                  NMeta::MakeMemberEntry(&S::A, DescriberFromValue(8661), triple()),
+                                  NMeta::MakeMemberEntry(&S::B, DescriberFromValue(8662), triple()),
+                                  NMeta::MakeMemberEntry(&S::C, DescriberFromValue(8663), triple()),
+                                  NMeta::MakeMemberEntry(&S::D, DescriberFromValue(8664), triple()),
+                              }));
     const auto flag = [] { return NMeta::MakeFlagSerializer<std::uint16_t>(); };
     NMeta::MemberTable table{
         NMeta::MakeMemberEntry(&D::Description, DescriberFromValue(3464), NMeta::MakeValueSerializerC()),
-        NMeta::MakeMemberEntry(&D::StemSize, DescriberFromValue(8653), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
-                                   return TubeEnumText(v, 7592, 3);
-                               })),
-        NMeta::MakeMemberEntry(&D::TubeVolume, DescriberFromValue(3525), NMeta::MakeValueSerializerB()),
+        NMeta::MakeMemberEntry(
+            &D::StemSize, DescriberFromValue(8653),
+            NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) { return TubeEnumText(v, 7592, 3); })),
+        NMeta::MakeMemberEntry(&D::TubeVolume, DescriberFromValue(3525), shown(DFreespaceVolume())),
         NMeta::MakeMemberEntry(&D::FlagA, DescriberFromValue(8654), flag()),
         NMeta::MakeMemberEntry(&D::FlagB, DescriberFromValue(8655), flag()),
         NMeta::MakeMemberEntry(&D::SystemFlag, DescriberFromValue(8656), flag()),
         NMeta::MakeMemberEntry(&D::System, DescriberFromValue(8657), NMeta::MakeGroupSerializer<S>()),
         // The tube types are shown by their number.
-        NMeta::MakeMemberEntry(&D::TubeType, DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
+        NMeta::MakeMemberEntry(&D::TubeType, DescriberFromValue(3465),
+                               NMeta::MakeEnumSerializer<std::uint16_t>([](std::int32_t v) {
                                    return v >= 0 && v <= 2 ? CStr::FromUtf8(std::to_string(v)) : CStr(3433);
                                })),
-        NMeta::MakeMemberEntry(&D::FreeSpace1, DescriberFromValue(8701), NMeta::MakeValueSerializerB()),
-        NMeta::MakeMemberEntry(&D::FreeSpace2, DescriberFromValue(8700), NMeta::MakeValueSerializerB()),
-        NMeta::MakeMemberEntry(&D::NonIdeality, DescriberFromValue(8658), NMeta::MakeValueSerializerB()),
-        NMeta::MakeMemberEntry(&D::SealType, DescriberFromValue(8659), NMeta::MakeEnumSerializer<std::uint16_t>(SealText)),
+        NMeta::MakeMemberEntry(&D::FreeSpace1, DescriberFromValue(8701), shown(DFreespaceVolume())),
+        NMeta::MakeMemberEntry(&D::FreeSpace2, DescriberFromValue(8700), shown(DFreespaceVolume())),
+        NMeta::MakeMemberEntry(&D::NonIdeality, DescriberFromValue(8658), shown(DNonIdeality())),
+        NMeta::MakeMemberEntry(&D::SealType, DescriberFromValue(8659),
+                               NMeta::MakeEnumSerializer<std::uint16_t>(SealText)),
     };
     NMeta::RegisterType(typeid(D), NMeta::MakeStructDesc(DescriberFromValue(8650), std::move(table)));
     return NMeta::RegisterType(

@@ -166,7 +166,10 @@ void CDegasCondEditor::AddValueFields()
     if (setPoint) {
         m_setPointShown = true;
         m_vacuumSetPoint = m_conditions->VacuumLevel * kSetPointPerLevel;
-        auto* f = number(kVacuumId, &m_vacuumSetPoint, 3, 0, kVacuumSetPoint, CCompositeUnit());
+        // The set point is kept in µmHg and shown in the vacuum unit that
+        // goes with the user's pressure unit (Pa beside kPa, µbar beside mbar).
+        auto* f = number(kVacuumId, &m_vacuumSetPoint, 3, 0, kVacuumSetPoint,
+                         CCompositeUnit::FromCategory(units::VacuumPressure));
         f->AddCallback(evValueCommitted, this, [this](zEvent*) {
             OnVacuumSetPointChanged();
             return 0;

@@ -19,6 +19,7 @@
 #include "foundation/CStr.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
+#include "foundation/UnitCategories.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "reports/framework/CReportOptions.h"
@@ -30,6 +31,7 @@
 #include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
 #include "reports/isotherm_ui/CIsothermInteractiveEditor.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "sample/CDegasCond.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
 #include "userreports/CUDRType.h"
@@ -365,5 +367,41 @@ TEST(ProgramAuditTrail, ChangedPointsMeasuredFreeSpaceAndPsatGasAreWrittenIntoTh
         EXPECT_EQ(text.find("\n: "), std::string::npos) << text;
         EXPECT_EQ(text.find(" : \""), std::string::npos) << text;
     });
+    EXPECT_EQ(code, 0);
+}
+
+// A user who works in kPa and kelvin changes the degas hold pressure and the
+// evacuation target of a secured sample and saves it: the audit entry under
+// "Degas conditions" gives both as that user reads them, with their units,
+// not as the file keeps them (mmHg and °C).
+TEST(ProgramAuditTrail, AChangedDegasConditionIsWrittenInTheUsersUnits)
+{
+    progtest::CDialogAnswers answers;
+    const std::int16_t pressureUnit = units::GasPressure.GetActiveUnit();
+    const std::int16_t temperatureUnit = units::AbsTemp.GetActiveUnit();
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        SSecureOff secureOff;
+        units::GasPressure.SetActiveUnit(32); // kPa
+        units::AbsTemp.SetActiveUnit(54);     // K
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CDegasCond* degas = opened.sample->GetDegasConditions();
+        ASSERT_NE(degas, nullptr);
+        const std::size_t entriesBefore = opened.log->GetEntries().size();
+        degas->HoldPressure = 150.0; // mmHg
+        degas->EvacTarget = 120.0;   // °C
+        opened.docFrame->SetModified(true);
+        opened.frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = opened.log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        EXPECT_NE(text.find(CStr(8651).ToUtf8()), std::string::npos) << "no degas group: " << text;
+        EXPECT_NE(text.find(CStr(8674).ToUtf8() + ": \"13.3 kPa\" changed to \"20.0 kPa\""), std::string::npos) << text;
+        EXPECT_NE(text.find(CStr(8666).ToUtf8() + ": \"303 K\" changed to \"393 K\""), std::string::npos) << text;
+    });
+    units::GasPressure.SetActiveUnit(pressureUnit);
+    units::AbsTemp.SetActiveUnit(temperatureUnit);
     EXPECT_EQ(code, 0);
 }

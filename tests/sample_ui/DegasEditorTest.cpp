@@ -124,6 +124,41 @@ TEST_F(DegasEditorTest, VacuumSetPointAndBackfillType)
     EXPECT_TRUE(Enabled(second->GetWnd(), 231));
 }
 
+// The vacuum set point is shown in the vacuum unit of the user's pressure
+// unit, its unit label says which, and a typed value reads back as typed.
+TEST_F(DegasEditorTest, VacuumSetPointReadsInTheUsersVacuumUnit)
+{
+    const std::int16_t before = units::GasPressure.GetActiveUnit();
+    const struct {
+        std::int16_t pressureUnit;
+        const char16_t* shown; // a level of 0.01 mmHg
+        const char16_t* unit;
+        const char16_t* typed;
+        double level; // mmHg
+    } cases[] = {
+        {34, u"10", u"\u00B5mHg", u"20", 0.02},
+        {32, u"1.3", u"Pa", u"2.7", 2.7 / 0.133322 / 1000.0},
+        {33, u"13", u"\u00B5bar", u"27", 27.0 / 1.33322 / 1000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressureUnit);
+        units::GasPressure.SetActiveUnit(c.pressureUnit);
+        auto cond = NewConditions("vacunit.DEG", {3073});
+        cond->VacuumLevel = 0.01;
+        auto editor = Open(*cond);
+        ui::IWindow* w = editor->GetWnd();
+        EXPECT_EQ(Control(w, 213)->GetText(), CStr(c.shown));
+        EXPECT_EQ(Control(w, 214)->GetText(), CStr(c.unit));
+        TypeInto(w, 213, c.typed);
+        EXPECT_NEAR(cond->VacuumLevel, c.level, 1e-9);
+        EXPECT_EQ(Control(w, 213)->GetText(), CStr(c.typed));
+        if (c.pressureUnit == 32)
+            EXPECT_TRUE(w->SaveImage(Png("degas_vacuum_set_point_pa.png")));
+        ClearSubsetOptionsRegistry();
+    }
+    units::GasPressure.SetActiveUnit(before);
+}
+
 TEST_F(DegasEditorTest, StepGridKeepsOneToFiveSteps)
 {
     auto cond = NewConditions("grid.DEG", {3072, 3073});

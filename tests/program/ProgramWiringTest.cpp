@@ -28,6 +28,8 @@
 #include "sample/CSampleLog.h"
 #include "sample_ui/CMethodWizard.h"
 
+#include "ProgramMenuWalk.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -144,6 +146,41 @@ TEST(ProgramWiring, CommandsThatCannotRunSaySo)
             EXPECT_NE(answers.boxes.front().find(CStr(c.text).ToUtf8()), std::string::npos)
                 << c.command << ": " << answers.boxes.front();
         }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+// The method wizard is a command of the File menu a user can choose: the
+// entry shows, is not greyed for an account with full file access, and
+// choosing it opens the wizard.
+TEST(ProgramWiring, FileNewMethodOpensTheMethodWizard)
+{
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        auto* services = dynamic_cast<CProgramServices*>(&frame->GetServices());
+        ASSERT_NE(services, nullptr);
+        const std::string path = progtest::MenuPath(38880, 53980);
+        QPointer<QAction> entry;
+        progtest::VisitMenuBar([&](const std::string& p, QAction& action) {
+            if (p == path)
+                entry = &action;
+        });
+        ASSERT_TRUE(entry) << path << " is not in the menu bar";
+        EXPECT_TRUE(entry->isEnabled()) << path;
+        entry->trigger();
+        progtest::Settle(loop);
+        const CGasMethodWizard* wizard = services->GetMethodWizard();
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_FALSE(wizard->IsClosed());
+        EXPECT_NE(wizard->GetWindow(), nullptr);
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -7,6 +7,7 @@
 #include "app/CDocFrameHost.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "app/CSampleFileConversion.h"
+#include "accounts/CAccountInfo.h"
 #include "app/model/CProgramServices.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -16,6 +17,7 @@
 #include "datafiles/CSampleBase.h"
 #include "forms/CFileFilterList.h"
 #include "forms/CMenuFileSubsystemUi.h"
+#include "foundation/COptionKeyNotify.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -157,34 +159,43 @@ TEST(ProgramWiring, CommandsThatCannotRunSaySo)
 namespace {
 
 // The method wizard is a command of the File menu a user can choose: the
-// entry shows, is not greyed for an account with full file access, and
-// choosing it opens the wizard.
-TEST(ProgramWiring, FileNewMethodOpensTheMethodWizard)
+// entry shows, and for an account with full file access it is not greyed
+// and opens the wizard; an account without full file access (secure-account
+// mode, no role decided) finds it greyed.
+TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
 {
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        auto* services = dynamic_cast<CProgramServices*>(&frame->GetServices());
-        ASSERT_NE(services, nullptr);
-        const std::string path = progtest::MenuPath(38880, 53980);
-        QPointer<QAction> entry;
-        progtest::VisitMenuBar([&](const std::string& p, QAction& action) {
-            if (p == path)
-                entry = &action;
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        if (!full)
+            SetOptionKey(CAccountInfo::kSecureAccountSwitch);
+        bool ran = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            auto* services = dynamic_cast<CProgramServices*>(&frame->GetServices());
+            ASSERT_NE(services, nullptr);
+            const std::string path = progtest::MenuPath(38880, 53980);
+            QPointer<QAction> entry;
+            progtest::VisitMenuBar([&](const std::string& p, QAction& action) {
+                if (p == path)
+                    entry = &action;
+            });
+            ASSERT_TRUE(entry) << path << " is not in the menu bar";
+            EXPECT_EQ(entry->isEnabled(), full) << path;
+            ran = true;
+            if (!full)
+                return;
+            entry->trigger();
+            progtest::Settle(loop);
+            const CGasMethodWizard* wizard = services->GetMethodWizard();
+            ASSERT_NE(wizard, nullptr);
+            EXPECT_FALSE(wizard->IsClosed());
+            EXPECT_NE(wizard->GetWindow(), nullptr);
         });
-        ASSERT_TRUE(entry) << path << " is not in the menu bar";
-        EXPECT_TRUE(entry->isEnabled()) << path;
-        entry->trigger();
-        progtest::Settle(loop);
-        const CGasMethodWizard* wizard = services->GetMethodWizard();
-        ASSERT_NE(wizard, nullptr);
-        EXPECT_FALSE(wizard->IsClosed());
-        EXPECT_NE(wizard->GetWindow(), nullptr);
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
+        ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+    }
 }
 
 } // namespace

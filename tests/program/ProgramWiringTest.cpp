@@ -160,7 +160,8 @@ namespace {
 
 // The method wizard is a command of the File menu a user can choose: the
 // entry shows, and for an account with full file access it is not greyed
-// and opens the wizard; an account without full file access (secure-account
+// and opens the wizard, whose finish leaves a method file that File > Open
+// opens as a method; an account without full file access (secure-account
 // mode, no role decided) finds it greyed.
 TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
 {
@@ -187,10 +188,22 @@ TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
                 return;
             entry->trigger();
             progtest::Settle(loop);
-            const CGasMethodWizard* wizard = services->GetMethodWizard();
+            CGasMethodWizard* wizard = services->GetMethodWizard();
             ASSERT_NE(wizard, nullptr);
             EXPECT_FALSE(wizard->IsClosed());
             EXPECT_NE(wizard->GetWindow(), nullptr);
+            // Finished with the first page's choices, it leaves a method
+            // file that opens as a method.
+            ASSERT_TRUE(wizard->CanFinish());
+            ASSERT_TRUE(wizard->Finish());
+            const CFileSpec method = wizard->GetMethodPath();
+            EXPECT_TRUE(method.FileExists()) << method.GetFullPath().ToUtf8();
+            EXPECT_EQ(method.GetExtension(), u".MTH"_s);
+            progtest::CDialogAnswers answers;
+            CDocFrame* opened = progtest::OpenByFileOpen(answers, loop, method.GetFullPath().ToUtf8());
+            ASSERT_NE(opened, nullptr);
+            ASSERT_NE(opened->GetSubset(), nullptr);
+            EXPECT_EQ(opened->GetSubset()->GetSubsetType(), 338);
         });
         ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
         EXPECT_EQ(code, 0);

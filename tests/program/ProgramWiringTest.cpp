@@ -165,7 +165,9 @@ namespace {
 // mode, no role decided) finds it greyed.
 TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
 {
-    for (const bool full : {true, false}) {
+    // The restricted start first: the full one after it must not find the
+    // entry as the earlier start left it.
+    for (const bool full : {false, true}) {
         SCOPED_TRACE(full);
         if (!full)
             SetOptionKey(CAccountInfo::kSecureAccountSwitch);

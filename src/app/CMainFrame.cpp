@@ -68,6 +68,9 @@ enum : int {
     kTextShowCupProperties,
     kTextShowAsphaltOption,
     kTextResumeAtLogon = 48501,
+    // File > New Method... opens the method wizard (greyed without full
+    // file access).
+    kTextNewMethod = 53980,
 };
 
 // SPC reports over series of samples (the SPC windows handle it).
@@ -123,18 +126,15 @@ constexpr int kTextFillHistograms = 49800;
 ui::SMenuNode CMainFrame::BuildProgramMenu()
 {
     ui::SMenuNode bar;
-    bar.children.push_back(Popup(kTextFile,
-                                 {Item(M::kCmdNewSample, kTextNewSample), Item(M::kCmdOpen, kTextOpen),
-                                  Item(M::kCmdSave, kTextSave), Item(M::kCmdSaveAs, kTextSaveAs),
-                                  Item(M::kCmdSaveAll, kTextSaveAll), Item(M::kCmdClose, kTextClose),
-                                  Item(M::kCmdCloseAll, kTextCloseAll), Separator(),
-                                  Item(M::kCmdConvert, kTextConvert), Item(M::kCmdExport, kTextExport),
-                                  Item(M::kCmdReport, kTextReport), Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption),
-                                  Item(kCmdSpcReports, kTextSpcReports),
-                                  Item(M::kCmdListFiles, kTextListFiles),
-                                  Item(M::kCmdOpenReport, kTextOpenReport),
-                                  Item(M::kCmdCloseReports, kTextCloseReports), Separator(),
-                                  Item(M::kCmdExit, kTextExit)}));
+    bar.children.push_back(
+        Popup(kTextFile, {Item(M::kCmdNewSample, kTextNewSample), Item(M::kCmdCustomFrame, kTextNewMethod),
+                          Item(M::kCmdOpen, kTextOpen), Item(M::kCmdSave, kTextSave), Item(M::kCmdSaveAs, kTextSaveAs),
+                          Item(M::kCmdSaveAll, kTextSaveAll), Item(M::kCmdClose, kTextClose),
+                          Item(M::kCmdCloseAll, kTextCloseAll), Separator(), Item(M::kCmdConvert, kTextConvert),
+                          Item(M::kCmdExport, kTextExport), Item(M::kCmdReport, kTextReport),
+                          Item(kCmdHeatOfAdsorption, kTextHeatOfAdsorption), Item(kCmdSpcReports, kTextSpcReports),
+                          Item(M::kCmdListFiles, kTextListFiles), Item(M::kCmdOpenReport, kTextOpenReport),
+                          Item(M::kCmdCloseReports, kTextCloseReports), Separator(), Item(M::kCmdExit, kTextExit)}));
     bar.children.push_back(Popup(kTextOptions, {Item(M::kCmdUnits, kTextUnits),
                                                 Item(M::kCmdGraphSettings, kTextGraphSettings),
                                                 Item(CDefaults::kCmdFillHistogram, kTextFillHistograms),

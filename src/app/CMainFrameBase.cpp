@@ -1044,8 +1044,9 @@ void CMainFrameBase::RegisterDocumentType(std::uint16_t templateNumber, std::uin
         menu.AddCommandHandler(this, &CMainFrameBase::OnCreateFolder, kCmdCreateFolder);
         menu.AddCommandHandler(this, &CMainFrameBase::OnAuditTrail, kCmdAuditTrail);
         menu.AddCommandHandler(this, &CMainFrameBase::OnListFiles, kCmdListFiles);
-        if (!HasFullFileAccess())
-            menu.EnableItem(kCmdCustomFrame, false);
+        // Set both ways: the program menu outlives a main frame, and a
+        // state left by an earlier frame must not decide this one's.
+        menu.EnableItem(kCmdCustomFrame, HasFullFileAccess());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/CDocFrameHost.h"
 #include "app/CMainFrameDocumentHost.h"
 #include "app/CSampleFileConversion.h"
+#include "accounts/CAccountInfo.h"
 #include "app/model/CProgramServices.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
@@ -16,6 +17,7 @@
 #include "datafiles/CSampleBase.h"
 #include "forms/CFileFilterList.h"
 #include "forms/CMenuFileSubsystemUi.h"
+#include "foundation/COptionKeyNotify.h"
 #include "datafiles/CReportDest.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -27,6 +29,8 @@
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleLog.h"
 #include "sample_ui/CMethodWizard.h"
+
+#include "ProgramMenuWalk.h"
 
 #include <cstdint>
 #include <vector>
@@ -148,6 +152,65 @@ TEST(ProgramWiring, CommandsThatCannotRunSaySo)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+} // namespace
+
+namespace {
+
+// The method wizard is a command of the File menu a user can choose: the
+// entry shows, and for an account with full file access it is not greyed
+// and opens the wizard, whose finish leaves a method file that File > Open
+// opens as a method; an account without full file access (secure-account
+// mode, no role decided) finds it greyed.
+TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
+{
+    // The restricted start first: the full one after it must not find the
+    // entry as the earlier start left it.
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        if (!full)
+            SetOptionKey(CAccountInfo::kSecureAccountSwitch);
+        bool ran = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            auto* services = dynamic_cast<CProgramServices*>(&frame->GetServices());
+            ASSERT_NE(services, nullptr);
+            const std::string path = progtest::MenuPath(38880, 53980);
+            QPointer<QAction> entry;
+            progtest::VisitMenuBar([&](const std::string& p, QAction& action) {
+                if (p == path)
+                    entry = &action;
+            });
+            ASSERT_TRUE(entry) << path << " is not in the menu bar";
+            EXPECT_EQ(entry->isEnabled(), full) << path;
+            ran = true;
+            if (!full)
+                return;
+            entry->trigger();
+            progtest::Settle(loop);
+            CGasMethodWizard* wizard = services->GetMethodWizard();
+            ASSERT_NE(wizard, nullptr);
+            EXPECT_FALSE(wizard->IsClosed());
+            EXPECT_NE(wizard->GetWindow(), nullptr);
+            // Finished with the first page's choices, it leaves a method
+            // file that opens as a method.
+            ASSERT_TRUE(wizard->CanFinish());
+            ASSERT_TRUE(wizard->Finish());
+            const CFileSpec method = wizard->GetMethodPath();
+            EXPECT_TRUE(method.FileExists()) << method.GetFullPath().ToUtf8();
+            EXPECT_EQ(method.GetExtension(), u".MTH"_s);
+            progtest::CDialogAnswers answers;
+            CDocFrame* opened = progtest::OpenByFileOpen(answers, loop, method.GetFullPath().ToUtf8());
+            ASSERT_NE(opened, nullptr);
+            ASSERT_NE(opened->GetSubset(), nullptr);
+            EXPECT_EQ(opened->GetSubset()->GetSubsetType(), 338);
+        });
+        ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+    }
 }
 
 } // namespace

@@ -180,21 +180,18 @@ TEST_F(CalDialogs, ATypedValuePastTheLimitsOrNoNumberIsRefusedAndSendsNothing)
         bool taken;
         float sent;
     } cases[] = {
-        {"above the scale", false, u"1100", false, 0.0f},
-        {"below the scale", false, u"400", false, 0.0f},
-        {"no number", false, u"abc", false, 0.0f},
-        {"shows as the top", false, u"1000.004", true, 1000.0f},
-        {"the bottom", false, u"500", true, 500.0f},
-        {"gauge high point below 100", true, u"50", false, 0.0f},
+        {"above the scale", false, u"1100", false, 0.0f},   {"below the scale", false, u"400", false, 0.0f},
+        {"no number", false, u"abc", false, 0.0f},          {"shows as the top", false, u"1000.004", true, 1000.0f},
+        {"the bottom", false, u"500", true, 500.0f},        {"gauge high point below 100", true, u"50", false, 0.0f},
         {"gauge high point", true, u"2500", true, 2500.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
         presenter.boxes.clear();
-        CCalModalDlg* dialog = c.gaugeHigh
-                                   ? static_cast<CCalModalDlg*>(new CCalVacLevel(nullptr, *service, nullptr, true, false))
-                                   : new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+        CCalModalDlg* dialog = c.gaugeHigh ? static_cast<CCalModalDlg*>(
+                                                 new CCalVacLevel(nullptr, *service, nullptr, true, false))
+                                           : new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
         ASSERT_TRUE(dialog->CreateModeless(nullptr));
         dialog->GetWnd()->FindControl(c.gaugeHigh ? 100 : 102)->SetText(CStr(c.typed));
         EXPECT_EQ(dialog->CanAccept(), c.taken);

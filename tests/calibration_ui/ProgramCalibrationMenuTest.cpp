@@ -282,7 +282,10 @@ TEST(ProgramCalibration, AScaleReferenceTypedPastItsLimitsIsRefusedAndTheNextVal
         };
         insttest::CModalWatch modal([&](QDialog& d) {
             switch (acts++) {
-            case 0: type(d, "1100"); pressOk(d); break;
+            case 0:
+                type(d, "1100");
+                pressOk(d);
+                break;
             case 1:
                 for (const QLabel* label : d.findChildren<QLabel*>())
                     refusal += label->text().toStdString();

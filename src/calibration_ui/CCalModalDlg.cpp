@@ -28,6 +28,7 @@ constexpr int kTextTemperature = 39736;
 constexpr int kTextSample = 39737;
 constexpr int kTextPo = 39738;
 constexpr int kTextManifold1000 = 39739;
+constexpr int kTextTypedOutOfRange = 54220;
 
 // Limits, defaults and reading decimals of the calibration quantities in
 // base units (pressures in mmHg, vacuum in micrometres of mercury,
@@ -85,19 +86,28 @@ bool CCalModalDlg::OnInitDialog()
     return ok;
 }
 
-double CCalModalDlg::GetValue() const
+std::optional<double> CCalModalDlg::ReadTypedValue(CStr& error) const
 {
     const SQuantity& q = Quantity();
-    double v = m_value;
-    if (ui::IWindow* w = GetWnd())
-        if (ui::IControl* edit = w->FindControl(ValueEdit())) {
-            // Typed in the user's units; the formatter gives it back in
-            // base units.
-            double typed = 0.0;
-            if (q.formatter().ParseText(edit->GetText().Trim(), typed))
-                v = typed;
-        }
-    return std::clamp(v, q.minimum, q.maximum);
+    const TFormatter<double>& f = q.formatter();
+    ui::IWindow* w = GetWnd();
+    ui::IControl* edit = w ? w->FindControl(ValueEdit()) : nullptr;
+    if (!edit)
+        return m_value;
+    // The analyzer calibrates against exactly this number: a text that is
+    // no number, or a number past the limits, is refused rather than
+    // replaced by the last value or the limit. The limits are judged as the
+    // user's unit shows them, so a typed value that shows as the limit is
+    // the limit.
+    double typed = 0.0;
+    if (f.ParseText(edit->GetText().Trim(), typed)) {
+        const double shown = f.RoundedDisplayValue(typed);
+        if (shown >= f.RoundedDisplayValue(q.minimum) && shown <= f.RoundedDisplayValue(q.maximum))
+            return std::clamp(typed, q.minimum, q.maximum);
+    }
+    error = CStr(CFormat(CStr(kTextTypedOutOfRange)) % f.FormatEdit(q.minimum) % f.FormatEdit(q.maximum) %
+                 f.GetUnitsText());
+    return std::nullopt;
 }
 
 void CCalModalDlg::SetValue(double value)
@@ -128,7 +138,19 @@ bool CCalModalDlg::CanAccept()
 {
     if (!CMessageFormDlg::CanAccept())
         return false;
-    m_value = GetValue();
+    if (UsesTypedValue()) {
+        CStr error;
+        const std::optional<double> typed = ReadTypedValue(error);
+        if (!typed) {
+            // Nothing goes out; the dialog stays open on the value.
+            CUserMessage::ShowError(error);
+            if (ui::IWindow* w = GetWnd())
+                if (ui::IControl* edit = w->FindControl(ValueEdit()))
+                    edit->SetFocus();
+            return false;
+        }
+        m_value = *typed;
+    }
     SendCalibration();
     return true;
 }

@@ -18,14 +18,17 @@
 //
 // A fetched reading is rounded to the display decimals and refused when it
 // lies outside the quantity's limits rounded the same way (notice 30077 for
-// the scales, 30076 for the gauges). A value typed outside the limits is
-// held to them when the dialog reads it.
+// the scales, 30076 for the gauges). OK refuses a typed text that is no
+// number or lies outside the limits as shown, names the range in the user's
+// unit and sends nothing; a value that shows as a limit is sent as the limit.
 
 #include "calibration/CCalSystem.h"
 #include "forms/CKVFormDialog.h"
 #include "foundation/TFormatter.h"
 #include "link/CManualSnk.h"
 #include "platform/ui/IControl.h"
+
+#include <optional>
 
 class CCommManual;
 
@@ -53,9 +56,10 @@ public:
     virtual void RequestReading() = 0;
     virtual void SendCalibration() = 0;
 
-    // The value the dialog holds: the edit's text held to the limits (the
-    // held value when the edit does not read as a number).
-    double GetValue() const;
+    // The typed value in base units; nothing, with the message that gives
+    // the accepted range in the user's unit, when the text is no number or
+    // lies outside the limits as that unit shows them.
+    std::optional<double> ReadTypedValue(CStr& error) const;
     void SetValue(double value);
     // A reading arrived: taken (true) or refused with the notice.
     bool TakeReading(float reading);
@@ -66,6 +70,8 @@ protected:
     virtual unsigned ValueEdit() const { return 100; }
     virtual unsigned UnitLabel() const { return 102; }
     virtual int RefusedText() const { return 30077; }
+    // Whether OK sends the typed value (the nominal scale command does not).
+    virtual bool UsesTypedValue() const { return true; }
 
     CCalSystem& m_service;
     CCommManual* m_manual;
@@ -93,6 +99,7 @@ protected:
     const SQuantity& Quantity() const override { return QuantityOf(m_scale); }
     unsigned ValueEdit() const override { return 102; }
     unsigned UnitLabel() const override { return 104; }
+    bool UsesTypedValue() const override { return GetChoice() == 1; }
 
 private:
     void FollowChoice();

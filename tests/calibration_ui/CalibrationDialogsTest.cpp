@@ -1,7 +1,7 @@
 // The calibration dialogs and the report window on real widgets offscreen:
-// readings taken or refused at the quantity's rounded limits, the
-// Manifold(1000) block of a 4-port unit, the nominal command without a
-// value, the manifold temperature sent in degrees Celsius, values shown and
+// readings taken or refused at the quantity's rounded limits, typed values
+// refused past them, the Manifold(1000) block of a 4-port unit, the nominal
+// command without a value, the manifold temperature sent in degrees Celsius, values shown and
 // typed in the user's units, and the report.
 #include "support/QtTestApp.h"
 
@@ -165,25 +165,53 @@ TEST_F(CalDialogs, AFourPortUnitSendsNoFlagsForPortsFiveAndSix)
     ui::ProcessEvents();
 }
 
-// A value typed past the scale's limits goes to the analyzer at the limit
-// it passed, never as typed.
-TEST_F(CalDialogs, AValueTypedPastTheLimitsIsSentAtTheLimit)
+// The analyzer calibrates against exactly the number typed: a text that is
+// no number or lies past the limits (as the unit shown rounds them) is
+// refused with the range in the user's unit, sends nothing and keeps the
+// dialog open; a value that shows as a limit goes out as that limit.
+TEST_F(CalDialogs, ATypedValuePastTheLimitsOrNoNumberIsRefusedAndSendsNothing)
 {
+    const TFormatter<double>& scale = DCalPressure1000Scale::GetStaticFormatter();
+    const TFormatter<double>& gauge = CalVacuumScaleFormatter();
     const struct {
+        const char* name;
+        bool gaugeHigh;
         const char16_t* typed;
+        bool taken;
         float sent;
-    } cases[] = {{u"1100", 1000.0f}, {u"400", 500.0f}};
+    } cases[] = {
+        {"above the scale", false, u"1100", false, 0.0f},   {"below the scale", false, u"400", false, 0.0f},
+        {"no number", false, u"abc", false, 0.0f},          {"shows as the top", false, u"1000.004", true, 1000.0f},
+        {"the bottom", false, u"500", true, 500.0f},        {"gauge high point below 100", true, u"50", false, 0.0f},
+        {"gauge high point", true, u"2500", true, 2500.0f},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         sent.clear();
-        auto* dialog = new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
+        presenter.boxes.clear();
+        CCalModalDlg* dialog = c.gaugeHigh ? static_cast<CCalModalDlg*>(
+                                                 new CCalVacLevel(nullptr, *service, nullptr, true, false))
+                                           : new CCalPressScale(nullptr, *service, nullptr, CCalPressScale::kScale1000);
         ASSERT_TRUE(dialog->CreateModeless(nullptr));
-        dialog->GetWnd()->FindControl(102)->SetText(CStr(c.typed));
-        ASSERT_TRUE(dialog->CanAccept());
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(FloatAt(sent[0].second, 24), c.sent) << CStr(c.typed).ToUtf8();
+        dialog->GetWnd()->FindControl(c.gaugeHigh ? 100 : 102)->SetText(CStr(c.typed));
+        EXPECT_EQ(dialog->CanAccept(), c.taken);
+        if (c.taken) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(FloatAt(sent[0].second, c.gaugeHigh ? 0 : 24), c.sent);
+            EXPECT_TRUE(presenter.boxes.empty());
+        } else {
+            EXPECT_TRUE(sent.empty());
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            const TFormatter<double>& f = c.gaugeHigh ? gauge : scale;
+            const std::string text = presenter.boxes[0].text.ToUtf8();
+            for (const CStr& part : {f.FormatEdit(c.gaugeHigh ? 100.0 : 500.0),
+                                     f.FormatEdit(c.gaugeHigh ? 3000.0 : 1000.0), f.GetUnitsText()})
+                EXPECT_NE(text.find(part.ToUtf8()), std::string::npos) << text;
+        }
         dialog->DestroyWindow();
         ui::ProcessEvents();
     }
+    EXPECT_EQ(service->GetPending(), CCalSystem::kGaugeHigh) << "the last one taken";
 }
 
 TEST_F(CalDialogs, TheNominalChoiceDisablesTheValueAndSendsNone)
@@ -192,6 +220,9 @@ TEST_F(CalDialogs, TheNominalChoiceDisablesTheValueAndSendsNone)
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
     ui::IWindow* w = dialog->GetWnd();
     EXPECT_TRUE(w->FindControl(102)->IsEnabled());
+    // The value does not count for the nominal command: a text that is no
+    // number there stops nothing.
+    w->FindControl(102)->SetText(u"abc"_s);
     w->FindControl(100)->Click();
     ui::ProcessEvents();
     EXPECT_FALSE(w->FindControl(102)->IsEnabled());

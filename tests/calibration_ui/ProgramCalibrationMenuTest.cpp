@@ -5,7 +5,9 @@
 // scale needs option A, the low-range scale option B or C (and is named
 // for the 0.1 transducer while the unit has option C, which the analyzer
 // may report after the menu was made), the servo command a servo
-// calibration in the record.
+// calibration in the record. A reference value typed past a scale's limits
+// is refused in the dialog and only the value the user then gives reaches
+// the analyzer and the unit's log.
 
 #include "support/ProgramTestLoop.h"
 #include "support/QtTestApp.h"
@@ -21,17 +23,24 @@
 #include "calibration_ui/CalibrationMenuSupport.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
+#include "instrument/InstLog.h"
 #include "instrument_ui/FreshProgramRoot.h"
 #include "instrument_ui/ModalWatch.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Windows.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +238,102 @@ TEST(ProgramCalibration, TheDegasSideCommandsWaitForEveryDegasPositionToBeFree)
         EXPECT_EQ(afterwards, "vvvvv");
         ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
         EXPECT_NE(shown[0].find(CStr(1994).ToUtf8()), std::string::npos) << shown[0];
+    }
+    ui::ProcessEvents();
+}
+
+bool UnitLogHolds(NInstLog::CInstLogBase& log, const CStr& text)
+{
+    NInstLog::SFilter filter;
+    filter.categories = {NInstLog::kCategoryCalibration};
+    for (NInstLog::IteratorPtr it = log.CreateIterator(50, filter); it && !it->AtEnd(); it->Next())
+        if (it->Current().text.Find(text) >= 0)
+            return true;
+    return false;
+}
+
+// Unit > Calibration > Manifold(1000) scale: 1100 mmHg typed as the
+// reference is refused with the scale's range and sends nothing, the dialog
+// stays open on what was typed, and 755.5 typed then is the value the
+// analyzer calibrates against and the unit's log records.
+TEST(ProgramCalibration, AScaleReferenceTypedPastItsLimitsIsRefusedAndTheNextValueReachesTheAnalyzer)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-calibration-typed-limits");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unit = (FormatFromResource(2016) % 1).StrUtf8();
+        CCalSystem* service = nullptr;
+        std::string refusal, keptText;
+        std::int32_t pendingAtRefusal = -1;
+        int acts = 0;
+        const auto type = [](QDialog& d, const char* text) {
+            if (auto* edit = d.findChild<QLineEdit*>(QString::number(102))) {
+                edit->setFocus();
+                edit->setText(QString::fromUtf8(text));
+                Q_EMIT edit->textEdited(edit->text());
+            }
+        };
+        const auto pressOk = [](QDialog& d) {
+            if (auto* ok = d.findChild<QAbstractButton*>(QString::number(ui::kIdOk)))
+                QTimer::singleShot(0, ok, [ok]() { ok->click(); });
+        };
+        insttest::CModalWatch modal([&](QDialog& d) {
+            switch (acts++) {
+            case 0:
+                type(d, "1100");
+                pressOk(d);
+                break;
+            case 1:
+                for (const QLabel* label : d.findChildren<QLabel*>())
+                    refusal += label->text().toStdString();
+                pendingAtRefusal = service ? service->GetPending() : -1;
+                d.grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/calibration_typed_refused.png"));
+                d.accept();
+                break;
+            case 2:
+                if (auto* edit = d.findChild<QLineEdit*>(QString::number(102)))
+                    keptText = edit->text().toStdString();
+                type(d, "755.5");
+                pressOk(d);
+                break;
+            default: d.reject(); break;
+            }
+        });
+        bool logged = false, loggedLimit = true;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CCalUnitParts* parts = system ? CCalUnitParts::Find(*system) : nullptr;
+            CMainFrameBase* frame = GetMainFrameBase();
+            if (!parts || !frame)
+                return 1;
+            service = &parts->GetService();
+            SetOptionKey(kServiceModeOptionKey);
+            if (QAction* item = caltest::CalibrationMenuItem(unit, 39715))
+                item->trigger();
+            for (int i = 0; i < 100 && service->GetPending() != CCalSystem::kNone; ++i)
+                step(1);
+            auto* log = dynamic_cast<NInstLog::CInstLogBase*>(system->GetEventLog().get());
+            const auto entry = [](double mmHg) {
+                return CStr(CFormat(CStr(30019)) % DCalPressure1000Scale(mmHg).GetDisplayText().Trim());
+            };
+            logged = log && UnitLogHolds(*log, entry(755.5));
+            loggedLimit = log && UnitLogHolds(*log, entry(1000.0));
+            ClearOptionKey(kServiceModeOptionKey);
+            return frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        const TFormatter<double>& f = DCalPressure1000Scale::GetStaticFormatter();
+        for (const CStr& part : {f.FormatEdit(500.0), f.FormatEdit(1000.0), f.GetUnitsText()})
+            EXPECT_NE(refusal.find(part.ToUtf8()), std::string::npos) << refusal;
+        EXPECT_EQ(pendingAtRefusal, CCalSystem::kNone) << "the refused value was sent";
+        EXPECT_EQ(keptText, "1100") << "the dialog stays open on what was typed";
+        EXPECT_TRUE(logged) << "the value typed after the refusal reached the analyzer";
+        EXPECT_FALSE(loggedLimit) << "the limit went out in place of what was typed";
+        EXPECT_EQ(acts, 3);
     }
     ui::ProcessEvents();
 }

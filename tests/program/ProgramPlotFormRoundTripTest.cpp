@@ -140,6 +140,13 @@ TEST(ProgramPlotFormRoundTrip, ABJHPlotRangeTypedInRadiiInNmIsKeptAndDrawnRevers
         EXPECT_DOUBLE_EQ(plotroundtrip::Shown(*form, CBJHPlotEditor::kXMax), 100.0);
         EXPECT_EQ(form->FindControl(CBJHPlotEditor::kYAuto)->GetCheck(), 1);
 
+        // The x-axis choice names what the graph draws: linear, as stored.
+        EXPECT_EQ(form->FindControl(CBJHPlotEditor::kXLinear)->GetText(), u"Linear"_s);
+        EXPECT_EQ(form->FindControl(CBJHPlotEditor::kXLogarithmic)->GetText(), u"Logarithmic"_s);
+        EXPECT_EQ(form->FindControl(CBJHPlotEditor::kXLinear)->GetCheck(), 1);
+        form->FindControl(CBJHPlotEditor::kXLogarithmic)->Click();
+        EXPECT_EQ(plot.logX, 1);
+
         // The user's range: 50 nm down to 2 nm of radius, y from 0 to 0.5.
         plotroundtrip::TypeInto(*form, CBJHPlotEditor::kXMin, u"50");
         plotroundtrip::TypeInto(*form, CBJHPlotEditor::kXMax, u"2");
@@ -171,6 +178,7 @@ TEST(ProgramPlotFormRoundTrip, ABJHPlotRangeTypedInRadiiInNmIsKeptAndDrawnRevers
         EXPECT_DOUBLE_EQ(x->minimum, 2.0);
         EXPECT_DOUBLE_EQ(x->maximum, 50.0);
         EXPECT_EQ(x->scaleOption & 1, 1) << "typed largest first, the axis is drawn reversed";
+        EXPECT_EQ(x->linear, 0) << "the choice reading Logarithmic draws a logarithmic axis";
         EXPECT_EQ(y->autoMin, 0);
         EXPECT_DOUBLE_EQ(y->minimum, 0.0);
         EXPECT_DOUBLE_EQ(y->maximum, 0.5);

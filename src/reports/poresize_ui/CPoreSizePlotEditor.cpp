@@ -21,7 +21,10 @@ void CPoreSizePlotEditor::RegisterTemplate(int templateId, bool withXAxisChoice)
     b.Check(kFirstCurve, 1905).Check(kSecondCurve, 1906);
     b.Group(100, 0, u"X axis"_s);
     if (withXAxisChoice)
-        b.Radio(kXLinear, 0, u"Automatic ends"_s).InGroup(100).Radio(kXFromZero, 0, u"Start at zero"_s).InGroup(100);
+        // The report draws the pore-size axis linear or logarithmic by this
+        // choice, as the stored record, the options listing and the older
+        // files' conversion read it: the radios name what the graph shows.
+        b.Radio(kXLinear, 0, u"Linear"_s).InGroup(100).Radio(kXLogarithmic, 0, u"Logarithmic"_s).InGroup(100);
     b.Check(kXAuto, 0, u"Automatic scale"_s).InGroup(100);
     b.Static(kXLabel, 0, u"Minimum:"_s).InGroup(100).Edit(kXMin).InGroup(100);
     b.Static(0, 0, u"Maximum:"_s).InGroup(100).Edit(kXMax).InGroup(100).Unit(kXUnit).InGroup(100);
@@ -64,7 +67,7 @@ CPoreSizePlotEditor::CPoreSizePlotEditor(CContainer* host, CPlotData* plot, cons
         return 0;
     });
     if (m_spec.xAxisChoice != nullptr)
-        AddField(new CKVRadioField(kXLinear, kXFromZero, m_spec.xAxisChoice));
+        AddField(new CKVRadioField(kXLinear, kXLogarithmic, m_spec.xAxisChoice));
     m_kind = new CKVComboBoxTypedField<int>(kKind, &m_kindValue);
     AddField(m_kind);
     m_overlay = new CKVComboBoxTypedField<int>(kOverlay, &m_overlayValue);

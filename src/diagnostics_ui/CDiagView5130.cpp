@@ -184,7 +184,12 @@ int CDiagView5130::OnRightClick(int x, int y, int clientWidth)
     if (!chosen || !enabled)
         return index;
     CUserMessage question;
-    question.AskYesNoId(kQuestions[index]);
+    // The nitrogen tile's question names the saturation pressure with the
+    // symbol the user chose, as its title does.
+    if (index == CDiagData5130::kRecordNitrogenP0)
+        question.AskYesNo((FormatFromResource(kQuestions[index]) % units::SatPressureLabel.GetUnitText()).Str());
+    else
+        question.AskYesNoId(kQuestions[index]);
     if (!question.IsYes())
         return index;
     if (const auto d = m_data.lock())

@@ -637,6 +637,7 @@ int CInstrumentSystemBase::ShutdownLost(bool retried)
         return 0;
     m_lost = true;
     const CStr cause = GetLinkBreakCause();
+    m_lostCause = cause;
     const CStr text =
         cause.IsEmpty()
             ? (FormatFromResource(retried ? kLostText : kLostNoRetryText) % GetUnitTitle()).Str()

@@ -280,6 +280,10 @@ public:
     int ShutdownLost(bool retried);
     // Set from ShutdownLost until the system is gone.
     bool IsLost() const { return m_lost; }
+    // Why the link broke, taken when the unit was declared lost (empty when
+    // the link could not tell): the controllers going with the unit name it
+    // in what they tell of their runs.
+    const CStr& GetLostCause() const { return m_lostCause; }
 
     // The proposed calibration file name: serial, "-", the date as
     // yyyy-mm-dd (".CAL" is the extension).
@@ -349,6 +353,7 @@ private:
     std::unique_ptr<CIdleNotifier> m_idleNotifier;
     bool m_manualRemembered = false;
     bool m_lost = false;
+    CStr m_lostCause;
     std::shared_ptr<CInstrumentSystemBase*> m_alive;
 };
 

@@ -35,6 +35,7 @@ public:
     void Start() override;
     void Close() override;
     void SetButtonsForState(int id) override;
+    std::size_t CountTestsLeft() const override { return m_scheduled.size(); }
 
 protected:
     std::unique_ptr<CServiceTestStateBase> CreateState(int id) override;

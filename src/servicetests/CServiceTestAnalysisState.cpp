@@ -153,6 +153,32 @@ bool CServiceTestAnalysisState::Resume()
     return true;
 }
 
+void CServiceTestAnalysisState::EndForLostUnit(const CStr& unitTitle, const CStr& cause)
+{
+    std::shared_ptr<CScrSample> sample = GetSample();
+    if (!sample || !m_started || m_finished)
+        return;
+    const CStr logged = cause.IsEmpty()
+                            ? (FormatFromResource(servicetest::kTextLostLogged) % unitTitle).Str()
+                            : (FormatFromResource(servicetest::kTextLostCauseLogged) % unitTitle % cause).Str();
+    sample->AddLogEntry(CTimeStamp(), logged);
+    const bool scheduled = m_wizard.GetKind() == EServiceTestKind::ScheduledDiagnostics;
+    if (scheduled) {
+        sample->GetScrCollectedData()->SetEndTime(NowSeconds());
+        sample->SetStatus(servicetest::kStatusComplete);
+        SetPortValue(0, kPortEnded);
+        m_finished = true;
+        m_commandsLive = false;
+    }
+    sample->SaveAs(CFileSpec());
+    const CStr path = sample->GetFileSpec().GetFullPath();
+    const CStr notice = scheduled ? (FormatFromResource(servicetest::kTextLostScheduled) % unitTitle % path %
+                                     static_cast<int>(m_wizard.CountTestsLeft()))
+                                        .Str()
+                                  : (FormatFromResource(servicetest::kTextLostRun) % unitTitle % path).Str();
+    CUserMessage::PostNotice(notice, 1);
+}
+
 bool CServiceTestAnalysisState::IsCommandEnabled(ERunCommand command) const
 {
     if (!m_commandsLive || m_finished)

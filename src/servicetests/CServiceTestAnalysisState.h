@@ -72,6 +72,15 @@ public:
     // After a restart: true when the analyzer still runs the script and the
     // sample could be opened again (nothing is sent).
     bool Resume();
+    // The unit goes because its analyzer stopped answering while the script
+    // runs: the sample's log names the unit and the cause (when the link
+    // told one) and the sample is saved with what was recorded. A run of
+    // scheduled diagnostics is not taken up when the unit returns, so it
+    // ends here (end time, run complete) instead of staying "running"; the
+    // others stay running for the restart to take up or collect. The user
+    // is told which test broke off and, for a sequence, how many tests did
+    // not run. Nothing happens before the script started or after its end.
+    void EndForLostUnit(const CStr& unitTitle, const CStr& cause);
 
     // The header's run commands, numbered as their script messages.
     enum class ERunCommand : std::uint8_t { Stop = 6, Suspend = 7, Resume = 8 };

@@ -90,6 +90,10 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
 CServiceTestController::~CServiceTestController()
 {
     *m_alive = false;
+    // The unit goes with this controller: when its analyzer stopped
+    // answering, a run under way says so in its sample and to the user.
+    if (m_unit.IsLost())
+        m_wizard->OnUnitLost(m_unit.GetUnitTitle(), m_unit.GetLostCause());
     if (m_runner)
         m_unit.SetScheduledTestRunner(nullptr);
     m_wizard->SetView(nullptr);

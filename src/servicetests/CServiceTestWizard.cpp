@@ -301,6 +301,12 @@ void CServiceTestWizard::RaiseKey(int key)
     os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this, key]() { OnButtonKey(key); });
 }
 
+void CServiceTestWizard::OnUnitLost(const CStr& unitTitle, const CStr& cause)
+{
+    if (CServiceTestAnalysisState* run = m_stateId == kStateRun ? GetRunState() : nullptr)
+        run->EndForLostUnit(unitTitle, cause);
+}
+
 void CServiceTestWizard::PostStart()
 {
     os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() { Start(); });

@@ -163,6 +163,12 @@ public:
     void RaiseKey(int key);
     // Start after the current call (a scheduled sequence's next test).
     void PostStart();
+    // The unit goes because its analyzer stopped answering (cause: why the
+    // link broke, empty when the link could not tell): a run under way
+    // says so in its sample's log and to the user.
+    void OnUnitLost(const CStr& unitTitle, const CStr& cause);
+    // Tests of a sequence not yet begun (scheduled diagnostics); 0 otherwise.
+    virtual std::size_t CountTestsLeft() const { return 0; }
 
     virtual void Reserve();
     virtual void Release();

@@ -79,6 +79,13 @@ enum Text : int {
     kTextStopLogged = 41186,
     kTextSuspendLogged = 41187,
     kTextResumeLogged = 41188,
+    // A run broken off because the unit's analyzer stopped answering: the
+    // sample's log line (unit; unit and cause) and the user's notice (unit
+    // and sample; for a scheduled sequence also the tests not run).
+    kTextLostLogged = 54260,
+    kTextLostCauseLogged = 54261,
+    kTextLostRun = 54262,
+    kTextLostScheduled = 54263,
 };
 
 } // namespace servicetest

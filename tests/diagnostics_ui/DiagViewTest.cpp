@@ -287,9 +287,25 @@ TEST_F(DiagViewData, NoToTheResetQuestionKeepsTheCountsAndTheUnitsFile)
     EXPECT_EQ(data->GetStarted(), 2);
     EXPECT_TRUE(test::ReadFileBytes(file) == counted) << "No saves nothing";
     EXPECT_EQ(view.OnRightClick(20, 20, 300), CDiagData5130::kRecordCounts);
-    CDiagView5130::SetMenuChooser({});
     EXPECT_EQ(data->GetStarted(), 0);
     EXPECT_TRUE(test::ReadFileBytes(file) != counted) << "Yes saves the reset counts";
+
+    // The nitrogen tile (the fourth, on the third row at 300 pixels) asks in
+    // the symbol the user chose for the saturation pressure.
+    const std::int16_t symbol = units::SatPressureLabel.GetActiveUnit();
+    for (const std::int16_t code : {std::int16_t{38}, std::int16_t{39}}) {
+        ASSERT_TRUE(units::SatPressureLabel.SetActiveUnit(code));
+        presenter.boxes.clear();
+        presenter.answers = {kAnswerNo};
+        EXPECT_EQ(view.OnRightClick(20, 230, 300), CDiagData5130::kRecordNitrogenP0);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text.ToUtf8(),
+                  (FormatFromResource(2943) % units::SatPressureLabel.GetUnitText()).Str().ToUtf8());
+        EXPECT_NE(presenter.boxes[0].text.ToUtf8().find(units::SatPressureLabel.GetUnitText().ToUtf8()),
+                  std::string::npos);
+    }
+    units::SatPressureLabel.SetActiveUnit(symbol);
+    CDiagView5130::SetMenuChooser({});
 }
 
 // The Po statistics are kept in the base pressure unit and shown in the

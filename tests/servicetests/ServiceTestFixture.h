@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace svctest {
@@ -107,14 +108,16 @@ protected:
     CStr Folder(int kind) const { return files->GetSelectorInfo(kind).GetFolder(); }
     CFileSpec InFolder(int kind, const char* name) const { return CFileSpec(Folder(kind) + CStr::FromUtf8(name)); }
 
-    // Unit 1 on the simulated analyzer with the service-test controllers.
-    void BuildUnit(bool degasPorts = true)
+    using MakeSystem = std::function<std::unique_ptr<CInstrumentSystem5130>(std::shared_ptr<CInstConfig5130>)>;
+    // Unit 1 on the simulated analyzer with the service-test controllers
+    // (make: the unit's system of a test's own kind, on the configuration).
+    void BuildUnit(bool degasPorts = true, const MakeSystem& make = {})
     {
         config = std::make_shared<CInstConfig5130>(1);
         config->SetHasDegasPorts(degasPorts);
         physical = std::make_unique<CDemoPhysical5130>(1);
         link = std::make_unique<CCommDataLink>(*physical);
-        unit = std::make_unique<CInstrumentSystem5130>(nullptr, nullptr, config);
+        unit = make ? make(config) : std::make_unique<CInstrumentSystem5130>(nullptr, nullptr, config);
         SetServiceTestControllerFactory(&MakeServiceTestControllers);
         unit->BuildComponents(std::make_unique<CInstrument>(*link, config));
         SetServiceTestControllerFactory(nullptr);

@@ -16,6 +16,7 @@
 #include "sample/CSampleLog.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrWndStatus.h"
+#include "servicetests/CSchedDiagWizard.h"
 #include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
 #include "servicetests/CServiceTestSelectSamplesState.h"
@@ -532,4 +533,90 @@ TEST_F(ServiceTestFixture, ATemplateGoneBeforeStartIsNamedAndLeavesNoEmptySample
     EXPECT_EQ(wizard.GetFileCounter(), 0);
     wizard.Close();
     EXPECT_FALSE(config->IsBusy());
+}
+
+// A unit whose link says why it broke, as a TCP connection can.
+class CBrokenLinkUnit : public CInstrumentSystem5130 {
+public:
+    CBrokenLinkUnit(std::shared_ptr<CInstConfig5130> config, CStr why)
+        : CInstrumentSystem5130(nullptr, nullptr, std::move(config)), m_why(std::move(why))
+    {
+    }
+    CStr GetLinkBreakCause() const override { return m_why; }
+
+private:
+    CStr m_why;
+};
+
+// The analyzer stops answering while a test runs: the unit goes with its
+// windows, and the run ends with its cause in the sample's log and a
+// notice that names the test. A test taken up at the next start stays
+// running; a scheduled one (never taken up) is ended with what it recorded
+// and the notice counts the scheduled tests that did not run.
+TEST_F(ServiceTestFixture, ALostAnalyzerEndsTheRunningTestWithItsCause)
+{
+    struct SCase {
+        EServiceTestKind kind;
+        const char16_t* cause;
+        std::uint16_t status;
+    };
+    const SCase cases[] = {
+        {EServiceTestKind::ServiceTest, u"the analyzer closed the connection", servicetest::kStatusRunning},
+        {EServiceTestKind::ScheduledDiagnostics, u"", servicetest::kStatusComplete},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        presenter.notices.clear();
+        const CStr cause(c.cause);
+        BuildUnit(true, [&](std::shared_ptr<CInstConfig5130> made) {
+            return std::make_unique<CBrokenLinkUnit>(std::move(made), cause);
+        });
+        SetOptionKey(svctest::kServiceModeSwitch);
+        const bool scheduled = c.kind == EServiceTestKind::ScheduledDiagnostics;
+        const CFileSpec path = WriteTest(InFolder(servicetest::kUserDiagFolder, scheduled ? "LONG2.SVT" : "LONG1.SVT"),
+                                         600);
+        CServiceTestWizard& wizard = Controller(c.kind)->GetWizard();
+        if (scheduled) {
+            auto& sequence = dynamic_cast<CSchedDiagWizard&>(wizard);
+            sequence.SetScheduledSamples({path, WriteTest(InFolder(servicetest::kUserDiagFolder, "B.SVT"), 3),
+                                          WriteTest(InFolder(servicetest::kUserDiagFolder, "C.SVT"), 3)});
+            sequence.Start();
+        } else {
+            wizard.Start();
+            ASSERT_TRUE(wizard.GetSamples()->LoadPortSample(path, true));
+            wizard.OnButton(1);
+        }
+        ASSERT_TRUE(StepUntil([&] { return wizard.GetRunState() != nullptr; }));
+        CServiceTestAnalysisState* run = wizard.GetRunState();
+        ASSERT_TRUE(
+            StepUntil([&] { return run->GetSample()->GetScrCollectedData()->GetTable(0).GetRecordCount() >= 3; }));
+        const CStr title = unit->GetUnitTitle();
+
+        unit.release()->ShutdownLost(false); // the unit goes with its controllers
+
+        CScrSample back(0, GetDocumentFileManager(), path, accessvalue::kRead, false);
+        ASSERT_TRUE(back.IsComplete());
+        EXPECT_EQ(back.GetStatus(), c.status);
+        EXPECT_GE(back.GetScrCollectedData()->GetTable(0).GetRecordCount(), 3u) << "what was recorded is kept";
+        EXPECT_EQ(back.GetScrCollectedData()->GetEndTime().IsBefore1971(), !scheduled);
+        auto* log = dynamic_cast<CSampleLog*>(back.GetSampleLog().get());
+        ASSERT_NE(log, nullptr);
+        ASSERT_FALSE(log->GetEntries().empty());
+        const CStr logged = cause.IsEmpty()
+                                ? (FormatFromResource(servicetest::kTextLostLogged) % title).Str()
+                                : (FormatFromResource(servicetest::kTextLostCauseLogged) % title % cause).Str();
+        EXPECT_EQ(log->GetEntries().back().text.ToUtf8(), logged.ToUtf8());
+        const CStr told = scheduled
+                              ? (FormatFromResource(servicetest::kTextLostScheduled) % title % path.GetFullPath() % 2)
+                                    .Str()
+                              : (FormatFromResource(servicetest::kTextLostRun) % title % path.GetFullPath()).Str();
+        std::vector<std::string> notices;
+        for (const CStr& n : presenter.notices)
+            notices.push_back(n.ToUtf8());
+        EXPECT_NE(std::find(notices.begin(), notices.end(), told.ToUtf8()), notices.end())
+            << "the user is told which test broke off";
+        ClearOptionKey(svctest::kServiceModeSwitch);
+        link.reset();
+        physical.reset();
+    }
 }

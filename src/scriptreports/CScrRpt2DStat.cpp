@@ -408,6 +408,8 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
         const int code = Evaluate(n, value).code;
         if (code >= 0 && code <= 2)
             verdict.flags[static_cast<std::size_t>(code)] = 1;
+        else if (code == kScrStatNotEvaluated)
+            verdict.flags[3] = 1;
     }
     return verdict;
 }

@@ -138,6 +138,22 @@ TEST(ScrStatistics, AReadingThatIsNoNumberIsNotEvaluated)
     timed.Limits().upperFail[CScrRpt1DStat::kDuration] = 5;
     EXPECT_EQ(timed.CheckLimits({0}, *records).flags, (std::array<std::uint8_t, 4>{1, 0, 0, 0}))
         << "the duration comes from the times and still passes";
+
+    // Two variables: the line, the band and the deviations would all be
+    // drawn from the points that are left.
+    StatRecords pairs = scrtest::MakeRecords(
+        2, 5, [](std::uint32_t i) { return i * 1000u; },
+        [gap](std::uint32_t i, std::size_t k) { return k == 1 && i == 2 ? gap : static_cast<float>(i + k); });
+    for (const std::size_t n : {0, 11, 12, 13, 14}) {
+        CScrRpt2DStat item(0);
+        item.Selection().xMode = 2;
+        item.Selection().xVariable = 0;
+        item.Selection().yVariable = 1;
+        item.Limits().show[n] = 1;
+        item.Limits().upperFailOn[n] = 1;
+        item.Limits().upperFail[n] = 100;
+        EXPECT_EQ(item.CheckLimits({0, 1}, *pairs).flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1})) << n;
+    }
 }
 
 TEST(ScrStatistics, UnitFactorScalesPrintingAndComparing)

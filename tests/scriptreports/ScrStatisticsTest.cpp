@@ -116,8 +116,8 @@ TEST(ScrStatistics, AReadingThatIsNoNumberIsNotEvaluated)
 {
     const float gap = std::numeric_limits<float>::quiet_NaN();
     StatRecords records = Series({{0.0, 5.0f}, {30.0, gap}, {60.0, 6.0f}});
-    for (const std::size_t n : {CScrRpt1DStat::kMean, CScrRpt1DStat::kStdDev, CScrRpt1DStat::kMin,
-                                CScrRpt1DStat::kMax, CScrRpt1DStat::kWindowRange}) {
+    for (const std::size_t n : {CScrRpt1DStat::kMean, CScrRpt1DStat::kStdDev, CScrRpt1DStat::kMin, CScrRpt1DStat::kMax,
+                                CScrRpt1DStat::kWindowRange}) {
         CScrRpt1DStat item(0);
         item.SetTitle(u"Pressure"_s);
         item.Limits().show[n] = 1;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -155,6 +156,13 @@ double CScrRpt1DStat::AccumulateTable(CRunningStats& stats, const CScrTableRecor
 bool CScrRpt1DStat::ComputeStatistic(std::size_t n, const CRunningStats& stats, const CScrTableRecords& records,
                                      double range, double& value)
 {
+    // A record that held no number hides in the spread, the extremes and the
+    // range, which ignore it; the mean alone carries it. Every statistic of
+    // the values is then not a number, so none of them can pass a limit.
+    if (n != kDuration && n < kStatistics && !std::isfinite(stats.GetMean())) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
     switch (n) {
     case kMean: value = stats.GetMean(); return true;
     case kStdDev: value = stats.GetStdDev(); return true;
@@ -282,6 +290,8 @@ SStyledText CScrRpt1DStat::CheckLimits(const ScrVariableList& variables, const C
         const int code = Evaluate(n, value).code;
         if (code >= 0 && code <= 2)
             verdict.flags[static_cast<std::size_t>(code)] = 1;
+        else if (code == kScrStatNotEvaluated)
+            verdict.flags[3] = 1;
     }
     return verdict;
 }

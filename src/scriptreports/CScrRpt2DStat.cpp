@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -186,6 +187,13 @@ bool CScrRpt2DStat::ComputeStatistic(std::size_t n, const SScr2DPoints& p, doubl
 {
     needsTwo = NeedsTwoPoints(n);
     const double c = p.main.GetWeightSum();
+    // A point that held no number drops out of the extremes, the band and
+    // the deviations without a trace; only the sums carry it. Then no
+    // statistic stands for what was measured, and none may pass a limit.
+    if (n < kStatistics && (!std::isfinite(p.x.GetMean()) || !std::isfinite(p.y.GetMean()))) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
     switch (n) {
     case 0: value = p.main.GetSlope(); break;
     case 1: value = p.main.GetIntercept(); break;
@@ -408,6 +416,8 @@ SStyledText CScrRpt2DStat::CheckLimits(const ScrVariableList& variables, const C
         const int code = Evaluate(n, value).code;
         if (code >= 0 && code <= 2)
             verdict.flags[static_cast<std::size_t>(code)] = 1;
+        else if (code == kScrStatNotEvaluated)
+            verdict.flags[3] = 1;
     }
     return verdict;
 }

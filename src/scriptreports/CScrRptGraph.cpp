@@ -163,9 +163,9 @@ void CScrRptGraph::BuildGraph(CReportGraphData& graph, CReportModel& model) cons
         xTitle = ScrTitleWithUnit(CStr(scrrpttext::kRecordTime), CStr(scrrpttext::kMinutesUnit));
     else if (xMode == 1)
         xTitle = ScrTitleWithUnit(CStr(scrrpttext::kTimeFromFirst), CStr(scrrpttext::kMinutesUnit));
-    else
+    else // the curves plot the recorded values, so the axes name their own units
         xTitle = ScrTitleWithUnit(scrvars::GetName(m_flavour, variable[0]),
-                                  scrvars::GetUnitText(m_flavour, variable[0], 0));
+                                  scrvars::GetOwnUnitText(m_flavour, variable[0]));
     CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, kXAxis, xTitle);
     std::array<CRSGraphAxisData*, kPositions> axes{};
     axes[0] = x;
@@ -173,7 +173,7 @@ void CScrRptGraph::BuildGraph(CReportGraphData& graph, CReportModel& model) cons
         axes[p] = graph.AddAxis(p == 1 ? CRSGraphAxisData::kLeft : CRSGraphAxisData::kRight,
                                 static_cast<std::uint32_t>(p + 1),
                                 ScrTitleWithUnit(scrvars::GetName(m_flavour, variable[p]),
-                                                 scrvars::GetUnitText(m_flavour, variable[p], 0)));
+                                                 scrvars::GetOwnUnitText(m_flavour, variable[p])));
     for (std::size_t p = 0; p < kPositions; ++p) {
         CRSGraphAxisData* a = axes[p];
         if (!a)

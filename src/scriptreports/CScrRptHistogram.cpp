@@ -82,7 +82,7 @@ void CScrRptHistogram::BuildGraph(CReportGraphData& graph, CReportModel& model) 
     graph.SetTitle(m_title);
     CRSGraphAxisData* x = graph.AddAxis(
         CRSGraphAxisData::kBottom, 1,
-        ScrTitleWithUnit(scrvars::GetName(m_flavour, variable[0]), scrvars::GetUnitText(m_flavour, variable[0], 0)));
+        ScrTitleWithUnit(scrvars::GetName(m_flavour, variable[0]), scrvars::GetOwnUnitText(m_flavour, variable[0])));
     x->autoMin = x->autoMax = 0;
     x->minimum = std::min(lower, upper);
     x->maximum = std::max(lower, upper);

@@ -10,6 +10,7 @@
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -171,7 +172,9 @@ int CScrSummarySubRpt::FormatResult(double x, CStr& rowValue) const
     CStr valueText;
     CStr unitText;
     int status = kNoLimit;
-    const bool notAvailable = x == std::numeric_limits<double>::min();
+    // A value that is no number (a reading missing from the run) compares
+    // false with every limit and would pass them all.
+    const bool notAvailable = x == std::numeric_limits<double>::min() || !std::isfinite(x);
     if (notAvailable) {
         valueText = CStr(scrrpttext::kNotAvailable);
         status = kNotAvailable;

@@ -5,6 +5,7 @@
 #include "scriptreports/ScrReportTexts.h"
 #include "scriptreports/ScrVariables.h"
 
+#include <cmath>
 #include <cstdio>
 
 void SScrStatLimits::Resize(std::size_t n)
@@ -182,8 +183,12 @@ SScrStatResult ScrEvaluateStatistic(const SScrStatLimits& l, std::size_t n, doub
         return r;
     }
     CStr message;
-    // First match wins; a value equal to a limit passes it.
-    if (l.upperFailOn[n] && x > l.upperFail[n]) {
+    // First match wins; a value equal to a limit passes it. A value that is
+    // not a number compares false with every limit and would pass them all.
+    if (!std::isfinite(x)) {
+        message = CStr(scrrpttext::kNotEvaluated);
+        r.code = kScrStatNotEvaluated;
+    } else if (l.upperFailOn[n] && x > l.upperFail[n]) {
         message = OrDefault(l.upperFailMsg[n], scrrpttext::kFailed);
         r.code = 1;
     } else if (l.lowerFailOn[n] && x < l.lowerFail[n]) {

@@ -60,6 +60,10 @@ struct SScrStatResult {
     int code = 3;
 };
 
+// The code of a statistic under test whose value is not a number (a record
+// held no reading): it can neither pass nor fail.
+constexpr int kScrStatNotEvaluated = 4;
+
 // The decimals text as a number of decimals 0 to 9; -1 for anything else
 // (including an empty text), which means the default format.
 int ScrDecimalsOf(const CStr& decimals);

@@ -49,6 +49,12 @@ int GetOwnUnitTextId(std::int32_t flavour, std::uint16_t id)
     return ScriptVariableUnitText(flavour, id);
 }
 
+CStr GetOwnUnitText(std::int32_t flavour, std::uint16_t id)
+{
+    const int text = GetOwnUnitTextId(flavour, id);
+    return text == 0 ? CStr() : CStr(text);
+}
+
 int GetUnitCount(std::int32_t flavour, std::uint16_t id)
 {
     const std::vector<SScrUnit>* units = FindUnits(flavour, id);

@@ -38,6 +38,9 @@ CStr FormatValue(std::int32_t flavour, std::uint16_t id, double value);
 // A number the C library wrote ("%.4f", "%g", "%12.4e") as the user reads
 // numbers: its decimal point becomes the user's.
 CStr UserNumberText(const char* text);
+// The text of the variable's own unit, the one its recorded values are in
+// (whatever unit its unit table lists first); empty when it has none.
+CStr GetOwnUnitText(std::int32_t flavour, std::uint16_t id);
 // Registers (or with an empty list removes) a variable's unit table.
 void SetUnitTable(std::int32_t flavour, std::uint16_t id, std::vector<SScrUnit> units);
 } // namespace scrvars

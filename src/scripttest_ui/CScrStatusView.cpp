@@ -5,8 +5,21 @@
 
 #include <algorithm>
 
-CScrStatusView::CScrStatusView(CKVViewFrame* frame, CScrWndStatus& status)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}), m_status(status)
+namespace {
+ui::SColour ColourOf(std::uint32_t rgb)
+{
+    return ui::SColour{static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                       static_cast<std::uint8_t>((rgb >> 16) & 0xFF)};
+}
+} // namespace
+
+CScrStatusView::SColours CScrStatusView::FromConfig(std::uint32_t text, std::uint32_t background)
+{
+    return SColours{ColourOf(text), ColourOf(background)};
+}
+
+CScrStatusView::CScrStatusView(CKVViewFrame* frame, CScrWndStatus& status, const SColours& colours)
+    : CKVDrawView(frame, ui::SRect{}, colours.background), m_status(status), m_text(colours.text)
 {
     m_status.SetInvalidate([this]() { Invalidate(); });
 }
@@ -34,13 +47,13 @@ void CScrStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int line = std::max(1, m.height + m.externalLeading);
     const int inner = std::max(0, width - 4 * w);
     const int unit = inner / 10;
-    painter.SetPen(ui::SColour{0, 0, 0});
+    painter.SetPen(m_text);
     painter.DrawLine(0, 0, width - 1, 0);
     painter.DrawLine(0, height - 1, width - 1, height - 1);
     painter.DrawLine(0, 0, 0, height - 1);
     painter.DrawLine(width - 1, 0, width - 1, height - 1);
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
+    painter.SetTextColour(m_text);
     // One row: label 0, the script's name, label 1, the step.
     const int top = line / 2;
     int x = 2 * w;

@@ -1,6 +1,8 @@
 #include "servicetests_ui/ServiceTestWindows.h"
 
 #include "forms/CWizzardState.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "scripttest_ui/CScrStatusView.h"
 #include "servicetests/CSchedDiagState.h"
 #include "servicetests/CServiceTestController.h"
@@ -25,7 +27,10 @@ void InstallServiceTestWindows()
         return view;
     };
     views.status = [](CServiceTestController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
-        CKVFrameInterface* view = new CScrStatusView(frame, c.GetScriptStatus());
+        CScrStatusView::SColours colours;
+        if (const auto config = c.GetUnit().GetModelConfig())
+            colours = CScrStatusView::FromConfig(config->GetTextColor(), config->GetBackColor());
+        CKVFrameInterface* view = new CScrStatusView(frame, c.GetScriptStatus(), colours);
         return view;
     };
     SetServiceTestViewFactories(std::move(views));

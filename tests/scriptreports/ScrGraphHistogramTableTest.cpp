@@ -11,6 +11,7 @@
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptTable.h"
 #include "scriptreports/ScrReportFixture.h"
+#include "scriptreports/ScrVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,37 @@ std::vector<double> Histogram(CScrRptHistogram& item, const std::vector<float>& 
     SGraph g;
     Generate(item, g, {0}, *records);
     return g.Column(0, 1);
+}
+
+// The curves plot the recorded values unscaled, so every axis names the
+// variable's own unit, not the first unit its unit table offers.
+TEST(ScrGraphItem, AxesNameTheUnitTheValuesAreIn)
+{
+    scrvars::SetUnitTable(0, 0, {{10126, 1000.0}});
+    scrvars::SetUnitTable(0, 1, {{10126, 1000.0}});
+    CScrRptGraph item(0);
+    item.xMode = 2;
+    item.variable[0] = 1;
+    item.variable[1] = 0;
+    CScrRptHistogram histogram(0);
+    histogram.variable[0] = 1;
+    Records records = Values(2, {0, 60000});
+    SGraph g;
+    Generate(item, g, {0, 1}, *records);
+    SGraph h;
+    Generate(histogram, h, {0, 1}, *records);
+    scrvars::SetUnitTable(0, 0, {});
+    scrvars::SetUnitTable(0, 1, {});
+    ASSERT_GT(g.graph->GetAxisCount(), 1u);
+    ASSERT_GT(h.graph->GetAxisCount(), 0u);
+    const auto title = [](std::uint16_t id) {
+        return scrvars::GetName(0, id) + u" ("_s + scrvars::GetOwnUnitText(0, id) + u")"_s;
+    };
+    EXPECT_EQ(g.graph->GetAxisAt(0)->title, title(1)) << "graph x";
+    EXPECT_EQ(g.graph->GetAxisAt(1)->title, title(0)) << "graph y";
+    EXPECT_EQ(h.graph->GetAxisAt(0)->title, title(1)) << "histogram x";
+    for (const std::uint16_t id : {0, 1})
+        EXPECT_NE(scrvars::GetOwnUnitText(0, id), CStr(10126)) << "the fixture's own unit differs";
 }
 
 TEST(ScrHistogramItem, LinearBinsAndTheirOutsides)

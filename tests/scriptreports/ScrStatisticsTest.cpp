@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,53 @@ TEST(ScrStatistics, TheItemsVerdictForTheRun)
     const SStyledText failed = item.CheckLimits({0}, *some);
     EXPECT_EQ(failed.text, u"Drift"_s);
     EXPECT_EQ(failed.flags, (std::array<std::uint8_t, 4>{0, 1, 0, 0})) << "mean 12 above 10";
+}
+
+// A run whose record held no number must not pass: every statistic of the
+// values under a limit (the mean, and the spread, extremes and range that
+// would silently skip the gap) is not evaluated, and the printed row says so.
+TEST(ScrStatistics, AReadingThatIsNoNumberIsNotEvaluated)
+{
+    const float gap = std::numeric_limits<float>::quiet_NaN();
+    StatRecords records = Series({{0.0, 5.0f}, {30.0, gap}, {60.0, 6.0f}});
+    for (const std::size_t n : {CScrRpt1DStat::kMean, CScrRpt1DStat::kStdDev, CScrRpt1DStat::kMin, CScrRpt1DStat::kMax,
+                                CScrRpt1DStat::kWindowRange}) {
+        CScrRpt1DStat item(0);
+        item.SetTitle(u"Pressure"_s);
+        item.Limits().show[n] = 1;
+        item.Limits().upperFailOn[n] = 1;
+        item.Limits().upperFail[n] = 100;
+        EXPECT_EQ(item.CheckLimits({0}, *records).flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1})) << n;
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+        CReportOptionsTable table(report, u"t"_s, 75, 775, model);
+        item.FillResultTable(table, {0}, *records);
+        const std::vector<CStr>& values = table.GetValueColumn()->Texts();
+        ASSERT_EQ(values.size(), 2u) << n;
+        EXPECT_NE(values[1].Find(CStr(39703)), -1) << n << ": " << values[1].ToUtf8();
+    }
+    CScrRpt1DStat timed(0);
+    timed.Limits().show[CScrRpt1DStat::kDuration] = 1;
+    timed.Limits().upperFailOn[CScrRpt1DStat::kDuration] = 1;
+    timed.Limits().upperFail[CScrRpt1DStat::kDuration] = 5;
+    EXPECT_EQ(timed.CheckLimits({0}, *records).flags, (std::array<std::uint8_t, 4>{1, 0, 0, 0}))
+        << "the duration comes from the times and still passes";
+
+    // Two variables: the line, the band and the deviations would all be
+    // drawn from the points that are left.
+    StatRecords pairs = scrtest::MakeRecords(
+        2, 5, [](std::uint32_t i) { return i * 1000u; },
+        [gap](std::uint32_t i, std::size_t k) { return k == 1 && i == 2 ? gap : static_cast<float>(i + k); });
+    for (const std::size_t n : {0, 11, 12, 13, 14}) {
+        CScrRpt2DStat item(0);
+        item.Selection().xMode = 2;
+        item.Selection().xVariable = 0;
+        item.Selection().yVariable = 1;
+        item.Limits().show[n] = 1;
+        item.Limits().upperFailOn[n] = 1;
+        item.Limits().upperFail[n] = 100;
+        EXPECT_EQ(item.CheckLimits({0, 1}, *pairs).flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1})) << n;
+    }
 }
 
 TEST(ScrStatistics, UnitFactorScalesPrintingAndComparing)

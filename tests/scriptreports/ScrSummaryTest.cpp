@@ -281,10 +281,14 @@ TEST(ScrSummarySubReport, ResultRowsAndVerdicts)
     verdict = sub.CheckRun(&f.run, &f.tables);
     EXPECT_EQ(verdict.flags, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
 
-    // A band statistic that cannot be computed: not available.
+    // A band statistic that cannot be computed, or a value that is no
+    // number (a reading missing from the run): not available, never passed.
     CStr value;
-    EXPECT_EQ(sub.FormatResult(std::numeric_limits<double>::min(), value), CScrSummarySubRpt::kNotAvailable);
-    EXPECT_NE(value.ToUtf8().find(CStr(scrrpttext::kNotAvailable).ToUtf8()), std::string::npos);
+    for (const double x : {std::numeric_limits<double>::min(), std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(sub.FormatResult(x, value), CScrSummarySubRpt::kNotAvailable) << x;
+        EXPECT_NE(value.ToUtf8().find(CStr(scrrpttext::kNotAvailable).ToUtf8()), std::string::npos) << x;
+    }
 
     // Decimals past 9 (a damaged or foreign record) print no number rather
     // than a misleading one; up to 9 they are honoured.

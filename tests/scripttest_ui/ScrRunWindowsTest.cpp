@@ -19,7 +19,9 @@
 #include "support/QtTestApp.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +213,32 @@ TEST_F(ScrRunWindowsTest, TheStatusWindowDrawsTheScriptTheStepAndTheProgress)
     ui::IWindow* w = frame.GetWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/scr_status_window.png"));
+}
+
+// The status pane takes the unit's configured status-view colours, stored
+// as red | green << 8 | blue << 16: its background fills the pane and its
+// text colour frames it.
+TEST_F(ScrRunWindowsTest, TheStatusWindowTakesTheUnitsColours)
+{
+    const CScrStatusView::SColours colours = CScrStatusView::FromConfig(0x00004080u, 0x00302010u);
+    EXPECT_EQ(colours.background.r, 0x10);
+    EXPECT_EQ(colours.background.b, 0x30);
+    EXPECT_EQ(colours.text.g, 0x40);
+    const int width = CScrStatusView::GetMinWidth();
+    const int height = CScrStatusView::GetMinHeight() + 20;
+    CKVViewFrame frame(u"Script Status"_s, width, height);
+    CScrWndStatus status;
+    CScrStatusView view(&frame, status, colours);
+    view.SetWindowRect(ui::SRect{0, 0, width, height});
+    ui::ProcessEvents();
+    ui::IWindow* w = frame.GetWindow();
+    ASSERT_NE(w, nullptr);
+    const std::string path = std::string(POROSA_BUILD_DIR) + "/scr_status_colours.png";
+    ASSERT_TRUE(w->SaveImage(path));
+    const QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 4), QColor(0x10, 0x20, 0x30)) << "background";
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(0x80, 0x40, 0x00)) << "frame in the text colour";
 }
 
 } // namespace

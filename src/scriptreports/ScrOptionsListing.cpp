@@ -317,8 +317,12 @@ CReportDataItemBase* CScrSummarySubRpt::AddOptionsTable(CReportTypeData* report,
         table->AddRow(kTextFormulaErrorRow, result.parseText);
         return table->GetTable();
     }
-    if (result.evalError)
+    // A formula that cannot be evaluated lists no variables: those it
+    // reached before the failure are not the ones it uses.
+    if (result.evalError) {
         table->AddRow(CStr(), CStr(2686));
+        return table->GetTable();
+    }
     table->AddRow(CStr(), CStr());
     for (const auto& [variable, value] : formulaContext.GetUsedVariables()) {
         (void)value;

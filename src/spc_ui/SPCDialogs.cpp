@@ -256,10 +256,18 @@ CSPCControlDataEdit::CSPCControlDataEdit(ui::IWindow* parent, CSPCControlData& d
         m_data.limitKind = 0;
     AddField(new CKVRadioField(1234, 1236, &m_data.centerKind));
     AddField(new CKVRadioField(1246, 1248, &m_data.limitKind));
-    AddField(new CKVNumericEditField<double>(1240, &m_data.centerValue, 11, 4));
-    AddField(new CKVNumericEditField<double>(1249, &m_data.sigma, 3, 1));
-    AddField(new CKVNumericEditField<double>(1252, &m_data.upper, 11, 4));
-    AddField(new CKVNumericEditField<double>(1253, &m_data.lower, 11, 4));
+    // Each edit takes the range of its value's format: a negative or huge
+    // sigma multiple would turn the chart's limits inside out or off the
+    // graph, and OK keeps the dialog open until the entry fits.
+    const auto bounded = [this](unsigned id, double* value, int width, int digits, const TFormatter<double>& format) {
+        auto* edit = new CKVNumericEditField<double>(id, value, width, digits);
+        edit->SetLimits(format.GetMinimum(), format.GetMaximum());
+        AddField(edit);
+    };
+    bounded(1240, &m_data.centerValue, 11, 4, CSPCControlData::ValueFormatter());
+    bounded(1249, &m_data.sigma, 3, 1, CSPCControlData::SigmaFormatter());
+    bounded(1252, &m_data.upper, 11, 4, CSPCControlData::ValueFormatter());
+    bounded(1253, &m_data.lower, 11, 4, CSPCControlData::ValueFormatter());
 }
 
 bool CSPCControlDataEdit::OnInitDialog()

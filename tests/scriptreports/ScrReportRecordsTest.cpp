@@ -12,6 +12,9 @@
 #include "scriptreports/CScrRptGraph.h"
 #include "scriptreports/CScrRptHistogram.h"
 #include "scriptreports/CScrRptItem.h"
+#include "scriptreports/CScrRptSummary.h"
+#include "scriptreports/CScrRptSummaryVar.h"
+#include "scriptreports/CScrSummarySubRpt.h"
 #include "scriptreports/CScrRptTable.h"
 #include "scriptreports/ScrReportFixture.h"
 
@@ -590,6 +593,34 @@ TEST_F(ScrReportRecords, OptionsListingNamesEveryItemsSettings)
     EXPECT_TRUE(has(CStr(2112).ToUtf8(), CStr(1481).ToUtf8())) << "a statistic not shown";
     EXPECT_TRUE(has(CStr(2709).ToUtf8(), "")) << "the show-if row";
     EXPECT_TRUE(has("Column 1", CStr(2101).ToUtf8()));
+}
+
+// A sub-report's listing names the variables its formula uses; one whose
+// formula cannot be evaluated (the logarithm of a variable, checked at 0) says so and
+// lists none.
+TEST_F(ScrReportRecords, SubReportListingListsItsVariablesOnlyForAnEvaluableFormula)
+{
+    for (const auto& [formula, listed] : {std::pair{u"a+1"_s, true}, std::pair{u"log(a)"_s, false}}) {
+        CScrRptSummary summary(0);
+        auto variable = summary.NewVariable();
+        variable->name = u"a"_s;
+        variable->tableName = u"Chamber"_s;
+        summary.Variables().push_back(std::move(variable));
+        auto sub = summary.NewSubReport();
+        sub->formula = formula;
+        summary.SubReports().push_back(std::move(sub));
+        CReportModel model;
+        CReportTypeData* r = model.AddReportTypeData(u"Options"_s);
+        ASSERT_NE(summary.AddOptionsTable(r, &model, nullptr, nullptr), nullptr);
+        bool tableNamed = false;
+        bool notEvaluable = false;
+        for (const auto& [label, value] : Rows(*r)) {
+            tableNamed = tableNamed || value == "Chamber";
+            notEvaluable = notEvaluable || value == CStr(2686).ToUtf8();
+        }
+        EXPECT_EQ(tableNamed, listed) << formula.ToUtf8();
+        EXPECT_EQ(notEvaluable, !listed) << formula.ToUtf8();
+    }
 }
 
 } // namespace

@@ -146,6 +146,59 @@ TEST_F(SpcWindows, CancellingTheControlLimitDialogRestoresKindAndValues)
     EXPECT_EQ(data.limitKind, CSPCControlData::kSigmaLimits);
 }
 
+// The limit dialog's edits keep to their values' ranges (sigma 0 to 9, the
+// entered centre and limits -10000 to 10000): OK with an entry outside
+// keeps the dialog open and the stored value as it was.
+TEST_F(SpcWindows, TheControlLimitDialogRefusesValuesOutsideTheirRange)
+{
+    struct SCase {
+        unsigned choice;
+        unsigned edit;
+        const char* text;
+    };
+    const auto type = [](QDialog& dialog, unsigned id, const char* text) {
+        auto* edit = Control<QLineEdit>(dialog, id);
+        ASSERT_NE(edit, nullptr) << id;
+        QApplication::setActiveWindow(&dialog);
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->setText(QString::fromUtf8(text));
+        Q_EMIT edit->textEdited(edit->text());
+    };
+    const SCase cases[] = {
+        {1247, 1249, "-2"}, {1247, 1249, "12"}, {1248, 1252, "20000"}, {1248, 1253, "-20000"}, {1236, 1240, "10001"}};
+    for (const SCase& c : cases) {
+        CSPCControlData data;
+        bool stayedOpen = false;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                Control<QRadioButton>(dialog, c.choice)->click();
+                type(dialog, c.edit, c.text);
+                Control<QPushButton>(dialog, ui::kIdOk)->click();
+                stayedOpen = dialog.isVisible();
+            },
+            ui::kIdCancel);
+        EXPECT_TRUE(data.Edit(1));
+        EXPECT_TRUE(stayedOpen) << c.edit << " " << c.text;
+        const CSPCControlData fresh;
+        EXPECT_EQ(data.sigma, fresh.sigma) << c.text;
+        EXPECT_EQ(data.upper, fresh.upper) << c.text;
+        EXPECT_EQ(data.lower, fresh.lower) << c.text;
+        EXPECT_EQ(data.centerValue, fresh.centerValue) << c.text;
+    }
+    // Inside the range OK takes the entry.
+    CSPCControlData data;
+    OnNextDialog(
+        [&](QDialog& dialog) {
+            Control<QRadioButton>(dialog, 1247)->click();
+            type(dialog, 1249, "2.5");
+        },
+        ui::kIdOk);
+    EXPECT_TRUE(data.Edit(1));
+    EXPECT_EQ(data.limitKind, CSPCControlData::kSigmaLimits);
+    EXPECT_DOUBLE_EQ(data.sigma, 2.5);
+}
+
 TEST_F(SpcWindows, TheVariableDialogRebuildsTheListInItsOrder)
 {
     CGasLibSPCVarList list;

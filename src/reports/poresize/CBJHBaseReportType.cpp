@@ -1145,14 +1145,17 @@ void CBJHBaseReportType::ExportResults(SReportResults& results, unsigned n) cons
     if (n >= kBJHMaxDataSets || n >= m_calculations.size() || HasFailed(n))
         return;
     const CBJHCalc& calc = GetCalculation(n);
-    SReportResults r(CStr(u"incremental distribution"));
+    // The record keeps the report's name (the script looks the report up by
+    // it); the distribution goes under its own result name.
+    results.text = CStr(u"incremental distribution");
+    results.x.clear();
+    results.y.clear();
     const CNumVector<double> bounds = calc.GetBoundaryDiameters();
     const CNumVector<double> inc = calc.GetIncrementalVolumes();
     for (std::uint32_t i = 1; i < bounds.GetSize(); ++i)
-        r.x.push_back(bounds[i]);
+        results.x.push_back(bounds[i]);
     for (std::uint32_t i = 0; i < inc.GetSize(); ++i)
-        r.y.push_back(inc[i]);
-    results = r;
+        results.y.push_back(inc[i]);
 }
 
 bool CBJHBaseReportType::CheckPressureCoverage(const GADList& list, std::vector<std::array<CStr, 3>>* rows) const

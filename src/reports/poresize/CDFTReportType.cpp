@@ -527,13 +527,16 @@ void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const
     // Only a fit that succeeded has a distribution to hand on.
     if (n >= m_calculations.size() || !m_calculations[n] || m_calculations[n]->status != CDFTCalc::kOk)
         return;
-    SReportResults r(CStr(u"incremental distribution"));
+    // The record keeps the report's name (the script looks the report up by
+    // it); the distribution goes under its own result name.
+    results.text = CStr(u"incremental distribution");
+    results.x.clear();
+    results.y.clear();
     const CDFTCalc& c = *m_calculations[n];
     for (std::uint32_t i = 0; i < c.poreWidths.GetSize() && i < c.incrementalVolume.GetSize(); ++i) {
-        r.x.push_back(c.poreWidths[i]);
-        r.y.push_back(c.incrementalVolume[i]);
+        results.x.push_back(c.poreWidths[i]);
+        results.y.push_back(c.incrementalVolume[i]);
     }
-    results = r;
 }
 
 // ---------------------------------------------------------------- items

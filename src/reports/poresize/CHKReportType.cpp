@@ -452,16 +452,19 @@ void CHKReportType::ExportResults(SReportResults& results, unsigned n) const
     const CHKCalc& c = GetCalculation(n);
     if (c.status >= CHKCalc::kTooFewPoints || HasFailed(n))
         return;
-    SReportResults r(CStr(u"incremental distribution"));
+    // The record keeps the report's name (the script looks the report up by
+    // it); the distribution goes under its own result name.
+    results.text = CStr(u"incremental distribution");
+    results.x.clear();
+    results.y.clear();
     double previous = 0.0;
     for (std::uint32_t i = 0; i < c.poreWidths.GetSize() && i < c.cumulativeVolumes.GetSize(); ++i) {
         if (!(c.poreWidths[i] > 0.0))
             continue;
-        r.x.push_back(c.poreWidths[i]);
-        r.y.push_back(c.cumulativeVolumes[i] - previous);
+        results.x.push_back(c.poreWidths[i]);
+        results.y.push_back(c.cumulativeVolumes[i] - previous);
         previous = c.cumulativeVolumes[i];
     }
-    results = r;
 }
 
 // ---------------------------------------------------------------- items

@@ -460,10 +460,14 @@ TEST(BJHReportType, ResultsOfOtherCode)
     const double v = des.GetTotalPoreVolume(), a = des.GetTotalPoreArea();
     EXPECT_NEAR(des.GetAveragePoreDiameter(), 4.0 * v / a * 1e4, 1e-9);
 
-    SReportResults results;
+    SReportResults results(CStr(u"bjhdes"));
     des.ExportResults(results, 26);
-    EXPECT_TRUE(results.name.IsEmpty());
+    EXPECT_TRUE(results.text.IsEmpty());
+    EXPECT_TRUE(results.x.empty());
     des.ExportResults(results, 0);
+    // The report's name stays the script's key; the distribution has its own name.
+    EXPECT_EQ(results.name, CStr(u"bjhdes"));
+    EXPECT_EQ(results.text, CStr(u"incremental distribution"));
     EXPECT_EQ(results.x.size(), results.y.size());
     EXPECT_EQ(results.x.size(), des.GetCalculation(0).intervalsInRange);
 
@@ -520,7 +524,7 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         // A script is handed no distribution of a failed calculation.
         SReportResults results;
         type.ExportResults(results, 0);
-        EXPECT_TRUE(results.name.IsEmpty());
+        EXPECT_TRUE(results.text.IsEmpty());
         EXPECT_TRUE(results.x.empty());
     }
 

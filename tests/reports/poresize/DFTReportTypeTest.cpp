@@ -133,9 +133,12 @@ TEST_F(DFTReportTest, KnownDistributionComesBack)
 
     // The exported distribution: widths and incremental pore volumes of the
     // reported range equal the known one's within 3 %.
-    SReportResults results;
+    // The record keeps the report's name: a script finds the distribution
+    // under that name and the result name "incremental distribution".
+    SReportResults results(CStr(u"dft"));
     type.ExportResults(results, 0);
-    EXPECT_EQ(results.name, CStr(u"incremental distribution"));
+    EXPECT_EQ(results.name, CStr(u"dft"));
+    EXPECT_EQ(results.text, CStr(u"incremental distribution"));
     ASSERT_GT(results.x.size(), 10u);
     const CNumVector<double> truth = test::TestDistribution(kernel.widths);
     std::uint32_t offset = 0;

@@ -317,10 +317,14 @@ TEST(HKReportType, ForwardWidthsThroughTheReport)
     for (std::size_t i = 0; i < widths.size(); ++i)
         EXPECT_NEAR(c.poreWidths[static_cast<std::uint32_t>(i)], widths[i], 0.01) << i;
 
-    SReportResults results;
+    SReportResults results(CStr(u"hk"));
     type.ExportResults(results, 26);
-    EXPECT_TRUE(results.name.IsEmpty());
+    EXPECT_TRUE(results.text.IsEmpty());
+    EXPECT_TRUE(results.x.empty());
     type.ExportResults(results, 0);
+    // The report's name stays the script's key; the distribution has its own name.
+    EXPECT_EQ(results.name, CStr(u"hk"));
+    EXPECT_EQ(results.text, CStr(u"incremental distribution"));
     ASSERT_EQ(results.x.size(), widths.size());
     double sum = 0.0;
     for (double v : results.y)

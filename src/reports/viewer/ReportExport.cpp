@@ -248,15 +248,17 @@ void WriteItemText(CReportDataItemBase& item, std::u16string& out)
 
 } // namespace
 
-void WriteGraphText(const CReportGraphData& graph, std::u16string& out)
+void WriteGraphText(const CReportGraphData& graph, std::u16string& out, bool withSubtitle)
 {
     constexpr std::u16string_view kCrLf = u"\r\n";
     if (const CReportTextData* title = graph.GetTitleItem())
         out += title->GetText().Str();
     out += kCrLf;
-    if (const CReportTextData* subtitle = graph.GetSubtitleItem())
-        out += subtitle->GetText().Str();
-    out += kCrLf;
+    if (withSubtitle) {
+        if (const CReportTextData* subtitle = graph.GetSubtitleItem())
+            out += subtitle->GetText().Str();
+        out += kCrLf;
+    }
     out += kCrLf;
     for (std::size_t i = 0; i < graph.GetCurveCount(); ++i) {
         const CRSGraphCurveData* first = graph.GetCurveAt(i);

@@ -36,8 +36,10 @@ std::u16string RichTextToPlain(std::string_view rtf);
 // LF. A curve without x values ends the curve's chain; one whose export
 // (view) flag is clear writes nothing and the chain goes on behind it. A stored surface of
 // more than one layer on axes of the graph follows: per x value the x value
-// and a TAB before each layer's value, then an empty line.
-void WriteGraphText(const CReportGraphData& graph, std::u16string& out);
+// and a TAB before each layer's value, then an empty line. Without the
+// subtitle (the graph's "Copy as Text") the title is followed by the empty
+// line at once.
+void WriteGraphText(const CReportGraphData& graph, std::u16string& out, bool withSubtitle = true);
 // The text form of the header block: its sub-items in order (the title text
 // only when shown, the comment only when not empty; pictures write nothing).
 void WriteHeaderText(CReportHeaderData& header, std::u16string& out);

@@ -599,10 +599,10 @@ void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const S
         px[i] = view.x->ValueToPixel(pts.x[i]);
         py[i] = view.y->ValueToPixel(pts.y[i]);
     }
-    // Breaks past the points are dropped for the drawing.
+    // Breaks past the points are dropped for the drawing; those among the
+    // points still interrupt the line.
     std::vector<std::uint32_t> breaks = pts.breaks;
-    if (!breaks.empty() && breaks.back() >= n)
-        breaks.clear();
+    std::erase_if(breaks, [n](std::uint32_t b) { return b >= n; });
 
     auto drawLine = [&]() {
         p.setPen(linePen);

@@ -442,7 +442,9 @@ bool CReportGraphWin::RunCommand(unsigned command)
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
             CReportBusyCursor busy;
             std::u16string text;
-            WriteGraphText(*graph, text);
+            // The copy is for pasting the numbers: the title heads it; the
+            // subtitle stays in the report's text export only.
+            WriteGraphText(*graph, text, false);
             clipboard->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
         }
         return true;

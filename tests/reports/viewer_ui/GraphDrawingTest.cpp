@@ -551,39 +551,45 @@ TEST(GraphDrawing, ASideAxisTitleStandsClearOfEveryTickLabelDrawn)
 TEST(GraphDrawing, AThickLineStaysInsideThePlotAndGapsAtABreak)
 {
     test::EnsureQtApp();
-    output_test::CGraphDocument doc;
-    CReportGraphData graph;
-    doc.FillGraph(graph, false);
-    graph.SetLegendStyle(0);
-    graph.GetCurveAt(1)->visible = false;
-    CRSGraphCurveData* curve = graph.GetCurveAt(0);
-    curve->drawType = 1;
-    curve->switchB = 0;
-    curve->styleValue = 5;
-    curve->breaks = {2};
-    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i)
-        if (CRSGraphAxisData* axis = graph.GetAxisAt(i); axis->position == CRSGraphAxisData::kLeft) {
-            axis->autoMin = axis->autoMax = 0;
-            axis->minimum = 0.0;
-            axis->maximum = 60.0;
-        }
-    CGraphPainter painter;
-    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
-    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-thick-line.png"));
-    const SPixelRect& plot = painter.GetLayout().plot;
-    const int top = std::min(plot.top, plot.bottom);
-    const int bottom = std::max(plot.top, plot.bottom);
-    // Inside: the line is there; above and right of the plot: nothing red.
-    EXPECT_GT(CountGraphColour(image, QRect(plot.left, top, plot.right - plot.left, bottom - top), Qt::red, 60), 100);
-    EXPECT_EQ(CountGraphColour(image, QRect(0, 0, image.width(), top), Qt::red, 60), 0);
-    EXPECT_EQ(CountGraphColour(image, QRect(plot.right + 1, 0, image.width(), image.height()), Qt::red, 60), 0);
-    // Between the third point and the fourth (the break) the line is
-    // interrupted.
-    const CRSGraphAxisView* x = painter.FindAxisView(1);
-    const CRSGraphAxisView* y = painter.FindAxisView(2);
-    const QPoint mid((x->ValueToPixel(0.10) + x->ValueToPixel(0.15)) / 2,
-                     (y->ValueToPixel(100.0 * 2 / 6.0) + y->ValueToPixel(100.0 * 3 / 7.0)) / 2);
-    EXPECT_EQ(CountGraphColour(image, QRect(mid - QPoint(1, 1), QSize(3, 3)), Qt::red, 60), 0);
+    // A break beyond the curve's points (a break list made for a longer
+    // column) must not take the other breaks with it.
+    for (const std::vector<std::uint32_t>& breaks : {std::vector<std::uint32_t>{2}, {2, 1000}}) {
+        SCOPED_TRACE(breaks.size());
+        output_test::CGraphDocument doc;
+        CReportGraphData graph;
+        doc.FillGraph(graph, false);
+        graph.SetLegendStyle(0);
+        graph.GetCurveAt(1)->visible = false;
+        CRSGraphCurveData* curve = graph.GetCurveAt(0);
+        curve->drawType = 1;
+        curve->switchB = 0;
+        curve->styleValue = 5;
+        curve->breaks = breaks;
+        for (std::size_t i = 0; i < graph.GetAxisCount(); ++i)
+            if (CRSGraphAxisData* axis = graph.GetAxisAt(i); axis->position == CRSGraphAxisData::kLeft) {
+                axis->autoMin = axis->autoMax = 0;
+                axis->minimum = 0.0;
+                axis->maximum = 60.0;
+            }
+        CGraphPainter painter;
+        const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+        image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-thick-line.png"));
+        const SPixelRect& plot = painter.GetLayout().plot;
+        const int top = std::min(plot.top, plot.bottom);
+        const int bottom = std::max(plot.top, plot.bottom);
+        // Inside: the line is there; above and right of the plot: nothing red.
+        EXPECT_GT(CountGraphColour(image, QRect(plot.left, top, plot.right - plot.left, bottom - top), Qt::red, 60),
+                  100);
+        EXPECT_EQ(CountGraphColour(image, QRect(0, 0, image.width(), top), Qt::red, 60), 0);
+        EXPECT_EQ(CountGraphColour(image, QRect(plot.right + 1, 0, image.width(), image.height()), Qt::red, 60), 0);
+        // Between the third point and the fourth (the break) the line is
+        // interrupted.
+        const CRSGraphAxisView* x = painter.FindAxisView(1);
+        const CRSGraphAxisView* y = painter.FindAxisView(2);
+        const QPoint mid((x->ValueToPixel(0.10) + x->ValueToPixel(0.15)) / 2,
+                         (y->ValueToPixel(100.0 * 2 / 6.0) + y->ValueToPixel(100.0 * 3 / 7.0)) / 2);
+        EXPECT_EQ(CountGraphColour(image, QRect(mid - QPoint(1, 1), QSize(3, 3)), Qt::red, 60), 0);
+    }
 }
 
 // Each symbol's shape, probed at its centre, the middles of its four

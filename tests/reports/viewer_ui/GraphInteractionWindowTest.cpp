@@ -30,6 +30,7 @@
 #include "platform/ui/Windows.h"
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
+#include "reports/viewer/ReportExport.h"
 #include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CRSGraphCurveDlg.h"
 #include "reports/viewer_ui/CRSGraphLegendDlg.h"
@@ -322,6 +323,13 @@ TEST(GraphWindowInteraction, ContextMenuHidesAndShowsCurves)
     EXPECT_TRUE(g.window.OnCommand(34100));
     EXPECT_TRUE(g.graph.GetCurveAt(1)->visible);
     EXPECT_TRUE(copied().contains(u"second\r\n"_qs));
+    // The copy opens with the title and an empty line, without the
+    // subtitle that the report's text export keeps.
+    g.graph.SetSubtitle(CStr(u"Sample 12"));
+    EXPECT_TRUE(copied().startsWith(u"Isotherm\r\n\r\nfirst\r\n"_qs)) << copied().left(40).toStdString();
+    std::u16string exported;
+    WriteGraphText(g.graph, exported);
+    EXPECT_EQ(exported.rfind(u"Isotherm\r\nSample 12\r\n\r\n", 0), 0U);
 }
 
 // Showing or hiding a curve from the menu leaves the axes where the user

@@ -76,4 +76,10 @@ void CDocFrame::OnWindowMoved()
     for (const SChild& c : std::vector<SChild>(m_children))
         if (c.child && c.child->m_placed && c.child->GetWindow() && c.child->GetWindow()->IsVisible())
             c.child->PlaceBesideParent();
+    // A frame dragged by the user comes to the front; its sub-editors must
+    // stay in sight above it, so it goes just behind its first child.
+    ui::IMainWindow* main = ui::GetMainWindow();
+    CDocFrame* first = m_children.empty() ? nullptr : m_children.front().child;
+    if (main && first && first->GetWindow())
+        main->StackChildUnder(w->GetNativeHandle(), first->GetWindow()->GetNativeHandle());
 }

@@ -224,6 +224,20 @@ TEST(DocumentFramePlacement, AChildFrameStandsBesideItsParentAndFollowsIt)
     c = child->GetWindow()->GetFrameRect();
     EXPECT_EQ(c.left, 10 + 113);
     EXPECT_EQ(c.top, 10 + 55);
+
+    // The user takes the parent (it comes to the front) and drags it: it
+    // ends just behind its child, which stays in sight.
+    auto* mdi = static_cast<QWidget*>(env.window->GetNativeHandle())->findChild<QMdiArea*>();
+    ASSERT_NE(mdi, nullptr);
+    auto subOf = [](CDocFrame* f) {
+        return qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(f->GetWindow()->GetNativeHandle())->parentWidget());
+    };
+    env.window->ActivateChild(frame->GetWindow()->GetNativeHandle());
+    ui::ProcessEvents();
+    frame->GetWindow()->Move(ui::SRect{30, 20, 630, 470});
+    ui::ProcessEvents();
+    const QList<QMdiSubWindow*> stack = mdi->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_GT(stack.indexOf(subOf(child)), stack.indexOf(subOf(frame)));
     EXPECT_TRUE(env.window->SaveImage(Png("child_frame_beside_parent.png")));
 }
 

@@ -237,6 +237,28 @@ TEST_F(OptionDialogs, BalanceChoiceIsClampedAndAnUnknownPortIsOffered)
     EXPECT_EQ(Settings().GetString(kPrivate, "BalanceParam"), "9600,n,7,2");
 }
 
+// The stored choice reads as the first balance below 1 and as the second
+// from 1 on; OK writes back the choice shown.
+TEST_F(OptionDialogs, BalanceChoiceTurnsAtOne)
+{
+    const std::pair<int, int> cases[] = {{-3, 0}, {0, 0}, {1, 1}, {2, 1}};
+    for (const auto& [storedValue, shownValue] : cases) {
+        const int stored = storedValue;
+        const int shown = shownValue;
+        Settings().WriteInt(kPrivate, "Balances", stored);
+        CCommBalanceEditor dialog(nullptr);
+        QTimer::singleShot(0, [&]() {
+            ui::IWindow* w = dialog.GetWnd();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->FindControl(CCommBalanceEditor::kSecondChoiceId)->GetCheck() != 0, shown == 1) << stored;
+            EXPECT_EQ(w->FindControl(CCommBalanceEditor::kFirstChoiceId)->GetCheck() != 0, shown == 0) << stored;
+            w->FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(dialog.RunModal());
+        EXPECT_EQ(Settings().GetInt(kPrivate, "Balances", -1), shown) << stored;
+    }
+}
+
 // Without a stored port the dialog offers the computer's first serial
 // line by its device name (a port name of another system, "COM1", named no
 // device here); a computer without any says so in the dialog and stores an

@@ -90,6 +90,9 @@ public:
     virtual void* GetActiveChild() const = 0;
     // Activates and restores the child (nothing for an unknown handle).
     virtual void ActivateChild(void* child) = 0;
+    // Puts a child frame just behind another in the stacking order, neither
+    // activated (nothing for an unknown handle).
+    virtual void StackChildUnder(void* child, void* above) {}
     // A child frame's size state: kChildNormal, kChildMinimized or
     // kChildMaximized (kChildUnknown for an unknown handle, where setting
     // does nothing). Setting it also shows a hidden child.

@@ -352,6 +352,13 @@ public:
             m_area->setActiveSubWindow(sub);
         }
     }
+    void StackChildUnder(void* child, void* above) override
+    {
+        QMdiSubWindow* sub = FindSub(child);
+        QMdiSubWindow* top = FindSub(above);
+        if (sub && top && sub != top)
+            sub->stackUnder(top);
+    }
     int GetChildState(void* child) const override
     {
         const QMdiSubWindow* sub = FindSub(child);

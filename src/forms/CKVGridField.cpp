@@ -786,6 +786,19 @@ void CKVGridField::OnUnitChanged(const CUnitCategory&, std::int16_t)
     RefreshColumns();
 }
 
+void CKVGridField::OnSetFocus()
+{
+    CKVField::OnSetFocus();
+    if (!HasFocusCell()) {
+        if (m_listener)
+            m_listener->UpdateRowButtons(false);
+        return;
+    }
+    if (m_listener)
+        m_listener->UpdateRowButtons(true);
+    ShowColumnHint(GetFocusColumn());
+}
+
 bool CKVGridField::OnEndEdit(int row, int column, const CStr& text)
 {
     bool valid = true;

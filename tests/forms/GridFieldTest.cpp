@@ -253,6 +253,27 @@ TEST_F(GridFixture, UnitChangeRewritesCaptionsAndValues)
     units::GasPressure.SetActiveUnit(before);
 }
 
+// Tabbing back into the grid shows the hint of the column whose cell is
+// current, which another field's text had replaced meanwhile.
+TEST_F(GridFixture, ReturningToTheGridShowsItsColumnsHint)
+{
+    Open(2);
+    ui::IWindow* window = view.GetWnd();
+    window->Show(true);
+    auto* top = static_cast<QWidget*>(window->GetNativeHandle())->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    grid->GetGrid()->SetFocusCellAt(1, 0);
+    window->FindControl(kAppend)->SetFocus();
+    ui::ProcessEvents();
+    view.SetStatusText(u"elsewhere"_s);
+
+    static_cast<QWidget*>(grid->GetGrid()->GetNativeTable())->setFocus(Qt::TabFocusReason);
+    ui::ProcessEvents();
+    EXPECT_NE(view.GetStatusText().Find(u"From"_s), -1) << view.GetStatusText().ToUtf8();
+    EXPECT_TRUE(Enabled(kDelete));
+}
+
 TEST_F(GridFixture, CheckCellsGrowTheGridWithinTheMaximum)
 {
     Open(1, 3);

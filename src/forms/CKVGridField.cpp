@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -424,10 +427,26 @@ void CKVGridField::UpdateErrorCorner()
 {
     m_cornerText = HasError() ? CStr(u"X") : CStr();
     if (QTableWidget* t = m_impl->table) {
-        // The corner has no text of its own in this control: the mark goes
-        // to its tool tip and the header's row-number column title.
+        // The corner button paints no text of its own: a red label laid
+        // over it shows the mark, so an error scrolled out of sight is
+        // still seen.
         t->setCornerButtonEnabled(true);
         t->verticalHeader()->setToolTip(ToQ(m_cornerText));
+        if (auto* corner = t->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            auto* mark = corner->findChild<QLabel*>(QStringLiteral("errorCorner"));
+            if (!mark) {
+                mark = new QLabel(corner);
+                mark->setObjectName(QStringLiteral("errorCorner"));
+                mark->setAlignment(Qt::AlignCenter);
+                mark->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+                mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+                auto* layout = new QHBoxLayout(corner);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(mark);
+            }
+            mark->setText(ToQ(m_cornerText));
+            mark->update();
+        }
     }
 }
 
@@ -765,6 +784,19 @@ void CKVGridField::OnUnitChanged(const CUnitCategory&, std::int16_t)
     if (m_listener && m_listener->OnUnitsChanged())
         return;
     RefreshColumns();
+}
+
+void CKVGridField::OnSetFocus()
+{
+    CKVField::OnSetFocus();
+    if (!HasFocusCell()) {
+        if (m_listener)
+            m_listener->UpdateRowButtons(false);
+        return;
+    }
+    if (m_listener)
+        m_listener->UpdateRowButtons(true);
+    ShowColumnHint(GetFocusColumn());
 }
 
 bool CKVGridField::OnEndEdit(int row, int column, const CStr& text)

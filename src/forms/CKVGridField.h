@@ -31,6 +31,9 @@ public:
     bool HasError() const override;
     void NotifyOwner() override;
     void Detach() override;
+    // Coming back to the grid shows the hint of the column the user is in
+    // and lets the row commands act on its current cell.
+    void OnSetFocus() override;
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override {}
 

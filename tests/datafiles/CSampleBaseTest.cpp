@@ -333,6 +333,15 @@ TEST_F(SampleBaseTest, GroupsIdentifiersAndCollectedData)
     EXPECT_FALSE(sample->CheckFileGroup(message));
     EXPECT_NE(message.Find(u"Unknown Group"_s), -1);
     EXPECT_EQ(message.Right(2), u"\r\n"_s);
+    // Either the kind's group (attribute 0) or its copy (8) names the file's
+    // group; a group the manager knows passes and adds nothing.
+    sample->GetSubsetFile()->SetAttribute(0, u"Gas Adsorption"_s);
+    EXPECT_TRUE(sample->IsFileGroup(u"Gas Adsorption"_s));
+    EXPECT_FALSE(sample->IsFileGroup(u"Mercury"_s));
+    sample->GetSubsetFile()->SetAttribute(8, u"Gas Adsorption"_s);
+    CStr known;
+    EXPECT_TRUE(sample->CheckFileGroup(known));
+    EXPECT_TRUE(known.IsEmpty());
 
     sample->SetSampleId(CStr());
     EXPECT_EQ(sample->info.ids, u"S0"_s);

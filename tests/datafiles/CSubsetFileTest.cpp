@@ -739,3 +739,33 @@ TEST_F(CSubsetFileTest, TheLightReaderGivesTheAttributesOfASoundFileOnly)
     EXPECT_FALSE(ReadFileHeaderAndAttributes(broken).success);
     EXPECT_TRUE(test::TakeMessages().empty()) << "the light reader shows nothing";
 }
+
+// The file answers for its attribute subset and its directory, and moves a
+// holder to another access value without registering it again.
+TEST_F(CSubsetFileTest, AttributesLengthsAndHolderModeGoThroughTheFile)
+{
+    MakeFile("forward.SMP", {{302, "twelve bytes"}});
+    CFileSpec path = Path("forward.SMP");
+    const SHubKey key(0, path.GetFullPath());
+    CSubsetFile file(&m_manager, path, key, 4);
+    ASSERT_TRUE(file.IsLoaded());
+
+    file.SetAttribute(4, u"BET of alumina"_s);
+    file.SetNumberAttribute(16);
+    EXPECT_EQ(file.GetAttribute(4), u"BET of alumina"_s);
+    EXPECT_EQ(file.GetAttribute(3), u"16"_s);
+    EXPECT_EQ(file.GetAttributeGroup().GetAttribute(3), u"16"_s);
+    EXPECT_TRUE(file.HasAttribute(SFileGroupEntry(3, u"16")));
+    EXPECT_FALSE(file.HasAttribute(SFileGroupEntry(7, u"")));
+
+    CBytesPart probe(nullptr, 302);
+    ASSERT_TRUE(file.ReadSubsetDirect(probe));
+    EXPECT_EQ(file.GetSubsetLength(302), probe.GetSize());
+    EXPECT_EQ(file.GetSubsetLength(303), 0u);
+
+    CBytesPart holder(&m_manager, 302);
+    ASSERT_FALSE(m_manager.Register(&holder, 0, path.GetFullPath(), 8).IsNull());
+    EXPECT_TRUE(file.SetHolderMode(&holder, 4));
+    EXPECT_EQ(m_manager.GetMode(&holder, key), 4) << "a supplier becomes an editor";
+    m_manager.Unregister(&holder);
+}

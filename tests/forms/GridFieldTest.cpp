@@ -13,7 +13,9 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QWidget>
@@ -68,6 +70,14 @@ struct GridFixture : ::testing::Test {
     }
     bool Enabled(unsigned id) { return view.GetWnd()->FindControl(id)->IsEnabled(); }
     void Click(unsigned id) { view.GetWnd()->FindControl(id)->Click(); }
+    // The text a user sees in the table's top-left corner.
+    QString CornerMark()
+    {
+        auto* table = static_cast<QTableWidget*>(grid->GetGrid()->GetNativeTable());
+        auto* corner = table->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* mark = corner ? corner->findChild<QLabel*>() : nullptr;
+        return mark && mark->isVisibleTo(table) ? mark->text() : QString();
+    }
 
     CFormTestView view;
     CPressureGrid* grid = nullptr;
@@ -148,6 +158,7 @@ TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)
     EXPECT_EQ(field->GetCellText(1, 0), u"12x"_s) << "the typed text stays visible";
     EXPECT_EQ(field->GetCellBack(1, 0), EGridCellBack::Red);
     EXPECT_EQ(field->GetCornerText(), u"X"_s);
+    EXPECT_EQ(CornerMark(), QStringLiteral("X")) << "the mark is painted in the corner, not only in a tool tip";
     EXPECT_EQ(field->GetCell(1, 0)->errorCode, gcNotANumber);
     EXPECT_TRUE(field->HasError());
     EXPECT_GT(view.errors, 0);
@@ -166,6 +177,7 @@ TEST_F(GridFixture, InvalidNumberTurnsRedUntilCorrected)
     field->EditCellAsUser(1, 0, u"12"_s);
     EXPECT_EQ(field->GetCellBack(1, 0), EGridCellBack::White);
     EXPECT_TRUE(field->GetCornerText().IsEmpty());
+    EXPECT_TRUE(CornerMark().isEmpty());
     EXPECT_FALSE(field->HasError());
     EXPECT_TRUE(grid->ValidateAll());
     EXPECT_DOUBLE_EQ(grid->GetCellValue(1, 0), 12.0);
@@ -239,6 +251,27 @@ TEST_F(GridFixture, UnitChangeRewritesCaptionsAndValues)
     grid->GetGrid()->SetFocusCellAt(0, 0);
     EXPECT_NE(view.GetStatusText().Find(units::GasPressure.GetUnitText()), -1) << view.GetStatusText().ToUtf8();
     units::GasPressure.SetActiveUnit(before);
+}
+
+// Tabbing back into the grid shows the hint of the column whose cell is
+// current, which another field's text had replaced meanwhile.
+TEST_F(GridFixture, ReturningToTheGridShowsItsColumnsHint)
+{
+    Open(2);
+    ui::IWindow* window = view.GetWnd();
+    window->Show(true);
+    auto* top = static_cast<QWidget*>(window->GetNativeHandle())->window();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    grid->GetGrid()->SetFocusCellAt(1, 0);
+    window->FindControl(kAppend)->SetFocus();
+    ui::ProcessEvents();
+    view.SetStatusText(u"elsewhere"_s);
+
+    static_cast<QWidget*>(grid->GetGrid()->GetNativeTable())->setFocus(Qt::TabFocusReason);
+    ui::ProcessEvents();
+    EXPECT_NE(view.GetStatusText().Find(u"From"_s), -1) << view.GetStatusText().ToUtf8();
+    EXPECT_TRUE(Enabled(kDelete));
 }
 
 TEST_F(GridFixture, CheckCellsGrowTheGridWithinTheMaximum)

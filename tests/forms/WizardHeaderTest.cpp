@@ -208,6 +208,38 @@ TEST_F(WizardHeader, PerPortPromptNeedsATickedPortBeforeOk)
     EXPECT_EQ(samples[1]->log.size(), 1u);
 }
 
+// Each command button opens its own prompt; confirming it runs that
+// command once and logs its own text for every port, in the sample's log
+// and the header's log target.
+TEST_F(WizardHeader, CommandButtonsRunTheirCommandAndLogTheirText)
+{
+    const struct {
+        unsigned button;
+        int command;
+        int logText;
+    } cases[] = {{500, 3, 2523}, {501, 1, 2525}, {502, 2, 2527}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        state = CState{};
+        state.perPort = false;
+        frame->log->lines.clear();
+        samples.clear();
+        auto s = Samples(2);
+        header->ShowStandardPrompt(&state, s);
+        header->GetCommandButton(static_cast<int>(c.button - 500))->Enable(true);
+        header->GetWnd()->FindControl(c.button)->Click();
+        CAnalysisStatePromptBase* dlg = header->GetPromptDialog();
+        ASSERT_NE(dlg, nullptr);
+        dlg->GetWnd()->FindControl(ui::kIdOk)->Click();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(state.runs[k], k == c.command ? 1 : 0) << k;
+        ASSERT_EQ(frame->log->lines.size(), 2u);
+        EXPECT_EQ(frame->log->lines[1], CStr(CFormat(CStr(c.logText)) % u"/data/s2.SMP"_s % 2));
+        ASSERT_EQ(samples[0]->log.size(), 1u);
+        EXPECT_EQ(samples[0]->log[0], CStr(CFormat(CStr(c.logText)) % u"/data/s1.SMP"_s % 1));
+    }
+}
+
 TEST_F(WizardHeader, ViewChoiceStopsPagesFollowingAndRenders)
 {
     wizard.SetState(wizard.CreateState(1), 1, true);

@@ -152,7 +152,8 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
         const SOldSampleRecord record = ReadOldSampleRecord(path.NativePath());
         const int kind = record.Kind();
         if (kind == SOldSampleRecord::kUnreadable) {
-            errorText += (FormatFromResource(kMessageOldRecordUnreadable) % path.GetCompactPath(kImportCompactPath)).Str();
+            errorText += (FormatFromResource(kMessageOldRecordUnreadable) % path.GetCompactPath(kImportCompactPath))
+                             .Str();
             return 0;
         }
         const bool withGasFile = prefix != u"SK"_s;

@@ -368,7 +368,6 @@ TEST(ProgramOpenFiles, OpenAndExportOfferTheDataFilesTogether)
     EXPECT_TRUE(ran);
 }
 
-
 // A sample copied in from elsewhere with a section this program cannot
 // read opens at its defaults: File > Open says so at once, naming the
 // section and the file, before the user reads those defaults (mass, Po,
@@ -403,8 +402,7 @@ TEST(ProgramOpenFiles, ASampleWithAnUnreadableSectionOpensSayingItShowsDefaults)
         auto* sample = dynamic_cast<CGasAdsSample*>(GetMainFrameBase()->GetDocumentOf(opened));
         ASSERT_NE(sample, nullptr);
         EXPECT_EQ(sample->GetUnreadableSection(), 725);
-        const std::string told =
-            CStr(FormatFromResource(54060) % CStr(8651) % spec.GetCompactPath(60)).ToUtf8();
+        const std::string told = CStr(FormatFromResource(54060) % CStr(8651) % spec.GetCompactPath(60)).ToUtf8();
         EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
         EXPECT_TRUE(AnyHolds(shown, told)) << answers.ShownBoxes();
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseAll, 0);

@@ -393,6 +393,8 @@ void CMainFrameBase::OpenFiles(const std::vector<CFileSpec>& paths, bool nameAcc
                 CUserMessage::ShowError(FormatFromResource(text) % path.GetCompactPath(kCompactPath));
                 continue;
             }
+            if (auto* sample = dynamic_cast<CSampleBase*>(document.get()); sample && sample->HasUnreadableSection())
+                layerReports.Log();
             MarkUnstatedPartFile(*document, path);
         } else {
             bool decided = false;

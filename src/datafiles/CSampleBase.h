@@ -101,6 +101,10 @@ public:
     // Whether the sample may take a new file (the base refuses).
     virtual int PrepareNewFile(const CFileSpec& path, int force) { return 0; }
     virtual bool IsReportEnabled() const { return true; }
+    // Whether a section in the file could not be read: the sample then
+    // names it itself when its frame opens (the data-file layer's own
+    // report of the read is a detail for the log).
+    virtual bool HasUnreadableSection() const { return false; }
     // Whether the sample has what its reports need (the document frame
     // offers its report presentations only then).
     virtual bool IsReportable() const { return MatchesStatusFilter(); }

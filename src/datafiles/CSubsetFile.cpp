@@ -387,6 +387,12 @@ bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)
     }
     if (ok || id == kDirectoryId || id == kReservedId)
         return ok;
+    // A section the file lacks (an older writer's file) is taken from the
+    // default file of its kind; one the file holds but that cannot be read
+    // stays a failure, so its owner neither shows the default file's values
+    // as the file's own nor saves them over it.
+    if (m_lastError != kErrNotInFile)
+        return false;
     return m_manager ? m_manager->ReadSubsetDefault(part, id) : false;
 }
 

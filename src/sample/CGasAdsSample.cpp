@@ -314,6 +314,17 @@ bool CGasAdsSample::RefuseUnreadable() const
     return false;
 }
 
+CContainer* CGasAdsSample::OpenDocumentFrame()
+{
+    CContainer* frame = CReportingSample::OpenDocumentFrame();
+    if (frame && m_unreadable != 0 && !GetParent()) {
+        CFormat text{CStr(kMessageOpenedWithDefaults)};
+        text % CStr(SectionLabel(m_unreadable)) % GetFileSpec().GetCompactPath(kCompactPath);
+        CUserMessage::ShowError(text.Str());
+    }
+    return frame;
+}
+
 bool CGasAdsSample::SaveParts(CSubsetFile* file)
 {
     if (!file || !IsValid())

@@ -40,6 +40,9 @@ public:
     static constexpr std::uint16_t kTypeCode = 300;
     // Refusal to save over a file with an unreadable section.
     static constexpr int kMessageSectionUnreadable = 9650;
+    // Told when such a file opens in a frame: what the frame shows are
+    // defaults, not the file's values.
+    static constexpr int kMessageOpenedWithDefaults = 54060;
     // The export kinds every sample offers.
     static constexpr int kExportKindThickness = 11;
     static constexpr int kExportKindAlphaS = 10;
@@ -71,6 +74,10 @@ public:
     NewSampleIDControl* GetIdGenerator() const { return static_cast<NewSampleIDControl*>(GetIdControl()); }
     // The subset type of the section that could not be read (0: none).
     std::uint16_t GetUnreadableSection() const { return m_unreadable; }
+    bool HasUnreadableSection() const override { return m_unreadable != 0; }
+    // Opens the document's frame; a file with an unreadable section is
+    // named with its section before the user reads its defaults as data.
+    CContainer* OpenDocumentFrame() override;
 
     // ---- what the sample base asks for
     CSampleInformationBase* GetSampleInfo() override { return m_info.get(); }

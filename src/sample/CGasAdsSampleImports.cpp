@@ -2,6 +2,7 @@
 // of an older program (".MGD"), the high-pressure analyzer's files (".HIsh")
 // and the older sample files named "SI...", "SM..." and "SK...".
 
+#include "foundation/CFormat.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CVEXOSample.h"
 #include "sample/OldSampleRecord.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr std::size_t kMgdRecordSize = 19604;
 constexpr std::size_t kHighPressureRecordSize = 520;
 constexpr int kMessageUnknownSource = 6603;
+// A source of a known kind that holds no whole record of that kind (cut
+// short, or not such a file) or cannot be opened.
+constexpr int kMessageMgdUnreadable = 54061;
+constexpr int kMessageOldRecordUnreadable = 54062;
 constexpr int kImportCompactPath = 60;
 constexpr std::uint16_t kImportStatusComplete = 1;
 constexpr std::uint16_t kStatusEntered = 4;
@@ -104,8 +109,10 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
 
     if (extension == u"MGD"_s) {
         const std::string record = ReadMgdRecord(path);
-        if (record.empty())
+        if (record.empty()) {
+            errorText += (FormatFromResource(kMessageMgdUnreadable) % path.GetCompactPath(kImportCompactPath)).Str();
             return 0;
+        }
         m_info->ImportMgdRecord(record);
         m_conditions->ImportMgdRecord(errorText, record);
         m_reportOptions->ImportMgdRecord(record);
@@ -144,8 +151,11 @@ int CGasAdsSample::ImportFile(CStr& errorText, const CFileSpec& path, int dataSe
     } else if (prefix == u"SI"_s || prefix == u"SM"_s || prefix == u"SK"_s) {
         const SOldSampleRecord record = ReadOldSampleRecord(path.NativePath());
         const int kind = record.Kind();
-        if (kind == SOldSampleRecord::kUnreadable)
+        if (kind == SOldSampleRecord::kUnreadable) {
+            errorText += (FormatFromResource(kMessageOldRecordUnreadable) % path.GetCompactPath(kImportCompactPath))
+                             .Str();
             return 0;
+        }
         const bool withGasFile = prefix != u"SK"_s;
         CStr adsorptiveName;
         if (withGasFile) {

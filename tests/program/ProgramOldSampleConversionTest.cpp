@@ -10,10 +10,12 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "app/CSampleFileConversion.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CReportListBase.h"
+#include "foundation/CFormat.h"
 #include "foundation/CStr.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportOptions.h"
@@ -30,6 +32,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -223,6 +228,53 @@ TEST(ProgramOldSampleConversion, ATargetOpenWithUnsavedChangesStaysWhenTheirSave
         EXPECT_EQ(std::filesystem::last_write_time(target), written);
         EXPECT_EQ(answers.boxes.size(), boxesBefore + 1) << "only the save question: " << answers.ShownBoxes();
         answers.AnswerNoFromNowOn();
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// An older file cut short (or one only named like one) converts to nothing,
+// and File > Convert says why in its log, naming the file, instead of
+// passing over it without a word.
+TEST(ProgramOldSampleConversion, AnOlderFileCutShortIsRefusedWithItsCauseInTheLog)
+{
+    const std::string root = progtest::OutputFile("old-sample-short");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/data");
+    struct SCase {
+        const char* name;
+        int text;
+    };
+    const SCase cases[] = {{"SI0001.DAT", 54062}, {"SK0002.DAT", 54062}, {"RUN7.MGD", 54061}};
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string source = root + "/data/" + c.name;
+            WriteFile(source, std::string(1000, '\3'));
+            CFileSpec target(CStr::FromUtf8(source));
+            target.SetExtension(u".SMP");
+            answers.paths.push_back(source);
+            frame->OnCommand(CMainFrameBase::kCmdConvert, 0);
+            progtest::Settle(loop);
+            EXPECT_FALSE(target.FileExists());
+            const CFileSpec from(CStr::FromUtf8(source));
+            const CStr error = FormatFromResource(c.text) % from.GetCompactPath(60);
+            const CStr line = CSampleFileConversion::FormatConvertLogLine(from, target, error);
+            // The notice shows the log line (its line end aside).
+            std::string told = line.ToUtf8();
+            told.erase(told.find_last_not_of("\r\n") + 1);
+            bool shown = false;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                for (QLabel* label : window->findChildren<QLabel*>())
+                    if (window->isVisible() && label->text().toStdString() == told) {
+                        shown = true;
+                        EXPECT_TRUE(progtest::ClippedTexts(*window).empty());
+                        window->grab().save(QString::fromStdString(progtest::OutputFile("program_convert_short.png")));
+                    }
+            EXPECT_TRUE(shown) << told << answers.ShownBoxes();
+        }
     });
     EXPECT_EQ(code, 0);
 }

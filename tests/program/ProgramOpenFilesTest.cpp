@@ -15,6 +15,7 @@
 #include "foundation/CLogUI.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "sample/CGasAdsSample.h"
 #include "support/PayloadPart.h"
 
 #include <QAbstractButton>
@@ -425,6 +426,52 @@ TEST(ProgramOpenFiles, OpenAndExportOfferTheDataFilesTogether)
             ASSERT_GE(shown[i], 1);
             EXPECT_EQ(offered[i][static_cast<std::size_t>(shown[i] - 1)].pattern, u"*.SMP"_s) << i;
         }
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A sample copied in from elsewhere with a section this program cannot
+// read opens at its defaults: File > Open says so at once, naming the
+// section and the file, before the user reads those defaults (mass, Po,
+// free spaces) as the sample's own; the file stays as it was.
+TEST(ProgramOpenFiles, ASampleWithAnUnreadableSectionOpensSayingItShowsDefaults)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        const std::string sound = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sound.empty());
+        // The sound sample opens without a word.
+        EXPECT_TRUE(CommandShows(answers, loop, sound).empty()) << answers.ShownBoxes();
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+        progtest::Settle(loop);
+
+        // The copy's degas-conditions record is damaged: its description
+        // announces more text than the record holds.
+        std::string bytes = test::ReadFileBytes(sound);
+        const std::size_t header = bytes.find("SUBSET725");
+        ASSERT_NE(header, std::string::npos);
+        ASSERT_EQ(bytes.find("SUBSET725", header + 1), std::string::npos);
+        for (std::size_t i = 1; i <= 4; ++i)
+            bytes[header + datafile::kSegmentHeaderSize + i] = static_cast<char>(0xFF);
+        const std::string path = std::filesystem::path(sound).parent_path().string() + "/NEWER.SMP";
+        ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+        const std::vector<std::string> shown = CommandShows(answers, loop, path);
+        const CFileSpec spec(CStr::FromUtf8(path));
+        CContainer* opened = GetMainFrameBase()->FindContainerByFile(spec);
+        ASSERT_NE(opened, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(GetMainFrameBase()->GetDocumentOf(opened));
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(sample->GetUnreadableSection(), 725);
+        const std::string told = CStr(FormatFromResource(54060) % CStr(8651) % spec.GetCompactPath(60)).ToUtf8();
+        EXPECT_EQ(shown.size(), 1u) << answers.ShownBoxes();
+        EXPECT_TRUE(AnyHolds(shown, told)) << answers.ShownBoxes();
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdCloseAll, 0);
+        progtest::Settle(loop);
+        EXPECT_EQ(test::ReadFileBytes(path), bytes);
         ran = true;
     });
     EXPECT_EQ(code, 0);

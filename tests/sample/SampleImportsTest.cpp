@@ -93,7 +93,10 @@ TEST_F(SampleImportsTest, OneSampleRecordFileOfAnOlderProgram)
 
     auto sample = NewSample("target.SMP");
     CStr error;
+    // A record cut short is refused, and the error text says so.
     EXPECT_EQ(sample->ImportFile(error, Path("short.MGD"), 0), 0);
+    EXPECT_NE(error.Find(u"short.MGD"_s), -1) << error.ToUtf8();
+    error = CStr();
     ASSERT_EQ(sample->ImportFile(error, Path("old.mgd"), 0), 1);
     EXPECT_EQ(sample->GetStatus(), 1);
     EXPECT_EQ(sample->GetInfo()->GetDescription(1), u"record sample"_s);

@@ -12,6 +12,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/PlainReportTables.h"
 #include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CSampleLogBase.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "datafiles/CSubsetOptions.h"
@@ -72,7 +73,15 @@ CReportDataItemBase* ListGasAdsSample(CGasAdsSample& sample, CReportTypeData& li
         if (sample.GetSubsetOptions().GetFieldFlag(kFlagTube))
             section(kTextTubeHeading, sample.GetSampleTube());
         section(kTextDegasHeading, sample.GetDegasConditions());
-        section(kTextConditionsHeading, sample.GetAnalysisConditions());
+        // Conditions that no analysis ran with (the data were entered) are
+        // named only; their own settings would describe no measurement.
+        if (const auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(sample)) {
+            SReportTables rows;
+            conditions->AddReportLines(rows, flags, !entered);
+            tables(kTextConditionsHeading, std::move(rows));
+        } else {
+            section(kTextConditionsHeading, sample.GetAnalysisConditions());
+        }
         section(kTextAdsorptiveHeading, sample.GetAdsorptiveData());
         if (auto* reportOptions = GetSamplePart<CSampleReportOptions>(sample)) {
             heading(kTextReportOptionsHeading);

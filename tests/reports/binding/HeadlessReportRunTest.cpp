@@ -377,3 +377,34 @@ TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)
 }
 
 } // namespace
+
+TEST_F(HeadlessReportRunTest, EnteredDataListConditionsByNameOnly)
+{
+    // Conditions no analysis ran with describe no measurement: a sample of
+    // entered data lists them under their heading without their settings.
+    const std::string copy = m_dir.File("SYNTHETIC.SMP");
+    ASSERT_TRUE(test::WriteFileBytes(copy, test::ReadFileBytes(POROSA_SYNTHETIC_SAMPLE)));
+    // The conditions' own description row (text 3322) is their first
+    // setting; the other parts' rows keep their count.
+    const auto count = [](const std::string& xml, const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = xml.find(text); at != std::string::npos; at = xml.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    std::size_t described[2] = {0, 0};
+    const CollectedDataType types[] = {kAnalysisData, kEnteredData};
+    for (const CollectedDataType type : types) {
+        auto sample = NewSample("SYNTHETIC.SMP", accessvalue::kRead);
+        ASSERT_TRUE(sample->IsAttached());
+        sample->GetInfo()->SetCollectedDataType(type);
+        CReportModel listing;
+        CExportOptions options;
+        options.flag1 = options.flag3 = 1;
+        ListDocumentContents(*sample, listing, options, u"Listing"_s);
+        const std::string xml = StableXml(listing, m_dir.Path());
+        EXPECT_NE(xml.find(CStr(1835).ToUtf8()), std::string::npos) << type;
+        described[type] = count(xml, CStr(3322).ToUtf8());
+    }
+    EXPECT_EQ(described[kAnalysisData], described[kEnteredData] + 1);
+}

@@ -76,9 +76,8 @@ void TickHOACell(CHOAReportEditor& editor, int row, int quantity, bool on)
 TEST_F(HOAEditors, StateFileTicksAndCancel)
 {
     const std::string hoa = m_root.Path() + "/two.HOA";
-    test::WriteFileBytes(hoa,
-                         "3\r\n0.5\r\n1\r\n2\r\n2\r\n/data/b87.SMP\r\n87.3 1 1 1\r\n/data/a77.SMP\r\n77.3 1 1 1\r\n"
-                         "1\r\nT\r\n1 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n");
+    test::WriteFileBytes(hoa, "3\r\n0.5\r\n1\r\n2\r\n2\r\n/data/b87.SMP\r\n87.3 1 1 1\r\n/data/a77.SMP\r\n77.3 1 1 1\r\n"
+                              "1\r\nT\r\n1 2 0.25\r\nL\r\n1 1 1\r\n1 0\r\n0 0 0\r\n");
     CHOAReportEditor editor(nullptr);
     editor.LoadState();
     // No state file yet: one placeholder quantity, the default title, the

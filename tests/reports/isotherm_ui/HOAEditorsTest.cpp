@@ -30,6 +30,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/isotherm/CHOAReport.h"
+#include "reports/isotherm/HOAStateText.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -599,6 +600,54 @@ TEST_F(HOAEditors, QuantityFilesAreLoadedAndSavedThroughDialogsOfTheirOwnTitle)
     EXPECT_EQ(asked[1].type, 2);
     EXPECT_EQ(CStr(asked[1].title), u"Save Quantities"_s);
     EXPECT_EQ(list, (std::vector<double>{1, 2})) << "a cancelled dialog changes nothing";
+}
+
+// Clear asks first: No keeps the list, Yes empties the samples and keeps the
+// quantities the isosteres are taken at.
+TEST_F(HOAEditors, ClearAsksFirstAndKeepsTheQuantities)
+{
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    SHOAState& state = editor.GetState();
+    state.quantities = {1.0, 2.0};
+    AddHOASample(state, CStr(u"/data/a77.SMP"), 77.3, "11");
+    AddHOASample(state, CStr(u"/data/b87.SMP"), 87.3, "10");
+    struct Case {
+        bool answer;
+        std::size_t samplesLeft;
+    };
+    for (const Case c : {Case{false, 2u}, Case{true, 0u}}) {
+        std::vector<CStr> asked;
+        CHOAReportEditor::Confirm() = [&](const CStr& question) {
+            asked.push_back(question);
+            return c.answer;
+        };
+        editor.OnClearSamples();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].ToUtf8(), CStr(7166).ToUtf8());
+        EXPECT_EQ(editor.GetSampleCount(), c.samplesLeft) << "answer " << c.answer;
+        EXPECT_EQ(state.temperatures.size(), c.samplesLeft);
+        EXPECT_EQ(state.selections.size(), c.samplesLeft);
+        EXPECT_EQ(state.quantities, (std::vector<double>{1.0, 2.0}));
+    }
+    CHOAReportEditor::Confirm() = {};
+}
+
+// A long sample name is cut after 30 characters only when it passes 40.
+TEST(HOAGrid, ALongBaseNameIsShownShortened)
+{
+    const std::string forty(40, 'a');
+    const std::string fortyOne(41, 'b');
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"/data/" + forty + ".SMP", forty},
+        {"/data/" + fortyOne + ".SMP", std::string(30, 'b') + "..."},
+        {"/data/short.SMP", "short"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHOAGrid::ShownName(CStr::FromUtf8(c.path)).ToUtf8(), c.shown) << c.path;
 }
 
 } // namespace

@@ -503,7 +503,9 @@ TEST_F(CSubsetFileTest, MissingSectionComesFromTheDefaultFile)
 // A section whose record a newer program wrote is not damage: it is neither
 // taken from the default file nor written over (what the part would write
 // is its defaults), and the file says so once, naming the file. A record
-// that is damaged (version 0) still falls back to the default file.
+// that is damaged (version 0) is not filled in from the default file
+// either (only a section the file lacks is): it fails with its own
+// message.
 TEST_F(CSubsetFileTest, ASectionOfANewerRecordVersionIsNeitherFilledInNorWrittenOver)
 {
     MakeFile("default.SMP", {{302, "from default"}});
@@ -530,8 +532,8 @@ TEST_F(CSubsetFileTest, ASectionOfANewerRecordVersionIsNeitherFilledInNorWritten
 
         CSubsetFile file(&m_manager, Path(c.name), SHubKey(), 4);
         CBytesPart part(nullptr, 302);
-        EXPECT_EQ(file.ReadSubset(part, false), !c.newer);
-        EXPECT_EQ(part.m_payload, c.newer ? "" : "from default");
+        EXPECT_FALSE(file.ReadSubset(part, false));
+        EXPECT_EQ(part.m_payload, "") << "an unreadable section shows no other file's data";
         EXPECT_EQ(file.HasNewerSections(), c.newer);
         const auto read = test::TakeMessages();
         ASSERT_EQ(read.size(), 1u);

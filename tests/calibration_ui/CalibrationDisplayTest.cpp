@@ -230,7 +230,6 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     EXPECT_EQ(s.Control(521).GetText().Find(u"20.00"_s), 0);
 }
 
-
 TEST_F(CalDisplay, EachDateRowShowsTheDateOfItsOwnCalibration)
 {
     // A distinct day per calibration item, so that two rows reading each

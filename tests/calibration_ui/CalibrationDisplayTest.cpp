@@ -230,4 +230,38 @@ TEST_F(CalDisplay, CellsShowDatesOffsetsAndPercents)
     EXPECT_EQ(s.Control(521).GetText().Find(u"20.00"_s), 0);
 }
 
+TEST_F(CalDisplay, EachDateRowShowsTheDateOfItsOwnCalibration)
+{
+    // A distinct day per calibration item, so that two rows reading each
+    // other's item show up.
+    constexpr std::int64_t kDay = 86400, t0 = 1700000000;
+    struct Case {
+        int item;
+        unsigned control;
+    };
+    const Case cases[] = {
+        {6, 588},  // analysis servo valve
+        {0, 597},  // analysis vacuum gauge, low point
+        {41, 636}, // analysis vacuum gauge, high point
+        {13, 589}, // degas servo valve
+        {10, 599}, // degas vacuum gauge, low point
+        {42, 638}, // degas vacuum gauge, high point
+        {7, 520},  // manifold temperature
+        {8, 585},  // volumes: high
+        {8, 587},  // volumes: low
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::size_t at = 0;
+        ASSERT_TRUE(CCalDat::ItemTimeOffset(cases[i].item, at)) << cases[i].item;
+        block.Set<std::int64_t>(at, t0 + static_cast<std::int64_t>(cases[i].item) * kDay);
+    }
+    Shown s = Open(Config(6, true, true, false, true));
+    for (const Case& c : cases)
+        EXPECT_EQ(s.Control(c.control).GetText(), CDispCalDlg::FormatDate(t0 + c.item * kDay))
+            << "item " << c.item << ", control " << c.control;
+    // The Po labels carry the port and the unit of the pressure labels.
+    EXPECT_EQ(s.Control(608).GetText().Find(u"Po 6 ("_s), 0) << s.Control(608).GetText().ToUtf8();
+    EXPECT_GT(s.Control(608).GetText().GetLength(), CStr(u"Po 6 ()"_s).GetLength());
+}
+
 } // namespace

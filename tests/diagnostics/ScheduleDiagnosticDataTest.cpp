@@ -179,4 +179,32 @@ TEST_F(ScheduleData, AFileThatCannotBeMadeKeepsTheScheduleInMemory)
     EXPECT_EQ(data.GetTestCount(2), 1);
 }
 
+TEST_F(ScheduleData, ANewScheduleAndAResetEntryHoldTheDefaultsAndResetTouchesOneFrequency)
+{
+    auto data = Open();
+    const auto isDefault = [&](int f) {
+        const auto& e = data->GetEntry(f);
+        return e.windowStart == CScrScheduleDiagnosticData::DefaultWindowTime() && e.windowEnd == e.windowStart &&
+               e.tests.empty() && !e.optionFlag && e.optionValue == 15 && !e.runMark;
+    };
+    for (int f = CScrScheduleDiagnosticData::Monthly; f <= CScrScheduleDiagnosticData::Once; ++f)
+        EXPECT_TRUE(isDefault(f)) << "frequency " << f;
+    EXPECT_EQ(data->GetFrequency(), CScrScheduleDiagnosticData::Monthly);
+    EXPECT_EQ(data->GetWeekday(), 0);
+    EXPECT_EQ(data->GetMonthDay(), 0);
+
+    for (int f = CScrScheduleDiagnosticData::Monthly; f <= CScrScheduleDiagnosticData::Once; ++f) {
+        auto& e = data->Schedule(f);
+        e.windowStart = CScrScheduleDiagnosticData::TimeOfDay(3600);
+        e.tests = {CStr(u"/data/service/template/leak.SVT")};
+        e.optionFlag = true;
+        e.optionValue = 60;
+        e.runMark = true;
+    }
+    data->ResetOnceEntry();
+    EXPECT_TRUE(isDefault(CScrScheduleDiagnosticData::Once));
+    for (int f = CScrScheduleDiagnosticData::Monthly; f < CScrScheduleDiagnosticData::Once; ++f)
+        EXPECT_FALSE(isDefault(f)) << "frequency " << f << " is not the once entry";
+}
+
 } // namespace

@@ -98,7 +98,9 @@ void CScrRptTable::TitleColumns(CReportStdTable& table, const std::vector<SEffec
         } else {
             const std::uint16_t id = variable[columns[i].column];
             name = scrvars::GetName(m_flavour, id);
-            unit = scrvars::GetUnitText(m_flavour, id, 0);
+            // The cells hold the recorded values unscaled, so the heading
+            // names the variable's own unit.
+            unit = scrvars::GetOwnUnitText(m_flavour, id);
         }
         // The name, a line break (character 8 breaks a heading), the unit.
         CStr title = name;

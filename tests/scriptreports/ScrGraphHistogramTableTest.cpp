@@ -175,6 +175,17 @@ TEST(ScrGraphItem, AxesNameTheUnitTheValuesAreIn)
     EXPECT_EQ(g.graph->GetAxisAt(0)->title, title(1)) << "graph x";
     EXPECT_EQ(g.graph->GetAxisAt(1)->title, title(0)) << "graph y";
     EXPECT_EQ(h.graph->GetAxisAt(0)->title, title(1)) << "histogram x";
+    // The table's headings break the line between the name and the unit.
+    scrvars::SetUnitTable(0, 0, {{10126, 1000.0}});
+    CScrRptTable table(0);
+    CReportModel tableModel;
+    CReportTypeData* report = tableModel.AddReportTypeData(u"r"_s);
+    auto* t = dynamic_cast<CReportTableData*>(table.Generate(*report, tableModel, nullptr, {0, 1}, *records, nullptr));
+    scrvars::SetUnitTable(0, 0, {});
+    ASSERT_NE(t, nullptr);
+    ASSERT_GT(t->GetColumnCount(), 1u);
+    EXPECT_EQ(t->GetColumn(1)->heading, scrvars::GetName(0, 0) + u"\b ("_s + scrvars::GetOwnUnitText(0, 0) + u")"_s)
+        << "table column of variable 0";
     for (const std::uint16_t id : {0, 1})
         EXPECT_NE(scrvars::GetOwnUnitText(0, id), CStr(10126)) << "the fixture's own unit differs";
 }

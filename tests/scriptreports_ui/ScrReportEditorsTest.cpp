@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -131,6 +132,49 @@ TEST_F(ScrReportEditors, GraphRangesAndScalesFollowTheirSwitches)
     EXPECT_EQ(graph.linear[1], 0);
     EXPECT_EQ(graph.linear[0], 1);
     EXPECT_EQ(graph.selection.startOn, 1);
+}
+
+// Each position's combo offers the table's variables after its own leading
+// entries (x: the two times; positions 2 to 6: off); confirming maps an entry
+// back to the variable at that place of the table's list.
+TEST_F(ScrReportEditors, GraphCombosMapTheirEntriesToTheTablesVariables)
+{
+    const ScrVariableList variables{3, 5};
+    const struct {
+        int x, y, third, fourth;
+        std::uint16_t xMode, xVariable, yVariable;
+        std::uint8_t thirdOn, fourthOn;
+    } cases[] = {
+        {3, 0, 2, 0, 2, 5, 3, 1, 0},
+        {1, 1, 0, 1, 1, 0, 5, 0, 1},
+        {0, 0, 1, 0, 0, 0, 3, 1, 0},
+    };
+    for (const auto& c : cases) {
+        CScrRptGraph graph(0);
+        std::array<int, 3> counts{};
+        QTimer::singleShot(0, [&]() {
+            for (unsigned i = 0; i < 3; ++i)
+                if (auto* combo = Control<QComboBox>(1760 + i))
+                    counts[i] = combo->count();
+            Choose(1760, c.x);
+            Choose(1761, c.y);
+            Choose(1762, c.third);
+            Choose(1763, c.fourth);
+            ClickInModal("OK");
+        });
+        ASSERT_TRUE(RunScrItemEditor(graph, nullptr, &variables)) << c.x;
+        EXPECT_EQ(counts, (std::array<int, 3>{4, 2, 3})) << "two times + variables, variables, off + variables";
+        EXPECT_EQ(graph.xMode, c.xMode) << c.x;
+        if (c.xMode == 2)
+            EXPECT_EQ(graph.variable[0], c.xVariable);
+        EXPECT_EQ(graph.variable[1], c.yVariable) << c.x;
+        EXPECT_EQ(graph.enabled[2], c.thirdOn) << c.x;
+        if (c.thirdOn)
+            EXPECT_EQ(graph.variable[2], c.third == 1 ? 3 : 5) << c.x;
+        EXPECT_EQ(graph.enabled[3], c.fourthOn) << c.x;
+        if (c.fourthOn)
+            EXPECT_EQ(graph.variable[3], 3) << c.x;
+    }
 }
 
 TEST_F(ScrReportEditors, CancelKeepsTheItemAsItWas)

@@ -266,6 +266,34 @@ TEST_F(SpcEndToEnd, ControlChartAndTableFromSamplesThenFromKeptValues)
     CSPCReportOpt::SetLoadQuestion(nullptr);
 }
 
+// Each condition and saturation value is read from its own field: the
+// evacuation rate and the minimum rate, the saturation pressure and the
+// temperature would pass for each other in a chart.
+TEST_F(SpcEndToEnd, ConditionAndSaturationValuesComeFromTheirOwnFields)
+{
+    const std::vector<CFileSpec> samples = MakeSamples();
+    auto sample = NewSample("S2.SMP", accessvalue::kRead);
+    const auto* cond = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+    auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    ASSERT_TRUE(cond && collected);
+    std::uint16_t shortest = 0, longest = 0;
+    cond->GetEquilibrationRange(shortest, longest);
+    const std::pair<std::uint16_t, double> expected[] = {
+        {102, longest},
+        {103, cond->preparation.evacuationRate},
+        {104, cond->preparation.alternateEvacuationRate},
+        {105, collected->GetAnalysisTemperature()},
+        {106, collected->GetPo()},
+    };
+    auto data = ComputeGasAdsSampleData(&m_manager, samples[0], {102, 103, 104, 105, 106});
+    for (const auto& [id, value] : expected) {
+        ASSERT_TRUE(data->FindValue(id).has_value()) << id;
+        EXPECT_DOUBLE_EQ(*data->FindValue(id), value) << id;
+    }
+    EXPECT_NE(expected[1].second, expected[2].second) << "the fixture tells the two rates apart";
+    EXPECT_NE(expected[3].second, expected[4].second) << "the fixture tells Po and T apart";
+}
+
 TEST_F(SpcEndToEnd, ValuesOfOneSample)
 {
     const std::vector<CFileSpec> samples = MakeSamples();

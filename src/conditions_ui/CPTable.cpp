@@ -511,9 +511,7 @@ void CPTable::OnContextMenu(int row, int column)
     if (FillColumnKind(column) == 0 || AreCellsReadOnly() || row < 0 || row >= GetRowCount())
         return;
     QMenu menu;
-    auto add = [&menu](unsigned command, int text) {
-        menu.addAction(ui::ToQ(CStr(text)))->setData(command);
-    };
+    auto add = [&menu](unsigned command, int text) { menu.addAction(ui::ToQ(CStr(text)))->setData(command); };
     add(kCmdFillSelected, kTextMenuFillSelected);
     add(kCmdFillAll, kTextMenuFillAll);
     menu.addSeparator();

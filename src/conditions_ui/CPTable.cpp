@@ -4,6 +4,7 @@
 #include "conditions_ui/CPTableColumnEditor.h"
 #include "conditions/PressureOrder.h"
 #include "foundation/QuantityTypes.h"
+#include "platform/ui/QtText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,9 @@ constexpr int kTextReportCheckUnit = 5068;
 // An end pressure this much (single precision's step at 1) below the
 // lowest still counts as the lowest.
 constexpr double kEndTolerance = 1.1920928955078125e-7;
+// The fill menu of a target-pressure column.
+constexpr int kTextMenuFillSelected = 54600, kTextMenuFillAll = 54601, kTextMenuCopySelected = 54602,
+              kTextMenuCopyAll = 54603;
 // Why a typed end pressure is refused: the column and row, then the rule.
 constexpr int kTextNotANumber = 39872, kTextOutOfRange = 39873, kTextNotAboveStart = 39874, kTextOutOfOrder = 39875,
               kTextValueRequired = 39876;
@@ -507,14 +511,12 @@ void CPTable::OnContextMenu(int row, int column)
     if (FillColumnKind(column) == 0 || AreCellsReadOnly() || row < 0 || row >= GetRowCount())
         return;
     QMenu menu;
-    auto add = [&menu](unsigned command, const QString& text) {
-        menu.addAction(text)->setData(command);
-    };
-    add(kCmdFillSelected, QStringLiteral("Fill selected cells..."));
-    add(kCmdFillAll, QStringLiteral("Fill all rows..."));
+    auto add = [&menu](unsigned command, int text) { menu.addAction(ui::ToQ(CStr(text)))->setData(command); };
+    add(kCmdFillSelected, kTextMenuFillSelected);
+    add(kCmdFillAll, kTextMenuFillAll);
     menu.addSeparator();
-    add(kCmdCopySelected, QStringLiteral("Copy this value to selected cells"));
-    add(kCmdCopyAll, QStringLiteral("Copy this value to all rows"));
+    add(kCmdCopySelected, kTextMenuCopySelected);
+    add(kCmdCopyAll, kTextMenuCopyAll);
     unsigned command = 0;
     if (runMenu) {
         command = runMenu(menu);

@@ -527,8 +527,11 @@ TEST_F(PressureGridsTest, FillMenuFillsTheSelectedCellsOrEveryRow)
     std::vector<unsigned> offered;
     grid->runMenu = [&](QMenu& menu) {
         for (QAction* a : menu.actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator()) {
                 offered.push_back(a->data().toUInt());
+                // Each entry shows its own text, not an empty caption.
+                EXPECT_FALSE(a->text().isEmpty()) << a->data().toUInt();
+            }
         return static_cast<unsigned>(CPTable::kCmdCopyAll);
     };
     ASSERT_TRUE(grid->GetGrid()->RequestContextMenu(1, grid->DoseColumn()));

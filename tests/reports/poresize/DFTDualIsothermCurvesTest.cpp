@@ -302,12 +302,13 @@ TEST_F(DFTDualCurvesTest, ThePrintedFitGraphOfADualFitShowsBothSamplesMeasuredAn
         std::size_t points;
         std::uint8_t drawType;
         std::int32_t colour;
+        std::uint8_t symbol; // the second sample's pair is told apart by it
     };
     const Expected expected[4] = {
-        {first + CStr(5506), n1, 2, 255},
-        {first + CStr(7407), f1, 1, 0},
-        {second + CStr(5506), calc.samplePressures.GetSize() - n1, 2, 65280},
-        {second + CStr(7407), f - f1, 1, 0},
+        {first + CStr(5506), n1, 2, 255, 0},
+        {first + CStr(7407), f1, 1, 0, 0},
+        {second + CStr(5506), calc.samplePressures.GetSize() - n1, 2, 65280, 1},
+        {second + CStr(7407), f - f1, 1, 0, 1},
     };
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
@@ -317,6 +318,7 @@ TEST_F(DFTDualCurvesTest, ThePrintedFitGraphOfADualFitShowsBothSamplesMeasuredAn
         EXPECT_EQ(curve->slots[0].bound->Values().size(), expected[k].points);
         EXPECT_EQ(curve->drawType, expected[k].drawType);
         EXPECT_EQ(curve->lineColor, expected[k].colour);
+        EXPECT_EQ(curve->symbol, expected[k].symbol);
     }
 }
 

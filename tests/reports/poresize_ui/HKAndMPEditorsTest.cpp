@@ -205,6 +205,7 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
     CHKPhysicalParams& table = type.physicalParams;
     const int before = table.FindByName(u"Kr"_s);
     ASSERT_LT(before, 0) << "the test needs a gas the table lacks";
+    const CStr original = table.GetSelectedAdsorptive();
 
     // Entered parameter: only the diameters and the names can be edited.
     bool scientificDisabled = false, diameterEnabled = false;
@@ -217,6 +218,10 @@ TEST(HKAndMPEditors, PhysicalParametersKeepWhatWasTypedAndStoreANewAdsorptiveByN
             EXPECT_EQ(dialog.GetAdsorptiveCopy().GetName(), u"Kr"_s);
             EXPECT_DOUBLE_EQ(dialog.GetAdsorptiveCopy().diameter, 2.0) << "a gas without a record starts from the defaults";
             dialog.GetAdsorptiveCopy().diameter = 3.6;
+            // Switching away stores the new gas in the table; cancel must
+            // still put the table back.
+            dialog.ChooseAdsorptive(original);
+            ASSERT_GE(table.FindByName(u"Kr"_s), 0);
             const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_poresize_ui";
             dialog.GetWnd()->SaveImage(folder + "/hk-physical-parameters.png");
             dialog.GetWnd()->EndModal(ui::kIdCancel);

@@ -7,9 +7,9 @@ using pywire::SValue;
 std::int32_t UDRControlKindOfType(const CStr& type)
 {
     static const std::pair<const char16_t*, std::int32_t> kinds[] = {
-        {u"static", kUDRStatic},          {u"numeric", kUDRNumeric},   {u"text", kUDRText},
+        {u"static", kUDRStatic},         {u"numeric", kUDRNumeric},   {u"text", kUDRText},
         {u"file select", kUDRFileSelect}, {u"xbar", kUDRXBar},         {u"sample", kUDRSample},
-        {u"subdialog", kUDRSubDialog},    {u"checkbox", kUDRCheckBox}, {u"listbox", kUDRListBox},
+        {u"subdialog", kUDRSubDialog},   {u"checkbox", kUDRCheckBox}, {u"listbox", kUDRListBox},
         {u"dft model", kUDRDFTModel}};
     for (const auto& [word, kind] : kinds)
         if (type == CStr(word))
@@ -19,8 +19,8 @@ std::int32_t UDRControlKindOfType(const CStr& type)
 
 namespace {
 
-constexpr std::int32_t kSearchOrder[] = {kUDRXBar,      kUDRStatic,   kUDRFileSelect, kUDRSample, kUDRNumeric,
-                                         kUDRSubDialog, kUDRCheckBox, kUDRListBox,    kUDRText,   kUDRDFTModel};
+constexpr std::int32_t kSearchOrder[] = {kUDRXBar,      kUDRStatic,   kUDRFileSelect, kUDRSample,  kUDRNumeric,
+                                         kUDRSubDialog, kUDRCheckBox, kUDRListBox,    kUDRText, kUDRDFTModel};
 
 // Python-like conversions over the value tree; a refusal records the error.
 struct CConvert {
@@ -48,10 +48,17 @@ struct CConvert {
 bool ToDouble(const SValue& v, double& out)
 {
     switch (v.kind) {
-    case SValue::kFloat: out = v.f; return true;
-    case SValue::kInt: out = static_cast<double>(v.i); return true;
-    case SValue::kBool: out = v.b ? 1.0 : 0.0; return true;
-    default: return false;
+    case SValue::kFloat:
+        out = v.f;
+        return true;
+    case SValue::kInt:
+        out = static_cast<double>(v.i);
+        return true;
+    case SValue::kBool:
+        out = v.b ? 1.0 : 0.0;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -61,19 +68,27 @@ SUDRControl NewControl(SUDRControlSet& set, std::int32_t kind, const CStr& id)
     c.kind = kind;
     c.id = id;
     switch (kind) {
-    case kUDRText: c.controlId = set.nextEdit++; break;
+    case kUDRText:
+        c.controlId = set.nextEdit++;
+        break;
     case kUDRNumeric:
         c.controlId = set.nextEdit++;
         c.secondId = set.nextLabel++;
         break;
-    case kUDRStatic: c.controlId = set.nextStatic++; break;
+    case kUDRStatic:
+        c.controlId = set.nextStatic++;
+        break;
     case kUDRFileSelect:
     case kUDRSample:
         c.controlId = set.nextButton++;
         c.secondId = set.nextStatic++;
         break;
-    case kUDRSubDialog: c.controlId = set.nextButton++; break;
-    case kUDRCheckBox: c.controlId = set.nextCheck++; break;
+    case kUDRSubDialog:
+        c.controlId = set.nextButton++;
+        break;
+    case kUDRCheckBox:
+        c.controlId = set.nextCheck++;
+        break;
     case kUDRListBox:
         c.controlId = set.nextList++;
         c.secondId = set.nextStatic++;
@@ -86,7 +101,8 @@ SUDRControl NewControl(SUDRControlSet& set, std::int32_t kind, const CStr& id)
         set.nextStatic += 1;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return c;
 }

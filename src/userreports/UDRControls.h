@@ -39,10 +39,10 @@ std::int32_t UDRControlKindOfType(const CStr& type);
 struct SUDRControl {
     std::int32_t kind = kUDRUnknown;
     CStr id;
-    std::uint32_t controlId = 0;       // main field's dialog item
-    std::uint32_t secondId = 0;        // label, description or static item
+    std::uint32_t controlId = 0;     // main field's dialog item
+    std::uint32_t secondId = 0;      // label, description or static item
     std::vector<std::uint32_t> dftIds; // the DFT chooser's four items
-    CStr text;                         // text, static, file path, sub-dialog set name
+    CStr text;                       // text, static, file path, sub-dialog set name
     CStr label;
     CStr description; // default description (file select, sample)
     CStr subtype;
@@ -52,7 +52,7 @@ struct SUDRControl {
     std::int32_t mode = 0;
     double low = 0.0, high = 0.0;
     std::vector<std::pair<CStr, bool>> items; // check list
-    std::map<std::string, double> numbers;    // sample values
+    std::map<std::string, double> numbers;     // sample values
     std::map<std::string, CStr> texts;
     std::map<std::string, std::vector<double>> arrays;
     CStr sampleId; // DFT model: the sample control it follows

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,6 +221,49 @@ TEST(UDRLibrary, TheReportTypeDescribesEachScriptByPlaceNameAndCheckNumber)
                                                         prefix + "[3] empty (5D43)"}));
     ASSERT_TRUE(library.Remove(1));
     EXPECT_EQ(libraryLines(), (std::vector<std::string>{prefix + "[1] BET (6ECD)", prefix + "[2] empty (5D43)"}));
+}
+
+// A slot's own settings are part of the description too, so switching a
+// slot on or changing its script, title or pressure range shows in the audit.
+TEST(UDRLibrary, TheReportTypeDescribesEachSlotsSettings)
+{
+    NGasAds::CUDRType type;
+    const auto lines = [&type]() {
+        std::vector<std::string> out;
+        std::function<void(const NMeta::STypeValue&, const std::string&)> walk =
+            [&](const NMeta::STypeValue& node, const std::string& path) {
+                const std::string here = path + "/" + node.label.ToUtf8();
+                if (!node.text.IsEmpty())
+                    out.push_back(here + "=" + node.text.ToUtf8());
+                for (const auto& v : node.values)
+                    walk(v, here);
+                for (const auto& g : node.groups)
+                    walk(g, here);
+            };
+        walk(NMeta::DescribeObject(type), "");
+        return out;
+    };
+    const std::vector<std::string> before = lines();
+    NGasAds::SUDRConfig& slot = *type.GetState()->configs[1];
+    slot.enabled = 1;
+    slot.scriptId = 7;
+    slot.title = CStr(u"Pore summary");
+    slot.range.SetMaximum(0.5);
+    const std::vector<std::string> after = lines();
+    std::vector<std::string> changed;
+    for (const std::string& line : after)
+        if (std::find(before.begin(), before.end(), line) == before.end())
+            changed.push_back(line);
+    const auto has = [&changed](const std::string& label, const std::string& value) {
+        return std::any_of(changed.begin(), changed.end(), [&](const std::string& l) {
+            return l.find(label) != std::string::npos && l.find("/2/") != std::string::npos &&
+                   l.size() >= value.size() && l.compare(l.size() - value.size(), value.size(), value) == 0;
+        });
+    };
+    EXPECT_TRUE(has(CStr(3633).ToUtf8(), CStr(1480).ToUtf8())) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3464).ToUtf8(), "7")) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3450).ToUtf8(), "\"Pore summary\"")) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3514).ToUtf8(), "0.5")) << ::testing::PrintToString(changed);
 }
 
 TEST(UDRLibrary, CapacityIdsRecordAndImport)

@@ -230,16 +230,16 @@ TEST(UDRLibrary, TheReportTypeDescribesEachSlotsSettings)
     NGasAds::CUDRType type;
     const auto lines = [&type]() {
         std::vector<std::string> out;
-        std::function<void(const NMeta::STypeValue&, const std::string&)> walk =
-            [&](const NMeta::STypeValue& node, const std::string& path) {
-                const std::string here = path + "/" + node.label.ToUtf8();
-                if (!node.text.IsEmpty())
-                    out.push_back(here + "=" + node.text.ToUtf8());
-                for (const auto& v : node.values)
-                    walk(v, here);
-                for (const auto& g : node.groups)
-                    walk(g, here);
-            };
+        std::function<void(const NMeta::STypeValue&, const std::string&)> walk = [&](const NMeta::STypeValue& node,
+                                                                                     const std::string& path) {
+            const std::string here = path + "/" + node.label.ToUtf8();
+            if (!node.text.IsEmpty())
+                out.push_back(here + "=" + node.text.ToUtf8());
+            for (const auto& v : node.values)
+                walk(v, here);
+            for (const auto& g : node.groups)
+                walk(g, here);
+        };
         walk(NMeta::DescribeObject(type), "");
         return out;
     };

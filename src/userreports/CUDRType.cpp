@@ -160,12 +160,32 @@ constexpr int kTextScriptLibraryLabel = 52501; // "Script library"
 
 // The report type describes its state, the state its script library, so a
 // change of the scripts shows in the audit of the report options.
+// Each slot's settings, so that switching a slot, changing its script,
+// title or pressure range shows in the audit as well.
+[[maybe_unused]] const bool s_configRegistered = NMeta::RegisterType(
+    typeid(SUDRConfig),
+    NMeta::MakeStructDesc(
+        {}, {NMeta::MakeMemberEntry(&SUDRConfig::enabled, DescriberFromValue(3633),
+                                    NMeta::MakeFlagSerializer<std::int32_t>()),
+             NMeta::MakeMemberEntry(&SUDRConfig::overlays, DescriberFromValue(3635),
+                                    NMeta::MakeFlagSerializer<std::int16_t>()),
+             NMeta::MakeMemberEntry(&SUDRConfig::scriptId, DescriberFromValue(3464),
+                                    NMeta::MakeNumberSerializer<std::uint32_t>()),
+             NMeta::MakeMemberEntry(&SUDRConfig::title, DescriberFromValue(3450), NMeta::MakeValueSerializerC()),
+             NMeta::MakeMemberEntry(&SUDRConfig::range,
+                                    ComposeDescribers2(DescriberFromValue(3514), DescriberFromValue(3566)),
+                                    NMeta::MakeGroupSerializer<CPressureRange>())}));
 [[maybe_unused]] const bool s_stateRegistered = NMeta::RegisterType(
     typeid(SUDRState),
     NMeta::MakeStructDesc(
         {}, {NMeta::MakeMemberEntry(
-                [](const void* o) -> const void* { return static_cast<const SUDRState*>(o)->scripts.get(); },
-                DescriberFromValue(kTextScriptLibraryLabel), NMeta::MakeGroupSerializer<CUDRScripts>())}));
+                 [](const void* o) -> const void* { return static_cast<const SUDRState*>(o)->scripts.get(); },
+                 DescriberFromValue(kTextScriptLibraryLabel), NMeta::MakeGroupSerializer<CUDRScripts>()),
+             NMeta::MakeMemberEntry(
+                 [](const void* o) -> const void* { return static_cast<const SUDRState*>(o)->configs.data(); },
+                 DescriberFromValue(3564),
+                 NMeta::MakeArraySerializer<std::shared_ptr<SUDRConfig>, SUDRState::kSlots>(
+                     NMeta::MakePointerSerializer<std::shared_ptr<SUDRConfig>>()))}));
 [[maybe_unused]] const bool s_typeRegistered = NMeta::RegisterType(
     typeid(CUDRType),
     NMeta::MakeStructDesc(

@@ -107,6 +107,98 @@ SUDRControl NewControl(SUDRControlSet& set, std::int32_t kind, const CStr& id)
     return c;
 }
 
+// Every member of a sequence as a number; anything else is the script's error.
+bool ReadNumberList(const SValue* v, const char* key, std::vector<double>& out, std::string& error)
+{
+    if (!v)
+        return false;
+    if (v->kind != SValue::kList && v->kind != SValue::kTuple) {
+        error = std::string("TypeError: '") + key + "' is not a list of numbers\r\n";
+        return false;
+    }
+    std::vector<double> values;
+    for (const SValue& member : v->items) {
+        double x = 0.0;
+        if (!ToDouble(member, x)) {
+            error = std::string("TypeError: '") + key + "' holds a value that is not a number\r\n";
+            return false;
+        }
+        values.push_back(x);
+    }
+    out = std::move(values);
+    return true;
+}
+
+// A DFT model's value: the descriptor always starts from the defaults; a
+// dictionary with "rho min" names a model and must carry all of its data,
+// or the run fails rather than keep a half-read model.
+bool ReadDFTModelValue(SUDRControl& c, const SValue& value, std::string& error)
+{
+    c.dftIdentifier = CStr();
+    c.dftGas = CStr();
+    c.dftBathTemperature = 0.0;
+    c.dftType = 0;
+    c.dftGeometry = 0;
+    if (!value.Find("rho min"))
+        return true;
+    CConvert conv{error};
+    const CStr identifier = conv.Text(conv.Key(value, "identifier"), "identifier");
+    const CStr gas = conv.Text(conv.Key(value, "gas"), "gas");
+    const SValue* bath = conv.Key(value, "bath temperature");
+    const CStr type = conv.Text(conv.Key(value, "type"), "type");
+    const CStr geometry = conv.Text(conv.Key(value, "geometry"), "geometry");
+    if (!error.empty())
+        return false;
+    double bathTemperature = 0.0, rhoMin = 0.0;
+    if (!ToDouble(*bath, bathTemperature) || !ToDouble(*value.Find("rho min"), rhoMin)) {
+        error = "TypeError: a DFT model's bath temperature or rho min is not a number\r\n";
+        return false;
+    }
+    c.dftIdentifier = identifier;
+    c.dftGas = gas;
+    c.dftBathTemperature = bathTemperature;
+    c.dftType = type == CStr(u"dft") ? 0 : 1;
+    c.dftGeometry = geometry == CStr(u"slit") ? 0 : 1;
+    c.rhoMin = rhoMin;
+    if (!ReadNumberList(conv.Key(value, "pressures"), "pressures", c.pressures, error) ||
+        !ReadNumberList(conv.Key(value, "widths"), "widths", c.widths, error))
+        return false;
+    const SValue* kernel = conv.Key(value, "kernel");
+    if (!kernel)
+        return false;
+    if (kernel->kind != SValue::kList && kernel->kind != SValue::kTuple) {
+        error = "TypeError: a DFT model's kernel is not a list of rows\r\n";
+        return false;
+    }
+    if (kernel->items.empty())
+        return true; // an empty kernel keeps the one held
+    std::vector<std::vector<double>> rows;
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < kernel->items.size(); ++i) {
+        const SValue& source = kernel->items[i];
+        if (source.kind != SValue::kList && source.kind != SValue::kTuple) {
+            error = "TypeError: a kernel row is not a list of numbers\r\n";
+            return false;
+        }
+        if (i == 0)
+            columns = source.items.size();
+        if (source.items.size() < columns) {
+            error = "IndexError: a kernel row is shorter than the first\r\n";
+            return false;
+        }
+        // Members past the first row's length are not read.
+        std::vector<double> row(columns, 0.0);
+        for (std::size_t j = 0; j < columns; ++j)
+            if (!ToDouble(source.items[j], row[j])) {
+                error = "TypeError: the kernel holds a value that is not a number\r\n";
+                return false;
+            }
+        rows.push_back(std::move(row));
+    }
+    c.kernel = std::move(rows);
+    return true;
+}
+
 } // namespace
 
 SUDRControl* SUDRControlSet::FindControl(const CStr& id)
@@ -326,12 +418,14 @@ bool BuildUDRControl(SUDRControlSet& set, const SValue& control, std::string& er
             break;
         }
         const CStr sampleId = conv.Text(conv.Key(control, "sample id"), "sample id");
-        if (sameKind && error.empty())
-            c->sampleId = sampleId;
+        if (!sameKind || !error.empty())
+            break;
+        c->sampleId = sampleId;
+        if (!ReadDFTModelValue(*c, *v, error))
+            return false;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!error.empty())
         return false;

@@ -56,6 +56,15 @@ struct SUDRControl {
     std::map<std::string, CStr> texts;
     std::map<std::string, std::vector<double>> arrays;
     CStr sampleId; // DFT model: the sample control it follows
+    // DFT model: the chosen model's descriptor (type 0 "dft", 1 otherwise;
+    // geometry 0 "slit", 1 otherwise) and its data. Every value resets the
+    // descriptor; the data lists change only when the value names a model.
+    CStr dftIdentifier, dftGas;
+    double dftBathTemperature = 0.0;
+    std::int32_t dftType = 0, dftGeometry = 0;
+    double rhoMin = 0.0;
+    std::vector<double> pressures, widths;
+    std::vector<std::vector<double>> kernel; // rows of equal length
 };
 
 struct SUDRControlSet {

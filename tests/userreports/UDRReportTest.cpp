@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,6 +221,49 @@ TEST(UDRLibrary, TheReportTypeDescribesEachScriptByPlaceNameAndCheckNumber)
                                                         prefix + "[3] empty (5D43)"}));
     ASSERT_TRUE(library.Remove(1));
     EXPECT_EQ(libraryLines(), (std::vector<std::string>{prefix + "[1] BET (6ECD)", prefix + "[2] empty (5D43)"}));
+}
+
+// A slot's own settings are part of the description too, so switching a
+// slot on or changing its script, title or pressure range shows in the audit.
+TEST(UDRLibrary, TheReportTypeDescribesEachSlotsSettings)
+{
+    NGasAds::CUDRType type;
+    const auto lines = [&type]() {
+        std::vector<std::string> out;
+        std::function<void(const NMeta::STypeValue&, const std::string&)> walk = [&](const NMeta::STypeValue& node,
+                                                                                     const std::string& path) {
+            const std::string here = path + "/" + node.label.ToUtf8();
+            if (!node.text.IsEmpty())
+                out.push_back(here + "=" + node.text.ToUtf8());
+            for (const auto& v : node.values)
+                walk(v, here);
+            for (const auto& g : node.groups)
+                walk(g, here);
+        };
+        walk(NMeta::DescribeObject(type), "");
+        return out;
+    };
+    const std::vector<std::string> before = lines();
+    NGasAds::SUDRConfig& slot = *type.GetState()->configs[1];
+    slot.enabled = 1;
+    slot.scriptId = 7;
+    slot.title = CStr(u"Pore summary");
+    slot.range.SetMaximum(0.5);
+    const std::vector<std::string> after = lines();
+    std::vector<std::string> changed;
+    for (const std::string& line : after)
+        if (std::find(before.begin(), before.end(), line) == before.end())
+            changed.push_back(line);
+    const auto has = [&changed](const std::string& label, const std::string& value) {
+        return std::any_of(changed.begin(), changed.end(), [&](const std::string& l) {
+            return l.find(label) != std::string::npos && l.find("/2/") != std::string::npos &&
+                   l.size() >= value.size() && l.compare(l.size() - value.size(), value.size(), value) == 0;
+        });
+    };
+    EXPECT_TRUE(has(CStr(3633).ToUtf8(), CStr(1480).ToUtf8())) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3464).ToUtf8(), "7")) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3450).ToUtf8(), "\"Pore summary\"")) << ::testing::PrintToString(changed);
+    EXPECT_TRUE(has(CStr(3514).ToUtf8(), "0.5")) << ::testing::PrintToString(changed);
 }
 
 TEST(UDRLibrary, CapacityIdsRecordAndImport)
@@ -451,6 +496,117 @@ TEST(UDRControls, LaterSetsGoToTheSecondSetAndRangeBarsTakeWhatTheyAreGiven)
     const SUDRControl fresh;
     EXPECT_EQ(c->mode, fresh.mode) << "a lower end of None leaves the bar as it was";
     EXPECT_EQ(c->low, fresh.low);
+}
+
+// The values a script gives its check lists, samples and DFT models: what
+// each keeps, and which malformed value fails the run instead of leaving a
+// half-read control behind.
+TEST(UDRControls, ValueReadersKeepWhatTheScriptGaveOrFailTheRun)
+{
+    using pywire::SValue;
+    auto control = [](const char* type, SValue value) {
+        SValue c = SValue::Dict();
+        c.Set("type", SValue::Str(type));
+        c.Set("id", SValue::Str("c"));
+        c.Set("value", std::move(value));
+        c.Set("label", SValue::Str("l"));
+        c.Set("default description", SValue::Str("default"));
+        c.Set("subtype", SValue::Str("physisorption"));
+        c.Set("sample id", SValue::Str("s"));
+        return c;
+    };
+    auto nums = [](std::initializer_list<double> xs) {
+        std::vector<SValue> items;
+        for (double x : xs)
+            items.push_back(SValue::Float(x));
+        return SValue::List(std::move(items));
+    };
+    auto model = [&](SValue kernel) {
+        SValue v = SValue::Dict();
+        v.Set("rho min", SValue::Float(0.5));
+        v.Set("identifier", SValue::Str("m1"));
+        v.Set("gas", SValue::Str("N2"));
+        v.Set("bath temperature", SValue::Int(77));
+        v.Set("type", SValue::Str("dft"));
+        v.Set("geometry", SValue::Str("cylinder"));
+        v.Set("pressures", nums({0.1, 0.2}));
+        v.Set("widths", nums({1.0, 2.0, 3.0}));
+        v.Set("kernel", std::move(kernel));
+        return v;
+    };
+
+    { // Check list: tuples become items, a plain text is skipped.
+        SUDRControlSet set;
+        std::string error;
+        const SValue items = SValue::List({SValue::Tuple({SValue::Str("a"), SValue::Bool(true)}), SValue::Str("plain"),
+                                           SValue::Tuple({SValue::Str("b"), SValue::Bool(false)})});
+        ASSERT_TRUE(BuildUDRControl(set, control("listbox", items), error)) << error;
+        const auto& got = set.FindControl(CStr(u"c"))->items;
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].first.ToUtf8(), "a");
+        EXPECT_TRUE(got[0].second);
+        EXPECT_FALSE(got[1].second);
+    }
+    { // Sample: number, list and an empty description that keeps the default.
+        SUDRControlSet set;
+        std::string error;
+        SValue v = SValue::Dict();
+        v.Set("sample description", SValue::Str(""));
+        v.Set("average temperature", SValue::Int(77));
+        v.Set("pressures", nums({0.1, 0.3}));
+        ASSERT_TRUE(BuildUDRControl(set, control("sample", v), error)) << error;
+        const SUDRControl& c = *set.FindControl(CStr(u"c"));
+        EXPECT_EQ(c.description.ToUtf8(), "default");
+        EXPECT_EQ(c.numbers.at("average temperature"), 77.0);
+        EXPECT_EQ(c.arrays.at("pressures"), (std::vector<double>{0.1, 0.3}));
+    }
+    { // DFT model: a full value, then one without "rho min" that resets
+        // the descriptor and keeps the data; an empty kernel keeps the old one.
+        SUDRControlSet set;
+        std::string error;
+        const SValue kernel = SValue::List({nums({1, 2}), nums({3, 4, 99})});
+        ASSERT_TRUE(BuildUDRControl(set, control("dft model", model(kernel)), error)) << error;
+        const SUDRControl& c = *set.FindControl(CStr(u"c"));
+        EXPECT_EQ(c.dftIdentifier.ToUtf8(), "m1");
+        EXPECT_EQ(c.dftBathTemperature, 77.0);
+        EXPECT_EQ(c.dftType, 0);
+        EXPECT_EQ(c.dftGeometry, 1);
+        EXPECT_EQ(c.rhoMin, 0.5);
+        EXPECT_EQ(c.widths, (std::vector<double>{1.0, 2.0, 3.0}));
+        EXPECT_EQ(c.kernel, (std::vector<std::vector<double>>{{1, 2}, {3, 4}})) << "past the first row's length unread";
+        ASSERT_TRUE(BuildUDRControl(set, control("dft model", model(SValue::List({}))), error)) << error;
+        EXPECT_EQ(c.kernel.size(), 2u);
+        ASSERT_TRUE(BuildUDRControl(set, control("dft model", SValue::Dict()), error)) << error;
+        EXPECT_TRUE(c.dftIdentifier.IsEmpty());
+        EXPECT_EQ(c.dftType, 0);
+        EXPECT_EQ(c.pressures, (std::vector<double>{0.1, 0.2}));
+    }
+    // Malformed values fail the run.
+    const struct {
+        const char* what;
+        const char* type;
+        SValue value;
+    } failing[] = {
+        {"check-list text not text", "listbox", SValue::List({SValue::Tuple({SValue::Int(1), SValue::Bool(true)})})},
+        {"sample list member not a number", "sample", SValue::Dict().Set("p", SValue::List({SValue::Str("x")}))},
+        {"kernel row shorter than the first", "dft model", model(SValue::List({nums({1, 2}), nums({3})}))},
+        {"kernel member not a number", "dft model", model(SValue::List({SValue::List({SValue::Str("x")})}))},
+        {"model without widths", "dft model", model(nums({})).Set("widths", SValue::None())},
+    };
+    for (const auto& f : failing) {
+        SUDRControlSet set;
+        std::string error;
+        EXPECT_FALSE(BuildUDRControl(set, control(f.type, f.value), error)) << f.what;
+        EXPECT_FALSE(error.empty()) << f.what;
+    }
+    SValue noGas = model(SValue::List({}));
+    noGas.entries.erase(
+        std::remove_if(noGas.entries.begin(), noGas.entries.end(), [](const auto& e) { return e.first.s == "gas"; }),
+        noGas.entries.end());
+    SUDRControlSet set;
+    std::string error;
+    EXPECT_FALSE(BuildUDRControl(set, control("dft model", noGas), error));
+    EXPECT_NE(error.find("KeyError: 'gas'"), std::string::npos) << error;
 }
 
 TEST(UDRType, SlotsNeededReportsPointsAndRecord)

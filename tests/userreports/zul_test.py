@@ -91,6 +91,50 @@ class ResultObjects(unittest.TestCase):
         z.summary.add("", ["a", "b"], [1, 2.5])
         self.assertEqual(self.s[1]["summaries"][0], {"name": "Section 1", "labels": ["a", "b"], "values": ["1.0", "2.5"]})
 
+    def test_each_step_refuses_with_its_own_text(self):
+        z = self.z
+        # Before any report exists, each adder names the report it needs.
+        for text, call, args in [
+                (z._ZUL_ERROR_TABLE_BAD_ADD, z.table.addtable, ("t",)),
+                (z._ZUL_ERROR_TABLE_BAD_ADDCOLUMN, z.table.addcolumn, ("h", [1])),
+                (z._ZUL_ERROR_SUMMARY_BAD_ADD, z.summary.add, ("s", ["a"], [1]))]:
+            self.raises(text, call, *args)
+        z.graph("G")
+        z.table("T").addtable("t")
+        z.summary("S")
+        for text, call, args, kw in [
+                (z._ZUL_ERROR_GRAPH_BAD_DATATYPE, z.graph.add, ("c", ["a"], [1]), {}),
+                (z._ZUL_ERROR_GRAPH_BAD_ARGLEN_1, z.graph.add, ("c", [], []), {}),
+                (z._ZUL_ERROR_GRAPH_BAD_ARGLEN_2, z.graph.add, ("c", [1, 2], [1]), {}),
+                (z._ZUL_ERROR_GRAPH_BAD_MARKER, z.graph.add, ("c", [1], [2]), {"marker": 3}),
+                (z._ZUL_ERROR_GRAPH_BAD_GRAPHTYPE, z.graph.add, ("c", [1], [2]), {"graphtype": "bars"}),
+                (z._ZUL_ERROR_GRAPH_BAD_CURVEINTERP, z.graph.add, ("c", [1], [2]), {"interpolation": None}),
+                (z._ZUL_ERROR_TABLE_BAD_ARGLEN, z.table.addcolumn, ("h", []), {}),
+                (z._ZUL_ERROR_SUMMARY_BAD_ARGLEN, z.summary.add, ("s", [], []), {}),
+                (z._ZUL_ERROR_SUMMARY_BAD_COL_LEN, z.summary.add,
+                 ("s", ["l"] * (z._MAX_SUMMARY_LEN + 1), [1] * (z._MAX_SUMMARY_LEN + 1)), {})]:
+            with self.subTest(text=text):
+                self.raises(text, call, *args, **kw)
+        z.graph.add("c", [1], [2], marker=None, graphtype="P", interpolation="LINEAR")
+        curve = self.g[0]["graph"][0]
+        self.assertEqual((curve["marker"], curve["graphtype"], curve["lininterp"], curve["yaxis"]), (9, 2, True, True))
+        z.summary.add("s", ["l"] * z._MAX_SUMMARY_LEN, [1] * z._MAX_SUMMARY_LEN)
+
+    def test_logger_is_off_by_default_and_appends_when_on(self):
+        z = self.z
+        self.assertFalse(z._logger.value)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "zul.log")
+            log = z._Logger(True, "INFO", path)
+            log.debug("hidden")
+            log.warn("shown")
+            for handler in list(log.logger.handlers):
+                handler.close()
+                log.logger.removeHandler(handler)
+            with open(path) as f:
+                self.assertEqual(f.read().split(), ["Starting", "up", "logger", "shown"])
+        self.raises(z._ZUL_BAD_LOGGER_ARGUMENTS, z._Logger, True, "loud", os.devnull)
+
     def test_last_error_starts_with_the_callers_line(self):
         z = self.z
         with self.assertRaises(z._ZulException):

@@ -39,8 +39,13 @@ std::unique_ptr<CServiceTestStateBase> CSchedDiagWizard::CreateState(int id)
 {
     if (id == kStateSelect)
         return std::make_unique<CSchedDiagState>(*this);
-    if (id == kStateRun)
-        return std::make_unique<CServiceTestAnalysisState>(*this);
+    if (id == kStateRun) {
+        // The window opens before the first test starts: each run takes
+        // the header's commands (stop, suspend, resume) from the wizard.
+        auto run = std::make_unique<CServiceTestAnalysisState>(*this);
+        run->SetHeader(m_header);
+        return run;
+    }
     return nullptr;
 }
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 std::vector<std::string> EntryNames(const std::string& path)
@@ -54,6 +56,17 @@ TEST(ProblemDiagnosticData, TheFiveTextsSurviveTheirFile)
     CProblemDiagnosticData again(path);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(again.GetUserInfo(i).ToUtf8(), "text " + std::to_string(i) + (i == 1 ? "\nsecond line" : ""));
+    // The section: version byte 1, then the five text records in order,
+    // its announced size the bytes written.
+    std::ostringstream section(std::ios::out | std::ios::binary);
+    ASSERT_TRUE(again.Write(section));
+    const std::string bytes = section.str();
+    ASSERT_EQ(bytes.size(), again.GetSize());
+    EXPECT_EQ(bytes.front(), '\x01');
+    std::ostringstream texts(std::ios::out | std::ios::binary);
+    for (int i = 0; i < 5; ++i)
+        again.GetUserInfo(i).Write(texts);
+    EXPECT_EQ(bytes.substr(1), texts.str());
 }
 
 TEST(ProblemDiagnosticData, AUnitsReportHoldsItsFiveEntriesInOrder)

@@ -115,6 +115,8 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         EXPECT_TRUE(w->FindControl(P::kRemove)->IsEnabled());
         w->FindControl(P::kRemove)->Click();
         EXPECT_EQ(dialog.GetFiles(), (std::vector<std::string>{b, a}));
+        EXPECT_EQ(w->FindControl(P::kFiles)->GetCurSel(), 1) << "the same row stays chosen";
+        EXPECT_TRUE(w->FindControl(P::kRemove)->IsEnabled());
 
         w->FindControl(P::kDescription)->ReplaceTextAsUser(CStr(u"Leaks\r\nat night"));
         w->FindControl(P::kReportText)->ReplaceTextAsUser(CStr(u"free\r\ntext"));

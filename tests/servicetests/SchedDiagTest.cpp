@@ -8,6 +8,7 @@
 #include "foundation/CFormat.h"
 #include "servicetests/CSchedDiagState.h"
 #include "servicetests/CSchedDiagWizard.h"
+#include "servicetests/CServiceTestAnalysisState.h"
 #include "servicetests/CServiceTestSamplesData.h"
 
 #include <deque>
@@ -42,6 +43,32 @@ protected:
         return WriteTest(InFolder(servicetest::kUserDiagFolder, name), 3, 8, confirm);
     }
 };
+
+// The window's header as a run sees it: the run whose commands it offers.
+class CHeaderOfRuns : public IServiceTestHeader {
+public:
+    void ShowRunCommands(CServiceTestAnalysisState* r) override
+    {
+        if (r)
+            runs.push_back(r);
+    }
+    void RefreshRunCommands() override {}
+    std::vector<CServiceTestAnalysisState*> runs;
+};
+
+// The window (and its header) opens before the sequence starts: every run
+// of the list offers its stop and suspend commands in that header.
+TEST_F(SchedDiag, EachScheduledRunOffersItsCommandsInTheWindowsHeader)
+{
+    BuildUnit();
+    CHeaderOfRuns header;
+    Wizard().SetHeader(&header);
+    Wizard().SetAskFirst(false);
+    const std::vector<CFileSpec> ran = RunAll({Test("H1.SVT", false), Test("H2.SVT", false)});
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(header.runs.size(), 2u) << "a scheduled run never reached the window's header";
+    Wizard().SetHeader(nullptr);
+}
 
 TEST_F(SchedDiag, WithoutAskingASampleThatNeedsConfirmationIsSkipped)
 {

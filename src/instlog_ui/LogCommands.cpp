@@ -57,7 +57,10 @@ bool RunAuditTrailCommand(ui::IWindow* parent)
 
 void RunFileListCommand(const std::vector<CFileSpec>& paths, const CReportDest& destination)
 {
+    // The command names its report after itself; text 1676 stays the
+    // document's and the table's own name.
+    constexpr int kTextListFilesTitle = 54680;
     ui::CWaitCursor wait;
-    NLogReports::BuildFileListReport(CStr(NLogReports::kTextFileList), paths, destination, KnownFileStatus(),
+    NLogReports::BuildFileListReport(CStr(kTextListFilesTitle), paths, destination, KnownFileStatus(),
                                      GetReportProgramName());
 }

@@ -6,6 +6,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "forms/CKVViewFrame.h"
 #include "instlog_ui/CInstLogView.h"
+#include "reports/framework/CReportModel.h"
 #include "platform/ui/ControlOptions.h"
 #include "instlog_ui/CReportLogDlg.h"
 #include "instlog_ui/LogCommands.h"
@@ -285,15 +286,31 @@ TEST_F(InstLogWindow, ListAndReportsAreReadUnderTheWaitCursor)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     std::vector<bool> listed;
-    SetReportViewerFactory([&listed]() -> std::unique_ptr<IReportViewer> {
+    std::vector<CStr> names;
+    struct CNamingViewer : CStandInReportViewer {
+        std::vector<CStr>* names = nullptr;
+        bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+        {
+            if (document && document->GetReportCount() > 0)
+                names->push_back(document->GetReportAt(0)->GetName());
+            return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+        }
+    };
+    SetReportViewerFactory([&listed, &names]() -> std::unique_ptr<IReportViewer> {
         const QCursor* cursor = QApplication::overrideCursor();
         listed.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
-        return std::make_unique<CStandInReportViewer>();
+        auto viewer = std::make_unique<CNamingViewer>();
+        viewer->names = &names;
+        return viewer;
     });
     CReportDest screen;
     screen.SetDestination(kDestScreen);
     RunFileListCommand({CFileSpec(CStr::FromUtf8(m_dir.File("a.SMP")))}, screen);
     EXPECT_EQ(listed, std::vector<bool>{true}) << "the file list";
+    // File > List Files names its report after the command.
+    ASSERT_EQ(names.size(), 1U);
+    EXPECT_EQ(names[0], CStr(54680));
+    EXPECT_EQ(names[0], u"List Files"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The audit trail: its date is asked without the wait cursor, the
     // program log is read under it.

@@ -398,6 +398,27 @@ TEST_F(FormFields, FocusEntersAtTheFirstAndLastActiveField)
     dlg->DestroyWindow();
 }
 
+// A dialog whose fields were added out of the tab order still starts the
+// focus at the first tab stop, skipping one that is disabled.
+TEST_F(FormFields, DialogFocusStartsAtTheFirstTabStopField)
+{
+    for (bool disableFirst : {false, true}) {
+        SData d;
+        auto* dlg = new CMessageFormDlg(nullptr, kFieldsTemplate, false, CStr());
+        auto* target = new CKVTextEditField(kTarget, &d.target);
+        auto* name = new CKVTextEditField(kText, &d.name);
+        auto* count = new CKVNumericEditField<unsigned short>(kNum, &d.count, 5, 0, 0, kNumUnit);
+        dlg->AddField(target);
+        dlg->AddField(name);
+        dlg->AddField(count);
+        if (disableFirst)
+            count->Disable();
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        EXPECT_EQ(dlg->GetFocusedField(), disableFirst ? static_cast<CKVField*>(name) : count) << disableFirst;
+        dlg->DestroyWindow();
+    }
+}
+
 TEST_F(FormFields, SetErrorKeepsTheFirstKind)
 {
     CKVTextEditField f(1, nullptr);

@@ -105,7 +105,7 @@ bool CKVFormDialog::CreateModelessFromTemplate(ui::IWindow* parent, int template
 void CKVFormDialog::DestroyWindow()
 {
     if (GetWnd())
-        m_window->Close();  // reports OnWindowDestroyed
+        m_window->Close(); // reports OnWindowDestroyed
 }
 
 void CKVFormDialog::FillMinMaxInfo(ui::SSize& minSize)
@@ -256,7 +256,7 @@ void CModelessOwner::Close()
     if (d->IsModeless() && d->GetWnd())
         d->DestroyWindow();
     else if (!d->GetWnd())
-        delete d;  // never opened: nobody else owns it
+        delete d; // never opened: nobody else owns it
 }
 
 std::unique_ptr<CModelessOwner> MakeModelessOwner(CKVFormDialog* dialog, ui::IWindow* parent)
@@ -280,6 +280,24 @@ bool CMessageFormDlg::InitializeFields()
     const bool result = CKVFormDialog::InitializeFields();
     if (m_readOnly && m_okField)
         m_okField->Disable();
+    // The focus enters where the user's Tab key would start: the first
+    // tab-stop control that is an active field, whatever order the fields
+    // were handed to the form in.
+    ui::IWindow* w = GetWnd();
+    if (result && w && !m_focusedField) {
+        ui::IControl* first = w->GetNextTabControl(nullptr, false);
+        ui::IControl* c = first;
+        while (c && !m_focusedField) {
+            for (const auto& e : GetFields())
+                if (e.field && e.field->GetWnd() == c && e.field->IsActive()) {
+                    m_focusedField = e.field;
+                    break;
+                }
+            c = w->GetNextTabControl(c, false);
+            if (c == first)
+                break;
+        }
+    }
     return result;
 }
 

@@ -30,8 +30,8 @@
 namespace {
 
 constexpr int kFieldsTemplate = 9101;
-constexpr unsigned kNum = 101, kNumUnit = 102, kText = 110, kCheck = 120, kRadio0 = 130, kRadio2 = 132,
-                   kTarget = 140, kTarget2 = 141;
+constexpr unsigned kNum = 101, kNumUnit = 102, kText = 110, kCheck = 120, kRadio0 = 130, kRadio2 = 132, kTarget = 140,
+                   kTarget2 = 141;
 
 void RegisterTemplate()
 {
@@ -70,7 +70,7 @@ public:
         count = new CKVNumericEditField<unsigned short>(kNum, &data.count, 5, 0, 0, kNumUnit);
         count->SetLimits(1, 10);
         AddField(count);
-        name = new CKVTextEditField(kText, &data.name, 20, 0, 0, 0x20);  // printable, required
+        name = new CKVTextEditField(kText, &data.name, 20, 0, 0, 0x20); // printable, required
         AddField(name);
         check = new CKVCheckField(kCheck, &data.check);
         AddField(check);
@@ -120,7 +120,7 @@ TEST_F(FormFields, StateSetBeforeTheControlExistsIsAppliedAtAttach)
     auto* dlg = new CTestDialog(d);
     dlg->target->Disable();
     dlg->target2->Hide();
-    EXPECT_FALSE(dlg->target->IsEnabled());  // remembered state answers before attach
+    EXPECT_FALSE(dlg->target->IsEnabled()); // remembered state answers before attach
     ASSERT_TRUE(dlg->CreateModeless(nullptr));
     EXPECT_FALSE(dlg->Control(kTarget)->IsEnabled());
     EXPECT_FALSE(dlg->Control(kTarget2)->IsVisible());
@@ -295,15 +295,15 @@ TEST_F(FormFields, NumericFieldTakesItsLimitsAndRefusesJustPastThem)
 TEST_F(FormFields, NumericFieldFiltersCharactersAndClampsAtOpen)
 {
     SData d;
-    d.count = 0;  // below the limits: the data becomes 1 when the form opens
+    d.count = 0; // below the limits: the data becomes 1 when the form opens
     auto* dlg = new CTestDialog(d);
     ASSERT_TRUE(dlg->CreateModeless(nullptr));
     EXPECT_EQ(d.count, 1);
     ui::IControl* c = dlg->Control(kNum);
     c->ReplaceTextAsUser(CStr());
-    c->Type(u"3x4"_s);  // the letter is refused while typing
+    c->Type(u"3x4"_s); // the letter is refused while typing
     EXPECT_EQ(c->GetText(), u"34"_s);
-    c->Paste(u"a"_s);  // a paste with a letter sets kind 4, and the text is pasted
+    c->Paste(u"a"_s); // a paste with a letter sets kind 4, and the text is pasted
     EXPECT_EQ(dlg->count->GetErrorKind(), feBadChar);
     EXPECT_EQ(c->GetText(), u"34a"_s);
     dlg->DestroyWindow();
@@ -318,7 +318,7 @@ TEST_F(FormFields, RequiredTextStaysInvalidWhileEmpty)
     c->SendFocus(true);
     c->ReplaceTextAsUser(CStr());
     EXPECT_EQ(dlg->name->GetErrorKind(), feRequired);
-    c->SendFocus(false);  // already showing kind 1: must not commit the empty text
+    c->SendFocus(false); // already showing kind 1: must not commit the empty text
     EXPECT_EQ(dlg->name->GetErrorKind(), feRequired);
     EXPECT_EQ(d.name, u"abc"_s);
     c->SendFocus(true);
@@ -332,7 +332,7 @@ TEST_F(FormFields, RequiredTextStaysInvalidWhileEmpty)
 TEST_F(FormFields, RadioGroupNormalisesChoosesAndDrivesRules)
 {
     SData d;
-    d.choice = 7;  // beyond three buttons: becomes 0
+    d.choice = 7; // beyond three buttons: becomes 0
     auto* dlg = new CTestDialog(d);
     dlg->radio->EnableWhenSelected(dlg->target, kRadio0);
     dlg->radio->EnableWhenSelected(dlg->target, kRadio2);
@@ -354,7 +354,7 @@ TEST_F(FormFields, RadioGroupNormalisesChoosesAndDrivesRules)
         EXPECT_EQ(dlg->target->IsEnabled(), s.targetEnabled) << s.button;
         for (unsigned id = kRadio0; id <= kRadio2; ++id)
             EXPECT_EQ(dlg->Control(id)->GetCheck(), id == s.button ? 1 : 0);
-        EXPECT_EQ(ev.lastClickId, kRadio0);  // the group reports with its first id
+        EXPECT_EQ(ev.lastClickId, kRadio0); // the group reports with its first id
     }
     EXPECT_EQ(ev.clicked, 3);
     dlg->DestroyWindow();
@@ -372,10 +372,51 @@ TEST_F(FormFields, CheckBoxRulesFollowTheBoxAndDisableWithIt)
     EXPECT_EQ(d.check, 1);
     EXPECT_TRUE(dlg->target->IsEnabled());
     EXPECT_TRUE(dlg->target2->IsEnabled());
-    dlg->check->Disable();  // only the disable-with-me target follows
+    dlg->check->Disable(); // only the disable-with-me target follows
     EXPECT_TRUE(dlg->target->IsEnabled());
     EXPECT_FALSE(dlg->target2->IsEnabled());
     dlg->DestroyWindow();
+}
+
+// Without tab fields the focus enters a form at its first active field and,
+// going backwards, at its last active one (the dialog's buttons included).
+TEST_F(FormFields, FocusEntersAtTheFirstAndLastActiveField)
+{
+    SData d;
+    auto* dlg = new CTestDialog(d);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dlg->FirstFocusableField(), dlg->count);
+    ASSERT_NE(dlg->LastFocusableField(), nullptr);
+    EXPECT_EQ(dlg->LastFocusableField()->GetControlId(), ui::kIdCancel);
+    dlg->count->Disable();
+    for (unsigned id : {ui::kIdOk, ui::kIdCancel})
+        dlg->FindField(id)->Hide();
+    dlg->target2->Hide();
+    dlg->target->Disable();
+    EXPECT_EQ(dlg->FirstFocusableField(), dlg->name);
+    EXPECT_EQ(dlg->LastFocusableField(), dlg->radio);
+    dlg->DestroyWindow();
+}
+
+// A dialog whose fields were added out of the tab order still starts the
+// focus at the first tab stop, skipping one that is disabled.
+TEST_F(FormFields, DialogFocusStartsAtTheFirstTabStopField)
+{
+    for (bool disableFirst : {false, true}) {
+        SData d;
+        auto* dlg = new CMessageFormDlg(nullptr, kFieldsTemplate, false, CStr());
+        auto* target = new CKVTextEditField(kTarget, &d.target);
+        auto* name = new CKVTextEditField(kText, &d.name);
+        auto* count = new CKVNumericEditField<unsigned short>(kNum, &d.count, 5, 0, 0, kNumUnit);
+        dlg->AddField(target);
+        dlg->AddField(name);
+        dlg->AddField(count);
+        if (disableFirst)
+            count->Disable();
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        EXPECT_EQ(dlg->GetFocusedField(), disableFirst ? static_cast<CKVField*>(name) : count) << disableFirst;
+        dlg->DestroyWindow();
+    }
 }
 
 TEST_F(FormFields, SetErrorKeepsTheFirstKind)
@@ -391,7 +432,7 @@ TEST_F(FormFields, SetErrorKeepsTheFirstKind)
 TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
 {
     struct CDoubleDialog : CKVFormDialog {
-        double value = 5.04;  // shown as 5.0
+        double value = 5.04; // shown as 5.0
         CKVNumericEditField<double>* field;
         CDoubleDialog() : CKVFormDialog(nullptr, kFieldsTemplate)
         {
@@ -407,7 +448,7 @@ TEST_F(FormFields, RetypingTheShownValueStoresNothingButReportsTheCommit)
     EXPECT_EQ(c->GetText(), u"5.0"_s);
     c->SendFocus(true);
     c->ReplaceTextAsUser(u"5"_s);
-    EXPECT_TRUE(dlg->IsModified());  // the typing itself marked the form
+    EXPECT_TRUE(dlg->IsModified()); // the typing itself marked the form
     c->SendFocus(false);
     EXPECT_EQ(dlg->value, 5.04);
     EXPECT_FALSE(dlg->field->IsModified());
@@ -638,7 +679,7 @@ TEST_F(FormFields, ModalOkCommitsAndCancelStoresNothing)
         SData d;
         CTestDialog dlg(d, u"X"_s);
         QTimer::singleShot(0, [&]() {
-            EXPECT_EQ(dlg.GetWindowTitle(), u"Test X"_s);  // the caption fills the template's placeholder
+            EXPECT_EQ(dlg.GetWindowTitle(), u"Test X"_s); // the caption fills the template's placeholder
             ui::IControl* c = dlg.Control(kNum);
             c->SendFocus(true);
             c->ReplaceTextAsUser(u"8"_s);
@@ -681,9 +722,9 @@ TEST_F(FormFields, ModelessOwnerForgetsAClosedDialog)
     auto owner = MakeModelessOwner(new CTestDialog(d), nullptr);
     ASSERT_NE(owner->GetDialog(), nullptr);
     ASSERT_NE(owner->GetDialog()->GetWnd(), nullptr);
-    owner->GetDialog()->GetWnd()->FindControl(ui::kIdCancel)->Click();  // the user closes it
+    owner->GetDialog()->GetWnd()->FindControl(ui::kIdCancel)->Click(); // the user closes it
     EXPECT_EQ(owner->GetDialog(), nullptr);
-    owner->Close();  // nothing left to close
+    owner->Close(); // nothing left to close
     ui::ProcessEvents();
 }
 
@@ -701,9 +742,9 @@ TEST_F(FormFields, FormBaseListKeepsTrailingTabFieldLastAndRefusesDuplicates)
     EXPECT_EQ(v.GetFields()[1].field, b);
     EXPECT_EQ(v.GetFields()[2].field, tab);
     CKVButtonField dup(1);
-    EXPECT_EQ(v.AddField(&dup), a);  // the listed field stays; the caller keeps its own
+    EXPECT_EQ(v.AddField(&dup), a); // the listed field stays; the caller keeps its own
     EXPECT_EQ(v.GetFields().size(), 3u);
-    EXPECT_EQ(v.FirstFocusableField(), nullptr);  // no window: nothing is active
+    EXPECT_EQ(v.FirstFocusableField(), nullptr); // no window: nothing is active
 }
 
 } // namespace

@@ -141,8 +141,8 @@ TEST_F(TableFixture, HeadingWrapsAtTheComputedLineTargets)
         {u"a b c d e f g Longword", "12", {u"a b c d", u"e f g", u"Longword"}, 8},
         {u"Mean BET pore size", "1234567890", {u"Mean BET", u"pore size"}, 10},
         {u"Pore Volume in cm3 per g", "123456789", {u"Pore", u"Volume", u"in cm3", u"per g"}, 9},
-        {u"a b c", "1234", {u"a b c"}, 5},  // the last word joins: its letters alone fit
-        {u"ab c", "1", {u"ab c"}, 4},       // one character of words left: it joins
+        {u"a b c", "1234", {u"a b c"}, 5}, // the last word joins: its letters alone fit
+        {u"ab c", "1", {u"ab c"}, 4},      // one character of words left: it joins
         {u"Median pore width, nm", "100.25", {u"Median", u"pore", u"width", u"nm"}, 6},
     };
     for (const auto& c : cases) {

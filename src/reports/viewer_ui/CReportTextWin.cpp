@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
@@ -294,6 +295,9 @@ void CRptRichEditCtrl::keyPressEvent(QKeyEvent* event)
         if (parentWidget())
             parentWidget()->setFocus(Qt::OtherFocusReason);
         moveCursor(QTextCursor::Start);
+        // Moving the caret only scrolls until it is visible, which leaves
+        // the document's top margin cut off; show the text from its top.
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
         return;
     }
     // Tab moves nothing into the text.

@@ -124,6 +124,37 @@ TEST_F(TableFixture, LongHeadingsWrapIntoWordsWithoutPunctuation)
     EXPECT_EQ(lines.back().substr(static_cast<std::size_t>(a.Field() + b.Field())), "     ");
 }
 
+// The wrapping of a heading wider than its cells, line by line: each line
+// aims at the cells' width plus a share that shrinks as words are used up,
+// never narrower than the longest word; the heading's last word joins a line
+// when the words alone still fit; a line leaving exactly one character of
+// words behind takes the next word too.
+TEST_F(TableFixture, HeadingWrapsAtTheComputedLineTargets)
+{
+    const struct {
+        const char16_t* heading;
+        const char* cell;
+        std::vector<std::u16string> lines;
+        int width;
+    } cases[] = {
+        {u"a b c d Longwordhere", "1", {u"a b c", u"d", u"Longwordhere"}, 12},
+        {u"a b c d e f g Longword", "12", {u"a b c d", u"e f g", u"Longword"}, 8},
+        {u"Mean BET pore size", "1234567890", {u"Mean BET", u"pore size"}, 10},
+        {u"Pore Volume in cm3 per g", "123456789", {u"Pore", u"Volume", u"in cm3", u"per g"}, 9},
+        {u"a b c", "1234", {u"a b c"}, 5}, // the last word joins: its letters alone fit
+        {u"ab c", "1", {u"ab c"}, 4},      // one character of words left: it joins
+        {u"Median pore width, nm", "100.25", {u"Median", u"pore", u"width", u"nm"}, 6},
+    };
+    for (const auto& c : cases) {
+        const STextColumnLayout l = STextColumnLayout::Build(*AddTextColumn(c.heading, {c.cell}), 2);
+        std::vector<std::u16string> got;
+        for (const CStr& line : l.headingLines)
+            got.push_back(line.Str());
+        EXPECT_EQ(got, c.lines) << Narrow(c.heading);
+        EXPECT_EQ(l.width, c.width) << Narrow(c.heading);
+    }
+}
+
 // A heading's line break, stored as character 8 (a line feed once a table
 // window has shown the table), is never written: a short heading becomes
 // its words on one line, a long one wraps at its words, both beside the

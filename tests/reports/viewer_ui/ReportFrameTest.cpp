@@ -511,7 +511,8 @@ TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
     EXPECT_GT(body->ScrollY(), 0);
     const int afterPage = body->ScrollY();
     press(first, Qt::Key_Up);
-    EXPECT_LT(body->ScrollY(), afterPage);
+    // A line is an eighth of the visible height.
+    EXPECT_EQ(afterPage - body->ScrollY(), std::max(1, body->viewport()->height() / 8));
     press(first, Qt::Key_Home);
     EXPECT_EQ(body->ScrollY(), body->verticalScrollBar()->minimum());
     // Tab hands the ring's focus on to the next item window, Shift+Tab back.

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -421,5 +422,41 @@ TEST(TextWindow, CtrlMovementAndSelectAllKeysDoNothing)
         EXPECT_EQ(edit.textCursor().anchor(), 6) << "Ctrl+" << k.name;
         EXPECT_EQ(edit.textCursor().position(), 8) << "Ctrl+" << k.name;
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("alpha beta\ngamma")) << "Ctrl+" << k.name;
+    }
+}
+
+// Escape leaves the text: the keyboard focus goes to the window holding it,
+// the text is shown from its first line again, and a text whose height
+// follows its content is fitted to it.
+TEST(TextWindow, EscapeHandsTheFocusBackAndShowsTheFirstLine)
+{
+    test::EnsureQtApp();
+    for (const bool autoHeight : {false, true}) {
+        QWidget parent;
+        parent.resize(400, 600);
+        auto* edit = new CRptRichEditCtrl(&parent);
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("line %1\n").arg(i);
+        edit->setPlainText(text);
+        edit->resize(300, 60);
+        parent.show();
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        if (autoHeight) {
+            edit->SetAutoHeight(true);
+            edit->resize(300, 60); // shrunk by hand, as a drag would
+        } else {
+            ASSERT_GT(edit->verticalScrollBar()->value(), 0);
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &esc);
+        EXPECT_EQ(parent.focusWidget(), &parent) << autoHeight;
+        EXPECT_EQ(edit->verticalScrollBar()->value(), 0) << autoHeight;
+        EXPECT_EQ(edit->textCursor().position(), 0) << autoHeight;
+        if (autoHeight)
+            EXPECT_EQ(edit->height(), edit->GetContentHeight());
+        else
+            EXPECT_EQ(edit->height(), 60);
     }
 }

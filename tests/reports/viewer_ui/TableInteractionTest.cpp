@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -24,6 +27,7 @@
 #include "reports/viewer/TableText.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/CReportWindows.h"
+#include "reports/viewer_ui/CRSTableDialogs.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 #include "support/QtTestApp.h"
 
@@ -441,4 +445,46 @@ TEST(TableInteraction, MenuEditsSurviveSavingAndReopeningTheReport)
     EXPECT_EQ(data->GetTitleFont().size, 17);
     EXPECT_EQ(data->GetDataFont().size, 11);
     EXPECT_EQ(data->GetHeadingFont().size, 11);
+}
+
+// The column width and heading dialogs as the table's menu opens them: the
+// entry typed is what the table gets on OK; Cancel leaves the value alone.
+TEST(TableDialogs, ColumnWidthAndHeadingTakeTheEntryOnOkOnly)
+{
+    test::EnsureQtApp();
+    const struct {
+        const char* typed;
+        bool ok;
+        double width;
+        const char* heading;
+    } cases[] = {{"1.5", true, 1.5, "1.5"}, {"2.25", false, 0.75, "Pore"}};
+    for (const auto& c : cases) {
+        QTimer poll;
+        const auto answer = [&poll, &c](unsigned id) {
+            QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+            QObject::connect(&poll, &QTimer::timeout, [&poll, &c, id] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                poll.stop();
+                auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
+                ASSERT_NE(edit, nullptr);
+                // Typed over the old entry, as the user does.
+                edit->selectAll();
+                edit->insert(QString::fromLatin1(c.typed));
+                auto* button = dialog->findChild<QAbstractButton*>(QString::number(c.ok ? 1 : 2));
+                ASSERT_NE(button, nullptr);
+                button->click();
+            });
+            poll.start(5);
+        };
+        double inches = 0.75;
+        answer(1538);
+        EXPECT_EQ(RunColumnWidthDialog(inches), c.ok) << c.typed;
+        EXPECT_DOUBLE_EQ(inches, c.width) << c.typed;
+        CStr heading = u"Pore"_s;
+        answer(1544);
+        EXPECT_EQ(RunColumnNameDialog(heading), c.ok) << c.typed;
+        EXPECT_EQ(heading.ToUtf8(), c.heading) << c.typed;
+    }
 }

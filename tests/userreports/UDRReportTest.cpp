@@ -609,6 +609,65 @@ TEST(UDRControls, ValueReadersKeepWhatTheScriptGaveOrFailTheRun)
     EXPECT_NE(error.find("KeyError: 'gas'"), std::string::npos) << error;
 }
 
+// Sample, check-list and DFT-model controls need a value of their own
+// shape; any other is refused: the control is made (it keeps its item ids
+// for the next run) but takes no place in the order and keeps its settings.
+TEST(UDRControls, ShapedValuesAreTakenAndOtherShapesRefused)
+{
+    using pywire::SValue;
+    struct Case {
+        const char* type;
+        SValue good;
+    };
+    const Case cases[] = {
+        {"sample", SValue::Dict().Set("sample description", SValue::Str("from the dictionary"))},
+        {"listbox", SValue::List({SValue::Tuple({SValue::Str("first"), SValue::Float(1.0)}),
+                                  SValue::Tuple({SValue::Str("second"), SValue::Float(0.0)})})},
+        {"dft model", SValue::Dict()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        auto control = [&k](SValue value) {
+            SValue c = SValue::Dict();
+            c.Set("type", SValue::Str(k.type));
+            c.Set("id", SValue::Str("c"));
+            c.Set("subtype", SValue::Str("physisorption"));
+            c.Set("value", std::move(value));
+            c.Set("label", SValue::Str("shown label"));
+            c.Set("default description", SValue::Str("default"));
+            c.Set("sample id", SValue::Str("s"));
+            return c;
+        };
+        SUDRControlSet set;
+        std::string error;
+        EXPECT_FALSE(BuildUDRControl(set, control(SValue::Str("not its shape")), error));
+        EXPECT_TRUE(error.empty()) << error;
+        ASSERT_NE(set.FindControl(CStr(u"c")), nullptr) << "made, to keep its item ids";
+        EXPECT_TRUE(set.idOrder.empty());
+        EXPECT_TRUE(set.FindControl(CStr(u"c"))->label.IsEmpty());
+        EXPECT_TRUE(set.FindControl(CStr(u"c"))->sampleId.IsEmpty());
+
+        SUDRControl* made = set.FindControl(CStr(u"c"));
+        made->text = CStr(u"old path");
+        EXPECT_TRUE(BuildUDRControl(set, control(k.good), error)) << error;
+        EXPECT_TRUE(set.idOrder.empty()) << "the refused first reading already made it";
+        const SUDRControl* c = set.FindControl(CStr(u"c"));
+        if (std::string(k.type) == "sample") {
+            EXPECT_TRUE(c->text.IsEmpty()) << "a new sample value empties the path";
+            EXPECT_EQ(c->label.ToUtf8(), "shown label");
+            EXPECT_EQ(c->description.ToUtf8(), "from the dictionary");
+        } else if (std::string(k.type) == "listbox") {
+            EXPECT_EQ(c->label.ToUtf8(), "shown label");
+            ASSERT_EQ(c->items.size(), 2u);
+            EXPECT_EQ(c->items[0].first.ToUtf8(), "first");
+            EXPECT_TRUE(c->items[0].second);
+            EXPECT_FALSE(c->items[1].second);
+        } else {
+            EXPECT_EQ(c->sampleId.ToUtf8(), "s");
+        }
+    }
+}
+
 TEST(UDRType, SlotsNeededReportsPointsAndRecord)
 {
     NGasAds::CUDRType type;

@@ -64,9 +64,22 @@ struct SPlotFormSpec {
 class CPoreSizePlotEditor : public CPoreSizeEditor, public CUnitSelectionChangeNotify {
 public:
     enum : unsigned {
-        kFirstCurve = 11030, kSecondCurve = 11031, kXAuto = 11032, kYAuto = 11033, kXMin = 11034, kXMax = 11035,
-        kYMin = 11036, kYMax = 11037, kOverlay = 11050, kXUnit = 11051, kYUnit = 11052, kXLinear = 11055,
-        kXLogarithmic = 11056, kXLabel = 11057, kYLabel = 11060, kKind = 11063
+        kFirstCurve = 11030,
+        kSecondCurve = 11031,
+        kXAuto = 11032,
+        kYAuto = 11033,
+        kXMin = 11034,
+        kXMax = 11035,
+        kYMin = 11036,
+        kYMax = 11037,
+        kOverlay = 11050,
+        kXUnit = 11051,
+        kYUnit = 11052,
+        kXLinear = 11055,
+        kXLogarithmic = 11056,
+        kXLabel = 11057,
+        kYLabel = 11060,
+        kKind = 11063
     };
 
     // The plot form's template (the BJH plot form has the x-axis choice).

@@ -160,19 +160,6 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
 
 } // namespace
 
-namespace {
-
-void TypeInto(QLineEdit& edit, const QString& text)
-{
-    edit.setFocus();
-    edit.setText(text);
-    Q_EMIT edit.textEdited(text);
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&edit, &leave);
-}
-
-} // namespace
-
 // What the user sets in the editor and keeps with OK is what the editor
 // shows when File > Heat of Adsorption... opens it again: the report title
 // typed and the second output switched off.
@@ -192,7 +179,7 @@ TEST(ProgramHeatOfAdsorption, TheTitleAndOutputsKeptWithOkAreShownWhenTheEditorO
                 return false;
             EXPECT_FALSE(edit->text().isEmpty()) << "the editor opened without its title";
             EXPECT_TRUE(output->isChecked());
-            TypeInto(*edit, title);
+            progtest::TypeIntoLineEdit(*edit, title);
             output->click();
             set = true;
             return false; // the walker presses OK

@@ -102,15 +102,6 @@ void ClickEditorControl(QWidget& top, const char* name, os::CTestEventLoop& loop
     StepWindows(loop);
 }
 
-void TypeIntoOptionField(QLineEdit& edit, const QString& text)
-{
-    edit.setFocus();
-    edit.setText(text);
-    Q_EMIT edit.textEdited(text);
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&edit, &leave);
-}
-
 // What the editor shows of the choice: the edit's number, or 1 and 0 for a
 // ticked and a cleared button.
 double Shown(QWidget& top, const SEditorChoice& c)
@@ -262,7 +253,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             ASSERT_NE(before, kNoControl) << "the editor has no such control";
             auto make = [&](QWidget& editor) {
                 if (c.typed != nullptr)
-                    TypeIntoOptionField(*editor.findChild<QLineEdit*>(QString::fromUtf8(c.control)),
+                    progtest::TypeIntoLineEdit(*editor.findChild<QLineEdit*>(QString::fromUtf8(c.control)),
                                         QString::fromUtf8(c.typed));
                 else
                     ClickEditorControl(editor, c.control, loop);

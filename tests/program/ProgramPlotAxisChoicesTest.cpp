@@ -103,15 +103,6 @@ void OkAll(CDocFrame& docFrame, os::CTestEventLoop& loop)
     }
 }
 
-void Type(QLineEdit& edit, const QString& text)
-{
-    edit.setFocus();
-    edit.setText(text);
-    Q_EMIT edit.textEdited(text);
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&edit, &leave);
-}
-
 double NumberIn(const QLineEdit& edit)
 {
     return QString(edit.text()).remove(QLatin1Char(',')).trimmed().toDouble();
@@ -215,7 +206,7 @@ TEST(ProgramPlotAxisChoices, AFixedAxisMaximumSetInAnOptionsEditorIsWhatTheRepor
             ASSERT_TRUE(maximum->isEnabled());
             if (c.subForm != nullptr)
                 form->grab().save(QString::fromStdString(progtest::OutputFile("isotherm_plot_form.png")));
-            Type(*maximum, QString::number(c.typed));
+            progtest::TypeIntoLineEdit(*maximum, QString::number(c.typed));
             Step(loop);
             OkAll(*docFrame, loop);
             // Else closing the sample would not offer to save the choice.
@@ -316,7 +307,7 @@ TEST(ProgramPlotAxisChoices, AThicknessParameterTypedInTheEquationFormIsWhatTheT
         const double stored = NumberIn(*edit);
         EXPECT_GT(stored, 0.0) << "the form opened without the stored parameter";
         const double typed = stored + 1.5;
-        Type(*edit, QString::number(typed));
+        progtest::TypeIntoLineEdit(*edit, QString::number(typed));
         Step(loop);
         OkAll(*docFrame, loop);
 

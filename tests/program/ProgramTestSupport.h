@@ -34,8 +34,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QProgressDialog>
@@ -51,6 +53,17 @@
 #include <string>
 
 namespace progtest {
+
+// Types text into a line edit as a user does: focus, the text, the edit
+// signal a keystroke sends, then focus leaving (which commits the field).
+inline void TypeIntoLineEdit(QLineEdit& edit, const QString& text)
+{
+    edit.setFocus();
+    edit.setText(text);
+    Q_EMIT edit.textEdited(text);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &leave);
+}
 
 inline std::string SourceFile(const std::string& relative)
 {

@@ -12,6 +12,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "forms/CKVButtonField.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"

@@ -254,7 +254,7 @@ TEST(ProgramOptionEditorChoices, AChoiceInAnOptionsEditorIsUsedKeptAfterOkAndSav
             auto make = [&](QWidget& editor) {
                 if (c.typed != nullptr)
                     progtest::TypeIntoLineEdit(*editor.findChild<QLineEdit*>(QString::fromUtf8(c.control)),
-                                        QString::fromUtf8(c.typed));
+                                               QString::fromUtf8(c.typed));
                 else
                     ClickEditorControl(editor, c.control, loop);
             };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -584,6 +585,71 @@ TEST(Dubinin, ARangeDraggedAfterAFailedSearchUsesTheExponentTwo)
     const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
     EXPECT_NEAR(lower, 4.0, 1e-9);
     EXPECT_NEAR(upper, 16.0, 1e-9);
+}
+
+// The Radushkevich table takes the user's column choices in order without
+// the two Astakhov-only columns (at most five), and the Astakhov table shows
+// the pore widths and dV/dw in the user's length unit.
+TEST(Dubinin, TableColumnsFollowTheChoicesAndTheLengthUnit)
+{
+    ScopedUnitChoice nm(units::Length, 0);
+    const std::vector<std::pair<double, double>> points = Isotherm(150.0, 18.0, 2.5);
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    struct SCase {
+        std::array<int, 6> choices;
+        std::vector<std::string> radushkevich; // the headings the Radushkevich table shows
+    };
+    const SCase cases[] = {
+        {{6, 1, 2, 3, 4, 5},
+         {"Relative Pressure (", "Absolute Pressure (", "Quantity Adsorbed (", "Log(Quantity Adsorbed)",
+          "Log(Po/P)^2"}},
+        {{7, 1, 6, 2, 0, 3}, {"Relative Pressure (", "Absolute Pressure (", "Quantity Adsorbed ("}},
+    };
+    for (const SCase& tc : cases) {
+        SCOPED_TRACE(tc.choices[0] * 10 + tc.choices[1]);
+        CDubininReportType type;
+        type.methodSwitches = {1, 1, 1};
+        type.reportSwitches = {1, 0, 0, 0};
+        for (unsigned slot = 0; slot < 6; ++slot)
+            type.columns.SetColumn(slot, tc.choices[slot]);
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_EQ(type.GetItemCount(), 2u);
+        CReportModel model;
+        CReportTypeData report(u"Dubinin");
+        auto* dr = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
+        auto* da = dynamic_cast<CReportTableData*>(type.DoReport(1, model, report, list, dr));
+        ASSERT_NE(dr, nullptr);
+        ASSERT_NE(da, nullptr);
+        ASSERT_EQ(dr->GetColumnCount(), tc.radushkevich.size());
+        for (std::size_t c = 0; c < tc.radushkevich.size(); ++c)
+            EXPECT_EQ(dr->GetColumn(c)->heading.ToUtf8().rfind(tc.radushkevich[c], 0), 0u)
+                << c << ": " << dr->GetColumn(c)->heading;
+
+        // The Astakhov table: every choice but none, the widths in nm and
+        // dV/dw per nm (ten times the value per angstrom).
+        const SDubininResult& r = *type.GetResult(0);
+        std::size_t shown = 0;
+        for (int choice : tc.choices)
+            shown += choice != eDubColNone ? 1u : 0u;
+        ASSERT_EQ(da->GetColumnCount(), shown);
+        unsigned inLength = 0;
+        for (std::size_t c = 0; c < da->GetColumnCount(); ++c) {
+            STableColumnInfo* column = da->GetColumn(c);
+            const bool width = column->heading.ToUtf8() == "Pore Width (nm)";
+            const bool distribution = column->heading.ToUtf8() == "dV/dw Pore Volume (cm\u00b3/g\u00b7nm)";
+            if (!width && !distribution)
+                continue;
+            ++inLength;
+            ASSERT_EQ(column->GetRowCount(), r.count);
+            for (std::size_t row = 0; row < r.count; ++row) {
+                const double expected = width ? 0.1 * r.daWidth[row] : 10.0 * r.daDistribution[row];
+                EXPECT_NEAR(LeadingValue(column->GetCellText(row)), expected, 1e-6 + 1e-6 * std::fabs(expected))
+                    << column->heading << " row " << row;
+            }
+        }
+        EXPECT_EQ(inLength, tc.choices[0] == eDubColPoreWidth ? 2u : 1u);
+    }
 }
 
 // An exponent search that found none (a flat isotherm: every trial line is

@@ -17,6 +17,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CHKReportType.h"
 #include "support/ReportTestSupport.h"
@@ -463,6 +464,71 @@ TEST(HKReportType, ItemsWarningsAndModels)
     GADList low;
     low.Add(MakeHKSet(ForwardPoints(type, widths)));
     EXPECT_FALSE(type.CheckWarnings(low));
+}
+
+// The interactive editor's result rows: the table's three totals for a
+// calculated sample, "could not be calculated" for one that was not; and the
+// warnings item, titled with the report's name, holding the pressure check.
+TEST(HKReportType, SummaryRowsAndWarningsItem)
+{
+    CHKReportType probe;
+    std::vector<double> widths;
+    std::vector<std::pair<double, double>> calculated = ForwardPoints(probe, widths);
+    calculated.emplace_back(0.1, 200.0); // at 0.1: the pressure check warns
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        std::vector<int> labels;
+    };
+    const Case cases[] = {
+        {"calculated", calculated, {5871, 5872, 5873}},
+        {"one point", {{0.01, 10.0}}, {5063}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeHKSet(c.points));
+        CHKReportType type;
+        type.DoInitReport(list, 1);
+        CReportModel model;
+        CReportTypeData report(u"HK");
+        std::vector<std::string> labels, values;
+        {
+            CReportOptionsTable table(&report, CStr(), 75, 775, model);
+            type.AddInteractiveSummaryRows(table);
+            CReportTableData* data = table.GetTable();
+            for (std::size_t r = 0; r < data->GetColumn(0)->GetRowCount(); ++r) {
+                labels.push_back(data->GetColumn(0)->GetCellText(r).ToUtf8());
+                values.push_back(data->GetColumn(1)->GetCellText(r).ToUtf8());
+            }
+        }
+        ASSERT_EQ(labels.size(), c.labels.size());
+        for (std::size_t r = 0; r < labels.size(); ++r)
+            EXPECT_EQ(labels[r], CStr(c.labels[r]).ToUtf8()) << r;
+        if (c.labels.size() == 1)
+            EXPECT_EQ(values[0], CStr(5065).ToUtf8());
+        else
+            EXPECT_NE(values[0].find("cm\u00b3/g"), std::string::npos) << values[0];
+    }
+
+    GADList list;
+    list.Add(MakeHKSet(calculated));
+    CHKReportType type;
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report(u"HK");
+    auto* warnings = dynamic_cast<CReportTableData*>(type.DoWarningReport(list, report, model, nullptr));
+    ASSERT_NE(warnings, nullptr);
+    EXPECT_TRUE(warnings->GetTitle().Equals(CStr(5789)));
+    // The check's two-line row (a pressure at 0.1 warns), then a blank row.
+    const std::size_t rows = warnings->GetColumn(0)->GetRowCount();
+    ASSERT_GE(rows, 2u);
+    EXPECT_EQ(warnings->GetColumn(0)->GetCellText(0).ToUtf8(), CStr(8013).ToUtf8());
+    EXPECT_EQ(warnings->GetColumn(1)->GetCellText(0).ToUtf8(), CStr(8042).ToUtf8());
+    EXPECT_EQ(warnings->GetColumn(1)->GetCellText(1).ToUtf8(), CStr(8043).ToUtf8());
+    for (std::size_t col = 0; col < 2; ++col)
+        EXPECT_EQ(warnings->GetColumn(col)->GetCellText(rows - 1).ToUtf8().find_first_not_of(' '), std::string::npos)
+            << col;
 }
 
 } // namespace

@@ -31,18 +31,18 @@
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QFocusEvent>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTableWidget>
-#include <QProgressDialog>
-#include <QTimer>
-#include <QWindow>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtGui/QFocusEvent>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtCore/QPointer>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QProgressDialog>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A QApplication for the widget tests (offscreen), created once per run.
 // Header-only so that the shared test main stays free of Qt Widgets: only
 // the suites that include this header link against it.
-#include <QApplication>
+#include <QtWidgets/QApplication>
 
 namespace test {
 inline void EnsureQtApp()

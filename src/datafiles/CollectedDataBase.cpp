@@ -137,6 +137,12 @@ bool CollectedDataBase::ReadBody(std::istream& is)
     if (tagged) {
         bin::Read<std::uint8_t>(is);
         version = bin::Read<std::uint16_t>(is);
+        if (is && version > kBodyVersion) {
+            // A newer program's layout: reading it as ours would drop what it
+            // added, and the next save would write the shorter record back.
+            NoteNewerBody();
+            return false;
+        }
     }
     m_instrumentType = bin::Read<std::uint8_t>(is);
     m_instrumentNumber = bin::Read<std::uint16_t>(is);

@@ -28,6 +28,7 @@ CDataContainer::~CDataContainer()
 
 bool CDataContainer::Read(std::istream& is)
 {
+    m_newerBody = false;
     m_version = bin::Read<std::uint8_t>(is);
     if (m_version != 0 && is && (m_version <= GetVersion() || CanReadVersion(m_version))) {
         if (ReadBody(is))

@@ -88,9 +88,15 @@ public:
     std::uint8_t GetVersionByte() const { return m_version; }
     // Number of snapshots on the stack.
     std::size_t GetSnapshotCount() const { return m_snapshots.size(); }
+    // Whether the last Read refused a body that a newer program wrote: a
+    // record that keeps a version of its own inside the body says so, since
+    // its version byte alone does not tell a newer record from a damaged one.
+    bool LastReadFoundNewerBody() const { return m_newerBody; }
 
 protected:
     void SetVersionByte(std::uint8_t version) { m_version = version; }
+    // Called by a body reader that refuses its body's own newer version.
+    void NoteNewerBody() { m_newerBody = true; }
     // The fixed block behind the default body; empty unless a class that
     // relies on the default body names its plain data here.
     virtual std::span<std::byte> GetFixedData() { return {}; }
@@ -99,4 +105,5 @@ protected:
 private:
     std::deque<std::vector<char>> m_snapshots; // newest at the back
     mutable std::uint8_t m_version = 0;
+    bool m_newerBody = false;
 };

@@ -1,9 +1,11 @@
 #include "datafiles/CollectedDataBase.h"
 
 #include "TestParts.h"
+#include "datafiles/CDirectory.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/DataFileFormat.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/NMeta.h"
 #include "support/TempDir.h"
@@ -220,6 +222,44 @@ TEST_F(CollectedSaveTest, SavingIntoAnotherFileRegistersOnlyForTheSave)
     EXPECT_TRUE(other.HasSubset(303));
     EXPECT_FALSE(m_manager.IsRegistered(&holder.data, otherKey));
     EXPECT_TRUE(m_manager.IsRegistered(&holder.data, holder.data.GetKey()));
+}
+
+// A collected-data record keeps a layout version of its own inside its body.
+// One that a newer program wrote is refused as newer: read as ours, it would
+// lose what the newer layout added, and the next save would write the
+// shorter record back over it. The file says so and keeps the section.
+TEST_F(CollectedSaveTest, ANewerBodyLayoutIsRefusedAsNewerAndKept)
+{
+    const CFileSpec path = Path("n.SMP");
+    std::uint32_t at = 0;
+    {
+        CSubsetFile file(&m_manager, path, SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        CBaseTestCollected part(nullptr);
+        part.SetAnalyst(u"ana"_s);
+        ASSERT_TRUE(file.WriteSubset(part));
+        ASSERT_TRUE(file.Commit());
+        // version byte and tag come before the body's own version
+        at = file.GetDirectory()->FindEntry(303).offset + datafile::kSegmentHeaderSize + 2;
+    }
+    std::string bytes = test::ReadFileBytes(path.NativePath());
+    ASSERT_LT(at + 1, bytes.size());
+    ASSERT_EQ(bytes[at], CollectedDataBase::kBodyVersion);
+    for (const std::uint16_t version : {CollectedDataBase::kBodyVersion, std::uint16_t(5)}) {
+        SCOPED_TRACE(version);
+        bytes[at] = static_cast<char>(version);
+        ASSERT_TRUE(test::WriteFileBytes(path.NativePath(), bytes));
+        CSubsetFile file(&m_manager, path, SHubKey(), 4);
+        CBaseTestCollected part(nullptr);
+        const bool ours = version == CollectedDataBase::kBodyVersion;
+        EXPECT_EQ(file.ReadSubset(part, false), ours);
+        EXPECT_EQ(file.HasNewerSections(), !ours);
+        EXPECT_EQ(part.GetAnalyst(), ours ? u"ana"_s : CStr());
+        if (!ours) {
+            EXPECT_FALSE(file.WriteSubset(part)) << "the newer section was written over";
+            EXPECT_TRUE(test::ReadFileBytes(path.NativePath()) == bytes) << "the file changed";
+        }
+    }
 }
 
 } // namespace

@@ -109,6 +109,10 @@ TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSu
         auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
         ASSERT_NE(editor, nullptr);
         EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
+        // A measured sample takes no entered points from a file or the clipboard.
+        ASSERT_NE(sample->GetStatus(), 4);
+        EXPECT_TRUE(editor->GetImportButton()->isHidden());
+        EXPECT_TRUE(editor->GetPasteButton()->isHidden());
 
         // The pick line of the adsorption total pore volume on both graphs.
         CReportGraphPointWin* linear = editor->GetPointWindow(0);

@@ -245,4 +245,45 @@ TEST(SchematicElements, BorderTextReportsOnlyChangesAndDrawsItsText)
     EXPECT_EQ(canvas.lines, 8) << "two frame lines of four sides";
 }
 
+// The frame of a reading box: nested outlines from the inset outer frame
+// inwards, a background fill and the text inside the innermost line (its
+// bottom one pixel nearer the frame than its other sides), and an erase
+// that covers the whole outer frame. A pixel off leaves stale digits or a
+// broken frame on the schematic.
+TEST(SchematicElements, BorderTextFramesFillsAndErasesItsOwnPixels)
+{
+    struct CLineCanvas : mctest::CRecordingCanvas {
+        std::vector<SMCRect> segments;
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            segments.push_back(SMCRect{x1, y1, x2, y2});
+        }
+    };
+    // At (10, 20), 96 by 24, inset 3 by 2: outer frame 13..102 by 22..43.
+    CMCCtrlBorderText box(SMCSize{96, 24}, 3, 2, 2, kMCAlignCentre, 'X', kMCTextSingleLine);
+    box.SetPosition(10, 20);
+    box.SetText(CStr(u"7.5"));
+    CLineCanvas canvas;
+    box.Draw(canvas);
+    const std::vector<SMCRect> frame = {
+        {13, 22, 102, 22}, {102, 22, 102, 43}, {13, 43, 102, 43}, {13, 22, 13, 43},
+        {14, 23, 101, 23}, {101, 23, 101, 42}, {14, 42, 101, 42}, {14, 23, 14, 42},
+    };
+    EXPECT_EQ(canvas.segments, frame);
+    const SMCRect inner{16, 25, 99, 41};
+    ASSERT_EQ(canvas.fillRects.size(), 1u);
+    EXPECT_EQ(canvas.fillRects[0], inner);
+    EXPECT_EQ(canvas.fills[0], canvas.Background());
+    ASSERT_EQ(canvas.textRects.size(), 1u);
+    EXPECT_EQ(canvas.textRects[0], inner);
+    EXPECT_EQ(canvas.textFlags[0], kMCTextSingleLine | kMCAlignCentre | kMCTextVCentre);
+
+    mctest::CRecordingCanvas erased;
+    box.Erase(erased);
+    ASSERT_EQ(erased.fillRects.size(), 1u);
+    EXPECT_EQ(erased.fillRects[0], (SMCRect{13, 22, 103, 42}));
+    EXPECT_EQ(erased.lines, 0);
+}
+
 } // namespace

@@ -120,6 +120,46 @@ TEST_F(ScheduleDialog, EditsOfEachFrequencyAreKeptAndOkClearsTheHandledMarks)
     EXPECT_EQ(data->GetTestCount(S::Daily), 1);
 }
 
+// The dialog opens on the frequency last shown, with that entry's window,
+// tests and question settings; OK at once changes none of them.
+TEST_F(ScheduleDialog, TheDialogOpensOnTheLastShownFrequencyAndOkKeepsItsEntry)
+{
+    dialog.reset();
+    data->SetFrequency(S::Weekly);
+    data->SetWeekday(4);
+    auto& weekly = data->Schedule(S::Weekly);
+    weekly.windowStart = S::TimeOfDay(6 * 3600 + 30 * 60);
+    weekly.windowEnd = S::TimeOfDay(7 * 3600);
+    weekly.tests = {CStr::FromUtf8(Templates() + "/valves.SVT")};
+    weekly.optionFlag = true;
+    weekly.optionValue = 30;
+    dialog = std::make_unique<D>(nullptr, *data, CStr::FromUtf8(Templates()), CStr(u"*.SVT"));
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+
+    EXPECT_EQ(dialog->GetShownFrequency(), S::Weekly);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(C(D::kMonthly + static_cast<unsigned>(f))->GetCheck(), f == S::Weekly ? 1 : 0) << f;
+    EXPECT_TRUE(C(D::kWeekday)->IsEnabled());
+    EXPECT_EQ(C(D::kWeekday)->GetCurSel(), 4);
+    EXPECT_FALSE(C(D::kDayOfMonth)->IsEnabled());
+    EXPECT_EQ(C(D::kStart)->GetText().ToUtf8(), "06:30:00");
+    EXPECT_EQ(C(D::kEnd)->GetText().ToUtf8(), "07:00:00");
+    EXPECT_EQ(C(D::kAskFirst)->GetCheck(), 1);
+    EXPECT_TRUE(C(D::kMinutes)->IsEnabled());
+    EXPECT_EQ(C(D::kMinutes)->GetCurSel(), 1) << "30 minutes";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"valves.SVT", ""}));
+    EXPECT_EQ(C(D::kList)->GetCurSel(), 0);
+    EXPECT_TRUE(C(D::kRemove)->IsEnabled());
+
+    EXPECT_TRUE(dialog->CanAccept());
+    const auto& kept = data->GetEntry(S::Weekly);
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(kept.windowStart).ToUtf8(), "06:30:00");
+    EXPECT_TRUE(kept.optionFlag);
+    EXPECT_EQ(kept.optionValue, 30);
+    EXPECT_EQ(kept.tests.size(), 1u);
+    EXPECT_TRUE(data->GetEntry(S::Monthly).tests.empty());
+}
+
 TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)
 {
     const struct {

@@ -85,6 +85,58 @@ TEST(SchematicElements, ValveMenuDefaultActionAndColours)
     EXPECT_EQ(valve.GetColour(), mccolour::kControlIdle);
 }
 
+// What an operator reads off the schematic: a command element's body is
+// painted in its state colour (green while open, heating, controlling or
+// moving; pale yellow or white at rest), never in another element's.
+TEST(SchematicElements, EachCommandElementPaintsItsBodyInItsStateColour)
+{
+    struct CColourCanvas : mctest::CRecordingCanvas {
+        std::vector<SMCColour> used;
+        void FillRect(const SMCRect& r, SMCColour c) override
+        {
+            CRecordingCanvas::FillRect(r, c);
+            used.push_back(c);
+        }
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            used.push_back(c);
+        }
+        bool Uses(SMCColour c) const { return std::find(used.begin(), used.end(), c) != used.end(); }
+    };
+    CMCCtrlValve vertical(true, true, 'V');
+    CMCCtrlValve horizontal(false, true, 'H');
+    CMCCtrlStdServoValve servo('S', 1, 0, false);
+    CMCCtrlDegasHeater heater(nullptr, 'F');
+    CMCCtrlElevator elevator('E');
+    const struct {
+        const char* name;
+        CMCCtrlBitmap* element;
+        std::uint16_t active;
+    } cases[] = {{"vertical valve", &vertical, 1}, {"horizontal valve", &horizontal, 1}, {"servo valve", &servo, 1},
+                 {"heater", &heater, 1},           {"elevator raising", &elevator, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool tint : {false, true}) {
+            c.element->SetControlTint(tint);
+            c.element->SetState(0);
+            CColourCanvas idle;
+            c.element->Draw(idle);
+            const SMCColour rest = tint ? mccolour::kControlIdle : mccolour::kWhite;
+            EXPECT_EQ(c.element->GetColour(), rest);
+            if (rest != idle.Background()) {
+                EXPECT_TRUE(idle.Uses(rest)) << "tint " << tint;
+            }
+            EXPECT_FALSE(idle.Uses(mccolour::kActive)) << "tint " << tint;
+            c.element->SetState(c.active);
+            CColourCanvas active;
+            c.element->Draw(active);
+            EXPECT_TRUE(active.Uses(mccolour::kActive)) << "tint " << tint;
+            EXPECT_FALSE(active.Uses(mccolour::kControlIdle)) << "tint " << tint;
+        }
+    }
+}
+
 TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
 {
     CMCCtrlDegasHeater heater(nullptr, 'F');

@@ -137,6 +137,42 @@ TEST(SchematicElements, EachCommandElementPaintsItsBodyInItsStateColour)
     }
 }
 
+// The focused look is the picture's second row: an element with two rows
+// shows the focus frame while focused, one without a second row never
+// does; a picture id without a picture draws nothing at all.
+TEST(SchematicElements, TheFocusedRowAndAMissingPicture)
+{
+    struct CFocusCanvas : mctest::CRecordingCanvas {
+        int focusMarks = 0;
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            focusMarks += c == mccolour::kFocus ? 1 : 0;
+        }
+    };
+    CMCCtrlValve twoRows(true, true, 'V');
+    CMCCtrlBitmap oneRow(1044, 2, false, 0, 0, true, 0, 'W');
+    for (CMCCtrlBitmap* element : {static_cast<CMCCtrlBitmap*>(&twoRows), &oneRow}) {
+        const bool hasRows = element == &twoRows;
+        SCOPED_TRACE(hasRows ? "two rows" : "one row");
+        CFocusCanvas plain;
+        element->Draw(plain);
+        EXPECT_EQ(plain.focusMarks, 0);
+        element->SetFocused();
+        CFocusCanvas focused;
+        element->Draw(focused);
+        EXPECT_EQ(focused.focusMarks > 0, hasRows);
+    }
+
+    CMCCtrlBitmap missing(9999, 1, true, 0, 0, false, 0, 'Z');
+    missing.SetSize(16, 16);
+    mctest::CRecordingCanvas nothing;
+    missing.Draw(nothing);
+    EXPECT_EQ(nothing.lines, 0);
+    EXPECT_TRUE(nothing.fillRects.empty());
+    EXPECT_TRUE(nothing.texts.empty());
+}
+
 TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
 {
     CMCCtrlDegasHeater heater(nullptr, 'F');

@@ -99,7 +99,10 @@ void CScrScheduleDiagnosticData::ResetEntry(int frequency)
     e.runMark = false;
 }
 
-std::uint8_t CScrScheduleDiagnosticData::GetVersion() const { return kVersion; }
+std::uint8_t CScrScheduleDiagnosticData::GetVersion() const
+{
+    return kVersion;
+}
 
 std::uint32_t CScrScheduleDiagnosticData::GetSize() const
 {

@@ -113,8 +113,11 @@ TEST(SchematicElements, EachCommandElementPaintsItsBodyInItsStateColour)
         const char* name;
         CMCCtrlBitmap* element;
         std::uint16_t active;
-    } cases[] = {{"vertical valve", &vertical, 1}, {"horizontal valve", &horizontal, 1}, {"servo valve", &servo, 1},
-                 {"heater", &heater, 1},           {"elevator raising", &elevator, 3}};
+    } cases[] = {{"vertical valve", &vertical, 1},
+                 {"horizontal valve", &horizontal, 1},
+                 {"servo valve", &servo, 1},
+                 {"heater", &heater, 1},
+                 {"elevator raising", &elevator, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool tint : {false, true}) {

@@ -540,8 +540,8 @@ TEST(ProgramIsothermEditor, AMeasuredSampleOffersNoEnteredPointImport)
         answers.paths.push_back(path);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
         progtest::Settle(loop);
-        auto* docFrame =
-            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+        auto* docFrame = dynamic_cast<CDocFrame*>(
+            GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
         ASSERT_NE(docFrame, nullptr);
         auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
         ASSERT_NE(sample, nullptr);

@@ -99,6 +99,11 @@ void CScrScheduleDiagnosticData::ResetEntry(int frequency)
     e.runMark = false;
 }
 
+std::uint8_t CScrScheduleDiagnosticData::GetVersion() const
+{
+    return kVersion;
+}
+
 std::uint32_t CScrScheduleDiagnosticData::GetSize() const
 {
     std::uint32_t size = 1 + kTrailerBytes;

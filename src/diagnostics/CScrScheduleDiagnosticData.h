@@ -57,6 +57,8 @@ public:
     bool ReadBody(std::istream& is) override;
     bool WriteBody(std::ostream& os) const override;
     std::uint16_t GetSubsetType() const override { return kSubsetType; }
+    // A section of a later version is refused whole (the defaults stand).
+    std::uint8_t GetVersion() const override;
 
     const std::string& GetPath() const { return m_path; }
     std::shared_ptr<CInstConfigBase> GetConfig() const { return m_config; }

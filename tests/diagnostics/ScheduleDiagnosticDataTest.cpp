@@ -6,11 +6,14 @@
 
 #include "instrument/InstrumentTestSupport.h"
 
+#include "datafiles/CFileSpec.h"
 #include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "foundation/CFormat.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
@@ -96,6 +99,25 @@ TEST_F(ScheduleData, ADamagedSectionGivesTheDefaults)
     EXPECT_EQ(data->GetEntry(0).optionValue, CScrScheduleDiagnosticData::kDefaultPromptMinutes);
 }
 
+// A schedule written by a newer program is not guessed at: its section is
+// refused whole and the defaults stand, as for a damaged one.
+TEST_F(ScheduleData, ASectionOfANewerVersionIsRefused)
+{
+    auto data = Open();
+    data->Schedule(CScrScheduleDiagnosticData::Daily).tests = {CStr(u"/x.SVT")};
+    std::ostringstream bytes;
+    ASSERT_TRUE(data->Write(bytes));
+    std::string section = bytes.str();
+    ASSERT_EQ(section[0], '\x01');
+    for (char version : {'\x01', '\x02'}) {
+        section[0] = version;
+        auto other = Open();
+        std::istringstream in(section);
+        EXPECT_EQ(other->Read(in), version == '\x01') << int(version);
+        EXPECT_EQ(other->GetTestCount(CScrScheduleDiagnosticData::Daily), version == '\x01' ? 1 : 0) << int(version);
+    }
+}
+
 TEST_F(ScheduleData, AHandledMarkIsClearedOnlyOnceItsWindowClosed)
 {
     auto data = Open();
@@ -172,8 +194,16 @@ TEST_F(ScheduleData, EachFrequencyFilesItsResultsInItsOwnFolder)
 TEST_F(ScheduleData, AFileThatCannotBeMadeKeepsTheScheduleInMemory)
 {
     os::WriteFileAtomic(dir.Path() + "/blocker", "a file, not a folder");
-    CScrScheduleDiagnosticData data(dir.Path() + "/blocker/sched.dat", nullptr, std::string());
+    test::CFakeMessagePresenter presenter;
+    const std::string path = dir.Path() + "/blocker/" + std::string(60, 'd') + "/sched.dat";
+    CScrScheduleDiagnosticData data(path, nullptr, std::string());
     EXPECT_FALSE(data.IsAttached());
+    // The user is told once, with the path shortened to fit the notice.
+    const CStr shortPath = CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54);
+    EXPECT_LE(shortPath.GetLength(), 54);
+    EXPECT_EQ(shortPath.Right(9), CStr(u"sched.dat"));
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0], (CFormat(CStr(CScrScheduleDiagnosticData::kNoticeCannotOpen)) % shortPath).Str());
     EXPECT_FALSE(data.Save());
     data.Schedule(2).tests = {CStr(u"/x.SVT")};
     EXPECT_EQ(data.GetTestCount(2), 1);

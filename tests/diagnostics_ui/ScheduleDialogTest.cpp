@@ -9,12 +9,19 @@
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
 #include "diagnostics/CScrScheduleDiagnosticData.h"
 #include "diagnostics_ui/CScrSchedDiagDlg.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
+#include "sample/CScrSample.h"
+#include "sample/CScrSampleInfo.h"
+
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +125,104 @@ TEST_F(ScheduleDialog, EditsOfEachFrequencyAreKeptAndOkClearsTheHandledMarks)
     // Clearing asks first; without a Yes (no one answers here) the tests stay.
     C(D::kClear)->Click();
     EXPECT_EQ(data->GetTestCount(S::Daily), 1);
+}
+
+// The dialog opens on the frequency last shown, with that entry's window,
+// tests and question settings; OK at once changes none of them.
+TEST_F(ScheduleDialog, TheDialogOpensOnTheLastShownFrequencyAndOkKeepsItsEntry)
+{
+    dialog.reset();
+    data->SetFrequency(S::Weekly);
+    data->SetWeekday(4);
+    auto& weekly = data->Schedule(S::Weekly);
+    weekly.windowStart = S::TimeOfDay(6 * 3600 + 30 * 60);
+    weekly.windowEnd = S::TimeOfDay(7 * 3600);
+    weekly.tests = {CStr::FromUtf8(Templates() + "/valves.SVT")};
+    weekly.optionFlag = true;
+    weekly.optionValue = 30;
+    dialog = std::make_unique<D>(nullptr, *data, CStr::FromUtf8(Templates()), CStr(u"*.SVT"));
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+
+    EXPECT_EQ(dialog->GetShownFrequency(), S::Weekly);
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(C(D::kMonthly + static_cast<unsigned>(f))->GetCheck(), f == S::Weekly ? 1 : 0) << f;
+    EXPECT_TRUE(C(D::kWeekday)->IsEnabled());
+    EXPECT_EQ(C(D::kWeekday)->GetCurSel(), 4);
+    EXPECT_FALSE(C(D::kDayOfMonth)->IsEnabled());
+    EXPECT_EQ(C(D::kStart)->GetText().ToUtf8(), "06:30:00");
+    EXPECT_EQ(C(D::kEnd)->GetText().ToUtf8(), "07:00:00");
+    EXPECT_EQ(C(D::kAskFirst)->GetCheck(), 1);
+    EXPECT_TRUE(C(D::kMinutes)->IsEnabled());
+    EXPECT_EQ(C(D::kMinutes)->GetCurSel(), 1) << "30 minutes";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"valves.SVT", ""}));
+    EXPECT_EQ(C(D::kList)->GetCurSel(), 0);
+    EXPECT_TRUE(C(D::kRemove)->IsEnabled());
+
+    EXPECT_TRUE(dialog->CanAccept());
+    const auto& kept = data->GetEntry(S::Weekly);
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(kept.windowStart).ToUtf8(), "06:30:00");
+    EXPECT_TRUE(kept.optionFlag);
+    EXPECT_EQ(kept.optionValue, 30);
+    EXPECT_EQ(kept.tests.size(), 1u);
+    EXPECT_TRUE(data->GetEntry(S::Monthly).tests.empty());
+}
+
+// A scheduled script-test sample shows what a service user picks it by: its
+// description, its information number and whether it needs confirmation;
+// a file that is gone keeps its row.
+TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmation)
+{
+    dialog.reset();
+    CFileSubsystem files(u"5135");
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    SetDocumentHost(&files);
+    RegisterScrDocumentKinds(0);
+    const struct {
+        const char* name;
+        const char* description;
+        std::uint16_t number;
+        bool confirm;
+    } samples[] = {{"LEAK.SVT", "Manifold leak", 7, false}, {"VALVES.SVT", "Valve sequence", 12, true}};
+    auto& daily = data->Schedule(S::Daily);
+    for (const auto& c : samples) {
+        const CFileSpec path(CStr::FromUtf8(Templates() + "/" + c.name));
+        auto sample = CreateScrSample(0, GetDocumentFileManager(), path, accessvalue::kEdit);
+        ASSERT_TRUE(sample && sample->IsComplete()) << c.name;
+        sample->GetInfo()->SetDescription(CStr::FromUtf8(c.description));
+        ASSERT_TRUE(sample->GetInfo()->SetOptionCount(c.number));
+        sample->GetInfo()->SetOptionFlag(c.confirm);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec())) << c.name;
+        daily.tests.push_back(path.GetFullPath());
+    }
+    daily.tests.push_back(CStr::FromUtf8(Templates() + "/GONE.SVT"));
+    data->SetFrequency(S::Daily);
+    dialog = std::make_unique<D>(nullptr, *data, CStr::FromUtf8(Templates()), CStr(u"*.SVT"));
+    ASSERT_TRUE(dialog->CreateModeless(nullptr));
+
+    auto* table = static_cast<QTableWidget*>(C(D::kList)->GetNativeHandle());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 4) << "three tests and the blank row";
+    const auto cell = [table](int row, int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(samples[row].name);
+        EXPECT_EQ(cell(row, 0), samples[row].description);
+        EXPECT_EQ(cell(row, 1), std::to_string(samples[row].number));
+        EXPECT_EQ(cell(row, 2), samples[row].confirm ? "\u2714" : "");
+    }
+    EXPECT_EQ(cell(2, 0), "GONE.SVT");
+    EXPECT_EQ(cell(2, 1), "");
+    EXPECT_EQ(cell(2, 2), "");
+    EXPECT_EQ(cell(3, 0), "");
+    for (int column = 0; column < 3; ++column)
+        EXPECT_FALSE(table->horizontalHeaderItem(column)->text().isEmpty()) << column;
+
+    dialog.reset();
+    SetDocumentHost(nullptr);
+    SetFileSubsystem(nullptr);
 }
 
 TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)

@@ -85,6 +85,97 @@ TEST(SchematicElements, ValveMenuDefaultActionAndColours)
     EXPECT_EQ(valve.GetColour(), mccolour::kControlIdle);
 }
 
+// What an operator reads off the schematic: a command element's body is
+// painted in its state colour (green while open, heating, controlling or
+// moving; pale yellow or white at rest), never in another element's.
+TEST(SchematicElements, EachCommandElementPaintsItsBodyInItsStateColour)
+{
+    struct CColourCanvas : mctest::CRecordingCanvas {
+        std::vector<SMCColour> used;
+        void FillRect(const SMCRect& r, SMCColour c) override
+        {
+            CRecordingCanvas::FillRect(r, c);
+            used.push_back(c);
+        }
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            used.push_back(c);
+        }
+        bool Uses(SMCColour c) const { return std::find(used.begin(), used.end(), c) != used.end(); }
+    };
+    CMCCtrlValve vertical(true, true, 'V');
+    CMCCtrlValve horizontal(false, true, 'H');
+    CMCCtrlStdServoValve servo('S', 1, 0, false);
+    CMCCtrlDegasHeater heater(nullptr, 'F');
+    CMCCtrlElevator elevator('E');
+    const struct {
+        const char* name;
+        CMCCtrlBitmap* element;
+        std::uint16_t active;
+    } cases[] = {{"vertical valve", &vertical, 1},
+                 {"horizontal valve", &horizontal, 1},
+                 {"servo valve", &servo, 1},
+                 {"heater", &heater, 1},
+                 {"elevator raising", &elevator, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool tint : {false, true}) {
+            c.element->SetControlTint(tint);
+            c.element->SetState(0);
+            CColourCanvas idle;
+            c.element->Draw(idle);
+            const SMCColour rest = tint ? mccolour::kControlIdle : mccolour::kWhite;
+            EXPECT_EQ(c.element->GetColour(), rest);
+            if (rest != idle.Background()) {
+                EXPECT_TRUE(idle.Uses(rest)) << "tint " << tint;
+            }
+            EXPECT_FALSE(idle.Uses(mccolour::kActive)) << "tint " << tint;
+            c.element->SetState(c.active);
+            CColourCanvas active;
+            c.element->Draw(active);
+            EXPECT_TRUE(active.Uses(mccolour::kActive)) << "tint " << tint;
+            EXPECT_FALSE(active.Uses(mccolour::kControlIdle)) << "tint " << tint;
+        }
+    }
+}
+
+// The focused look is the picture's second row: an element with two rows
+// shows the focus frame while focused, one without a second row never
+// does; a picture id without a picture draws nothing at all.
+TEST(SchematicElements, TheFocusedRowAndAMissingPicture)
+{
+    struct CFocusCanvas : mctest::CRecordingCanvas {
+        int focusMarks = 0;
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            focusMarks += c == mccolour::kFocus ? 1 : 0;
+        }
+    };
+    CMCCtrlValve twoRows(true, true, 'V');
+    CMCCtrlBitmap oneRow(1044, 2, false, 0, 0, true, 0, 'W');
+    for (CMCCtrlBitmap* element : {static_cast<CMCCtrlBitmap*>(&twoRows), &oneRow}) {
+        const bool hasRows = element == &twoRows;
+        SCOPED_TRACE(hasRows ? "two rows" : "one row");
+        CFocusCanvas plain;
+        element->Draw(plain);
+        EXPECT_EQ(plain.focusMarks, 0);
+        element->SetFocused();
+        CFocusCanvas focused;
+        element->Draw(focused);
+        EXPECT_EQ(focused.focusMarks > 0, hasRows);
+    }
+
+    CMCCtrlBitmap missing(9999, 1, true, 0, 0, false, 0, 'Z');
+    missing.SetSize(16, 16);
+    mctest::CRecordingCanvas nothing;
+    missing.Draw(nothing);
+    EXPECT_EQ(nothing.lines, 0);
+    EXPECT_TRUE(nothing.fillRects.empty());
+    EXPECT_TRUE(nothing.texts.empty());
+}
+
 TEST(SchematicElements, HeaterReadingsAndSettingsDialogStart)
 {
     CMCCtrlDegasHeater heater(nullptr, 'F');
@@ -243,6 +334,47 @@ TEST(SchematicElements, BorderTextReportsOnlyChangesAndDrawsItsText)
     ASSERT_EQ(canvas.texts.size(), 1u);
     EXPECT_EQ(canvas.texts[0], CStr(u"12"));
     EXPECT_EQ(canvas.lines, 8) << "two frame lines of four sides";
+}
+
+// The frame of a reading box: nested outlines from the inset outer frame
+// inwards, a background fill and the text inside the innermost line (its
+// bottom one pixel nearer the frame than its other sides), and an erase
+// that covers the whole outer frame. A pixel off leaves stale digits or a
+// broken frame on the schematic.
+TEST(SchematicElements, BorderTextFramesFillsAndErasesItsOwnPixels)
+{
+    struct CLineCanvas : mctest::CRecordingCanvas {
+        std::vector<SMCRect> segments;
+        void Line(int x1, int y1, int x2, int y2, SMCColour c) override
+        {
+            CRecordingCanvas::Line(x1, y1, x2, y2, c);
+            segments.push_back(SMCRect{x1, y1, x2, y2});
+        }
+    };
+    // At (10, 20), 96 by 24, inset 3 by 2: outer frame 13..102 by 22..43.
+    CMCCtrlBorderText box(SMCSize{96, 24}, 3, 2, 2, kMCAlignCentre, 'X', kMCTextSingleLine);
+    box.SetPosition(10, 20);
+    box.SetText(CStr(u"7.5"));
+    CLineCanvas canvas;
+    box.Draw(canvas);
+    const std::vector<SMCRect> frame = {
+        {13, 22, 102, 22}, {102, 22, 102, 43}, {13, 43, 102, 43}, {13, 22, 13, 43},
+        {14, 23, 101, 23}, {101, 23, 101, 42}, {14, 42, 101, 42}, {14, 23, 14, 42},
+    };
+    EXPECT_EQ(canvas.segments, frame);
+    const SMCRect inner{16, 25, 99, 41};
+    ASSERT_EQ(canvas.fillRects.size(), 1u);
+    EXPECT_EQ(canvas.fillRects[0], inner);
+    EXPECT_EQ(canvas.fills[0], canvas.Background());
+    ASSERT_EQ(canvas.textRects.size(), 1u);
+    EXPECT_EQ(canvas.textRects[0], inner);
+    EXPECT_EQ(canvas.textFlags[0], kMCTextSingleLine | kMCAlignCentre | kMCTextVCentre);
+
+    mctest::CRecordingCanvas erased;
+    box.Erase(erased);
+    ASSERT_EQ(erased.fillRects.size(), 1u);
+    EXPECT_EQ(erased.fillRects[0], (SMCRect{13, 22, 103, 42}));
+    EXPECT_EQ(erased.lines, 0);
 }
 
 } // namespace

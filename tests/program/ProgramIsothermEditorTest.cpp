@@ -520,3 +520,63 @@ TEST(ProgramIsothermEditor, TheReportWindowFollowsAnEditOfTheCollectedPo)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
 }
+
+// A measured sample (the demonstration unit's): the editor opens without
+// the entered-point buttons, and its mass and Po editor are still offered.
+TEST(ProgramIsothermEditor, AMeasuredSampleOffersNoEnteredPointImport)
+{
+    ASSERT_TRUE(synth::FixturePath("DEMONSTRATION.SMP").FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::Settle(loop);
+        ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 950});
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        const std::string samples = files->GetSelectorInfo(1).GetFolder().ToUtf8();
+        os::CreateDirectories(samples);
+        const std::string path = samples + "/MEASURED.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(path, "DEMONSTRATION.SMP"));
+        answers.paths.push_back(path);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* docFrame = dynamic_cast<CDocFrame*>(
+            GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(path))));
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        ASSERT_NE(sample->GetStatus(), 4) << "the fixture is no longer a measured sample";
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().AddSelectedReport(ReportID::kSummary);
+        options->GetOptions().AddSelectedReport(ReportID::kIsotherm);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0) << "no isotherm editor in the presentation list";
+        ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+        ASSERT_NE(list, nullptr);
+        list->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(docFrame->GetViewList().size(), 1u);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->GetImportButton()->isHidden());
+        EXPECT_TRUE(editor->GetPasteButton()->isHidden());
+        EXPECT_FALSE(editor->GetMassField()->isHidden());
+        EXPECT_FALSE(editor->GetPoButton()->isHidden());
+        EXPECT_FALSE(docFrame->IsModified()) << "opening the editor changed the sample";
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

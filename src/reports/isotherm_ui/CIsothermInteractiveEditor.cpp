@@ -351,9 +351,20 @@ void CIsothermInteractiveEditor::AttachSample(SIsothermEditorSample sample)
         UpdatePoCaption();
         m_poButton->show();
     }
-    if (sample.collected == nullptr || m_collected != nullptr)
-        return;
-    m_collected = sample.collected;
+    if (sample.collected != nullptr && m_collected == nullptr)
+        JoinCollectedData(*sample.collected);
+    // The main data set is reduced again from the collected data as they
+    // stand now, so a sample whose points cannot be reduced shows why from
+    // the start (not only after its first change). Nothing is modified.
+    if (m_rebuild) {
+        RebuildMainDataSet();
+        Recalculate();
+    }
+}
+
+void CIsothermInteractiveEditor::JoinCollectedData(CGasAdsCollectedData& collected)
+{
+    m_collected = &collected;
     m_collected->AddObserver(this);
     m_freeSpace = std::make_unique<CIsothermFreeSpaceForm>(*m_collected);
     // The change is announced as the collected data's own: this editor

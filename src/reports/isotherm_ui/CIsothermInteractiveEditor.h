@@ -36,6 +36,8 @@
 // range message and the field shows the stored mass again). The editor
 // watches the collected data: whatever changes them (an analysis adding
 // points, the Po editor, an import) rebuilds the main data set and redraws.
+// Attaching rebuilds it once as well (without marking anything modified),
+// so a sample whose points cannot be reduced says why from the start.
 
 #include <QPointer>
 #include <QWidget>
@@ -170,6 +172,8 @@ private:
     void ShowCalculationError(bool isothermOk);
     void Layout();
     void RebuildMainDataSet();
+    // Watches the collected data and lays out their free-space form.
+    void JoinCollectedData(CGasAdsCollectedData& collected);
     void CommitMassText();
     void ShowMass();
     void UpdatePoCaption();

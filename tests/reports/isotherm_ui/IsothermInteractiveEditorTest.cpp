@@ -282,10 +282,11 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     };
     editor->AttachSample(link);
     EXPECT_FALSE(editor->IsModified()) << "attaching changes nothing";
+    EXPECT_EQ(rebuilt, 1) << "attaching reduces the collected data as they stand";
     editor->GetMassField()->setText(QStringLiteral("0.25"));
     Q_EMIT editor->GetMassField()->editingFinished();
     EXPECT_FALSE(editor->IsModified()) << "the stored mass typed again";
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(rebuilt, 1);
     EXPECT_TRUE(editor->GetPoButton()->isHidden()) << "no frame to open the Po editor in";
     QLineEdit* field = editor->GetMassField();
     ASSERT_NE(field, nullptr);
@@ -378,6 +379,31 @@ TEST_F(IsothermInteractiveEditorTest, TheEditorEditsTheMassAndFollowsTheCollecte
     EXPECT_EQ(rebuilt, before + 4);
 }
 
+TEST_F(IsothermInteractiveEditorTest, ASampleThatCannotBeReducedSaysWhyAsSoonAsTheEditorIsAttached)
+{
+    // Collected data whose entered Po of 0 gives no relative pressures,
+    // changed before the editor opens: the editor is never told of it.
+    test::CFlagOwner owner;
+    auto collected = std::make_unique<CGasAdsCollectedData>(&owner);
+    collected->GetFreeSpaceData().type = FreeSpaceEntered;
+    collected->GetPoAndT().PoType = PoEntered;
+    collected->GetPoAndT().enteredPo.SetValue(0.0);
+    collected->SetPoint(0, 100.0, 5.0, 10, true);
+    CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
+    SIsothermEditorSample link;
+    link.collected = collected.get();
+    link.rebuild = [&collected] { collected->RecalculateWithStatus(); };
+    editor.AttachSample(link);
+    ASSERT_NE(collected->GetReductionStatus(), kReduceOk);
+    EXPECT_FALSE(editor.IsModified());
+    ASSERT_NE(editor.GetTable(), nullptr);
+    const std::vector<CStr>& rows = editor.GetTable()->GetLabelColumn()->Texts();
+    ASSERT_EQ(rows.size(), 1u) << "the summary's results of a sample that cannot be reduced";
+    EXPECT_EQ(rows[0], collected->DescribeRecalculation(collected->GetReductionStatus()));
+    for (int pane : {CIsothermInteractiveEditor::kLinearPane, CIsothermInteractiveEditor::kLogPane})
+        EXPECT_TRUE(editor.IsPaneErrorShown(pane)) << pane;
+}
+
 TEST_F(IsothermInteractiveEditorTest, ThePoButtonOpensThroughItsHookAndIsNamedWithThePoSymbol)
 {
     CIsothermInteractiveEditor editor(&Isotherm(), &Summary(), sets);
@@ -386,6 +412,11 @@ TEST_F(IsothermInteractiveEditorTest, ThePoButtonOpensThroughItsHookAndIsNamedWi
     link.openPoEditor = [&opened] { return ++opened > 0; };
     editor.AttachSample(link);
     ASSERT_FALSE(editor.GetPoButton()->isHidden());
+    const auto poCaption = [] {
+        return QString::fromStdU16String(std::u16string(units::SatPressureLabel.GetUnitText(false).Str())) +
+               QStringLiteral(" and T...");
+    };
+    EXPECT_EQ(editor.GetPoButton()->text(), poCaption()) << "named as it opens, before any unit changes";
     editor.GetPoButton()->click();
     EXPECT_EQ(opened, 1);
 

@@ -384,4 +384,8 @@ TEST(BJHSubEditors, TabularEditorEnablesTheTableAndRestoresCancelledColumns)
 
     editor.Undo();
     EXPECT_EQ(type.intervalSource, 1);
+    // The form shows the restored choice, and the table's button follows it.
+    EXPECT_EQ(editor.GetWnd()->FindControl(BJHTabularEditor::kCalculated)->GetCheck(), 1);
+    EXPECT_EQ(editor.GetWnd()->FindControl(BJHTabularEditor::kFixedTable)->GetCheck(), 0);
+    EXPECT_FALSE(table->IsEnabled());
 }

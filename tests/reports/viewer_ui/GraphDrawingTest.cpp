@@ -499,6 +499,15 @@ TEST(GraphDrawing, GraphWindowPaintsAndCopiesPictureSvgAndText)
     const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("polyline") || svg.contains("path"));
+    // The picture keeps the size the graph has on the screen.
+    const SPictureFrame frame = window.GetPictureFrame();
+    ASSERT_GT(frame.width, 0);
+    const QByteArray head = svg.mid(svg.indexOf("<svg"), svg.indexOf('>', svg.indexOf("<svg")) - svg.indexOf("<svg"));
+    EXPECT_TRUE(head.contains("width=\"" + QByteArray::number(frame.width / 100.0, 'f', 2) + "mm\"")) << head.data();
+    EXPECT_TRUE(head.contains("height=\"" + QByteArray::number(frame.height / 100.0, 'f', 2) + "mm\"")) << head.data();
+    QByteArray bare("<svg width=\"1mm\" viewBox=\"0 0 4 3\"><g/></svg>");
+    SetSvgFrame(bare, {10562, 7937});
+    EXPECT_EQ(bare, QByteArray("<svg width=\"105.62mm\" viewBox=\"0 0 4 3\" height=\"79.37mm\"><g/></svg>"));
     // The text form: title first, the curves' points after.
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("Isotherm linear plot")));
     EXPECT_TRUE(data->text().contains(QStringLiteral("Adsorption")));

@@ -176,6 +176,45 @@ TEST_F(PickWindows, ALineDraggedBeyondThePlotStopsAtTheAxisEndAndTheObserverHear
     EXPECT_EQ(window.GetDraggedIndex(), -1);
 }
 
+TEST_F(PickWindows, AfterADragThePointerIsOverTheLineItLeftOrOffEveryLine)
+{
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CRecorder recorder;
+    window.SetPoint(0, 3.0, &recorder);
+    window.AttachGraph(MakeGraph({1, 2, 4, 8}));
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    ASSERT_NE(x, nullptr);
+    bool inside = false;
+    const int px = x->ValueToPixelChecked(3.0, inside);
+    const int to = x->ValueToPixelChecked(5.0, inside);
+    ASSERT_TRUE(inside);
+    const int py = window.height() / 2;
+
+    // Released inside the plot the line stands under the pointer: a press
+    // there without moving takes it again, no zoom band starts.
+    Send(&window, QEvent::MouseMove, px, py, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, px, py, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, to, py, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, to, py, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.GetDraggedIndex(), -1);
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    Send(&window, QEvent::MouseButtonPress, to, py, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(window.GetDraggedIndex(), 0);
+    EXPECT_FALSE(window.IsBandActive());
+
+    // Released beyond the plot the line is pinned to the edge, away from
+    // the pointer: the resize cursor goes.
+    Send(&window, QEvent::MouseMove, window.width() + 300, py, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, window.width() + 300, py, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.GetDraggedIndex(), -1);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    ASSERT_FALSE(recorder.moves.empty());
+    EXPECT_TRUE(recorder.moves.back().final);
+}
+
 TEST_F(PickWindows, HitTestTakesTheLastOfCoincidingLinesAndNothingBesideThem)
 {
     CReportGraphPointWin window(3);

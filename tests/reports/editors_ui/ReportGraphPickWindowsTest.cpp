@@ -215,6 +215,51 @@ TEST_F(PickWindows, AfterADragThePointerIsOverTheLineItLeftOrOffEveryLine)
     EXPECT_TRUE(recorder.moves.back().final);
 }
 
+TEST_F(PickWindows, WhileALineIsDraggedRecalculatedDataDoNotRescaleTheAxes)
+{
+    // An editor recalculates on every move and rebuilds the graph: the y
+    // values grow tenfold, yet the axes stay under the pointer until the
+    // button goes up; the final rebuild fits them to the new data.
+    class CRecalculating : public CReportGraphPointWinNotify {
+    public:
+        CReportGraphPointWin* window = nullptr;
+        CDataSetColumn* y = nullptr;
+        std::vector<double> maxima;
+        void OnPointMoved(int, bool, double) override
+        {
+            std::vector<double> v = y->Values();
+            for (double& d : v)
+                d *= 10;
+            y->SetValues(v.data(), v.size());
+            window->OnGraphChanged();
+            for (const CRSGraphAxisView* a : window->GetPainter().GetAxisViews())
+                if (a->GetKind() == CRSGraphAxisData::kLeft)
+                    maxima.push_back(a->GetMaximum());
+        }
+    } recalculating;
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8});
+    recalculating.window = &window;
+    recalculating.y = graph->GetCurveAt(0)->slots[1].bound;
+    window.SetPoint(0, 3.0, &recalculating);
+    window.AttachGraph(graph);
+    window.show();
+    window.RenderImage();
+    double before = 0;
+    for (const CRSGraphAxisView* a : window.GetPainter().GetAxisViews())
+        if (a->GetKind() == CRSGraphAxisData::kLeft)
+            before = a->GetMaximum();
+    const CRSGraphAxisView* x = Bottom(window);
+    bool inside = false;
+    const int px = x->ValueToPixelChecked(3.0, inside), to = x->ValueToPixelChecked(5.0, inside);
+    DragFromTo(&window, px, to, window.height() / 2);
+    ASSERT_GE(recalculating.maxima.size(), 3u);
+    for (std::size_t i = 0; i + 1 < recalculating.maxima.size(); ++i)
+        EXPECT_DOUBLE_EQ(recalculating.maxima[i], before) << "move " << i;
+    EXPECT_GT(recalculating.maxima.back(), 100 * before) << "after the drag the axis fits the data";
+}
+
 TEST_F(PickWindows, HitTestTakesTheLastOfCoincidingLinesAndNothingBesideThem)
 {
     CReportGraphPointWin window(3);

@@ -137,8 +137,8 @@ std::int32_t CRptFontDialog::GetChosenSize() const
     if (chosen.pixelSize() <= 0 && chosen.pointSizeF() == m_startPoints)
         return SizeFromHeight(ToDeviceFont(m_font, kScreenPpi).height, kScreenPpi);
     // A point is 1/72 inch.
-    const long pixels =
-        chosen.pixelSize() > 0 ? chosen.pixelSize() : std::lround(chosen.pointSizeF() * kScreenPpi / 72.0);
+    const long pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                               : std::lround(chosen.pointSizeF() * kScreenPpi / 72.0);
     return SizeFromHeight(-static_cast<std::int32_t>(std::max(1L, pixels)), kScreenPpi);
 }
 

@@ -243,8 +243,8 @@ TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
     const CRSGraphAxisView* x = painter.FindAxisView(1);
     const CRSGraphAxisView* y = painter.FindAxisView(2);
     const int px = x->ValueToPixel(0.25), py = y->ValueToPixel(100.0 * 5 / 9.0);
-    const auto fifth =
-        std::find_if(texts.begin(), texts.end(), [](const SDrawnText& t) { return t.text == QStringLiteral("P5"); });
+    const auto fifth = std::find_if(texts.begin(), texts.end(),
+                                    [](const SDrawnText& t) { return t.text == QStringLiteral("P5"); });
     ASSERT_NE(fifth, texts.end());
     EXPECT_GT(fifth->drawn.left(), px + 1);
     EXPECT_LT(fifth->drawn.left(), px + 8);
@@ -286,9 +286,9 @@ TEST(GraphDrawing, AxesMakeRoomForPointLabelsOnEverySide)
             const QRect inside(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom));
             ASSERT_EQ(texts.size(), 40u);
             for (const SDrawnText& t : texts)
-                EXPECT_TRUE(inside.contains(t.drawn)) << t.text.toStdString() << " drawn at (" << t.drawn.left()
-                                                      << ", " << t.drawn.top() << ", " << t.drawn.right() << ", "
-                                                      << t.drawn.bottom() << ")";
+                EXPECT_TRUE(inside.contains(t.drawn))
+                    << t.text.toStdString() << " drawn at (" << t.drawn.left() << ", " << t.drawn.top() << ", "
+                    << t.drawn.right() << ", " << t.drawn.bottom() << ")";
         }
 }
 

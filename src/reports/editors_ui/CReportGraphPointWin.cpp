@@ -160,6 +160,12 @@ void CReportGraphPointWin::mouseMoveEvent(QMouseEvent* event)
         Tell(m_picked, false);
         return;
     }
+    Hover(at);
+    CReportGraphWin::mouseMoveEvent(event);
+}
+
+void CReportGraphPointWin::Hover(const QPoint& at)
+{
     const int hit = AcceptsMouse() ? HitTest(at) : -1;
     if (hit >= 0) {
         if (m_state != 1)
@@ -167,11 +173,12 @@ void CReportGraphPointWin::mouseMoveEvent(QMouseEvent* event)
         m_state = 1;
         m_picked = hit;
     } else {
-        if (m_state == 1)
+        // The cursor stays as set until changed: the resize cursor a drag
+        // started with goes when the pointer is off every line.
+        if (cursor().shape() != Qt::ArrowCursor)
             setCursor(Qt::ArrowCursor);
         m_state = 0;
     }
-    CReportGraphWin::mouseMoveEvent(event);
 }
 
 void CReportGraphPointWin::mouseReleaseEvent(QMouseEvent* event)
@@ -192,5 +199,8 @@ void CReportGraphPointWin::mouseReleaseEvent(QMouseEvent* event)
     m_state = 0;
     SetScaleHeld(false);
     update();
+    // Where the button went up: over the line just placed, a press at once
+    // takes it again (without it the press would start a zoom band).
+    Hover(at);
     Tell(index, true);
 }

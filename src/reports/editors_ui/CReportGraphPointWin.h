@@ -61,6 +61,9 @@ private:
     // when either is not shown or the graph is not laid out.
     bool PickAxes(const CRSGraphAxisView*& x, const CRSGraphAxisView*& y) const;
     void Tell(int index, bool final);
+    // The pointer's hover over the lines: state 1 with the resize cursor on
+    // a line, else state 0 with the arrow.
+    void Hover(const QPoint& at);
 
     std::vector<double> m_values;
     std::vector<CReportGraphPointWinNotify*> m_observers;

@@ -23,7 +23,9 @@ void CReportFont::Write(std::ostream& os) const
 {
     std::array<char, 32> name{};
     const std::string ansi = face.ToAnsi();
-    std::memcpy(name.data(), ansi.data(), std::min<std::size_t>(ansi.size(), 31));
+    // A face of 32 characters fills the field without a terminator (the
+    // reader stops at 32).
+    std::memcpy(name.data(), ansi.data(), std::min(ansi.size(), name.size()));
     bin::WriteBytes(os, name.data(), name.size());
     bin::Write(os, size);
     bin::Write(os, second);

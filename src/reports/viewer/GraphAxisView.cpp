@@ -439,6 +439,18 @@ std::pair<int, int> CRSGraphAxisView::PixelSpan() const
     return {0, 0};
 }
 
+int CRSGraphAxisView::GetPixelLength() const
+{
+    const auto [start, end] = PixelSpan();
+    return std::abs(end - start);
+}
+
+bool CRSGraphAxisView::PixelsRiseWithValue() const
+{
+    const auto [start, end] = PixelSpan();
+    return (end > start) != IsReversed();
+}
+
 std::pair<double, double> CRSGraphAxisView::AxisSpaceEnds() const
 {
     double c = IsLinear() ? m_min : m_logMin;
@@ -601,6 +613,15 @@ void LabelRange(const SPointLabels& labels, const CRSGraphAxisView* view, int sl
 {
     if (!view || !labels.x || !labels.y || !labels.texts)
         return;
+    const double length = view->GetPixelLength();
+    if (length < 4)
+        return;
+    const bool linear = view->IsLinear();
+    if (!linear && !(min > 0 && max > 0))
+        return;
+    const auto toAxis = [linear](double v) { return linear ? v : std::log10(v); };
+    double lo = toAxis(std::min(min, max));
+    double hi = toAxis(std::max(min, max));
     int w = 8;
     int h = 16;
     if (device) {
@@ -608,41 +629,60 @@ void LabelRange(const SPointLabels& labels, const CRSGraphAxisView* view, int sl
         w = a.cx;
         h = a.cy;
     }
-    const int half = w / 2;
+    // The gap between point and label, as the curve drawing leaves it.
+    const int gap = std::max(1, w / 2);
     const int code = labels.position >= 0 && labels.position <= 8 ? labels.position : 8;
-    const int fx = code % 3 - 2;
-    const int fy = code / 3 - 2;
-    auto offset = [half](int factor) { return factor == -2 ? -half : (factor == -1 ? 0 : half); };
-    const int ox = offset(fx);
-    const int oy = offset(fy);
+    const int side = slot == 0 ? code % 3 : code / 3; // 0 before the point, 1 centred, 2 after (in pixels)
+    const bool rising = view->PixelsRiseWithValue();
+    const double most = length / 4;
+    struct SNeed {
+        double at;   // the point in axis space
+        double up;   // pixels the label reaches towards larger values
+        double down; // and towards smaller ones
+    };
+    std::vector<SNeed> needs;
     const std::size_t count = std::min({labels.x->size(), labels.y->size(), labels.texts->size()});
     for (std::size_t i = 0; i < count; ++i) {
+        const double value = slot == 0 ? (*labels.x)[i] : (*labels.y)[i];
+        if (!std::isfinite(value) || (!linear && value <= 0))
+            continue;
+        const double at = toAxis(value);
+        if (at < lo || at > hi)
+            continue;
         if (device) {
             const STextSize s = device->TextExtent(font, (*labels.texts)[i]);
             w = s.cx;
             h = s.cy;
         }
-        const double value = slot == 0 ? (*labels.x)[i] : (*labels.y)[i];
-        if (!std::isfinite(value) || (!view->IsLinear() && value <= 0))
-            continue;
-        const int p = view->ValueToPixel(view->IsLinear() ? value : std::log10(value));
-        // The edge is scaled from the point's pixel: a point at pixel 0
-        // gives no scale, so its label is left out.
-        if (p == 0)
-            continue;
-        const int signedP = view->IsReversed() ? p : -p;
-        const int e = slot == 0 ? signedP - (fx * w) / 2 - ox : signedP - (fy * h) / 2 - oy;
-        const double c = static_cast<double>(e) * value / p;
-        min = std::min(min, c);
-        max = std::max(max, c);
-        if ((slot == 0 ? fx : fy) == -2) {
-            const double s = 0.08 * (max - min);
-            if ((slot == 0) == view->IsReversed()) {
-                if (value > max - s)
-                    max = std::max(max, c + s);
-            } else if (value < min + s) {
-                min = std::min(min, c - s);
-            }
+        const int size = slot == 0 ? w : h;
+        // The label's pixel extent relative to the point.
+        int before = 0;
+        int after = 0;
+        if (side == 0)
+            before = size + gap;
+        else if (side == 1) {
+            before = size / 2;
+            after = size - size / 2;
+        } else
+            after = size + gap;
+        const double up = std::min<double>(rising ? after : before, most);
+        const double down = std::min<double>(rising ? before : after, most);
+        if (up > 0 || down > 0)
+            needs.push_back({at, up, down});
+    }
+    // A label reaching d pixels beyond its point towards the maximum fits
+    // when (hi - at) / (hi - lo) * length >= d; both ends move together, so
+    // the two conditions are met in turn until they settle (each label takes
+    // at most a quarter of the length, so they settle quickly).
+    for (int round = 0; round < 12 && !needs.empty(); ++round) {
+        for (const SNeed& n : needs) {
+            if (n.up > 0)
+                hi = std::max(hi, (n.at * length - lo * n.up) / (length - n.up));
+            if (n.down > 0)
+                lo = std::min(lo, (n.at * length - hi * n.down) / (length - n.down));
         }
     }
+    const auto toPlain = [linear](double v) { return linear ? v : std::pow(10.0, v); };
+    min = std::min(min, toPlain(lo));
+    max = std::max(max, toPlain(hi));
 }

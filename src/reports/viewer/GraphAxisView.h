@@ -155,6 +155,11 @@ public:
     void SetAxisOffset(int offset) { m_offset = offset; }
     int GetAxisOffset() const { return m_offset; }
     int GetDepthWidth() const { return m_depthWidth; }
+    // The plot's pixel length along the axis (0 before a plot rectangle).
+    int GetPixelLength() const;
+    // Whether pixels grow with the value (false for an upright axis drawn
+    // the usual way, pixels growing downwards, and for a reversed x axis).
+    bool PixelsRiseWithValue() const;
     int GetDepthHeight() const { return m_depthHeight; }
 
     // Where the title block is anchored (centred text); ordinal is the
@@ -207,9 +212,14 @@ struct SPointLabels {
     const std::vector<CStr>* texts = nullptr;
     int position = 8;
 };
-// Widens min and max of the axis of a slot (0 x, else y) so that the
-// labels stay inside the plot, measuring each label on the device when one
-// is given (else a cell of 8 by 16 pixels). A label whose point maps to
-// pixel 0 is skipped (its edge cannot be scaled from that pixel).
+// Widens min and max (plain values) of the axis of a slot (0 x, else y) so
+// that the labels of the points within them stay inside the plot, placed
+// as the curve drawing places them: half the width of "A" away from the
+// point on the side the position code names. Each label is measured on the
+// device when one is given, else taken as a cell of 8 by 16 pixels. The
+// view must be laid out: its pixel length is the room the labels share
+// with the range (a label longer than a quarter of it counts as a quarter,
+// so a long text cannot squeeze the data into a corner). Nothing changes
+// without a view or before a layout.
 void LabelRange(const SPointLabels& labels, const CRSGraphAxisView* view, int slot, double& max, double& min,
                 const IDeviceMetrics* device, const SDeviceFont& font);

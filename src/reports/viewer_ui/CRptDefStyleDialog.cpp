@@ -49,8 +49,7 @@ bool EditStyleInFontDialog(SReportStyle& style)
         return false;
     const QFont chosen = dialog.currentFont();
     style.face = rview::FromQ(chosen.family());
-    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(chosen.pointSizeF() * 96 / 72);
-    style.size = -SizeFromHeight(-pixels, 96);
+    style.size = dialog.GetChosenSize();
     const CReportFont result = dialog.GetResult();
     style.flags = static_cast<std::uint8_t>(result.style & ~CReportFont::kProtected) |
                   static_cast<std::uint8_t>(style.flags & CReportFont::kProtected);

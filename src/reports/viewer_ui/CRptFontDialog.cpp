@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,9 @@ CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent, std::ui
     // The widget dialog: the box has to stand among its controls.
     setOption(QFontDialog::DontUseNativeDialog, true);
     setCurrentFont(rview::ToQFont(ToDeviceFont(font, kScreenPpi)));
+    // The dialog offers point sizes: it shows a pixel height between two
+    // points as the nearer point, which must not count as a choice.
+    m_startPoints = currentFont().pointSizeF();
     m_useStyle = new QCheckBox(QStringLiteral("&Use style"), this);
     m_useStyle->setObjectName(QString::number(kUseStyleBox));
     m_useStyle->setChecked(font.useStyle != 0);
@@ -112,9 +116,7 @@ CReportFont CRptFontDialog::GetResult() const
     const QFont chosen = currentFont();
     font.useStyle = 0;
     font.face = rview::FromQ(chosen.family());
-    // Pixel sizes back to hundredths of an inch (a point is 1/72 inch).
-    const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / kScreenPpi;
-    font.size = static_cast<std::int32_t>(std::lround(points * 100.0 / 72.0));
+    font.size = GetChosenSize();
     const std::uint8_t keep = font.style & (CReportFont::kProtected | CReportFont::kAutoColor);
     font.style = static_cast<std::uint8_t>(
         keep | (chosen.bold() ? CReportFont::kBold : 0) | (chosen.italic() ? CReportFont::kItalic : 0) |
@@ -127,6 +129,17 @@ CReportFont CRptFontDialog::GetResult() const
             font.style = static_cast<std::uint8_t>(font.style & ~CReportFont::kAutoColor);
     }
     return font;
+}
+
+std::int32_t CRptFontDialog::GetChosenSize() const
+{
+    const QFont chosen = currentFont();
+    if (chosen.pixelSize() <= 0 && chosen.pointSizeF() == m_startPoints)
+        return SizeFromHeight(ToDeviceFont(m_font, kScreenPpi).height, kScreenPpi);
+    // A point is 1/72 inch.
+    const long pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                               : std::lround(chosen.pointSizeF() * kScreenPpi / 72.0);
+    return SizeFromHeight(-static_cast<std::int32_t>(std::max(1L, pixels)), kScreenPpi);
 }
 
 bool EditReportFont(CReportFont& font, QWidget* parent, std::uint32_t options)

@@ -51,12 +51,19 @@ public:
     const std::vector<QWidget*>& GetFontControls() const { return m_fontControls; }
     // The record as OK leaves it.
     CReportFont GetResult() const;
+    // The size (hundredths of an inch) of the chosen font: its character
+    // height in screen pixels (a point size rounded to whole pixels, as
+    // the screen draws it) turned into the smallest size that gives that
+    // height back, so an item drawn on the screen shows the font chosen.
+    // A size left as the dialog showed it keeps the record's height.
+    std::int32_t GetChosenSize() const;
 
 private:
     void FollowUseStyle();
     void ShowColour();
 
     CReportFont m_font;
+    double m_startPoints = 0.0;
     ReportColor m_startColour = 0;
     ReportColor m_colour = 0;
     QCheckBox* m_useStyle = nullptr;

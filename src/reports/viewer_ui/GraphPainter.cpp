@@ -301,6 +301,7 @@ void CGraphPainter::BuildViews()
             if (a->GetAxis() != nullptr && showedCurve(a.get()))
                 held.push_back({a->GetAxis()->id, a->GetAxis()->position, a->GetDataMinimum(), a->GetDataMaximum()});
     m_axes.clear();
+    m_builtRanges.clear();
     m_curves.clear();
     m_legend.clear();
     m_laidOut = false;
@@ -345,6 +346,8 @@ void CGraphPainter::BuildViews()
         for (CRSGraphAxisView* view : GetAxisViews())
             if (view->GetAxis()->id == h.id && view->GetAxis()->position == h.position)
                 view->SetDataRange(h.minimum, h.maximum);
+    for (const auto& a : m_axes)
+        m_builtRanges.emplace_back(a->GetDataMinimum(), a->GetDataMaximum());
     m_legend = CollectLegendEntries(*m_graph);
     // A curve none of whose points the axes can show (all of them at or
     // below 0 on a logarithmic axis) names nothing drawn: no entry.
@@ -365,8 +368,49 @@ void CGraphPainter::Layout(const IDeviceMetrics& device, const SPixelRect& rect)
     m_rect = rect;
     if (!m_graph)
         return;
+    for (std::size_t i = 0; i < m_axes.size() && i < m_builtRanges.size(); ++i)
+        m_axes[i]->SetDataRange(m_builtRanges[i].first, m_builtRanges[i].second);
     m_layout = LayoutGraphPlot(*m_graph, GetAxisViews(), m_legend, m_graph->GetLegendStyle(), device, rect);
+    // The room labels need is known in pixels only once the plot has its
+    // size; while a pick line or handle is dragged the held scale stays.
+    if (!m_scaleHeld && WidenForPointLabels(device))
+        m_layout = LayoutGraphPlot(*m_graph, GetAxisViews(), m_legend, m_graph->GetLegendStyle(), device, rect);
     m_laidOut = true;
+}
+
+bool CGraphPainter::WidenForPointLabels(const IDeviceMetrics& device)
+{
+    bool changed = false;
+    for (const auto& axis : m_axes) {
+        double lo = axis->GetDataMinimum();
+        double hi = axis->GetDataMaximum();
+        const double wasLo = lo, wasHi = hi;
+        for (const SGraphCurveView& v : m_curves) {
+            const CRSGraphCurveData& c = *v.curve;
+            const std::size_t n = std::min(v.points.x.size(), v.points.y.size());
+            if (!c.slots[3].used || v.points.labels.size() != n || n == 0 || (v.x != axis.get() && v.y != axis.get()))
+                continue;
+            // The points are kept in axis space; the range is plain.
+            std::vector<double> x(v.points.x), y(v.points.y);
+            if (!v.x->IsLinear())
+                for (double& d : x)
+                    d = std::pow(10.0, d);
+            if (!v.y->IsLinear())
+                for (double& d : y)
+                    d = std::pow(10.0, d);
+            const SPointLabels labels{&x, &y, &v.points.labels, c.fourthStyle};
+            const SDeviceFont font = ToDeviceFont(c.labelFont, device);
+            if (v.x == axis.get())
+                LabelRange(labels, axis.get(), 0, hi, lo, &device, font);
+            if (v.y == axis.get())
+                LabelRange(labels, axis.get(), 1, hi, lo, &device, font);
+        }
+        if (lo != wasLo || hi != wasHi) {
+            axis->SetDataRange(lo, hi);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void CGraphPainter::DrawInto(QPainter& painter, const IDeviceMetrics& device, const SPixelRect& rect,
@@ -716,7 +760,7 @@ void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const S
             if (px[i] < m_layout.plot.left || px[i] > m_layout.plot.right || py[i] < m_layout.plot.top ||
                 py[i] > m_layout.plot.bottom)
                 continue;
-            p.drawText(px[i] + ox, py[i] + oy + fm.ascent(), ToReportQString(pts.labels[i]));
+            DrawTextAt(p, px[i] + ox, py[i] + oy + fm.ascent(), ToReportQString(pts.labels[i]));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The report records name a member "slots", which Qt defines as a
@@ -91,7 +92,10 @@ public:
     // the axes from the data.
     void BuildViews();
     // Lays the graph out in rect of the device (views built first when
-    // there are none).
+    // there are none). Axes carrying point labels are widened from their
+    // data ranges so that the labels stay inside the plot, unless the
+    // scale is held: every layout starts from the ranges the views were
+    // built with, so laying out again does not widen them further.
     void Layout(const IDeviceMetrics& device, const SPixelRect& rect);
     // Draws the laid-out graph. The painter's device must be the one the
     // layout measured (or one of the same resolution).
@@ -134,12 +138,17 @@ private:
     void DrawSurface(QPainter& p) const;
     void DrawLegend(QPainter& p, const IDeviceMetrics& device, const SGraphDrawOptions& options) const;
     void DrawTitle(QPainter& p, const IDeviceMetrics& device) const;
+    // Widens the data ranges of the laid-out axes for the curves' point
+    // labels; true when a range changed.
+    bool WidenForPointLabels(const IDeviceMetrics& device);
 
     CReportGraphData* m_graph;
     const CDataSetColumnList* m_columns;
     std::vector<std::unique_ptr<CRSGraphAxisView>> m_axes;
     std::vector<SGraphCurveView> m_curves;
     std::vector<SLegendEntry> m_legend;
+    // The data range of each axis view as built, before room for labels.
+    std::vector<std::pair<double, double>> m_builtRanges;
     SGraphLayout m_layout;
     SPixelRect m_rect;
     bool m_built = false;

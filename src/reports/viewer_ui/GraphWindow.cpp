@@ -123,7 +123,42 @@ QByteArray CReportGraphWin::RenderSvg()
             p.end();
         }
     }
+    // The pasted picture keeps the size the graph has on this screen: its
+    // frame comes from the screen's millimetres per pixel, not from a
+    // nominal 96 dots per inch.
+    const SPictureFrame frame = GetPictureFrame();
+    if (frame.width > 0 && frame.height > 0)
+        SetSvgFrame(bytes, frame);
     return bytes;
+}
+
+void SetSvgFrame(QByteArray& svg, const SPictureFrame& frame)
+{
+    const qsizetype root = svg.indexOf("<svg");
+    if (root < 0)
+        return;
+    const qsizetype end = svg.indexOf('>', root);
+    if (end < 0)
+        return;
+    QByteArray head = svg.mid(root, end - root);
+    const auto mm = [](std::int64_t hundredths) {
+        return QByteArray::number(static_cast<double>(hundredths) / 100.0, 'f', 2) + "mm";
+    };
+    const auto set = [&head](const QByteArray& name, const QByteArray& value) {
+        const QByteArray key = " " + name + "=\"";
+        const qsizetype at = head.indexOf(key);
+        if (at < 0) {
+            head.append(key + value + "\"");
+            return;
+        }
+        const qsizetype from = at + key.size();
+        const qsizetype to = head.indexOf('"', from);
+        if (to >= 0)
+            head.replace(from, to - from, value);
+    };
+    set("width", mm(frame.width));
+    set("height", mm(frame.height));
+    svg.replace(root, end - root, head);
 }
 
 QMimeData* CReportGraphWin::MakeCopyData()

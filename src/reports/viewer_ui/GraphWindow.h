@@ -23,6 +23,10 @@ class CRSGraphAxisData;
 class CRSGraphAxisView;
 class CRSGraphCurveData;
 
+// Sets the width and height of an SVG document's root element to a picture
+// frame (hundredths of a millimetre, written as millimetres).
+void SetSvgFrame(QByteArray& svg, const SPictureFrame& frame);
+
 class CReportGraphWin : public QWidget, public CModalDlgManager {
     Q_OBJECT
 public:
@@ -36,7 +40,8 @@ public:
 
     // The graph drawn at the window's size, as the screen shows it.
     QImage RenderImage();
-    // The graph as an SVG document of the window's size.
+    // The graph as an SVG document of the window's size, its width and
+    // height the picture frame (GetPictureFrame) in millimetres.
     QByteArray RenderSvg();
     // PNG, SVG and the text form in one clipboard entry.
     QMimeData* MakeCopyData();

@@ -176,6 +176,90 @@ TEST_F(PickWindows, ALineDraggedBeyondThePlotStopsAtTheAxisEndAndTheObserverHear
     EXPECT_EQ(window.GetDraggedIndex(), -1);
 }
 
+TEST_F(PickWindows, AfterADragThePointerIsOverTheLineItLeftOrOffEveryLine)
+{
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CRecorder recorder;
+    window.SetPoint(0, 3.0, &recorder);
+    window.AttachGraph(MakeGraph({1, 2, 4, 8}));
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    ASSERT_NE(x, nullptr);
+    bool inside = false;
+    const int px = x->ValueToPixelChecked(3.0, inside);
+    const int to = x->ValueToPixelChecked(5.0, inside);
+    ASSERT_TRUE(inside);
+    const int py = window.height() / 2;
+
+    // Released inside the plot the line stands under the pointer: a press
+    // there without moving takes it again, no zoom band starts.
+    Send(&window, QEvent::MouseMove, px, py, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, px, py, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, to, py, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, to, py, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.GetDraggedIndex(), -1);
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    Send(&window, QEvent::MouseButtonPress, to, py, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(window.GetDraggedIndex(), 0);
+    EXPECT_FALSE(window.IsBandActive());
+
+    // Released beyond the plot the line is pinned to the edge, away from
+    // the pointer: the resize cursor goes.
+    Send(&window, QEvent::MouseMove, window.width() + 300, py, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, window.width() + 300, py, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.GetDraggedIndex(), -1);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    ASSERT_FALSE(recorder.moves.empty());
+    EXPECT_TRUE(recorder.moves.back().final);
+}
+
+TEST_F(PickWindows, WhileALineIsDraggedRecalculatedDataDoNotRescaleTheAxes)
+{
+    // An editor recalculates on every move and rebuilds the graph: the y
+    // values grow tenfold, yet the axes stay under the pointer until the
+    // button goes up; the final rebuild fits them to the new data.
+    class CRecalculating : public CReportGraphPointWinNotify {
+    public:
+        CReportGraphPointWin* window = nullptr;
+        CDataSetColumn* y = nullptr;
+        std::vector<double> maxima;
+        void OnPointMoved(int, bool, double) override
+        {
+            std::vector<double> v = y->Values();
+            for (double& d : v)
+                d *= 10;
+            y->SetValues(v.data(), v.size());
+            window->OnGraphChanged();
+            for (const CRSGraphAxisView* a : window->GetPainter().GetAxisViews())
+                if (a->GetKind() == CRSGraphAxisData::kLeft)
+                    maxima.push_back(a->GetMaximum());
+        }
+    } recalculating;
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8});
+    recalculating.window = &window;
+    recalculating.y = graph->GetCurveAt(0)->slots[1].bound;
+    window.SetPoint(0, 3.0, &recalculating);
+    window.AttachGraph(graph);
+    window.show();
+    window.RenderImage();
+    double before = 0;
+    for (const CRSGraphAxisView* a : window.GetPainter().GetAxisViews())
+        if (a->GetKind() == CRSGraphAxisData::kLeft)
+            before = a->GetMaximum();
+    const CRSGraphAxisView* x = Bottom(window);
+    bool inside = false;
+    const int px = x->ValueToPixelChecked(3.0, inside), to = x->ValueToPixelChecked(5.0, inside);
+    DragFromTo(&window, px, to, window.height() / 2);
+    ASSERT_GE(recalculating.maxima.size(), 3u);
+    for (std::size_t i = 0; i + 1 < recalculating.maxima.size(); ++i)
+        EXPECT_DOUBLE_EQ(recalculating.maxima[i], before) << "move " << i;
+    EXPECT_GT(recalculating.maxima.back(), 100 * before) << "after the drag the axis fits the data";
+}
+
 TEST_F(PickWindows, HitTestTakesTheLastOfCoincidingLinesAndNothingBesideThem)
 {
     CReportGraphPointWin window(3);

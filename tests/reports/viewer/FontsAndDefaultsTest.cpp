@@ -423,7 +423,8 @@ TEST(GraphRecords, OverlayLegendAndUnknownVersionsInAStoredGraph)
     }
 
     // The legend closes the graph record: version 1, its position, its
-    // font of 51 bytes (the face kept to 31 characters); a new graph's
+    // font of 51 bytes (the face kept to its first 32 characters, with no
+    // terminator); a new graph's
     // legend is on report style 9.
     CReportGraphData graph;
     EXPECT_EQ(graph.GetLegendStyle(), 0);
@@ -439,12 +440,13 @@ TEST(GraphRecords, OverlayLegendAndUnknownVersionsInAStoredGraph)
     ASSERT_GT(bytes.size(), 53u);
     EXPECT_EQ(bytes[bytes.size() - 53], '\x01');
     EXPECT_EQ(bytes[bytes.size() - 52], '\x05');
+    EXPECT_EQ(bytes.substr(bytes.size() - 51, 32), "A face name that is forty chars ");
     {
         std::istringstream gs(bytes, std::ios::binary);
         CReportGraphData read;
         ASSERT_TRUE(read.ReadBinary(gs));
         EXPECT_EQ(read.GetLegendStyle(), 5);
-        EXPECT_EQ(read.GetLegendFont().face, CStr(u"A face name that is forty chars"));
+        EXPECT_EQ(read.GetLegendFont().face, CStr(u"A face name that is forty chars "));
         EXPECT_EQ(read.GetLegendFont().size, 16);
         EXPECT_EQ(read.GetLegendFont().useStyle, 0);
     }

@@ -240,7 +240,7 @@ TEST(GraphAxisView, FormatGroupedNumber)
     EXPECT_EQ(FormatGroupedNumber(1234567.891, 2).ToUtf8(), "1.234.567,89");
 }
 
-TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)
+TEST(GraphAxisView, PointLabelsWidenTheRangeTowardsTheirSideOnlyOnALaidOutView)
 {
     CRSGraphAxisData axis(CRSGraphAxisData::kBottom);
     CRSGraphAxisView view(&axis);
@@ -251,12 +251,20 @@ TEST(GraphAxisView, PointLabelsWidenTheRangeAndSkipPixelZero)
     const std::vector<CStr> texts = {u"a", u"b", u"c"};
     SPointLabels labels{&x, &y, &texts, 0};
     double max = 10.0, min = 0.0;
-    // The point at x = 0.001 maps to pixel 0 (its edge would be scaled by
-    // 1 / 0): it is skipped, the others give finite candidates.
+    // Code 0 puts the labels left of their points: the point at the left
+    // end needs room below the minimum, none is needed beyond the maximum.
     LabelRange(labels, &view, 0, max, min, nullptr, SDeviceFont{});
     EXPECT_TRUE(std::isfinite(max));
     EXPECT_TRUE(std::isfinite(min));
     EXPECT_LT(min, 0.0);
+    EXPECT_EQ(max, 10.0);
+    // Before a layout the view has no pixel length: nothing changes.
+    CRSGraphAxisView unplaced(&axis);
+    unplaced.SetDataRange(0, 10);
+    double max1 = 10.0, min1 = 0.0;
+    LabelRange(labels, &unplaced, 0, max1, min1, nullptr, SDeviceFont{});
+    EXPECT_EQ(max1, 10.0);
+    EXPECT_EQ(min1, 0.0);
     // Without an axis view nothing changes.
     double max2 = 10.0, min2 = 0.0;
     LabelRange(labels, nullptr, 0, max2, min2, nullptr, SDeviceFont{});

@@ -205,6 +205,7 @@ TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)
     test::EnsureQtApp();
     ResetReportStyles();
     EnsureReportFontsLoaded();
+    const std::int32_t sizeBefore = GetReportStyle(1).size;
     auto* dialog = new CRptDefStyleDialog(nullptr);
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
     bool boxHidden = false;
@@ -223,6 +224,15 @@ TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)
     const SReportStyle style = GetReportStyle(1);
     EXPECT_EQ(MakeReportColor(style.red, style.green, style.blue), MakeReportColor(0, 128, 0));
     EXPECT_EQ(style.flags & CReportFont::kAutoColor, 0) << "a chosen colour shows";
+    // The size left alone draws as it did (a size kept as its negative
+    // would reach the rich text as a negative height).
+    EXPECT_GT(style.size, 0);
+    SReportFont was;
+    was.useStyle = 0;
+    was.size = sizeBefore;
+    SReportFont now = was;
+    now.size = style.size;
+    EXPECT_EQ(ToDeviceFont(now, 96).height, ToDeviceFont(was, 96).height);
     dialog->CloseAndReload();
     ui::ProcessEvents();
     ResetReportStyles();

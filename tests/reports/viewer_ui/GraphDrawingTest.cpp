@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -227,18 +228,104 @@ TEST(GraphDrawing, PointLabelsStandBesideTheirPoints)
         labels.AddString(CStr::FromUtf8("P" + std::to_string(i)));
     curve->SetDataColumn(3, &labels, 0);
     curve->fourthStyle = 8; // right of and below the point
+    std::vector<SDrawnText> texts;
+    SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t); });
     const QImage with = DrawGraphPicture(graph, painter, 640, 480);
+    SetDrawnTextProbe({});
     with.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-point-labels.png"));
     const SPixelRect& plot = painter.GetLayout().plot;
     const QRect inside(QPoint(plot.left + 1, plot.top + 1), QPoint(plot.right - 1, plot.bottom - 1));
     // Labels are drawn in the curve's line colour (red).
     EXPECT_GT(CountGraphColour(with, inside, Qt::red, 60), CountGraphColour(without, inside, Qt::red, 60) + 100);
-    // The label of the fifth point starts right of and below it.
+    // The label of the fifth point starts right of and below it (the room
+    // made for the labels moves the points, so the place is read from the
+    // picture with labels).
     const CRSGraphAxisView* x = painter.FindAxisView(1);
     const CRSGraphAxisView* y = painter.FindAxisView(2);
     const int px = x->ValueToPixel(0.25), py = y->ValueToPixel(100.0 * 5 / 9.0);
-    EXPECT_GT(CountGraphColour(with, QRect(px + 3, py + 3, 20, 14), Qt::red, 60),
-              CountGraphColour(without, QRect(px + 3, py + 3, 20, 14), Qt::red, 60));
+    const auto fifth = std::find_if(texts.begin(), texts.end(),
+                                    [](const SDrawnText& t) { return t.text == QStringLiteral("P5"); });
+    ASSERT_NE(fifth, texts.end());
+    EXPECT_GT(fifth->drawn.left(), px + 1);
+    EXPECT_LT(fifth->drawn.left(), px + 8);
+    EXPECT_GT(fifth->drawn.top(), py);
+    EXPECT_LT(fifth->drawn.top(), py + 12);
+    EXPECT_GT(CountGraphColour(with, fifth->drawn, Qt::red, 60), 10);
+}
+
+TEST(GraphDrawing, AxesMakeRoomForPointLabelsOnEverySide)
+{
+    // The outermost points of both curves stand on the frame; their labels,
+    // wherever the position code puts them, must be drawn inside the plot
+    // (the plot clips them) on linear and logarithmic axes alike.
+    test::EnsureQtApp();
+    for (bool logarithmic : {false, true})
+        for (int position : {0, 2, 4, 6, 8}) {
+            SCOPED_TRACE((logarithmic ? "logarithmic, code " : "linear, code ") + std::to_string(position));
+            output_test::CGraphDocument doc;
+            CReportGraphData graph;
+            doc.FillGraph(graph, logarithmic);
+            CDataSetColumn labels(99);
+            for (int i = 1; i <= 20; ++i)
+                labels.AddString(CStr::FromUtf8("Sample " + std::to_string(i)));
+            for (std::size_t c = 0; c < graph.GetCurveCount(); ++c) {
+                graph.GetCurveAt(c)->SetDataColumn(3, &labels, 0);
+                graph.GetCurveAt(c)->fourthStyle = static_cast<std::uint8_t>(position);
+            }
+            std::vector<SDrawnText> texts;
+            SetDrawnTextProbe([&](const SDrawnText& t) {
+                if (t.text.startsWith(QStringLiteral("Sample ")))
+                    texts.push_back(t);
+            });
+            CGraphPainter painter;
+            const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+            SetDrawnTextProbe({});
+            if (position == 2 && !logarithmic)
+                image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-point-labels-room.png"));
+            const SPixelRect& plot = painter.GetLayout().plot;
+            const QRect inside(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom));
+            ASSERT_EQ(texts.size(), 40u);
+            for (const SDrawnText& t : texts)
+                EXPECT_TRUE(inside.contains(t.drawn))
+                    << t.text.toStdString() << " drawn at (" << t.drawn.left() << ", " << t.drawn.top() << ", "
+                    << t.drawn.right() << ", " << t.drawn.bottom() << ")";
+        }
+}
+
+TEST(GraphDrawing, LayingOutAgainKeepsTheRoomForLabelsAndAHeldScaleGetsNone)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    CDataSetColumn labels(99);
+    for (int i = 1; i <= 20; ++i)
+        labels.AddString(CStr::FromUtf8("Sample " + std::to_string(i)));
+    // The desorption curve holds the highest points.
+    graph.GetCurveAt(1)->SetDataColumn(3, &labels, 0);
+    graph.GetCurveAt(1)->fourthStyle = 2; // right of and above the point
+    QImage image(640, 480, QImage::Format_RGB32);
+    const CPaintDeviceMetrics metrics(&image);
+    CGraphPainter painter(&graph);
+    painter.BuildViews();
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const double builtX = x->GetDataMaximum(), builtY = y->GetDataMaximum();
+    painter.Layout(metrics, {0, 0, 640, 480});
+    const double roomX = x->GetDataMaximum(), roomY = y->GetDataMaximum();
+    EXPECT_GT(roomX, builtX);
+    EXPECT_GT(roomY, builtY);
+    // A resize lays out again from the built ranges, not from the widened.
+    painter.Layout(metrics, {0, 0, 640, 480});
+    EXPECT_DOUBLE_EQ(x->GetDataMaximum(), roomX);
+    EXPECT_DOUBLE_EQ(y->GetDataMaximum(), roomY);
+    // While a pick line is dragged the views rebuilt keep the scale they
+    // had, labels' room included, and it does not grow with each layout.
+    painter.SetScaleHeld(true);
+    painter.BuildViews();
+    painter.Layout(metrics, {0, 0, 640, 480});
+    EXPECT_DOUBLE_EQ(painter.FindAxisView(1)->GetDataMaximum(), roomX);
+    EXPECT_DOUBLE_EQ(painter.FindAxisView(2)->GetDataMaximum(), roomY);
 }
 
 TEST(GraphDrawing, SelectedPointsAreDrawnFilled)
@@ -412,6 +499,15 @@ TEST(GraphDrawing, GraphWindowPaintsAndCopiesPictureSvgAndText)
     const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("polyline") || svg.contains("path"));
+    // The picture keeps the size the graph has on the screen.
+    const SPictureFrame frame = window.GetPictureFrame();
+    ASSERT_GT(frame.width, 0);
+    const QByteArray head = svg.mid(svg.indexOf("<svg"), svg.indexOf('>', svg.indexOf("<svg")) - svg.indexOf("<svg"));
+    EXPECT_TRUE(head.contains("width=\"" + QByteArray::number(frame.width / 100.0, 'f', 2) + "mm\"")) << head.data();
+    EXPECT_TRUE(head.contains("height=\"" + QByteArray::number(frame.height / 100.0, 'f', 2) + "mm\"")) << head.data();
+    QByteArray bare("<svg width=\"1mm\" viewBox=\"0 0 4 3\"><g/></svg>");
+    SetSvgFrame(bare, {10562, 7937});
+    EXPECT_EQ(bare, QByteArray("<svg width=\"105.62mm\" viewBox=\"0 0 4 3\" height=\"79.37mm\"><g/></svg>"));
     // The text form: title first, the curves' points after.
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("Isotherm linear plot")));
     EXPECT_TRUE(data->text().contains(QStringLiteral("Adsorption")));

@@ -179,3 +179,37 @@ TEST(ReportFontDialog, TheColourButtonGivesAnOwnFontItsColourWhereTheOptionsOffe
     EXPECT_EQ(MakeReportColor(back.red, back.green, back.blue), MakeReportColor(style.red, style.green, style.blue));
     ResetReportStyles();
 }
+
+TEST(ReportFontDialog, AChosenSizeDrawsAtTheHeightChosenAndAnUntouchedOneStays)
+{
+    // The screen draws a point size at its rounded pixel height (8 points
+    // are 10.67 pixels: 11); the size kept must give that height back, or
+    // the item is drawn a pixel smaller than the font the user picked.
+    test::EnsureQtApp();
+    CReportFont own = CReportFont::Styled(1);
+    own.useStyle = 0;
+    own.face = u"DejaVu Sans"_s;
+    own.size = 20;
+    for (int points : {6, 8, 9, 10, 11, 12, 14, 18, 24, 36}) {
+        SCOPED_TRACE("points " + std::to_string(points));
+        CRptFontDialog dialog(own, nullptr);
+        dialog.GetUseStyleBox()->setChecked(false);
+        QFont chosen(QStringLiteral("DejaVu Sans"));
+        chosen.setPointSize(points);
+        dialog.setCurrentFont(chosen);
+        const CReportFont mine = dialog.GetResult();
+        const int pixels = (points * 96 * 2 + 72) / (72 * 2); // rounded
+        EXPECT_EQ(-ToDeviceFont(mine, 96).height, pixels);
+        // And the smallest such size, so the size itself is not inflated.
+        CReportFont smaller = mine;
+        smaller.size = mine.size - 1;
+        EXPECT_LT(-ToDeviceFont(smaller, 96).height, pixels);
+    }
+    // OK on an item's own font without touching the size keeps the size's
+    // height (each size 9 to 40 hundredths).
+    for (std::int32_t size = 9; size <= 40; ++size) {
+        own.size = size;
+        CRptFontDialog dialog(own, nullptr);
+        EXPECT_EQ(ToDeviceFont(dialog.GetResult(), 96).height, ToDeviceFont(own, 96).height) << "size " << size;
+    }
+}

@@ -1,5 +1,6 @@
 #include "scriptreports/ScrSampleReportRun.h"
 
+#include "datafiles/CSampleLogBase.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportHeaderData.h"
@@ -8,12 +9,11 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "sample/CScrSample.h"
 #include "sample/ScrSampleReports.h"
-#include "datafiles/CSampleLogBase.h"
 #include "scriptreports/CScrReportOptList.h"
-#include "scripttest/ScrTextIds.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
+#include "scripttest/ScrTextIds.h"
 
 #include <algorithm>
 #include <ctime>
@@ -133,8 +133,7 @@ namespace {
 
 // The header of the sample's reports and of its parameter listing, which
 // has a title of its own and names the file without a label.
-void AddScrHeader(const CScrSample& sample, CReportTypeData& report, bool withComment, int titleText,
-                  bool labelledFile)
+void AddScrHeader(const CScrSample& sample, CReportTypeData& report, bool withComment, int titleText, bool labelledFile)
 {
     CReportHeaderData* header = report.AddHeader();
     if (!header)

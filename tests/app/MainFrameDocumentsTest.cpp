@@ -462,7 +462,7 @@ TEST_F(MainFrameDocuments, TheActiveFrameIsTheTopOneUnlessAskedDirectlyAndMatche
         std::uint16_t filter;
         bool direct;
         CContainer* expected;
-    } cases[] = {{0, false, &top},   {0, true, &child},     {300, false, &top},
+    } cases[] = {{0, false, &top},    {0, true, &child},    {300, false, &top},
                  {302, true, &child}, {300, true, nullptr}, {302, false, nullptr}};
     for (const auto& c : cases)
         EXPECT_EQ(m_frame->GetActiveContainer(c.filter, c.direct), c.expected) << c.filter << " " << c.direct;

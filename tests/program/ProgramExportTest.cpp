@@ -494,7 +494,8 @@ TEST(ProgramExport, AScriptTestFileListsItsParametersUnderItsOwnHeader)
             EXPECT_EQ(document.GetTitle().ToUtf8(), expected.ToUtf8()) << name;
             ASSERT_EQ(document.GetReportCount(), 1u) << name;
             EXPECT_EQ(document.GetReportAt(0)->GetName().ToUtf8(), expected.ToUtf8()) << name;
-            const std::string shown = progtest::OutputFile("program_export_script_" + std::to_string(c.status) + ".TXT");
+            const std::string shown = progtest::OutputFile("program_export_script_" + std::to_string(c.status) +
+                                                           ".TXT");
             ASSERT_TRUE(window->SaveReportsAs(CStr::FromUtf8(shown)));
             const std::string text = progtest::ReadReportText(shown);
             for (const std::string& wanted : {CStr(54781).ToUtf8(), name, CStr(1821).ToUtf8(),

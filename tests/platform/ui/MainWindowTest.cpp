@@ -257,8 +257,8 @@ TEST(MainWindow, TheAreaBehindTheWindowsShowsTheProgramsPictures)
         return c.red() == 255 && std::abs(c.green() - 37) <= 2 && std::abs(c.blue() - 37) <= 2;
     };
     for (const QPoint p : {QPoint(left, top), QPoint(left + kSide - 1, top + kSide - 1)})
-        EXPECT_TRUE(faint(centred.pixelColor(p))) << p.x() << "," << p.y() << " "
-                                                  << centred.pixelColor(p).name().toStdString();
+        EXPECT_TRUE(faint(centred.pixelColor(p)))
+            << p.x() << "," << p.y() << " " << centred.pixelColor(p).name().toStdString();
     for (const QPoint p : {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(left + kSide, top + kSide - 1),
                            QPoint(left + kSide - 1, top + kSide)})
         EXPECT_EQ(centred.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();

@@ -55,6 +55,7 @@ enum : int {
     kTextExportTitle = 1602,
     kTextExportOk = 2427,
     kTextListTitle = 1603,
+    kTextListOk = 54780,
     kTextNotExported = 38978,
     kMsgReadOnlyFile = 41980,
     kMsgGoneFileName = 52722,
@@ -64,7 +65,6 @@ constexpr std::uint16_t kTemplateNeverOffered = 907;
 constexpr std::uint16_t kTypeSample = 300;
 constexpr std::int32_t kDirSamples = 1;
 constexpr std::int32_t kDirParameters = 7;
-constexpr std::int32_t kDirNotDataFiles = 11;
 constexpr std::int32_t kDialogOpenSeveral = 3;
 constexpr std::int32_t kAccessEdit = accessvalue::kEdit;
 constexpr int kCompactPath = 54;
@@ -450,12 +450,15 @@ bool CMainFrameBase::ChooseFiles(SFileSelectParams& params, const CFileSpec& sta
                                  std::unique_ptr<IFileDestination>* destination)
 {
     // The registered types' kinds, except files that are not data files of
-    // the program's own format (their kinds belong to directory kind 11).
+    // the program's own format (scripts, reports, pictures, texts): their
+    // rows of the file-type table name no library. Asking the folder role
+    // of the kind instead left the script files in every list of data files.
     std::vector<std::int32_t> kinds;
     for (const auto& [type, record] : m_types) {
-        const std::int32_t kind = CFileTypeData::FindFileTypeDataByPattern(record.pattern).kind;
-        if (CFileTypeData::GetDirectoryKindOfFileKind(kind) == kDirNotDataFiles)
+        const SFileTypeEntry& row = CFileTypeData::FindFileTypeDataByPattern(record.pattern);
+        if (row.libraryNumber == CFileTypeData::kNoLibrary)
             continue;
+        const std::int32_t kind = row.kind;
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
             kinds.push_back(kind);
     }
@@ -796,6 +799,8 @@ int CMainFrameBase::OnListFiles(zEvent*)
 {
     SFileSelectParams params(7);
     params.LoadTitle(kTextListTitle);
+    // The button says what follows: the chosen files are listed.
+    params.LoadOkLabel(kTextListOk);
     params.SetColumn1(true);
     params.SetColumn2(true);
     // The list goes where the user chooses after the files (the screen,

@@ -256,6 +256,18 @@ void CScrSample::GenerateReports(CReportModel& report, EReportRunPurpose)
         reports->GenerateReports(*this, report);
 }
 
+bool CScrSample::AddParameterReport(CReportModel& report)
+{
+    IScrSampleReports* reports = GetScrSampleReports();
+    return IsComplete() && reports && reports->AddParameterReport(*this, report);
+}
+
+bool CScrSample::ListsRunData() const
+{
+    const std::uint16_t status = GetStatus();
+    return status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB;
+}
+
 int CScrSample::SaveCollectedData(CSubsetFile* file)
 {
     return m_collected && m_collected->Save(file) ? 1 : 0;
@@ -285,8 +297,7 @@ ScrReportRows CScrSample::GetReportRows() const
     m_info->AddReportRows(rows);
     m_conditions->AddReportRows(rows);
     m_reportOptions->AddReportRows(rows);
-    const std::uint16_t status = GetStatus();
-    if (status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB)
+    if (ListsRunData())
         m_collected->AddReportRows(rows);
     return rows;
 }
@@ -304,8 +315,7 @@ CReportDataItemBase* CScrSample::AddOptionsTable(CReportTypeData* report, CRepor
     ScrReportRows conditions;
     m_conditions->AddListingRows(conditions);
     last = reader->AddRowsTable(CStr(scrtext::kConditionsTitle), conditions, report, context, last);
-    const std::uint16_t status = GetStatus();
-    if (status != kStatusNoData && status != kScrStatusDegasA && status != kScrStatusDegasB) {
+    if (ListsRunData()) {
         ScrReportRows run;
         m_collected->AddReportRows(run);
         last = reader->AddRowsTable(CStr(scrtext::kCollectedTitle), run, report, context, last);

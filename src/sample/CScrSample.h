@@ -97,6 +97,15 @@ public:
     // provider's count; 0 without one) and their generation.
     int GetReportCount() const override;
     void GenerateReports(CReportModel& report, EReportRunPurpose purpose) override;
+    // The listing of the sample's parameters (File > Export of a script-test
+    // file): one report, named after the export of script tests and the
+    // file, that also titles the document; false without the installed
+    // script-report provider.
+    bool AddParameterReport(CReportModel& report);
+    // Whether the collected data belong in a listing: not for a test file
+    // without data (status 8) nor for one the external degas unit marked
+    // (32 and 64), whose collected part holds no run of its own.
+    bool ListsRunData() const;
     int SaveCollectedData(CSubsetFile* file) override;
     std::unique_ptr<NewSampleIDControl> MakeSampleIdControl() const;
     std::unique_ptr<CSampleIdControlBase> MakeIdGenerator(const CFileSpec& pattern, const CFileSpec& path) override;

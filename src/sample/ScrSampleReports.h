@@ -13,6 +13,9 @@ public:
     virtual ~IScrSampleReports() = default;
     virtual int CountReports(const CScrSample& sample) = 0;
     virtual void GenerateReports(CScrSample& sample, CReportModel& report) = 0;
+    // The listing of the sample's parameters as one report of the document
+    // (which takes the report's name as its title); false when none was added.
+    virtual bool AddParameterReport(CScrSample& sample, CReportModel& report) = 0;
 };
 
 void SetScrSampleReports(IScrSampleReports* reports);

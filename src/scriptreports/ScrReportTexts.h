@@ -60,5 +60,7 @@ enum : int {
     kLogReportTitle = 3313,
     kMinutesUnit = 10065,
     kMinutes = 10279,
+    kExportScriptTitle = 2092,
+    kParameterReportTitle = 54781,
 };
 } // namespace scrrpttext

@@ -1,15 +1,19 @@
 #include "scriptreports/ScrSampleReportRun.h"
 
+#include "datafiles/CSampleLogBase.h"
 #include "foundation/CFormat.h"
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/PlainReportTables.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "sample/CScrSample.h"
 #include "sample/ScrSampleReports.h"
+#include "scriptreports/CScrReportOptList.h"
 #include "scriptreports/CScrRptData.h"
 #include "scriptreports/ScrReportLayout.h"
 #include "scriptreports/ScrReportTexts.h"
+#include "scripttest/ScrTextIds.h"
 
 #include <algorithm>
 #include <ctime>
@@ -23,6 +27,10 @@ public:
         return static_cast<int>(FindScrReportsToGenerate(sample, ReadScrSampleReports(sample)).size());
     }
     void GenerateReports(CScrSample& sample, CReportModel& report) override { GenerateScrSampleReport(sample, report); }
+    bool AddParameterReport(CScrSample& sample, CReportModel& report) override
+    {
+        return AddScrSampleParameterReport(sample, report);
+    }
 };
 
 const CScrRecordSetPool& TablesOf(const CScrSample& sample)
@@ -121,14 +129,18 @@ CStr ScrVerdictText(const SStyledText& verdict)
     return CStr(scrrpttext::kNotEvaluated);
 }
 
-void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool withComment)
+namespace {
+
+// The header of the sample's reports and of its parameter listing, which
+// has a title of its own and names the file without a label.
+void AddScrHeader(const CScrSample& sample, CReportTypeData& report, bool withComment, int titleText, bool labelledFile)
 {
     CReportHeaderData* header = report.AddHeader();
     if (!header)
         return;
     const CScrCollectedData* data = sample.GetScrCollectedData();
     const CScrSampleInfo* info = sample.GetInfo();
-    header->SetTitleText(CStr(scrrpttext::kReportHeaderTitle));
+    header->SetTitleText(CStr(titleText));
     header->SetShowTitle(true);
     header->SetShowLogo(false);
     header->SetProgramLine(data ? data->GetProgramName() : CStr());
@@ -146,9 +158,49 @@ void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool 
     }
     CTimeStamp now(static_cast<std::int64_t>(std::time(nullptr)));
     header->AddInfoPair(CStr(scrrpttext::kDateLabel), now.GetLocaleText());
-    header->AddFileLine(sample.GetFileSpec().GetFullPath(), CStr(scrrpttext::kSampleFileLabel));
+    if (labelledFile)
+        header->AddFileLine(sample.GetFileSpec().GetFullPath(), CStr(scrrpttext::kSampleFileLabel));
+    else
+        header->AddFileTableRow(CStr(), CReportHeaderData::FileLineText(sample.GetFileSpec().GetFullPath()));
     if (withComment && info)
         header->SetComment(info->GetComment());
+}
+
+} // namespace
+
+void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool withComment)
+{
+    AddScrHeader(sample, report, withComment, scrrpttext::kReportHeaderTitle, true);
+}
+
+bool AddScrSampleParameterReport(const CScrSample& sample, CReportModel& model)
+{
+    if (!sample.IsComplete())
+        return false;
+    const CStr name = (FormatFromText(u"%s  :  %s") % CStr(scrrpttext::kExportScriptTitle) %
+                       sample.GetFileSpec().GetFileName())
+                          .Str();
+    model.SetTitle(name);
+    CReportTypeData* report = model.AddReportTypeData(name);
+    if (!report)
+        return false;
+    AddScrHeader(sample, *report, true, scrrpttext::kParameterReportTitle, false);
+    ScrReportRows info;
+    sample.GetInfo()->AddListingRows(info);
+    CReportDataItemBase* last = AddScrRowsListing(CStr(scrtext::kInformationTitle), info, report, &model, nullptr);
+    ScrReportRows conditions;
+    sample.GetConditions()->AddListingRows(conditions);
+    last = AddScrRowsListing(CStr(scrtext::kConditionsTitle), conditions, report, &model, last);
+    last = sample.GetReportOptions()->AddOptionsTable(report, &model, nullptr, last);
+    if (sample.ListsRunData()) {
+        ScrReportRows run;
+        sample.GetScrCollectedData()->AddReportRows(run);
+        last = AddScrRowsListing(CStr(scrtext::kCollectedTitle), run, report, &model, last);
+    }
+    if (const std::shared_ptr<CSampleLogBase> log = sample.GetSampleLog())
+        if (SReportTable table = log->GetReportTable(); !table.columns.empty())
+            AddReportTablesToReport({table}, report, model, last);
+    return true;
 }
 
 bool GenerateScrSampleReport(CScrSample& sample, CReportModel& model)

@@ -42,5 +42,13 @@ CStr ScrVerdictText(const SStyledText& verdict);
 bool GenerateScrSampleReport(CScrSample& sample, CReportModel& model);
 // The sample's header on a report (the comment only when asked for).
 void AddScrSampleHeader(const CScrSample& sample, CReportTypeData& report, bool withComment);
+// The listing of the sample's parameters: one report named "%s  :  %s" of
+// the script export's title and the file's name, which also titles the
+// document, under the sample's header (titled as a parameter listing, the
+// file's path in a row without a label, the comment), with the tables of
+// the information, the conditions, the report list, the run (only when the
+// sample lists its run data) and the sample log. False for an incomplete
+// sample.
+bool AddScrSampleParameterReport(const CScrSample& sample, CReportModel& model);
 
 void InstallScrSampleReports();

@@ -444,3 +444,51 @@ TEST_F(MainFrameDocuments, OpenAndExportOfferTheDataFilesTogetherAndNoFileOfAnot
     EXPECT_EQ(m_frame->offeredKinds, (std::vector<std::int32_t>{1, 4}));
     EXPECT_TRUE(m_frame->offeredTogether.IsEmpty());
 }
+
+// The active document frame: Save and Close take the top-level frame of
+// the frame the user works in; Save As takes that very frame (a child
+// frame showing a part of the document saves that part), and a type
+// filter answers nothing for a frame of another kind.
+TEST_F(MainFrameDocuments, TheActiveFrameIsTheTopOneUnlessAskedDirectlyAndMatchesTheFilter)
+{
+    EXPECT_EQ(m_frame->GetActiveContainer(), nullptr) << "no frame open";
+    CTextDocument document(GetDocumentFileManager(), Path("a.SMP"), accessvalue::kEdit, 300, 302);
+    ASSERT_NE(document.Child(), nullptr);
+    CContainer top(u"sample"_s);
+    CContainer child(u"conditions"_s, &top);
+    m_frame->AddContainer(&top, &document);
+    m_frame->AddContainer(&child, document.Child()); // the newest frame is the active one here
+    const struct {
+        std::uint16_t filter;
+        bool direct;
+        CContainer* expected;
+    } cases[] = {{0, false, &top},    {0, true, &child},    {300, false, &top},
+                 {302, true, &child}, {300, true, nullptr}, {302, false, nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_frame->GetActiveContainer(c.filter, c.direct), c.expected) << c.filter << " " << c.direct;
+    m_frame->RemoveContainer(&child);
+    m_frame->RemoveContainer(&top);
+}
+
+// Files made in memory answer their attributes until they are saved: the
+// first attributes remembered stay, a file on the disk is never taken in,
+// and the path is the data files' own, without regard to case.
+TEST_F(MainFrameDocuments, TheNewFileRegisterKeepsTheFirstAttributesOfFilesNotOnTheDisk)
+{
+    CFAttrGroup first;
+    first.SetAttribute(4, u"first"_s);
+    CFAttrGroup second;
+    second.SetAttribute(4, u"second"_s);
+    const CFileSpec path = Path("new.SMP");
+    m_frame->RememberNewFile(path, first);
+    m_frame->RememberNewFile(path, second);
+    EXPECT_EQ(m_frame->GetNewFileAttribute(path, 4), u"first"_s);
+    EXPECT_EQ(m_frame->GetNewFileAttribute(Path("NEW.smp"), 4), u"first"_s);
+    EXPECT_TRUE(m_frame->GetNewFileAttribute(Path("other.SMP"), 4).IsEmpty());
+    m_frame->ForgetNewFile(path);
+    EXPECT_TRUE(m_frame->GetNewFileAttribute(path, 4).IsEmpty());
+
+    MakeSample("saved.SMP", "on the disk");
+    m_frame->RememberNewFile(Path("saved.SMP"), first);
+    EXPECT_FALSE(m_frame->IsNewFileRemembered(Path("saved.SMP")));
+}

@@ -466,3 +466,15 @@ TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings
 }
 
 } // namespace
+
+// A report window carries the icon of the instrument family whose data it
+// shows; a family the program does not know gets the plain report icon.
+TEST(MainFrameReportWindows, TakeTheIconOfTheirInstrumentFamily)
+{
+    const struct {
+        int family;
+        int icon;
+    } cases[] = {{1, 202}, {2, 201}, {3, 200}, {4, 210}, {5, 219}, {6, 220}, {7, 222}, {0, 200}, {8, 200}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CMainFrameBase::GetFamilyIcon(c.family), c.icon) << c.family;
+}

@@ -34,6 +34,7 @@
 #include "reports/viewer_ui/CReportView.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
+#include "sample/CScrSample.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -443,4 +444,75 @@ TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+// File > Export of a script-test file lists its parameters under a header
+// of its own: the report and the document are named after the export of
+// script tests and the file, the header names the listing and the file,
+// and the tables of the information, the conditions, the report list and
+// the sample log follow; the run's table only once the test recorded one
+// (not for a new test file, nor for one the external degas unit marked).
+TEST(ProgramExport, AScriptTestFileListsItsParametersUnderItsOwnHeader)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty());
+        const std::string logLine = "Leak test prepared";
+        const struct {
+            std::uint16_t status;
+            bool runTable;
+        } cases[] = {{8, false}, {32, false}, {1, true}};
+        for (const auto& c : cases) {
+            const std::string name = "LEAK" + std::to_string(c.status) + ".SVT";
+            const std::string path = samples + "/" + name;
+            {
+                auto sample = CreateScrSample(0, GetDocumentFileManager(), CFileSpec(CStr::FromUtf8(path)),
+                                              accessvalue::kEdit);
+                ASSERT_TRUE(sample && sample->IsComplete());
+                sample->GetInfo()->SetDescription(u"Leak check of port 1"_s);
+                sample->AddLogEntry(CTimeStamp(), CStr::FromUtf8(logLine));
+                sample->SetStatus(c.status);
+                ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+            }
+            SetExportOptionsRunner([](CExportOptionsEditor& editor) {
+                editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestScreen);
+                return editor.CanAccept();
+            });
+            const std::size_t before = GetOpenReportFrames().size();
+            answers.paths.push_back(path);
+            frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+            progtest::Settle(loop, 10);
+            SetExportOptionsRunner({});
+            ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << name << ": " << answers.ShownBoxes();
+            CReportFrameWin* window = GetOpenReportFrames().back();
+            CReportModel& document = *window->GetDocument();
+            const CStr expected = CStr(2092) + u"  :  "_s + CStr::FromUtf8(name);
+            EXPECT_EQ(document.GetTitle().ToUtf8(), expected.ToUtf8()) << name;
+            ASSERT_EQ(document.GetReportCount(), 1u) << name;
+            EXPECT_EQ(document.GetReportAt(0)->GetName().ToUtf8(), expected.ToUtf8()) << name;
+            const std::string shown = progtest::OutputFile("program_export_script_" + std::to_string(c.status) +
+                                                           ".TXT");
+            ASSERT_TRUE(window->SaveReportsAs(CStr::FromUtf8(shown)));
+            const std::string text = progtest::ReadReportText(shown);
+            for (const std::string& wanted : {CStr(54781).ToUtf8(), name, CStr(1821).ToUtf8(),
+                                              std::string("Leak check of port 1"), CStr(49200).ToUtf8(), logLine})
+                EXPECT_NE(text.find(wanted), std::string::npos) << name << " lacks \"" << wanted << "\":\n" << text;
+            EXPECT_EQ(text.find(CStr(2183).ToUtf8()), std::string::npos) << name << ": the file has no label here";
+            EXPECT_EQ(text.find(CStr(49201).ToUtf8()) != std::string::npos, c.runTable) << name << ":\n" << text;
+            if (c.status == 1)
+                window->GetOuterWindow()->grab().save(
+                    QString::fromStdString(progtest::OutputFile("program_export_script.png")));
+        }
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
 }

@@ -432,6 +432,53 @@ TEST(ProgramOpenFiles, OpenAndExportOfferTheDataFilesTogether)
     EXPECT_TRUE(ran);
 }
 
+// The dialogs of File > Open, File > Export and File > List files offer the
+// data files of the program's own format only: the script files, which
+// open, export and list through the unit's own commands, are registered
+// document types too, and are left out of these lists. File > List files
+// names its button after what follows.
+TEST(ProgramOpenFiles, TheDataFileDialogsLeaveTheScriptFilesOut)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        bool scriptsRegistered = false;
+        for (const auto& [type, record] : frame->GetDocumentTypes())
+            scriptsRegistered = scriptsRegistered || record.pattern == u"*.SVT"_s;
+        ASSERT_TRUE(scriptsRegistered) << "the script-test files are a document type of the program";
+        std::vector<std::string> patterns;
+        std::vector<CStr> okLabels;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+            std::string all;
+            for (const SFileFilterEntry& e : selector.GetFilters().GetEntries())
+                all += e.pattern.ToUtf8() + "|";
+            patterns.push_back(all);
+            okLabels.push_back(selector.GetParams().okLabel);
+            return CFileSelector::kCancelled;
+        });
+        const unsigned commands[] = {CMainFrameBase::kCmdOpen, CMainFrameBase::kCmdExport,
+                                     CMainFrameBase::kCmdListFiles};
+        for (unsigned command : commands)
+            frame->OnCommand(command, 0);
+        progtest::Settle(loop);
+        CFileSelector::SetDialogRunner({});
+        ASSERT_EQ(patterns.size(), std::size(commands));
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            EXPECT_NE(patterns[i].find("*.SMP"), std::string::npos) << commands[i] << ": " << patterns[i];
+            EXPECT_NE(patterns[i].find("*.MTH"), std::string::npos) << commands[i] << ": " << patterns[i];
+            for (const char* script : {"*.SVT", "*.SAC", "*.SRO"})
+                EXPECT_EQ(patterns[i].find(script), std::string::npos) << commands[i] << ": " << patterns[i];
+        }
+        EXPECT_EQ(okLabels.back().ToUtf8(), CStr(54780).ToUtf8()) << "File > List files' own button";
+        EXPECT_NE(okLabels.back(), CStr(kSharedOkLabelText));
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // A sample copied in from elsewhere with a section this program cannot
 // read opens at its defaults: File > Open says so at once, naming the
 // section and the file, before the user reads those defaults (mass, Po,

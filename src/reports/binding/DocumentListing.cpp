@@ -19,6 +19,7 @@
 #include "datafiles/ReportRows.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "sample/CScrSample.h"
 #include "sample/CSampleInformation.h"
 
 namespace {
@@ -125,6 +126,10 @@ CReportDataItemBase* ListGasAdsSample(CGasAdsSample& sample, CReportTypeData& li
 void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CExportOptions& options,
                           const CStr& reportName)
 {
+    // A script-test file lists its parameters itself, under its own header
+    // and name; its parts are no sections a generic listing could read.
+    if (auto* script = dynamic_cast<CScrSample*>(&document); script && script->AddParameterReport(report))
+        return;
     CReportTypeData* listing = report.AddReportTypeData(reportName);
     if (!listing)
         return;

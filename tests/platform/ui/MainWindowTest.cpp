@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -195,6 +198,71 @@ TEST(MainWindow, TheCloseBoxAsksTheListenerAndANoKeepsTheWindow)
     EXPECT_TRUE(widget->close());
     EXPECT_EQ(listener.closeQueries, 2);
     main->SetListener(nullptr);
+}
+
+// The area behind the windows: a dark shade without a picture (or with one
+// that does not load), the background picture stretched over all of it,
+// and the centre picture at its own size in the middle, faint (37 of 255)
+// over the background.
+TEST(MainWindow, TheAreaBehindTheWindowsShowsTheProgramsPictures)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::unique_ptr<ui::IMainWindow> main = ui::CreateMainWindow(u"Porosa");
+    ASSERT_NE(main, nullptr);
+    auto* frame = static_cast<QWidget*>(main->GetNativeHandle());
+    auto* area = frame->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    main->Show(true);
+    frame->resize(641, 481);
+    ui::ProcessEvents();
+    QWidget* viewport = area->viewport();
+    const int w = viewport->width();
+    const int h = viewport->height();
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    const auto shot = [viewport]() { return viewport->grab().toImage(); };
+
+    const int windowLightness = QApplication::palette().color(QPalette::Window).lightness();
+    const auto darkShade = [&](const char* when) {
+        const QImage image = shot();
+        const QColor corner = image.pixelColor(0, 0);
+        EXPECT_LT(corner.lightness(), windowLightness) << when;
+        EXPECT_EQ(image.pixelColor(w - 1, h - 1), corner) << when;
+        EXPECT_EQ(image.pixelColor(w / 2, h / 2), corner) << when;
+    };
+    darkShade("no picture");
+    test::WriteFileBytes(dir.File("Bkgnd.png"), "not a picture");
+    EXPECT_FALSE(main->LoadBackground(dir.File("Bkgnd.png")));
+    darkShade("a picture that does not load");
+
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(dir.File("Bkgnd.png"))));
+    ASSERT_TRUE(main->LoadBackground(dir.File("Bkgnd.png")));
+    const QImage stretched = shot();
+    for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_EQ(stretched.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+
+    constexpr int kSide = 21;
+    QImage white(kSide, kSide, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(QString::fromStdString(dir.File("ZulCenterIcon.png"))));
+    ASSERT_TRUE(main->LoadCentrePicture(dir.File("ZulCenterIcon.png")));
+    const QImage centred = shot();
+    const int left = w / 2 - kSide / 2;
+    const int top = h / 2 - kSide / 2;
+    // White over red at 37 of 255: red stays full, green and blue rise to 37.
+    const auto faint = [](const QColor& c) {
+        return c.red() == 255 && std::abs(c.green() - 37) <= 2 && std::abs(c.blue() - 37) <= 2;
+    };
+    for (const QPoint p : {QPoint(left, top), QPoint(left + kSide - 1, top + kSide - 1)})
+        EXPECT_TRUE(faint(centred.pixelColor(p)))
+            << p.x() << "," << p.y() << " " << centred.pixelColor(p).name().toStdString();
+    for (const QPoint p : {QPoint(left - 1, top), QPoint(left, top - 1), QPoint(left + kSide, top + kSide - 1),
+                           QPoint(left + kSide - 1, top + kSide)})
+        EXPECT_EQ(centred.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+    EXPECT_TRUE(centred.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/main_window_pictures.png")));
 }
 
 TEST(MainWindow, SplashNeedsAReadablePictureAndAClickClosesIt)

@@ -339,5 +339,45 @@ TEST_F(DegasPositions, ASingleStartIsTakenUpAfterARestartWithItsSampleLog)
     EXPECT_EQ(logTargets.targets[0].lock(), sample->GetSampleLog());
 }
 
+// Each start command opens the degas status window once its dialog ends
+// with OK and starts what was chosen; a cancelled dialog sends nothing,
+// opens nothing and leaves the position and the chosen file as they were.
+TEST_F(DegasPositions, AStartOpensTheStatusWindowAndACancelledOneChangesNothing)
+{
+    MakeSystem();
+    enum class ECommand { Single, Positions, Evacuation };
+    struct SCase {
+        ECommand command;
+        bool accept;
+        int position;
+    };
+    for (const SCase& c : {SCase{ECommand::Single, false, 6}, SCase{ECommand::Positions, false, 8},
+                           SCase{ECommand::Evacuation, false, 10}, SCase{ECommand::Single, true, 0},
+                           SCase{ECommand::Positions, true, 2}, SCase{ECommand::Evacuation, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.command) << (c.accept ? " accepted" : " cancelled"));
+        const std::string name = "pos" + std::to_string(c.position) + ".SMP";
+        const CFileSpec file = MakeSampleFile(name.c_str());
+        host.accept = c.accept;
+        host.windows = 0;
+        host.singleFile = file;
+        host.choosePosition = static_cast<std::uint16_t>(c.position);
+        host.files = {{c.position, file}};
+        host.evacuation = degasmsg::SEvacuation{};
+        host.evacuation.ticked[static_cast<std::size_t>(c.position)] = 1;
+        switch (c.command) {
+        case ECommand::Single: system->OnStartDegas(); break;
+        case ECommand::Positions: system->OnStartDegasPositions(); break;
+        case ECommand::Evacuation: system->OnStartEvacuation(); break;
+        }
+        loop.Advance(1000);
+        EXPECT_EQ(host.windows, c.accept ? 1 : 0);
+        EXPECT_EQ(config->IsPortBusy(c.position), c.accept);
+        EXPECT_EQ(PositionState(c.position) != 0, c.accept);
+        const bool holdsFile = c.accept && c.command != ECommand::Evacuation;
+        EXPECT_EQ(system->GetSamples().GetSample(c.position) != nullptr, holdsFile);
+        EXPECT_EQ(FileStatus(file), holdsFile ? CPrendaluxSampleGas::kStatusDegassing : 8);
+    }
+}
+
 } // namespace
 } // namespace degastest

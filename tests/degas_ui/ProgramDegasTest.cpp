@@ -335,6 +335,7 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         const int items[] = {38982, 38983, 38984};
         std::vector<bool> enabledWhileReserved, enabledAfter;
+        bool statusWhileReserved = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -350,6 +351,9 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
                 QAction* item = ItemTexted(unitMenu, text);
                 enabledWhileReserved.push_back(item && item->isEnabled());
             }
+            // Degas Status stays at hand: it only shows the positions.
+            QAction* statusItem = ItemTexted(unitMenu, 38985);
+            statusWhileReserved = statusItem && statusItem->isEnabled();
             const auto base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
             for (int offset :
                  {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions, CDegasSystem::kCmdStartEvacuation}) {
@@ -367,6 +371,7 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_EQ(enabledWhileReserved, std::vector<bool>(3, false));
+        EXPECT_TRUE(statusWhileReserved) << "Degas Status is never greyed";
         EXPECT_EQ(enabledAfter, std::vector<bool>(3, true));
         ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
         for (const std::string& s : shown)

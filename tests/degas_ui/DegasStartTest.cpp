@@ -219,6 +219,7 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
     const CStr fresh = Path("fresh.SMP").GetFullPath();
     QFileDialog::FileMode mode = QFileDialog::ExistingFile;
     QStringList filters;
+    std::string title;
     insttest::CModalWatch watch([&](QDialog& d) {
         auto* files = qobject_cast<QFileDialog*>(&d);
         if (!files) {
@@ -227,6 +228,7 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
         }
         mode = files->fileMode();
         filters = files->nameFilters();
+        title = files->windowTitle().toStdString();
         files->selectFile(QString::fromStdString(fresh.ToUtf8()));
         d.accept();
         if (d.isVisible()) // the name was refused: end the dialog for the checks below
@@ -236,6 +238,14 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
     EXPECT_EQ(watch.seen, 1);
     EXPECT_EQ(mode, QFileDialog::AnyFile);
     EXPECT_TRUE(filters.join(u';').contains(QStringLiteral("*.DEG"))) << filters.join(u';').toStdString();
+    // Sample and degas-condition files together (the one shown first), each
+    // kind alone, and every file.
+    ASSERT_EQ(filters.size(), 4) << filters.join(u'|').toStdString();
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.SMP")) && filters[0].contains(QStringLiteral("*.DEG")));
+    EXPECT_TRUE(filters[1].contains(QStringLiteral("*.SMP")) && !filters[1].contains(QStringLiteral("*.DEG")));
+    EXPECT_TRUE(filters[2].contains(QStringLiteral("*.DEG")) && !filters[2].contains(QStringLiteral("*.SMP")));
+    EXPECT_TRUE(filters[3].contains(QStringLiteral("(*.*)")));
+    EXPECT_EQ(title, CStr(1613).ToUtf8());
     EXPECT_TRUE(presenter.Showed((FormatFromResource(1501) % u"fresh.SMP"_s).Str())) << "asked to create the file";
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], fresh);

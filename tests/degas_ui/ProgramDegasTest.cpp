@@ -36,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -99,8 +100,10 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         bool conditionsBefore = false, conditionsAfter = false;
         std::string conditionsShown;
         const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
+        std::string browsedFolder;
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                browsedFolder = files->directory().absolutePath().toStdString();
                 files->selectFile(QString::fromStdString(samplePath));
                 d.accept();
                 return;
@@ -214,6 +217,8 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         EXPECT_TRUE(conditionsBefore) << "the conditions area is greyed until a file is chosen";
         EXPECT_TRUE(conditionsAfter) << "the conditions area opens with the file";
         EXPECT_EQ(conditionsShown, "Own conditions of degas-me") << "the file's own conditions are shown";
+        EXPECT_EQ(browsedFolder + "/degas-me.SMP", QDir::cleanPath(QString::fromStdString(samplePath)).toStdString())
+            << "Browse opens in the sample files' folder";
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
 

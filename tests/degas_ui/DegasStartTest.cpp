@@ -324,7 +324,7 @@ TEST_F(DegasStartTest, TheSingleStartShowsTheChosenFilesConditionsAndFollowsBusy
     EXPECT_TRUE(sample.HasDocument());
     EXPECT_DOUBLE_EQ(conditions.UnrestrictedEvac, 17.0) << "the file's own conditions";
     EXPECT_TRUE(w->FindControl(ui::kIdOk)->IsEnabled());
-    EXPECT_NE(w->FindControl(CDegasStartSingle::kFile)->GetText().Str().find(u"own.SMP"), std::u16string::npos);
+    EXPECT_EQ(w->FindControl(CDegasStartSingle::kFile)->GetText(), Path("own.SMP").GetCompactPath(54));
 
     config->SetPortBusy(4);
     EXPECT_FALSE(w->FindControl(CDegasStartSingle::kFirstRadio + 4)->IsEnabled());
@@ -334,6 +334,12 @@ TEST_F(DegasStartTest, TheSingleStartShowsTheChosenFilesConditionsAndFollowsBusy
     single->OnRemove();
     EXPECT_FALSE(sample.HasDocument());
     EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled());
+
+    // Cancel gives a chosen file back as Remove does.
+    single->OnBrowse();
+    ASSERT_TRUE(sample.HasDocument());
+    single->OnCancel();
+    EXPECT_FALSE(sample.HasDocument());
     single->DestroyWindow();
     ui::ProcessEvents();
 }

@@ -32,7 +32,7 @@ public:
     };
     std::vector<SText> texts;
     std::vector<ui::SColour> fills;
-    std::vector<ui::SRect> lines;   // (x1, y1, x2, y2)
+    std::vector<ui::SRect> lines; // (x1, y1, x2, y2)
 
     void Save() override {}
     void Restore() override {}

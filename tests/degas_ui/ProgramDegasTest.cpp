@@ -490,8 +490,8 @@ TEST(ProgramDegas, TheStatusWindowKeepsEveryRowAndButtonOnTheSmallestScreen)
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         struct SSeen {
             int viewWidth = 0, viewHeight = 0;
-            QPoint viewOrigin;            // in the main window
-            std::vector<QRect> buttons;   // in the view
+            QPoint viewOrigin;          // in the main window
+            std::vector<QRect> buttons; // in the view
         };
         SSeen opened, tiny;
         QRect mainArea;

@@ -160,6 +160,15 @@ TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
     Choose(9, "new.SMP");
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(dialog->GetChosen()[9], 1);
+
+    // A Browse whose file dialog is cancelled keeps the position's file, as
+    // shown and as started (not a shown path over a sample without one).
+    next = CStr();
+    dialog->OnBrowse(9);
+    EXPECT_EQ(dialog->GetChosen()[9], 1);
+    ASSERT_NE(slots[9], nullptr);
+    EXPECT_TRUE(slots[9]->HasDocument());
+    EXPECT_EQ(File(9)->GetText(), Path("new.SMP").GetCompactPath(54));
 }
 
 // Names differing only in case are two files on this platform: "A.SMP" may

@@ -130,12 +130,13 @@ void BuildDegasComponents(CInstrumentSystem5130& system)
     panes.main = [channel, config](CInstrumentSystemBase*, CKVViewFrame* frame) {
         return MakeDegasStatusView(channel, frame, config->GetTextColor(), config->GetBackColor());
     };
-    // The view's 36 lines of rows, and 2 for the frame's title bar and
-    // borders: the frame takes the requested height as its outer height,
-    // and the status view draws no scroll bar, so 36 lines cut off the row
-    // of position 12 with its Cancel button.
-    panes.mainHeight = 38;
-    panes.mainWidth = 120;
+    // The frame takes the requested size as its outer size, and the status
+    // view draws no scroll bar: the view's minimum (120 characters by 36
+    // lines and 2 pixels) plus room for the title bar (2 lines), the
+    // borders (2 characters) and those 2 pixels (1 more line), so the row
+    // of position 12 and the buttons' right edge are not cut off.
+    panes.mainHeight = 39;
+    panes.mainWidth = 122;
     auto statusWindow = system.AddSimpleWindow(kDegasStatusWindow, panes);
     system.AddComponent(std::make_shared<CDegasComponents>(system, statusWindow));
 }

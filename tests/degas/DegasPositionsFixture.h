@@ -6,6 +6,7 @@
 #include "datafiles/CSubsetFile.h"
 #include "degas/CDegasSystem.h"
 #include "instrument/CInstrument.h"
+#include "instrument/InstLog.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "link/CCommDataLink.h"
 #include "link/CDemoPhysical5130.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,17 +34,21 @@ public:
     std::uint16_t preselected = 0xFFFF;
     // Runs while the single-start dialog is open (before OK).
     std::function<void()> whileOpen;
+    // The user's edits of the single start's conditions.
+    std::function<void(CDegasCond&)> editConditions;
     std::map<int, CFileSpec> files;   // multi-position start: position -> file
     degasmsg::SEvacuation evacuation;
     int windows = 0;
     int begun = 0;
     int ended = 0;
 
-    bool RunStartSingle(CDegasCond&, CDegasSample& sample, std::uint16_t& position) override
+    bool RunStartSingle(CDegasCond& conditions, CDegasSample& sample, std::uint16_t& position) override
     {
         preselected = position;
         if (whileOpen)
             whileOpen();
+        if (editConditions)
+            editConditions(conditions);
         if (!accept)
             return false;
         sample.ChooseFile(singleFile);
@@ -69,6 +75,21 @@ public:
     void OpenStatusWindow() override { ++windows; }
     void BeginRestartResume() override { ++begun; }
     void EndRestartResume() override { ++ended; }
+};
+
+// The unit's event log: the texts written to it.
+class CKeptEventLog : public NInstLog::CInstLogBase {
+public:
+    void LogEvent(const NInstLog::EventDescPtr&, const CTimeStamp&, const std::vector<CFmtNum::SExpandItem>&,
+                  std::int32_t) override
+    {
+    }
+    void LogText(std::int32_t, const CTimeStamp&, const CStr& text, std::int32_t) override { texts.push_back(text); }
+    NInstLog::IteratorPtr CreateIterator(std::size_t, const NInstLog::SFilter&) const override { return nullptr; }
+    void GetEventDescs(std::vector<NInstLog::EventDescPtr>&) const override {}
+    void AddObserver(NInstLog::CObserver*) override {}
+    void RemoveObserver(NInstLog::CObserver*) override {}
+    std::vector<CStr> texts;
 };
 
 class DegasPositions : public test::SampleFixture {
@@ -101,9 +122,11 @@ protected:
         dataLink = std::make_unique<CCommDataLink>(*demo);
         instrument = std::make_unique<CInstrument>(*dataLink, config);
     }
-    void MakeSystem() { system = std::make_unique<CDegasSystem>(&m_manager, *instrument, nullptr, host); }
-    // A sample file with the given status and one degas step.
-    CFileSpec MakeSampleFile(const char* name, std::uint16_t status = 8, double stepRamp = 8.0)
+    void MakeSystem() { system = std::make_unique<CDegasSystem>(&m_manager, *instrument, &eventLog, host); }
+    // A sample file with the given status and one degas step (and, when
+    // given, its main ramp rate).
+    CFileSpec MakeSampleFile(const char* name, std::uint16_t status = 8, double stepRamp = 8.0,
+                             std::optional<double> mainRamp = std::nullopt)
     {
         auto sample = NewSample(name);
         sample->SetStatus(status);
@@ -112,6 +135,8 @@ protected:
         SetStoredRamp(c->GetTable().GetStep(0), stepRamp);
         c->GetTable().GetStep(0).SoakTime = 2;
         c->UnrestrictedEvac = 5;
+        if (mainRamp)
+            c->EvacRamp = *mainRamp;
         EXPECT_TRUE(sample->SaveAs(CFileSpec()));
         return Path(name);
     }
@@ -159,6 +184,7 @@ protected:
     std::unique_ptr<CCommDataLink> dataLink;
     std::unique_ptr<CInstrument> instrument;
     CScriptedHost host;
+    CKeptEventLog eventLog;
     std::unique_ptr<CDegasSystem> system;
 };
 

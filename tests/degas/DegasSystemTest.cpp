@@ -4,10 +4,14 @@
 
 #include "DegasPositionsFixture.h"
 
+#include "degas/DegasMessages.h"
 #include "degas/DegasTexts.h"
 #include "datafiles/CSampleLogBase.h"
 #include "link/CCommOperation.h"
 #include "link/CScrLogHooks.h"
+#include "link/CSimulateDegasHeater.h"
+#include "link/WireBytes.h"
+#include "sample/CDegasCond.h"
 #include "sample/CSampleLog.h"
 #include "sample/SampleStandIns.h"
 
@@ -41,6 +45,26 @@ public:
     std::array<std::weak_ptr<CSampleLogBase>, 12> targets;
     std::array<int, 12> cleared{};
 };
+
+// The simulated position, keeping the degas entry the host last sent it.
+class CRecordingHeater : public CSimulateDegasHeater {
+public:
+    void Start(const std::uint8_t* entry) override
+    {
+        program.assign(entry, entry + degasmsg::kEntrySize);
+        CSimulateDegasHeater::Start(entry);
+    }
+    float Ramp(std::size_t offset) const { return program.empty() ? -1.0f : wire::F32(program.data(), offset); }
+    std::vector<std::uint8_t> program;
+};
+
+int CountContaining(const std::vector<CStr>& texts, const std::u16string& part)
+{
+    int n = 0;
+    for (const CStr& t : texts)
+        n += t.Str().find(part) != std::u16string::npos ? 1 : 0;
+    return n;
+}
 
 TEST_F(DegasPositions, SingleStartRunsOnTheFirstFreePositionToItsEnd)
 {
@@ -230,6 +254,129 @@ TEST_F(DegasPositions, ARestartWhileTwoPositionsDegasTakesBothUp)
     ASSERT_TRUE(loop.RunUntil([&] { return !config->IsPortBusy(3) && !config->IsPortBusy(7); }, 600000));
     EXPECT_EQ(restarted.ended, 2);
     EXPECT_EQ(FileStatus(b), CPrendaluxSampleGas::kStatusDegassed);
+}
+
+// The ramps each start sends to the analyzer: the single start sends the
+// main ramp rate of its conditions as stored, clamps the steps' rates and
+// tells the first clamping only; the multi-position start clamps the main
+// ramp rate too and tells every distinct clamping once, in one notice.
+TEST_F(DegasPositions, EachStartSendsTheRampsThePositionsRunAndTellsTheClampingOnce)
+{
+    MakeSystem();
+    std::array<CRecordingHeater*, 12> heaters{};
+    for (int p : {0, 4, 7}) {
+        auto heater = std::make_unique<CRecordingHeater>();
+        heaters[static_cast<std::size_t>(p)] = heater.get();
+        demo->Operation().SetDegasPort(p, std::move(heater));
+    }
+    const std::u16string sent12 = degasmsg::FormatRamp(12.0).Str();
+    const std::u16string sentTiny = degasmsg::FormatRamp(0.04).Str();
+    const std::u16string sent15 = degasmsg::FormatRamp(15.0).Str();
+
+    host.singleFile = MakeSampleFile("single.SMP");
+    host.editConditions = [](CDegasCond& c) {
+        c.EvacRamp = 15.0;
+        c.GetTable().Insert(c.GetTable().GetStep(0), 1);
+        SetStoredRamp(c.GetTable().GetStep(0), 12.0);
+        SetStoredRamp(c.GetTable().GetStep(1), 0.04);
+    };
+    system->OnStartDegas();
+    ASSERT_TRUE(loop.RunUntil([&] { return !heaters[0]->program.empty(); }, 5000));
+    EXPECT_FLOAT_EQ(heaters[0]->Ramp(degasmsg::kMainRamp), 15.0f) << "the single start sends it as stored";
+    EXPECT_FLOAT_EQ(heaters[0]->Ramp(degasmsg::kStepRamps), 10.0f);
+    EXPECT_FLOAT_EQ(heaters[0]->Ramp(degasmsg::kStepRamps + 4), 0.1f);
+    EXPECT_EQ(CountContaining(Notices(), sent12), 1) << "the first clamped step is told";
+    EXPECT_EQ(CountContaining(Notices(), sentTiny), 0) << "a later one is not";
+    // The edited conditions are the next single start's defaults.
+    CDegasCond defaults(&m_manager, CDegasSystem::DefaultConditionsPath(*config), accessvalue::kRead);
+    EXPECT_DOUBLE_EQ(defaults.EvacRamp, 15.0);
+    EXPECT_EQ(CountContaining(eventLog.texts, u"started on degas position 1"), 1) << "the unit's event log";
+    Collect();
+    m_notices.clear();
+
+    host.files = {{4, MakeSampleFile("a.SMP", 8, 8.0, 15.0)}, {7, MakeSampleFile("b.SMP", 8, 8.0, 15.0)}};
+    system->OnStartDegasPositions();
+    ASSERT_TRUE(loop.RunUntil([&] { return !heaters[4]->program.empty() && !heaters[7]->program.empty(); }, 5000));
+    for (int p : {4, 7})
+        EXPECT_FLOAT_EQ(heaters[static_cast<std::size_t>(p)]->Ramp(degasmsg::kMainRamp), 10.0f) << p;
+    int listing = 0;
+    for (const CStr& n : Notices())
+        if (n.Str().find(sent15) != std::u16string::npos) {
+            ++listing;
+            EXPECT_EQ(n.Str().find(sent15), n.Str().rfind(sent15)) << "listed once";
+        }
+    EXPECT_EQ(listing, 1);
+    EXPECT_EQ(CountContaining(eventLog.texts, u"started on degas position 5"), 1);
+    EXPECT_EQ(CountContaining(eventLog.texts, u"started on degas position 8"), 1);
+}
+
+// A single start is written to the unit's state file at once: a program
+// that stops before the position reports anything takes it up again, with
+// its busy mark, its restart entry and its sample log for the position's
+// script-log lines.
+TEST_F(DegasPositions, ASingleStartIsTakenUpAfterARestartWithItsSampleLog)
+{
+    const CFileSpec file = MakeSampleFile("kept.SMP");
+    MakeSystem();
+    host.singleFile = file;
+    system->OnStartDegas();
+    ASSERT_NE(system->GetSamples().GetSample(0), nullptr);
+
+    system.reset();
+    instrument.reset();
+    config->ClearPortBusy(0);
+    CScriptedHost restarted;
+    instrument = std::make_unique<CInstrument>(*dataLink, config);
+    CLogTargets logTargets;
+    instrument->GetOperation()->SetDegasLogMonitor(&logTargets);
+    system = std::make_unique<CDegasSystem>(&m_manager, *instrument, nullptr, restarted);
+    instrument->GetOperation()->SetDegasLogMonitor(nullptr);
+    const CDegasSample* sample = system->GetSamples().GetSample(0);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->HasDocument());
+    EXPECT_TRUE(config->IsPortBusy(0));
+    EXPECT_EQ(restarted.begun, 1);
+    EXPECT_EQ(logTargets.targets[0].lock(), sample->GetSampleLog());
+}
+
+// Each start command opens the degas status window once its dialog ends
+// with OK and starts what was chosen; a cancelled dialog sends nothing,
+// opens nothing and leaves the position and the chosen file as they were.
+TEST_F(DegasPositions, AStartOpensTheStatusWindowAndACancelledOneChangesNothing)
+{
+    MakeSystem();
+    enum class ECommand { Single, Positions, Evacuation };
+    struct SCase {
+        ECommand command;
+        bool accept;
+        int position;
+    };
+    for (const SCase& c : {SCase{ECommand::Single, false, 6}, SCase{ECommand::Positions, false, 8},
+                           SCase{ECommand::Evacuation, false, 10}, SCase{ECommand::Single, true, 0},
+                           SCase{ECommand::Positions, true, 2}, SCase{ECommand::Evacuation, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.command) << (c.accept ? " accepted" : " cancelled"));
+        const std::string name = "pos" + std::to_string(c.position) + ".SMP";
+        const CFileSpec file = MakeSampleFile(name.c_str());
+        host.accept = c.accept;
+        host.windows = 0;
+        host.singleFile = file;
+        host.choosePosition = static_cast<std::uint16_t>(c.position);
+        host.files = {{c.position, file}};
+        host.evacuation = degasmsg::SEvacuation{};
+        host.evacuation.ticked[static_cast<std::size_t>(c.position)] = 1;
+        switch (c.command) {
+        case ECommand::Single: system->OnStartDegas(); break;
+        case ECommand::Positions: system->OnStartDegasPositions(); break;
+        case ECommand::Evacuation: system->OnStartEvacuation(); break;
+        }
+        loop.Advance(1000);
+        EXPECT_EQ(host.windows, c.accept ? 1 : 0);
+        EXPECT_EQ(config->IsPortBusy(c.position), c.accept);
+        EXPECT_EQ(PositionState(c.position) != 0, c.accept);
+        const bool holdsFile = c.accept && c.command != ECommand::Evacuation;
+        EXPECT_EQ(system->GetSamples().GetSample(c.position) != nullptr, holdsFile);
+        EXPECT_EQ(FileStatus(file), holdsFile ? CPrendaluxSampleGas::kStatusDegassing : 8);
+    }
 }
 
 } // namespace

@@ -160,6 +160,15 @@ TEST_F(DegasStartTest, ChoosingAndRemovingFilesDrivesOkAndTheMarks)
     Choose(9, "new.SMP");
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(dialog->GetChosen()[9], 1);
+
+    // A Browse whose file dialog is cancelled keeps the position's file, as
+    // shown and as started (not a shown path over a sample without one).
+    next = CStr();
+    dialog->OnBrowse(9);
+    EXPECT_EQ(dialog->GetChosen()[9], 1);
+    ASSERT_NE(slots[9], nullptr);
+    EXPECT_TRUE(slots[9]->HasDocument());
+    EXPECT_EQ(File(9)->GetText(), Path("new.SMP").GetCompactPath(54));
 }
 
 // Names differing only in case are two files on this platform: "A.SMP" may
@@ -219,6 +228,7 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
     const CStr fresh = Path("fresh.SMP").GetFullPath();
     QFileDialog::FileMode mode = QFileDialog::ExistingFile;
     QStringList filters;
+    std::string title;
     insttest::CModalWatch watch([&](QDialog& d) {
         auto* files = qobject_cast<QFileDialog*>(&d);
         if (!files) {
@@ -227,6 +237,7 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
         }
         mode = files->fileMode();
         filters = files->nameFilters();
+        title = files->windowTitle().toStdString();
         files->selectFile(QString::fromStdString(fresh.ToUtf8()));
         d.accept();
         if (d.isVisible()) // the name was refused: end the dialog for the checks below
@@ -236,6 +247,14 @@ TEST_F(DegasStartTest, BrowseTakesANewFileNameAfterAskingToCreateIt)
     EXPECT_EQ(watch.seen, 1);
     EXPECT_EQ(mode, QFileDialog::AnyFile);
     EXPECT_TRUE(filters.join(u';').contains(QStringLiteral("*.DEG"))) << filters.join(u';').toStdString();
+    // Sample and degas-condition files together (the one shown first), each
+    // kind alone, and every file.
+    ASSERT_EQ(filters.size(), 4) << filters.join(u'|').toStdString();
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.SMP")) && filters[0].contains(QStringLiteral("*.DEG")));
+    EXPECT_TRUE(filters[1].contains(QStringLiteral("*.SMP")) && !filters[1].contains(QStringLiteral("*.DEG")));
+    EXPECT_TRUE(filters[2].contains(QStringLiteral("*.DEG")) && !filters[2].contains(QStringLiteral("*.SMP")));
+    EXPECT_TRUE(filters[3].contains(QStringLiteral("(*.*)")));
+    EXPECT_EQ(title, CStr(1613).ToUtf8());
     EXPECT_TRUE(presenter.Showed((FormatFromResource(1501) % u"fresh.SMP"_s).Str())) << "asked to create the file";
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], fresh);
@@ -314,7 +333,7 @@ TEST_F(DegasStartTest, TheSingleStartShowsTheChosenFilesConditionsAndFollowsBusy
     EXPECT_TRUE(sample.HasDocument());
     EXPECT_DOUBLE_EQ(conditions.UnrestrictedEvac, 17.0) << "the file's own conditions";
     EXPECT_TRUE(w->FindControl(ui::kIdOk)->IsEnabled());
-    EXPECT_NE(w->FindControl(CDegasStartSingle::kFile)->GetText().Str().find(u"own.SMP"), std::u16string::npos);
+    EXPECT_EQ(w->FindControl(CDegasStartSingle::kFile)->GetText(), Path("own.SMP").GetCompactPath(54));
 
     config->SetPortBusy(4);
     EXPECT_FALSE(w->FindControl(CDegasStartSingle::kFirstRadio + 4)->IsEnabled());
@@ -324,6 +343,12 @@ TEST_F(DegasStartTest, TheSingleStartShowsTheChosenFilesConditionsAndFollowsBusy
     single->OnRemove();
     EXPECT_FALSE(sample.HasDocument());
     EXPECT_FALSE(w->FindControl(ui::kIdOk)->IsEnabled());
+
+    // Cancel gives a chosen file back as Remove does.
+    single->OnBrowse();
+    ASSERT_TRUE(sample.HasDocument());
+    single->OnCancel();
+    EXPECT_FALSE(sample.HasDocument());
     single->DestroyWindow();
     ui::ProcessEvents();
 }

@@ -32,12 +32,13 @@ public:
     };
     std::vector<SText> texts;
     std::vector<ui::SColour> fills;
+    std::vector<ui::SRect> lines; // (x1, y1, x2, y2)
 
     void Save() override {}
     void Restore() override {}
     void FillRect(const ui::SRect&, ui::SColour colour) override { fills.push_back(colour); }
     void SetPen(ui::SColour) override {}
-    void DrawLine(int, int, int, int) override {}
+    void DrawLine(int x1, int y1, int x2, int y2) override { lines.push_back(ui::SRect{x1, y1, x2, y2}); }
     void SetTextColour(ui::SColour colour) override { m_colour = colour; }
     void SetTransparentBackground(bool) override {}
     void DrawText(const ui::SRect& rect, const CStr& text, unsigned) override
@@ -97,6 +98,20 @@ TEST(DegasStatusView, RowsShowLabelledFileAndStateInTheConfiguredColours)
     EXPECT_GT(states[0]->box.top, files[0]->box.top);
     for (const auto* t : {fileLabels[0], files[0], states[0]})
         EXPECT_EQ(t->colour, (ui::SColour{0, 0, 255})) << t->text << ": the configured text colour";
+    // A line over each row, across the view; a long path or state text
+    // stops short of the row's buttons (the leftmost 45 widths from the right).
+    const ui::STextMetrics m = ui::GetScaledDialogTextMetrics();
+    const int lh = std::max(1, m.height + m.externalLeading);
+    ASSERT_EQ(painter.lines.size(), 12u);
+    for (int n = 0; n < 12; ++n) {
+        const ui::SRect& l = painter.lines[static_cast<std::size_t>(n)];
+        EXPECT_EQ(l.left, 0);
+        EXPECT_EQ(l.right, width);
+        EXPECT_EQ(l.top, n * 3 * lh);
+        EXPECT_EQ(l.bottom, n * 3 * lh);
+    }
+    for (const auto* t : {files[0], states[0]})
+        EXPECT_LE(t->box.right, width - 45 * cw) << t->text;
     // The row number stands right-aligned at 4 character widths.
     const auto twelve = painter.FindAll("12");
     ASSERT_EQ(twelve.size(), 1u);
@@ -130,6 +145,8 @@ TEST(DegasStatusView, ButtonsStandFromTheRightEdgeOfAtLeastTheMinimumSize)
     const int cw = std::max(1, m.aveCharWidth);
     const int lh = std::max(1, m.height + m.externalLeading);
     const int minWidth = CDegasStatusView::GetMinWidth();
+    EXPECT_EQ(minWidth, 120 * cw);
+    EXPECT_EQ(CDegasStatusView::GetMinHeight(), 36 * lh + 2);
     const struct {
         int width, height, laidOutWidth;
     } sizes[] = {

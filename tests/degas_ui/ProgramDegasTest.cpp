@@ -36,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -44,9 +45,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QRect>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -96,8 +100,10 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         bool conditionsBefore = false, conditionsAfter = false;
         std::string conditionsShown;
         const std::string startTitle = (FormatFromResource(30279) % CInstConfig5130(1).GetTitle()).StrUtf8();
+        std::string browsedFolder;
         insttest::CModalWatch modal([&](QDialog& d) {
             if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+                browsedFolder = files->directory().absolutePath().toStdString();
                 files->selectFile(QString::fromStdString(samplePath));
                 d.accept();
                 return;
@@ -211,6 +217,8 @@ TEST(ProgramDegas, TheUnitMenuOpensTheDegasStatusAndDegassesASampleToItsEnd)
         EXPECT_TRUE(conditionsBefore) << "the conditions area is greyed until a file is chosen";
         EXPECT_TRUE(conditionsAfter) << "the conditions area opens with the file";
         EXPECT_EQ(conditionsShown, "Own conditions of degas-me") << "the file's own conditions are shown";
+        EXPECT_EQ(browsedFolder + "/degas-me.SMP", QDir::cleanPath(QString::fromStdString(samplePath)).toStdString())
+            << "Browse opens in the sample files' folder";
         for (const std::string& b : boxes)
             ADD_FAILURE() << "unexpected box: " << b;
 
@@ -332,6 +340,7 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         const int items[] = {38982, 38983, 38984};
         std::vector<bool> enabledWhileReserved, enabledAfter;
+        bool statusWhileReserved = false;
         SPorosaRunOptions options;
         options.windowedJob = [&](os::IEventLoop&) -> int {
             CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
@@ -347,6 +356,9 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
                 QAction* item = ItemTexted(unitMenu, text);
                 enabledWhileReserved.push_back(item && item->isEnabled());
             }
+            // Degas Status stays at hand: it only shows the positions.
+            QAction* statusItem = ItemTexted(unitMenu, 38985);
+            statusWhileReserved = statusItem && statusItem->isEnabled();
             const auto base = static_cast<unsigned>(system->GetConfig()->GetCommandBase());
             for (int offset :
                  {CDegasSystem::kCmdStartDegas, CDegasSystem::kCmdStartPositions, CDegasSystem::kCmdStartEvacuation}) {
@@ -364,6 +376,7 @@ TEST(ProgramDegas, TheStartsAreGreyedAndRefusedWhileTheDegasSideIsReserved)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_EQ(enabledWhileReserved, std::vector<bool>(3, false));
+        EXPECT_TRUE(statusWhileReserved) << "Degas Status is never greyed";
         EXPECT_EQ(enabledAfter, std::vector<bool>(3, true));
         ASSERT_EQ(shown.size(), 3u) << testing::PrintToString(shown);
         for (const std::string& s : shown)
@@ -460,3 +473,87 @@ TEST(ProgramDegas, TheEvacuationRateIsShownAndTypedAsTheUserWritesNumbers)
 }
 
 } // namespace
+
+// Degas Status on the smallest screen the program supports: in a main
+// window of 1024 x 768 the status window opens at its registered size and
+// shows all twelve rows with their three buttons inside the view and the
+// main window; a status window dragged far smaller still lays its rows out
+// for the view's minimum size rather than piling the buttons on the labels.
+TEST(ProgramDegas, TheStatusWindowKeepsEveryRowAndButtonOnTheSmallestScreen)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-degas-small-screen");
+        ASSERT_TRUE(fresh.Ready());
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        struct SSeen {
+            int viewWidth = 0, viewHeight = 0;
+            QPoint viewOrigin;          // in the main window
+            std::vector<QRect> buttons; // in the view
+        };
+        SSeen opened, tiny;
+        QRect mainArea;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            ui::IMainWindow* main = ui::GetMainWindow();
+            if (!system || !main)
+                return 1;
+            auto* mainWidget = static_cast<QMainWindow*>(main->GetNativeHandle());
+            mainWidget->resize(1024, 768);
+            step(3);
+            QAction* status = ItemTexted(MenuTitled(unitMenuTitle), 38985);
+            if (!status)
+                return 1;
+            status->trigger();
+            step(5);
+            CDegasStatusView* view = FindStatusView(*system);
+            ui::IWindow* frameWindow = nullptr;
+            for (const auto& controller : system->GetControllers())
+                if (auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+                    if (frame->GetMainView() == view)
+                        frameWindow = frame->GetWindow();
+            if (!view || !view->GetWnd() || !frameWindow)
+                return 1;
+            auto* widget = static_cast<QWidget*>(view->GetWnd()->GetNativeHandle());
+            mainArea = QRect(QPoint(0, 0), mainWidget->size());
+            auto look = [&](SSeen& seen, const char* png) {
+                ui::ProcessEvents();
+                seen.viewWidth = widget->width();
+                seen.viewHeight = widget->height();
+                seen.viewOrigin = widget->mapTo(mainWidget, QPoint(0, 0));
+                for (unsigned base : {100u, 200u, 300u})
+                    for (unsigned n = 0; n < 12; ++n)
+                        if (const ui::IControl* b = view->GetWnd()->FindControl(base + n)) {
+                            const ui::SRect r = b->GetRect();
+                            seen.buttons.emplace_back(r.left, r.top, r.Width(), r.Height());
+                        }
+                mainWidget->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + png));
+            };
+            look(opened, "/degas_status_window_1024x768.png");
+            frameWindow->Resize(10, 10);
+            step(3);
+            look(tiny, "/degas_status_window_small.png");
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        EXPECT_EQ(mainArea.size(), QSize(1024, 768));
+        EXPECT_GE(opened.viewWidth, CDegasStatusView::GetMinWidth()) << "opened at its registered size";
+        EXPECT_GE(opened.viewHeight, CDegasStatusView::GetMinHeight());
+        ASSERT_EQ(opened.buttons.size(), 36u);
+        for (const QRect& b : opened.buttons) {
+            EXPECT_LE(b.right(), opened.viewWidth) << "a button cut off at " << b.x() << "," << b.y();
+            EXPECT_LE(b.bottom(), opened.viewHeight) << "a button cut off at " << b.x() << "," << b.y();
+            EXPECT_TRUE(mainArea.contains(b.translated(opened.viewOrigin))) << "outside the 1024 x 768 window";
+        }
+        const int cw = std::max(1, ui::GetScaledDialogTextMetrics().aveCharWidth);
+        ASSERT_EQ(tiny.buttons.size(), 36u);
+        for (const QRect& b : tiny.buttons)
+            EXPECT_GE(b.left(), CDegasStatusView::GetMinWidth() - 45 * cw) << "laid out for the minimum width";
+        fresh.Restore();
+    }
+    ui::ProcessEvents();
+}

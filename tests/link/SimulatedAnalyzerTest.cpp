@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
@@ -340,6 +341,126 @@ TEST_F(SimulatedAnalyzer, AnEvacuationRunsDownToItsEndOnItsPort)
     EXPECT_EQ(c[kCRunState], 2);
     EXPECT_EQ(wire::U16(b, kBTextNumber), 0);
     EXPECT_EQ(wire::U16(b, kBProgress1), 0);
+}
+
+// A degas position that keeps what the simulated analyzer hands it and
+// reports its own number, so that a message or a status entry that reaches
+// the wrong position shows.
+class CRecordingDegasPort : public CSimDegasPort {
+public:
+    explicit CRecordingDegasPort(int position, std::vector<int>& stepOrder)
+        : m_position(position), m_stepOrder(stepOrder)
+    {
+    }
+    void Start(const std::uint8_t* entry) override { started.assign(entry, entry + 80); }
+    void Evacuate(float rate_, std::uint16_t limit_, std::uint16_t setPoint_) override
+    {
+        rate = rate_;
+        limit = limit_;
+        setPoint = setPoint_;
+        ++evacuations;
+    }
+    void Cancel() override { messages.push_back(17); }
+    void Acknowledge() override { messages.push_back(18); }
+    void Skip() override { messages.push_back(19); }
+    void Suspend() override { messages.push_back(20); }
+    SDegasStatusEntry Step() override
+    {
+        m_stepOrder.push_back(m_position);
+        SDegasStatusEntry e;
+        for (int i = 0; i < 4; ++i)
+            e.values[i] = static_cast<float>(10 * m_position + i);
+        e.state = static_cast<std::int8_t>(m_position + 1);
+        return e;
+    }
+
+    std::vector<std::uint8_t> started;
+    float rate = 0.0f;
+    std::uint16_t limit = 0, setPoint = 0;
+    int evacuations = 0;
+    std::vector<int> messages;
+
+private:
+    int m_position;
+    std::vector<int>& m_stepOrder;
+};
+
+// The twelve degas positions: a fresh one reports all zeros (not the rest
+// values of an ended run); each message reaches the positions its bytes
+// name, message 15 with each position's own entry; every status request
+// steps all twelve, position 0 first, into their status entries.
+TEST_F(SimulatedAnalyzer, DegasMessagesReachThePositionsTheirBytesName)
+{
+    operation->SendMessage0();
+    Settle();
+    for (int d = 0; d < 12; ++d) {
+        const std::uint8_t* e = demo->Operation().GetStatus() + Degas(d);
+        EXPECT_EQ(std::vector<std::uint8_t>(e, e + 17), std::vector<std::uint8_t>(17, 0)) << "position " << d;
+    }
+
+    std::vector<int> stepOrder;
+    std::array<CRecordingDegasPort*, 12> ports{};
+    for (int d = 0; d < 12; ++d) {
+        auto port = std::make_unique<CRecordingDegasPort>(d, stepOrder);
+        ports[static_cast<std::size_t>(d)] = port.get();
+        demo->Operation().SetDegasPort(d, std::move(port));
+    }
+
+    std::array<std::uint8_t, 984> start{};
+    start[0] = 2;
+    start[8] = 5;
+    start[9] = 2;
+    wire::Put<float>(start.data(), 24, 1.5f);
+    wire::Put<float>(start.data(), 24 + 80, 2.5f);
+    start[24 + 79] = 0x5A;
+    operation->SendDegasStart(start.data());
+    Settle();
+    ASSERT_EQ(ports[5]->started.size(), 80u);
+    ASSERT_EQ(ports[2]->started.size(), 80u);
+    EXPECT_FLOAT_EQ(wire::F32(ports[5]->started.data(), 0), 1.5f) << "entry 0 to the first position listed";
+    EXPECT_EQ(ports[5]->started[79], 0x5A);
+    EXPECT_FLOAT_EQ(wire::F32(ports[2]->started.data(), 0), 2.5f) << "entry 1 to the second";
+    EXPECT_EQ(ports[2]->started[79], 0);
+
+    std::array<std::uint8_t, 28> evacuation{};
+    evacuation[7] = 2;
+    evacuation[8] = 3;
+    evacuation[9] = 9;
+    wire::Put<float>(evacuation.data(), 20, 7.5f);
+    wire::Put<std::uint16_t>(evacuation.data(), 24, 12);
+    wire::Put<std::uint16_t>(evacuation.data(), 26, 40);
+    operation->SendDegasEvacuation(evacuation.data());
+    operation->SendDegasCancel(6);
+    operation->SendDegasAcknowledge(7);
+    operation->SendDegasSkip(8);
+    operation->SendDegasCommand20(11);
+    Settle();
+    for (int d = 0; d < 12; ++d) {
+        const CRecordingDegasPort& p = *ports[static_cast<std::size_t>(d)];
+        SCOPED_TRACE(d);
+        EXPECT_EQ(p.started.empty(), d != 5 && d != 2);
+        EXPECT_EQ(p.evacuations, d == 3 || d == 9 ? 1 : 0);
+        const std::map<int, int> message{{6, 17}, {7, 18}, {8, 19}, {11, 20}};
+        const auto it = message.find(d);
+        EXPECT_EQ(p.messages, it == message.end() ? std::vector<int>{} : std::vector<int>{it->second});
+    }
+    EXPECT_FLOAT_EQ(ports[9]->rate, 7.5f);
+    EXPECT_EQ(ports[9]->limit, 12);
+    EXPECT_EQ(ports[9]->setPoint, 40);
+
+    stepOrder.clear();
+    operation->SendMessage0();
+    Settle();
+    std::vector<int> ascending(12);
+    for (int d = 0; d < 12; ++d)
+        ascending[static_cast<std::size_t>(d)] = d;
+    EXPECT_EQ(stepOrder, ascending);
+    for (int d = 0; d < 12; ++d) {
+        const std::uint8_t* e = demo->Operation().GetStatus() + Degas(d);
+        EXPECT_EQ(static_cast<std::int8_t>(e[kDCode]), d + 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(wire::F32(e, kDValues + 4 * static_cast<std::size_t>(i)), static_cast<float>(10 * d + i));
+    }
 }
 
 TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)

@@ -722,6 +722,27 @@ public:
         c->Widget()->deleteLater();
         return true;
     }
+    void PlaceInTabOrder(IControl* control, bool first) override
+    {
+        auto it = std::find(m_controls.begin(), m_controls.end(), control);
+        if (it == m_controls.end())
+            return;
+        CQtControl* moved = *it;
+        m_controls.erase(it);
+        m_controls.insert(first ? m_controls.begin() : m_controls.end(), moved);
+        // The keyboard follows the toolkit's focus chain: chain the window's
+        // stops in list order, behind the first of them, so the window's
+        // block keeps its place among the other windows of the frame.
+        QWidget* previous = nullptr;
+        for (auto* c : m_controls) {
+            QWidget* w = c->Widget();
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
     IControl* GetNextTabControl(IControl* from, bool previous) const override
     {
         std::vector<CQtControl*> stops;

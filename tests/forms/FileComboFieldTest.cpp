@@ -622,4 +622,35 @@ TEST_F(FileComboFixture, ListColumnClicksSortAndFlipDirection)
     EXPECT_TRUE(list->GetSelectedRows().empty());
 }
 
+// A list chooses whole rows, one at a time unless it was made for several;
+// a column added with a width in characters is that many "H" wide, its
+// caption at the left.
+TEST_F(FileComboFixture, ListRowsSelectWholeAndColumnsTakeTheirWidthInCharacters)
+{
+    for (const bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple);
+        test::CFormTestView own;
+        auto* list = new CKVListCtrlField(302, multiple, &CompareNumbers);
+        own.AddField(list);
+        ASSERT_TRUE(own.Open(ComboTemplate()));
+        own.InitializeFields();
+        auto* table = static_cast<QTableWidget*>(list->GetWnd()->GetNativeHandle());
+        EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(table->selectionMode(),
+                  multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        EXPECT_TRUE(list->IsActiveList());
+        EXPECT_EQ(list->AddListColumn(0, u"Name"_s, 13), 0);
+        EXPECT_EQ(list->AddListColumn(0, u"Date"_s, 5), 0) << "inserted before the first";
+        EXPECT_EQ(table->columnWidth(0), 5 * list->GetWnd()->MeasureText(u"H"_s));
+        EXPECT_EQ(table->columnWidth(1), 13 * list->GetWnd()->MeasureText(u"H"_s));
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+        EXPECT_TRUE(table->horizontalHeaderItem(1)->textAlignment() & Qt::AlignLeft);
+        list->InsertItem(-1, u"one"_s, 1);
+        list->InsertItem(-1, u"two"_s, 2);
+        list->SetItemSelected(0, true);
+        list->SetItemSelected(1, true);
+        EXPECT_EQ(list->GetSelectedRows().size(), multiple ? 2u : 1u);
+    }
+}
+
 } // namespace

@@ -534,31 +534,60 @@ CStr AdsorptiveFolder()
     return fs ? fs->GetFolderForKind(0) : CStr();
 }
 
+// The folders whose adsorptive files are offered, each once and in order:
+// those the adsorptives' library gathers (the user may add folders to it),
+// else the adsorptive folder alone.
+std::vector<CStr> AdsorptiveFolders()
+{
+    std::vector<CStr> folders;
+    if (HasWindowsLibrary(0)) {
+        std::vector<CFileSpec> listed;
+        if (ListLibraryFolders(CFileSpec(GetLibraryPathForKind(0)), listed) == 0)
+            for (const CFileSpec& folder : listed)
+                if (std::find(folders.begin(), folders.end(), folder.GetFolder()) == folders.end())
+                    folders.push_back(folder.GetFolder());
+    }
+    if (folders.empty()) {
+        CFileSpec single;
+        single.SetFolder(AdsorptiveFolder());
+        folders.push_back(single.GetFolder());
+    }
+    return folders;
+}
+
 } // namespace
 
 const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttributeSource& source)
 {
     SAdsorptiveCache& cache = AdsorptiveCache();
-    CFileSpec folder;
-    folder.SetFolder(AdsorptiveFolder());
-    const SFolderStamp now = StampOf(folder);
-    auto it = cache.folderStamps.find(folder.GetFolder());
-    const bool changed = it == cache.folderStamps.end() || !(it->second == now);
-    cache.folderStamps[folder.GetFolder()] = now;
+    const std::vector<CStr> folders = AdsorptiveFolders();
+    // A folder added to or dropped from the library changes the set too.
+    std::map<CStr, SFolderStamp> now;
+    for (const CStr& folder : folders) {
+        CFileSpec spec;
+        spec.SetFolder(folder);
+        now[folder] = StampOf(spec);
+    }
+    const bool changed = now != cache.folderStamps;
+    cache.folderStamps = std::move(now);
     if (!force && !changed && cache.built)
         return cache.files;
     cache.files.clear();
     cache.built = true;
-    folder.SetFileName(u"*.ADP"_s);
-    std::vector<SFileAttributeRow> rows;
-    ListRows(folder, rows);
-    for (const auto& row : rows) {
-        CFileSpec path;
-        path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
-        path.SetFileName(row.fileName);
-        if (!path.HasExtensionOf(u"*.ADP"_s))
-            continue;
-        cache.files.push_back({path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+    for (const CStr& folderText : folders) {
+        CFileSpec folder;
+        folder.SetFolder(folderText);
+        folder.SetFileName(u"*.ADP"_s);
+        std::vector<SFileAttributeRow> rows;
+        ListRows(folder, rows);
+        for (const auto& row : rows) {
+            CFileSpec path;
+            path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
+            path.SetFileName(row.fileName);
+            if (!path.HasExtensionOf(u"*.ADP"_s))
+                continue;
+            cache.files.push_back({path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+        }
     }
     return cache.files;
 }
@@ -638,7 +667,8 @@ CLocalAdsorptiveCombo::CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart
     : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_part(part)
 {
     m_bound = &m_name;
-    m_folderStamps[AdsorptiveFolder()] = 0;
+    for (const CStr& folder : AdsorptiveFolders())
+        m_folderStamps[folder] = 0;
     if (m_part)
         m_part->PushSnapshot();
 }
@@ -651,12 +681,11 @@ CLocalAdsorptiveCombo::~CLocalAdsorptiveCombo()
 
 bool CLocalAdsorptiveCombo::FolderChanged()
 {
-    CFileSpec folder;
-    folder.SetFolder(AdsorptiveFolder());
-    const std::int64_t now = FolderStamp(folder.GetFolder(), m_pattern);
-    auto it = m_folderStamps.find(folder.GetFolder());
-    const bool changed = it == m_folderStamps.end() || it->second != now;
-    m_folderStamps[folder.GetFolder()] = now;
+    std::map<CStr, std::int64_t> now;
+    for (const CStr& folder : AdsorptiveFolders())
+        now[folder] = FolderStamp(folder, m_pattern);
+    const bool changed = now != m_folderStamps;
+    m_folderStamps = std::move(now);
     return changed;
 }
 

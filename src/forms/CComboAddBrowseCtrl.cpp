@@ -534,6 +534,14 @@ CStr AdsorptiveFolder()
     return fs ? fs->GetFolderForKind(0) : CStr();
 }
 
+// The settings of the adsorptive kind: the adsorptive combos' browse
+// dialog opens in its folder. Null without a file subsystem.
+CFileSelectorInfo* AdsorptiveSelector()
+{
+    CFileSubsystem* fs = GetFileSubsystem();
+    return fs ? &fs->GetSelectorInfoForKind(0) : nullptr;
+}
+
 // The folders whose adsorptive files are offered, each once and in order:
 // those the adsorptives' library gathers (the user may add folders to it),
 // else the adsorptive folder alone.
@@ -593,13 +601,13 @@ const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttrib
 }
 
 CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const CStr& currentMnemonic)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_current(currentMnemonic)
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_current(currentMnemonic)
 {
 }
 
 CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const std::vector<CStr>& names,
                                            const CStr& currentMnemonic, bool onlyNames)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s),
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s),
       m_extra(names),
       m_onlyNames(onlyNames),
       m_current(currentMnemonic)
@@ -664,9 +672,11 @@ int CGasMnemonicComboBox::AddItem(const CStr& text, std::int32_t data, bool sele
 // ---- CLocalAdsorptiveCombo --------------------------------------------------
 
 CLocalAdsorptiveCombo::CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart* part)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_part(part)
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_part(part)
 {
     m_bound = &m_name;
+    // This combo watches the adsorptive folders itself (FolderChanged).
+    m_folderStamps.clear();
     for (const CStr& folder : AdsorptiveFolders())
         m_folderStamps[folder] = 0;
     if (m_part)

@@ -433,6 +433,34 @@ TEST_F(FileComboFixture, LocalAdsorptiveLoadsTheChosenFileAndUndoes)
     }
 }
 
+// The adsorptive choice's browse entry opens the file dialog in the
+// adsorptive folder, where the files it offers live.
+TEST_F(FileComboFixture, TheAdsorptiveBrowseOpensInTheAdsorptiveFolder)
+{
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    rows.clear();
+    GetLocalAdsorptives(true, source);
+    auto owned = std::make_shared<CFakeAdsorptive>();
+    keepAlive = owned;
+    auto* combo = new CLocalAdsorptiveCombo(301, owned.get());
+    combo->SetAttributeSource(&source);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 2);  // the part's own name, browse
+    CStr openedIn;
+    CFileSelector::SetDialogRunner([&](CFileSelector& dialog, std::vector<CStr>&) {
+        openedIn = dialog.GetFolder();
+        return CFileSelector::kCancelled;
+    });
+    view.GetWnd()->FindControl(301)->ChooseItem(1);
+    EXPECT_EQ(CFileSpec(openedIn).GetFullPath(), CFileSpec(files.GetFolderForKind(0)).GetFullPath());
+    EXPECT_EQ(combo->GetSelection(), 0) << "a cancel keeps the part's own entry";
+    SetFileSubsystem(nullptr);
+}
+
 // An adsorptive file saved in place (its folder's time unchanged) is listed
 // with its new description the next time a combo asks; with nothing changed
 // on the disk the list is not read again.

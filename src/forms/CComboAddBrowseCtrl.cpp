@@ -594,7 +594,8 @@ const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttrib
             path.SetFileName(row.fileName);
             if (!path.HasExtensionOf(u"*.ADP"_s))
                 continue;
-            cache.files.push_back({path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+            cache.files.push_back(
+                {path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
         }
     }
     return cache.files;
@@ -607,9 +608,7 @@ CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const CStr& curre
 
 CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const std::vector<CStr>& names,
                                            const CStr& currentMnemonic, bool onlyNames)
-    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s),
-      m_extra(names),
-      m_onlyNames(onlyNames),
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_extra(names), m_onlyNames(onlyNames),
       m_current(currentMnemonic)
 {
 }

@@ -449,7 +449,7 @@ TEST_F(FileComboFixture, TheAdsorptiveBrowseOpensInTheAdsorptiveFolder)
     view.AddField(combo);
     ASSERT_TRUE(view.Open(ComboTemplate()));
     view.InitializeFields();
-    ASSERT_EQ(combo->GetItemCount(), 2);  // the part's own name, browse
+    ASSERT_EQ(combo->GetItemCount(), 2); // the part's own name, browse
     CStr openedIn;
     CFileSelector::SetDialogRunner([&](CFileSelector& dialog, std::vector<CStr>&) {
         openedIn = dialog.GetFolder();

@@ -110,7 +110,8 @@ TEST_F(FormViews, TabKeysFromTheEdgeFieldsMoveTheFocusBetweenViews)
     auto press = [](ui::IControl* at, bool back) {
         QWidget* w = static_cast<QWidget*>(at->GetNativeHandle());
         w->setFocus();
-        QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
         QApplication::sendEvent(w, &key);
         ui::ProcessEvents();
     };

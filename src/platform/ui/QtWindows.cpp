@@ -730,17 +730,37 @@ public:
         CQtControl* moved = *it;
         m_controls.erase(it);
         m_controls.insert(first ? m_controls.begin() : m_controls.end(), moved);
-        // The keyboard follows the toolkit's focus chain: chain the window's
-        // stops in list order, behind the first of them, so the window's
-        // block keeps its place among the other windows of the frame.
-        QWidget* previous = nullptr;
-        for (auto* c : m_controls) {
-            QWidget* w = c->Widget();
-            if (!(w->focusPolicy() & Qt::TabFocus))
-                continue;
-            if (previous)
-                QWidget::setTabOrder(previous, w);
-            previous = w;
+        // The keyboard follows the toolkit's focus chain: only the control
+        // moves in it, just before the window's first stop or just after its
+        // last, so every other widget keeps its place.
+        QWidget* w = moved->Widget();
+        auto isStop = [w](const QWidget* other) { return other != w && (other->focusPolicy() & Qt::TabFocus); };
+        if (!first) {
+            for (auto c = m_controls.rbegin(); c != m_controls.rend(); ++c)
+                if (isStop((*c)->Widget())) {
+                    QWidget::setTabOrder((*c)->Widget(), w);
+                    return;
+                }
+            return;
+        }
+        QWidget* firstStop = nullptr;
+        for (auto* c : m_controls)
+            if (isStop(c->Widget())) {
+                firstStop = c->Widget();
+                break;
+            }
+        if (!firstStop)
+            return;
+        // The widget that Shift+Tab reaches before the first stop (in this
+        // window or the one before it): the control goes right after it.
+        for (QWidget* before = firstStop->previousInFocusChain(); before && before != firstStop;
+             before = before->previousInFocusChain()) {
+            if (before == w)
+                return;
+            if (before->focusPolicy() != Qt::NoFocus) {
+                QWidget::setTabOrder(before, w);
+                return;
+            }
         }
     }
     IControl* GetNextTabControl(IControl* from, bool previous) const override

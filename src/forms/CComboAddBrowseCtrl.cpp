@@ -534,45 +534,81 @@ CStr AdsorptiveFolder()
     return fs ? fs->GetFolderForKind(0) : CStr();
 }
 
+// The settings of the adsorptive kind: the adsorptive combos' browse
+// dialog opens in its folder. Null without a file subsystem.
+CFileSelectorInfo* AdsorptiveSelector()
+{
+    CFileSubsystem* fs = GetFileSubsystem();
+    return fs ? &fs->GetSelectorInfoForKind(0) : nullptr;
+}
+
+// The folders whose adsorptive files are offered, each once and in order:
+// those the adsorptives' library gathers (the user may add folders to it),
+// else the adsorptive folder alone.
+std::vector<CStr> AdsorptiveFolders()
+{
+    std::vector<CStr> folders;
+    if (HasWindowsLibrary(0)) {
+        std::vector<CFileSpec> listed;
+        if (ListLibraryFolders(CFileSpec(GetLibraryPathForKind(0)), listed) == 0)
+            for (const CFileSpec& folder : listed)
+                if (std::find(folders.begin(), folders.end(), folder.GetFolder()) == folders.end())
+                    folders.push_back(folder.GetFolder());
+    }
+    if (folders.empty()) {
+        CFileSpec single;
+        single.SetFolder(AdsorptiveFolder());
+        folders.push_back(single.GetFolder());
+    }
+    return folders;
+}
+
 } // namespace
 
 const std::vector<SLocalAdsorptive>& GetLocalAdsorptives(bool force, IFileAttributeSource& source)
 {
     SAdsorptiveCache& cache = AdsorptiveCache();
-    CFileSpec folder;
-    folder.SetFolder(AdsorptiveFolder());
-    const SFolderStamp now = StampOf(folder);
-    auto it = cache.folderStamps.find(folder.GetFolder());
-    const bool changed = it == cache.folderStamps.end() || !(it->second == now);
-    cache.folderStamps[folder.GetFolder()] = now;
+    const std::vector<CStr> folders = AdsorptiveFolders();
+    // A folder added to or dropped from the library changes the set too.
+    std::map<CStr, SFolderStamp> now;
+    for (const CStr& folder : folders) {
+        CFileSpec spec;
+        spec.SetFolder(folder);
+        now[folder] = StampOf(spec);
+    }
+    const bool changed = now != cache.folderStamps;
+    cache.folderStamps = std::move(now);
     if (!force && !changed && cache.built)
         return cache.files;
     cache.files.clear();
     cache.built = true;
-    folder.SetFileName(u"*.ADP"_s);
-    std::vector<SFileAttributeRow> rows;
-    ListRows(folder, rows);
-    for (const auto& row : rows) {
-        CFileSpec path;
-        path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
-        path.SetFileName(row.fileName);
-        if (!path.HasExtensionOf(u"*.ADP"_s))
-            continue;
-        cache.files.push_back({path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+    for (const CStr& folderText : folders) {
+        CFileSpec folder;
+        folder.SetFolder(folderText);
+        folder.SetFileName(u"*.ADP"_s);
+        std::vector<SFileAttributeRow> rows;
+        ListRows(folder, rows);
+        for (const auto& row : rows) {
+            CFileSpec path;
+            path.SetFolder(row.folder.IsEmpty() ? folder.GetFolder() : row.folder);
+            path.SetFileName(row.fileName);
+            if (!path.HasExtensionOf(u"*.ADP"_s))
+                continue;
+            cache.files.push_back(
+                {path.GetFullPath(), row.description, source.GetCachedAttribute(path, kAttrMnemonic)});
+        }
     }
     return cache.files;
 }
 
 CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const CStr& currentMnemonic)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_current(currentMnemonic)
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_current(currentMnemonic)
 {
 }
 
 CGasMnemonicComboBox::CGasMnemonicComboBox(unsigned controlId, const std::vector<CStr>& names,
                                            const CStr& currentMnemonic, bool onlyNames)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s),
-      m_extra(names),
-      m_onlyNames(onlyNames),
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_extra(names), m_onlyNames(onlyNames),
       m_current(currentMnemonic)
 {
 }
@@ -635,10 +671,13 @@ int CGasMnemonicComboBox::AddItem(const CStr& text, std::int32_t data, bool sele
 // ---- CLocalAdsorptiveCombo --------------------------------------------------
 
 CLocalAdsorptiveCombo::CLocalAdsorptiveCombo(unsigned controlId, IAdsorptivePart* part)
-    : CComboAddBrowseCtrl(controlId, nullptr, nullptr, u"*.ADP"_s), m_part(part)
+    : CComboAddBrowseCtrl(controlId, nullptr, AdsorptiveSelector(), u"*.ADP"_s), m_part(part)
 {
     m_bound = &m_name;
-    m_folderStamps[AdsorptiveFolder()] = 0;
+    // This combo watches the adsorptive folders itself (FolderChanged).
+    m_folderStamps.clear();
+    for (const CStr& folder : AdsorptiveFolders())
+        m_folderStamps[folder] = 0;
     if (m_part)
         m_part->PushSnapshot();
 }
@@ -651,12 +690,11 @@ CLocalAdsorptiveCombo::~CLocalAdsorptiveCombo()
 
 bool CLocalAdsorptiveCombo::FolderChanged()
 {
-    CFileSpec folder;
-    folder.SetFolder(AdsorptiveFolder());
-    const std::int64_t now = FolderStamp(folder.GetFolder(), m_pattern);
-    auto it = m_folderStamps.find(folder.GetFolder());
-    const bool changed = it == m_folderStamps.end() || it->second != now;
-    m_folderStamps[folder.GetFolder()] = now;
+    std::map<CStr, std::int64_t> now;
+    for (const CStr& folder : AdsorptiveFolders())
+        now[folder] = FolderStamp(folder, m_pattern);
+    const bool changed = now != m_folderStamps;
+    m_folderStamps = std::move(now);
     return changed;
 }
 

@@ -38,7 +38,11 @@ CKVTabField::CKVTabField(CKVBaseView* view, CKVFrameInterface* frameInterface, u
         const ui::SRect r = w->GetClientRect();
         const ui::SRect at = controlId == kLeadingTabFieldId ? ui::SRect{0, 0, 1, 1}
                                                              : ui::SRect{r.right - 1, r.bottom - 1, r.right, r.bottom};
-        w->CreateControl(ui::EControlKind::TabStop, controlId, u"TAB"_s, at);
+        // The leading field stands first in the view's tab order and the
+        // trailing one last, so Shift+Tab from the first control and Tab
+        // from the last one reach them and the frame moves to another view.
+        if (ui::IControl* c = w->CreateControl(ui::EControlKind::TabStop, controlId, u"TAB"_s, at))
+            w->PlaceInTabOrder(c, controlId == kLeadingTabFieldId);
     }
 }
 

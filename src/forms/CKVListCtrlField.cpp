@@ -179,6 +179,9 @@ void CKVListCtrlField::SetItemSelected(int row, bool selected)
     auto* t = static_cast<QTableWidget*>(Table());
     if (!t || row < 0 || row >= t->rowCount())
         return;
+    // A list of single choice holds one chosen row, whoever chooses it.
+    if (selected && !m_multiple)
+        t->clearSelection();
     for (int c = 0; c < t->columnCount(); ++c)
         if (QTableWidgetItem* item = t->item(row, c))
             item->setSelected(selected);

@@ -433,6 +433,34 @@ TEST_F(FileComboFixture, LocalAdsorptiveLoadsTheChosenFileAndUndoes)
     }
 }
 
+// The adsorptive choice's browse entry opens the file dialog in the
+// adsorptive folder, where the files it offers live.
+TEST_F(FileComboFixture, TheAdsorptiveBrowseOpensInTheAdsorptiveFolder)
+{
+    CFileSubsystem files(u"5135"_s);
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
+    rows.clear();
+    GetLocalAdsorptives(true, source);
+    auto owned = std::make_shared<CFakeAdsorptive>();
+    keepAlive = owned;
+    auto* combo = new CLocalAdsorptiveCombo(301, owned.get());
+    combo->SetAttributeSource(&source);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 2); // the part's own name, browse
+    CStr openedIn;
+    CFileSelector::SetDialogRunner([&](CFileSelector& dialog, std::vector<CStr>&) {
+        openedIn = dialog.GetFolder();
+        return CFileSelector::kCancelled;
+    });
+    view.GetWnd()->FindControl(301)->ChooseItem(1);
+    EXPECT_EQ(CFileSpec(openedIn).GetFullPath(), CFileSpec(files.GetFolderForKind(0)).GetFullPath());
+    EXPECT_EQ(combo->GetSelection(), 0) << "a cancel keeps the part's own entry";
+    SetFileSubsystem(nullptr);
+}
+
 // An adsorptive file saved in place (its folder's time unchanged) is listed
 // with its new description the next time a combo asks; with nothing changed
 // on the disk the list is not read again.
@@ -620,6 +648,37 @@ TEST_F(FileComboFixture, ListColumnClicksSortAndFlipDirection)
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{1});
     list->ClearListSelection(-1);
     EXPECT_TRUE(list->GetSelectedRows().empty());
+}
+
+// A list chooses whole rows, one at a time unless it was made for several;
+// a column added with a width in characters is that many "H" wide, its
+// caption at the left.
+TEST_F(FileComboFixture, ListRowsSelectWholeAndColumnsTakeTheirWidthInCharacters)
+{
+    for (const bool multiple : {false, true}) {
+        SCOPED_TRACE(multiple);
+        test::CFormTestView own;
+        auto* list = new CKVListCtrlField(302, multiple, &CompareNumbers);
+        own.AddField(list);
+        ASSERT_TRUE(own.Open(ComboTemplate()));
+        own.InitializeFields();
+        auto* table = static_cast<QTableWidget*>(list->GetWnd()->GetNativeHandle());
+        EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(table->selectionMode(),
+                  multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        EXPECT_TRUE(list->IsActiveList());
+        EXPECT_EQ(list->AddListColumn(0, u"Name"_s, 13), 0);
+        EXPECT_EQ(list->AddListColumn(0, u"Date"_s, 5), 0) << "inserted before the first";
+        EXPECT_EQ(table->columnWidth(0), 5 * list->GetWnd()->MeasureText(u"H"_s));
+        EXPECT_EQ(table->columnWidth(1), 13 * list->GetWnd()->MeasureText(u"H"_s));
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+        EXPECT_TRUE(table->horizontalHeaderItem(1)->textAlignment() & Qt::AlignLeft);
+        list->InsertItem(-1, u"one"_s, 1);
+        list->InsertItem(-1, u"two"_s, 2);
+        list->SetItemSelected(0, true);
+        list->SetItemSelected(1, true);
+        EXPECT_EQ(list->GetSelectedRows().size(), multiple ? 2u : 1u);
+    }
 }
 
 } // namespace

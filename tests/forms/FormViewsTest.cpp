@@ -14,6 +14,8 @@
 #include "support/FakeMessagePresenter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QWidget>
 
@@ -86,6 +88,36 @@ TEST_F(FormViews, TabFieldsFrameTheListAndMoveTheFocusBetweenViews)
     EXPECT_EQ(frame.GetActiveView(), &second);
     EXPECT_EQ(second.GetFocusedField(), second.field);
     second.GetWnd()->FindControl(kLeadingTabFieldId)->SendFocus(true);
+    EXPECT_EQ(frame.GetActiveView(), &first);
+}
+
+// The keyboard reaches the tab fields: Tab from a view's last field lands on
+// its trailing tab field (the next view takes the focus), Shift+Tab from its
+// first field on its leading one (the previous view takes it).
+TEST_F(FormViews, TabKeysFromTheEdgeFieldsMoveTheFocusBetweenViews)
+{
+    CKVViewFrame frame(u"Doc"_s);
+    CTextView first(&frame, true);
+    CTextView second(&frame, true);
+    frame.SetView(&first);
+    frame.SetView(&second);
+    first.InitializeFields();
+    second.InitializeFields();
+    QWidget* top = ui::NativeWidget(frame.GetWindow())->window();
+    top->show();
+    QApplication::setActiveWindow(top);
+    frame.SetActiveView(&first);
+    auto press = [](ui::IControl* at, bool back) {
+        QWidget* w = static_cast<QWidget*>(at->GetNativeHandle());
+        w->setFocus();
+        QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                      back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(w, &key);
+        ui::ProcessEvents();
+    };
+    press(first.GetWnd()->FindControl(12), false);
+    EXPECT_EQ(frame.GetActiveView(), &second);
+    press(second.field->GetWnd(), true);
     EXPECT_EQ(frame.GetActiveView(), &first);
 }
 

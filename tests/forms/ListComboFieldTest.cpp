@@ -8,6 +8,9 @@
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVListBoxField.h"
 
+#include <QListWidget>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +108,29 @@ TEST(ListBoxField, ResetBeforeAttachEmptiesPendingItems)
     list->AddItem(u"c"_s, 3, false);
     EXPECT_EQ(list->GetItemText(0), u"b"_s);
     EXPECT_EQ(list->GetSelectedIndexes(), (std::vector<int>{0, 1}));
+}
+
+// An item wider than the list box can still be read whole: the list scrolls
+// sideways as far as its widest item, and no further once that item goes.
+TEST(ListBoxField, ALongItemScrollsTheListSideways)
+{
+    CFormTestView view;
+    auto* list = new CKVListBoxField(101);
+    view.AddField(list);
+    ASSERT_TRUE(view.Open(ListTemplate()));
+    ASSERT_TRUE(view.InitializeFields());
+    ui::IControl* c = view.GetWnd()->FindControl(101);
+    auto* native = static_cast<QListWidget*>(c->GetNativeHandle());
+    native->window()->show();
+    c->SetRect(ui::SRect{0, 0, 80, 120});
+    list->AddString(u"short"_s);
+    const CStr wide(u"A sample description far wider than the list box that shows it"_s);
+    list->AddString(wide);
+    ui::ProcessEvents();
+    EXPECT_GE(native->horizontalScrollBar()->maximum() + native->viewport()->width(), c->MeasureText(wide));
+    list->DeleteString(list->FindString(wide));
+    ui::ProcessEvents();
+    EXPECT_EQ(native->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(CheckListBoxField, CheckTogglesCommitAndFireSeven)

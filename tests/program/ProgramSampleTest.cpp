@@ -26,6 +26,7 @@
 #include "forms/CKVFormView.h"
 #include "platform/os/Files.h"
 #include "forms/Editor.h"
+#include "forms/WindowsLibraries.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -493,6 +494,73 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         ::utimes(folder.c_str(), times);
         dropDown();
         EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file added is offered";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// An adsorptive folder the user adds to the adsorptives' library (the
+// library manager) is offered by the conditions tab's adsorptive choice at
+// its next drop-down, beside the adsorptive folder the library started with.
+TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorptivesLibrary)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(conditions, nullptr);
+        SwitchPresentation(loop, *docFrame, 1);
+        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
+        ASSERT_NE(editor, nullptr);
+        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kAdsorptiveCombo) : nullptr;
+        ASSERT_NE(combo, nullptr);
+        auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
+                        ->findChild<QComboBox*>(QString::number(kAdsorptiveCombo));
+        ASSERT_NE(box, nullptr);
+        auto dropDown = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            box->hidePopup();
+            progtest::Settle(loop);
+        };
+        dropDown();
+        const int listed = combo->GetItemCount();
+
+        ASSERT_TRUE(HasWindowsLibrary(0)) << "the program keeps its adsorptives in a library";
+        const CFileSpec library(GetLibraryPathForKind(0));
+        SLibraryContent content;
+        CStr why;
+        ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
+        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        std::string shipped;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
+                shipped = entry.path().string();
+        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships adsorptive files";
+        const std::string more = os::GetDataRoot() + "/MoreAdsorptives/";
+        std::filesystem::create_directories(more);
+        std::filesystem::copy_file(shipped, more + "Elsewhere.ADP");
+        content.folders.push_back(CStr::FromUtf8(more));
+        ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
+
+        dropDown();
+        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file of the library's added folder is offered";
 
         answers.AnswerNoFromNowOn();
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);

@@ -47,6 +47,9 @@ public:
     virtual bool DestroyControl(unsigned id) = 0;
     // The next or previous tab-stop control after/before a control (wrapping), or nullptr.
     virtual IControl* GetNextTabControl(IControl* from, bool previous) const = 0;
+    // Puts one of the window's controls first or last in its tab order (the
+    // keyboard's Tab and Shift+Tab walk the controls in that order).
+    virtual void PlaceInTabOrder(IControl* /*control*/, bool /*first*/) {}
 
     virtual void SetTitle(const CStr& title) = 0;
     virtual CStr GetTitle() const = 0;

@@ -722,6 +722,47 @@ public:
         c->Widget()->deleteLater();
         return true;
     }
+    void PlaceInTabOrder(IControl* control, bool first) override
+    {
+        auto it = std::find(m_controls.begin(), m_controls.end(), control);
+        if (it == m_controls.end())
+            return;
+        CQtControl* moved = *it;
+        m_controls.erase(it);
+        m_controls.insert(first ? m_controls.begin() : m_controls.end(), moved);
+        // The keyboard follows the toolkit's focus chain: only the control
+        // moves in it, just before the window's first stop or just after its
+        // last, so every other widget keeps its place.
+        QWidget* w = moved->Widget();
+        auto isStop = [w](const QWidget* other) { return other != w && (other->focusPolicy() & Qt::TabFocus); };
+        if (!first) {
+            for (auto c = m_controls.rbegin(); c != m_controls.rend(); ++c)
+                if (isStop((*c)->Widget())) {
+                    QWidget::setTabOrder((*c)->Widget(), w);
+                    return;
+                }
+            return;
+        }
+        QWidget* firstStop = nullptr;
+        for (auto* c : m_controls)
+            if (isStop(c->Widget())) {
+                firstStop = c->Widget();
+                break;
+            }
+        if (!firstStop)
+            return;
+        // The widget that Shift+Tab reaches before the first stop (in this
+        // window or the one before it): the control goes right after it.
+        for (QWidget* before = firstStop->previousInFocusChain(); before && before != firstStop;
+             before = before->previousInFocusChain()) {
+            if (before == w)
+                return;
+            if (before->focusPolicy() != Qt::NoFocus) {
+                QWidget::setTabOrder(before, w);
+                return;
+            }
+        }
+    }
     IControl* GetNextTabControl(IControl* from, bool previous) const override
     {
         std::vector<CQtControl*> stops;

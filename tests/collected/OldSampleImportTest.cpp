@@ -326,8 +326,7 @@ TEST_F(SampleImportTest, HighPressureImportWithoutTheGasLibraryNamesTheGasProper
     const SCase cases[] = {{"library there: the unreadable sample file", true, 6638},
                            {"library gone: the gas properties", false, 6637}};
     for (const SCase& c : cases) {
-        SetHighPressureGasProperties([](const CStr&, double, double) { return 1.0; },
-                                     [&c] { return c.available; });
+        SetHighPressureGasProperties([](const CStr&, double, double) { return 1.0; }, [&c] { return c.available; });
         auto sample = NewSample("cut.SMP");
         CStr messages;
         EXPECT_EQ(sample->ImportFile(messages, Path("cut.HIsh"), 0), 0) << c.what;

@@ -24,6 +24,12 @@ HighPressureGasProperties& GasProperties()
     return properties;
 }
 
+std::function<bool()>& GasPropertiesAvailable()
+{
+    static std::function<bool()> available;
+    return available;
+}
+
 bool ReadFile(const CFileSpec& path, int index, SHighPressureFile& out)
 {
     std::ifstream in(path.NativePath(), std::ios::binary);
@@ -40,9 +46,10 @@ double Amount(double volume, double pressure, double temperature, double z)
 
 } // namespace
 
-void SetHighPressureGasProperties(HighPressureGasProperties properties)
+void SetHighPressureGasProperties(HighPressureGasProperties properties, std::function<bool()> available)
 {
     GasProperties() = std::move(properties);
+    GasPropertiesAvailable() = std::move(available);
 }
 
 CVEXOSample::CVEXOSample(const CFileSpec& path, int dataSetIndex) : m_path(path), m_companion(path)
@@ -64,7 +71,8 @@ CVEXOSample::CVEXOSample(const CFileSpec& path, int dataSetIndex) : m_path(path)
         return;
     }
     const HighPressureGasProperties& gas = GasProperties();
-    if (!gas) {
+    const std::function<bool()>& available = GasPropertiesAvailable();
+    if (!gas || (available && !available())) {
         m_status = 5;
         return;
     }

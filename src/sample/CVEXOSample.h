@@ -17,10 +17,13 @@
 #include <vector>
 
 // The compressibility factor of a gas at a pressure (mmHg) and temperature
-// (K); installed by the gas-property library. Without it the high-pressure
-// data cannot be computed.
+// (K), non-positive for a gas it knows nothing of; installed by the program
+// over its gas-property library. Without it the high-pressure data cannot
+// be computed. available, when given, says whether that library can answer
+// at all (it may be installed or removed while the program runs); without
+// it the properties count as available whenever they are installed.
 using HighPressureGasProperties = std::function<double(const CStr& gas, double pressure, double temperature)>;
-void SetHighPressureGasProperties(HighPressureGasProperties properties);
+void SetHighPressureGasProperties(HighPressureGasProperties properties, std::function<bool()> available = {});
 
 class CVEXOSample {
 public:

@@ -13,9 +13,11 @@
 
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
+#include "calibration/CCalDat.h"
 #include "calibration/CCalSystem.h"
 #include "calibration/CCalUnitParts.h"
 #include "calibration_ui/CCalReportDlg.h"
+#include "calibration_ui/CalibrationMenuSupport.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/CInitStartupType.h"
@@ -225,6 +227,70 @@ TEST(ProgramCalibration, TheUnitMenuReportsSavesAndLoadsTheCalibration)
         EXPECT_TRUE(saved) << "B+91 saves the calibration into the chosen file";
         EXPECT_TRUE(refused) << "a file that is no calibration record shows 2275";
         EXPECT_TRUE(unchanged);
+    }
+    ui::ProcessEvents();
+}
+
+// The demonstration analyzer never makes a servo-valve calibration, so its
+// unit's Servo command stays greyed in service mode; a calibration file of
+// a unit whose analyzer made one, loaded with B+90, offers it.
+TEST(ProgramCalibration, TheServoCommandComesWithALoadedServoCalibration)
+{
+    test::EnsureQtApp();
+    {
+        insttest::CFreshProgramRoot fresh("porosa-calibration-servo");
+        ASSERT_TRUE(fresh.Ready());
+        progtest::CDialogAnswers answers;
+        answers.handler = [](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "Yes") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        test::CProgramTestLoop loop;
+        auto step = [&](int times) { loop.Step(times); };
+        const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
+        const auto servoState = [&] {
+            const QAction* item = caltest::CalibrationMenuItem(unitMenuTitle, 39721);
+            return !item ? '-' : item->isEnabled() ? 'v' : 'g';
+        };
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = insttest::WaitForDemoUnit(step);
+            CCalUnitParts* parts = system ? CCalUnitParts::Find(*system) : nullptr;
+            EXPECT_NE(parts, nullptr);
+            if (!parts)
+                return 1;
+            QMenu* unit = UnitMenu(unitMenuTitle);
+            SetOptionKey(kServiceModeOptionKey);
+            EXPECT_EQ(servoState(), 'g') << "the demonstration unit's own record has no servo calibration";
+
+            // The file of a unit whose analyzer calibrated its servo valve.
+            SCalBlock& block = parts->GetService().GetRecord().Block();
+            block.Set<std::int64_t>(calblock::kAnalServo, 1700000000);
+            const std::string file = os::GetDataRoot() + "/servo.CAL";
+            answers.paths.push_back(file);
+            if (QAction* save = ItemOf(unit, 38953))
+                save->trigger();
+            step(3);
+            EXPECT_TRUE(std::filesystem::exists(file));
+            block.Set<std::int64_t>(calblock::kAnalServo, 0);
+            EXPECT_EQ(servoState(), 'g');
+
+            answers.paths.push_back(file);
+            if (QAction* load = ItemOf(unit, 38952))
+                load->trigger();
+            step(3);
+            EXPECT_TRUE(parts->GetService().GetRecord().HasServoCalibration()) << answers.ShownBoxes();
+            EXPECT_EQ(servoState(), 'v') << "the loaded servo calibration offers the servo command";
+            ClearOptionKey(kServiceModeOptionKey);
+            answers.handler = {};
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
     }
     ui::ProcessEvents();
 }

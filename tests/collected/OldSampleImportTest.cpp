@@ -306,3 +306,33 @@ TEST_F(SampleImportTest, HighPressureDosesAreRunningSumsOfTheDosedQuantities)
     EXPECT_EQ(table.GetAdsorptionCount(), 2) << "the highest pressure ends the adsorption branch";
     EXPECT_NEAR(data.GetFreeSpaceData().measuredAnalysis.GetValue(), 300 * k, 1e-9);
 }
+
+// Whether the gas-property library can answer is asked before the sample
+// file is read: with the library gone the import names the missing gas
+// properties, not the sample file, and imports nothing.
+TEST_F(SampleImportTest, HighPressureImportWithoutTheGasLibraryNamesTheGasProperties)
+{
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream out(Path(name).NativePath(), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("cut.HiHe", HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
+    write("cut.HIsh", "5");
+    struct SCase {
+        const char* what;
+        bool available;
+        int text;
+    };
+    const SCase cases[] = {{"library there: the unreadable sample file", true, 6638},
+                           {"library gone: the gas properties", false, 6637}};
+    for (const SCase& c : cases) {
+        SetHighPressureGasProperties([](const CStr&, double, double) { return 1.0; }, [&c] { return c.available; });
+        auto sample = NewSample("cut.SMP");
+        CStr messages;
+        EXPECT_EQ(sample->ImportFile(messages, Path("cut.HIsh"), 0), 0) << c.what;
+        SetHighPressureGasProperties({});
+        const std::string expected = CStr(c.text).ToUtf8();
+        const std::string head = expected.substr(0, expected.find('%'));
+        EXPECT_NE(messages.ToUtf8().find(head), std::string::npos) << c.what << ": " << messages.ToUtf8();
+    }
+}

@@ -42,6 +42,7 @@
 #include "degas_ui/DegasUnitChain.h"
 #include "diagnostics_ui/DiagnosticsWindows.h"
 #include "forms/CContainer.h"
+#include "gasprops/CNISTRefProp.h"
 #include "forms/CMenuFileSubsystemUi.h"
 #include "instrument_ui/CCommInstInitDialog.h"
 #include "instrument_ui/CInstConfigDialog.h"
@@ -56,6 +57,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "sample/CVEXOSample.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/poresize_ui/PoreSizeReportEditors.h"
@@ -154,6 +156,17 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallConditionsEditors();    // the conditions' and adsorptive data's editors and simple-form groups
     InstallConditionsPages();      // the conditions editors' preparation, free-space and Po/T pages
     InstallCollectedDataParts();   // collected data (measured and entered points)
+    // The high-pressure analyzer's files (File > Import of a ".HIsh") are
+    // turned into doses with the compressibility of helium and of the
+    // sample's gas from the equation-of-state library; without the library
+    // (or a fluid file for the gas) the import says the gas properties are
+    // missing instead of making up doses.
+    SetHighPressureGasProperties(
+        [](const CStr& gas, double pressure, double temperature) {
+            CNISTRefPropCompressibility source(gas);
+            return source.IsAvailable() ? source.GetZAt(pressure, temperature) : 0.0;
+        },
+        [] { return IsRefPropAvailable(); });
     // An edit of the collected data of a sample a frame shows (its Po or
     // free-space editor) makes the reports opened from that frame again:
     // a report never disagrees with the data just edited.
@@ -445,6 +458,7 @@ int C5130App::ExitInstance()
     if (GetSampleFrameQueries() == &g_frameQueries)
         SetSampleFrameQueries(nullptr);
     SetCollectedDataChangeSink({});
+    SetHighPressureGasProperties({});
     // The accounts' dialogs and questions and the log windows' maker go
     // with the program (the units and their logs have gone by now).
     UninstallAccounts();

@@ -58,8 +58,7 @@ class CAnalysisEvacWizard;
 // Shows the question (message) for the command and passes the answer to
 // CAnalysisEvacWizard::OnAnswer. Installed by the window library; without
 // it the question is a plain OK/Cancel message.
-using EvacConfirmationRunner =
-    std::function<void(CAnalysisEvacWizard& wizard, const CStr& message, int command)>;
+using EvacConfirmationRunner = std::function<void(CAnalysisEvacWizard& wizard, const CStr& message, int command)>;
 void SetEvacConfirmationRunner(EvacConfirmationRunner runner);
 
 class CAnalysisEvacWizard : public CCommOperationNotify {
@@ -67,9 +66,17 @@ public:
     enum EState : int { kIdle = 0, kSetUp = 1, kEvacuating = 2 };
     enum ECommand : int { kStop = 0, kHold = 1, kContinue = 2, kCancel = 3 };
     enum : int {
-        kTextCancelled = 30173, kTextHeld = 30174, kTextContinued = 30175, kTextStarted = 30176,
-        kTextStopped = 30177, kTextDone = 30178, kTextNoFreePort = 30180, kTextAskStop = 30181,
-        kTextAskCancel = 30182, kTextAskHold = 30183, kTextAskContinue = 30184,
+        kTextCancelled = 30173,
+        kTextHeld = 30174,
+        kTextContinued = 30175,
+        kTextStarted = 30176,
+        kTextStopped = 30177,
+        kTextDone = 30178,
+        kTextNoFreePort = 30180,
+        kTextAskStop = 30181,
+        kTextAskCancel = 30182,
+        kTextAskHold = 30183,
+        kTextAskContinue = 30184,
     };
     static constexpr std::uint8_t kNoPort = 255;
     static constexpr std::size_t kRequestSize = 16;

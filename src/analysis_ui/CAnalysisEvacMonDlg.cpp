@@ -10,11 +10,7 @@ const CStr kProgramName = u"Porosa"_s;
 void CAnalysisEvacMonDlg::RegisterTemplate()
 {
     // The single-question shape the other prompts of this number share.
-    ui::CTemplateBuilder(kTemplate)
-        .Add(ui::EControlKind::Static, kMessageId)
-        .Ok()
-        .Cancel()
-        .Register();
+    ui::CTemplateBuilder(kTemplate).Add(ui::EControlKind::Static, kMessageId).Ok().Cancel().Register();
 }
 
 CAnalysisEvacMonDlg::CAnalysisEvacMonDlg(ui::IWindow* parent, CAnalysisEvacWizard& wizard, const CStr& message,

@@ -186,9 +186,9 @@ TEST_F(EvacuationEnd, APortCommandIsSentOnlyWhenItsQuestionIsAccepted)
         }
 }
 
-// A question still open when the evacuation ends is ended with it, and an
-// answer given after that sends nothing; a wizard that goes ends its open
-// question and tells it so.
+// A new question ends the one open; a question still open when the
+// evacuation ends is ended with it, and an answer given after that sends
+// nothing; a wizard that goes ends its open question and tells it so.
 TEST_F(EvacuationEnd, AnOpenQuestionEndsWithTheRunAndWithTheWizard)
 {
     CEvacEndLog log;
@@ -202,10 +202,13 @@ TEST_F(EvacuationEnd, AnOpenQuestionEndsWithTheRunAndWithTheWizard)
         wizard.AskCommand(CAnalysisEvacWizard::kHold);
         EXPECT_TRUE(wizard.IsConfirming());
         EXPECT_EQ(runner.question.ended, 0);
+        wizard.AskCommand(CAnalysisEvacWizard::kStop); // a new question replaces the open one
+        EXPECT_EQ(runner.asked.size(), 2u);
+        EXPECT_EQ(runner.question.ended, 1);
         peer.received.clear();
         RunState(0, 2); // the run ends by itself
         EXPECT_EQ(wizard.GetState(), CAnalysisEvacWizard::kIdle);
-        EXPECT_EQ(runner.question.ended, 1) << "the question outlived its evacuation";
+        EXPECT_EQ(runner.question.ended, 2) << "the question outlived its evacuation";
         wizard.OnAnswer(true, CAnalysisEvacWizard::kHold); // clicked as it went
         EXPECT_TRUE(Sent(kMsgSuspendPort).empty());
         wizard.ConfirmationGone(&runner.question);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kEvacIcon = 4071;
-constexpr int kTextAskStop = 30181;
 const SInstrumentWindowDesc kEvacuationWindow{36, 0, "AnalysisEvacWindow", 30172, kEvacIcon, 0};
 const SInstrumentWindowDesc kEvacuationPortWindow{71, 0, "AnalysisEvacWindowUnused", 30172, kEvacIcon, 0};
 
@@ -68,10 +67,7 @@ void CAnalysisEvacPortController::ShowPortTitle()
 bool CAnalysisEvacPortController::CanCloseWindow()
 {
     if (m_wizard->GetState() == CAnalysisEvacWizard::kEvacuating) {
-        CUserMessage ask;
-        ask.AskOkCancel((FormatFromResource(kTextAskStop) % (m_wizard->GetPort() + 1)).Str());
-        if (!ask.IsCancel())
-            m_wizard->Command(CAnalysisEvacWizard::kStop);
+        m_wizard->AskCommand(CAnalysisEvacWizard::kStop);
         return false;
     }
     if (m_wizard->GetState() != CAnalysisEvacWizard::kIdle)

@@ -19,13 +19,25 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 
+#include <utility>
+
 namespace {
 SAnalysisRestartHooks& RestartHooks()
 {
     static SAnalysisRestartHooks hooks;
     return hooks;
 }
+EvacConfirmationRunner& ConfirmationRunner()
+{
+    static EvacConfirmationRunner runner;
+    return runner;
+}
 } // namespace
+
+void SetEvacConfirmationRunner(EvacConfirmationRunner runner)
+{
+    ConfirmationRunner() = std::move(runner);
+}
 
 void SetAnalysisRestartHooks(SAnalysisRestartHooks hooks)
 {
@@ -129,6 +141,10 @@ void CAnalysisEvacWizard::OnStatusComplete()
 
 CAnalysisEvacWizard::~CAnalysisEvacWizard()
 {
+    if (IEvacConfirmation* open = std::exchange(m_confirmation, nullptr)) {
+        open->OnWizardGone();
+        open->EndConfirmation();
+    }
     Detach();
 }
 
@@ -259,6 +275,54 @@ void CAnalysisEvacWizard::Command(ECommand command)
     }
 }
 
+int CAnalysisEvacWizard::QuestionText(ECommand command)
+{
+    switch (command) {
+    case kStop: return kTextAskStop;
+    case kHold: return kTextAskHold;
+    case kContinue: return kTextAskContinue;
+    case kCancel: return kTextAskCancel;
+    }
+    return kTextAskStop;
+}
+
+void CAnalysisEvacWizard::AskCommand(ECommand command)
+{
+    if (m_confirmation)
+        m_confirmation->EndConfirmation();
+    if (m_state != kEvacuating)
+        return;
+    const CStr message = (FormatFromResource(QuestionText(command)) % (GetPort() + 1)).Str();
+    if (const EvacConfirmationRunner& runner = ConfirmationRunner()) {
+        runner(*this, message, command);
+        return;
+    }
+    CUserMessage ask;
+    ask.AskOkCancel(message);
+    OnAnswer(!ask.IsCancel(), command);
+}
+
+void CAnalysisEvacWizard::OnAnswer(bool accepted, ECommand command)
+{
+    if (accepted && m_state == kEvacuating)
+        Command(command);
+    if (m_confirmation)
+        m_confirmation->EndConfirmation();
+}
+
+void CAnalysisEvacWizard::OpenConfirmation(IEvacConfirmation* confirmation)
+{
+    if (m_confirmation && m_confirmation != confirmation)
+        m_confirmation->EndConfirmation();
+    m_confirmation = confirmation;
+}
+
+void CAnalysisEvacWizard::ConfirmationGone(IEvacConfirmation* confirmation)
+{
+    if (m_confirmation == confirmation)
+        m_confirmation = nullptr;
+}
+
 void CAnalysisEvacWizard::OnPortRunState(int port, std::int8_t kind, bool held)
 {
     if (m_state != kEvacuating || port != GetPort())
@@ -282,6 +346,9 @@ void CAnalysisEvacWizard::OnPortStatusText(int port, const CStr& text)
 
 void CAnalysisEvacWizard::Close()
 {
+    // A question still open asks about an evacuation that is over.
+    if (m_confirmation)
+        m_confirmation->EndConfirmation();
     if (m_counted) {
         m_counted = false;
         EndAnalysisRestartEntry();

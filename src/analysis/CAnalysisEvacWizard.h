@@ -42,13 +42,41 @@ void SetAnalysisRestartHooks(SAnalysisRestartHooks hooks);
 void BeginAnalysisRestartEntry();
 void EndAnalysisRestartEntry();
 
+// The question a port command waits for, as the window library shows it.
+// The wizard holds the one open and ends it (as if cancelled) when it closes,
+// when another question replaces it, or when the wizard goes.
+class IEvacConfirmation {
+public:
+    virtual ~IEvacConfirmation() = default;
+    // Ends the question unanswered; nothing is sent.
+    virtual void EndConfirmation() = 0;
+    // The wizard is going: an answer given later has nobody to go to.
+    virtual void OnWizardGone() = 0;
+};
+
+class CAnalysisEvacWizard;
+// Shows the question (message) for the command and passes the answer to
+// CAnalysisEvacWizard::OnAnswer. Installed by the window library; without
+// it the question is a plain OK/Cancel message.
+using EvacConfirmationRunner = std::function<void(CAnalysisEvacWizard& wizard, const CStr& message, int command)>;
+void SetEvacConfirmationRunner(EvacConfirmationRunner runner);
+
 class CAnalysisEvacWizard : public CCommOperationNotify {
 public:
     enum EState : int { kIdle = 0, kSetUp = 1, kEvacuating = 2 };
     enum ECommand : int { kStop = 0, kHold = 1, kContinue = 2, kCancel = 3 };
     enum : int {
-        kTextCancelled = 30173, kTextHeld = 30174, kTextContinued = 30175, kTextStarted = 30176,
-        kTextStopped = 30177, kTextDone = 30178, kTextNoFreePort = 30180,
+        kTextCancelled = 30173,
+        kTextHeld = 30174,
+        kTextContinued = 30175,
+        kTextStarted = 30176,
+        kTextStopped = 30177,
+        kTextDone = 30178,
+        kTextNoFreePort = 30180,
+        kTextAskStop = 30181,
+        kTextAskCancel = 30182,
+        kTextAskHold = 30183,
+        kTextAskContinue = 30184,
     };
     static constexpr std::uint8_t kNoPort = 255;
     static constexpr std::size_t kRequestSize = 16;
@@ -74,6 +102,19 @@ public:
     bool StartEvacuation();
     // A confirmed port command while evacuating.
     void Command(ECommand command);
+    // Asks whether to send the command (texts 30181 stop, 30183 hold, 30184
+    // continue, 30182 cancel, each naming the port); an open question is
+    // ended first. Only while evacuating.
+    void AskCommand(ECommand command);
+    // The question's answer: an accepted command is sent while the port
+    // still evacuates (an answer given after the end sends nothing); the
+    // question ends either way.
+    void OnAnswer(bool accepted, ECommand command);
+    // The question on screen, from its opening to its going.
+    void OpenConfirmation(IEvacConfirmation* confirmation);
+    void ConfirmationGone(IEvacConfirmation* confirmation);
+    bool IsConfirming() const { return m_confirmation != nullptr; }
+    static int QuestionText(ECommand command);
     // Ends the wizard (frees its port).
     void Close();
     // Called after the analyzer ended the evacuation (or no longer held it
@@ -135,4 +176,5 @@ private:
     bool m_counted = false;
     std::function<void()> m_ended;
     std::unique_ptr<CRecordSection> m_section;
+    IEvacConfirmation* m_confirmation = nullptr;
 };

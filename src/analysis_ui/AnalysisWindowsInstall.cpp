@@ -2,6 +2,7 @@
 
 #include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisEvacController.h"
+#include "analysis_ui/CAnalysisEvacMonDlg.h"
 #include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
@@ -56,6 +57,8 @@ void InstallAnalysisWindows()
     // The evacuations and analyses that run count for the restart entry.
     SetAnalysisRestartHooks({[] { BeginRestartResume(); }, [] { EndRestartResume(); }});
     CEvacPageView::RegisterTemplate();
+    // The evacuation's port commands ask through their own question.
+    SetEvacConfirmationRunner(&CAnalysisEvacMonDlg::Run);
     SetEvacuationPageFactory([](CAnalysisEvacPortController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
         CKVFrameInterface* view = new CEvacPageView(frame, c);
         return view;

@@ -8,11 +8,12 @@
 #include "forms/CKVNumericEditField.h"
 #include "forms/CKVStaticField.h"
 #include "foundation/CFormat.h"
-#include "foundation/CUserMessage.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/DialogTemplate.h"
+
+#include <memory>
 
 namespace {
 enum : int {
@@ -25,11 +26,7 @@ enum : int {
     kEvacCloseCaption = 2028,
     kEvacSuspend = 2176,
     kEvacResume = 2177,
-    kEvacAskStop = 30181,
-    kEvacAskHold = 30183,
-    kEvacAskContinue = 30184,
     kEvacCancelCaption = 2175,
-    kEvacAskCancel = 30182,
     kEvacHeldMessage = 47010,
     kEvacFast = 6666,
     kEvacRateLabel = 30210,
@@ -37,6 +34,32 @@ enum : int {
     kEvacGasLabel = 53660,
     kEvacPressureLabel = 53661,
 };
+
+constexpr int kUnaskedPollMs = 50;
+
+// The window goes once the event that ended the evacuation has been
+// handled, and not while the question the evacuation ended under is still
+// on its way out (its modal run returns through the window's button).
+void ReleaseWhenUnasked(CAnalysisEvacPortController* owner)
+{
+    os::IEventLoop* loop = os::GetEventLoop();
+    if (!loop)
+        return;
+    loop->Post([owner, loop]() {
+        if (!owner->GetWizard().IsConfirming()) {
+            owner->Release();
+            return;
+        }
+        auto timer = std::make_shared<int>(0);
+        *timer = loop->StartRepeating(kUnaskedPollMs, [owner, loop, timer]() {
+            if (owner->GetWizard().IsConfirming())
+                return;
+            loop->StopRepeating(*timer);
+            owner->Release();
+        });
+    });
+}
+
 } // namespace
 
 void CEvacPageView::RegisterTemplate()
@@ -109,10 +132,7 @@ CEvacPageView::CEvacPageView(CKVViewFrame* frame, CAnalysisEvacPortController& c
     // Unit > Evacuation sets up afresh (a page left with every button grey
     // helped nobody).
     CAnalysisEvacPortController* owner = &m_controller;
-    m_wizard.SetEndedHandler([owner]() {
-        if (os::IEventLoop* loop = os::GetEventLoop())
-            loop->Post([owner]() { owner->Release(); });
-    });
+    m_wizard.SetEndedHandler([owner]() { ReleaseWhenUnasked(owner); });
     Refresh();
     CCommOperationNotify::Attach();
     AttachPortFlags();
@@ -215,13 +235,6 @@ void CEvacPageView::Refresh()
     m_close->Enable(!running);
 }
 
-bool CEvacPageView::Confirm(int text) const
-{
-    CUserMessage ask;
-    ask.AskOkCancel((FormatFromResource(text) % (m_wizard.GetPort() + 1)).Str());
-    return !ask.IsCancel();
-}
-
 int CEvacPageView::OnStart(zEvent*)
 {
     // What is typed counts, as shown; a value the field cannot take keeps
@@ -236,18 +249,18 @@ int CEvacPageView::OnStart(zEvent*)
     return 1;
 }
 
+// Each asks first; the answer sends the command. The page may be gone once
+// the question returns (the evacuation ended under it): nothing of it is
+// touched after.
 int CEvacPageView::OnStop(zEvent*)
 {
-    if (Confirm(kEvacAskStop))
-        m_wizard.Command(CAnalysisEvacWizard::kStop);
+    m_wizard.AskCommand(CAnalysisEvacWizard::kStop);
     return 1;
 }
 
 int CEvacPageView::OnHold(zEvent*)
 {
-    const bool held = m_wizard.IsHeld();
-    if (Confirm(held ? kEvacAskContinue : kEvacAskHold))
-        m_wizard.Command(held ? CAnalysisEvacWizard::kContinue : CAnalysisEvacWizard::kHold);
+    m_wizard.AskCommand(m_wizard.IsHeld() ? CAnalysisEvacWizard::kContinue : CAnalysisEvacWizard::kHold);
     return 1;
 }
 
@@ -255,8 +268,7 @@ int CEvacPageView::OnHold(zEvent*)
 // where Stop aborts it.
 int CEvacPageView::OnCancelEvacuation(zEvent*)
 {
-    if (Confirm(kEvacAskCancel))
-        m_wizard.Command(CAnalysisEvacWizard::kCancel);
+    m_wizard.AskCommand(CAnalysisEvacWizard::kCancel);
     return 1;
 }
 

@@ -9,7 +9,7 @@
 // only without fast evacuation) and the vacuum set point (106); then Start
 // (2001; only with a named inlet), Hold/Continue (2004), Stop (2002),
 // Cancel (2005) and Close (2003). Stop, hold, continue and cancel ask for
-// confirmation first. It follows the analyzer's status; the end of the
+// confirmation first (CAnalysisEvacMonDlg). It follows the analyzer's status; the end of the
 // evacuation closes the window.
 
 #include "forms/CKVFormView.h"
@@ -72,7 +72,6 @@ public:
     std::vector<CStr> GetGasItems();
 
 private:
-    bool Confirm(int text) const;
     // Lists the unit's named inlets; the wizard's backfill gas is selected,
     // or the first item (which becomes the backfill gas) when no inlet
     // carries it. False when no inlet has a name.

@@ -5,13 +5,13 @@
 namespace {
 // The buttons' captions: start the analysis as it is, or go back to the
 // selection.
-constexpr int kTextStartAnyway = 30191;
+constexpr int kTextGoAhead = 30191;
 constexpr int kTextBack = 30192;
 } // namespace
 
 bool ConfirmSelectionWarningsDlg(ui::IWindow* parent, const CStr& warnings)
 {
-    CKVPostErrorDlg dialog(parent, warnings, false, true, CStr(kTextStartAnyway), CStr(kTextBack));
+    CKVPostErrorDlg dialog(parent, warnings, false, true, CStr(kTextGoAhead), CStr(kTextBack));
     return dialog.RunModal();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The warnings of the analysis's sample selection, put to the user before
 // the analysis starts: the confirmation form of the error-report dialog,
-// the warnings in its text field, "Start anyway" and "Back" under it. Its
+// the warnings in its text field, "Go ahead" and "Back" under it. Its
 // errors: the full error-report dialog, modeless under the main window, so
 // the user can read the list while mending the selection.
 

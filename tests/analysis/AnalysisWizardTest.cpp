@@ -515,7 +515,7 @@ TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheS
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateIdle);
 }
 
-// Start anyway: the analysis reloads its samples from their files, and the
+// Go ahead: the analysis reloads its samples from their files, and the
 // warnings the check wrote into the sample's log are in the file.
 TEST_F(AnalysisFixture, StartAnywayKeepsTheWarningsInTheSampleFilesLog)
 {

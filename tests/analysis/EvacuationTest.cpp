@@ -94,6 +94,9 @@ TEST_F(AnalysisFixture, AnEvacuationRunningWhenTheProgramEndedGoesOnOnlyWhileThe
     // Port 1's evacuation is no longer the analyzer's: that wizard is idle.
     EXPECT_EQ(gone.GetState(), CAnalysisEvacWizard::kIdle);
     EXPECT_FALSE(config->IsPortInUse(1));
+    // Neither writes an entry: how port 1's run ended is the analyzer's to
+    // know, not this program's to guess.
+    EXPECT_TRUE(log.lines.empty());
     // Continued, the evacuation runs out; its end is acknowledged (message
     // 14, which releases the port there) and logged.
     resumed.Command(CAnalysisEvacWizard::kContinue);

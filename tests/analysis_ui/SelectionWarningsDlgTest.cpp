@@ -1,6 +1,6 @@
 // The selection's warnings put to the user before an analysis starts: a
-// real dialog offscreen that shows the warnings whole, offers "Start
-// anyway" and "Back", and answers which one the user pressed.
+// real dialog offscreen that shows the warnings whole, offers "Go ahead"
+// and "Back", and answers which one the user pressed.
 
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
@@ -67,13 +67,13 @@ TEST(SelectionWarningsDlg, ShowsTheWarningsAndStartsOnlyWhenTheUserStartsAnyway)
     const struct {
         const char* press;
         bool starts;
-    } cases[] = {{"Start anyway", true}, {"Back", false}};
+    } cases[] = {{"Go ahead", true}, {"Back", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
         SShown shown;
         PressWhenShown(QString::fromUtf8(c.press), shown);
         EXPECT_EQ(ConfirmSelectionWarningsDlg(nullptr, warnings), c.starts);
-        EXPECT_EQ(shown.buttons, (std::vector<std::string>{"&Start anyway", "&Back"}));
+        EXPECT_EQ(shown.buttons, (std::vector<std::string>{"&Go ahead", "&Back"}));
         EXPECT_NE(shown.text.find("No backfill before the analysis."), std::string::npos) << shown.text;
         EXPECT_NE(shown.text.find("Port 1:"), std::string::npos) << shown.text;
     }

@@ -1318,7 +1318,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             EXPECT_FALSE(IsPressable(*page, CEvacPageView::kStart));
             answers.handler = [](QDialog& d) {
                 for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                    if (b->text().remove('&') == "OK") {
+                    if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
                         b->click();
                         return true;
                     }
@@ -1327,7 +1327,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
             bool asked = false;
             answers.handler = [&asked](QDialog& d) {
                 for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                    if (b->text().remove('&') == "OK") {
+                    if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
                         asked = true;
                         b->click();
                         return true;
@@ -1575,7 +1575,7 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
         bool asked = false, keptWhileAsked = false;
         answers.handler = [&](QDialog& d) {
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->text().remove('&') == "OK") {
+                if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
                     asked = true;
                     EXPECT_EQ(StopUnit(1, true), 1);
                     for (int i = 0; i < 10; ++i)

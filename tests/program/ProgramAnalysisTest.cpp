@@ -775,7 +775,7 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
         // Confirmed: the analyzer ends the port at once.
         answers.handler = [](QDialog& d) {
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->text().remove('&') == "OK") {
+                if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
                     b->click();
                     return true;
                 }
@@ -842,7 +842,7 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
             for (const QLabel* label : d.findChildren<QLabel*>())
                 text += label->text().toStdString() + "\n";
             for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-                if (b->text().remove('&') == "OK") {
+                if (b->text() == QString::fromStdString(CStr(30191).ToUtf8())) {
                     questions.push_back(text);
                     b->click();
                     return true;
@@ -880,6 +880,93 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
         EXPECT_FALSE(slot.GetWizard().IsHeld());
         EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
         answers.handler = {};
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A port command of a running evacuation asks its own question: captioned
+// with the program's name, the question naming the port, "Go ahead" and
+// "Back"; Back sends nothing. An evacuation that ends while its question is
+// open ends the question too (it asked about a run that is over), and the
+// window goes once the question has.
+TEST(ProgramAnalysis, TheEvacuationsQuestionIsItsOwnAndEndsWithTheEvacuation)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-evacuation-question", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisEvacController* evac = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                evac = e;
+        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        ASSERT_NE(window, nullptr);
+        auto* page = dynamic_cast<CEvacPageView*>(window->GetMainView());
+        ASSERT_NE(page, nullptr);
+        ui::IControl* stop = page->GetWnd()->FindControl(CEvacPageView::kStop);
+        ui::IControl* hold = page->GetWnd()->FindControl(CEvacPageView::kHold);
+        ASSERT_TRUE(stop && hold);
+        page->OnStart();
+        progtest::Settle(loop, 5);
+        ASSERT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+
+        // Stop: the question as shown, answered Back.
+        struct SShown {
+            std::string title, text;
+            std::vector<std::string> buttons;
+        } shown;
+        answers.handler = [&shown](QDialog& d) {
+            shown.title = d.windowTitle().toStdString();
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                shown.text += label->text().toStdString();
+            QAbstractButton* back = nullptr;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+                shown.buttons.push_back(b->text().toStdString());
+                if (b->text() == QString::fromStdString(CStr(30192).ToUtf8()))
+                    back = b;
+            }
+            d.grab().save(QString::fromStdString(progtest::OutputFile("program_evacuation_question.png")));
+            if (back)
+                back->click();
+            return back != nullptr;
+        };
+        stop->Click();
+        progtest::Settle(loop, 5);
+        EXPECT_EQ(shown.title, "Porosa");
+        EXPECT_EQ(shown.text, CStr(FormatFromResource(30181) % 1).ToUtf8());
+        EXPECT_EQ(shown.buttons, (std::vector<std::string>{CStr(30191).ToUtf8(), CStr(30192).ToUtf8()}));
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating) << "Back stops nothing";
+        EXPECT_FALSE(slot.GetWizard().IsConfirming());
+
+        // Hold asked, and left open while the evacuation runs out.
+        bool asked = false, endedWithTheRun = false;
+        answers.handler = [&](QDialog& d) {
+            asked = true;
+            for (int step = 0; step < 900 && slot.GetWizard().GetState() != CAnalysisEvacWizard::kIdle; ++step) {
+                loop.Advance(100);
+                ui::ProcessEvents();
+            }
+            endedWithTheRun = slot.GetWizard().GetState() == CAnalysisEvacWizard::kIdle && !d.isVisible();
+            return true; // unanswered
+        };
+        hold->Click();
+        answers.handler = {};
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(endedWithTheRun) << "the question outlived the evacuation it asked about";
+        EXPECT_FALSE(slot.GetWizard().IsConfirming());
+        EXPECT_FALSE(slot.GetWizard().IsHeld());
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(slot.GetFrame(), nullptr) << "the window goes with the evacuation";
+        EXPECT_FALSE(system->GetModelConfig()->IsPortInUse(0));
         ran = true;
     });
     EXPECT_EQ(code, 0);

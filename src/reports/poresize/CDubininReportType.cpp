@@ -46,6 +46,24 @@ double Abscissa(double x)
 
 double LogQuantity(double q) { return q > 0.0 ? std::log10(q) : 1e-9; }
 
+// The formatter of a measured table column: relative or absolute pressure,
+// or quantity adsorbed.
+const TFormatter<double>& MeasuredFormatter(unsigned choice)
+{
+    if (choice == eDubColRelPressure)
+        return DPressureRel::GetStaticFormatter();
+    if (choice == eDubColAbsPressure)
+        return DPressureAbs::GetStaticFormatter();
+    return DVolumeAds::GetStaticFormatter();
+}
+
+// A measured value (base units) as its edit text, without the noise past a
+// single's seventh digit.
+CStr MeasuredEditText(const TFormatter<double>& formatter, double value)
+{
+    return formatter.FormatEdit(MeasuredBaseValue(formatter, value));
+}
+
 // Decades a range spans; a bound not above 0 counts as the logarithm 1e-9.
 double Decades(double lower, double upper)
 {
@@ -64,6 +82,9 @@ constexpr int kTextAstakhovPoints = 5776;
 constexpr int kTextDubininPoints = 5777;
 constexpr int kTextRadushkevichTablePoints = 5778;
 constexpr int kTextExponentFit = 5779;
+// Labels of the abscissa and pore-width column choices in option listings.
+constexpr int kTextAbscissaLabel = 54900;
+constexpr int kTextAstakhovWidthLabel = 54901;
 
 } // namespace
 
@@ -859,12 +880,19 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
                            : c == eDubColPoreWidth   ? 6 + LengthExtraDigits()
                            : c == eDubColQuantity    ? DVolumeAds::GetStaticFormatter().GetDisplayFormat().digits
                            : c == eDubColAbsPressure ? DPressureAbs::GetStaticFormatter().GetDisplayFormat().digits
+                           : c == eDubColLogQuantity ? DLogVolumeAds::GetStaticFormatter().GetDisplayFormat().digits
                                                      : 6;
         }
         const CNumVector<double>& v = cols.Values(chosen[j]);
         for (std::size_t row = 0; row < r->count && row < v.GetSize(); ++row) {
             if (c == eDubColAbscissa)
                 table.AddCell(col, CStr(CFormat(u"%0.7g") % v[row]));
+            else if (!astakhov && c == eDubColLogQuantity)
+                // The Radushkevich table writes its measured columns as the
+                // edit boxes do: text, in the unit chosen.
+                table.AddCell(col, DLogVolumeAds::GetStaticFormatter().FormatEdit(v[row]));
+            else if (!astakhov)
+                table.AddCell(col, MeasuredEditText(MeasuredFormatter(c), v[row]));
             else if (c == eDubColPoreWidth)
                 table.AddNumber(col, LengthToDisplay(v[row]));
             else if (c == eDubColDistribution)
@@ -874,10 +902,7 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             else if (c == eDubColRelPressure || c == eDubColAbsPressure || c == eDubColQuantity)
                 // Measured values in the chosen unit, shown without the
                 // noise past a single's seventh digit ("69.799910").
-                table.AddNumber(col, MeasuredDisplayValue(c == eDubColRelPressure   ? DPressureRel::GetStaticFormatter()
-                                                          : c == eDubColAbsPressure ? DPressureAbs::GetStaticFormatter()
-                                                                                    : DVolumeAds::GetStaticFormatter(),
-                                                          v[row]));
+                table.AddNumber(col, MeasuredDisplayValue(MeasuredFormatter(c), v[row]));
             else
                 table.AddNumber(col, v[row]);
         }
@@ -1026,12 +1051,22 @@ CStr DubReportText(std::size_t i)
     }
 }
 
-// The column choice's text (the column dialog's list), 3433 when unknown.
+// The column choice's label in option listings: the words the other
+// members' labels are made of, not the column dialog's list entries (those
+// are capitalised for a list and one names the Po symbol); 3433 when unknown.
 CStr DubColumnText(std::int32_t v)
 {
-    std::vector<CStr> texts;
-    CDUBColumnArray().GetChoiceTexts(texts);
-    return v >= 0 && static_cast<std::size_t>(v) < texts.size() ? texts[static_cast<std::size_t>(v)] : CStr(3433);
+    switch (v) {
+    case eDubColNone: return CStr(3590);
+    case eDubColRelPressure: return DubJoin(3543, 3514)();
+    case eDubColAbsPressure: return DubJoin(3544, 3514)();
+    case eDubColQuantity: return CStr(8804);
+    case eDubColLogQuantity: return DubJoin(3593, 8804)();
+    case eDubColAbscissa: return CStr(kTextAbscissaLabel);
+    case eDubColDistribution: return DubJoin(3581, 8777)();
+    case eDubColPoreWidth: return CStr(kTextAstakhovWidthLabel);
+    default: return CStr(3433);
+    }
 }
 
 using DubColumnBase = CColumnArray<EDUBColumnEnum, 6>;

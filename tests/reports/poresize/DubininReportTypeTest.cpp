@@ -529,7 +529,7 @@ TEST(Dubinin, TablesAndTransformPlotInTheUnitsPicked)
         EXPECT_NEAR(LeadingValue(relative->GetCellText(row)), x, 5e-7 * x + 5e-10); // at seven digits
         EXPECT_NEAR(p, x * 760.0 * kMbarPerMmHg, 1e-6 * p + 1e-6);
         EXPECT_NEAR(q, cm3 * kMicromolPerCm3, 1e-6 * q + 1e-3);
-        EXPECT_NEAR(LeadingValue(logarithm->GetCellText(row)), std::log10(q), 2e-6);
+        EXPECT_NEAR(LeadingValue(logarithm->GetCellText(row)), std::log10(q), 5e-5); // four decimals
     }
 
     // The capacity row in µmol/g, the intercept its logarithm.
@@ -560,6 +560,69 @@ TEST(Dubinin, TablesAndTransformPlotInTheUnitsPicked)
         SCOPED_TRACE(i);
         EXPECT_NEAR(curve->fit->line.Evaluate(xs->Values()[i]), ys->Values()[i], 1e-6);
         EXPECT_GT(ys->Values()[i], std::log10(kMicromolPerCm3)); // of quantities above 1 cm³/g STP
+    }
+}
+
+// The Astakhov table holds numbers with the decimals of each quantity's
+// format (the log quantity four, not six); the Radushkevich table holds its
+// measured columns as the quantities' edit texts. Both hold the abscissa as
+// a seven-digit text.
+TEST(Dubinin, TableCellsTakeTheirQuantitysFormat)
+{
+    const std::vector<std::pair<double, double>> points = Isotherm(150.0, 18.0, 2.0);
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 0};
+    type.reportSwitches = {1, 0, 0, 0};
+    const std::array<std::uint16_t, 6> choices = {1, 2, 3, 4, 5, 0}; // column c shows choice c + 1
+    for (unsigned slot = 0; slot < 6; ++slot)
+        type.columns.SetColumn(slot, choices[slot]);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetItemCount(), 2u);
+    CReportModel model;
+    CReportTypeData report(u"Dubinin");
+    auto* dr = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
+    auto* da = dynamic_cast<CReportTableData*>(type.DoReport(1, model, report, list, dr));
+    ASSERT_NE(dr, nullptr);
+    ASSERT_NE(da, nullptr);
+
+    struct SCase {
+        bool astakhov;
+        int choice;
+        bool text;
+        int decimals; // -1: "%0.7g", decimals vary
+    };
+    const SCase cases[] = {
+        {false, eDubColRelPressure, true, 9}, {false, eDubColAbsPressure, true, 6},
+        {false, eDubColQuantity, true, 4},    {false, eDubColLogQuantity, true, 4},
+        {false, eDubColAbscissa, true, -1},   {true, eDubColRelPressure, false, 9},
+        {true, eDubColAbsPressure, false, 6}, {true, eDubColQuantity, false, 4},
+        {true, eDubColLogQuantity, false, 4}, {true, eDubColAbscissa, true, -1},
+    };
+    for (const SCase& tc : cases) {
+        SCOPED_TRACE((tc.astakhov ? "Astakhov " : "Radushkevich ") + std::to_string(tc.choice));
+        STableColumnInfo* column = (tc.astakhov ? da : dr)->GetColumn(static_cast<std::size_t>(tc.choice - 1));
+        ASSERT_NE(column, nullptr);
+        ASSERT_NE(column->bound, nullptr);
+        EXPECT_EQ(column->bound->IsText(), tc.text);
+        ASSERT_EQ(column->GetRowCount(), points.size());
+        for (std::size_t row = 0; row < points.size(); ++row) {
+            const std::string cell = column->GetCellText(row).ToUtf8();
+            const std::size_t point = cell.find('.');
+            if (tc.decimals >= 0) {
+                ASSERT_NE(point, std::string::npos) << cell;
+                EXPECT_EQ(cell.size() - point - 1, static_cast<std::size_t>(tc.decimals)) << cell;
+            }
+            const auto [x, q] = points[row];
+            const double expected = tc.choice == eDubColRelPressure   ? x
+                                    : tc.choice == eDubColAbsPressure ? x * 760.0
+                                    : tc.choice == eDubColQuantity    ? q
+                                    : tc.choice == eDubColLogQuantity ? std::log10(q)
+                                                                      : std::nan(""); // abscissa: not checked here
+            if (!std::isnan(expected))
+                EXPECT_NEAR(LeadingValue(CStr::FromUtf8(cell)), expected, 5e-5 + 1e-6 * std::fabs(expected)) << cell;
+        }
     }
 }
 

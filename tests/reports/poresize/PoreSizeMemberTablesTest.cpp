@@ -365,7 +365,7 @@ TEST(PoreSizeMemberTables, DubininListsItsTwelveMembersInOrder)
     const NMeta::STypeValue& positions = columns->groups[0].values[0];
     ASSERT_EQ(positions.values.size(), 6u);
     EXPECT_EQ(positions.values[0].value, u"2"_s);
-    EXPECT_EQ(positions.values[0].text, CStr(5637));
+    EXPECT_EQ(positions.values[0].text, CStr(3544) + CStr(u", ") + CStr(3514));
     EXPECT_EQ(positions.values[3].text, CStr(3433));
 
     EXPECT_NE(FindPoreSizeMemberNode(tree, CStr(3468)), nullptr);
@@ -373,6 +373,39 @@ TEST(PoreSizeMemberTables, DubininListsItsTwelveMembersInOrder)
 }
 
 } // namespace
+
+// The listing names each column choice with the label words of the option
+// listings, not with the column dialog's entries, and every choice reads as
+// words.
+TEST(PoreSizeMemberTables, DubininColumnChoicesCarryTheirListingLabels)
+{
+    const CStr comma(u", ");
+    const std::vector<CStr> labels = {CStr(3590),
+                                      CStr(3543) + comma + CStr(3514),
+                                      CStr(3544) + comma + CStr(3514),
+                                      CStr(8804),
+                                      CStr(3593) + comma + CStr(8804),
+                                      CStr(54900),
+                                      CStr(3581) + comma + CStr(8777),
+                                      CStr(54901)};
+    for (std::size_t first = 0; first < labels.size(); first += 6) {
+        CDubininReportType dub;
+        for (unsigned slot = 0; slot < 6; ++slot)
+            dub.columns.SetColumn(slot, static_cast<int>((first + slot) % labels.size()));
+        const NMeta::STypeValue tree = NMeta::DescribeObject(dub);
+        const NMeta::STypeValue* columns = FindPoreSizeMemberNode(tree, CStr(3589));
+        ASSERT_NE(columns, nullptr);
+        ASSERT_EQ(columns->groups.size(), 1u);
+        const NMeta::STypeValue& positions = columns->groups[0].values.at(0);
+        ASSERT_EQ(positions.values.size(), 6u);
+        for (unsigned slot = 0; slot < 6; ++slot) {
+            const std::size_t choice = (first + slot) % labels.size();
+            SCOPED_TRACE(choice);
+            EXPECT_EQ(positions.values[slot].text, labels[choice]);
+            EXPECT_EQ(test::LabelFault(positions.values[slot].text), "");
+        }
+    }
+}
 
 TEST(PoreSizeMemberTables, BJHListsItsTwentyOptionsUnderEachTypesLabel)
 {

@@ -305,3 +305,42 @@ TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateSta
 }
 
 } // namespace
+
+namespace {
+
+// The share kept in the settings file opens the page; a resize of the page
+// keeps the band between the two frames over the new height.
+TEST_F(ServiceTestResultSplitter, TheStoredShareOpensThePageAndAResizeMovesTheBand)
+{
+    os::GetSettingsFile().WriteString("private", "BodyPos", "0.25");
+    CServiceTestResultView* page = StartRun();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetDisplayCount(), 2);
+    EXPECT_DOUBLE_EQ(page->GetBodyPos(), 0.25);
+    auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+    QWidget* first = page->GetDisplayFrame();
+    QWidget* second = page->GetSecondDisplayFrame();
+    ASSERT_TRUE(widget && first && second);
+    const auto expectFrames = [&](const char* when) {
+        const int area = widget->height() - 35;
+        const int d = area - 60 - 14;
+        EXPECT_EQ(first->height(), static_cast<int>(0.25 * d)) << when;
+        EXPECT_EQ(second->y(), 35 + static_cast<int>(0.25 * d) + 50) << when;
+        EXPECT_EQ(page->GetLastHeight(), area) << when;
+    };
+    expectFrames("opened");
+
+    const int before = widget->height();
+    ASSERT_NE(frame->GetWindow(), nullptr);
+    const ui::SRect r = frame->GetWindow()->GetClientRect();
+    frame->GetWindow()->Resize(r.Width(), r.Height() - 120);
+    ui::ProcessEvents();
+    ASSERT_LT(widget->height(), before) << "the page took the frame's new height";
+    expectFrames("resized");
+    // The band follows: a press where it now lies starts a drag.
+    const int band = 35 + static_cast<int>((page->GetLastHeight() - 70) * 0.25) + 35 + 4;
+    Mouse(widget, QEvent::MouseMove, band);
+    EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor);
+}
+
+} // namespace

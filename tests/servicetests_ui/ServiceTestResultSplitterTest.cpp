@@ -15,6 +15,7 @@
 #include "scriptreports/CScrRptItem.h"
 #include "scriptreports_ui/ScrReportWindows.h"
 #include "servicetests/CServiceTestSamplesData.h"
+#include "servicetests/ResultPageLayout.h"
 #include "servicetests/ServiceTestFixture.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -341,6 +343,25 @@ TEST_F(ServiceTestResultSplitter, TheStoredShareOpensThePageAndAResizeMovesTheBa
     const int band = 35 + static_cast<int>((page->GetLastHeight() - 70) * 0.25) + 35 + 4;
     Mouse(widget, QEvent::MouseMove, band);
     EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor);
+}
+
+} // namespace
+
+namespace {
+
+// The settings value is read as at most 32 characters: a number beyond
+// them is not seen, and the default share stands.
+TEST_F(ServiceTestResultSplitter, TheStoredShareIsReadFromItsFirst32Characters)
+{
+    struct SCase {
+        std::string text;
+        double pos;
+    };
+    for (const SCase& c : {SCase{"0.7", 0.7}, SCase{std::string(29, ' ') + "0.7", 0.7},
+                           SCase{std::string(32, ' ') + "0.7", 0.5}, SCase{"2", 0.9}}) {
+        os::GetSettingsFile().WriteString("private", "BodyPos", c.text);
+        EXPECT_DOUBLE_EQ(resultpage::ReadBodyPos(), c.pos) << "'" << c.text << "'";
+    }
 }
 
 } // namespace

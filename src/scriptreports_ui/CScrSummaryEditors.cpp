@@ -209,8 +209,7 @@ void CScrRptSummaryEdit::OnNew(EList list)
         std::unique_ptr<CScrSummarySubRpt> sub = m_summary.NewSubReport();
         if (!RunScrSubReportEditor(*sub, GetWnd(), m_tables))
             return;
-        m_summary.SubReports().insert(m_summary.SubReports().begin() + static_cast<std::ptrdiff_t>(p),
-                                      std::move(sub));
+        m_summary.SubReports().insert(m_summary.SubReports().begin() + static_cast<std::ptrdiff_t>(p), std::move(sub));
     }
     FillLists();
     // The entry chosen before, which moved one place down.
@@ -666,10 +665,16 @@ void RegisterScrSummaryTemplates()
         for (unsigned list = 0; list < 2; ++list) {
             b.Static(2272 + list, 0, CStr(heads[list]));
             b.Add(EControlKind::ListBox, E::kVariables + list);
-            b.Button(E::kNew + list, 0, u"New..."_s).Button(E::kEdit + list, 0, u"Edit..."_s);
-            b.Button(E::kCopy + list, 0, u"Copy"_s).Button(E::kDelete + list, 0, u"Delete"_s);
+            // The list's seven buttons in two rows under it: one per row
+            // made the dialog taller than a small screen, and its fields
+            // then scrolled with the bar over the buttons' right edge.
+            b.Button(E::kNew + list, 0, u"New..."_s);
+            b.Add(EControlKind::PushButton, E::kEdit + list, 0, u"Edit..."_s, true);
+            b.Add(EControlKind::PushButton, E::kCopy + list, 0, u"Copy"_s, true);
+            b.Add(EControlKind::PushButton, E::kDelete + list, 0, u"Delete"_s, true);
             b.Button(E::kDeleteAll + list, 0, u"Delete All"_s);
-            b.Button(E::kUp + list, 0, u"Move Up"_s).Button(E::kDown + list, 0, u"Move Down"_s);
+            b.Add(EControlKind::PushButton, E::kUp + list, 0, u"Move Up"_s, true);
+            b.Add(EControlKind::PushButton, E::kDown + list, 0, u"Move Down"_s, true);
         }
         b.Ok().Cancel().Register();
     }
@@ -683,19 +688,37 @@ void RegisterScrSummaryTemplates()
         b.Static(1839, 0, u"Decimals"_s).Edit(E::kDecimals);
         b.Radio(E::kOneVariable, 0, u"One variable"_s).Radio(E::kTwoVariables, 0, u"Two variables"_s);
         b.Group(1584, 0, u"One-variable statistic"_s);
-        b.Static(2325, 0, u"Variable"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DVariable, 0, CStr(), true).InGroup(1584);
-        b.Static(2326, 0, u"Unit"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DUnit, 0, CStr(), true).InGroup(1584);
-        b.Static(2327, 0, u"Statistic"_s).InGroup(1584).Add(EControlKind::ComboBox, E::k1DStatistic, 0, CStr(), true).InGroup(1584);
+        b.Static(2325, 0, u"Variable"_s)
+            .InGroup(1584)
+            .Add(EControlKind::ComboBox, E::k1DVariable, 0, CStr(), true)
+            .InGroup(1584);
+        b.Static(2326, 0, u"Unit"_s)
+            .InGroup(1584)
+            .Add(EControlKind::ComboBox, E::k1DUnit, 0, CStr(), true)
+            .InGroup(1584);
+        b.Static(2327, 0, u"Statistic"_s)
+            .InGroup(1584)
+            .Add(EControlKind::ComboBox, E::k1DStatistic, 0, CStr(), true)
+            .InGroup(1584);
         b.Static(1582, 0, u"Window (min)"_s).InGroup(1584).Edit(E::k1DWindow).InGroup(1584);
         b.Group(1585, 0, u"Two-variable statistic"_s);
         b.Static(2328, 0, u"x"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DX, 0, CStr(), true).InGroup(1585);
-        b.Static(2329, 0, u"x unit"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DXUnit, 0, CStr(), true).InGroup(1585);
+        b.Static(2329, 0, u"x unit"_s)
+            .InGroup(1585)
+            .Add(EControlKind::ComboBox, E::k2DXUnit, 0, CStr(), true)
+            .InGroup(1585);
         b.Check(E::k2DRangeOn, 0, u"x range"_s).InGroup(1585);
         b.Static(1586, 0, u"from"_s).InGroup(1585).Edit(E::k2DXMin).InGroup(1585);
         b.Static(1587, 0, u"to"_s).InGroup(1585).Edit(E::k2DXMax).InGroup(1585);
         b.Static(2330, 0, u"y"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DY, 0, CStr(), true).InGroup(1585);
-        b.Static(2331, 0, u"y unit"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DYUnit, 0, CStr(), true).InGroup(1585);
-        b.Static(2332, 0, u"Statistic"_s).InGroup(1585).Add(EControlKind::ComboBox, E::k2DStatistic, 0, CStr(), true).InGroup(1585);
+        b.Static(2331, 0, u"y unit"_s)
+            .InGroup(1585)
+            .Add(EControlKind::ComboBox, E::k2DYUnit, 0, CStr(), true)
+            .InGroup(1585);
+        b.Static(2332, 0, u"Statistic"_s)
+            .InGroup(1585)
+            .Add(EControlKind::ComboBox, E::k2DStatistic, 0, CStr(), true)
+            .InGroup(1585);
         b.Ok().Cancel().Register();
     }
     {

@@ -9,6 +9,7 @@
 #include "foundation/CLogUI.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/Windows.h"
 #include "scriptreports/CScrRptSummary.h"
 #include "scriptreports/ScrVariables.h"
 #include "scriptreports_ui/CScrSummaryEditors.h"
@@ -16,6 +17,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QVariant>
 #include <QTimer>
@@ -115,8 +118,8 @@ TEST_F(ScrSummaryEditors, DuplicateNamesRefuseAndDuplicateLabelsOnlyWarn)
         EXPECT_NE(editor.GetWnd(), nullptr);
         EXPECT_EQ(editor.GetProblems(), Text(2679) + u"\r\n"_s + Text(2680) + u"\r\nVariable\r\nVariable\r\n\r\n"_s);
         ASSERT_NE(editor.GetProblemWindow(), nullptr) << "the problems stay on screen beside the editor";
-        EXPECT_TRUE(editor.GetProblemWindow()->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR)
-                                                                   + "/scr_summary_problems.png"));
+        EXPECT_TRUE(editor.GetProblemWindow()->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) +
+                                                                   "/scr_summary_problems.png"));
 
         // Other names, one label: a warning naming both variables, then OK.
         summary.Variables()[1]->name = u"Other"_s;
@@ -449,8 +452,8 @@ TEST_F(ScrSummaryEditors, TheTwoVariableChoiceTakesTimeOrAVariableForX)
             for (const SStep& step : steps) {
                 x->ChooseItem(step.xEntry);
                 ui::IControl* unit = w->FindControl(E::k2DXUnit);
-                seen.push_back({x->GetCurSel(), variable.twoChoice.xMode, variable.twoChoice.xVariable,
-                                unit->GetItemCount()});
+                seen.push_back(
+                    {x->GetCurSel(), variable.twoChoice.xMode, variable.twoChoice.xVariable, unit->GetItemCount()});
             }
             w->FindControl(E::k2DXUnit)->ChooseItem(0);
             boundsOff = w->FindControl(E::k2DXMin)->IsEnabled() || w->FindControl(E::k2DXMax)->IsEnabled();
@@ -485,3 +488,107 @@ TEST_F(ScrSummaryEditors, TheTwoVariableChoiceTakesTimeOrAVariableForX)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Titles(const CScrRptSummary& s)
+{
+    std::vector<std::string> titles;
+    for (const auto& r : s.SubReports())
+        titles.push_back(r->GetTitle().ToUtf8());
+    return titles;
+}
+
+void Press(QWidget* list, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(list, &press);
+    // The move is posted, so the list's own key handling ends first.
+    ui::ProcessEvents();
+}
+
+} // namespace
+
+// The arrow keys on each list as a user presses them: with Ctrl they move
+// the chosen entry in the list they are pressed in, as the move buttons do;
+// without it they only move the choice.
+TEST_F(ScrSummaryEditors, CtrlArrowKeysMoveTheEntryOfTheirOwnList)
+{
+    CScrRptSummary summary(0);
+    summary.Variables().push_back(Variable(u"a", u"a"));
+    summary.Variables().push_back(Variable(u"b", u"b"));
+    for (const char16_t* title : {u"First", u"Second"}) {
+        auto sub = summary.NewSubReport();
+        sub->SetTitle(CStr(title));
+        summary.SubReports().push_back(std::move(sub));
+    }
+    using E = CScrRptSummaryEdit;
+    CScrRptSummaryEdit editor(nullptr, summary, m_tables);
+    bool driven = false;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        auto* top = static_cast<QWidget*>(w->GetNativeHandle());
+        auto* subs = qobject_cast<QListWidget*>(ControlOf(top, E::kSubReports));
+        auto* vars = qobject_cast<QListWidget*>(ControlOf(top, E::kVariables));
+        ASSERT_TRUE(subs && vars);
+
+        Press(subs, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Titles(summary), (std::vector<std::string>{"Second", "First"}));
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"a", "b"})) << "the other list's entries stay";
+        EXPECT_EQ(editor.GetSelection(E::kSubReportList), 1) << "the moved entry stays chosen";
+        EXPECT_TRUE(w->FindControl(E::kUp + 1)->IsEnabled());
+        EXPECT_FALSE(w->FindControl(E::kDown + 1)->IsEnabled()) << "the last object cannot go lower";
+        // The last object against the closing empty entry: nothing moves.
+        EXPECT_EQ(editor.GetListBox(E::kSubReportList)->MoveEntry(kKeyDown), 1);
+        Press(subs, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Titles(summary), (std::vector<std::string>{"Second", "First"}));
+
+        // Without Ctrl the choice moves, the entries do not (the move
+        // refilled both lists, so the variable is chosen again first).
+        editor.Select(E::kVariableList, 0);
+        Press(vars, Qt::Key_Down, Qt::NoModifier);
+        EXPECT_EQ(editor.GetSelection(E::kVariableList), 1);
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"a", "b"}));
+        Press(vars, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"b", "a"}));
+        EXPECT_EQ(editor.GetSelection(E::kVariableList), 0);
+        EXPECT_EQ(Titles(summary), (std::vector<std::string>{"Second", "First"}));
+        driven = true;
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(driven);
+}
+
+// Both lists and their fourteen buttons fit the dialog as it opens: none is
+// cut by the dialog's edge or hidden under a scroll bar.
+TEST_F(ScrSummaryEditors, TheSummaryEditorShowsBothListsAndEveryButtonWhole)
+{
+    CScrRptSummary summary(0);
+    CScrRptSummaryEdit editor(nullptr, summary, m_tables);
+    using E = CScrRptSummaryEdit;
+    bool driven = false;
+    QTimer::singleShot(0, [&]() {
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_NE(w, nullptr);
+        auto* top = static_cast<QWidget*>(w->GetNativeHandle());
+        std::vector<unsigned> ids{E::kTitle, ui::kIdOk, ui::kIdCancel};
+        for (unsigned list = 0; list < 2; ++list)
+            for (unsigned first :
+                 {E::kVariables, E::kNew, E::kEdit, E::kCopy, E::kDelete, E::kDeleteAll, E::kUp, E::kDown})
+                ids.push_back(first + list);
+        for (unsigned id : ids) {
+            QWidget* c = ControlOf(top, id);
+            ASSERT_NE(c, nullptr) << id;
+            EXPECT_TRUE(c->isVisible()) << id;
+            EXPECT_EQ(c->visibleRegion().boundingRect(), c->rect()) << id << " is cut";
+            EXPECT_TRUE(top->rect().contains(QRect(c->mapTo(top, QPoint(0, 0)), c->size()))) << id;
+        }
+        top->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/scr_summary_editor_whole.png"));
+        driven = true;
+        w->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(driven);
+}

@@ -15,6 +15,7 @@
 #include "scriptreports/CScrRptItem.h"
 #include "scriptreports_ui/ScrReportWindows.h"
 #include "servicetests/CServiceTestSamplesData.h"
+#include "servicetests/ResultPageLayout.h"
 #include "servicetests/ServiceTestFixture.h"
 #include "servicetests_ui/CServiceTestResultView.h"
 #include "servicetests_ui/CServiceTestTabsView.h"
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -302,6 +304,64 @@ TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateSta
             EXPECT_FALSE(b->geometry().intersects(state->geometry()))
                 << b->text().toStdString() << " over " << state->text().toStdString();
     EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_no_items.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The share kept in the settings file opens the page; a resize of the page
+// keeps the band between the two frames over the new height.
+TEST_F(ServiceTestResultSplitter, TheStoredShareOpensThePageAndAResizeMovesTheBand)
+{
+    os::GetSettingsFile().WriteString("private", "BodyPos", "0.25");
+    CServiceTestResultView* page = StartRun();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetDisplayCount(), 2);
+    EXPECT_DOUBLE_EQ(page->GetBodyPos(), 0.25);
+    auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+    QWidget* first = page->GetDisplayFrame();
+    QWidget* second = page->GetSecondDisplayFrame();
+    ASSERT_TRUE(widget && first && second);
+    const auto expectFrames = [&](const char* when) {
+        const int area = widget->height() - 35;
+        const int d = area - 60 - 14;
+        EXPECT_EQ(first->height(), static_cast<int>(0.25 * d)) << when;
+        EXPECT_EQ(second->y(), 35 + static_cast<int>(0.25 * d) + 50) << when;
+        EXPECT_EQ(page->GetLastHeight(), area) << when;
+    };
+    expectFrames("opened");
+
+    const int before = widget->height();
+    ASSERT_NE(frame->GetWindow(), nullptr);
+    const ui::SRect r = frame->GetWindow()->GetClientRect();
+    frame->GetWindow()->Resize(r.Width(), r.Height() - 120);
+    ui::ProcessEvents();
+    ASSERT_LT(widget->height(), before) << "the page took the frame's new height";
+    expectFrames("resized");
+    // The band follows: a press where it now lies starts a drag.
+    const int band = 35 + static_cast<int>((page->GetLastHeight() - 70) * 0.25) + 35 + 4;
+    Mouse(widget, QEvent::MouseMove, band);
+    EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor);
+}
+
+} // namespace
+
+namespace {
+
+// The settings value is read as at most 32 characters: a number beyond
+// them is not seen, and the default share stands.
+TEST_F(ServiceTestResultSplitter, TheStoredShareIsReadFromItsFirst32Characters)
+{
+    struct SCase {
+        std::string text;
+        double pos;
+    };
+    for (const SCase& c : {SCase{"0.7", 0.7}, SCase{std::string(29, ' ') + "0.7", 0.7},
+                           SCase{std::string(32, ' ') + "0.7", 0.5}, SCase{"2", 0.9}}) {
+        os::GetSettingsFile().WriteString("private", "BodyPos", c.text);
+        EXPECT_DOUBLE_EQ(resultpage::ReadBodyPos(), c.pos) << "'" << c.text << "'";
+    }
 }
 
 } // namespace

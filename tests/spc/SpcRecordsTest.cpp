@@ -7,6 +7,7 @@
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "foundation/CTimeStamp.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
@@ -105,6 +106,9 @@ TEST(SpcVariables, CatalogueLabelsAndValueTypes)
     EXPECT_NE(area.GetLabel(0).Str().find(DSurfaceArea().GetUnitsText().Str()), std::u16string::npos);
     CGasLibSPCVariable width(125);
     EXPECT_EQ(width.GetLabel(0).Str().find(u"%"), std::u16string::npos);
+    // The list label names the reported pore dimension, not the unit.
+    EXPECT_NE(width.GetLabel(1).Str().find(units::BJHPoreDim.GetUnitText().Str()), std::u16string::npos)
+        << width.GetLabel(1).ToUtf8();
     EXPECT_TRUE(CGasLibSPCVariable(158).GetLabel(1).IsEmpty());
     // User parameters are named by the default sample, empty without one.
     CGasLibSPCVariable::SetUserParameterNames(nullptr);

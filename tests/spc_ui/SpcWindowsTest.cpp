@@ -232,8 +232,8 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
     CPlainDocumentHost host{&manager};
     SetDocumentHost(&host);
     {
-        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager,
-                               CFileSpec(CStr::FromUtf8(dir.File("Lots.SPC"))), accessvalue::kEdit);
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Lots.SPC"))),
+                               accessvalue::kEdit);
         ASSERT_TRUE(file.IsAttached());
         CGasLibSPCOpt& options = file.GetOptions();
         options.GetVarList().AddId(108);
@@ -270,7 +270,8 @@ TEST_F(SpcWindows, OptionsEditorAndChartEditor)
                 y->setCurrentIndex(bet);
                 y->activated(bet);
                 titleAfterChoice = dialog.windowTitle().toStdString();
-                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_chart_editor.png"));
+                dialog.grab().save(
+                    QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_chart_editor.png"));
             },
             ui::kIdOk);
         {
@@ -422,8 +423,8 @@ TEST_F(SpcWindows, AChartMadeEqualToAnotherIsNumberedAtOnce)
 TEST_F(SpcWindows, TheKindChoiceOffersTheKindsOfTheRegisteredGroups)
 {
     CFileManager manager{u"5135"_s, true};
-    manager.SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5140", 6),
-                           SFileGroupEntry(0, u"5150", 4)});
+    manager.SetFileGroups(
+        {SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5140", 6), SFileGroupEntry(0, u"5150", 4)});
     EXPECT_EQ(OfferedSPCKinds(manager), (std::vector<std::uint16_t>{580, 581, 596})) << "in the kinds' order";
 
     CNewSPCTypeChoice choice(nullptr, OfferedSPCKinds(manager));
@@ -538,8 +539,8 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
     CPlainDocumentHost host{&manager};
     SetDocumentHost(&host);
     {
-        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager,
-                               CFileSpec(CStr::FromUtf8(dir.File("Slots.SPC"))), accessvalue::kEdit);
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Slots.SPC"))),
+                               accessvalue::kEdit);
         ASSERT_TRUE(file.IsAttached());
         CGasLibSPCOpt& options = file.GetOptions();
         options.AddSelectedReport(3001);
@@ -547,39 +548,36 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesEveryChartSlot)
         bool secondChecked = true;
         bool tableEditorShown = false;
         bool chartEditorShown = false;
-        EXPECT_TRUE(WithOptionsView(
-            file,
-            [&](QWidget& dialog) {
-                auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
-                ASSERT_NE(reports, nullptr);
-                // The table's row, then one row per chart slot.
-                slots = reports->count() - 1;
-                ASSERT_EQ(reports->count(), 13);
-                EXPECT_EQ(reports->item(0)->text().toStdString(), CStr(2323).ToUtf8());
-                // A double click on the table's row opens the table's
-                // editor; Edit on a chart's row that chart's editor.
-                OnNextDialog(
-                    [&](QDialog& table) { tableEditorShown = Control<QWidget>(table, CSPCTabularEditor::kList); },
-                    ui::kIdCancel);
-                reports->setCurrentRow(0);
-                Q_EMIT reports->itemDoubleClicked(reports->item(0));
-                OnNextDialog(
-                    [&](QDialog& chart) {
-                        chartEditorShown = Control<QWidget>(chart, CSPCTabularEditor::kList) == nullptr &&
-                                           chart.windowTitle() != dialog.windowTitle();
-                    },
-                    ui::kIdCancel);
-                reports->setCurrentRow(2);
-                Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditReport)->click();
-                // Slot 12 on, slot 1 off.
-                secondChecked = reports->item(12)->checkState() == Qt::Checked;
-                reports->item(12)->setCheckState(Qt::Checked);
-                EXPECT_EQ(reports->item(1)->checkState(), Qt::Checked);
-                reports->item(1)->setCheckState(Qt::Unchecked);
-                dialog.resize(620, dialog.height());
-                dialog.grab().save(QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
-            }))
-            << "the window shows the changes";
+        EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            auto* reports = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList);
+            ASSERT_NE(reports, nullptr);
+            // The table's row, then one row per chart slot.
+            slots = reports->count() - 1;
+            ASSERT_EQ(reports->count(), 13);
+            EXPECT_EQ(reports->item(0)->text().toStdString(), CStr(2323).ToUtf8());
+            // A double click on the table's row opens the table's
+            // editor; Edit on a chart's row that chart's editor.
+            OnNextDialog([&](QDialog& table) { tableEditorShown = Control<QWidget>(table, CSPCTabularEditor::kList); },
+                         ui::kIdCancel);
+            reports->setCurrentRow(0);
+            Q_EMIT reports->itemDoubleClicked(reports->item(0));
+            OnNextDialog(
+                [&](QDialog& chart) {
+                    chartEditorShown = Control<QWidget>(chart, CSPCTabularEditor::kList) == nullptr &&
+                                       chart.windowTitle() != dialog.windowTitle();
+                },
+                ui::kIdCancel);
+            reports->setCurrentRow(2);
+            Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditReport)->click();
+            // Slot 12 on, slot 1 off.
+            secondChecked = reports->item(12)->checkState() == Qt::Checked;
+            reports->item(12)->setCheckState(Qt::Checked);
+            EXPECT_EQ(reports->item(1)->checkState(), Qt::Checked);
+            reports->item(1)->setCheckState(Qt::Unchecked);
+            dialog.resize(620, dialog.height());
+            dialog.grab().save(
+                QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_options_editor_slots.png"));
+        })) << "the window shows the changes";
         EXPECT_EQ(slots, 12);
         EXPECT_TRUE(tableEditorShown);
         EXPECT_TRUE(chartEditorShown);
@@ -726,46 +724,41 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
             combo->setCurrentIndex(at);
             combo->activated(at);
         };
-        EXPECT_TRUE(WithOptionsView(
-            file,
-            [&](QWidget& dialog) {
-                editGreyedAtFirst = !Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples)->isEnabled();
-                // Listing the files loads none of them.
-                headerAtOpen = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
-                messagesAtOpen = CLogger::Instance().GetQueue().size();
-                choose(dialog, "Broken.SPC");
-                headerAfterBroken = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
-                choose(dialog, "Model.SPC");
-                headerShown = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
-                tableChecked = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList)->item(0)->checkState() ==
-                               Qt::Checked;
-                countShown = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
-                auto* edit = Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples);
-                editEnabledAfterLoad = edit->isEnabled();
-                // Cancel in the entries: nothing changes.
-                OnNextDialog(
-                    [](QDialog& entries) {
-                        Control<QListWidget>(entries, CSPCSampleListEditor::kList)
-                            ->item(0)
-                            ->setCheckState(Qt::Unchecked);
-                    },
-                    ui::kIdCancel);
-                edit->click();
-                // B unticked, the whole folder switched on.
-                OnNextDialog(
-                    [](QDialog& entries) {
-                        auto* list = Control<QListWidget>(entries, CSPCSampleListEditor::kList);
-                        ASSERT_EQ(list->count(), 3);
-                        list->item(1)->setCheckState(Qt::Unchecked);
-                        Control<QCheckBox>(entries, CSPCSampleListEditor::kWholeFolder)->click();
-                        entries.grab().save(
-                            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_sample_entries.png"));
-                    },
-                    ui::kIdOk);
-                edit->click();
-                countAfterEdit = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
-            }))
-            << "the window shows the changes";
+        EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            editGreyedAtFirst = !Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples)->isEnabled();
+            // Listing the files loads none of them.
+            headerAtOpen = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+            messagesAtOpen = CLogger::Instance().GetQueue().size();
+            choose(dialog, "Broken.SPC");
+            headerAfterBroken = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+            choose(dialog, "Model.SPC");
+            headerShown = Control<QLineEdit>(dialog, CROBaseEditor::kHeaderText)->text().toStdString();
+            tableChecked = Control<QListWidget>(dialog, CGasLibSPCOptEditor::kReportList)->item(0)->checkState() ==
+                           Qt::Checked;
+            countShown = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
+            auto* edit = Control<QPushButton>(dialog, CGasLibSPCOptEditor::kEditSamples);
+            editEnabledAfterLoad = edit->isEnabled();
+            // Cancel in the entries: nothing changes.
+            OnNextDialog(
+                [](QDialog& entries) {
+                    Control<QListWidget>(entries, CSPCSampleListEditor::kList)->item(0)->setCheckState(Qt::Unchecked);
+                },
+                ui::kIdCancel);
+            edit->click();
+            // B unticked, the whole folder switched on.
+            OnNextDialog(
+                [](QDialog& entries) {
+                    auto* list = Control<QListWidget>(entries, CSPCSampleListEditor::kList);
+                    ASSERT_EQ(list->count(), 3);
+                    list->item(1)->setCheckState(Qt::Unchecked);
+                    Control<QCheckBox>(entries, CSPCSampleListEditor::kWholeFolder)->click();
+                    entries.grab().save(
+                        QString::fromStdString(std::string(porosa_test::BuildDir()) + "/spc_sample_entries.png"));
+                },
+                ui::kIdOk);
+            edit->click();
+            countAfterEdit = Control<QLabel>(dialog, CGasLibSPCOptEditor::kSampleCount)->text().toStdString();
+        })) << "the window shows the changes";
         CFileSelectComboField::SetRowLister(nullptr);
         EXPECT_TRUE(editGreyedAtFirst) << "no entries to edit in a new file";
         EXPECT_EQ(headerAtOpen, "");
@@ -998,3 +991,50 @@ TEST_F(SpcWindows, TheOptionsEditorChoosesTheLogoPicture)
     }
     SetDocumentHost(nullptr);
 }
+
+namespace {
+
+// The chart editor's variable boxes list the options' variables by their
+// list label, the no-variable entry first, in list order, with the chart's
+// own choice marked; a choice the list no longer holds marks none.
+TEST_F(SpcWindows, TheVariableBoxesListTheOptionsVariablesAndMarkTheChartsChoice)
+{
+    test::TempDir dir("porosa-spc-ui");
+    CFileManager manager{u"5135"_s, true};
+    CPlainDocumentHost host{&manager};
+    SetDocumentHost(&host);
+    {
+        CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Boxes.SPC"))),
+                               accessvalue::kEdit);
+        ASSERT_TRUE(file.IsAttached());
+        CGasLibSPCOpt& options = file.GetOptions();
+        options.GetVarList().AddId(120);
+        options.GetVarList().AddId(108);
+        auto& chart = dynamic_cast<CSPCGraphSet&>(*options.GetReportList().FindReport(3001));
+        chart.yIds[0] = 108;
+        chart.yIds[1] = 131; // not in the list
+        std::vector<std::string> entries;
+        QString first, second;
+        OnNextDialog(
+            [&](QDialog& dialog) {
+                QComboBox* y = Control<QComboBox>(dialog, 1273);
+                for (int i = 0; i < y->count(); ++i)
+                    entries.push_back(y->itemText(i).toStdString());
+                first = y->currentText();
+                second = Control<QComboBox>(dialog, 1274)->currentText();
+            },
+            ui::kIdCancel);
+        {
+            CSPCGraphSetEditor editor(nullptr, chart);
+            EXPECT_FALSE(editor.RunModal());
+        }
+        EXPECT_EQ(entries, (std::vector<std::string>{CStr(2101).ToUtf8(), CGasLibSPCVariable(120).GetLabel(1).ToUtf8(),
+                                                     CGasLibSPCVariable(108).GetLabel(1).ToUtf8()}));
+        EXPECT_EQ(first.toStdString(), CGasLibSPCVariable(108).GetLabel(1).ToUtf8());
+        EXPECT_TRUE(second.isEmpty()) << second.toStdString();
+        EXPECT_EQ(chart.yIds[1], 131) << "Cancel keeps the unlisted choice";
+    }
+    SetDocumentHost(nullptr);
+}
+
+} // namespace

@@ -251,3 +251,39 @@ TEST(UDREditorDialog, AFullLibraryHasNoAddAndReplaceMovesItsSlotsToTheNewText)
     SetUDRScriptFileChooser({});
     os::SetDataRootOverride(previous);
 }
+
+// A slot whose switch and script disagree (switched on with a script the
+// library no longer has, or off with one it has) opens as "None" with its
+// row off, and OK stores it switched off without a script; a consistent
+// slot keeps its script.
+TEST(UDREditorDialog, ASlotThatDisagreesWithTheLibraryOpensAsNone)
+{
+    test::EnsureQtApp();
+    SUDRState state;
+    const std::uint32_t kept = state.scripts->Add(u"plot"_s, u"import zul\n"_s);
+    struct SSlot {
+        std::int16_t enabled;
+        std::uint32_t scriptId;
+        int shown; // the combo's entry
+        std::uint32_t stored;
+    };
+    const SSlot slots[] = {{1, kept + 7, 0, 0}, {0, kept, 0, 0}, {1, kept, 1, kept}};
+    for (unsigned i = 0; i < 3; ++i) {
+        state.configs[i]->enabled = slots[i].enabled;
+        state.configs[i]->scriptId = slots[i].scriptId;
+    }
+    SetUDREditorShownHook([&](ui::IWindow& window) {
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_EQ(window.FindControl(2565 + i)->GetCurSel(), slots[i].shown) << i;
+            EXPECT_EQ(window.FindControl(2565 + i)->GetItemText(0), CStr(2841)) << i;
+            EXPECT_EQ(window.FindControl(2550 + i)->IsEnabled(), slots[i].stored != 0) << i;
+        }
+        window.FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state));
+    SetUDREditorShownHook({});
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(state.configs[i]->scriptId, slots[i].stored) << i;
+        EXPECT_EQ(state.configs[i]->enabled, slots[i].stored != 0 ? 1 : 0) << i;
+    }
+}

@@ -217,3 +217,29 @@ TEST_F(UDRInteractiveEdit, TheReportTypeOpensTheEditorOfASlot)
     EXPECT_EQ(type.GetState()->configs[4]->inEdit, 0);
     RemoveUserReportWindows();
 }
+
+// A resized editor lays its panes out again: the first graph keeps the top
+// left, the table's message the top right, each growing with the window,
+// and no two overlap.
+TEST_F(UDRInteractiveEdit, AResizedEditorLaysItsPanesOutAgain)
+{
+    UseScript(0, Script(1, ""));
+    CUDRInteractiveEdit editor(&type, &Isotherm(), 0, sets);
+    editor.resize(900, 620);
+    editor.show();
+    QApplication::processEvents();
+    QWidget* graph = editor.GetShownWindow(0);
+    QWidget* second = editor.GetShownWindow(1);
+    QWidget* table = editor.GetShownWindow(2);
+    ASSERT_TRUE(graph && second && table);
+    const QRect before = graph->geometry();
+    const QRect tableBefore = table->geometry();
+    editor.resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_GT(graph->width(), before.width());
+    EXPECT_GT(graph->height(), before.height());
+    EXPECT_GT(table->x(), tableBefore.x()) << "the right column moves with the wider window";
+    EXPECT_LT(graph->geometry().bottom(), second->geometry().top()) << "the second graph lies under the first";
+    EXPECT_FALSE(graph->geometry().intersects(table->geometry()));
+    EXPECT_LE(table->geometry().right(), editor.width());
+}

@@ -558,6 +558,10 @@ void CGraphPainter::DrawGrid(QPainter& p, const CRSGraphAxisView& view) const
         if (!(step > 0))
             return;
         p.setPen(QPen(colour, 1, style == 1 ? Qt::SolidLine : Qt::DotLine));
+        // The gaps of a dotted line are painted too: a dotted major line
+        // stays dotted where it lies on a solid minor one.
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(Qt::white);
         view.ForEachTick(view.GetFirstMajorTick(), view.GetMaximum(), step, [&](double v) {
             if (!view.IsLinear() && !(v > 0))
                 return;
@@ -571,8 +575,10 @@ void CGraphPainter::DrawGrid(QPainter& p, const CRSGraphAxisView& view) const
             }
         });
     };
+    p.save();
     drawAt(view.GetMinorStep(), axis->minorGrid);
     drawAt(view.GetMajorStep(), axis->majorGrid);
+    p.restore();
 }
 
 void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const SGraphCurveView& view,

@@ -244,8 +244,10 @@ TEST(TableInteraction, AShortColumnLeavesItsCellsAndLaterHeadingsEmptyWithoutMov
         SetDrawnTextProbe({});
         EXPECT_EQ(inColumn(drawn, 3, 0, c.shift), (std::vector<std::string>{"Area (m²/g)", "30.00", "31.00"}));
         EXPECT_EQ(inColumn(drawn, 3, 1, c.shift), std::vector<std::string>{}) << "block 1 starts at row 3";
-        EXPECT_EQ(inColumn(drawn, 2, 0, c.shift), (std::vector<std::string>{"Pore Volume (cm³/g)", "20.00", "21.00", "22.00"}));
-        EXPECT_EQ(inColumn(drawn, 2, 1, c.shift), (std::vector<std::string>{"Pore Volume (cm³/g)", "23.00", "24.00", "25.00"}));
+        EXPECT_EQ(inColumn(drawn, 2, 0, c.shift),
+                  (std::vector<std::string>{"Pore Volume (cm³/g)", "20.00", "21.00", "22.00"}));
+        EXPECT_EQ(inColumn(drawn, 2, 1, c.shift),
+                  (std::vector<std::string>{"Pore Volume (cm³/g)", "23.00", "24.00", "25.00"}));
     }
     page.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/table-short-column-page.png"));
 }

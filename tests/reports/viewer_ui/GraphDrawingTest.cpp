@@ -779,9 +779,9 @@ TEST(GraphDrawing, ALargeCurveIsDrawnWithoutServingEvents)
     EXPECT_TRUE(served);
 }
 
-// Grid lines are drawn in the axis colour (its label font's colour) across
-// the plot, except where they would fall on the plot's border: the frame
-// stays the frame.
+// Grid lines are drawn in the axis colour (as the axis dialog sets it, its
+// label font's colour) across the plot, except where they would fall on
+// the plot's border: the frame stays the frame.
 TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
 {
     test::EnsureQtApp();
@@ -801,6 +801,7 @@ TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
         axis->majorGrid = 1;
         axis->scaleFont.useStyle = 0;
         axis->scaleFont.SetColor(0x00FF00);
+        axis->gridColor = 0x00FF00;
     }
     CGraphPainter painter;
     const QImage image = DrawGraphPicture(graph, painter, 640, 480);
@@ -818,6 +819,46 @@ TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
         SCOPED_TRACE(row);
         EXPECT_EQ(CountGraphColour(image, QRect(plot.left, row, width, 1), Qt::green, 10), 0);
     }
+}
+
+// An axis's line, ticks and grid take the axis record's colour, its tick
+// labels their font's own: a stored report may hold the two apart, and a
+// label font that follows a report style takes that style's colour.
+TEST(GraphDrawing, TicksAndGridTakeTheAxisColourAndTheLabelsTheirFonts)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    CRSGraphAxisData* y = nullptr;
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i)
+        if (graph.GetAxisAt(i)->position == CRSGraphAxisData::kLeft)
+            y = graph.GetAxisAt(i);
+    ASSERT_NE(y, nullptr);
+    y->autoMin = y->autoMax = 0;
+    y->minimum = 0.0;
+    y->maximum = 100.0;
+    y->majorGrid = 1;
+    y->gridColor = 0x00FF00;             // green
+    y->scaleFont.useStyle = 0;
+    y->scaleFont.SetColor(0xFF0000);     // blue
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-axis-colours.png"));
+    const CRSGraphAxisView* view = painter.FindAxisView(2);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int tick = view->GetTickLength();
+    const int major = view->ValueToPixel(view->GetFirstMajorTick() + view->GetMajorStep());
+    // The tick left of the plot and the grid line across it.
+    EXPECT_GE(CountGraphColour(image, QRect(plot.left - view->GetAxisOffset() - tick, major, tick, 1), Qt::green, 10),
+              tick - 1);
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left + 1, major, plot.right - plot.left - 1, 1), Qt::green, 10),
+              (plot.right - plot.left) * 9 / 10);
+    // The labels, left of the ticks: blue, none green.
+    const QRect labels(0, plot.top, plot.left - view->GetAxisOffset() - tick, plot.bottom - plot.top);
+    EXPECT_GT(CountGraphColour(image, labels, Qt::blue, 60), 20);
+    EXPECT_EQ(CountGraphColour(image, labels, Qt::green, 60), 0);
 }
 
 // A dotted major grid over a solid minor one stays dotted where their
@@ -839,8 +880,7 @@ TEST(GraphDrawing, ADottedMajorGridStaysDottedOverASolidMinorGrid)
         axis->maximum = 100.0;
         axis->minorGrid = 1;
         axis->majorGrid = 2;
-        axis->scaleFont.useStyle = 0;
-        axis->scaleFont.SetColor(0x00FF00);
+        axis->gridColor = 0x00FF00;
     }
     CGraphPainter painter;
     const QImage image = DrawGraphPicture(graph, painter, 640, 480);

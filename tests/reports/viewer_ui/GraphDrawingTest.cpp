@@ -840,9 +840,9 @@ TEST(GraphDrawing, TicksAndGridTakeTheAxisColourAndTheLabelsTheirFonts)
     y->minimum = 0.0;
     y->maximum = 100.0;
     y->majorGrid = 1;
-    y->gridColor = 0x00FF00;             // green
+    y->gridColor = 0x00FF00; // green
     y->scaleFont.useStyle = 0;
-    y->scaleFont.SetColor(0xFF0000);     // blue
+    y->scaleFont.SetColor(0xFF0000); // blue
     CGraphPainter painter;
     const QImage image = DrawGraphPicture(graph, painter, 640, 480);
     image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-axis-colours.png"));

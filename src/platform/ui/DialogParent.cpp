@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QRect>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -16,6 +20,22 @@ namespace {
 bool Shown(const QWidget* w)
 {
     return w && w->isVisible() && w->window()->isVisible();
+}
+
+// Moves a window so that its middle is its owner's, kept on the owner's
+// screen. The move counts as the window's placement: the toolkit's own
+// (the middle of the screen for a dialog without a parent widget) is
+// skipped, and a window shown again stays where it was.
+void CentreOver(QWidget& window, const QWidget& owner)
+{
+    QRect r = window.frameGeometry();
+    r.moveCenter(owner.frameGeometry().center());
+    if (const QScreen* screen = owner.screen()) {
+        const QRect desk = screen->availableGeometry();
+        r.moveLeft(std::max(desk.left(), std::min(r.left(), desk.right() + 1 - r.width())));
+        r.moveTop(std::max(desk.top(), std::min(r.top(), desk.bottom() + 1 - r.height())));
+    }
+    window.move(r.topLeft());
 }
 
 // As its dialog shows: a dialog without a parent widget is given the
@@ -36,8 +56,16 @@ protected:
                     QWidget* owner = DialogParentFor();
                     if (owner && owner->window() == w)
                         owner = NativeWidget(GetMainWindow());
-                    if (owner && owner->window() != w && owner->window()->windowHandle())
+                    if (owner && owner->window() != w && owner->window()->windowHandle()) {
                         w->windowHandle()->setTransientParent(owner->window()->windowHandle());
+                        // Without a parent widget the toolkit would put it
+                        // in the middle of the screen, wherever the main
+                        // window stands: it comes up over its owner, as a
+                        // dialog with a parent does, unless the program
+                        // placed it itself.
+                        if (!w->testAttribute(Qt::WA_Moved))
+                            CentreOver(*w, *owner->window());
+                    }
                 }
                 w->raise();
                 w->activateWindow();

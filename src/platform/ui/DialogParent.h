@@ -14,9 +14,10 @@ namespace ui {
 QWidget* DialogParentFor(QWidget* preferred = nullptr);
 
 // Each time dialog is shown: a dialog without a parent widget gets the
-// window that asks (DialogParentFor) as its owner in the window system, and
-// it is raised and activated, so that it comes up in front of its owner and
-// takes the keyboard.
+// window that asks (DialogParentFor) as its owner in the window system and,
+// unless the program placed it, is centred over that owner; it is raised
+// and activated, so that it comes up in front of its owner and takes the
+// keyboard.
 void BringToFrontWhenShown(QWidget* dialog);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "reports/viewer_ui/CRptFontDialog.h"
 
+#include "platform/ui/DialogParent.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CRSHeaderDialog.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
@@ -145,6 +146,10 @@ std::int32_t CRptFontDialog::GetChosenSize() const
 bool EditReportFont(CReportFont& font, QWidget* parent, std::uint32_t options)
 {
     CRptFontDialog dialog(font, parent, options);
+    // Asked from a dialog without naming it: that dialog owns it, so it
+    // comes up over it and in front of it.
+    if (parent == nullptr)
+        ui::BringToFrontWhenShown(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.GetResult();

@@ -510,9 +510,12 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
     if (!axis)
         return;
     const SDeviceFont labelFont = ToDeviceFont(axis->scaleFont, device);
-    const QColor colour = GraphQColor(GetFontColor(axis->scaleFont));
+    // The line and ticks take the axis record's colour (the axis dialog
+    // sets it to the label font's); the labels their font's own.
+    const QPen axisPen(GraphQColor(axis->gridColor), 1, Qt::SolidLine);
+    const QPen labelPen(GraphQColor(GetFontColor(axis->scaleFont)));
     p.setFont(ToReportQFont(labelFont));
-    p.setPen(QPen(colour, 1, Qt::SolidLine));
+    p.setPen(axisPen);
     const SPixelRect& r = m_layout.plot;
     const int kind = view.GetKind();
     const int off = view.GetAxisOffset();
@@ -548,10 +551,14 @@ void CGraphPainter::DrawAxis(QPainter& p, const IDeviceMetrics& device, CRSGraph
             dx = 1;
         }
         const int x1 = x0 + dx * tick, y1 = y0 + dy * tick;
+        p.setPen(axisPen);
         p.drawLine(x0, y0, x1, y1);
-        if (i < labels.size())
+        if (i < labels.size()) {
+            p.setPen(labelPen);
             DrawGraphTickLabel(p, device, labelFont, labels[i], x1, y1, kind);
+        }
     }
+    p.setPen(axisPen);
     if (!view.IsDepth()) {
         for (double v : view.GetMinorTicks()) {
             if (!view.IsLinear() && !(v > 0))
@@ -595,13 +602,17 @@ void CGraphPainter::DrawGrid(QPainter& p, const CRSGraphAxisView& view) const
     if (!axis || view.IsDepth())
         return;
     const SPixelRect& r = m_layout.plot;
-    const QColor colour = GraphQColor(GetFontColor(axis->scaleFont));
+    const QColor colour = GraphQColor(axis->gridColor);
     auto drawAt = [&](double step, std::uint8_t style) {
         if (style != 1 && style != 2)
             return;
         if (!(step > 0))
             return;
         p.setPen(QPen(colour, 1, style == 1 ? Qt::SolidLine : Qt::DotLine));
+        // The gaps of a dotted line are painted too: a dotted major line
+        // stays dotted where it lies on a solid minor one.
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(Qt::white);
         view.ForEachTick(view.GetFirstMajorTick(), view.GetMaximum(), step, [&](double v) {
             if (!view.IsLinear() && !(v > 0))
                 return;
@@ -615,8 +626,10 @@ void CGraphPainter::DrawGrid(QPainter& p, const CRSGraphAxisView& view) const
             }
         });
     };
+    p.save();
     drawAt(view.GetMinorStep(), axis->minorGrid);
     drawAt(view.GetMajorStep(), axis->majorGrid);
+    p.restore();
 }
 
 void CGraphPainter::DrawCurve(QPainter& p, const IDeviceMetrics& device, const SGraphCurveView& view,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/framework/CReportModel.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
 #include "reports/viewer_ui/GraphPainter.h"
@@ -180,6 +181,80 @@ TEST(GraphDrawing, ADepthAxisAndItsBackFrameStayInsideTheGraph)
     EXPECT_GT(CountDarkPixels(image, QRect(tickEnd + 2, tickY - 4, 8, 8)), 0) << "the label right of its tick";
     EXPECT_EQ(CountDarkPixels(image, QRect(480, 0, 160, 480)), 0) << "nothing right of the graph";
     EXPECT_EQ(CountDarkPixels(image, QRect(0, 360, 640, 120)), 0) << "nothing below the graph";
+}
+
+// A surface (two layers over one x column, as a stored report holds it)
+// fills the quadrilateral between neighbouring layers over each x
+// interval in the colour of its highest corner, clamped into the y range:
+// half way up blue, at or above the top red.
+TEST(GraphDrawing, SurfaceQuadrilateralsTakeTheColourOfTheirHighestCorner)
+{
+    test::EnsureQtApp();
+    CReportModel model;
+    const auto column = [&](std::uint32_t id, std::vector<double> values) {
+        CDataSetColumn* c = model.GetOrAddColumn(id);
+        for (double v : values)
+            c->AppendValue(v);
+    };
+    column(10, {0.0, 1.0, 2.0});
+    column(20, {0.0, 0.0, 0.0});
+    column(21, {0.0, 50.0, 130.0});
+    CReportGraphData* graph = model.AddReportTypeData(u"Surface")->AddGraph();
+    for (CRSGraphAxisData* a : {graph->AddAxis(CRSGraphAxisData::kBottom, 1, u"Width"),
+                                graph->AddAxis(CRSGraphAxisData::kLeft, 2, u"Volume")}) {
+        a->autoMin = a->autoMax = 0;
+        a->minimum = 0.0;
+        a->maximum = a->position == CRSGraphAxisData::kBottom ? 2.0 : 100.0;
+    }
+    graph->AddAxis(4, 3, u"Layer");
+    graph->SetLegendStyle(0);
+    auto surface = std::make_unique<CRSGraphSurfaceData>();
+    surface->values[0] = 1;
+    surface->values[1] = 2;
+    surface->values[2] = 3;
+    surface->values[3] = 10;
+    surface->columns = {20, 21};
+    graph->SetSurface(std::move(surface));
+
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    CGraphPainter painter(graph, &model.GetColumns());
+    {
+        QPainter p(&image);
+        const CPaintDeviceMetrics metrics(&image);
+        painter.DrawInto(p, metrics, {0, 0, 640, 480});
+    }
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-surface.png"));
+    const CRSGraphAxisView* x = painter.FindAxisView(1);
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const CRSGraphAxisView* z = painter.FindAxisView(3);
+    ASSERT_TRUE(x && y && z);
+    // The middle of the quadrilateral over [x0, x1]: its four corners are
+    // the layers' (clamped) values there, moved by each layer's depth
+    // offsets (layers 1 and 2 on the depth axis).
+    const auto middle = [&](double x0, double x1, double a0, double b0, double a1, double b1) {
+        const QPoint d0(z->DepthOffsetX(1.0), z->DepthOffsetY(1.0)), d1(z->DepthOffsetX(2.0), z->DepthOffsetY(2.0));
+        const QPoint sum = QPoint(x->ValueToPixel(x0), y->ValueToPixel(a0)) + d0 +
+                           QPoint(x->ValueToPixel(x1), y->ValueToPixel(b0)) + d0 +
+                           QPoint(x->ValueToPixel(x1), y->ValueToPixel(b1)) + d1 +
+                           QPoint(x->ValueToPixel(x0), y->ValueToPixel(a1)) + d1;
+        return sum / 4;
+    };
+    const struct {
+        const char* what;
+        QPoint at;
+        QColor colour;
+    } cases[] = {
+        {"highest corner 50 of 100", middle(0, 1, 0, 0, 0, 50), QColor(0, 1, 254)},
+        {"highest corner above the top", middle(1, 2, 0, 0, 50, 100), QColor(254, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(CountGraphColour(image, QRect(c.at - QPoint(1, 1), QSize(3, 3)), c.colour, 6), 6)
+            << "at " << c.at.x() << "," << c.at.y() << ": " << image.pixelColor(c.at).name().toStdString();
+    }
 }
 
 // On a logarithmic x axis a marker stands at its logarithmic place: x = 100
@@ -448,6 +523,46 @@ TEST(GraphDrawing, SmoothedLineVisitsOnlyTheDrawnColumns)
     EXPECT_LT(pieces[0].size(), 2000u + 200u);
     for (std::size_t i = 0; i + 1 < pieces[0].size(); ++i)
         EXPECT_TRUE(pieces[0][i].x <= 100 || i + 2 == pieces[0].size()) << i;
+}
+
+// The smoothed line walks the pixel columns between two points one at a
+// time, each column's y from the piece's smooth interpolation (points on
+// y = x^2 lie near 2.25 at x = 1.5, well below the straight chord's 2.5),
+// on a reversed x axis from right to left over the same columns.
+TEST(GraphDrawing, SmoothedLineWalksEveryColumnOnTheSmoothCurveOnEitherDirectionOfTheAxis)
+{
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed x axis" : "x axis");
+        CRSGraphAxisData xAxis(CRSGraphAxisData::kBottom, 1), yAxis(CRSGraphAxisData::kLeft, 2);
+        for (CRSGraphAxisData* a : {&xAxis, &yAxis})
+            a->autoMin = a->autoMax = 0, a->minimum = 0;
+        xAxis.maximum = 3;
+        yAxis.maximum = 9;
+        CRSGraphAxisView x(&xAxis), y(&yAxis);
+        x.SetReversed(reversed);
+        x.SetPlotRect(0, 300, 300, 0, false);
+        y.SetPlotRect(0, 300, 300, 0, false);
+        SGraphCurveView view;
+        view.x = &x;
+        view.y = &y;
+        view.points.x = {0, 1, 2, 3};
+        view.points.y = {0, 1, 4, 9};
+        const std::vector<std::vector<SGraphPoint>> pieces = SmoothedPieces(view);
+        ASSERT_EQ(pieces.size(), 1u);
+        const std::vector<SGraphPoint>& line = pieces[0];
+        const int from = x.ValueToPixel(0), to = x.ValueToPixel(3);
+        ASSERT_EQ(from < to, !reversed);
+        // Every column once, in the order of the points.
+        ASSERT_EQ(static_cast<int>(line.size()), std::abs(to - from) + 1);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            ASSERT_EQ(line[i].x, from + (from < to ? 1 : -1) * static_cast<int>(i)) << i;
+        EXPECT_EQ(line.back().y, y.ValueToPixel(9));
+        const auto at = std::find_if(line.begin(), line.end(),
+                                     [&](const SGraphPoint& q) { return q.x == x.ValueToPixel(1.5); });
+        ASSERT_NE(at, line.end());
+        EXPECT_GE(at->y - y.ValueToPixel(2.5), 5) << "the walk at x = 1.5 stands on the chord";
+        EXPECT_LE(std::abs(at->y - y.ValueToPixel(2.25)), 6) << "the smooth curve's height at x = 1.5";
+    }
 }
 
 TEST(GraphDrawing, MarkingIndexesAvoidSymbolsInUse)
@@ -759,9 +874,9 @@ TEST(GraphDrawing, ALargeCurveIsDrawnWithoutServingEvents)
     EXPECT_TRUE(served);
 }
 
-// Grid lines are drawn in the axis colour (its label font's colour) across
-// the plot, except where they would fall on the plot's border: the frame
-// stays the frame.
+// Grid lines are drawn in the axis colour (as the axis dialog sets it, its
+// label font's colour) across the plot, except where they would fall on
+// the plot's border: the frame stays the frame.
 TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
 {
     test::EnsureQtApp();
@@ -781,6 +896,7 @@ TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
         axis->majorGrid = 1;
         axis->scaleFont.useStyle = 0;
         axis->scaleFont.SetColor(0x00FF00);
+        axis->gridColor = 0x00FF00;
     }
     CGraphPainter painter;
     const QImage image = DrawGraphPicture(graph, painter, 640, 480);
@@ -798,6 +914,84 @@ TEST(GraphDrawing, GridLinesTakeTheAxisColourAndLeaveTheBorderToTheFrame)
         SCOPED_TRACE(row);
         EXPECT_EQ(CountGraphColour(image, QRect(plot.left, row, width, 1), Qt::green, 10), 0);
     }
+}
+
+// An axis's line, ticks and grid take the axis record's colour, its tick
+// labels their font's own: a stored report may hold the two apart, and a
+// label font that follows a report style takes that style's colour.
+TEST(GraphDrawing, TicksAndGridTakeTheAxisColourAndTheLabelsTheirFonts)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    CRSGraphAxisData* y = nullptr;
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i)
+        if (graph.GetAxisAt(i)->position == CRSGraphAxisData::kLeft)
+            y = graph.GetAxisAt(i);
+    ASSERT_NE(y, nullptr);
+    y->autoMin = y->autoMax = 0;
+    y->minimum = 0.0;
+    y->maximum = 100.0;
+    y->majorGrid = 1;
+    y->gridColor = 0x00FF00; // green
+    y->scaleFont.useStyle = 0;
+    y->scaleFont.SetColor(0xFF0000); // blue
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-axis-colours.png"));
+    const CRSGraphAxisView* view = painter.FindAxisView(2);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int tick = view->GetTickLength();
+    const int major = view->ValueToPixel(view->GetFirstMajorTick() + view->GetMajorStep());
+    // The tick left of the plot and the grid line across it.
+    EXPECT_GE(CountGraphColour(image, QRect(plot.left - view->GetAxisOffset() - tick, major, tick, 1), Qt::green, 10),
+              tick - 1);
+    EXPECT_GT(CountGraphColour(image, QRect(plot.left + 1, major, plot.right - plot.left - 1, 1), Qt::green, 10),
+              (plot.right - plot.left) * 9 / 10);
+    // The labels, left of the ticks: blue, none green.
+    const QRect labels(0, plot.top, plot.left - view->GetAxisOffset() - tick, plot.bottom - plot.top);
+    EXPECT_GT(CountGraphColour(image, labels, Qt::blue, 60), 20);
+    EXPECT_EQ(CountGraphColour(image, labels, Qt::green, 60), 0);
+}
+
+// A dotted major grid over a solid minor one stays dotted where their
+// lines meet: the dotted line's gaps are painted white, so the major lines
+// read apart from the minor ones; the minor lines between stay solid.
+TEST(GraphDrawing, ADottedMajorGridStaysDottedOverASolidMinorGrid)
+{
+    test::EnsureQtApp();
+    output_test::CGraphDocument doc;
+    CReportGraphData graph;
+    doc.FillGraph(graph, false);
+    graph.SetLegendStyle(0);
+    for (std::size_t i = 0; i < graph.GetAxisCount(); ++i) {
+        CRSGraphAxisData* axis = graph.GetAxisAt(i);
+        if (axis->position == CRSGraphAxisData::kBottom)
+            continue;
+        axis->autoMin = axis->autoMax = 0;
+        axis->minimum = 0.0;
+        axis->maximum = 100.0;
+        axis->minorGrid = 1;
+        axis->majorGrid = 2;
+        axis->gridColor = 0x00FF00;
+    }
+    CGraphPainter painter;
+    const QImage image = DrawGraphPicture(graph, painter, 640, 480);
+    image.save(QString::fromStdString(output_test::ArtefactDir() + "/graph-grid-dotted-over-solid.png"));
+    const CRSGraphAxisView* y = painter.FindAxisView(2);
+    const SPixelRect& plot = painter.GetLayout().plot;
+    const int width = plot.right - plot.left;
+    const double major = y->GetFirstMajorTick() + y->GetMajorStep();
+    const double minor = major + y->GetMinorStep();
+    ASSERT_LT(minor, major + y->GetMajorStep());
+    const auto greenIn = [&](double value) {
+        return CountGraphColour(image, QRect(plot.left + 1, y->ValueToPixel(value), width - 1, 1), Qt::green, 10);
+    };
+    EXPECT_GT(greenIn(minor), width * 9 / 10) << "a minor line is solid";
+    EXPECT_LT(greenIn(major), width * 3 / 4) << "a major line is dotted over the minor one";
+    EXPECT_GT(greenIn(major), width / 4);
 }
 
 // A point on the plot's edge (the data's end is the automatic axis end)

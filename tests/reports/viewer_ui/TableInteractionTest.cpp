@@ -12,11 +12,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QString>
 #include <QTimer>
 #include <QCoreApplication>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "reports/viewer_ui/CReportWindows.h"
 #include "reports/viewer_ui/CRSTableDialogs.h"
 #include "reports/viewer_ui/DrawnTextProbe.h"
+#include "reports/viewer_ui/PaintDeviceMetrics.h"
 #include "support/QtTestApp.h"
 
 namespace {
@@ -189,6 +192,64 @@ TEST(TableInteraction, AFoldedTableKeepsItsRowsInTheirBlocksWhenCutOrScrolled)
         EXPECT_EQ(cellsIn(0), c.block0);
         EXPECT_EQ(cellsIn(1), c.block1);
     }
+}
+
+// A column shorter than the others keeps its place in every block: its
+// cells below its last value stay empty, and a block whose first row it
+// does not reach draws no heading over it, on the screen and on a page
+// alike; the other columns' headings and cells are drawn in every block.
+TEST(TableInteraction, AShortColumnLeavesItsCellsAndLaterHeadingsEmptyWithoutMovingTheOthers)
+{
+    ShownTable t;
+    t.table->GetColumn(3)->bound->Values().resize(2); // "Area": rows 0 and 1 only
+    t.table->SetDisplayFlags(static_cast<std::uint8_t>(t.table->GetDisplayFlags() | kTableFoldRows));
+    t.table->SetRect({0, 0, 650, 199}, true);
+    t.window.Layout(0);
+    ASSERT_EQ(t.shown->GetLayout().blocks, 2);
+    ASSERT_EQ(t.shown->GetLayout().Lines(), 3);
+    // The texts drawn inside a column's extent in a block (page pictures
+    // are drawn from x = 0, the window's inside its edge).
+    const auto inColumn = [&](const std::vector<SDrawnText>& drawn, int column, int block, int shift) {
+        const auto [left, right] = t.shown->GetColumnExtent(column, block);
+        std::vector<std::string> texts;
+        for (const SDrawnText& d : drawn)
+            if (d.box.left() - shift >= left && d.box.left() - shift < right)
+                texts.push_back(d.text.simplified().toStdString());
+        return texts;
+    };
+    QImage page(1000, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const struct {
+        const char* where;
+        std::function<void()> draw;
+        int shift;
+    } cases[] = {
+        {"the screen", [&] { t.shown->grab(); }, t.shown->EdgeSize()},
+        {"a page",
+         [&] {
+             QPainter painter(&page);
+             const CPaintDeviceMetrics device(&page);
+             SPagePlacement placement;
+             placement.endPart = 3;
+             placement.dest = SDeviceRect{0, 0, 999, 599};
+             t.shown->DrawPage(painter, device, placement);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::vector<SDrawnText> drawn;
+        SetDrawnTextProbe([&drawn](const SDrawnText& text) { drawn.push_back(text); });
+        c.draw();
+        SetDrawnTextProbe({});
+        EXPECT_EQ(inColumn(drawn, 3, 0, c.shift), (std::vector<std::string>{"Area (m²/g)", "30.00", "31.00"}));
+        EXPECT_EQ(inColumn(drawn, 3, 1, c.shift), std::vector<std::string>{}) << "block 1 starts at row 3";
+        EXPECT_EQ(inColumn(drawn, 2, 0, c.shift),
+                  (std::vector<std::string>{"Pore Volume (cm³/g)", "20.00", "21.00", "22.00"}));
+        EXPECT_EQ(inColumn(drawn, 2, 1, c.shift),
+                  (std::vector<std::string>{"Pore Volume (cm³/g)", "23.00", "24.00", "25.00"}));
+    }
+    page.save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/table-short-column-page.png"));
 }
 
 // Copy shows the wait cursor while the table's text is made and put on the

@@ -60,8 +60,8 @@ bool ReadSegmentBody(std::uint16_t id, const SFileHeader& header, const SDirecto
     if (container->Read(section))
         return true;
     const auto* record = dynamic_cast<const CDataContainer*>(container);
-    if (newer && record
-        && ((stored > record->GetVersion() && !record->CanReadVersion(stored)) || record->LastReadFoundNewerBody())) {
+    if (newer && record &&
+        ((stored > record->GetVersion() && !record->CanReadVersion(stored)) || record->LastReadFoundNewerBody())) {
         *newer = true;
         error = kErrSegmentHeader;
         return false;

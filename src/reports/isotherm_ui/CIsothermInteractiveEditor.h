@@ -39,8 +39,8 @@
 // Attaching rebuilds it once as well (without marking anything modified),
 // so a sample whose points cannot be reduced says why from the start.
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <array>
 #include <cstdint>

@@ -20,7 +20,7 @@
 
 #include "reports/viewer/ReportFonts.h"
 
-#include <QFontDialog>
+#include <QtWidgets/QFontDialog>
 
 #include <cstdint>
 #include <vector>

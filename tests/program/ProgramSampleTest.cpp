@@ -67,6 +67,9 @@ constexpr unsigned kMethodCombo = 1169;
 constexpr unsigned kAbsolutePressureCheck = 11515;
 constexpr unsigned kEquilibrationButton = 11513;
 constexpr unsigned kAdsorptiveCombo = 130;
+// The adsorptive files' kind: its own folder is the one the adsorptives'
+// library starts with.
+constexpr std::int32_t kAdsorptiveFileKind = 5;
 
 // A sample without measured points offers no presentation list; the frame
 // shows the presentation the user's settings choose (the full view for the
@@ -481,7 +484,7 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         dropDown(); // what listing the folder wrote into it is seen
         const int listed = combo->GetItemCount();
 
-        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        const std::string folder = GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
@@ -547,7 +550,7 @@ TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorpti
         SLibraryContent content;
         CStr why;
         ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
-        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        const std::string folder = GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))

@@ -333,15 +333,13 @@ bool CFileSelectComboField::CheckWatchedFolders()
 {
     bool changed = false;
     std::vector<CStr> folders;
-    // The folders watched are those the list shows: a library's (the
-    // selector's, or the library of the listed kind, which may gather
-    // folders the selector does not name), else the single folder.
-    const CStr listed = ListedFolder();
-    const CFileSpec library = m_selector && m_isLibrary ? m_selector->GetPath() : CFileSpec(listed);
-    std::vector<CFileSpec> libraryFolders;
-    if (IsWindowsLibraryFile(library) && ListLibraryFolders(library, libraryFolders) == 0) {
-        for (const CFileSpec& folder : libraryFolders)
-            folders.push_back(folder.GetFolder());
+    if (m_selector && m_isLibrary) {
+        // A library's settings name the library file: its folders are the
+        // ones whose contents the list shows.
+        std::vector<CFileSpec> libraryFolders;
+        if (ListLibraryFolders(m_selector->GetPath(), libraryFolders) == 0)
+            for (const CFileSpec& folder : libraryFolders)
+                folders.push_back(folder.GetFolder());
     } else if (m_selector) {
         folders.push_back(m_selector->GetBrowseFolder());
     }

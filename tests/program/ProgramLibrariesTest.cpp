@@ -208,8 +208,8 @@ TEST(ProgramLibraries, TheMethodChoiceListsAndBrowsesEveryFolderOfTheMethodsLibr
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.MTH"_s))
                 shipped = entry.path().string();
         ASSERT_FALSE(shipped.empty()) << "a fresh data root ships a method file";
-        const CStr description =
-            GetFileSubsystem()->GetFileManager()->GetCachedAttribute(CFileSpec(CStr::FromUtf8(shipped)), kDescription);
+        const CStr description = GetFileSubsystem()->GetFileManager()->GetCachedAttribute(
+            CFileSpec(CStr::FromUtf8(shipped)), kDescription);
         ASSERT_FALSE(description.IsEmpty());
         const std::string shared = root + "/SharedMethods/";
         std::filesystem::create_directories(shared);

@@ -484,7 +484,8 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         dropDown(); // what listing the folder wrote into it is seen
         const int listed = combo->GetItemCount();
 
-        const std::string folder = GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
+        const std::string folder =
+            GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
@@ -550,7 +551,8 @@ TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorpti
         SLibraryContent content;
         CStr why;
         ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
-        const std::string folder = GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
+        const std::string folder =
+            GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))

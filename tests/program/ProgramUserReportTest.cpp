@@ -117,7 +117,8 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
             "for key in zul.sample_information():\n"
             "    facts.write('%s=%r\\n' % (key, zul.sample_information(key)))\n"
             "facts.close()\n");
-        const CFileSpec rpo(files->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(4).kind).GetFolder() + u"SCRIPTED.RPO");
+        const CFileSpec rpo(files->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(4).kind).GetFolder() +
+                            u"SCRIPTED.RPO");
         {
             CReportOptionsFile file(GetSampleReportPrototypes(), files->GetFileManager(), rpo, accessvalue::kEdit);
             file.SetDescription(u"scripted report"_s);

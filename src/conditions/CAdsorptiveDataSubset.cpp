@@ -3,6 +3,7 @@
 #include "conditions/ConditionsReflection.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSelectorInfo.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
@@ -74,9 +75,8 @@ std::vector<CFileSpec> ListAdsorptiveFileSpecs()
     const CStr folderText = GetAdsorptiveFolder();
     if (!manager || folderText.IsEmpty())
         return paths;
-    CFileSpec folder;
-    folder.SetFolder(folderText);
-    folder.SetFileName(u"*.ADP"_s);
+    // The adsorptives' library lists every folder it gathers.
+    const CFileSpec folder = BrowseListingPath(folderText, u"*.ADP"_s);
     std::vector<SFileAttributeRow> rows;
     manager->ListFileAttributes(folder, rows, {}, {});
     for (const SFileAttributeRow& row : rows) {

@@ -288,3 +288,14 @@ bool IsSelectorLibraryFile(const CFileSpec& path)
 {
     return !path.IsEmpty() && LibraryTest()(path);
 }
+
+CFileSpec BrowseListingPath(const CStr& browseFolder, const CStr& pattern)
+{
+    const CFileSpec library(browseFolder);
+    if (IsSelectorLibraryFile(library))
+        return library;
+    CFileSpec folder;
+    folder.SetFolder(browseFolder);
+    folder.SetFileName(pattern);
+    return folder;
+}

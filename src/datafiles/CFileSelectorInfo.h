@@ -126,3 +126,7 @@ const CStr& GetSecureDataRoot();
 using LibraryFileTest = bool (*)(const CFileSpec& path);
 void SetSelectorLibraryTest(LibraryFileTest test);
 bool IsSelectorLibraryFile(const CFileSpec& path);
+// The path a file list goes through for a browse folder (the text
+// GetBrowseFolder gives): a library file as it stands, so that every folder
+// it gathers is listed; a plain folder with the pattern as its file name.
+CFileSpec BrowseListingPath(const CStr& browseFolder, const CStr& pattern);

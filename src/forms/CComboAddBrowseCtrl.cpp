@@ -235,10 +235,18 @@ void CComboAddBrowseCtrl::HandleBrowse(std::uint16_t attribute)
     params.LoadOkLabel(kTextBrowseOk);
     params.SetMultiSelect(false);
     params.SetMustExist(!m_policy->CanCreate());
+    // A kind kept in a library is browsed in its library (the dialog shows
+    // the library's default save folder and offers its other folders);
+    // any other in the browse folder.
     CFileSpec start;
-    if (const CStr folder = BrowseFolder(); !folder.IsEmpty())
-        start.SetFolder(folder);
-    start.SetFileName(m_pattern);
+    const SFileTypeEntry& entry = CFileTypeData::FindFileTypeDataByPattern(m_pattern);
+    if (entry.libraryNumber != CFileTypeData::kNoLibrary && HasWindowsLibrary(entry.libraryNumber)) {
+        start.SetPath(GetLibrarySelectorInfo(entry.libraryNumber).GetLibraryPath());
+    } else {
+        if (const CStr folder = BrowseFolder(); !folder.IsEmpty())
+            start.SetFolder(folder);
+        start.SetFileName(m_pattern);
+    }
     CFileSelector dialog(params, start);
     dialog.AddFileTypeFilter(CFileTypeData::FindFileTypeDataByPattern(m_pattern).kind);
     for (const std::int32_t group : ExcludedGroups(m_pattern))
@@ -392,9 +400,9 @@ CStr CFileSelectComboField::ListedFolder() const
 
 void CFileSelectComboField::AddFileEntries()
 {
-    CFileSpec folder;
-    folder.SetFolder(ListedFolder());
-    folder.SetFileName(m_pattern);
+    // A library lists the files of each of its folders, each row naming
+    // its own folder.
+    const CFileSpec folder = BrowseListingPath(ListedFolder(), m_pattern);
     std::vector<SFileAttributeRow> rows;
     ListRows(folder, rows);
     const CFileSpec pattern(m_pattern);
@@ -528,10 +536,11 @@ SAdsorptiveCache& AdsorptiveCache()
     return cache;
 }
 
+// The adsorptive kind's own folder (never its library's file).
 CStr AdsorptiveFolder()
 {
     CFileSubsystem* fs = GetFileSubsystem();
-    return fs ? fs->GetFolderForKind(0) : CStr();
+    return fs ? fs->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(0).kind).GetFolder() : CStr();
 }
 
 // The settings of the adsorptive kind: the adsorptive combos' browse

@@ -160,9 +160,8 @@ TEST(ProgramDegasUnits, AConfiguredUnitIsReachedFromItsMenu)
             {
                 // Another degas conditions file, one step: 200, ramp 10, 30 min.
                 const SFileTypeEntry& kind = CFileTypeData::FindFileTypeDataByPattern(u"*.DEG"_s);
-                const CStr folder = files && kind.libraryNumber != CFileTypeData::kNoLibrary
-                                        ? files->GetFolderForKind(kind.libraryNumber)
-                                        : (files ? files->GetSelectorInfoForFileKind(9).GetBrowseFolder() : CStr());
+                // The kind's own folder, the one its library starts with.
+                const CStr folder = files ? files->GetSelectorInfoForFileKind(kind.kind).GetFolder() : CStr();
                 os::CreateDirectories(folder.ToUtf8());
                 CFileSpec path;
                 path.SetFolder(folder);

@@ -27,6 +27,7 @@
 #include "calc/CNumBETCalculation.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
+#include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "instrument/CInitStartupType.h"
@@ -330,7 +331,14 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
                 progtest::Settle(loop);
                 EXPECT_FALSE(answers.folders.empty()) << "Browse opened no file dialog";
                 if (!answers.folders.empty()) {
-                    EXPECT_EQ(std::filesystem::path(answers.folders.back()).lexically_normal(),
+                    // The conditions are kept in a library: the dialog starts
+                    // in it and shows its default save folder.
+                    std::string shown = answers.folders.back();
+                    SLibraryContent library;
+                    CStr why;
+                    EXPECT_TRUE(ReadLibraryFile(CFileSpec(CStr::FromUtf8(shown)), library, why)) << shown;
+                    shown = library.GetDefaultSaveFolder().ToUtf8();
+                    EXPECT_EQ(std::filesystem::path(shown).lexically_normal(),
                               std::filesystem::path(os::GetDataRoot() + "/param/").lexically_normal());
                 }
                 EXPECT_EQ(combo->GetText(), CStr(41521)) << "Cancel keeps the chosen conditions";

@@ -4,12 +4,16 @@
 // it, and a new sample is made there. A library file damaged by hand is
 // named at start and left alone while the others work.
 #include "ProgramTestSupport.h"
+#include "app/CDocFrame.h"
 
 #include "datafiles/CCoordSubset.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/WindowsLibraries.h"
 #include "foundation/CFormat.h"
 #include "foundation/zMenu.h"
+#include "platform/ui/IControl.h"
+#include "platform/ui/IWindow.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 
@@ -178,4 +182,77 @@ TEST(ProgramLibraries, ADamagedLibraryIsNamedAtStartAndTheOthersWork)
         });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+// A folder added to the methods' library (as the library manager writes
+// it, made the default save folder) is one the sample's method choice
+// lists and browses: its method file is offered beside the shipped one, and
+// the choice's browse entry opens the file dialog in that folder.
+TEST(ProgramLibraries, TheMethodChoiceListsAndBrowsesEveryFolderOfTheMethodsLibrary)
+{
+    constexpr unsigned kMethodCombo = 1169;
+    constexpr std::uint16_t kDescription = 4;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string root = os::GetDataRoot();
+        const CFileSpec library(CStr::FromUtf8(LibraryFilePath(root, "Methods")));
+        SLibraryContent content;
+        CStr why;
+        ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
+        ASSERT_EQ(content.folders.size(), 1u);
+        std::string shipped;
+        for (const auto& entry : std::filesystem::directory_iterator(content.folders[0].ToUtf8()))
+            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.MTH"_s))
+                shipped = entry.path().string();
+        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships a method file";
+        const CStr description = GetFileSubsystem()->GetFileManager()->GetCachedAttribute(
+            CFileSpec(CStr::FromUtf8(shipped)), kDescription);
+        ASSERT_FALSE(description.IsEmpty());
+        const std::string shared = root + "/SharedMethods/";
+        std::filesystem::create_directories(shared);
+        std::filesystem::copy_file(shipped, shared + "Shared.MTH");
+        content.folders.push_back(CStr::FromUtf8(shared));
+        content.defaultSaveFolder = CStr::FromUtf8(shared);
+        ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
+
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        ASSERT_FALSE(frame->GetContainers().empty());
+        auto* docFrame = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(docFrame, nullptr);
+        ui::IWindow* view = docFrame->GetCurrentView() ? docFrame->GetCurrentView()->GetWnd() : nullptr;
+        ui::IControl* method = view ? view->FindControl(kMethodCombo) : nullptr;
+        ASSERT_NE(method, nullptr) << "the simple view has its method choice";
+        int copies = 0;
+        std::string shown;
+        for (int i = 0; i < method->GetItemCount(); ++i) {
+            shown += method->GetItemText(i).ToUtf8() + "; ";
+            copies += method->GetItemText(i) == description ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 2) << "the shipped method and the one in the library's added folder: " << shown;
+
+        QString openedIn;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+            std::unique_ptr<QFileDialog> dlg(static_cast<QFileDialog*>(selector.CreateToolkitDialog()));
+            if (dlg)
+                openedIn = dlg->directory().absolutePath();
+            return CFileSelector::kCancelled;
+        });
+        method->ChooseItem(method->GetItemCount() - 1);
+        progtest::Settle(loop);
+        CFileSelector::SetDialogRunner({});
+        EXPECT_EQ(openedIn.toStdString() + "/", shared) << "the browse entry opens the library's save folder";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
 }

@@ -67,6 +67,9 @@ constexpr unsigned kMethodCombo = 1169;
 constexpr unsigned kAbsolutePressureCheck = 11515;
 constexpr unsigned kEquilibrationButton = 11513;
 constexpr unsigned kAdsorptiveCombo = 130;
+// The adsorptive files' kind: its own folder is the one the adsorptives'
+// library starts with.
+constexpr std::int32_t kAdsorptiveFileKind = 5;
 
 // A sample without measured points offers no presentation list; the frame
 // shows the presentation the user's settings choose (the full view for the
@@ -481,7 +484,8 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         dropDown(); // what listing the folder wrote into it is seen
         const int listed = combo->GetItemCount();
 
-        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        const std::string folder =
+            GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
@@ -547,7 +551,8 @@ TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorpti
         SLibraryContent content;
         CStr why;
         ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
-        const std::string folder = GetFileSubsystem()->GetFolderForKind(0).ToUtf8();
+        const std::string folder =
+            GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
         std::string shipped;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
@@ -556,6 +561,75 @@ TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorpti
         const std::string more = os::GetDataRoot() + "/MoreAdsorptives/";
         std::filesystem::create_directories(more);
         std::filesystem::copy_file(shipped, more + "Elsewhere.ADP");
+        content.folders.push_back(CStr::FromUtf8(more));
+        ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
+
+        dropDown();
+        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file of the library's added folder is offered";
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// The conditions tab's conditions-file choice lists the conditions files of
+// every folder of the conditions' library, and a folder added to it while
+// the tab is shown is listed at the next drop-down.
+TEST(ProgramSamples, TheConditionsFileChoiceFollowsAFolderAddedToTheConditionsLibrary)
+{
+    constexpr unsigned kConditionsFileCombo = 11502;
+    constexpr std::int32_t kConditionsLibrary = 1;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        CDocFrame* docFrame = LastDocumentFrame(*frame);
+        ASSERT_NE(docFrame, nullptr);
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
+        ASSERT_NE(sample, nullptr);
+        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(conditions, nullptr);
+        SwitchPresentation(loop, *docFrame, 1);
+        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
+        ASSERT_NE(editor, nullptr);
+        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kConditionsFileCombo) : nullptr;
+        ASSERT_NE(combo, nullptr) << "the conditions tab has its conditions-file choice";
+        auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
+                        ->findChild<QComboBox*>(QString::number(kConditionsFileCombo));
+        ASSERT_NE(box, nullptr);
+        auto dropDown = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            box->hidePopup();
+            progtest::Settle(loop);
+        };
+        dropDown();
+        const int listed = combo->GetItemCount();
+
+        ASSERT_TRUE(HasWindowsLibrary(kConditionsLibrary)) << "the program keeps its conditions in a library";
+        const CFileSpec library(GetLibraryPathForKind(kConditionsLibrary));
+        SLibraryContent content;
+        CStr why;
+        ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
+        ASSERT_FALSE(content.folders.empty());
+        std::string shipped;
+        for (const auto& entry : std::filesystem::directory_iterator(content.folders[0].ToUtf8()))
+            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ANC"_s))
+                shipped = entry.path().string();
+        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships a conditions file";
+        const std::string more = os::GetDataRoot() + "/MoreConditions/";
+        std::filesystem::create_directories(more);
+        std::filesystem::copy_file(shipped, more + "Elsewhere.ANC");
         content.folders.push_back(CStr::FromUtf8(more));
         ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
 

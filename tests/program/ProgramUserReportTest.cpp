@@ -13,6 +13,7 @@
 #include "app/CDocFrame.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
 #include "forms/CKVButtonField.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
@@ -116,7 +117,8 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
             "for key in zul.sample_information():\n"
             "    facts.write('%s=%r\\n' % (key, zul.sample_information(key)))\n"
             "facts.close()\n");
-        const CFileSpec rpo(files->GetSelectorInfoForKind(4).GetFolder() + u"SCRIPTED.RPO");
+        const CFileSpec rpo(files->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(4).kind).GetFolder() +
+                            u"SCRIPTED.RPO");
         {
             CReportOptionsFile file(GetSampleReportPrototypes(), files->GetFileManager(), rpo, accessvalue::kEdit);
             file.SetDescription(u"scripted report"_s);

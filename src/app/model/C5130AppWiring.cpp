@@ -42,8 +42,9 @@
 #include "degas_ui/DegasUnitChain.h"
 #include "diagnostics_ui/DiagnosticsWindows.h"
 #include "forms/CContainer.h"
-#include "gasprops/CNISTRefProp.h"
 #include "forms/CMenuFileSubsystemUi.h"
+#include "forms/WindowsLibraries.h"
+#include "gasprops/CNISTRefProp.h"
 #include "instrument_ui/CCommInstInitDialog.h"
 #include "instrument_ui/CInstConfigDialog.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
@@ -145,6 +146,13 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             return main ? main->GetNewFileAttribute(path, id) : CStr();
         });
     CFileSubsystem::SetUi(&fileUi);
+    // A kind kept in a library of folders is handed out as its library: the
+    // file lists, combos and file dialogs that go through the kind's
+    // settings cover every folder the user gathered in it, not the kind's
+    // own folder alone. A kind whose library file is gone keeps its folder.
+    CFileSubsystem::SetLibraryProvider([](std::int32_t libraryNumber) -> CFileSelectorInfo* {
+        return HasWindowsLibrary(libraryNumber) ? &GetLibrarySelectorInfo(libraryNumber) : nullptr;
+    });
     // The default sample a fresh data root gets (the shipped one).
     SetDefaultSampleFactory(shipped::MakeDefaultSample);
 
@@ -459,6 +467,7 @@ int C5130App::ExitInstance()
         SetSampleFrameQueries(nullptr);
     SetCollectedDataChangeSink({});
     SetHighPressureGasProperties({});
+    CFileSubsystem::SetLibraryProvider({});
     // The accounts' dialogs and questions and the log windows' maker go
     // with the program (the units and their logs have gone by now).
     UninstallAccounts();

@@ -6,6 +6,7 @@
 #include "conditions/SAdsorptiveData.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "gasprops/CGasCompressibilityTable.h"
@@ -139,7 +140,10 @@ bool PlaceKryptonDocuments(std::string& why)
     const CFileSpec conditions = ParameterFile(kConditionsFileKind, kKryptonConditionsFile);
     CFileSpec method;
     if (CFileSubsystem* subsystem = GetFileSubsystem()) {
-        method.SetFolder(subsystem->GetSelectorInfoForKind(kMethodLibrary).GetBrowseFolder());
+        // The methods' own folder: the one their library starts with (the
+        // kind's settings may name the library file instead).
+        method.SetFolder(
+            subsystem->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(kMethodLibrary).kind).GetFolder());
         method.SetFileName(CStr(kKryptonMethodFile));
     }
     if (!method.IsEmpty() && !os::CreateDirectories(method.GetFolder().ToUtf8())) {

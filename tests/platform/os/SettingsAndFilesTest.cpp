@@ -3,6 +3,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/os/WriteFaults.h"
+#include "support/CommaCLocale.h"
 #include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
@@ -11,10 +12,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <cstdint>
-#include <clocale>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -89,58 +88,13 @@ TEST(CIniFile, NonNumbersGiveTheDefault)
     EXPECT_TRUE(ini.HasKey("a", "empty"));
 }
 
-namespace {
-
-// The C locale of a user who writes a decimal comma, as the windowing library
-// sets it at start-up. Where the system has no such locale installed, one is
-// built into the test's folder (the C library looks there through LOCPATH).
-class CCommaCLocale {
-public:
-    explicit CCommaCLocale(const std::string& folder)
-    {
-        if (const char* old = std::getenv("LOCPATH"))
-            m_oldPath = old;
-        m_active = TrySet();
-        if (!m_active && std::system(("localedef -i de_DE -f UTF-8 '" + folder +
-                                      "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) == 0) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            m_active = TrySet();
-        }
-    }
-    ~CCommaCLocale()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        if (m_oldPath)
-            setenv("LOCPATH", m_oldPath->c_str(), 1);
-        else
-            unsetenv("LOCPATH");
-    }
-    CCommaCLocale(const CCommaCLocale&) = delete;
-    CCommaCLocale& operator=(const CCommaCLocale&) = delete;
-    bool IsActive() const { return m_active; }
-
-private:
-    static bool TrySet()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-            if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',')
-                return true;
-        std::setlocale(LC_NUMERIC, "C");
-        return false;
-    }
-    std::optional<std::string> m_oldPath;
-    bool m_active = false;
-};
-
-} // namespace
-
 // Factors such as "FSFactor" feed the reduction: a user's decimal comma must
 // neither drop a stored "0.005" for the default nor store "0,25".
 TEST(CIniFile, DecimalNumbersKeepTheFullStopInACommaLocale)
 {
     test::TempDir dir;
     test::WriteFileBytes(dir.File("s.INI"), "[private]\nFSFactor=0.005\nPadded= 1.5e-3 \nTail=0.5x\n");
-    const CCommaCLocale comma(dir.Path());
+    const test::CommaCLocale comma(dir.Path());
     if (!comma.IsActive())
         GTEST_SKIP() << "no decimal-comma locale can be had on this system";
     os::CIniFile ini(dir.File("s.INI"));

@@ -1,5 +1,6 @@
 #include "calc/CDFTModelSpecBase.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -140,8 +141,10 @@ void StringValue(pugi::xml_node parent, const char* name, const CStr& text)
 
 void DoubleElement(pugi::xml_node parent, const char* name, double value)
 {
+    // A full stop in any locale: the XML is read by other programs.
     char number[40];
-    std::snprintf(number, sizeof number, "%.6g", value);
+    const auto [end, ec] = std::to_chars(number, number + sizeof number - 1, value, std::chars_format::general, 6);
+    *(ec == std::errc() ? end : number) = '\0';
     TypedNode(parent, name, "float").append_child("value").text().set(number);
 }
 

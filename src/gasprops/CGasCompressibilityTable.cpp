@@ -151,10 +151,12 @@ struct STextCursor {
 
 void AppendNumber(std::string& out, double value)
 {
+    // Fifteen digits with a full stop in any locale: the table is read back
+    // with from_chars, which knows no decimal comma.
     char buffer[40];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    if (n > 0)
-        out.append(buffer, static_cast<std::size_t>(std::min(n, 39)));
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (ec == std::errc())
+        out.append(buffer, end);
 }
 
 // ---- binary ---------------------------------------------------------------

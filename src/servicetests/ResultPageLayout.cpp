@@ -1,10 +1,11 @@
 #include "servicetests/ResultPageLayout.h"
 
+#include "foundation/NumberReading.h"
 #include "platform/os/CIniFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace resultpage {
 
@@ -19,8 +20,9 @@ double Clamp(double pos)
 
 double ParseBodyPos(const std::string& text)
 {
+    // The stored fraction has a full stop whatever the user's locale.
     double value = 0.5;
-    if (std::sscanf(text.c_str(), "%lf", &value) != 1)
+    if (!ParseNumber(text.c_str(), value))
         value = 0.5;
     return Clamp(value);
 }
@@ -35,9 +37,13 @@ double ReadBodyPos()
 
 void WriteBodyPos(double pos)
 {
+    // Six decimals with a full stop in any locale (a decimal comma would not
+    // read back).
     char text[64];
-    std::snprintf(text, sizeof text, "%f", Clamp(pos));
-    os::GetSettingsFile().WriteString("private", "BodyPos", text);
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, Clamp(pos), std::chars_format::fixed, 6);
+    if (ec != std::errc())
+        return;
+    os::GetSettingsFile().WriteString("private", "BodyPos", std::string(text, end));
 }
 
 SLayout LayoutDisplays(int w, int h, double pos, int displays)

@@ -6,6 +6,7 @@
 
 #include "calc/DFTTestModels.h"
 #include "foundation/BinaryIO.h"
+#include "support/CommaCLocale.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,16 @@ TEST(DFTModelTest, SpecificationRecordAndXml)
                  "Classical");
     EXPECT_STREQ(node.child("gas").child_value("value"), "Ar");
     EXPECT_STREQ(node.child("bathTemperature").child_value("type"), "float");
+    EXPECT_STREQ(node.child("bathTemperature").child_value("value"), "87.3");
+
+    // The same with a decimal comma in the C locale: the report's XML keeps
+    // its full stop.
+    test::TempDir dir;
+    const test::CommaCLocale comma(dir.Path());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    pugi::xml_document commaDoc;
+    node = spec.WriteXml(commaDoc.append_child("report"), u"dualModelSpec"_s);
     EXPECT_STREQ(node.child("bathTemperature").child_value("value"), "87.3");
 }
 

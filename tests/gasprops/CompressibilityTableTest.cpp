@@ -10,6 +10,7 @@
 
 #include "foundation/BinaryIO.h"
 #include "gasprops/CGasCompressibilityTable.h"
+#include "support/CommaCLocale.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -87,6 +88,24 @@ TEST(CompressibilityTable, WrittenAndReadBackEqual)
     EXPECT_TRUE(back.SameValues(table));
     EXPECT_EQ(back.LoadFile(CStr::FromUtf8(dir.File("missing.fpi"))), CGasCompressibilityTable::kCannotOpen);
     EXPECT_EQ(table.SaveFile(CStr::FromUtf8(dir.File("no/such/folder.fpi"))), CGasCompressibilityTable::kCannotCreate);
+}
+
+// A user whose locale writes a decimal comma saves a table the program can
+// read again (a "0,9752" would end the row and lose the table).
+TEST(CompressibilityTable, SavedInACommaLocaleReadsBack)
+{
+    test::TempDir dir;
+    const test::CommaCLocale comma(dir.Path());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    CGasCompressibilityTable table;
+    ASSERT_EQ(table.Parse(std::string_view(kTable)), 0);
+    const CStr path = CStr::FromUtf8(dir.File("n2.fpi"));
+    ASSERT_EQ(table.SaveFile(path), 0);
+    EXPECT_NE(test::ReadFileBytes(dir.File("n2.fpi")).find("28.0134"), std::string::npos);
+    CGasCompressibilityTable back;
+    ASSERT_EQ(back.LoadFile(path), 0);
+    EXPECT_TRUE(back.SameValues(table));
 }
 
 TEST(CompressibilityTable, StatusOfDamagedTexts)

@@ -21,6 +21,8 @@
 #include "servicetests/CServiceTestSamplesData.h"
 #include "servicetests/CServiceTestSelectSamplesState.h"
 #include "servicetests/ResultPageLayout.h"
+#include "support/CommaCLocale.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -275,6 +277,20 @@ TEST_F(ServiceTestFixture, AnAbortAsksFirstAndMarksTheSamplesAborted)
     EXPECT_LT(run->GetSample()->GetScrCollectedData()->GetTable(0).GetRecordCount(), 600u);
     wizard.OnButton(3);
     loop.RunPending();
+}
+
+// The divider's place is kept with a full stop: a user's decimal comma must
+// neither store "0,300000" nor read "0.3" as nothing (the divider would jump).
+TEST(ServiceTestResultPage, BodyPosKeepsItsFullStopInACommaLocale)
+{
+    test::TempDir dir;
+    const test::CommaCLocale comma(dir.Path());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    EXPECT_DOUBLE_EQ(resultpage::ParseBodyPos("0.3"), 0.3);
+    resultpage::WriteBodyPos(0.35);
+    EXPECT_EQ(os::GetSettingsFile().GetString("private", "BodyPos"), "0.350000");
+    EXPECT_DOUBLE_EQ(resultpage::ReadBodyPos(), 0.35);
 }
 
 TEST(ServiceTestResultPage, BodyPosIsClampedAndTheDisplaysShareTheHeight)

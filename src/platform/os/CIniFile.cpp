@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -236,10 +237,18 @@ double CIniFile::GetDouble(const std::string& section, const std::string& key, d
     const std::string text = GetString(section, key, std::string());
     if (text.empty())
         return def;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0')
+    // The file holds numbers with a full stop whatever the user's locale (the
+    // windowing library switches the C locale to the user's at start-up, and
+    // strtod would then stop at the full stop of "0.005").
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    while (first != last && std::isspace(static_cast<unsigned char>(*first)))
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last)
         return def;
     return v;
 }
@@ -289,9 +298,12 @@ bool CIniFile::WriteInt(const std::string& section, const std::string& key, std:
 
 bool CIniFile::WriteDouble(const std::string& section, const std::string& key, double value)
 {
+    // Written with a full stop in any locale, so that GetDouble reads it back.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    return WriteString(section, key, buf);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+    if (ec != std::errc())
+        return false;
+    return WriteString(section, key, std::string(buf, end));
 }
 
 bool CIniFile::DeleteKey(const std::string& section, const std::string& key)

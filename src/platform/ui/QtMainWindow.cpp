@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <clocale>
 
 namespace ui {
 
@@ -604,6 +605,12 @@ bool CreateApplication()
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return false;
     static QApplication* app = new QApplication(argc, argv);
+    // The application switches the C library to the user's locale. Numbers
+    // in files, settings and messages to the analyzer are written and read
+    // with a full stop, so the numeric part goes back to "C"; what the user
+    // sees takes the user's separators from the system locale's names
+    // (SystemLocale), not from the C library.
+    std::setlocale(LC_NUMERIC, "C");
     return app != nullptr;
 }
 

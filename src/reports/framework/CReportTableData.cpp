@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/NumberReading.h"
 #include "foundation/UserLocale.h"
 
 namespace {
@@ -515,7 +516,10 @@ bool PlainNumberCell(const CStr& text, double& value)
         return false;
     if (!point && s.size() > first + 1 && s[first] == '0')
         return false;
-    value = std::strtod(s.c_str(), nullptr);
+    // Read in the classic rules: the C locale is the user's, and strtod would
+    // stop at the full stop put in above.
+    if (!ParseNumber(s.c_str(), value))
+        return false;
     return std::isfinite(value);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/os/WriteFaults.h"
+#include "support/CommaCLocale.h"
 #include "support/FileOpOrder.h"
 #include "support/TempDir.h"
 
@@ -85,6 +86,24 @@ TEST(CIniFile, NonNumbersGiveTheDefault)
     EXPECT_EQ(ini.GetInt("a", "m", -1), 7);
     EXPECT_EQ(ini.GetInt("a", "empty", -1), -1);
     EXPECT_TRUE(ini.HasKey("a", "empty"));
+}
+
+// Factors such as "FSFactor" feed the reduction: a user's decimal comma must
+// neither drop a stored "0.005" for the default nor store "0,25".
+TEST(CIniFile, DecimalNumbersKeepTheFullStopInACommaLocale)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("s.INI"), "[private]\nFSFactor=0.005\nPadded= 1.5e-3 \nTail=0.5x\n");
+    const test::CommaCLocale comma(dir.Path());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    os::CIniFile ini(dir.File("s.INI"));
+    EXPECT_DOUBLE_EQ(ini.GetDouble("private", "FSFactor", 0.003), 0.005);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("private", "Padded", 0.0), 0.0015);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("private", "Tail", 0.25), 0.25); // not a whole number: the default
+    ASSERT_TRUE(ini.WriteDouble("private", "Correction", 0.25));
+    EXPECT_EQ(ini.GetString("private", "Correction"), "0.25");
+    EXPECT_DOUBLE_EQ(os::CIniFile(dir.File("s.INI")).GetDouble("private", "Correction", 0.0), 0.25);
 }
 
 // A file that is not a settings file as a whole is renamed aside before

@@ -1,6 +1,7 @@
 // The main window: frame windows become children of its multi-document
 // area (top-level windows without it), its menu bar reaches the listener,
 // and the splash picture plays on the user-interface thread.
+#include "support/CommaCLocale.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 
@@ -19,8 +20,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +58,34 @@ public:
     int closeQueries = 0;
     bool allowClose = true;
 };
+
+// The program's application, made for a user whose locale writes a decimal
+// comma, leaves the C library's numbers with a full stop: settings, tables
+// and XML are written and read that way. It runs in a fresh process, where
+// no application exists yet.
+TEST(ApplicationLocaleDeathTest, TheCLibraryKeepsTheFullStopUnderACommaLocale)
+{
+    {
+        test::TempDir probeDir;
+        const test::CommaCLocale probe(probeDir.Path());
+        if (!probe.IsActive())
+            GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::TempDir dir;
+    EXPECT_EXIT(
+        {
+            const test::CommaCLocale comma(dir.Path()); // sets LOCPATH where it was built
+            setenv("LC_ALL", "de_DE.UTF-8", 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (!comma.IsActive() || !ui::CreateApplication())
+                std::_Exit(3);
+            char text[16];
+            std::snprintf(text, sizeof text, "%g", 0.5);
+            std::_Exit(std::string(text) == "0.5" && std::strtod("0.25", nullptr) == 0.25 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(MainWindow, FrameWindowsLiveInItsAreaAndCloseByTheirListener)
 {

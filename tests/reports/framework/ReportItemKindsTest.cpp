@@ -21,6 +21,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "support/CommaCLocale.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -112,6 +113,37 @@ TEST(TableItem, NumbersFollowTheUsersDecimalPointOnScreenAndStayNumbersInTheShee
     std::int32_t rows = 0, columns = 0;
     table.WriteToSheet(sheet, 0, 0, rows, columns);
     EXPECT_EQ(sheet.cells[std::make_pair(0, 1)], "number:0.250000");
+}
+
+// With the decimal comma in the C locale too (as the windowing library sets
+// it for such a user), a listed "0,25" still reaches the sheet as 0.25.
+TEST(TableItem, ASheetNumberIsReadInTheClassicRulesWhateverTheCLocale)
+{
+    test::TempDir dir;
+    const test::CommaCLocale comma(dir.Path());
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale can be had on this system";
+    struct SDotAgain {
+        ~SDotAgain() { SetUserNumberSeparators(u',', u'.'); }
+    } dotAgain;
+    SetUserNumberSeparators(u'.', u',');
+    CDataSetColumn texts(2);
+    texts.AddString(CStr(u"0,25"));
+    texts.AddString(CStr(u"-12,5"));
+    CReportTableData table;
+    table.ShowTitle(false);
+    table.ShowColumnHeadings(false);
+    table.InsertColumn(0, u"Listed"_s, &texts);
+    struct CSheet : IReportSheet {
+        std::map<int, double> numbers;
+        void WriteText(std::int32_t, std::int32_t, const CStr&) override {}
+        void WriteNumber(std::int32_t row, std::int32_t, double value) override { numbers[row] = value; }
+    } sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 0, 0, rows, columns);
+    ASSERT_EQ(sheet.numbers.size(), 2u);
+    EXPECT_DOUBLE_EQ(sheet.numbers[0], 0.25);
+    EXPECT_DOUBLE_EQ(sheet.numbers[1], -12.5);
 }
 
 // What a table writes to a spreadsheet and to the XML export: a missing

@@ -174,11 +174,20 @@ bool CScrSchedDiagDlg::OnInitDialog()
             table->setHorizontalHeaderLabels({QString::fromStdU16String(CStr(kTextDescription).Str()),
                                               QString::fromStdU16String(CStr(kTextNumber).Str()),
                                               QString::fromStdU16String(CStr(kTextConfirm).Str())});
-            // The description takes what the number and the mark leave;
-            // the user does not resize the columns.
-            table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-            table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-            table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+            // Fixed shares of the list's width: three fifths for the
+            // description, a fifth for the number and a little less for the
+            // mark; the user does not resize the columns. A share narrower
+            // than its heading widens to the heading, so no heading is cut.
+            const int fifth = table->contentsRect().width() / 5;
+            const int shares[] = {3 * fifth, fifth, static_cast<int>(fifth / 1.4)};
+            QHeaderView* header = table->horizontalHeader();
+            table->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            for (int column : {1, 2})
+                table->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignCenter);
+            header->setSectionResizeMode(QHeaderView::Fixed);
+            header->setStretchLastSection(false);
+            for (int column = 0; column < 3; ++column)
+                table->setColumnWidth(column, std::max(shares[column], header->sectionSizeHint(column)));
             table->horizontalHeader()->setSortIndicatorShown(false);
             table->setSelectionBehavior(QAbstractItemView::SelectRows);
             table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -21,7 +21,10 @@
 #include "sample/CScrSample.h"
 #include "sample/CScrSampleInfo.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,25 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
     EXPECT_EQ(cell(3, 0), "");
     for (int column = 0; column < 3; ++column)
         EXPECT_FALSE(table->horizontalHeaderItem(column)->text().isEmpty()) << column;
+
+    // The columns keep fixed shares of the list's width, so a long
+    // description cannot push the number and the mark out of sight; a
+    // share narrower than its heading widens to show the heading whole.
+    const int fifth = table->contentsRect().width() / 5;
+    ASSERT_GT(fifth, 0);
+    const struct {
+        int width;
+        Qt::Alignment align;
+    } columns[] = {{3 * fifth, Qt::AlignLeft}, {fifth, Qt::AlignHCenter}, {static_cast<int>(fifth / 1.4), Qt::AlignHCenter}};
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(table->columnWidth(column),
+                  std::max(columns[column].width, table->horizontalHeader()->sectionSizeHint(column)));
+        EXPECT_GE(table->columnWidth(column), columns[column].width);
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+        const auto align = Qt::Alignment(table->horizontalHeaderItem(column)->textAlignment());
+        EXPECT_TRUE(align & columns[column].align) << align;
+    }
 
     dialog.reset();
     SetDocumentHost(nullptr);

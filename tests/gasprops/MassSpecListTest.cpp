@@ -113,7 +113,7 @@ TEST(MassSpecList, DefinitionFile)
     for (std::int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(merged.GetAt(i).name, CStr::FromUtf8(order[i])) << i;
     EXPECT_EQ(merged.GetAt(0).masses[0], 14.0);
-    EXPECT_EQ(merged.GetAt(1).masses[0], 4.0);   // replaced, peaks reordered
+    EXPECT_EQ(merged.GetAt(1).masses[0], 4.0); // replaced, peaks reordered
     EXPECT_EQ(merged.GetAt(1).intensities[1], 10.0);
     EXPECT_EQ(merged.GetAt(3).masses[0], 28.0);
 }

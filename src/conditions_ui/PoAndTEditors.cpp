@@ -18,6 +18,7 @@
 #include "platform/ui/Windows.h"
 
 #include <array>
+#include <sstream>
 
 namespace {
 
@@ -180,18 +181,29 @@ void CPoAndTEditor::OnPsatGasSelected()
     if (!m_psatGasCombo)
         return;
     PoAndTDC& o = *m_options;
+    // The page is modified only when the gas differs from what it held: the
+    // page reads the chosen gas again each time it is opened.
+    std::ostringstream before;
+    o.Write(before);
+    bool read = false;
     if (CGasAdsAdsorptiveData* gas = m_psatGasCombo->GetSelectedAdsorptive()) {
         o.psatGasName = gas->GetAdsorptiveName();
         o.psatGasDescription = gas->GetDescription();
         o.psatGasPsatVsT = gas->GetPsatVsTData();
         o.psatGasManifoldPressure = gas->GetData().manifoldPressure.GetValue();
-        SetModified(true);
+        read = true;
     } else if (const int sel = m_psatGasCombo->GetSelection(); sel >= 0 && m_psatGasCombo->GetItemData(sel) < 0) {
         o.psatGasName = m_savedPsatGasName;
         o.psatGasDescription = m_savedPsatGasDescription;
         o.psatGasPsatVsT = m_savedPsatGasPsatVsT;
         o.psatGasManifoldPressure = m_savedPsatGasManifoldPressure;
-        SetModified(true);
+        read = true;
+    }
+    if (read) {
+        std::ostringstream after;
+        o.Write(after);
+        if (after.str() != before.str())
+            SetModified(true);
     }
     UpdateRangeCaptions();
 }
@@ -315,6 +327,11 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& co
         if (CKVField* po = FindField(11741))
             m_selectionField->EnableWhenSelected(po, 11767);
     InitializeFields();
+    // The chosen Psat gas is read again from its adsorptive file, so that a
+    // saturation-pressure list edited there since reaches these conditions.
+    // The conditions of a running or finished analysis keep the gas it used.
+    if (!Locked())
+        OnPsatGasSelected();
     if (!o.GetFieldFlag(1051))
         PoTShow(*this, {11776, 11777, 11778}, false);
     if (CKVButtonField* b = dynamic_cast<CKVButtonField*>(FindField(11754)))

@@ -129,16 +129,14 @@ bool CMassSpecList::Merge(const SMassSpecTableEntry& entry)
 {
     if (!entry.IsValid())
         return false;
-    const std::int32_t at = IndexOf(entry.name);
-    SMassSpecTableEntry* stored = nullptr;
-    if (at >= 0) {
-        stored = &m_entries[static_cast<std::size_t>(at)];
-        *stored = entry;
-    } else {
-        m_entries.push_back(entry);
-        stored = &m_entries.back();
-    }
-    stored->SortPeaks();
+    // Only the first entry is compared: a definition file that repeats a gas
+    // on consecutive lines corrects it, and every other gas goes in front, so
+    // the list shows the gases of the definition file last-listed first.
+    if (m_entries.empty() || m_entries.front().name != entry.name)
+        m_entries.insert(m_entries.begin(), entry);
+    else
+        m_entries.front() = entry;
+    m_entries.front().SortPeaks();
     return true;
 }
 

@@ -70,9 +70,9 @@ public:
     std::int32_t IndexOf(const CStr& name) const;
     // Appends a copy; an invalid entry is refused.
     bool Append(const SMassSpecTableEntry& entry);
-    // Refuses an invalid entry; an entry of the same name takes the new
-    // name, intensities and masses, else the entry is added at the end;
-    // either way its pairs are then ordered by intensity.
+    // Refuses an invalid entry; when the first entry has the same name it
+    // takes the new name, intensities and masses, else the entry is put in
+    // front; either way its pairs are then ordered by intensity.
     bool Merge(const SMassSpecTableEntry& entry);
     // Removes the first entry of that name; true when one was removed.
     bool Remove(const CStr& name);

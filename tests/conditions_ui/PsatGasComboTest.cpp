@@ -78,4 +78,30 @@ TEST_F(PsatGasComboTest, ListsTheFolderAndRestoresTheOpeningGas)
     EXPECT_EQ(cond.poAndT.psatGasManifoldPressure, 700.0);
 }
 
+// Opening the page reads the chosen gas again from its file, so a list
+// edited there since reaches the conditions; a gas that already matches its
+// file leaves the page unmodified.
+TEST_F(PsatGasComboTest, OpeningThePageReadsTheChosenGasAgain)
+{
+    MakeGas("argon.ADP", u"Ar"_s, u"Argon at 87 K"_s, 950.0);
+    CGasAdsAnalysisCond cond(m_files->GetFileManager(), InFolder("po.ANC"), accessvalue::kEdit);
+    cond.poAndT.psatGasName = u"Argon (old)"_s;
+    cond.poAndT.psatGasDescription = u"Argon at 87 K"_s;
+    cond.poAndT.psatGasManifoldPressure = 700.0;
+    cond.poAndT.psatGasPsatVsT.Clear();
+    cond.poAndT.PoType = PoCalculateFromPsat;
+    cond.poAndT.temperatureType = TempCalculatedFromPo;
+    {
+        CCombinedPoAndTEditor page(5217, cond, &host, false);
+        ASSERT_NE(page.GetPsatGasCombo(), nullptr);
+        EXPECT_EQ(cond.poAndT.psatGasName, u"Ar"_s);
+        EXPECT_EQ(cond.poAndT.psatGasManifoldPressure, 950.0);
+        EXPECT_GT(cond.poAndT.psatGasPsatVsT.GetCount(), 0u);
+        EXPECT_TRUE(page.IsModified());
+    }
+    CCombinedPoAndTEditor again(5217, cond, &host, false);
+    EXPECT_EQ(cond.poAndT.psatGasName, u"Ar"_s);
+    EXPECT_FALSE(again.IsModified()) << "a gas equal to its file is no change";
+}
+
 } // namespace

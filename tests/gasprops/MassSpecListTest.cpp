@@ -77,7 +77,9 @@ TEST(MassSpecList, DefinitionFile)
                          "Ar\t40\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"
                          "100\t0\t0\t0\t0\t0\t0\t0\t0\t0\n");
     ASSERT_EQ(list.GetCount(), 2);   // a line of tabs ends the file
-    const SMassSpecTableEntry& co2 = list.GetAt(0);
+    // Each new gas goes in front: the gas listed last comes first.
+    EXPECT_EQ(list.GetAt(0).name, u"N2"_s);
+    const SMassSpecTableEntry& co2 = list.GetAt(1);
     EXPECT_EQ(co2.name, u"CO2"_s);
     EXPECT_EQ(co2.intensities[0], 100.0);
     EXPECT_EQ(co2.intensities[1], 50.0);
@@ -97,6 +99,23 @@ TEST(MassSpecList, DefinitionFile)
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetAt(0).masses[0], 28.0);
     EXPECT_EQ(list.GetAt(0).intensities[1], 5.0);
+
+    // Only the first entry is compared: a name met again after another gas
+    // is a further entry in front, the earlier one left as it was.
+    CMassSpecList merged;
+    ASSERT_TRUE(merged.Merge(Entry("N2", {{28, 100}})));
+    ASSERT_TRUE(merged.Merge(Entry("Ar", {{40, 100}})));
+    ASSERT_TRUE(merged.Merge(Entry("He", {{4, 100}})));
+    ASSERT_TRUE(merged.Merge(Entry("He", {{2, 10}, {4, 90}})));
+    ASSERT_TRUE(merged.Merge(Entry("N2", {{14, 100}})));
+    ASSERT_EQ(merged.GetCount(), 4);
+    const char* const order[] = {"N2", "He", "Ar", "N2"};
+    for (std::int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(merged.GetAt(i).name, CStr::FromUtf8(order[i])) << i;
+    EXPECT_EQ(merged.GetAt(0).masses[0], 14.0);
+    EXPECT_EQ(merged.GetAt(1).masses[0], 4.0); // replaced, peaks reordered
+    EXPECT_EQ(merged.GetAt(1).intensities[1], 10.0);
+    EXPECT_EQ(merged.GetAt(3).masses[0], 28.0);
 }
 
 TEST(MassSpecTable, MadeFromTheDefinitionsAndSaved)

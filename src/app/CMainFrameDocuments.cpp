@@ -13,6 +13,7 @@
 #include "datafiles/CHeldFileReports.h"
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSampleIdControlBase.h"
+#include "datafiles/CSampleInformationBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/DataFileFormat.h"
 #include "datafiles/DataFileMessages.h"
@@ -63,6 +64,7 @@ enum : int {
 
 constexpr std::uint16_t kTemplateNeverOffered = 907;
 constexpr std::uint16_t kTypeSample = 300;
+constexpr std::uint16_t kTypeMethod = 338;
 constexpr std::int32_t kDirSamples = 1;
 constexpr std::int32_t kDirParameters = 7;
 constexpr std::int32_t kDialogOpenSeveral = 3;
@@ -724,6 +726,18 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                     const ui::SRect own = window->GetFrameRect();
                     window->Move(ui::SRect{place.left, place.top, place.left + own.Width(), place.top + own.Height()});
                 }
+                // A sample saved as a method opens as the method: its
+                // information is made the method's own.
+                const auto savedRecord = m_types.find(d);
+                const auto methodRecord = m_types.find(kTypeMethod);
+                if (savedRecord != m_types.end() && methodRecord != m_types.end() &&
+                    savedRecord->second.pattern == methodRecord->second.pattern)
+                    if (auto* sample = dynamic_cast<CSampleBase*>(raw))
+                        if (CSampleInformationBase* info = sample->GetSampleInfo())
+                            info->PrepareForMethod();
+                // Whoever followed the old frame to this one sees the file
+                // it now shows.
+                frame->NotifyFileChanged();
             }
         }
     } else if (ownType) {

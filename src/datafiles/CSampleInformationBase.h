@@ -31,4 +31,7 @@ public:
     virtual CStr GetOperatorText() const { return CStr(); }
     virtual std::uint16_t GetInformationNumber() const { return 0; }
     virtual bool NeedsConfirmation() const { return false; }
+    // Makes the information fit a method file, whose samples are measured
+    // by the analyzer: a kind with nothing to change keeps it as it is.
+    virtual void PrepareForMethod() {}
 };

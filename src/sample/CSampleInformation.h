@@ -74,6 +74,10 @@ public:
     void SetDegasFlag(std::uint16_t flag) { m_degasFlag = flag; }
     CollectedDataType GetCollectedDataType() const { return m_collectedDataType; }
     void SetCollectedDataType(CollectedDataType type) { m_collectedDataType = type; }
+    // A method's samples are measured: the method editor offers no other
+    // data type, so a sample of entered data saved as a method is not a
+    // method of entered data.
+    void PrepareForMethod() override { m_collectedDataType = kAnalysisData; }
     double GetMass() const { return m_mass.SampleMass; }
     double GetDensity() const { return m_mass.Density; }
     CSampleMass& GetSampleMass() { return m_mass; }

@@ -14,6 +14,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/NumberedMessage.h"
+#include "platform/ui/WaitCursor.h"
 #include "sample/CAnalysisSamplesData.h"
 #include "sample_ui/CMassFieldsSubEditor.h"
 #include "sample/CSampleInformation.h"
@@ -603,6 +604,9 @@ void CAnalysisSamplesSubEditor::OnMethodChosen(const CFileSpec& methodPath)
 {
     if (methodPath.IsEmpty())
         return;
+    // Every offered port's file is made, given the method and saved: that
+    // can take a moment with several ports.
+    const ui::CWaitCursor busy;
     for (std::uint32_t p = 0; p < GetPortCount(); ++p) {
         if (!IsPortOffered(p))
             continue;

@@ -19,6 +19,8 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/UiTypes.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -228,6 +230,26 @@ TEST(ProgramSaveAs, TheSavedFilesFrameTakesTheOldFramesPlaceAndItsWatchers)
     EXPECT_TRUE(ran);
 }
 
+// Follows a frame to the one that replaces it, as the analysis wizard's
+// sample page does, and notes the files the followed frame says it shows.
+struct SFollower : CContainer::CObserver {
+    explicit SFollower(CMainFrameBase& main) : main(main) {}
+    void OnContainerReplaced(CContainer* oldContainer, CContainer* newContainer) override
+    {
+        oldContainer->RemoveObserver(this);
+        newContainer->AddObserver(this);
+        followed = newContainer;
+    }
+    void OnContainerFileChanged(CContainer* container) override
+    {
+        if (CCoordSubset* document = main.GetDocumentOf(container))
+            changedPaths.push_back(document->GetFileSpec().GetFullPath().ToUtf8());
+    }
+    CMainFrameBase& main;
+    CContainer* followed = nullptr;
+    std::vector<std::string> changedPaths;
+};
+
 // A sample saved as a method (".MTH") goes on as the method in its frame:
 // the frame holds a method document and offers only the method's views.
 TEST(ProgramSaveAs, ASampleSavedAsAMethodContinuesAsTheMethod)
@@ -249,6 +271,15 @@ TEST(ProgramSaveAs, ASampleSavedAsAMethodContinuesAsTheMethod)
         frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
         progtest::Settle(loop);
         ASSERT_FALSE(frame->GetContainers().empty());
+        CContainer* sampleFrame = frame->GetContainers().back();
+        // The sample was of entered data: a method's samples are measured.
+        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(sampleFrame));
+        ASSERT_NE(sample, nullptr);
+        sample->GetInfo()->SetCollectedDataType(kEnteredData);
+        // A page waiting on the sample's frame follows it to the method's
+        // frame and hears that this frame now shows the saved file.
+        SFollower follower(*frame);
+        sampleFrame->AddObserver(&follower);
         frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
         progtest::Settle(loop);
         ASSERT_TRUE(os::FileExists(target)) << answers.ShownBoxes();
@@ -257,6 +288,12 @@ TEST(ProgramSaveAs, ASampleSavedAsAMethodContinuesAsTheMethod)
         CCoordSubset* document = frame->GetDocumentOf(saved);
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(document->GetSubsetType(), 338);
+        auto* method = dynamic_cast<CGasAdsSample*>(document);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method->GetInfo()->GetCollectedDataType(), kAnalysisData);
+        EXPECT_EQ(follower.followed, saved);
+        EXPECT_EQ(follower.changedPaths, std::vector<std::string>{target});
+        saved->RemoveObserver(&follower);
         EXPECT_LE(saved->GetPresentation(), 1);
         for (const auto& [text, presentation] : saved->GetPresentationEntries())
             EXPECT_LE(presentation, 1) << text.ToUtf8();

@@ -294,6 +294,12 @@ TEST_F(IsothermOptionEditors, FreundlichLogPlotLimitsPerAxis)
     EXPECT_NE(editor.FindField(11037)->GetErrorKind(), feNone) << "the y range is held in order";
     Type(editor, 11037, u"4.5");
     EXPECT_DOUBLE_EQ(type.LogPlot().maximum.y, 1.0) << "y above 4 refused";
+    // The x range and its pressure symbol grey together while x scales itself.
+    for (const bool automatic : {true, false}) {
+        Click(editor, 11032);
+        for (unsigned id : {11034u, 11035u, 11051u})
+            EXPECT_EQ(Enabled(editor, id), !automatic) << id << (automatic ? " with" : " without") << " autoscale x";
+    }
 }
 
 // The logarithmic plots' ranges typed in kPa and mmol/g are the ranges

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -352,6 +353,14 @@ TEST_F(IsothermOptionEditors, SummarySelectAllAndNoneTouchOnlyTheIncludeSwitches
     type.SetTotalPoreVolumePressure(0, 0.9);
     CSummaryEditor editor(5260, type, &host);
     EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/summary-options.png"));
+    // No two include switches read alike: the Dubinin methods' rows share
+    // their names, so their captions carry the method.
+    std::map<std::string, unsigned> captions;
+    for (const auto& c : CSummaryEditor::kIncludes) {
+        const std::string text = editor.GetWnd()->FindControl(c.control)->GetText().ToUtf8();
+        const auto [at, added] = captions.emplace(text, c.control);
+        EXPECT_TRUE(added) << c.control << " reads as " << at->second << ": " << text;
+    }
     Click(editor, CSummaryEditor::kSelectNone);
     for (const auto& c : CSummaryEditor::kIncludes) {
         const bool on = c.item >= CSummaryEditor::kBlockBase ? type.IsBlockIncluded(c.item - CSummaryEditor::kBlockBase)

@@ -25,6 +25,9 @@
 #include "reports/isotherm_ui/CValidationEditor.h"
 #include "reports/isotherm/CSummaryReportType.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using ui::CTemplateBuilder;
@@ -168,7 +171,10 @@ CStr SummaryRowCaption(unsigned control)
         if (method != 0 && !t.empty()) {
             if (t.front() >= u'A' && t.front() <= u'Z')
                 t.front() = static_cast<char16_t>(t.front() - u'A' + u'a');
-            t = CStr(method).Str() + u" " + t;
+            std::u16string led = CStr(method).Str();
+            led += u' ';
+            led += t;
+            t = std::move(led);
         }
         return CStr(t.c_str());
     }

@@ -29,6 +29,12 @@ CScrStatusView::~CScrStatusView()
     m_status.SetInvalidate({});
 }
 
+void CScrStatusView::OnOptionKeyChanged(int number, bool /*state*/)
+{
+    if (number == kServiceModeOptionKey)
+        Invalidate();
+}
+
 int CScrStatusView::GetMinWidth()
 {
     return 86 * ui::GetDialogTextMetrics().aveCharWidth;

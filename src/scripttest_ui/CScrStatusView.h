@@ -4,9 +4,11 @@
 // progress bar with the share of completed steps, dark blue while the
 // script runs and dark red while it is paused. It draws what its
 // CScrWndStatus holds and redraws when the status says so. Its texts and
-// background take the unit's status-view colours.
+// background take the unit's status-view colours. The "Step:" label shows
+// only in service mode, so the view redraws as soon as that mode changes.
 
 #include "forms/CKVDrawView.h"
+#include "foundation/COptionKeyNotify.h"
 
 #include <cstdint>
 
@@ -19,7 +21,7 @@ struct SScrStatusColours {
     ui::SColour background{255, 255, 255};
 };
 
-class CScrStatusView : public CKVDrawView {
+class CScrStatusView : public CKVDrawView, public COptionKeyNotify {
 public:
     static constexpr ui::SColour kRunningBar{0, 0, 128};
     static constexpr ui::SColour kPausedBar{192, 0, 0};
@@ -34,6 +36,7 @@ public:
     // 86 average character widths; 0.8 of six lines.
     static int GetMinWidth();
     static int GetMinHeight();
+    void OnOptionKeyChanged(int number, bool state) override;
 
 private:
     CScrWndStatus& m_status;

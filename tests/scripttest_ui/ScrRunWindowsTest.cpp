@@ -8,6 +8,7 @@
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "datafiles/SScriptFlavour.h"
 #include "forms/CKVViewFrame.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IWindow.h"
@@ -239,6 +240,49 @@ TEST_F(ScrRunWindowsTest, TheStatusWindowTakesTheUnitsColours)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 4), QColor(0x10, 0x20, 0x30)) << "background";
     EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(0x80, 0x40, 0x00)) << "frame in the text colour";
+}
+
+// The "Step:" label shows only in service mode: turning the mode on or off
+// redraws the view then, not at its next repaint; other switches leave it.
+class CCountingStatusView : public CScrStatusView {
+public:
+    using CScrStatusView::CScrStatusView;
+    void Draw(ui::IPainter& painter, int width, int height) override
+    {
+        ++draws;
+        CScrStatusView::Draw(painter, width, height);
+    }
+    int draws = 0;
+};
+
+TEST_F(ScrRunWindowsTest, TheStatusWindowRedrawsWhenServiceModeChanges)
+{
+    const int width = CScrStatusView::GetMinWidth();
+    const int height = CScrStatusView::GetMinHeight() + 20;
+    CKVViewFrame frame(u"Script Status"_s, width, height);
+    CScrWndStatus status;
+    CCountingStatusView view(&frame, status);
+    view.SetWindowRect(ui::SRect{0, 0, width, height});
+    ASSERT_NE(frame.GetWindow(), nullptr);
+    frame.GetWindow()->Show(true);
+    ui::ProcessEvents();
+    struct SCase {
+        int number;
+        bool set;
+        bool redraws;
+    };
+    for (const SCase& c : {SCase{kServiceModeOptionKey, true, true}, SCase{kServiceModeOptionKey, false, true},
+                           SCase{kSecureAccountSwitch, true, false}}) {
+        view.draws = 0;
+        if (c.set)
+            SetOptionKey(c.number);
+        else
+            ClearOptionKey(c.number);
+        ui::ProcessEvents();
+        EXPECT_EQ(view.draws > 0, c.redraws) << "switch " << c.number << (c.set ? " on" : " off");
+        EXPECT_EQ(status.GetLabel(1).IsEmpty(), !IsServiceMode());
+    }
+    ClearOptionKey(kSecureAccountSwitch);
 }
 
 } // namespace

@@ -31,10 +31,14 @@ CFreundlichEditor::CFreundlichEditor(int templateId, CFreundlichReportType& type
     // (a one-character field could not hold the default -4).
     SPlotControls log = kPlot1;
     log.maxXUnit = 0;
-    AddPlotBlock(*this, log, &type.LogPlotItem(), type.LogPlot(),
-                 SAxisFormat{7, 5, -5.0, 3.0, CCompositeUnit({&units::GasPressure_Log})},
-                 SAxisFormat{6, 4, -4.0, 4.0, CCompositeUnit({&units::GasAdsorbed_Log})}, false, true);
-    AddField(new CPressureSymbolLabel(11051, 7234, 7235));
+    const SPlotBlock logBlock = AddPlotBlock(*this, log, &type.LogPlotItem(), type.LogPlot(),
+                                             SAxisFormat{7, 5, -5.0, 3.0, CCompositeUnit({&units::GasPressure_Log})},
+                                             SAxisFormat{6, 4, -4.0, 4.0, CCompositeUnit({&units::GasAdsorbed_Log})},
+                                             false, true);
+    // The pressure symbol names the x range's unit: it greys with the range.
+    auto* pressureSymbol = new CPressureSymbolLabel(11051, 7234, 7235);
+    AddField(pressureSymbol);
+    logBlock.autoX->EnableWhenUnchecked(pressureSymbol, true);
     AddPlotBlock(*this, kPlot2, &type.IsothermPlotItem(), type.IsothermPlot(),
                  SAxisFormat{11, 6, 0.0, 1000.0, CCompositeUnit({&units::GasPressure})},
                  SAxisFormat{10, 4, -10000.0, 10000.0, CCompositeUnit({&units::GasAdsorbed})}, true, true, false);

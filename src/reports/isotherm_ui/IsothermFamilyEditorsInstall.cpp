@@ -25,6 +25,9 @@
 #include "reports/isotherm_ui/CValidationEditor.h"
 #include "reports/isotherm/CSummaryReportType.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using ui::CTemplateBuilder;
@@ -160,6 +163,19 @@ CStr SummaryRowCaption(unsigned control)
             if (t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
                 t.erase(t.size() - tail.size());
         trim();
+        // The two Dubinin methods report rows of the same name; the form
+        // lists them in one box, so each caption leads with its method.
+        const int method = control == 11519 || control == 11520   ? 6195
+                           : control == 11517 || control == 11518 ? 6198
+                                                                  : 0;
+        if (method != 0 && !t.empty()) {
+            if (t.front() >= u'A' && t.front() <= u'Z')
+                t.front() = static_cast<char16_t>(t.front() - u'A' + u'a');
+            std::u16string led = CStr(method).Str();
+            led += u' ';
+            led += t;
+            t = std::move(led);
+        }
         return CStr(t.c_str());
     }
     switch (control) {

@@ -682,18 +682,22 @@ CReportDataItemBase* CDFTReportType::DoResultTable(CReportModel& model, CReportT
     values[1] = c.cumulativeArea;
     values[2] = c.incrementalArea;
     static constexpr int kTitles[3] = {7471, 7417, 7418};
+    // Energies and areas with their quantities' decimals and units, as the
+    // totals above and the graphs show them.
+    const auto& energyFormat = DSurfaceEnergy::GetStaticFormatter();
+    const auto& areaFormat = DDFTSurfaceArea::GetStaticFormatter();
     for (unsigned i = 0; i < 3; ++i) {
+        const auto& formatter = i == 0 ? energyFormat : areaFormat;
         table.SetColumnTitle(static_cast<std::uint16_t>(i), CStr(kTitles[i]));
         if (STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i))) {
             info->SetAlignment(STableColumnInfo::kAlignRight);
-            // Fixed decimals; the frame's width shared by the columns, so a
-            // heading breaks between its words.
-            info->notation = STableColumnInfo::kFixed;
+            SetColumnNumberFormat(*info, formatter.GetDisplayFormat());
+            // The frame's width shared by the columns, so a heading breaks
+            // between its words.
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, 700 / 3);
-            info->digits = i == 0 ? 3 : 5;
         }
         for (std::uint32_t r = 0; r < values[i].GetSize(); ++r)
-            table.AddNumber(static_cast<std::uint16_t>(i), values[i][r]);
+            table.AddNumber(static_cast<std::uint16_t>(i), formatter.ToDisplay(values[i][r]));
     }
     return table.GetTable();
 }

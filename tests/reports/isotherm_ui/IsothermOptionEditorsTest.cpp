@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -294,6 +295,12 @@ TEST_F(IsothermOptionEditors, FreundlichLogPlotLimitsPerAxis)
     EXPECT_NE(editor.FindField(11037)->GetErrorKind(), feNone) << "the y range is held in order";
     Type(editor, 11037, u"4.5");
     EXPECT_DOUBLE_EQ(type.LogPlot().maximum.y, 1.0) << "y above 4 refused";
+    // The x range and its pressure symbol grey together while x scales itself.
+    for (const bool automatic : {true, false}) {
+        Click(editor, 11032);
+        for (unsigned id : {11034u, 11035u, 11051u})
+            EXPECT_EQ(Enabled(editor, id), !automatic) << id << (automatic ? " with" : " without") << " autoscale x";
+    }
 }
 
 // The logarithmic plots' ranges typed in kPa and mmol/g are the ranges
@@ -346,6 +353,14 @@ TEST_F(IsothermOptionEditors, SummarySelectAllAndNoneTouchOnlyTheIncludeSwitches
     type.SetTotalPoreVolumePressure(0, 0.9);
     CSummaryEditor editor(5260, type, &host);
     EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/summary-options.png"));
+    // No two include switches read alike: the Dubinin methods' rows share
+    // their names, so their captions carry the method.
+    std::map<std::string, unsigned> captions;
+    for (const auto& c : CSummaryEditor::kIncludes) {
+        const std::string text = editor.GetWnd()->FindControl(c.control)->GetText().ToUtf8();
+        const auto [at, added] = captions.emplace(text, c.control);
+        EXPECT_TRUE(added) << c.control << " reads as " << at->second << ": " << text;
+    }
     Click(editor, CSummaryEditor::kSelectNone);
     for (const auto& c : CSummaryEditor::kIncludes) {
         const bool on = c.item >= CSummaryEditor::kBlockBase ? type.IsBlockIncluded(c.item - CSummaryEditor::kBlockBase)

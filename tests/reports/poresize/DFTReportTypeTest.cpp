@@ -858,8 +858,17 @@ TEST_F(DFTReportTest, ResultTablesOpenWithTheirTotalsAndListCumulativeBeforeIncr
         EXPECT_EQ(columns.GetColumn(2)->heading, CStr(7418));
         const std::size_t rows = columns.GetColumn(1)->GetRowCount();
         ASSERT_GT(rows, 1u);
+        // Energies with two decimals, areas with three, in every row.
+        constexpr std::size_t kDecimals[3] = {2, 3, 3};
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t r = 0; r < columns.GetColumn(c)->GetRowCount(); ++r) {
+                const std::string cell = columns.GetColumn(c)->GetCellText(r).ToUtf8();
+                const std::size_t point = cell.find('.');
+                ASSERT_NE(point, std::string::npos) << cell;
+                EXPECT_EQ(cell.size() - point - 1, kDecimals[c]) << "column " << c << ": " << cell;
+            }
         // The cumulative column ends at the total area and never falls.
-        EXPECT_NEAR(std::stod(columns.GetColumn(1)->GetCellText(rows - 1).ToUtf8()), calc.GetTotalArea(), 1e-4);
+        EXPECT_NEAR(std::stod(columns.GetColumn(1)->GetCellText(rows - 1).ToUtf8()), calc.GetTotalArea(), 5e-4);
         EXPECT_LE(std::stod(columns.GetColumn(1)->GetCellText(0).ToUtf8()),
                   std::stod(columns.GetColumn(1)->GetCellText(rows - 1).ToUtf8()));
     }

@@ -231,7 +231,8 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
     const struct {
         int width;
         Qt::Alignment align;
-    } columns[] = {{3 * fifth, Qt::AlignLeft}, {fifth, Qt::AlignHCenter}, {static_cast<int>(fifth / 1.4), Qt::AlignHCenter}};
+    } columns[] = {
+        {3 * fifth, Qt::AlignLeft}, {fifth, Qt::AlignHCenter}, {static_cast<int>(fifth / 1.4), Qt::AlignHCenter}};
     for (int column = 0; column < 3; ++column) {
         SCOPED_TRACE(column);
         EXPECT_EQ(table->columnWidth(column),

@@ -14,6 +14,8 @@
 #include "CollectedSampleFixture.h"
 #include "sample/SampleFixture.h"
 
+#include "collected/HighPressureFileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -240,44 +242,6 @@ TEST_F(SampleImportTest, OlderHeadReachesTheCollectedData)
     EXPECT_GT(data.GetPressureTable().GetAt(1).ValueAtConst(2), 0.0) << "doses rebuilt from the quantities";
 }
 
-namespace {
-
-// A high-pressure file of version 5: one data set of one dose block whose
-// first point is the starting state; per point the manifold pressure, the
-// sample pressure and the manifold pressure before the dose (mmHg), at
-// 300 K, with a 10 cm3 manifold.
-std::string HighPressureFileBytes(const std::vector<std::array<double, 3>>& points)
-{
-    std::ostringstream os(std::ios::binary);
-    std::string header(366, '\0');
-    header[2 + 32 + 32] = '5';
-    os.write(header.data(), static_cast<std::streamsize>(header.size()));
-    for (int m = 0; m < 4; ++m) {
-        os.write(std::string(32, '\0').data(), 32);
-        const float volume = 10.0f;
-        os.write(reinterpret_cast<const char*>(&volume), 4);
-    }
-    os.write(std::string(15 * 12 + 15 * 8, '\0').data(), 15 * 20);
-    const std::int16_t sets = 1;
-    os.write(reinterpret_cast<const char*>(&sets), 2);
-    std::string record(758, '\0');
-    std::memcpy(record.data() + 2 + 8 + 12 + 400 + 8, "N2", 2);
-    os.write(record.data(), static_cast<std::streamsize>(record.size()));
-    const std::int32_t blocks = 1;
-    os.write(reinterpret_cast<const char*>(&blocks), 4);
-    for (const auto& p : points) {
-        const std::int16_t codes[2] = {0, 0};
-        os.write(reinterpret_cast<const char*>(codes), 4);
-        for (int v = 0; v < 13; ++v) {
-            const double value = v < 3 ? p[static_cast<std::size_t>(v)] : (v == 4 ? 300.0 : 0.0);
-            os.write(reinterpret_cast<const char*>(&value), 8);
-        }
-    }
-    return os.str();
-}
-
-} // namespace
-
 TEST_F(SampleImportTest, HighPressureDosesAreRunningSumsOfTheDosedQuantities)
 {
     SetHighPressureGasProperties([](const CStr&, double, double) { return 1.0; });
@@ -286,10 +250,10 @@ TEST_F(SampleImportTest, HighPressureDosesAreRunningSumsOfTheDosedQuantities)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
     // Helium points of the companion file: 300 mmHg let out of the manifold.
-    write("run.HiHe", HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
+    write("run.HiHe", test::HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
     // Doses of 300, 300 and 50 mmHg of the manifold; the sample pressure
     // rises to 200 and falls to 150.
-    write("run.HIsh", HighPressureFileBytes({{0, 0, 0}, {500, 100, 800}, {600, 200, 900}, {650, 150, 700}}));
+    write("run.HIsh", test::HighPressureFileBytes({{0, 0, 0}, {500, 100, 800}, {600, 200, 900}, {650, 150, 700}}));
     auto sample = NewSample("hp.SMP");
     CStr messages;
     EXPECT_EQ(sample->ImportFile(messages, Path("run.HIsh"), 0), 1) << messages;
@@ -316,7 +280,7 @@ TEST_F(SampleImportTest, HighPressureImportWithoutTheGasLibraryNamesTheGasProper
         std::ofstream out(Path(name).NativePath(), std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     };
-    write("cut.HiHe", HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
+    write("cut.HiHe", test::HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}}));
     write("cut.HIsh", "5");
     struct SCase {
         const char* what;

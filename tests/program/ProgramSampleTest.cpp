@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -448,10 +449,14 @@ TEST(ProgramSamples, TheMethodChoiceOffersTheDefaultMethodBeforeTheMethodFiles)
         ADD_FAILURE() << "a box was shown: " << box;
 }
 
-// The conditions tab's adsorptive choice follows the adsorptive folder each
-// time its list drops down, also for a file that arrived within the second
-// of its last look (which leaves the folder's whole-second time as it was).
-TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastLook)
+// Runs the program, makes a new sample and shows its full view's conditions
+// tab, then hands `body` the tab's choice `comboId` and a step that drops its
+// list down as a click does (which is when a file choice looks at its
+// folders again). Closes the program afterwards answering No; a box shown
+// on the way fails the test.
+void WithConditionsTabChoice(
+    unsigned comboId,
+    const std::function<void(os::CTestEventLoop&, ui::IControl& combo, const std::function<void()>& dropDown)>& body)
 {
     progtest::CDialogAnswers answers;
     bool ran = false;
@@ -469,27 +474,53 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         SwitchPresentation(loop, *docFrame, 1);
         Editor* editor = ShowConditionsTab(*docFrame, *conditions);
         ASSERT_NE(editor, nullptr) << "the full view has a conditions tab";
-        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kAdsorptiveCombo) : nullptr;
-        ASSERT_NE(combo, nullptr) << "the conditions tab has its adsorptive choice";
+        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(comboId) : nullptr;
+        ASSERT_NE(combo, nullptr) << "the conditions tab has its choice " << comboId;
         auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
-                        ->findChild<QComboBox*>(QString::number(kAdsorptiveCombo));
+                        ->findChild<QComboBox*>(QString::number(comboId));
         ASSERT_NE(box, nullptr);
-        auto dropDown = [&] {
+        const auto dropDown = [&] {
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                               Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(box, &press);
             box->hidePopup();
             progtest::Settle(loop);
         };
+        body(loop, *combo, dropDown);
+
+        answers.AnswerNoFromNowOn();
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// A file of `folder` whose name matches `pattern`, or empty.
+std::string AFileIn(const std::string& folder, const CStr& pattern)
+{
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(pattern))
+            found = entry.path().string();
+    return found;
+}
+
+// The conditions tab's adsorptive choice follows the adsorptive folder each
+// time its list drops down, also for a file that arrived within the second
+// of its last look (which leaves the folder's whole-second time as it was).
+TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastLook)
+{
+    WithConditionsTabChoice(kAdsorptiveCombo, [](os::CTestEventLoop&, ui::IControl& combo, const auto& dropDown) {
         dropDown(); // what listing the folder wrote into it is seen
-        const int listed = combo->GetItemCount();
+        const int listed = combo.GetItemCount();
 
         const std::string folder =
             GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
-        std::string shipped;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
-                shipped = entry.path().string();
+        const std::string shipped = AFileIn(folder, u"*.ADP"_s);
         ASSERT_FALSE(shipped.empty()) << "a fresh data root ships adsorptive files";
         struct stat before {};
         ASSERT_EQ(::stat(folder.c_str(), &before), 0);
@@ -497,154 +528,50 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
         const timeval times[2] = {{before.st_mtime, 0}, {before.st_mtime, 0}};
         ::utimes(folder.c_str(), times);
         dropDown();
-        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file added is offered";
-
-        answers.AnswerNoFromNowOn();
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        ran = true;
+        EXPECT_EQ(combo.GetItemCount(), listed + 1) << "the file added is offered";
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
-    for (const std::string& box : answers.boxes)
-        ADD_FAILURE() << "a box was shown: " << box;
 }
 
-// An adsorptive folder the user adds to the adsorptives' library (the
-// library manager) is offered by the conditions tab's adsorptive choice at
-// its next drop-down, beside the adsorptive folder the library started with.
-TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorptivesLibrary)
+// A folder the user adds to a kind's library (the library manager) is
+// offered by that kind's choice on the conditions tab at its next drop-down,
+// beside the folders the library started with: the adsorptives' library for
+// the adsorptive choice, the conditions' library for the conditions-file
+// choice.
+void ExpectTheChoiceFollowsAFolderAddedToItsLibrary(unsigned comboId, std::int32_t library, const CStr& pattern,
+                                                     const std::string& copyName)
 {
-    progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
-        progtest::Settle(loop);
-        CDocFrame* docFrame = LastDocumentFrame(*frame);
-        ASSERT_NE(docFrame, nullptr);
-        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
-        ASSERT_NE(sample, nullptr);
-        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
-        ASSERT_NE(conditions, nullptr);
-        SwitchPresentation(loop, *docFrame, 1);
-        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
-        ASSERT_NE(editor, nullptr);
-        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kAdsorptiveCombo) : nullptr;
-        ASSERT_NE(combo, nullptr);
-        auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
-                        ->findChild<QComboBox*>(QString::number(kAdsorptiveCombo));
-        ASSERT_NE(box, nullptr);
-        auto dropDown = [&] {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &press);
-            box->hidePopup();
-            progtest::Settle(loop);
-        };
+    WithConditionsTabChoice(comboId, [&](os::CTestEventLoop&, ui::IControl& combo, const auto& dropDown) {
         dropDown();
-        const int listed = combo->GetItemCount();
+        const int listed = combo.GetItemCount();
 
-        ASSERT_TRUE(HasWindowsLibrary(0)) << "the program keeps its adsorptives in a library";
-        const CFileSpec library(GetLibraryPathForKind(0));
+        ASSERT_TRUE(HasWindowsLibrary(library)) << "the program keeps this kind in a library";
+        const CFileSpec libraryFile(GetLibraryPathForKind(library));
         SLibraryContent content;
         CStr why;
-        ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
-        const std::string folder =
-            GetFileSubsystem()->GetSelectorInfoForFileKind(kAdsorptiveFileKind).GetFolder().ToUtf8();
-        std::string shipped;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ADP"_s))
-                shipped = entry.path().string();
-        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships adsorptive files";
-        const std::string more = os::GetDataRoot() + "/MoreAdsorptives/";
+        ASSERT_TRUE(ReadLibraryFile(libraryFile, content, why)) << why.ToUtf8();
+        ASSERT_FALSE(content.folders.empty());
+        const std::string shipped = AFileIn(content.folders[0].ToUtf8(), pattern);
+        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships a file of this kind in its library's first folder";
+        const std::string more = os::GetDataRoot() + "/More" + copyName + "/";
         std::filesystem::create_directories(more);
-        std::filesystem::copy_file(shipped, more + "Elsewhere.ADP");
+        std::filesystem::copy_file(shipped, more + copyName + pattern.ToUtf8().substr(1));
         content.folders.push_back(CStr::FromUtf8(more));
-        ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
+        ASSERT_TRUE(WriteLibraryFile(libraryFile, content, why)) << why.ToUtf8();
 
         dropDown();
-        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file of the library's added folder is offered";
-
-        answers.AnswerNoFromNowOn();
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        ran = true;
+        EXPECT_EQ(combo.GetItemCount(), listed + 1) << "the file of the library's added folder is offered";
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
-    for (const std::string& box : answers.boxes)
-        ADD_FAILURE() << "a box was shown: " << box;
 }
 
-// The conditions tab's conditions-file choice lists the conditions files of
-// every folder of the conditions' library, and a folder added to it while
-// the tab is shown is listed at the next drop-down.
+TEST(ProgramSamples, TheAdsorptiveChoiceOffersTheFilesOfEveryFolderOfTheAdsorptivesLibrary)
+{
+    ExpectTheChoiceFollowsAFolderAddedToItsLibrary(kAdsorptiveCombo, 0, u"*.ADP"_s, "Adsorptives");
+}
+
 TEST(ProgramSamples, TheConditionsFileChoiceFollowsAFolderAddedToTheConditionsLibrary)
 {
     constexpr unsigned kConditionsFileCombo = 11502;
-    constexpr std::int32_t kConditionsLibrary = 1;
-    progtest::CDialogAnswers answers;
-    bool ran = false;
-    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
-        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
-        ASSERT_NE(frame, nullptr);
-        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
-        progtest::Settle(loop);
-        CDocFrame* docFrame = LastDocumentFrame(*frame);
-        ASSERT_NE(docFrame, nullptr);
-        auto* sample = dynamic_cast<CGasAdsSample*>(frame->GetDocumentOf(docFrame));
-        ASSERT_NE(sample, nullptr);
-        auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
-        ASSERT_NE(conditions, nullptr);
-        SwitchPresentation(loop, *docFrame, 1);
-        Editor* editor = ShowConditionsTab(*docFrame, *conditions);
-        ASSERT_NE(editor, nullptr);
-        ui::IControl* combo = editor->GetWnd() ? editor->GetWnd()->FindControl(kConditionsFileCombo) : nullptr;
-        ASSERT_NE(combo, nullptr) << "the conditions tab has its conditions-file choice";
-        auto* box = static_cast<QWidget*>(editor->GetWnd()->GetNativeHandle())
-                        ->findChild<QComboBox*>(QString::number(kConditionsFileCombo));
-        ASSERT_NE(box, nullptr);
-        auto dropDown = [&] {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &press);
-            box->hidePopup();
-            progtest::Settle(loop);
-        };
-        dropDown();
-        const int listed = combo->GetItemCount();
-
-        ASSERT_TRUE(HasWindowsLibrary(kConditionsLibrary)) << "the program keeps its conditions in a library";
-        const CFileSpec library(GetLibraryPathForKind(kConditionsLibrary));
-        SLibraryContent content;
-        CStr why;
-        ASSERT_TRUE(ReadLibraryFile(library, content, why)) << why.ToUtf8();
-        ASSERT_FALSE(content.folders.empty());
-        std::string shipped;
-        for (const auto& entry : std::filesystem::directory_iterator(content.folders[0].ToUtf8()))
-            if (CFileSpec(CStr::FromUtf8(entry.path().filename().string())).HasExtensionOf(u"*.ANC"_s))
-                shipped = entry.path().string();
-        ASSERT_FALSE(shipped.empty()) << "a fresh data root ships a conditions file";
-        const std::string more = os::GetDataRoot() + "/MoreConditions/";
-        std::filesystem::create_directories(more);
-        std::filesystem::copy_file(shipped, more + "Elsewhere.ANC");
-        content.folders.push_back(CStr::FromUtf8(more));
-        ASSERT_TRUE(WriteLibraryFile(library, content, why)) << why.ToUtf8();
-
-        dropDown();
-        EXPECT_EQ(combo->GetItemCount(), listed + 1) << "the file of the library's added folder is offered";
-
-        answers.AnswerNoFromNowOn();
-        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
-        progtest::Settle(loop);
-        ran = true;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran);
-    for (const std::string& box : answers.boxes)
-        ADD_FAILURE() << "a box was shown: " << box;
+    ExpectTheChoiceFollowsAFolderAddedToItsLibrary(kConditionsFileCombo, 1, u"*.ANC"_s, "Conditions");
 }
 
 } // namespace

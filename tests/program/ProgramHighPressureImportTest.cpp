@@ -86,7 +86,8 @@ TEST(ProgramHighPressureImport, DosesComeFromTheGasLibraryAndItsAbsenceIsReporte
                     test::HighPressureFileBytes({{0, 0, 0}, {800, 50, 500}, {800, 60, 500}, {800, 70, 500}})));
                 const std::string source = older + "/run.HIsh";
                 ASSERT_TRUE(test::WriteFileBytes(
-                    source, test::HighPressureFileBytes({{0, 0, 0}, {500, 100, 800}, {600, 200, 900}, {650, 150, 700}})));
+                    source,
+                    test::HighPressureFileBytes({{0, 0, 0}, {500, 100, 800}, {600, 200, 900}, {650, 150, 700}})));
 
                 const std::string target = samples + "/HIGHPRESSURE.SMP";
                 CSampleFileConversion conversion(*frame);

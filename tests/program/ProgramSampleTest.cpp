@@ -538,7 +538,7 @@ TEST(ProgramSamples, TheAdsorptiveChoiceListsAFileAddedWithinTheSecondOfItsLastL
 // the adsorptive choice, the conditions' library for the conditions-file
 // choice.
 void ExpectTheChoiceFollowsAFolderAddedToItsLibrary(unsigned comboId, std::int32_t library, const CStr& pattern,
-                                                     const std::string& copyName)
+                                                    const std::string& copyName)
 {
     WithConditionsTabChoice(comboId, [&](os::CTestEventLoop&, ui::IControl& combo, const auto& dropDown) {
         dropDown();

@@ -352,3 +352,26 @@ TEST(GraphAxisView, ATitleOnSeveralLinesIsCutBetweenWords)
         EXPECT_EQ(got, c.pieces) << CStr(c.title).ToUtf8() << " on " << c.lines;
     }
 }
+
+// An axis whose maximum is 0 or below labels its last tick too: the end a
+// tick must not pass is widened by a hundred-millionth of its size away
+// from the ticks, whatever its sign (multiplying a negative end by a
+// factor above 1 would move it below the tick on it).
+TEST(GraphAxisView, TheTickAtAMaximumOfZeroOrBelowIsLabelled)
+{
+    const struct {
+        double lo, hi;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {-5.0, -1.0, {"-5.0", "-4.5", "-4.0", "-3.5", "-3.0", "-2.5", "-2.0", "-1.5", "-1.0"}},
+        {-1.0, 0.0, {"-1.0", "-0.8", "-0.6", "-0.4", "-0.2", "0.0"}},
+    };
+    for (const auto& c : cases) {
+        CRSGraphAxisData axis(CRSGraphAxisData::kBottom);
+        CRSGraphAxisView view(&axis);
+        view.SetDataRange(c.lo, c.hi);
+        view.ChooseScale(10);
+        EXPECT_DOUBLE_EQ(view.GetMaximum(), c.hi);
+        EXPECT_EQ(Mantissas(view.GetMajorLabels()), c.labels) << c.lo << " to " << c.hi;
+    }
+}

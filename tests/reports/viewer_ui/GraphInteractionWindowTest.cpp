@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QCursor>
 #include <QGuiApplication>
@@ -823,6 +824,56 @@ TEST(GraphDialogs, TitleAndLegendDialogsWriteBackOnOkOnly)
             ok);
         EXPECT_TRUE(g.window.OnCommand(kCmdGraphLegend));
         EXPECT_EQ(g.graph.GetLegendStyle(), ok ? 0 : 4);
+    }
+}
+
+// The axis dialog as the graph window's axis command runs it: an automatic
+// end shows the scale on screen (not the stored end) in a disabled edit, the
+// grid lists offer none, solid and dotted with the stored style chosen; OK
+// keeps the shown end as the fixed one and the grid chosen, Cancel nothing.
+TEST(GraphDialogs, AxisDialogShowsTheScaleOnScreenAndKeepsItOnOkOnly)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ShownGraph g;
+        CRSGraphAxisData* y = g.graph.FindAxis(2);
+        ASSERT_NE(y, nullptr);
+        y->autoMax = 1;
+        y->maximum = 1.0;
+        y->majorGrid = 2;
+        y->minorGrid = 0;
+        const double onScreen = g.window.GetPainter().FindAxisView(2)->GetMaximum();
+        ASSERT_GE(onScreen, 100.0);
+        QString shownMaximum;
+        bool maximumEnabled = true;
+        QStringList gridTexts;
+        int majorShown = -1;
+        QTimer poll;
+        AnswerGraphDialog(
+            poll,
+            [&](QDialog& d) {
+                auto* maximum = d.findChild<QLineEdit*>(QString::number(CRSGraphAxisDlg::kMaximum));
+                auto* major = d.findChild<QComboBox*>(QString::number(CRSGraphAxisDlg::kMajorGrid));
+                auto* minor = d.findChild<QComboBox*>(QString::number(CRSGraphAxisDlg::kMinorGrid));
+                ASSERT_TRUE(maximum && major && minor);
+                shownMaximum = maximum->text().trimmed();
+                maximumEnabled = maximum->isEnabled();
+                for (int i = 0; i < major->count(); ++i)
+                    gridTexts << major->itemText(i);
+                majorShown = major->currentIndex();
+                minor->setCurrentIndex(1);
+            },
+            ok);
+        // Vertical axes are numbered first: the first command is the y axis.
+        EXPECT_TRUE(g.window.OnCommand(kCmdGraphAxisDialog));
+        EXPECT_DOUBLE_EQ(shownMaximum.toDouble(), onScreen) << "the automatic end shows " << shownMaximum.toStdString();
+        EXPECT_FALSE(maximumEnabled);
+        EXPECT_EQ(gridTexts.join(QLatin1Char('|')).toStdString(), "None|Solid|Dotted");
+        EXPECT_EQ(majorShown, 2);
+        EXPECT_DOUBLE_EQ(y->maximum, ok ? onScreen : 1.0);
+        EXPECT_EQ(y->autoMax, 1);
+        EXPECT_EQ(y->minorGrid, ok ? 1 : 0);
+        EXPECT_EQ(y->majorGrid, 2);
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "reports/viewer_ui/CReportWindows.h"
 #include "support/TempDir.h"
@@ -60,4 +63,44 @@ TEST(ImageWindow, WindowsShareAPictureAndLetGoOfIt)
     }
     EXPECT_EQ(GetReportPictureUses(firstPath), 0);
     EXPECT_EQ(FindReportPicture(firstPath), nullptr);
+}
+
+// The right button, or Shift+F9, asks for another picture file; the left
+// button and F9 alone do not.
+TEST(ImageWindow, TheRightButtonOrShiftF9AsksForAnotherPicture)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    const std::string chosen = viewerui_test::WriteFixturePicture(dir.Path(), "chosen.png", Qt::blue);
+    CReportTypeData report(u"R");
+    auto item = std::make_unique<CReportImageData>();
+    item->SetRect({0, 0, 199, 49}, false);
+    auto* image = static_cast<CReportImageData*>(report.AddItem(std::move(item)));
+    CReportImageWin window;
+    window.SetScreenResolution(96, 96);
+    window.AttachItem(image);
+    window.resize(200, 50);
+    int asked = 0;
+    window.selectImageFile = [&]() {
+        ++asked;
+        return CStr::FromUtf8(chosen);
+    };
+    const auto release = [&window](Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20), button, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    };
+    const auto key = [&window](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F9, modifiers);
+        QApplication::sendEvent(&window, &e);
+    };
+    release(Qt::LeftButton);
+    key(Qt::NoModifier);
+    EXPECT_EQ(asked, 0);
+    release(Qt::RightButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(image->GetPath(), CStr::FromUtf8(chosen));
+    key(Qt::ShiftModifier);
+    EXPECT_EQ(asked, 2);
+    window.DetachItem();
 }

@@ -549,3 +549,37 @@ TEST(TableDialogs, ColumnWidthAndHeadingTakeTheEntryOnOkOnly)
         EXPECT_EQ(heading.ToUtf8(), c.heading) << c.typed;
     }
 }
+
+// A column heading with a backspace in it (as stored reports write the
+// break of a heading) shows a line break there: the shown table's heading
+// row is a line taller than the same heading with a space.
+TEST(TableInteraction, ABackspaceInAHeadingBreaksTheLineThere)
+{
+    QtBeforeWidgets qt;
+    CReportModel doc;
+    CReportTypeData* report = doc.AddReportTypeData(u"Pressures");
+    CDataSetColumn* column = doc.GetOrAddColumn(1);
+    column->AppendValue(101.325);
+    CReportTableData* broken = report->AddTable();
+    broken->InsertColumn(-1, CStr(u"P\b(kPa)"), column);
+    CReportTableData* spaced = report->AddTable();
+    spaced->InsertColumn(-1, CStr(u"P (kPa)"), column);
+    for (CReportTableData* t : {broken, spaced}) {
+        t->ShowColumnHeadings(true);
+        t->SetRect({75, 0, 775, 99}, false);
+    }
+    CReportTypeWin window{CReportTypeWin::kBody};
+    window.resize(900, 400);
+    window.SetReport(report);
+    window.show();
+    std::vector<CReportTableWin*> shown;
+    for (std::size_t i = 0; i < window.GetItemWindowCount(); ++i)
+        if (auto* t = dynamic_cast<CReportTableWin*>(window.GetItemWindow(i)))
+            shown.push_back(t);
+    ASSERT_EQ(shown.size(), 2u);
+    const CReportTableWin* brokenWin = shown[0]->GetTable() == broken ? shown[0] : shown[1];
+    const CReportTableWin* spacedWin = brokenWin == shown[0] ? shown[1] : shown[0];
+    EXPECT_EQ(broken->GetColumn(0)->heading, CStr(u"P\n(kPa)"));
+    EXPECT_GT(brokenWin->GetLayout().headingHeight, spacedWin->GetLayout().headingHeight)
+        << "the heading stays on one line";
+}

@@ -190,6 +190,8 @@ bool CScrSchedDiagDlg::OnInitDialog()
                 table->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignCenter);
             header->setSectionResizeMode(QHeaderView::Fixed);
             header->setStretchLastSection(false);
+            // The columns keep their widths but may be dragged into another order.
+            header->setSectionsMovable(true);
             for (int column = 0; column < 3; ++column)
                 table->setColumnWidth(column, std::max(shares[column], header->sectionSizeHint(column)));
             table->horizontalHeader()->setSortIndicatorShown(false);
@@ -197,6 +199,9 @@ bool CScrSchedDiagDlg::OnInitDialog()
             table->setSelectionMode(QAbstractItemView::SingleSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
             table->setShowGrid(true);
+            // Tab goes from Add to the list it adds to.
+            if (ui::IControl* add = Control(kAdd))
+                QWidget::setTabOrder(static_cast<QWidget*>(add->GetNativeHandle()), table);
             QObject::connect(table, &QTableWidget::currentCellChanged, table,
                              [this](int, int, int, int) { UpdateButtons(); });
         }

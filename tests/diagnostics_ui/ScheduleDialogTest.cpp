@@ -241,6 +241,7 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
                   std::max(columns[column].width, table->horizontalHeader()->sectionSizeHint(column)));
         EXPECT_GE(table->columnWidth(column), columns[column].width);
         EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+        EXPECT_TRUE(table->horizontalHeader()->sectionsMovable()) << "the columns may be dragged into another order";
         const auto align = Qt::Alignment(table->horizontalHeaderItem(column)->textAlignment());
         EXPECT_TRUE(align & columns[column].align) << align;
     }
@@ -303,6 +304,20 @@ TEST_F(ScheduleDialog, TheWindowIsPickedWithUpAndDownTimePickers)
     C(D::kDaily)->Click();
     EXPECT_EQ(start->time(), QTime(22, 0, 0));
     EXPECT_EQ(end->time(), QTime(2, 30, 0));
+
+    // Tab runs from the day of the month through the two pickers, and from
+    // Add into the list.
+    // (A picker's own edit line comes in the chain before what follows it.)
+    const auto next = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n != w && w->isAncestorOf(n))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(next(static_cast<QWidget*>(C(D::kDayOfMonth)->GetNativeHandle())), start);
+    EXPECT_EQ(next(start), end);
+    EXPECT_EQ(next(static_cast<QWidget*>(C(D::kAdd)->GetNativeHandle())),
+              static_cast<QWidget*>(C(D::kList)->GetNativeHandle()));
 
     end->setCurrentSection(QDateTimeEdit::SecondSection);
     end->stepBy(5);

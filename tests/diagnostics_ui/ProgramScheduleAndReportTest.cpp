@@ -244,11 +244,13 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         CScrScheduleDiagnosticData kept(schedulePath, nullptr, std::string());
         ASSERT_EQ(kept.GetTestCount(CScrScheduleDiagnosticData::Daily), 1) << "OK saved the schedule";
         EXPECT_EQ(kept.GetEntry(CScrScheduleDiagnosticData::Daily).tests[0].ToUtf8(), script);
-        EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowStart).ToUtf8(),
-                  "06:00:00")
+        EXPECT_EQ(
+            CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowStart).ToUtf8(),
+            "06:00:00")
             << "the picked window was saved";
-        EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowEnd).ToUtf8(),
-                  "07:00:00");
+        EXPECT_EQ(
+            CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowEnd).ToUtf8(),
+            "07:00:00");
         CProblemDiagnosticData info(reportPath);
         EXPECT_EQ(info.GetUserInfo(0).ToUtf8(), "Ada") << "OK kept the typed information, Cancel dropped its own";
         EXPECT_TRUE(cancelled) << "the report opened a second time";

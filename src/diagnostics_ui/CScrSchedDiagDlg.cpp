@@ -17,7 +17,11 @@
 #include "platform/ui/QtText.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimeEdit>
 
 #include <algorithm>
 #include <filesystem>
@@ -186,6 +190,8 @@ bool CScrSchedDiagDlg::OnInitDialog()
                 table->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignCenter);
             header->setSectionResizeMode(QHeaderView::Fixed);
             header->setStretchLastSection(false);
+            // The columns keep their widths but may be dragged into another order.
+            header->setSectionsMovable(true);
             for (int column = 0; column < 3; ++column)
                 table->setColumnWidth(column, std::max(shares[column], header->sectionSizeHint(column)));
             table->horizontalHeader()->setSortIndicatorShown(false);
@@ -193,6 +199,9 @@ bool CScrSchedDiagDlg::OnInitDialog()
             table->setSelectionMode(QAbstractItemView::SingleSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
             table->setShowGrid(true);
+            // Tab goes from Add to the list it adds to.
+            if (ui::IControl* add = Control(kAdd))
+                QWidget::setTabOrder(static_cast<QWidget*>(add->GetNativeHandle()), table);
             QObject::connect(table, &QTableWidget::currentCellChanged, table,
                              [this](int, int, int, int) { UpdateButtons(); });
         }
@@ -206,9 +215,61 @@ bool CScrSchedDiagDlg::OnInitDialog()
     Listen(kAskFirst, [this] { OnAskFirstChanged(); });
     Listen(kMinutes, {}, [this](int) { OnPromptMinutesChanged(); });
     FillScriptCombo();
+    MakeTimePickers();
     LoadShownEntry();
     SelectRow(0);
     return ok;
+}
+
+QTimeEdit* CScrSchedDiagDlg::GetTimePicker(int which) const
+{
+    return which == 0 || which == 1 ? m_pickers[which] : nullptr;
+}
+
+void CScrSchedDiagDlg::MakeTimePickers()
+{
+    // The window's ends are picked as times of day with up and down buttons,
+    // in the places of fields 2340 and 2341. The fields stay, hidden, as the
+    // values the dialog reads and writes: a picker writes each time it shows
+    // into its field, and shows each time put into the field.
+    ui::IControl* day = Control(kDayOfMonth);
+    QWidget* before = day ? static_cast<QWidget*>(day->GetNativeHandle()) : nullptr;
+    const unsigned ids[] = {kStart, kEnd};
+    for (int i = 0; i < 2; ++i) {
+        ui::IControl* field = Control(ids[i]);
+        auto* edit = field ? static_cast<QLineEdit*>(field->GetNativeHandle()) : nullptr;
+        if (!edit || !edit->parentWidget())
+            continue;
+        auto* picker = new QTimeEdit(edit->parentWidget());
+        picker->setObjectName(QStringLiteral("time-%1").arg(ids[i]));
+        picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        picker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // Up from 23 goes on to 0, as a clock does.
+        picker->setWrapping(true);
+        // The layout hands back the field's item, which is ours to delete.
+        if (QLayout* layout = edit->parentWidget()->layout())
+            delete layout->replaceWidget(edit, picker);
+        else
+            picker->setGeometry(edit->geometry());
+        edit->hide();
+        picker->show();
+        QObject::connect(picker, &QTimeEdit::timeChanged, edit, [edit](const QTime& time) {
+            const QString text = time.toString(QStringLiteral("HH:mm:ss"));
+            if (edit->text() != text)
+                edit->setText(text);
+        });
+        QObject::connect(edit, &QLineEdit::textChanged, picker, [picker](const QString& text) {
+            const int seconds = ParseTimeOfDay(ui::FromQ(text));
+            if (seconds < 0)
+                return;
+            const QSignalBlocker quiet(picker);
+            picker->setTime(QTime(seconds / 3600, seconds / 60 % 60, seconds % 60));
+        });
+        if (before)
+            QWidget::setTabOrder(before, picker);
+        before = picker;
+        m_pickers[i] = picker;
+    }
 }
 
 void CScrSchedDiagDlg::FillScriptCombo()
@@ -244,10 +305,18 @@ void CScrSchedDiagDlg::FillScriptCombo()
 void CScrSchedDiagDlg::LoadShownEntry()
 {
     const auto& e = m_data.GetEntry(m_shownFreq);
-    if (ui::IControl* c = Control(kStart))
-        c->SetText(FormatTimeOfDay(e.windowStart));
-    if (ui::IControl* c = Control(kEnd))
-        c->SetText(FormatTimeOfDay(e.windowEnd));
+    const std::pair<unsigned, std::int64_t> times[] = {{kStart, e.windowStart}, {kEnd, e.windowEnd}};
+    for (int i = 0; i < 2; ++i) {
+        const CStr text = FormatTimeOfDay(times[i].second);
+        if (ui::IControl* c = Control(times[i].first))
+            c->SetText(text);
+        // Setting a field tells no one; its picker is shown the time here.
+        if (QTimeEdit* picker = m_pickers[i]; picker && ParseTimeOfDay(text) >= 0) {
+            const int seconds = ParseTimeOfDay(text);
+            const QSignalBlocker quiet(picker);
+            picker->setTime(QTime(seconds / 3600, seconds / 60 % 60, seconds % 60));
+        }
+    }
     if (ui::IControl* c = Control(kAskFirst))
         c->SetCheck(e.optionFlag ? 1 : 0);
     if (ui::IControl* c = Control(kMinutes)) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CScrScheduleDiagnosticData;
+class QTimeEdit;
 
 class CScrSchedDiagDlg : public CKVFormDialog {
 public:
@@ -61,6 +62,9 @@ public:
     // time of day.
     static int ParseTimeOfDay(const CStr& text);
     static CStr FormatTimeOfDay(std::int64_t time);
+    // The time pickers that stand in the places of fields 2340 and 2341
+    // (0 start, 1 end); none before the window exists.
+    QTimeEdit* GetTimePicker(int which) const;
 
 private:
     using CListener = ui::CCallbackControlListener;
@@ -73,6 +77,7 @@ private:
     int SelectedRow() const;
     void SelectRow(int row);
     void FillScriptCombo();
+    void MakeTimePickers();
 
     CScrScheduleDiagnosticData& m_data;
     CStr m_templateFolder;
@@ -81,6 +86,7 @@ private:
     std::vector<CStr> m_scripts; // full paths behind the script combo's items
     FileChooser m_chooser;
     std::vector<std::unique_ptr<CListener>> m_listeners;
+    QTimeEdit* m_pickers[2] = {nullptr, nullptr};
 };
 
 // Edits the schedule modally; true after OK.

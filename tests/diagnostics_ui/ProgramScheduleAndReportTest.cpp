@@ -15,6 +15,7 @@
 #include "app/model/C5130App.h"
 #include "diagnostics/CProblemDiagnosticData.h"
 #include "diagnostics/CScrScheduleDiagnosticData.h"
+#include "diagnostics_ui/CScrSchedDiagDlg.h"
 #include "forms/CFileSelector.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInitStartupType.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <zip.h>
@@ -138,8 +140,12 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
                     return;
                 handled = dialog;
                 daily->click();
-                Child<QLineEdit>(*dialog, 2340)->setText(QStringLiteral("06:00:00"));
-                Child<QLineEdit>(*dialog, 2341)->setText(QStringLiteral("07:00:00"));
+                // The window is set on its time pickers, as a user does.
+                auto* start = dialog->findChild<QTimeEdit*>(QStringLiteral("time-2340"));
+                auto* end = dialog->findChild<QTimeEdit*>(QStringLiteral("time-2341"));
+                ASSERT_TRUE(start && end) << "the window's time pickers";
+                start->setTime(QTime(6, 0, 0));
+                end->setTime(QTime(7, 0, 0));
                 // Clicked from the loop, where this watcher can answer what they open.
                 ClickLater(Child<QPushButton>(*dialog, 2343)); // Add: the template folder's script
                 scheduleEdited = true;
@@ -238,6 +244,13 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         CScrScheduleDiagnosticData kept(schedulePath, nullptr, std::string());
         ASSERT_EQ(kept.GetTestCount(CScrScheduleDiagnosticData::Daily), 1) << "OK saved the schedule";
         EXPECT_EQ(kept.GetEntry(CScrScheduleDiagnosticData::Daily).tests[0].ToUtf8(), script);
+        EXPECT_EQ(
+            CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowStart).ToUtf8(),
+            "06:00:00")
+            << "the picked window was saved";
+        EXPECT_EQ(
+            CScrSchedDiagDlg::FormatTimeOfDay(kept.GetEntry(CScrScheduleDiagnosticData::Daily).windowEnd).ToUtf8(),
+            "07:00:00");
         CProblemDiagnosticData info(reportPath);
         EXPECT_EQ(info.GetUserInfo(0).ToUtf8(), "Ada") << "OK kept the typed information, Cancel dropped its own";
         EXPECT_TRUE(cancelled) << "the report opened a second time";

@@ -22,7 +22,9 @@
 #include "sample/CScrSampleInfo.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTimeEdit>
 
 #include <algorithm>
 
@@ -239,6 +241,7 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
                   std::max(columns[column].width, table->horizontalHeader()->sectionSizeHint(column)));
         EXPECT_GE(table->columnWidth(column), columns[column].width);
         EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+        EXPECT_TRUE(table->horizontalHeader()->sectionsMovable()) << "the columns may be dragged into another order";
         const auto align = Qt::Alignment(table->horizontalHeaderItem(column)->textAlignment());
         EXPECT_TRUE(align & columns[column].align) << align;
     }
@@ -263,6 +266,65 @@ TEST_F(ScheduleDialog, AWindowThatIsNotATimeOfDayKeepsTheDialogOpen)
     EXPECT_FALSE(dialog->CanAccept());
     EXPECT_EQ(data->GetEntry(S::Monthly).windowEnd, before) << "the earlier end is kept";
     EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(data->GetEntry(S::Monthly).windowStart).ToUtf8(), "09:00:00");
+}
+
+// The window's two ends are time pickers with up and down buttons in the
+// places of fields 2340 and 2341: stepping the hours (round the clock from
+// 00 down to 22) is what OK stores, and each frequency shows its own times.
+TEST_F(ScheduleDialog, TheWindowIsPickedWithUpAndDownTimePickers)
+{
+    const unsigned fields[] = {D::kStart, D::kEnd};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QTimeEdit* picker = dialog->GetTimePicker(i);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_FALSE(picker->isHidden());
+        EXPECT_TRUE(static_cast<QWidget*>(C(fields[i])->GetNativeHandle())->isHidden()) << "the picker stands there";
+        EXPECT_EQ(picker->displayFormat().toStdString(), "HH:mm:ss");
+        EXPECT_EQ(picker->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+        EXPECT_EQ(picker->time(), QTime(0, 0, 0));
+    }
+    C(D::kDaily)->Click();
+    QTimeEdit* start = dialog->GetTimePicker(0);
+    QTimeEdit* end = dialog->GetTimePicker(1);
+    start->setCurrentSection(QDateTimeEdit::HourSection);
+    start->stepBy(-2);
+    end->setCurrentSection(QDateTimeEdit::HourSection);
+    end->stepBy(2);
+    end->setCurrentSection(QDateTimeEdit::MinuteSection);
+    end->stepBy(30);
+    EXPECT_EQ(start->time(), QTime(22, 0, 0));
+    ui::ProcessEvents();
+    EXPECT_TRUE(dialog->GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/schedule_dialog_pickers.png"));
+
+    // Another frequency shows its own window; the daily one is kept.
+    C(D::kWeekly)->Click();
+    EXPECT_EQ(start->time(), QTime(0, 0, 0));
+    EXPECT_EQ(end->time(), QTime(0, 0, 0));
+    C(D::kDaily)->Click();
+    EXPECT_EQ(start->time(), QTime(22, 0, 0));
+    EXPECT_EQ(end->time(), QTime(2, 30, 0));
+
+    // Tab runs from the day of the month through the two pickers, and from
+    // Add into the list.
+    // (A picker's own edit line comes in the chain before what follows it.)
+    const auto next = [](QWidget* w) {
+        QWidget* n = w->nextInFocusChain();
+        while (n != w && w->isAncestorOf(n))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(next(static_cast<QWidget*>(C(D::kDayOfMonth)->GetNativeHandle())), start);
+    EXPECT_EQ(next(start), end);
+    EXPECT_EQ(next(static_cast<QWidget*>(C(D::kAdd)->GetNativeHandle())),
+              static_cast<QWidget*>(C(D::kList)->GetNativeHandle()));
+
+    end->setCurrentSection(QDateTimeEdit::SecondSection);
+    end->stepBy(5);
+    EXPECT_TRUE(dialog->CanAccept());
+    const auto& daily = data->GetEntry(S::Daily);
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(daily.windowStart).ToUtf8(), "22:00:00");
+    EXPECT_EQ(CScrSchedDiagDlg::FormatTimeOfDay(daily.windowEnd).ToUtf8(), "02:30:05");
 }
 
 // Clear asks its question (2389) first: Yes empties the shown entry's list

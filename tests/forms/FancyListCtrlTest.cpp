@@ -107,6 +107,10 @@ TEST(FancyListCtrl, ArrowsWithoutACurrentRowMoveNothing)
     ui::ProcessEvents();
     ASSERT_EQ(steps->moves.size(), 1u);
     EXPECT_EQ(steps->moves[0], std::make_pair(kKeyDown, 0));
+    // A key without Ctrl last: the application's modifier state is the last
+    // key's, and later tests click without Ctrl.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(list, &plain);
 }
 
 } // namespace

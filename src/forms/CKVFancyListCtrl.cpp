@@ -4,6 +4,8 @@
 #include "platform/os/EventLoop.h"
 #include "platform/ui/Windows.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -127,23 +129,28 @@ void CKVFancyListField::ClearSelection() { CKVListBoxField::ClearSelection(); }
 bool CKVFancyListField::HandleKey(int key, bool ctrl, int caretIndex)
 {
     const int count = GetItemCount();
+    // A list without a current row (none chosen yet, or just refilled) goes
+    // from its chosen entry; with none chosen either, Down takes the first
+    // entry and nothing is moved.
+    const int at = caretIndex >= 0 ? caretIndex : m_selection;
     if (key == kKeyUp) {
-        if (caretIndex <= 0)
+        if (at <= 0)
             return true;
         if (ctrl) {
-            m_ctrl->PostMoveRequest(kKeyUp, caretIndex);
+            m_ctrl->PostMoveRequest(kKeyUp, at);
         } else {
             ClearSelection();
-            SetSelection(m_selection - 1, true);
+            SetSelection((m_selection >= 1 ? m_selection : at) - 1, true);
         }
     } else if (key == kKeyDown) {
-        if (caretIndex >= count - 1)
+        if (at >= count - 1)
             return true;
         if (ctrl) {
-            m_ctrl->PostMoveRequest(kKeyDown, caretIndex);
+            if (at >= 0)
+                m_ctrl->PostMoveRequest(kKeyDown, at);
         } else {
             ClearSelection();
-            SetSelection(m_selection + 1, true);
+            SetSelection(std::min(m_selection, count - 2) + 1, true);
         }
     }
     return true;

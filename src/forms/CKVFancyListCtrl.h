@@ -33,7 +33,8 @@ public:
     void InsertColour(int index, std::uint32_t colour);
     void ClearSelection();
     // The key handling of the list: Up/Down move the selection, with Ctrl
-    // they post a move request; true (handled) always.
+    // they post a move request for the entry at the caret; true (handled)
+    // always. Without a caret (-1) the chosen entry stands in for it.
     bool HandleKey(int key, bool ctrl, int caretIndex);
 
 private:

@@ -64,8 +64,12 @@ CScrSummaryListBox::CScrSummaryListBox(CScrRptSummaryEdit* editor, unsigned cont
 {
 }
 
-int CScrSummaryListBox::OnMoveEntry(int key, int /*index*/)
+int CScrSummaryListBox::OnMoveEntry(int key, int index)
 {
+    // The request names the entry that had the caret when the key went
+    // down: that entry moves, whatever was chosen since.
+    if (index >= 0 && index < GetListField()->GetItemCount() && index != GetListField()->GetSelection())
+        GetListField()->SetSelection(index, true);
     return MoveEntry(key) == 0 ? 1 : 0;
 }
 

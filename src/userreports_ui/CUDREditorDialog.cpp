@@ -12,7 +12,11 @@
 #include "userreports/CUDRType.h"
 #include "userreports/UDRTrust.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -109,8 +113,10 @@ public:
             name->SetText(m_name);
             name->SetListener(this);
         }
-        if (ui::IControl* text = m_window.FindControl(kScriptText))
+        if (ui::IControl* text = m_window.FindControl(kScriptText)) {
             text->SetText(m_text);
+            UseFixedPitch(*text);
+        }
         UpdateOk();
     }
     void Detach()
@@ -132,6 +138,25 @@ public:
     void OnWindowCancel() override { m_window.EndModal(ui::kIdCancel); }
 
 private:
+    // Python's indentation is read by column: the script shows in a
+    // fixed-pitch font as tall as the dialog's, and Tab writes a tab.
+    static void UseFixedPitch(ui::IControl& text)
+    {
+        auto* widget = static_cast<QWidget*>(text.GetNativeHandle());
+        if (!widget)
+            return;
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setStyleHint(QFont::TypeWriter);
+        fixed.setFixedPitch(true);
+        const QFont current = widget->font();
+        if (current.pixelSize() > 0)
+            fixed.setPixelSize(current.pixelSize());
+        else
+            fixed.setPointSizeF(current.pointSizeF());
+        widget->setFont(fixed);
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            edit->setTabChangesFocus(false);
+    }
     bool NameGiven() const
     {
         ui::IControl* name = m_window.FindControl(kScriptName);

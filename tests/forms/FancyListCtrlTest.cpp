@@ -70,4 +70,47 @@ TEST(FancyListCtrl, ColoursNamesAndMoveRequests)
     EXPECT_EQ(steps->GetListField()->GetItemColour(0), 0x00FF00u);
 }
 
+// A list without a current row (none chosen yet, or just refilled): Ctrl
+// with an arrow asks for no move, Up does nothing and Down takes the first entry.
+TEST(FancyListCtrl, ArrowsWithoutACurrentRowMoveNothing)
+{
+    test::CFormTestView view;
+    auto* steps = new CSteps(&view, 501);
+    view.AddSubEditor(steps);
+    for (const char16_t* text : {u"evacuate", u"dose", u"wait"})
+        steps->InsertItem(-1, CStr(text), 0, false, 0);
+    ui::CTemplateBuilder b(9502, 0, u"Steps"_s);
+    b.Add(ui::EControlKind::ListBox, 501).Ok();
+    ASSERT_TRUE(view.Open(b.Get()));
+    view.InitializeFields();
+    auto* list = static_cast<QListWidget*>(view.GetWnd()->FindControl(501)->GetNativeHandle());
+    CKVFancyListField* field = steps->GetListField();
+    auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        list->setCurrentRow(-1);
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(list, &e);
+        ui::ProcessEvents();
+    };
+
+    field->SetSelection(-1, true);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    press(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(steps->moves.empty()) << "nothing chosen: nothing to move";
+    press(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(field->GetSelection(), -1);
+    press(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(field->GetSelection(), 0) << "Down takes the first entry";
+
+    // From there the caret leads again: Ctrl+Down moves the first entry.
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(list, &e);
+    ui::ProcessEvents();
+    ASSERT_EQ(steps->moves.size(), 1u);
+    EXPECT_EQ(steps->moves[0], std::make_pair(kKeyDown, 0));
+    // A key without Ctrl last: the application's modifier state is the last
+    // key's, and later tests click without Ctrl.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(list, &plain);
+}
+
 } // namespace

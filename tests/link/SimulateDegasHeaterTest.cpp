@@ -30,6 +30,31 @@ std::array<std::uint8_t, 80> Program(float rate, std::uint16_t limit, std::vecto
     return p;
 }
 
+// A position the host never addressed reports idle with all four values
+// zero (not the rest values an acknowledged run leaves), at every step, and
+// a run after an evacuation starts from the program's first step.
+TEST(SimulateDegasHeater, AFreshPositionReportsZerosUntilAMessageComes)
+{
+    H fresh;
+    for (int step = 0; step < 3; ++step) {
+        const SDegasStatusEntry e = fresh.Step();
+        EXPECT_EQ(e.state, H::kIdle);
+        for (const float v : e.values)
+            EXPECT_EQ(v, 0.0f);
+    }
+    EXPECT_EQ(fresh.GetStepIndex(), 1);
+    EXPECT_EQ(fresh.GetSavedState(), 0);
+    EXPECT_EQ(fresh.GetHoldOption(), 0);
+    fresh.Skip();
+    EXPECT_EQ(fresh.GetEntry().state, H::kSkipped);
+    EXPECT_FLOAT_EQ(fresh.GetEntry().values[1], 723.15f) << "a skip leaves the rest values";
+
+    H evacuated;
+    evacuated.Evacuate(5.0f, 400, 10);
+    EXPECT_EQ(evacuated.GetStepIndex(), 1);
+    EXPECT_EQ(evacuated.Step().state, H::kEnded) << "an evacuation alone never heats";
+}
+
 TEST(SimulateDegasHeater, EvacuationPumpsDownUntilBelowTheLimit)
 {
     H heater;

@@ -561,6 +561,37 @@ TEST_F(ScrSummaryEditors, CtrlArrowKeysMoveTheEntryOfTheirOwnList)
     EXPECT_TRUE(driven);
 }
 
+// A move request names the entry that had the caret when Ctrl+arrow went
+// down: that entry moves, not the one chosen before; an index past the list
+// moves the chosen one as the buttons would.
+TEST_F(ScrSummaryEditors, AMoveRequestMovesTheEntryItNames)
+{
+    CScrRptSummary summary(0);
+    for (const char16_t* name : {u"a", u"b", u"c"})
+        summary.Variables().push_back(Variable(name, name));
+    using E = CScrRptSummaryEdit;
+    CScrRptSummaryEdit editor(nullptr, summary, m_tables);
+    bool driven = false;
+    QTimer::singleShot(0, [&]() {
+        CScrSummaryListBox* box = editor.GetListBox(E::kVariableList);
+        editor.Select(E::kVariableList, 0);
+        EXPECT_EQ(box->OnMoveEntry(kKeyDown, 1), 1);
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"a", "c", "b"}));
+        EXPECT_EQ(editor.GetSelection(E::kVariableList), 2) << "the moved entry stays chosen";
+        EXPECT_EQ(box->OnMoveEntry(kKeyUp, 1), 1);
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"c", "a", "b"}));
+        EXPECT_EQ(box->OnMoveEntry(kKeyUp, 0), 0) << "the first entry cannot go higher";
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"c", "a", "b"}));
+        editor.Select(E::kVariableList, 1);
+        EXPECT_EQ(box->OnMoveEntry(kKeyDown, 9), 1);
+        EXPECT_EQ(Names(summary), (std::vector<std::string>{"c", "b", "a"}));
+        driven = true;
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    EXPECT_FALSE(editor.RunModal());
+    EXPECT_TRUE(driven);
+}
+
 // Both lists and their fourteen buttons fit the dialog as it opens: none is
 // cut by the dialog's edge or hidden under a scroll bar.
 TEST_F(ScrSummaryEditors, TheSummaryEditorShowsBothListsAndEveryButtonWhole)

@@ -17,6 +17,9 @@
 #include "userreports/UDRTrust.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -155,6 +158,17 @@ TEST(UDREditorDialog, EditAScriptAndASlotsRangeAndUndo)
         EXPECT_FALSE(script.FindControl(ui::kIdOk)->IsEnabled()) << "a blank name cannot be taken";
         script.FindControl(2592)->ReplaceTextAsUser(CStr(u"edited plot"));
         EXPECT_TRUE(script.FindControl(ui::kIdOk)->IsEnabled());
+        // The script shows in a fixed-pitch font as tall as the name's, and
+        // Tab writes a tab into it (Python's indentation is by column).
+        auto* text = static_cast<QPlainTextEdit*>(script.FindControl(2595)->GetNativeHandle());
+        auto* nameEdit = static_cast<QWidget*>(script.FindControl(2592)->GetNativeHandle());
+        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), QFontInfo(nameEdit->font()).pixelSize());
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(text, &tab);
+        EXPECT_TRUE(text->toPlainText().endsWith(QLatin1Char('\t')));
         script.FindControl(2595)->SetText(edited);
         auto* widget = static_cast<QWidget*>(script.GetNativeHandle());
         widget->repaint();

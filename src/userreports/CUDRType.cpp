@@ -155,7 +155,9 @@ CStr SlotPrefix(const SUDRConfig& config, int slot)
 
 namespace {
 
-constexpr int kTextStateLabel = 3569;          // the report type's state
+// The report type's own text ("User-Defined Report"): its slots and scripts
+// are listed under it, as the audit names them.
+constexpr int kTextTypeLabel = 3424;
 constexpr int kTextScriptLibraryLabel = 52501; // "Script library"
 
 // The report type describes its state, the state its script library, so a
@@ -189,9 +191,10 @@ constexpr int kTextScriptLibraryLabel = 52501; // "Script library"
 [[maybe_unused]] const bool s_typeRegistered = NMeta::RegisterType(
     typeid(CUDRType),
     NMeta::MakeStructDesc(
-        {}, {NMeta::MakeMemberEntry(
-                [](const void* o) -> const void* { return static_cast<const CUDRType*>(o)->GetState().get(); },
-                DescriberFromValue(kTextStateLabel), NMeta::MakeGroupSerializer<SUDRState>())}));
+        DescriberFromValue(kTextTypeLabel),
+        {NMeta::MakeMemberEntry(
+            [](const void* o) -> const void* { return static_cast<const CUDRType*>(o)->GetState().get(); },
+            DescriberFromValue(kTextTypeLabel), NMeta::MakeGroupSerializer<SUDRState>())}));
 
 } // namespace
 

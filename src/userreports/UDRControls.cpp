@@ -1,5 +1,8 @@
 #include "userreports/UDRControls.h"
 
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+
 #include <algorithm>
 
 using pywire::SValue;
@@ -241,6 +244,18 @@ bool SUDRControlSet::GetShowBitmap() const
 {
     const SUDRControl* c = Of(*this, u"show bitmap", kUDRCheckBox);
     return c && c->flag;
+}
+CStr SUDRControlSet::GetBitmapFile() const
+{
+    const SUDRControl* c = Of(*this, u"bitmap button", kUDRFileSelect);
+    if (!c)
+        return CStr();
+    const std::string path = c->text.ToUtf8();
+    if (!path.empty() && os::FileExists(path))
+        return c->text;
+    // A name the script gave without its folder is one of the pictures kept
+    // beside the settings file.
+    return CStr::FromUtf8(os::GetDataRoot() + "/" + path);
 }
 double SUDRControlSet::GetBitmapWidth() const
 {

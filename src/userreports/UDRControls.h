@@ -84,6 +84,10 @@ struct SUDRControlSet {
     CStr GetReportTitle() const;
     bool GetShowTitle() const;
     bool GetShowBitmap() const;
+    // The "bitmap button" file select's path when that file exists, else
+    // the path taken inside the data root (the folder of the settings
+    // file); empty without the control.
+    CStr GetBitmapFile() const;
     double GetBitmapWidth() const;
     double GetBitmapHeight() const;
 };

@@ -1350,6 +1350,76 @@ TEST(ProgramAnalysisJourney, AnEvacuationStoppedCanBeStartedAgain)
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
+// Unit 1 > Evacuation, Start, File > Exit while port 1 evacuates; the next
+// start meets an analyzer that started afresh and holds nothing for the
+// port: the evacuation comes back idle. No window stays, the port is free,
+// the stored section says idle (Unit 1 > Evacuation sets up afresh) and no
+// closing entry is written: how the run ended is the analyzer's to know.
+TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartComesBackIdle)
+{
+    test::TempDir fresh("porosa-evacuate-restart");
+    PrepareRoot(fresh.Path());
+    const auto evacuationOf = [](CInstrumentSystem5130& system) -> CAnalysisEvacController* {
+        for (const auto& c : system.GetControllers())
+            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+                return e;
+        return nullptr;
+    };
+    const auto evacuationEntries = [](CInstrumentSystem5130& system) {
+        std::vector<std::string> lines;
+        NInstLog::SFilter filter;
+        filter.categories = {NInstLog::kCategoryAnalysis};
+        if (const auto log = system.GetEventLog())
+            for (NInstLog::IteratorPtr it = log->CreateIterator(0, filter); it && !it->AtEnd(); it->Next())
+                if (it->Current().text.Find(u"evacuation"_s) >= 0)
+                    lines.push_back(it->Current().text.ToUtf8());
+        return lines;
+    };
+    const std::string started = (FormatFromResource(30176) % 1).Str().ToUtf8();
+    progtest::CDialogAnswers answers;
+    int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisEvacController* evac = evacuationOf(system);
+        if (!evac)
+            return PROGTEST_STOP("where !evac");
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
+        auto* page = window ? dynamic_cast<CEvacPageView*>(window->GetMainView()) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("where !page");
+        page->OnStart();
+        progtest::Settle(loop, 5);
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kEvacuating);
+        EXPECT_EQ(slot.GetWizard().GetPort(), 0);
+        EXPECT_EQ(evacuationEntries(system), std::vector<std::string>{started});
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+
+    code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        CAnalysisEvacController* evac = evacuationOf(system);
+        if (!evac)
+            return PROGTEST_STOP("where !evac");
+        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        for (int step = 0; step < 100 && slot.GetFrame(); ++step)
+            progtest::Settle(loop, 1);
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kIdle);
+        EXPECT_EQ(slot.GetFrame(), nullptr) << "no evacuation window stays open";
+        EXPECT_FALSE(system.GetModelConfig()->IsPortInUse(0)) << "port 1 is free";
+        EXPECT_FALSE(slot.GetWizard().IsCountedForRestart());
+        EXPECT_EQ(evacuationEntries(system), std::vector<std::string>{started}) << "no closing entry";
+        // Unit 1 > Evacuation sets up afresh on port 1.
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(slot.GetWizard().GetState(), CAnalysisEvacWizard::kSetUp);
+        EXPECT_EQ(slot.GetWizard().GetPort(), 0);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // Unit 1 > Evacuation in kPa (Options > Units): the set-up page shows the
 // stored rate, pressure and vacuum set point in the user's units, and what
 // the user types there, with the backfill gas chosen, is what the analyzer

@@ -183,7 +183,8 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
 
 // A script added to the user-defined report's library (what Report Options >
 // User-Defined Report > Edit options... > Add stores) and a saved file: the
-// audit entry names the script by its place, name and check number.
+// audit entry names the script by its place, name and check number, under
+// the report's own name.
 TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSamplesLog)
 {
     progtest::CDialogAnswers answers;
@@ -213,6 +214,9 @@ TEST(ProgramAuditTrail, AScriptAddedToTheUserDefinedReportIsWrittenIntoTheSample
         const std::string line = "[" + std::to_string(before + 1) + "] Audit (8B99)";
         EXPECT_NE(text.find(line), std::string::npos) << "the added script: " << text;
         EXPECT_NE(text.find(CStr(52501).ToUtf8()), std::string::npos) << "the library is named: " << text;
+        // Under the report's own name, not another report's "Plot data".
+        EXPECT_NE(text.find(CStr(3424).ToUtf8() + "\n"), std::string::npos) << "the report is named: " << text;
+        EXPECT_EQ(text.find(CStr(3569).ToUtf8()), std::string::npos) << text;
     });
     EXPECT_EQ(code, 0);
 }

@@ -216,7 +216,7 @@ TEST(UDRLibrary, TheReportTypeDescribesEachScriptByPlaceNameAndCheckNumber)
         return lines;
     };
     // The check number is the CRC-16 (0x1021, from 0) of the text's record.
-    const std::string prefix = CStr(3569).ToUtf8() + " / " + CStr(52501).ToUtf8() + " / " + CStr(52500).ToUtf8() + ": ";
+    const std::string prefix = CStr(3424).ToUtf8() + " / " + CStr(52501).ToUtf8() + " / " + CStr(52500).ToUtf8() + ": ";
     EXPECT_EQ(libraryLines(), (std::vector<std::string>{prefix + "[1] first (8B99)", prefix + "[2] BET (6ECD)",
                                                         prefix + "[3] empty (5D43)"}));
     ASSERT_TRUE(library.Remove(1));
@@ -451,6 +451,43 @@ TEST(UDRControls, KindsItemIdsAndHeaderDefaults)
     EXPECT_EQ(set.FindControl(CStr(u"x"))->low, 1.0);
     EXPECT_FALSE(BuildUDRControl(set, control("Numeric", "n"), error));
     EXPECT_EQ(set.FindControl(CStr(u"n")), nullptr);
+}
+
+// The report header's picture: the "bitmap button" file select's path when
+// that file is there, else the name taken inside the data root (where the
+// settings file is); nothing without the control or with one of another kind.
+TEST(UDRControls, TheHeadersPictureIsTheChosenFileOrANameInTheDataRoot)
+{
+    using pywire::SValue;
+    test::TempDir dir("udr-bitmap");
+    const std::string existing = dir.Path() + "/logo.png";
+    std::ofstream(existing) << "png";
+    const std::string root = os::GetDataRoot();
+    struct SCase {
+        const char* type;
+        std::string value;
+        std::string file;
+    };
+    const std::vector<SCase> cases = {
+        {"file select", existing, existing},
+        {"file select", "logo.png", root + "/logo.png"},
+        {"file select", "", root + "/"},
+        {"static", existing, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        SValue control = SValue::Dict();
+        control.Set("type", SValue::Str(c.type));
+        control.Set("id", SValue::Str("bitmap button"));
+        control.Set("value", SValue::Str(c.value));
+        control.Set("label", SValue::Str("Picture..."));
+        control.Set("default description", SValue::Str("none"));
+        SUDRControlSet set;
+        std::string error;
+        ASSERT_TRUE(BuildUDRControl(set, control, error)) << error;
+        EXPECT_EQ(set.GetBitmapFile().ToUtf8(), c.file);
+    }
+    EXPECT_TRUE(SUDRControlSet().GetBitmapFile().IsEmpty());
 }
 
 // The run's control sets: entry 0 fills the first set, every later entry

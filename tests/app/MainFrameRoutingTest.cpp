@@ -494,11 +494,11 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
         bool unitsBusy;
         bool closes;
     } cases[] = {
-        {false, 0, true, false, false},   // the document's Cancel keeps the program
-        {false, 0, false, true, false},   // a busy unit keeps it
-        {false, 0, false, false, true},   // nothing keeps it
-        {true, 0, true, true, true},      // forced: neither keeps it, nothing is said
-        {true, 1990, true, false, true},  // forced with its message, shown first
+        {false, 0, true, false, false},  // the document's Cancel keeps the program
+        {false, 0, false, true, false},  // a busy unit keeps it
+        {false, 0, false, false, true},  // nothing keeps it
+        {true, 0, true, true, true},     // forced: neither keeps it, nothing is said
+        {true, 1990, true, false, true}, // forced with its message, shown first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "forced " << c.forced << ", message " << c.message << ", refuses "

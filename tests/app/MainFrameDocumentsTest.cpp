@@ -247,6 +247,32 @@ TEST_F(MainFrameDocuments, SaveAsIntoAnExportKindLetsTheDocumentWriteItAndTheFra
     EXPECT_FALSE(m_frame->SaveUnnamedContainer(sampleFrame, true)) << "an export does not save the document";
 }
 
+// The Save As dialog offers the file kinds of the registered types the
+// document is or holds a part of, each once and in ascending order. A
+// document holding parts (the sample) looks in its own template only; any
+// other document in every template: the conditions (302) are also filed in
+// template 580 under "*.MTH" here, which the sample does not offer.
+TEST_F(MainFrameDocuments, SaveAsOffersTheKindsOfWhatTheDocumentIsOrHolds)
+{
+    m_frame->RegisterDocumentType(580, 302, u"*.MTH", false, false);
+    m_frame->RegisterDocumentType(600, 302, u"*.ANC", false, false);
+    m_frame->RegisterDocumentType(300, 302, u"*.ANC", false, false);
+    m_frame->RegisterDocumentType(300, 304, u"*.RPO", false, false); // held by neither document
+    CTextDocument sample(&m_manager, Path("s.SMP"), 4, 300, 302);
+    CTextDocument conditions(&m_manager, Path("c.ANC"), 4, 302);
+    const struct {
+        CTextDocument* document;
+        std::vector<std::int32_t> kinds; // SMP 1, MTH 2, ANC 4
+    } cases[] = {{&sample, {1, 4}}, {&conditions, {2, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document->GetFileSpec().GetFileName().ToUtf8());
+        EXPECT_EQ(m_frame->SaveAsFileKinds(*c.document), c.kinds);
+        m_frame->fileChoices = {{Path("x.ANC")}};
+        EXPECT_TRUE(m_frame->CMainFrameBase::ChooseSaveAsPath(*c.document).IsSamePathAs(Path("x.ANC")));
+        EXPECT_EQ(m_frame->offeredKinds, c.kinds) << "the dialog offers them";
+    }
+}
+
 // ---------------------------------------------------------------- conversion
 
 class MainFrameConversion : public MainFrameDocuments {

@@ -3,10 +3,14 @@
 #include "MainFrameTestSupport.h"
 
 #include "datafiles/CFileSpec.h"
+#include "forms/CContainer.h"
 #include "foundation/CStr.h"
+#include "foundation/CUserMessage.h"
 #include "foundation/zMenu.h"
 #include "link/CCommDataLink.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/EventLoop.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "support/QtTestApp.h"
@@ -463,6 +467,73 @@ TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings
     CCommDataLink::SetRetransmitTimeout(2000);
     os::RemoveFile(path);
     os::GetSettingsFile().Reload();
+}
+
+// A frame whose document refuses to close (its save question answered
+// Cancel).
+class CRefusingFrame : public CContainer {
+public:
+    CRefusingFrame() : CContainer(u"Refusing"_s) {}
+    bool allow = false;
+    bool CanClose() override { return allow; }
+};
+
+// The close sequence: a document frame that refuses, or units that keep the
+// program, keep it open; a forced close (the program must end) goes on
+// whatever they answer, showing its message first when it has one, and
+// reaches the sequence through the posted close message.
+TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnswer)
+{
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+    test::CScriptedPresenter presenter;
+    SetLogUIPresenter(&presenter);
+    const struct {
+        bool forced;
+        int message;
+        bool frameRefuses;
+        bool unitsBusy;
+        bool closes;
+    } cases[] = {
+        {false, 0, true, false, false},  // the document's Cancel keeps the program
+        {false, 0, false, true, false},  // a busy unit keeps it
+        {false, 0, false, false, true},  // nothing keeps it
+        {true, 0, true, true, true},     // forced: neither keeps it, nothing is said
+        {true, 1990, true, false, true}, // forced with its message, shown first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "forced " << c.forced << ", message " << c.message << ", refuses "
+                                        << c.frameRefuses << ", busy " << c.unitsBusy);
+        CMainFrameBase::ResetClosingFlag();
+        presenter.boxes.clear();
+        os::CSteppedClock clock;
+        os::CTestEventLoop loop(clock);
+        test::CTestMainFrame frame;
+        frame.ListenToNumberedMessages();
+        CUnitsQuery units;
+        units.busy = c.unitsBusy;
+        frame.SetServices(&units);
+        CRefusingFrame document;
+        document.allow = !c.frameRefuses;
+        frame.AddContainer(&document);
+        if (c.forced) {
+            frame.ForceClose(c.message);
+            EXPECT_FALSE(CMainFrameBase::IsClosing()) << "the close comes from the event loop";
+            loop.RunPending();
+        } else {
+            EXPECT_EQ(frame.OnClose(), c.closes);
+        }
+        EXPECT_EQ(CMainFrameBase::IsClosing(), c.closes);
+        EXPECT_EQ(units.asked, 1) << "the units are asked once, even on a forced close";
+        if (c.message != 0) {
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes[0], CStr(c.message));
+        } else {
+            EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes.front().ToUtf8();
+        }
+        frame.RemoveContainer(&document);
+        frame.SetServices(nullptr);
+    }
+    SetLogUIPresenter(nullptr);
 }
 
 } // namespace

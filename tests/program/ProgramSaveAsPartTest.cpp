@@ -8,6 +8,8 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "datafiles/CDocumentHost.h"
+#include "datafiles/CFileManager.h"
 #include "foundation/CStr.h"
 #include "platform/os/Files.h"
 #include "reports/framework/GasAdsReportList.h"
@@ -22,6 +24,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,76 @@ TEST(ProgramSaveAsPart, TheReportOptionsSavedAsAFileLeaveTheSamplesFrameAsItWas)
             EXPECT_TRUE(sample->GetFileSpec().IsSamePathAs(CFileSpec(CStr::FromUtf8(samplePath))));
         }
         EXPECT_EQ(test::ReadFileBytes(samplePath), sampleBytes) << "the sample's file was written";
+
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
+// The attributes of a file as the file dialogs' columns and the export's
+// grouping read them: group name, version, section tag and description.
+std::vector<std::string> AttributesOf(const std::string& path)
+{
+    std::vector<std::string> attributes;
+    CFileManager* manager = GetDocumentFileManager();
+    for (std::uint16_t id : {0, 1, 2, 4})
+        attributes.push_back(manager ? manager->GetCachedAttribute(CFileSpec(CStr::FromUtf8(path)), id).ToUtf8()
+                                     : std::string());
+    return attributes;
+}
+
+// File > Save As of a sample as an analysis-conditions file ("*.ANC")
+// writes a conditions file as one of its own kind is: the attributes of
+// the conditions (this program's group for them, version, tag), so that
+// saving the conditions document that then opens on it adds nothing the
+// Save As left out.
+TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfItsOwnKind)
+{
+    constexpr std::uint16_t kConditionsKind = 302;
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        const std::string target = (std::filesystem::path(samplePath).parent_path() / "SYNTHETIC.ANC").string();
+        answers.paths.push_back(target);
+        answers.boxes.clear();
+        frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
+        progtest::Settle(loop);
+        ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
+
+        CContainer* conditionsFrame = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target)));
+        ASSERT_NE(conditionsFrame, nullptr) << "a frame shows the conditions file";
+        ASSERT_NE(frame->GetDocumentOf(conditionsFrame), nullptr);
+        EXPECT_TRUE(frame->GetDocumentOf(conditionsFrame)->IsSubsetType(kConditionsKind));
+        // What the file on the disk carries once nothing holds it any more.
+        const auto attributesOnDisk = [&]() {
+            if (CContainer* shown = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))))
+                shown->Close();
+            progtest::Settle(loop);
+            return AttributesOf(target);
+        };
+        const std::vector<std::string> saved = attributesOnDisk();
+        CFileManager* manager = GetDocumentFileManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(saved[0], manager->GetFileGroupName(kConditionsKind).ToUtf8()) << "the conditions' group";
+        EXPECT_EQ(saved[1], "V01.00");
+        EXPECT_EQ(saved[2], "AnlCond") << "filed as a conditions file, not as a sample";
+
+        // Opened and saved as the conditions document it is: nothing changes.
+        answers.paths.push_back(target);
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        conditionsFrame = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target)));
+        ASSERT_NE(conditionsFrame, nullptr) << answers.ShownBoxes();
+        EXPECT_TRUE(frame->SaveContainer(*conditionsFrame));
+        EXPECT_EQ(attributesOnDisk(), saved) << "a second save adds nothing";
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 
         answers.AnswerNoFromNowOn();
         ran = true;

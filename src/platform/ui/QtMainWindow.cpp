@@ -63,8 +63,11 @@ protected:
     {
         QPainter painter(viewport());
         const QRect area = viewport()->rect();
+        // Without the picture: the system's dark 3-D shadow colour (the
+        // darker of the two shadow colours, as behind the children of a
+        // multi-document window elsewhere on the desktop).
         if (m_background.isNull())
-            painter.fillRect(area, QApplication::palette().color(QPalette::Dark));
+            painter.fillRect(area, QApplication::palette().color(QPalette::Shadow));
         else
             painter.drawImage(area, m_background);
         if (!m_centre.isNull()) {

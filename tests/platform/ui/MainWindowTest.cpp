@@ -259,6 +259,9 @@ TEST(MainWindow, TheAreaBehindTheWindowsShowsTheProgramsPictures)
         const QImage image = shot();
         const QColor corner = image.pixelColor(0, 0);
         EXPECT_LT(corner.lightness(), windowLightness) << when;
+        // The dark 3-D shadow, not the lighter shadow of buttons' edges.
+        EXPECT_EQ(corner.rgb(), QApplication::palette().color(QPalette::Shadow).rgb()) << when;
+        EXPECT_NE(corner.rgb(), QApplication::palette().color(QPalette::Dark).rgb()) << when;
         EXPECT_EQ(image.pixelColor(w - 1, h - 1), corner) << when;
         EXPECT_EQ(image.pixelColor(w / 2, h / 2), corner) << when;
     };

@@ -21,6 +21,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef POROSA_LSAN_SUPPRESSIONS
+// The leak checker's defaults for a suite started by hand; an LSAN_OPTIONS of
+// the environment is read after them and so wins.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" POROSA_LSAN_SUPPRESSIONS;
+}
+#endif
+
 namespace {
 
 // A UDP socket on 127.0.0.1 that nobody reads; the kernel drops what does

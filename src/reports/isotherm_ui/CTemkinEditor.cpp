@@ -49,10 +49,13 @@ CTemkinEditor::CTemkinEditor(int templateId, CTemkinReportType& type, CContainer
     // range that was typed. 11051 names the pressure symbol of that axis.
     SPlotControls plot1 = kPlot1;
     plot1.maxXUnit = 0;
-    AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(),
-                 SAxisFormat{9, 5, -12.0, 7.0, CCompositeUnit({&units::GasPressure_Ln})},
-                 SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
-    AddField(new CPressureSymbolLabel(11051, 7281, 7282));
+    const SPlotBlock block1 = AddPlotBlock(*this, plot1, &type.ShowTemkinPlot(), type.TemkinPlot(),
+                                           SAxisFormat{9, 5, -12.0, 7.0, CCompositeUnit({&units::GasPressure_Ln})},
+                                           SAxisFormat{9, 4, -10000.0, 10000.0, quantity});
+    // The pressure symbol belongs to the x range: it greys with the range.
+    auto* pressureSymbol = new CPressureSymbolLabel(11051, 7281, 7282);
+    AddField(pressureSymbol);
+    block1.autoX->EnableWhenUnchecked(pressureSymbol, true);
     AddPlotBlock(*this, kPlot2, &type.ShowIsothermPlot(), type.IsothermPlot(),
                  SAxisFormat{11, 6, 0.0, 1000.0, CCompositeUnit({&units::GasPressure})},
                  SAxisFormat{9, 4, -10000.0, 10000.0, quantity});

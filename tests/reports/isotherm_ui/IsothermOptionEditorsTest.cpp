@@ -156,6 +156,12 @@ TEST_F(IsothermOptionEditors, TemkinExtraSwitchesOnlyWithTheirControls)
               CStr(units::GasPressureSym.GetActiveUnit() == 38 ? 7281 : 7282).ToUtf8());
     Click(editor, 11931);
     EXPECT_EQ(type.ExtraSwitches()[1], 1);
+    // The ln P range and its pressure symbol grey together while x scales itself.
+    for (const bool automatic : {type.TemkinPlot().xAuto == 0, type.TemkinPlot().xAuto != 0}) {
+        Click(editor, 11032);
+        for (unsigned id : {11034u, 11035u, 11051u})
+            EXPECT_EQ(Enabled(editor, id), !automatic) << id << (automatic ? " with" : " without") << " autoscale x";
+    }
     EXPECT_TRUE(editor.GetWnd()->SaveImage(IsoEditorArtefactDir() + "/temkin-options.png"));
 }
 

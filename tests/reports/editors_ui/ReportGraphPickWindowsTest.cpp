@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -451,6 +453,81 @@ TEST_F(PickWindows, APressAwayFromTheHandlesZoomsAndAHandleOffTheAxisIsTakenAtTh
     EXPECT_TRUE(log.back().final);
     EXPECT_NEAR(log.back().upper, 6.0, 0.1);
     EXPECT_DOUBLE_EQ(log.back().lower, 2.0);
+}
+
+// Away from its pick lines a point window is the graph's own (the isotherm
+// editor's two graphs, the DFT scan): a band zooms, a drag of 4 by 30
+// pixels places cursor 0, Shift+click places cursor 1 (outside the plot it
+// hides it), the right button and Shift+F9 open the context menu, and a
+// graph that is not selectable does none of it.
+TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMenu)
+{
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CRecorder observer;
+    window.SetPoint(0, 2.0, &observer);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    int menus = 0;
+    window.runMenu = [&menus](QMenu&) {
+        ++menus;
+        return 0u;
+    };
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    ASSERT_NE(x, nullptr);
+    const SPixelRect plot = window.GetPainter().GetLayout().plot;
+    bool in = false;
+    const int from = x->ValueToPixelChecked(6.0, in), to = x->ValueToPixelChecked(12.0, in);
+    const int top = std::min(plot.top, plot.bottom) + 20, bottom = std::max(plot.top, plot.bottom) - 20;
+    const int middle = (top + bottom) / 2;
+
+    // A drag of 4 by 30 pixels is a click: cursor 0 at the release point.
+    Send(&window, QEvent::MouseButtonPress, from, middle, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, from + 4, middle + 30, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, from + 4, middle + 30, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(window.IsCursorShown(0)) << "a click in the plot placed no cursor";
+    EXPECT_EQ(window.GetCursor(0), QPoint(from + 4, middle + 30));
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_TRUE(window.IsCursorShown(1)) << "Shift+click placed no cursor 1";
+    const int outside = std::max(plot.left, plot.right) + 10;
+    Send(&window, QEvent::MouseButtonPress, outside, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Send(&window, QEvent::MouseButtonRelease, outside, middle, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_FALSE(window.IsCursorShown(1)) << "Shift+click outside the plot kept cursor 1";
+
+    // A band larger than 4 by 4 zooms both axes; the pick line stays.
+    Send(&window, QEvent::MouseMove, from, top, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, from, top, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, to, bottom, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, to, bottom, Qt::LeftButton, Qt::NoButton);
+    const CRSGraphAxisData* axis = graph->FindAxis(1);
+    EXPECT_EQ(axis->autoMax, 0) << "the band did not zoom";
+    EXPECT_NEAR(axis->minimum, 6.0, 0.3);
+    EXPECT_NEAR(axis->maximum, 12.0, 0.3);
+    EXPECT_FALSE(window.IsCursorShown(0)) << "a zoom keeps a cursor of the old scale";
+    EXPECT_TRUE(observer.moves.empty()) << "the band moved the pick line";
+    EXPECT_DOUBLE_EQ(window.GetPoint(0), 2.0);
+
+    // The context menu: right button up, and Shift+F9 (the press gave the
+    // window the keys).
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::RightButton, Qt::RightButton);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(menus, 1) << "the right button opened no menu";
+    EXPECT_EQ(window.focusWidget(), &window) << "a press left the keys elsewhere";
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::ShiftModifier);
+    QApplication::sendEvent(&window, &f9);
+    EXPECT_EQ(menus, 2) << "Shift+F9 opened no menu";
+
+    // Not selectable: no menu, no band, no cursor.
+    graph->SetFlagBits(CReportGraphPointWin::kMouseFlag, false);
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::RightButton, Qt::RightButton);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::RightButton, Qt::NoButton);
+    QApplication::sendEvent(&window, &f9);
+    EXPECT_EQ(menus, 2) << "a graph that is not selectable opened its menu";
+    DragFromTo(&window, from, from + 2, middle);
+    EXPECT_FALSE(window.IsCursorShown(0)) << "a graph that is not selectable placed a cursor";
 }
 
 } // namespace

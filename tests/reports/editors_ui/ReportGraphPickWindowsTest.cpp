@@ -530,4 +530,57 @@ TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMen
     EXPECT_FALSE(window.IsCursorShown(0)) << "a graph that is not selectable placed a cursor";
 }
 
+// Ctrl+click marks the point of the first curve nearest to it (within 9
+// pixels both ways) and tells the selection observer; a second Ctrl+click
+// unmarks it; one 10 pixels from every point marks nothing. None of these
+// presses starts a band or places a cursor.
+TEST_F(PickWindows, CtrlClickMarksTheNearestPointAndASecondUnmarksIt)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    std::vector<SRangeCall> log;
+    CRangeRecorder observer(log);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    window.SetRangeAndSelection(1.5, 9.0, {}, &observer, 4);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    const CRSGraphAxisView* y = nullptr;
+    for (const CRSGraphAxisView* v : window.GetPainter().GetAxisViews())
+        if (v->GetKind() == CRSGraphAxisData::kLeft)
+            y = v;
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    bool in = false;
+    const int px = x->ValueToPixelChecked(4.0, in), py = y->ValueToPixelChecked(8.0, in);
+    auto ctrlClick = [&](int cx, int cy) {
+        Send(&window, QEvent::MouseMove, cx, cy, Qt::NoButton, Qt::NoButton);
+        Send(&window, QEvent::MouseButtonPress, cx, cy, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        Send(&window, QEvent::MouseButtonRelease, cx, cy, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    };
+    struct SCase {
+        int dx, dy;
+        std::uint16_t flag; // of point 2 afterwards
+        std::size_t calls;  // selection calls so far
+    };
+    for (const SCase& c : {SCase{10, 0, 0, 0}, SCase{6, -5, 1, 1}, SCase{0, 0, 0, 2}}) {
+        ctrlClick(px + c.dx, py + c.dy);
+        ASSERT_EQ(log.size(), c.calls) << c.dx << "," << c.dy;
+        if (c.calls > 0) {
+            EXPECT_EQ(log.back().observer, 's');
+            EXPECT_EQ(log.back().id, 4);
+            EXPECT_TRUE(log.back().final);
+            ASSERT_EQ(observer.lastSelection.size(), 5u);
+            EXPECT_EQ(observer.lastSelection[2], c.flag) << c.dx << "," << c.dy;
+        }
+        EXPECT_EQ(window.GetSelection().size() > 2 ? window.GetSelection()[2] : 0, c.flag);
+        EXPECT_FALSE(window.IsBandActive());
+        EXPECT_FALSE(window.IsCursorShown(0));
+    }
+    EXPECT_DOUBLE_EQ(window.GetLower(), 1.5) << "marking moved the range";
+    EXPECT_DOUBLE_EQ(window.GetUpper(), 9.0);
+}
+
 } // namespace

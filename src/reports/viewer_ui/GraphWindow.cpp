@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -576,6 +577,14 @@ void CReportGraphWin::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void CReportGraphWin::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (IsSelectable())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CReportGraphWin::resizeEvent(QResizeEvent* event)

@@ -115,6 +115,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The right button's menu is the graph's own: no parent adds another.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Relayout();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -519,6 +520,11 @@ TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMen
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::ShiftModifier);
     QApplication::sendEvent(&window, &f9);
     EXPECT_EQ(menus, 2) << "Shift+F9 opened no menu";
+    // The platform's context-menu event goes no further: no parent adds
+    // a menu of its own.
+    QContextMenuEvent taken(QContextMenuEvent::Mouse, QPoint(to, middle), window.mapToGlobal(QPoint(to, middle)));
+    QApplication::sendEvent(&window, &taken);
+    EXPECT_TRUE(taken.isAccepted());
 
     // Not selectable: no menu, no band, no cursor.
     graph->SetFlagBits(CReportGraphPointWin::kMouseFlag, false);
@@ -526,6 +532,9 @@ TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMen
     Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::RightButton, Qt::NoButton);
     QApplication::sendEvent(&window, &f9);
     EXPECT_EQ(menus, 2) << "a graph that is not selectable opened its menu";
+    QContextMenuEvent passed(QContextMenuEvent::Mouse, QPoint(to, middle), window.mapToGlobal(QPoint(to, middle)));
+    QApplication::sendEvent(&window, &passed);
+    EXPECT_FALSE(passed.isAccepted()) << "a graph that is not selectable kept its parent's menu event";
     DragFromTo(&window, from, from + 2, middle);
     EXPECT_FALSE(window.IsCursorShown(0)) << "a graph that is not selectable placed a cursor";
 }

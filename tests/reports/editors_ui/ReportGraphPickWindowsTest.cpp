@@ -460,7 +460,8 @@ TEST_F(PickWindows, APressAwayFromTheHandlesZoomsAndAHandleOffTheAxisIsTakenAtTh
 // editor's two graphs, the DFT scan): a band zooms, a drag of 4 by 30
 // pixels places cursor 0, Shift+click places cursor 1 (outside the plot it
 // hides it), the right button and Shift+F9 open the context menu, and a
-// graph that is not selectable does none of it.
+// graph that is not selectable does none of it. Picture:
+// point-window-zoomed.png.
 TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMenu)
 {
     CReportGraphPointWin window(1);
@@ -510,6 +511,8 @@ TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMen
     EXPECT_FALSE(window.IsCursorShown(0)) << "a zoom keeps a cursor of the old scale";
     EXPECT_TRUE(observer.moves.empty()) << "the band moved the pick line";
     EXPECT_DOUBLE_EQ(window.GetPoint(0), 2.0);
+    window.RenderImage();
+    window.grab().save(QString::fromStdString(PickArtefactDir() + "/point-window-zoomed.png"));
 
     // The context menu: right button up, and Shift+F9 (the press gave the
     // window the keys).

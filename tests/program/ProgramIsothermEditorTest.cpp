@@ -17,7 +17,10 @@
 #include "ProgramTestSupport.h"
 #include "SyntheticIsotherm.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -35,6 +38,9 @@
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/CReportGraphData.h"
+#include "reports/viewer/GraphAxisView.h"
+#include "reports/viewer/GraphInteraction.h"
 #include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
 #include "sample/CGasAdsSmpInfo.h"
 
@@ -118,6 +124,49 @@ TEST(ProgramIsothermEditor, TheIsothermEditorIsListedOpensUnchangedAndPicksTheSu
         const double expected = setting > 0.0 ? setting : editor->GetDefaultPressure();
         EXPECT_DOUBLE_EQ(linear->GetPoint(0), expected);
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("isotherm_interactive.png"));
+
+        // Away from the pick line the graph is the graph's own: a band
+        // zooms it, and the right button's context menu scales it back.
+        {
+            const CRSGraphAxisView* bottom = nullptr;
+            for (const CRSGraphAxisView* v : linear->GetPainter().GetAxisViews())
+                if (v->GetKind() == CRSGraphAxisData::kBottom && bottom == nullptr)
+                    bottom = v;
+            ASSERT_NE(bottom, nullptr);
+            CRSGraphAxisData* axis = bottom->GetAxis();
+            const SPixelRect plot = linear->GetPainter().GetLayout().plot;
+            bool in = false;
+            const int line = bottom->ValueToPixelChecked(linear->GetPoint(0), in);
+            const int left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
+            // The band in the wider part of the plot beside the line.
+            const int from = line - left > right - line ? left + 10 : line + 10;
+            const int to = line - left > right - line ? line - 10 : right - 10;
+            const int top = std::min(plot.top, plot.bottom) + 10, low = std::max(plot.top, plot.bottom) - 10;
+            // The value at the band's start, read before the zoom rebuilds the views.
+            const double start = bottom->PixelToValue(from);
+            auto send = [&](QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+                QMouseEvent e(type, QPointF(x, y), linear->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+                QApplication::sendEvent(linear, &e);
+            };
+            send(QEvent::MouseMove, from, top, Qt::NoButton, Qt::NoButton);
+            send(QEvent::MouseButtonPress, from, top, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, to, low, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, to, low, Qt::LeftButton, Qt::NoButton);
+            EXPECT_EQ(axis->autoMax, 0) << "a band on the isotherm editor's graph did not zoom it";
+            EXPECT_NEAR(axis->minimum, start, 0.05);
+            int menus = 0;
+            linear->runMenu = [&menus](QMenu& menu) {
+                ++menus;
+                EXPECT_FALSE(menu.actions().isEmpty());
+                return static_cast<unsigned>(kCmdGraphAutoScale);
+            };
+            send(QEvent::MouseButtonPress, to, top, Qt::RightButton, Qt::RightButton);
+            send(QEvent::MouseButtonRelease, to, top, Qt::RightButton, Qt::NoButton);
+            linear->runMenu = nullptr;
+            EXPECT_EQ(menus, 1) << "the right button opened no context menu";
+            EXPECT_EQ(axis->autoMax, 1) << "the menu's automatic scale left the zoom";
+            EXPECT_FALSE(docFrame->IsModified()) << "zooming the editor's graph changed the sample";
+        }
 
         // Dragged to 0.5: the summary's pressure follows and the sample is changed.
         linear->DragTo(0, 0.5, false);

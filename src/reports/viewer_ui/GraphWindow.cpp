@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -75,6 +76,9 @@ void CReportGraphWin::AttachGraph(CReportGraphData* graph, const CDataSetColumnL
 
 void CReportGraphWin::OnGraphChanged()
 {
+    // A cursor marks a place in the data drawn before: new content (and
+    // the new scale it brings) leaves it pointing at nothing.
+    HideCursors();
     m_painter.BuildViews();
     m_laidOutSize = QSize();
     Relayout();
@@ -520,6 +524,67 @@ bool CReportGraphWin::RunCommand(unsigned command)
         return true;
     }
     return false;
+}
+
+bool CReportGraphWin::IsSelectable() const
+{
+    const CReportGraphData* graph = m_painter.GetGraph();
+    return graph != nullptr && (graph->GetFlags() & CReportDataItemBase::kFlagEditable) != 0;
+}
+
+void CReportGraphWin::mousePressEvent(QMouseEvent* event)
+{
+    if (!IsSelectable()) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    // Shift or Ctrl: the release places cursor 1 (Shift) or does nothing.
+    if (event->button() == Qt::LeftButton && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0)
+        BeginBand(event->position().toPoint());
+}
+
+void CReportGraphWin::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bandActive) {
+        event->ignore();
+        return;
+    }
+    MoveBand(event->position().toPoint());
+}
+
+void CReportGraphWin::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!IsSelectable()) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        ShowContextMenu(at);
+    else if (event->button() == Qt::LeftButton)
+        EndBand(at, (event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0);
+}
+
+void CReportGraphWin::keyPressEvent(QKeyEvent* event)
+{
+    if (IsSelectable() && event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0) {
+        ShowContextMenu(QPoint(0, 0));
+        return;
+    }
+    if (IsSelectable() && (event->modifiers() & Qt::ControlModifier) != 0 && event->key() == Qt::Key_C) {
+        CopyToClipboard();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CReportGraphWin::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (IsSelectable())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CReportGraphWin::resizeEvent(QResizeEvent* event)

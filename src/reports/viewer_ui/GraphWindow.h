@@ -35,7 +35,8 @@ public:
     // Attaches the graph (null detaches) and builds its views.
     void AttachGraph(CReportGraphData* graph, const CDataSetColumnList* columns = nullptr);
     CReportGraphData* GetGraph() const { return m_painter.GetGraph(); }
-    // The content changed: views rebuilt, laid out again, repainted.
+    // The content changed: cursors hidden, views rebuilt, laid out again,
+    // repainted.
     void OnGraphChanged();
 
     // The graph drawn at the window's size, as the screen shows it.
@@ -77,6 +78,11 @@ public:
     // axis (none while it is hidden), as the window draws them.
     std::vector<SAxisReadout> GetReadouts(int k) const;
 
+    // Whether the graph item is selectable (its flag 0x08): only then do
+    // the window's own mouse and keys act (band, cursors, context menu,
+    // copy). A graph in a report window gets them through its item window.
+    bool IsSelectable() const;
+
     // Context menu (right button, Shift+F9 at the top-left corner).
     void ShowContextMenu(const QPoint& at);
     void FillContextMenu(QMenu& menu);
@@ -100,6 +106,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A graph window of its own (an editor's pane, the live graph): the
+    // left button drags the band or places the cursors, the right button
+    // opens the context menu, Shift+F9 opens it at the corner and Ctrl+C
+    // copies; a press takes the keyboard focus for the keys. Events of a
+    // graph that is not selectable go on to the parent.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The right button's menu is the graph's own: no parent adds another.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Relayout();

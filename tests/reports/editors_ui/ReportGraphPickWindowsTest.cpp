@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -451,6 +454,145 @@ TEST_F(PickWindows, APressAwayFromTheHandlesZoomsAndAHandleOffTheAxisIsTakenAtTh
     EXPECT_TRUE(log.back().final);
     EXPECT_NEAR(log.back().upper, 6.0, 0.1);
     EXPECT_DOUBLE_EQ(log.back().lower, 2.0);
+}
+
+// Away from its pick lines a point window is the graph's own (the isotherm
+// editor's two graphs, the DFT scan): a band zooms, a drag of 4 by 30
+// pixels places cursor 0, Shift+click places cursor 1 (outside the plot it
+// hides it), the right button and Shift+F9 open the context menu, and a
+// graph that is not selectable does none of it. Picture:
+// point-window-zoomed.png.
+TEST_F(PickWindows, AwayFromItsLinesAPointWindowZoomsPlacesCursorsAndOpensTheMenu)
+{
+    CReportGraphPointWin window(1);
+    window.resize(600, 400);
+    CRecorder observer;
+    window.SetPoint(0, 2.0, &observer);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    int menus = 0;
+    window.runMenu = [&menus](QMenu&) {
+        ++menus;
+        return 0u;
+    };
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    ASSERT_NE(x, nullptr);
+    const SPixelRect plot = window.GetPainter().GetLayout().plot;
+    bool in = false;
+    const int from = x->ValueToPixelChecked(6.0, in), to = x->ValueToPixelChecked(12.0, in);
+    const int top = std::min(plot.top, plot.bottom) + 20, bottom = std::max(plot.top, plot.bottom) - 20;
+    const int middle = (top + bottom) / 2;
+
+    // A drag of 4 by 30 pixels is a click: cursor 0 at the release point.
+    Send(&window, QEvent::MouseButtonPress, from, middle, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, from + 4, middle + 30, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, from + 4, middle + 30, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(window.IsCursorShown(0)) << "a click in the plot placed no cursor";
+    EXPECT_EQ(window.GetCursor(0), QPoint(from + 4, middle + 30));
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_TRUE(window.IsCursorShown(1)) << "Shift+click placed no cursor 1";
+    const int outside = std::max(plot.left, plot.right) + 10;
+    Send(&window, QEvent::MouseButtonPress, outside, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Send(&window, QEvent::MouseButtonRelease, outside, middle, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_FALSE(window.IsCursorShown(1)) << "Shift+click outside the plot kept cursor 1";
+
+    // A band larger than 4 by 4 zooms both axes; the pick line stays.
+    Send(&window, QEvent::MouseMove, from, top, Qt::NoButton, Qt::NoButton);
+    Send(&window, QEvent::MouseButtonPress, from, top, Qt::LeftButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseMove, to, bottom, Qt::NoButton, Qt::LeftButton);
+    Send(&window, QEvent::MouseButtonRelease, to, bottom, Qt::LeftButton, Qt::NoButton);
+    const CRSGraphAxisData* axis = graph->FindAxis(1);
+    EXPECT_EQ(axis->autoMax, 0) << "the band did not zoom";
+    EXPECT_NEAR(axis->minimum, 6.0, 0.3);
+    EXPECT_NEAR(axis->maximum, 12.0, 0.3);
+    EXPECT_FALSE(window.IsCursorShown(0)) << "a zoom keeps a cursor of the old scale";
+    EXPECT_TRUE(observer.moves.empty()) << "the band moved the pick line";
+    EXPECT_DOUBLE_EQ(window.GetPoint(0), 2.0);
+    window.RenderImage();
+    window.grab().save(QString::fromStdString(PickArtefactDir() + "/point-window-zoomed.png"));
+
+    // The context menu: right button up, and Shift+F9 (the press gave the
+    // window the keys).
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::RightButton, Qt::RightButton);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(menus, 1) << "the right button opened no menu";
+    EXPECT_EQ(window.focusWidget(), &window) << "a press left the keys elsewhere";
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::ShiftModifier);
+    QApplication::sendEvent(&window, &f9);
+    EXPECT_EQ(menus, 2) << "Shift+F9 opened no menu";
+    // The platform's context-menu event goes no further: no parent adds
+    // a menu of its own.
+    QContextMenuEvent taken(QContextMenuEvent::Mouse, QPoint(to, middle), window.mapToGlobal(QPoint(to, middle)));
+    QApplication::sendEvent(&window, &taken);
+    EXPECT_TRUE(taken.isAccepted());
+
+    // Not selectable: no menu, no band, no cursor.
+    graph->SetFlagBits(CReportGraphPointWin::kMouseFlag, false);
+    Send(&window, QEvent::MouseButtonPress, to, middle, Qt::RightButton, Qt::RightButton);
+    Send(&window, QEvent::MouseButtonRelease, to, middle, Qt::RightButton, Qt::NoButton);
+    QApplication::sendEvent(&window, &f9);
+    EXPECT_EQ(menus, 2) << "a graph that is not selectable opened its menu";
+    QContextMenuEvent passed(QContextMenuEvent::Mouse, QPoint(to, middle), window.mapToGlobal(QPoint(to, middle)));
+    QApplication::sendEvent(&window, &passed);
+    EXPECT_FALSE(passed.isAccepted()) << "a graph that is not selectable kept its parent's menu event";
+    DragFromTo(&window, from, from + 2, middle);
+    EXPECT_FALSE(window.IsCursorShown(0)) << "a graph that is not selectable placed a cursor";
+}
+
+// Ctrl+click marks the point of the first curve nearest to it (within 9
+// pixels both ways) and tells the selection observer; a second Ctrl+click
+// unmarks it; one 10 pixels from every point marks nothing. None of these
+// presses starts a band or places a cursor.
+TEST_F(PickWindows, CtrlClickMarksTheNearestPointAndASecondUnmarksIt)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    std::vector<SRangeCall> log;
+    CRangeRecorder observer(log);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    window.SetRangeAndSelection(1.5, 9.0, {}, &observer, 4);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    const CRSGraphAxisView* x = Bottom(window);
+    const CRSGraphAxisView* y = nullptr;
+    for (const CRSGraphAxisView* v : window.GetPainter().GetAxisViews())
+        if (v->GetKind() == CRSGraphAxisData::kLeft)
+            y = v;
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    bool in = false;
+    const int px = x->ValueToPixelChecked(4.0, in), py = y->ValueToPixelChecked(8.0, in);
+    auto ctrlClick = [&](int cx, int cy) {
+        Send(&window, QEvent::MouseMove, cx, cy, Qt::NoButton, Qt::NoButton);
+        Send(&window, QEvent::MouseButtonPress, cx, cy, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        Send(&window, QEvent::MouseButtonRelease, cx, cy, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    };
+    struct SCase {
+        int dx, dy;
+        std::uint16_t flag; // of point 2 afterwards
+        std::size_t calls;  // selection calls so far
+    };
+    for (const SCase& c : {SCase{10, 0, 0, 0}, SCase{6, -5, 1, 1}, SCase{0, 0, 0, 2}}) {
+        ctrlClick(px + c.dx, py + c.dy);
+        ASSERT_EQ(log.size(), c.calls) << c.dx << "," << c.dy;
+        if (c.calls > 0) {
+            EXPECT_EQ(log.back().observer, 's');
+            EXPECT_EQ(log.back().id, 4);
+            EXPECT_TRUE(log.back().final);
+            ASSERT_EQ(observer.lastSelection.size(), 5u);
+            EXPECT_EQ(observer.lastSelection[2], c.flag) << c.dx << "," << c.dy;
+        }
+        EXPECT_EQ(window.GetSelection().size() > 2 ? window.GetSelection()[2] : 0, c.flag);
+        EXPECT_FALSE(window.IsBandActive());
+        EXPECT_FALSE(window.IsCursorShown(0));
+    }
+    EXPECT_DOUBLE_EQ(window.GetLower(), 1.5) << "marking moved the range";
+    EXPECT_DOUBLE_EQ(window.GetUpper(), 9.0);
 }
 
 } // namespace

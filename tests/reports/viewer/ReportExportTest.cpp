@@ -124,6 +124,13 @@ TEST(ReportExport, DocumentTextHasOneMarkAndTheHeaderFirst)
     graph->AddAxis(CRSGraphAxisData::kBottom, 1, u"P/Po");
     graph->AddAxis(CRSGraphAxisData::kLeft, 2, u"Quantity");
     graph->AddCurve(u"Adsorption", &x, 1, &y, 2);
+    // Items added later but standing higher come first; items of one top
+    // keep their order in the report.
+    for (const auto& [words, top] : {std::pair{u"Second middle", 300}, std::pair{u"Second tie", 0}}) {
+        CReportTextData* later = model.GetReportAt(1)->AddText();
+        later->SetText(CStr(words));
+        later->SetRect({0, top, 100, top + 50}, false);
+    }
 
     const std::string bytes = ExportDocumentText(model);
     ASSERT_GE(bytes.size(), 2u);
@@ -135,6 +142,9 @@ TEST(ReportExport, DocumentTextHasOneMarkAndTheHeaderFirst)
     EXPECT_LT(at("First header"), at("First text"));
     EXPECT_LT(at("First text"), at("Second header"));
     EXPECT_LT(at("Second header"), at("Second text"));
+    EXPECT_LT(at("Second text"), at("Second tie"));
+    EXPECT_LT(at("Second tie"), at("Second middle"));
+    EXPECT_LT(at("Second middle"), at("Isotherm"));
     EXPECT_NE(at("Adsorption\r\nP/Po\tQuantity\r\n0.5\t12.25\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     // Every line feed is part of a CR LF.

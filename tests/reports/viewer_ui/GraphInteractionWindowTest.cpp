@@ -120,6 +120,41 @@ TEST(GraphWindowInteraction, ShiftClickPlacesCursorOneAndAResizeHidesBoth)
     EXPECT_FALSE(g.window.IsCursorShown(1));
 }
 
+// New content (a recalculation, a report made again) hides both cursors,
+// in a window of its own as in a report window; the item's other changes
+// keep them.
+TEST(GraphWindowInteraction, NewContentHidesBothCursors)
+{
+    ShownGraph g;
+    g.window.show();
+    const QPoint at = g.Plot().center();
+    g.window.BeginBand(at);
+    g.window.EndBand(at, false, false);
+    g.window.EndBand(at + QPoint(10, 10), true, false);
+    ASSERT_TRUE(g.window.IsCursorShown(0));
+    ASSERT_TRUE(g.window.IsCursorShown(1));
+    g.window.OnGraphChanged();
+    EXPECT_FALSE(g.window.IsCursorShown(0));
+    EXPECT_FALSE(g.window.IsCursorShown(1));
+
+    CReportGraphItemWin item;
+    item.AttachItem(&g.graph);
+    item.resize(600, 400);
+    item.show();
+    CReportGraphWin& inner = *item.GetGraphWindow();
+    inner.RenderImage();
+    const SPixelRect& p = inner.GetPainter().GetLayout().plot;
+    const QPoint middle((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    for (const std::int32_t kind : {1, 5}) {
+        inner.BeginBand(middle);
+        inner.EndBand(middle, false, false);
+        ASSERT_TRUE(inner.IsCursorShown(0));
+        item.OnItemChanged(kind);
+        EXPECT_EQ(inner.IsCursorShown(0), kind != 5) << "change " << kind;
+    }
+    item.Detach();
+}
+
 // In a report window the graph's menu (right button up) and Ctrl+C copy
 // answer only while the graph item can be selected.
 TEST(GraphWindowInteraction, MenuAndCopyOnlyOnASelectableGraphItem)

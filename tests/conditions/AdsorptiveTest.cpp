@@ -356,7 +356,7 @@ TEST_F(AdsorptiveFilesTest, OldRecordAdsorptiveAndCorrectionFactors)
     CAdsorptiveDataSubset probe(320);
     const double defaultWeight = probe.GetMolecularWeight().GetValue();
     const SCase cases[] = {
-        {u"Ar", 0, u"Argon", defaultWeight, 0},  // the file's record, not the old one's
+        {u"Ar", 0, u"Argon", defaultWeight, 0}, // the file's record, not the old one's
         {u"Xe", 0, u"Xe", 131.29, 1},
         {u"Xe", 1, u"Xe", 131.29, 0},
     };

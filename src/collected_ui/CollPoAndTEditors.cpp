@@ -360,29 +360,50 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
         AddField(gas);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
-    // The sample's Psat gas, picked from the adsorptive files or renamed by
-    // a typed name (the form without a Psat table button).
-    if (CollPoHas(*this, 11751) && !CollPoHas(*this, 11754)) {
+    // The sample's Psat gas. Where the gas's own properties give the bath
+    // temperature (flag 8203) it is picked from the adsorptive files or
+    // renamed by a typed name, and its button opens its own editor beside
+    // this one. Otherwise the Po comes from the gas's saturation-pressure
+    // list, which a new gas would not change: the gas is only named, and
+    // the list has a button of its own where the form holds one.
+    const bool gasProperties = c.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource);
+    if (CollPoHas(*this, 11751)) {
         m_psatGasSelector = new CLocalAdsorptiveCombo(11751, &m_data->GetPsatAdsorptive().GetAdsorptivePart());
         AddField(m_psatGasSelector);
-        AddLockableField(m_psatGasSelector, kCollPoLockMask);
-        m_optionField->EnableWhenSelected(m_psatGasSelector, 12604);
-        m_psatGasSelector->SetOnAdsorptiveChanged([this] {
-            CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
-            SetModified(true);
-            NotifyData();
-        });
+        if (gasProperties) {
+            AddLockableField(m_psatGasSelector, kCollPoLockMask);
+            m_optionField->EnableWhenSelected(m_psatGasSelector, 12604);
+            m_psatGasSelector->SetOnAdsorptiveChanged([this] {
+                CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
+                SetModified(true);
+                NotifyData();
+            });
+        }
     }
-    // With the gas-property source the Po tube's gas decides the bath
-    // temperature: its own editor (the sample's copy, not the method's).
-    if (CollPoHas(*this, 12615) && c.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
+    if (gasProperties && CollPoHas(*this, 12615)) {
         auto* edit = new CKVButtonField(12615);
         AddField(edit);
         m_optionField->EnableWhenSelected(edit, 12604);
         edit->AddCallback(evClicked, this, [this](zEvent*) {
-            m_data->GetPsatAdsorptive().OpenEditor(m_host);
+            OnEditPsatAdsorptive();
             return 0;
         });
+    }
+    if (!gasProperties) {
+        if (CollPoHas(*this, 11752)) {
+            auto* name = new CKVStaticField(11752);
+            AddField(name);
+            m_optionField->EnableWhenSelected(name, 12604);
+        }
+        if (CollPoHas(*this, 11754)) {
+            auto* table = new CKVButtonField(11754);
+            AddField(table);
+            m_optionField->EnableWhenSelected(table, 12604);
+            table->AddCallback(evClicked, this, [this](zEvent*) {
+                OnEditPsatTable();
+                return 0;
+            });
+        }
     }
     if (CKVField* po = AddNotifyingValue(11741, &c.enteredPo, 11742, 11743))
         m_optionField->EnableWhenSelected(po, 12606);
@@ -397,6 +418,13 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
     CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619}, false);
     if (!FindField(12615))
         ShowControl(12615, false);
+    if (!gasProperties) {
+        CollPoShow(*this, {11755, 11756}, false);
+        if (m_psatGasSelector)
+            m_psatGasSelector->Disable();
+        if (auto* table = FindField(11754); table && !GetPsatTableOpener())
+            table->Disable();
+    }
     if (!c.GetFieldFlag(1049))
         ShowControl(12607, false);
     if (!c.GetFieldFlag(1051))
@@ -515,7 +543,21 @@ void CSeparateCollPoAndTEditor::UpdateControls()
     m_temperatureField->EnableButton(12610, true);
     EnableField(11745, m_temperatureType == TempEntered);
     CollPoText(*this, 12616, m_data->GetPsatAdsorptive().GetDescription());
+    CollPoText(*this, 11752, m_data->GetPsatAdsorptive().GetAdsorptiveName());
     ApplyFileLocks();
+}
+
+void CSeparateCollPoAndTEditor::OnEditPsatAdsorptive()
+{
+    OpenPsatAdsorptiveInChild(*this, m_data->GetPsatAdsorptive(), m_psatGasSelector);
+}
+
+void CSeparateCollPoAndTEditor::OnEditPsatTable()
+{
+    if (!CollPoHas(*this, 11754) || !GetPsatTableOpener())
+        return;
+    const CStr shown = m_psatGasSelector ? m_psatGasSelector->GetText() : CStr();
+    GetPsatTableOpener()(*this, m_container->psatGasPsatVsT, shown.IsEmpty() ? CStr(3202) : shown);
 }
 
 void CSeparateCollPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)

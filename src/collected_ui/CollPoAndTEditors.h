@@ -103,6 +103,13 @@ public:
     std::int32_t GetOption() const { return m_option; }
     // The inherited undo with the Psat gas given back as the page found it.
     void Undo() override;
+    // The Psat gas's own editor in a child window beside this one (button
+    // 12615, flag 8203); the gas selector waits until that window closes.
+    void OnEditPsatAdsorptive();
+    // The Psat gas's saturation-pressure list in its table editor (button
+    // 11754 of a form that holds it, without flag 8203).
+    void OnEditPsatTable();
+    CLocalAdsorptiveCombo* GetPsatGasSelector() const { return m_psatGasSelector; }
 
 private:
     void UpdateControls();

@@ -69,45 +69,51 @@ void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
 constexpr int kTextPsatAdsorptivePage = 53200;
 
 // The separate Po page's "Saturation-pressure gas..." button: the Psat
-// adsorptive's own editor in a child window of the Po page's frame (brought
-// to the front when it is open already). While it is open the page's gas
-// selector waits; when it closes the selector lists the files again.
+// adsorptive of the conditions in its own editor.
 void OpenPsatAdsorptive(Editor& page, CGasAdsAnalysisCond& conditions)
 {
-    CGasAdsAdsorptiveData& gas = conditions.psatAdsorptive;
+    CLocalAdsorptiveCombo* selector = nullptr;
+    if (auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(&page))
+        selector = separate->GetPsatGasSelector();
+    OpenPsatAdsorptiveInChild(page, conditions.psatAdsorptive, selector);
+}
+
+} // namespace
+
+bool OpenPsatAdsorptiveInChild(Editor& page, CGasAdsAdsorptiveData& gas, CLocalAdsorptiveCombo* selector)
+{
+    RegisterAdsorptiveEditorTemplates();
     const int form = gas.GetEditorTemplate();
     CContainer* host = nullptr;
     int index = -1;
     CContainer* child = NewChildUnlessOpen(page, form, host, index);
     if (child == nullptr)
-        return;
+        return false;
     Editor* editor = CHostedEditors::Adopt(child,
                                            std::make_unique<CGasAdsAdsorptiveDataEditor>(form, &gas, child, false));
     if (editor == nullptr) {
         host->DestroyChild(index);
-        return;
+        return false;
     }
     child->SetView(editor);
     editor->SetTitle(CStr(kTextPsatAdsorptivePage));
-    if (auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(&page))
-        if (CLocalAdsorptiveCombo* selector = separate->GetPsatGasSelector()) {
-            // The child window's end, not the editor's own close: the frame
-            // deletes its editors without closing them. The page closes its
-            // children before its fields go (Editor::~Editor).
-            selector->Disable();
-            child->AddCallback(evClosing, selector, [selector](zEvent* e) {
-                if (e->id != kMsgDestroy)
-                    return 0;
-                selector->Rebuild();
-                selector->Enable(true);
+    if (selector != nullptr) {
+        // The child window's end, not the editor's own close: the frame
+        // deletes its editors without closing them. The page closes its
+        // children before its fields go (Editor::~Editor).
+        selector->Disable();
+        child->AddCallback(evClosing, selector, [selector](zEvent* e) {
+            if (e->id != kMsgDestroy)
                 return 0;
-            });
-        }
+            selector->Rebuild();
+            selector->Enable(true);
+            return 0;
+        });
+    }
     host->LayoutChild(index);
     host->ShowChild(index, true);
+    return true;
 }
-
-} // namespace
 
 void InstallConditionsEditors()
 {

@@ -31,6 +31,7 @@
 class CAdsorptiveComboBox;
 class CLocalAdsorptiveCombo;
 class CGasAdsAnalysisCond;
+class CGasAdsAdsorptiveData;
 class CKVStaticField;
 
 // The page's form for the conditions' field flags. The full conditions
@@ -55,6 +56,14 @@ const PsatTableOpener& GetPsatTableOpener();
 using PsatAdsorptiveOpener = std::function<void(Editor& page, CGasAdsAnalysisCond& conditions)>;
 void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener);
 const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener();
+
+// A Psat gas's own editor in a new child window of the page's frame, beside
+// the page (brought to the front when it is open already). While it is
+// open the page's gas selector (may be null) waits; when the child closes
+// the selector lists the files again and takes the gas's name. False when
+// no new editor opened (none could be made, the page has no frame, or one
+// is open already).
+bool OpenPsatAdsorptiveInChild(Editor& page, CGasAdsAdsorptiveData& gas, CLocalAdsorptiveCombo* selector);
 
 class CPoAndTEditor : public CKVIEditor, public CUnitSelectionChangeNotify, public IAbsolutePressurePage {
 public:

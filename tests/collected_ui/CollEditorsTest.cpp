@@ -9,6 +9,7 @@
 #include "collected_ui/CollPoAndTEditors.h"
 #include "conditions/CGasAdsAdsorptiveData.h"
 #include "conditions/PoAndTDC.h"
+#include "conditions_ui/CGasAdsAdsorptiveDataEditor.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "forms/CContainer.h"
@@ -19,6 +20,7 @@
 #include "foundation/CLogger.h"
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CGasCompressibilityTable.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Windows.h"
 #include "sample/SectionEditorHooks.h"
 #include "support/QtTestApp.h"
@@ -303,17 +305,53 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     EXPECT_FALSE(OpenCollPoAndTEditor(po, 4999, &host, data, false)) << "a form that does not exist";
 }
 
+// A frame whose child frames are plain containers; closing a child tells
+// its observers (the hosted editors go) and deletes it.
+class CCollChildFrame : public CContainer {
+public:
+    CCollChildFrame() : CContainer(u"Collected"_s) {}
+    ~CCollChildFrame() override { CloseAll(); }
+    int AddChild(Editor*, CCoordSubset*) override
+    {
+        children.push_back(std::make_unique<CContainer>(u"Child"_s, this));
+        return static_cast<int>(children.size()) - 1;
+    }
+    int FindChildIndex(int templateId) const override
+    {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            for (Editor* e : children[i]->GetEditors())
+                if (e->GetTemplateId() == templateId)
+                    return static_cast<int>(i);
+        return -1;
+    }
+    CContainer* GetChildWindow(int index) const override
+    {
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)].get()
+                                                                       : nullptr;
+    }
+    void DestroyChild(int index) override
+    {
+        CContainer* child = GetChildWindow(index);
+        if (!child)
+            return;
+        child->FireEvent(child, evClosing, kMsgDestroy);
+        children.erase(children.begin() + index);
+    }
+    void CloseAll()
+    {
+        while (!children.empty())
+            DestroyChild(static_cast<int>(children.size()) - 1);
+    }
+    std::vector<std::unique_ptr<CContainer>> children;
+};
+
 // The separate editor names the sample's Po-tube gas beside "calculated
 // from the saturation-pressure gas"; where that gas's properties decide the
-// temperature (flag 8203) its button opens the sample's own copy's editor.
+// temperature (flag 8203) its button opens the sample's own copy's editor
+// in a child window beside the Po editor (once), and the gas selector waits
+// until that window closes.
 TEST_F(CollEditorsTest, SeparateEditorNamesAndOpensTheSamplesPsatGas)
 {
-    std::vector<CCoordSubset*> opened;
-    SetSectionEditorOpener(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor,
-                           [&opened](CCoordSubset& section, CContainer*) {
-                               opened.push_back(&section);
-                               return 1;
-                           });
     data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
     CGasCollPoAndT& po = data.GetPoAndT();
     po.PoType = PoCalculateFromPsat;
@@ -321,7 +359,8 @@ TEST_F(CollEditorsTest, SeparateEditorNamesAndOpensTheSamplesPsatGas)
     for (const bool gasProperties : {false, true}) {
         SCOPED_TRACE(gasProperties);
         owner.UseFlags(gasProperties ? std::initializer_list<int>{1044, 8203} : std::initializer_list<int>{1044});
-        CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+        CCollChildFrame frame;
+        CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &frame, false);
         ui::IWindow* w = editor.GetWnd();
         ASSERT_EQ(editor.GetOption(), 4);
         EXPECT_EQ(Control(w, 12616)->GetText(), u"Argon"_s);
@@ -330,14 +369,85 @@ TEST_F(CollEditorsTest, SeparateEditorNamesAndOpensTheSamplesPsatGas)
         if (!gasProperties)
             continue;
         EXPECT_TRUE(Enabled(w, 12615));
+        ASSERT_TRUE(Enabled(w, 11751));
         EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/collected_po_separate_editor.png"));
         ClickOn(w, 12615);
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], &data.GetPsatAdsorptive());
+        ClickOn(w, 12615);
+        ASSERT_EQ(frame.children.size(), 1u) << "one editor of the gas, in a window of its own";
+        const std::vector<Editor*>& editors = frame.children[0]->GetEditors();
+        ASSERT_EQ(editors.size(), 1u);
+        auto* gasEditor = dynamic_cast<CGasAdsAdsorptiveDataEditor*>(editors[0]);
+        ASSERT_NE(gasEditor, nullptr);
+        EXPECT_EQ(gasEditor->GetSubset(), &data.GetPsatAdsorptive());
+        EXPECT_EQ(gasEditor->GetTitle(), CStr(53200));
+        ASSERT_EQ(frame.GetEditors().size(), 1u);
+        EXPECT_EQ(frame.GetEditors()[0], &editor) << "the Po editor keeps its own window";
+        EXPECT_FALSE(Enabled(w, 11751)) << "the selector waits while the gas's editor is open";
+        frame.CloseAll();
+        EXPECT_TRUE(Enabled(w, 11751));
         ClickOn(w, 12606);
         EXPECT_FALSE(Enabled(w, 12615)) << "only for the Po calculated from that gas";
     }
-    SetSectionEditorOpener(typeid(CGasAdsAdsorptiveData), ESectionWindow::Editor, nullptr);
+}
+
+// Without flag 8203 the Po calculated from the Psat gas comes from the
+// gas's saturation-pressure list, which picking another gas would not
+// change: the gas is only named (the selector stays disabled), and a form
+// that holds the list's button opens the list, while Po comes from the gas.
+TEST_F(CollEditorsTest, WithoutGasPropertiesThePsatGasIsNamedAndItsListOpens)
+{
+    constexpr int kFormWithList = 4990;
+    ui::CTemplateBuilder b(kFormWithList, 0, u"Po and temperature"_s);
+    b.Group(12620, 0, u"Po"_s);
+    for (unsigned i = 0; i < 7; ++i)
+        b.Radio(12600 + i, 0, u"choice"_s).InGroup(12620);
+    b.Group(12621, 0, u"Bath temperature"_s);
+    b.Radio(12610, 0, u"Entered"_s).InGroup(12621);
+    b.Radio(12611, 0, u"Calculated"_s).InGroup(12621);
+    b.Add(ui::EControlKind::ComboBox, 11751, 0, CStr(), true).Editable();
+    b.Static(12616);
+    b.Static(11752);
+    b.Button(11754, 0, u"Saturation pressures..."_s);
+    b.Static(11755, 0, u"note"_s);
+    b.Static(11756, 0, u"note"_s);
+    b.Edit(11741);
+    b.Edit(11745);
+    b.Register();
+
+    std::vector<std::pair<CPsatVsTDC*, CStr>> opened;
+    SetPsatTableOpener([&opened](Editor&, CPsatVsTDC& list, const CStr& title) { opened.emplace_back(&list, title); });
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoCalculateFromPsat;
+    ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
+    data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
+    data.GetPsatAdsorptive().SetAdsorptiveName(u"Ar"_s);
+    {
+        CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+        ui::IWindow* w = editor.GetWnd();
+        ASSERT_EQ(editor.GetOption(), 4);
+        ASSERT_NE(Control(w, 11751), nullptr);
+        EXPECT_FALSE(Enabled(w, 11751)) << "a new gas would not change the Po";
+        EXPECT_EQ(editor.FindField(12615), nullptr);
+    }
+    CSeparateCollPoAndTEditor editor(kFormWithList, data, &host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_EQ(editor.GetOption(), 4);
+    EXPECT_FALSE(Enabled(w, 11751));
+    EXPECT_EQ(Control(w, 11752)->GetText(), u"Ar"_s) << "the gas's short name";
+    EXPECT_TRUE(Enabled(w, 11752));
+    EXPECT_FALSE(Shown(w, 11755));
+    EXPECT_FALSE(Shown(w, 11756));
+    ASSERT_TRUE(Enabled(w, 11754));
+    ClickOn(w, 11754);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, &po.psatGasPsatVsT);
+    EXPECT_EQ(opened[0].second, u"Argon"_s);
+    ClickOn(w, 12606);
+    EXPECT_FALSE(Enabled(w, 11754)) << "only for the Po calculated from the gas";
+    EXPECT_FALSE(Enabled(w, 11752));
+    EXPECT_FALSE(Enabled(w, 11751));
+    SetPsatTableOpener(nullptr);
 }
 
 TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
@@ -358,12 +468,15 @@ TEST_F(CollEditorsTest, PsatChoiceWithoutAUsablePoFallsBackToEntered)
     EXPECT_GE(recorder.boxes[0].Find(PoSymbolText()), 0);
 }
 
-// The separate editor picks the sample's Psat gas from the adsorptive files
-// or renames it by a typed name, only while Po comes from that gas; the name
-// beside the choice follows, and undo gives the name back.
+// With flag 8203 the separate editor picks the sample's Psat gas from the
+// adsorptive files or renames it by a typed name, only while Po comes from
+// that gas; the name beside the choice follows, and undo gives the name
+// back.
 TEST_F(CollEditorsTest, SeparateEditorRenamesThePsatGasByATypedName)
 {
-    owner.UseFlags({1044});
+    // The gas's properties give the bath temperature (flag 8203): the gas
+    // is chosen here.
+    owner.UseFlags({1044, 8203});
     CGasCollPoAndT& po = data.GetPoAndT();
     po.PoType = PoCalculateFromPsat;
     data.GetPsatAdsorptive().SetDescription(u"Nitrogen"_s);

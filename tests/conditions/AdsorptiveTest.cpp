@@ -338,6 +338,48 @@ TEST_F(AdsorptiveFilesTest, OldGasCodes)
     EXPECT_EQ(log, CStr(6597));
 }
 
+// An older record's own adsorptive: a name an adsorptive file carries takes
+// that file's properties; any other keeps the record's name, molecular
+// weight and saturation flag (0: no saturation pressure, so supercritical).
+// Either way no gas-property table or compressibility correction is kept.
+// The correction factors come from the older record's single values.
+TEST_F(AdsorptiveFilesTest, OldRecordAdsorptiveAndCorrectionFactors)
+{
+    MakeAdsorptive("argon.ADP", u"Ar"_s, u"Argon"_s, 3.4);
+    struct SCase {
+        const char16_t* name;
+        std::uint8_t flag;
+        const char16_t* description;
+        double molecularWeight;
+        std::uint16_t supercritical;
+    };
+    CAdsorptiveDataSubset probe(320);
+    const double defaultWeight = probe.GetMolecularWeight().GetValue();
+    const SCase cases[] = {
+        {u"Ar", 0, u"Argon", defaultWeight, 0}, // the file's record, not the old one's
+        {u"Xe", 0, u"Xe", 131.29, 1},
+        {u"Xe", 1, u"Xe", 131.29, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(CStr(c.name).ToUtf8() + " flag " + std::to_string(c.flag));
+        CAdsorptiveDataSubset part(320);
+        part.GetData().compressibilityCorrection = 1;
+        part.GetData().compressibilityData.SetAdsorbedPhaseCorrection(1);
+        part.ImportFromOldRecord(CStr(c.name), 131.29, c.flag);
+        EXPECT_EQ(part.GetDescription(), CStr(c.description));
+        EXPECT_EQ(part.GetAdsorptiveName(), CStr(c.name));
+        EXPECT_DOUBLE_EQ(part.GetMolecularWeight().GetValue(), c.molecularWeight);
+        EXPECT_EQ(part.GetData().supercritical, c.supercritical);
+        EXPECT_EQ(part.GetData().compressibilityCorrection, 0);
+        EXPECT_EQ(part.GetData().compressibilityData.GetAdsorbedPhaseCorrection(), 0);
+    }
+    CAdsorptiveDataSubset part(320);
+    part.ImportOldCorrectionFactors(5.016f, 0.162f, 0.0015468f);
+    EXPECT_DOUBLE_EQ(part.GetData().nonIdealityFactor, static_cast<double>(5.016f) / 76000.0);
+    EXPECT_DOUBLE_EQ(part.GetData().crossSectionalArea.GetValue(), static_cast<double>(0.162f));
+    EXPECT_DOUBLE_EQ(part.GetData().densityConversionFactor, static_cast<double>(0.0015468f));
+}
+
 TEST_F(AdsorptiveFilesTest, GasPropertyTableImport)
 {
     CGasCompressibilityTable table;

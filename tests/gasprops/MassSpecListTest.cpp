@@ -31,6 +31,13 @@ TEST(MassSpecList, RelativeIntensityAndValidity)
     EXPECT_DOUBLE_EQ(n2.GetRelativeIntensity(14), 50.0 / 150.0);
     EXPECT_EQ(n2.GetRelativeIntensity(32), 0.0);
     EXPECT_EQ(CMassSpecList::EmptyEntry().GetRelativeIntensity(28), 0.0);
+    // The walk ends at the first peak without intensity: a later peak is
+    // neither summed nor found. Of two pairs at one mass the last counts.
+    const SMassSpecTableEntry gap = Entry("G", {{28, 100}, {14, 0}, {7, 50}});
+    EXPECT_EQ(gap.GetRelativeIntensity(7), 0.0);
+    EXPECT_DOUBLE_EQ(gap.GetRelativeIntensity(28), 1.0);
+    const SMassSpecTableEntry twice = Entry("T", {{28, 100}, {28.0000005, 50}});
+    EXPECT_DOUBLE_EQ(twice.GetRelativeIntensity(28), 50.0 / 150.0);
 
     CMassSpecList list;
     const SMassSpecTableEntry bad = Entry("X", {{28, 100}, {0, 5}});

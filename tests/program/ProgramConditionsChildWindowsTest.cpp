@@ -7,16 +7,23 @@
 #include "ProgramSampleSupport.h"
 
 #include "app/CDocFrame.h"
+#include "analysis/AnalysisSampleParts.h"
 #include "app/CMainFrameBase.h"
+#include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 #include "conditions_ui/PSatTableEditor.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CFileSubsystem.h"
+#include "forms/CKVButtonField.h"
+#include "sample/CGasAdsSample.h"
 #include "foundation/zMenu.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QDialog>
 
 #include <algorithm>
 #include <functional>
@@ -158,6 +165,77 @@ TEST(ProgramConditionsChildWindows, FileCommandsActOnTheSampleWhosePageOpenedThe
             progtest::Settle(loop);
             answers.handler = nullptr;
         }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The analysis adsorptive's editor opened from the conditions form keeps
+// what the adsorptive held when it opened: its window's Close button is
+// offered, and an edit the user does not keep (No to saving at Close) is
+// taken back.
+TEST(ProgramConditionsChildWindows, TheAdsorptivesEditorClosesWithoutKeepingAnEditTheUserDrops)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CFileSubsystem::kCmdAdvancedUser, 0);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* sample = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        auto* document = dynamic_cast<CGasAdsSample*>(sample->GetSubset());
+        CGasAdsAnalysisCond* conditions = document ? AnalysisConditionsOf(*document) : nullptr;
+        ASSERT_NE(conditions, nullptr);
+        CGasAdsAnalysisCondEditor* form = ConditionsForm(*sample);
+        ASSERT_NE(form, nullptr);
+        sample->SelectView(sample->IndexOfView(form), false);
+        progtest::Settle(loop);
+        const double area = conditions->analysisAdsorptive.GetData().crossSectionalArea.GetValue();
+
+        const int before = sample->GetChildCount();
+        // Opens the page, types the area and closes the page answering
+        // the question to keep the changes with the button named.
+        const auto editAndClose = [&](const CStr& typed, const char* answer) {
+            ASSERT_TRUE(Click(form, 12672));
+            progtest::Settle(loop);
+            ASSERT_EQ(sample->GetChildCount(), before + 1);
+            CDocFrame* child = sample->GetChild(before);
+            ASSERT_NE(child->GetCloseButton(), nullptr);
+            ASSERT_NE(child->GetCloseButton()->GetEnableState(), CKVField::kDisabled) << "the page cannot be closed";
+            ui::IControl* field = child->GetCurrentView()->GetWnd()->FindControl(102);
+            ASSERT_NE(field, nullptr);
+            field->SendFocus(true);
+            field->ReplaceTextAsUser(typed);
+            field->SendFocus(false);
+            progtest::Settle(loop);
+            answers.handler = [answer](QDialog& d) {
+                for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                    if (b->text().remove('&') == answer) {
+                        b->click();
+                        return true;
+                    }
+                return false;
+            };
+            ASSERT_FALSE(child->GetCloseButton()->GetControls().empty());
+            child->GetCloseButton()->GetControls().front()->Click();
+            progtest::Settle(loop);
+            answers.handler = nullptr;
+            EXPECT_EQ(sample->GetChildCount(), before) << "the page stays open";
+        };
+        editAndClose(u"0.2"_s, "Yes");
+        const double kept = conditions->analysisAdsorptive.GetData().crossSectionalArea.GetValue();
+        ASSERT_NE(kept, area) << "the kept edit did not reach the sample";
+        // A later edit the user drops goes back to what the page opened on,
+        // the first edit included.
+        editAndClose(u"0.3"_s, "No");
+        EXPECT_EQ(conditions->analysisAdsorptive.GetData().crossSectionalArea.GetValue(), kept);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         answers.AnswerNoFromNowOn();
         ran = true;
     });

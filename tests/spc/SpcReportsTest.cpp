@@ -224,9 +224,9 @@ TEST(SpcCharts, CurvesAreTitledByKindAndSlotAndNamedByTheirVariable)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto options = OptionsWith({Sample(u"A", kDay, {{100, 1.0}, {108, 3.0}}),
-                                    Sample(u"B", 2 * kDay, {{100, 2.0}, {108, 5.0}})},
-                                   {100, 108});
+        auto options = OptionsWith(
+            {Sample(u"A", kDay, {{100, 1.0}, {108, 3.0}}), Sample(u"B", 2 * kDay, {{100, 2.0}, {108, 5.0}})},
+            {100, 108});
         CSPCGraphSet& chart = Chart(*options, 1);
         chart.calculation = c.calculation;
         chart.xId = 100;

@@ -886,18 +886,34 @@ CContainer* CMainFrameBase::FindContainerByFile(const CFileSpec& path) const
     return nullptr;
 }
 
+namespace {
+
+// The frame among container and its child frames, at any depth, whose
+// window is the given one; null when none is.
+CContainer* FrameOfWindow(CContainer* container, const void* window)
+{
+    if (const ui::IWindow* w = container->GetWindow(); w && w->GetNativeHandle() == window)
+        return container;
+    for (int i = 0; CContainer* child = container->GetChildWindow(i); ++i)
+        if (CContainer* found = FrameOfWindow(child, window))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 CContainer* CMainFrameBase::GetActiveContainer(std::uint16_t typeFilter, bool direct) const
 {
     if (m_containers.empty())
         return nullptr;
     void* active = m_window ? m_window->GetActiveChild() : nullptr;
     CContainer* found = nullptr;
+    // A page's own window (an adsorptive's editor, a saturation-pressure
+    // table) is a child frame of the document's frame, not a frame of the
+    // list: it stands for the document whose page opened it.
     for (CContainer* c : m_containers) {
-        ui::IWindow* w = c->GetWindow();
-        if (w && active && w->GetNativeHandle() == active) {
-            found = c;
+        if (active && (found = FrameOfWindow(c, active)) != nullptr)
             break;
-        }
     }
     // Without a window (headless), the newest frame counts as the active one.
     if (!found && !m_window)

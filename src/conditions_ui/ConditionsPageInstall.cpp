@@ -65,6 +65,21 @@ void OpenPsatTable(Editor& page, CPsatVsTDC& list, const CStr& title)
     host->ShowChild(index, true);
 }
 
+// An adsorptive's editor opened as a page of the conditions keeps what the
+// adsorptive held when the page opened: the window's Close takes back the
+// edits the user drops and no more (an older snapshot, the adsorptive
+// selector's, held the form's opening state and took back edits kept
+// since). The page's snapshot goes with its window.
+void KeepOpeningState(Editor& page, CGasAdsAdsorptiveData& gas, CContainer& child)
+{
+    page.PushUndoState();
+    child.AddCallback(evClosing, &child, [&gas](zEvent* e) {
+        if (e->id == kMsgDestroy)
+            gas.PopSnapshot();
+        return 0;
+    });
+}
+
 // The title of the Psat gas's own editor page.
 constexpr int kTextPsatAdsorptivePage = 53200;
 
@@ -95,6 +110,7 @@ bool OpenPsatAdsorptiveInChild(Editor& page, CGasAdsAdsorptiveData& gas, CLocalA
         host->DestroyChild(index);
         return false;
     }
+    KeepOpeningState(*editor, gas, *child);
     child->SetView(editor);
     editor->SetTitle(CStr(kTextPsatAdsorptivePage));
     if (selector != nullptr) {
@@ -181,7 +197,9 @@ void InstallConditionsPages()
                              [](const SConditionsPageContext& c) -> std::unique_ptr<Editor> {
                                  if (!c.conditions || !c.child)
                                      return nullptr;
-                                 return std::make_unique<CGasAdsAdsorptiveDataEditor>(
+                                 auto page = std::make_unique<CGasAdsAdsorptiveDataEditor>(
                                      c.templateId, &c.conditions->analysisAdsorptive, c.child, false);
+                                 KeepOpeningState(*page, c.conditions->analysisAdsorptive, *c.child);
+                                 return page;
                              });
 }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kNoVariablesTitle = 2324;
+constexpr int kControlCurveTitle = 2307;
+constexpr int kRegressionCurveTitle = 2591;
 constexpr int kUnknownVariableError = 3725;
 constexpr int kNoVariableError = 3726;
 constexpr std::int32_t kRed = 255;        // colour value 0x00BBGGRR
@@ -305,7 +307,11 @@ void CSPCGraphSet::DoSPCReport(unsigned k, const CSPCAllData& series, const CSPC
         xs->SetValues(xv.data(), xv.size());
         values->SetValues(yv.data(), yv.size());
 
-        CRSGraphCurveData* curve = graph->AddCurve(y->GetLabel(2), xs, kXAxisId, values, kYAxisId);
+        // The curve is titled by its kind and slot; the legend names the variable.
+        CRSGraphCurveData* curve = graph->AddCurve(
+            (FormatFromResource(isControl ? kControlCurveTitle : kRegressionCurveTitle) % g).Str(), xs, kXAxisId,
+            values, kYAxisId);
+        curve->name = y->GetLabel(2);
         curve->SetMarkerMode(0);
         curve->SetDrawType(isControl ? 3 : 2);
         curve->SetSymbol(1);

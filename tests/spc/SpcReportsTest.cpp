@@ -207,6 +207,43 @@ TEST(SpcCharts, RegressionChartFitsNumbersItsPointsAndPrintsItsStatistics)
     EXPECT_EQ(Graphs(*plain.GetReportAt(0))[0]->GetCurveAt(0)->slots[3].bound, nullptr);
 }
 
+// A chart's curve is titled by the chart's kind and the graph's slot (0 to
+// 2); its legend names the variable (form 2), as the graph's title does.
+TEST(SpcCharts, CurvesAreTitledByKindAndSlotAndNamedByTheirVariable)
+{
+    struct SCase {
+        const char* name;
+        std::uint16_t calculation;
+        int slot;
+        int titleText;
+    };
+    const SCase cases[] = {
+        {"control, slot 0", CSPCGraphSet::kControl, 0, 2307},
+        {"control, slot 2", CSPCGraphSet::kControl, 2, 2307},
+        {"regression, slot 1", CSPCGraphSet::kRegression, 1, 2591},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = OptionsWith(
+            {Sample(u"A", kDay, {{100, 1.0}, {108, 3.0}}), Sample(u"B", 2 * kDay, {{100, 2.0}, {108, 5.0}})},
+            {100, 108});
+        CSPCGraphSet& chart = Chart(*options, 1);
+        chart.calculation = c.calculation;
+        chart.xId = 100;
+        chart.yIds = {};
+        chart.yIds[static_cast<std::size_t>(c.slot)] = 108;
+        options->AddSelectedReport(3001);
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model), 1u);
+        const auto graphs = Graphs(*model.GetReportAt(0));
+        ASSERT_EQ(graphs.size(), 1u);
+        ASSERT_EQ(graphs[0]->GetCurveCount(), 1u);
+        const CRSGraphCurveData* curve = graphs[0]->GetCurveAt(0);
+        EXPECT_EQ(curve->title, (FormatFromResource(c.titleText) % c.slot).Str());
+        EXPECT_EQ(curve->name, CGasLibSPCVariable(108).GetLabel(2));
+    }
+}
+
 TEST(SpcCharts, ChartWithoutUsableVariableGivesItsErrorTable)
 {
     auto options = OptionsWith({Sample(u"A", kDay, {{108, 1.0}})}, {108});

@@ -144,6 +144,9 @@ public:
     std::uint8_t styleLock = 0;
     std::uint8_t chainOrder = 1;
     CStr styleName = u"none";
+    // The curve's name in the legend when it has one, else its title shows
+    // there (not stored: a report read back lists the title).
+    CStr name;
     std::uint8_t viewFlag = 1;
 };
 

@@ -36,14 +36,14 @@ namespace {
 
 bool ShowsLegendEntry(const CRSGraphCurveData& curve)
 {
-    return curve.visible && !curve.title.IsEmpty() && CountCurvePoints(curve) != 0;
+    return curve.visible && !(curve.name.IsEmpty() && curve.title.IsEmpty()) && CountCurvePoints(curve) != 0;
 }
 
 SLegendEntry EntryOf(const CRSGraphCurveData& curve)
 {
     SLegendEntry e;
     e.curve = &curve;
-    e.title = curve.title;
+    e.title = curve.name.IsEmpty() ? curve.title : curve.name;
     e.drawType = curve.drawType;
     e.lineStyle = curve.lineStyle;
     e.lineColor = curve.lineColor;

@@ -45,6 +45,22 @@ TEST(GraphLegend, EntriesOfShownCurvesWithoutRepeats)
     EXPECT_EQ(entries[1].lineColor, 255);
 }
 
+// A curve with a name of its own shows that name in the legend; its title
+// stays what its menus and exports call it.
+TEST(GraphLegend, ANamedCurveShowsItsNameInTheLegend)
+{
+    GraphWithCurves g;
+    g.Add(u"Control curve 0")->name = u"BET surface area";
+    g.Add(u"")->name = u"Named only";
+    g.Add(u"Titled only");
+    const auto entries = CollectLegendEntries(g.graph);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].title, u"BET surface area"_s);
+    EXPECT_EQ(entries[1].title, u"Named only"_s);
+    EXPECT_EQ(entries[2].title, u"Titled only"_s);
+    EXPECT_EQ(g.graph.GetCurveAt(0)->GetTitle(), u"Control curve 0"_s);
+}
+
 TEST(GraphLegend, SizesAndEntryPlacesByPosition)
 {
     // Entries of width 112: title 64 pixels (8 characters) plus 1.5 times

@@ -175,10 +175,8 @@ bool CAnalysisController::CanCloseWindow()
         m_wizard->ShowPortCommandPrompt(0);
         return false;
     }
-    // The wizard's close releases the frame later; the frame closing now
-    // is the user's close, so the window stays closed at the next start.
-    if (m_wizard->IsActive())
-        m_wizard->OnButton3();
+    if (m_page)
+        m_page->CommitBeforeClose();
     return true;
 }
 

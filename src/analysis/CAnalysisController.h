@@ -69,11 +69,13 @@ public:
     bool ConfirmSelectionWarnings(const CStr& text) override;
     void OnWizardClosed() override;
     void ShowCutRun() override { ShowWindow(); }
-    // The close box does what the page's last button does. While the
-    // analysis runs (Close is disabled there) it asks which ports to stop
-    // (the port-command prompt in its stop mode) and the window stays; on
-    // the selection page and the review it is Close: the wizard ends and
-    // the unit is free again.
+    // The close box on the selection page and the review closes the window
+    // only: the page's typed values are committed and the wizard keeps its
+    // state and its hold on the unit, so the menu command brings the window
+    // back as it was (Close on the page ends the wizard). While the analysis
+    // runs it asks which ports to stop (the port-command prompt in its stop
+    // mode) and the window stays: a standard analysis's port window has no
+    // command of its own to bring it back while it runs.
     bool CanCloseWindow() override;
 
 private:

@@ -52,6 +52,9 @@ public:
     // Warnings only: true to start anyway.
     virtual bool ConfirmSelectionWarnings(const CStr& text) { return true; }
     virtual void OnWizardClosed() {}
+    // The window is closing while the wizard lives on: what the page holds
+    // typed goes where the wizard keeps it, so the window shows it again.
+    virtual void CommitBeforeClose() {}
     // A run of the wizard's was cut short (the program ended while it ran):
     // its window comes up with the review, where Next measures it again.
     virtual void ShowCutRun() {}

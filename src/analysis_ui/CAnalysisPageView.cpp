@@ -521,6 +521,20 @@ int CAnalysisPageView::OnNext(zEvent*)
     return 1;
 }
 
+void CAnalysisPageView::CommitBeforeClose()
+{
+    m_messageText.Empty();
+    if (m_wizard.GetStateId() != CAnalysisWizard::kStateSelect)
+        return;
+    // A value in error stays out: the wizard keeps the last good one.
+    if (m_po->Validate() == 0)
+        m_po->CommitChange();
+    if (m_temperature->Validate() == 0)
+        m_temperature->CommitChange();
+    m_samples->Commit();
+    m_wizard.SaveState();
+}
+
 int CAnalysisPageView::OnStop(zEvent*)
 {
     if (CAnalysisState* state = m_wizard.GetAnalysisState())

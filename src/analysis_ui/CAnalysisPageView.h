@@ -148,6 +148,11 @@ public:
     void ShowSelectionErrors(const CStr& text) override;
     CKVFormDialog* GetErrorWindow() const;
     bool ConfirmSelectionWarnings(const CStr& text) override;
+    // The window closes with the wizard on its selection page: the Po and
+    // bath temperature typed (when within their limits) and the rows'
+    // descriptions go into the wizard and its samples, and the wizard is
+    // saved; the status text goes.
+    void CommitBeforeClose() override;
     // A field error (a Po or temperature out of range) disables Next.
     void OnFieldError(CKVField*) override { Refresh(); }
     void OnFieldErrorCleared(CKVField*) override { Refresh(); }

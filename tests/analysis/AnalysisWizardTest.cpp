@@ -867,6 +867,34 @@ TEST_F(AnalysisFixture, ClosingAWindowFromItsSelectionPageGivesItsKindsReservati
     EXPECT_TRUE(config->IsInstrumentFree());
 }
 
+// Cancel on a selection page empties the unit's analysis and Po gases only
+// when no other analysis holds the unit: a standard analysis running on
+// another port keeps the gases it runs with.
+TEST_F(AnalysisFixture, CancellingASelectionLeavesTheGasesOfAnAnalysisThatRuns)
+{
+    const CFileSpec path = MakeSample("GASKEPT.SMP", kTargets);
+    CAnalysisWizard running(0, 0, instrument.get(), nullptr);
+    running.Start();
+    ASSERT_TRUE(running.AssignFile(running.GetChosenPort(), path.GetFullPath()));
+    running.OnButton1();
+    ASSERT_EQ(running.GetStateId(), CAnalysisWizard::kStateRunning);
+    ASSERT_EQ(config->GetAnalysisGas(), u"N2"_s);
+    const CStr second = config->GetSecondGas();
+
+    CAnalysisWizard other(0, 1, instrument.get(), nullptr);
+    other.Start();
+    ASSERT_EQ(other.GetStateId(), CAnalysisWizard::kStateSelect);
+    other.OnButton3();
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_EQ(config->GetAnalysisGas(), u"N2"_s) << "the running analysis keeps its gas";
+    EXPECT_EQ(config->GetSecondGas(), second);
+
+    running.OnButtonKey(2);
+    running.OnButton3();
+    EXPECT_TRUE(config->IsInstrumentFree());
+    EXPECT_TRUE(config->GetAnalysisGas().IsEmpty()) << "the last analysis gone: the gases are cleared";
+}
+
 TEST_F(AnalysisFixture, AssigningAndClearingAPortsFileTellsTheChannelTheSampleAndItsPressureMode)
 {
     class CSampleRecorder : public CCommOperationNotify {

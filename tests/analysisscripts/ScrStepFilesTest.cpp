@@ -9,12 +9,14 @@
 #include "analysisscripts/CScrAnlServoSteps.h"
 #include "analysisscripts/CScrAnlSetDegasTempStep.h"
 #include "analysisscripts/CScrAnlWaitStep.h"
+#include "analysisscripts/CScrScript5130.h"
 #include "analysisscripts/NScrSetValves.h"
 #include "foundation/BinaryIO.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -701,6 +703,8 @@ TEST_F(ScrStepFiles, BlocksNestedInTheirOwnKindMarkADamagedScript)
         {"repeat in repeat", {kRepeatStart, kRepeatStart, kRepeatStop, kRepeatStop}, true},
         {"recording in conditional", {kDoIfStart, kRecordStart, kRecordStop, kDoIfStop}, true},
         {"stray end before a block", {kDoIfStop, kDoIfStart, kDoIfStop}, true},
+        {"recording start without its end", {kRecordStart, kComment}, true},
+        {"repeat start without its end", {kComment, kRepeatStart}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -750,6 +754,61 @@ TEST_F(ScrStepFiles, AValueThatIsNoNumberMarksADamagedStep)
         std::stringstream in(Stored(*step));
         EXPECT_FALSE(Make(c.kind)->Read(in));
     }
+}
+
+// A number beyond what the editors accept (a servo target of 2000 mmHg from
+// an older file) is no damage: the step reads it, writes it back unchanged
+// and sends it as stored; only the editor keeps new entries within limits.
+TEST_F(ScrStepFiles, NumbersBeyondTheEditorsLimitsAreReadAsStored)
+{
+    const struct {
+        const char* name;
+        std::uint16_t kind;
+        std::function<void(CScrAnlStep&)> set;
+    } cases[] = {
+        {"analysis servo target", scrkind::kAnalysisServo,
+         [](CScrAnlStep& s) { As<CScrAnlAnalysisSetServoStep>(s).Target = 2000.0; }},
+        {"analysis servo rate", scrkind::kAnalysisServo,
+         [](CScrAnlStep& s) { As<CScrAnlAnalysisSetServoStep>(s).MaxRate = 80.0; }},
+        {"degas servo target", scrkind::kDegasServo,
+         [](CScrAnlStep& s) { As<CScrAnlDegasSetServoStep>(s).Target = 2000.0; }},
+        {"degas servo below its least time", scrkind::kDegasServo,
+         [](CScrAnlStep& s) { As<CScrAnlDegasSetServoStep>(s).Time = 0.001; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = Make(c.kind);
+        c.set(*step);
+        CScrAnlScript script(0);
+        script.InsertStep(std::move(step), 0);
+        std::stringstream file;
+        ASSERT_TRUE(script.Write(file));
+        const std::string bytes = file.str();
+        CScrAnlScript read(0);
+        ASSERT_TRUE(read.Read(file));
+        ASSERT_EQ(read.GetStepCount(), 1);
+        std::stringstream again;
+        ASSERT_TRUE(read.Write(again));
+        EXPECT_EQ(again.str(), bytes);
+    }
+
+    auto servo = Make(scrkind::kAnalysisServo);
+    As<CScrAnlAnalysisSetServoStep>(*servo).Target = 2000.0;
+    CScrAnlScript script(0);
+    script.InsertStep(std::move(servo), 0);
+    std::stringstream file;
+    ASSERT_TRUE(script.Write(file));
+    CScrAnlScript read(0);
+    ASSERT_TRUE(read.Read(file));
+    CScrScript5130 buffer(1024);
+    read.Compile(buffer, nullptr);
+    ASSERT_FALSE(buffer.IsOverflow());
+    const std::vector<std::uint8_t> block = buffer.DetachBuffer();
+    // Script start (8), step marker (16), then opcode 7: target at payload 16.
+    ASSERT_GE(block.size(), 24u + 8u + 24u);
+    double target = 0.0;
+    std::memcpy(&target, block.data() + 24 + 8 + 16, sizeof target);
+    EXPECT_DOUBLE_EQ(target, 2000.0);
 }
 
 } // namespace

@@ -637,10 +637,11 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
     ui::ProcessEvents();
 }
 
-// Unit 1 > Standard Analysis closed by its close box before Start is the
-// page's Close: the wizard ends and the unit's analysis and calibration
-// items are offered again, as before the window opened.
-TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
+// Unit 1 > Standard Analysis closed by its close box before Start closes the
+// window only: the wizard keeps its selection page, with the Po and bath
+// temperature typed there, and its hold on the unit; the command brings the
+// same window back, and the page's Close ends the wizard and frees the unit.
+TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBringBack)
 {
     bool ran = false;
     const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-close", [&](os::CTestEventLoop& loop) {
@@ -661,24 +662,55 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartFreesTheUnit)
         for (const auto& c : system->GetControllers())
             if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
                 standard = s;
-        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        ASSERT_TRUE(standard && standard->GetPortControllers().size() >= 2);
         CAnalysisController& port = *standard->GetPortControllers().front();
+        const auto pageOf = [](CAnalysisController& c) {
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(c.GetFrame());
+            return window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        };
+        const auto poEditOf = [](CAnalysisPageView& page) {
+            auto* widget = static_cast<QWidget*>(page.GetWnd()->GetNativeHandle());
+            return widget->findChild<QLineEdit*>(QString::number(CAnalysisPageView::kPo));
+        };
 
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            frame->OnCommand(command, 0);
-            progtest::Settle(loop, 10);
-            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
-            ASSERT_NE(window, nullptr) << "the command opens the analysis window";
-            ASSERT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
-            EXPECT_NE(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the open wizard holds the unit";
+        frame->OnCommand(command, 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        CAnalysisPageView* page = pageOf(port);
+        ASSERT_TRUE(window && page) << "the command opens the analysis window";
+        ASSERT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        const auto held = unitItems(progtest::ListMenuEntries());
+        EXPECT_NE(held, unitItems(before)) << "the open wizard holds the unit";
+        QLineEdit* poEdit = poEditOf(*page);
+        ASSERT_NE(poEdit, nullptr);
+        poEdit->setText("612");
 
-            ClickCloseBox(*window);
-            progtest::Settle(loop, 10);
-            EXPECT_EQ(port.GetFrame(), nullptr) << "the window closes";
-            EXPECT_FALSE(port.GetWizard().IsActive()) << "and its wizard ends";
-            EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
+        ClickCloseBox(*window);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(port.GetFrame(), nullptr) << "the window closes";
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect) << "its wizard stays on its page";
+        EXPECT_DOUBLE_EQ(port.GetWizard().GetPo(), 612.0) << "with the Po typed there";
+        EXPECT_EQ(unitItems(progtest::ListMenuEntries()), held) << "and the unit stays held";
+
+        frame->OnCommand(command, 0);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(standard->GetPortControllers()[1]->GetFrame(), nullptr) << "no second port's window";
+        page = pageOf(port);
+        ASSERT_NE(page, nullptr) << "the command brings the same window back";
+        EXPECT_EQ(port.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+        ASSERT_NE(poEditOf(*page), nullptr);
+        EXPECT_EQ(poEditOf(*page)->text(), "612.000") << "showing the Po as it was typed";
+        if (auto* back = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame())) {
+            ui::RepaintWindow(back->GetWindow());
+            ui::ProcessEvents();
+            back->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_reopened.png"));
         }
+
+        page->OnClose();
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(port.GetFrame(), nullptr) << "Close closes the window";
+        EXPECT_FALSE(port.GetWizard().IsActive()) << "and ends its wizard";
+        EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
         ran = true;
     });
     EXPECT_EQ(code, 0);

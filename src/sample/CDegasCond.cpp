@@ -21,7 +21,8 @@ constexpr int kTextCompactTable = 8337;
 constexpr int kTextEvacuationTable = 8349;
 // The labels of the listing's rows.
 constexpr int kTextEvacRate = 8340, kTextUnrestrictedEvac = 8341, kTextVacuumLevel = 8342, kTextEvacTime = 8343,
-              kTextHeatingRamp = 8344, kTextHeatingTarget = 8345, kTextHoldTime = 8346, kTextBackfill = 8348;
+              kTextHeatingRamp = 8344, kTextHeatingTarget = 8345, kTextHoldTime = 8346, kTextHoldPressure = 8347,
+              kTextBackfill = 8348;
 constexpr int kTextHeatingTable = 8350;
 constexpr int kTextHoldTable = 8351;
 constexpr int kTextBackfillTable = 8473;
@@ -319,7 +320,7 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         table.AddNumber(kTextHoldTime, 0, HoldTime, 10279);
     };
     const auto hold = [&] {
-        NewOptionsTable(out, CStr(kTextHoldTable), true).AddValue(8674, DEvacPress(HoldPressure));
+        NewOptionsTable(out, CStr(kTextHoldTable), true).AddValue(kTextHoldPressure, DEvacPress(HoldPressure));
     };
     const auto backfill = [&] {
         NewOptionsTable(out, CStr(kTextBackfillTable), listing).AddRowId(kTextBackfill, GetBackfillText());
@@ -358,7 +359,7 @@ void CDegasCond::AddReportRows(std::vector<SReportTable>& out, const SReportExpo
         compact.AddRowId(kTextBackfill, GetBackfillText());
         evacuationValues(compact);
         evacuationRamp(compact);
-        compact.AddValue(8674, DEvacPress(HoldPressure));
+        compact.AddValue(kTextHoldPressure, DEvacPress(HoldPressure));
         steps();
         break;
     }

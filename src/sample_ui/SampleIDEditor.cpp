@@ -124,17 +124,15 @@ SampleIDEditor::SampleIDEditor(int templateId, NewSampleIDControl* generator, CS
         add(ownSequence);
         ownFolder->EnableWhenChecked(folder);
         ownFolder->EnableWhenChecked(ownSequence);
-        // The own sequence is honoured only with the own folder: the
-        // sequence field needs both boxes.
+        // The sequence field follows the own-sequence box alone: a sequence
+        // kept while the own folder is off still carries its counter over
+        // to the samples made from the document.
         auto follow = [generator, sequence](zEvent*) {
-            sequence->Enable(generator->UsesOwnFolder() && generator->UsesOwnSequence());
+            sequence->Enable(generator->UsesOwnSequence());
             return 0;
         };
-        ownFolder->AddCallback(evClicked, this, follow);
         ownSequence->AddCallback(evClicked, this, follow);
-        m_sequenceRule = [generator, sequence] {
-            sequence->Enable(generator->UsesOwnFolder() && generator->UsesOwnSequence());
-        };
+        m_sequenceRule = [generator, sequence] { sequence->Enable(generator->UsesOwnSequence()); };
         add(new CFileNameTemplateEditField(1165, generator->FileNameTemplateMember()));
     } else {
         add(sequence);

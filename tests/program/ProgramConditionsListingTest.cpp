@@ -73,6 +73,9 @@ TEST(ProgramConditionsListing, OptionsReportPrintsTheConditionsTheRunWasSetUpWit
         EXPECT_NE(text.find("Equilibration interval:    10 to 45 s"), std::string::npos) << text;
         EXPECT_EQ(text.find("Equilibration interval:    10 s "), std::string::npos) << text;
         EXPECT_NE(text.find("Low-pressure dose:       1.5000 cm³/g STP"), std::string::npos) << text;
+        // The degas conditions' hold table names the pressure held while
+        // the sample is heated.
+        EXPECT_NE(text.find("Heating hold pressure    100.0 mmHg"), std::string::npos) << text;
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -404,7 +404,7 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
     };
     const SCase cases[] = {
         {u"standard", {CStr(8349), CStr(8350), CStr(8351), CStr(8473)}, {8665, 8666, 8340, 8341, 8342, 8343}, "12 "},
-        {u"station", {CStr(8337), CStr(8350)}, {8348, 8340, 8341, 8342, 8343, 8665, 8666, 8674}, "12.5 "},
+        {u"station", {CStr(8337), CStr(8350)}, {8348, 8340, 8341, 8342, 8343, 8665, 8666, 8347}, "12.5 "},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(CStr(c.group).ToUtf8());
@@ -436,6 +436,12 @@ TEST_F(SectionsTest, DegasListingFollowsTheLayout)
                                        [](const SReportRow& row) { return row.label == CStr(8665); });
         ASSERT_NE(ramp, out[1].rows.end());
         EXPECT_EQ(ramp->value.ToUtf8().rfind(c.evacRamp, 0), 0u) << ramp->value.ToUtf8();
+        // The hold pressure row, in the hold table or the compact one.
+        int holdRows = 0;
+        for (const SReportTable& table : out)
+            for (const SReportRow& row : table.rows)
+                holdRows += row.label == CStr(8347) ? 1 : 0;
+        EXPECT_EQ(holdRows, 1);
         if (out.back().standard) {
             const SReportTable& steps = out.back();
             EXPECT_EQ(steps.columns.size(), 4u);

@@ -230,10 +230,16 @@ TEST_F(SmpInfoEditorTest, IdentifierFieldsOfTheDefaultSample)
     ui::IWindow* w = def->GetWnd();
     NewSampleIDControl& gen = *m_default->GetIdGenerator();
     EXPECT_EQ(Control(w, 1164)->GetText(), gen.FormatSequence());
-    EXPECT_FALSE(Enabled(w, 1164)) << "the own sequence needs the own folder";
+    EXPECT_FALSE(Enabled(w, 1164)) << "the sequence is edited only with the own sequence ticked";
+    EXPECT_FALSE(Enabled(w, 2403)) << "which is offered with the own folder";
     Control(w, 2400)->Click();
+    EXPECT_FALSE(Enabled(w, 1164));
     Control(w, 2403)->Click();
     EXPECT_TRUE(Enabled(w, 1164));
+    Control(w, 2400)->Click();
+    EXPECT_FALSE(Enabled(w, 2403));
+    EXPECT_TRUE(Enabled(w, 1164)) << "the sequence follows the own-sequence box, ticked still";
+    Control(w, 2400)->Click();
     TypeInto(w, 1164, u"AB-0007");
     EXPECT_EQ(gen.GetCounter(), 7);
     EXPECT_EQ(gen.GetSequencePattern(), u"AB-~~~~"_s);

@@ -216,6 +216,7 @@ TEST(ReportTitleItem, ABoldTitleLinePlacedBelowThePreviousOne)
     ASSERT_EQ(report->GetItemList().GetCount(), 2u);
     auto* second = static_cast<CReportTextData*>(report->GetItemList().GetAt(1));
     EXPECT_EQ(second->GetText(), CStr(1481));
+    EXPECT_EQ(second->GetPlain(), 1) << "the title is plain text, not rich text";
     EXPECT_EQ(second->GetFont().size, 18);
     EXPECT_EQ(second->GetFont().useStyle, 0);
     EXPECT_NE(second->GetFont().style & CReportFont::kBold, 0);

@@ -19,7 +19,11 @@
 #include "forms/CMenuFileSubsystemUi.h"
 #include "foundation/COptionKeyNotify.h"
 #include "datafiles/CReportDest.h"
+#include "reports/framework/CGasAdsReportHeader.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
+#include "reports/framework/CDataSetColumn.h"
+#include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -105,6 +109,31 @@ TEST(ProgramWiring, EverySeamHoldsTheProgramsRealObjectAfterStartUp)
         EXPECT_NE(dynamic_cast<CBJHBaseReportType*>(o.GetSelectedReport(1)), nullptr);
         // The report command and the export command are the main frame's.
         EXPECT_EQ(frame->GetReportStatusMask(300), 7u);
+        // Under secure accounts a report header names the sign-in as the
+        // account describes it.
+        {
+            SetOptionKey(CAccountInfo::kSecureAccountSwitch);
+            CGasAdsReportSample binding(*sample);
+            CReportModel headerModel;
+            CReportHeaderData* header = headerModel.AddReportTypeData(u"Header"_s)->AddHeader();
+            ASSERT_NE(header, nullptr);
+            CGasAdsReportHeader(binding).Fill(*header);
+            ClearOptionKey(CAccountInfo::kSecureAccountSwitch);
+            CStr signIn;
+            bool found = false;
+            for (std::uint32_t pos = 0; pos < 2; ++pos) {
+                const CDataSetColumn* labels = header->GetHeaderColumn(2 * pos + 7);
+                const CDataSetColumn* values = header->GetHeaderColumn(2 * pos + 8);
+                for (std::size_t i = 0; i < labels->Texts().size() && i < values->Texts().size(); ++i)
+                    if (labels->Texts()[i] == CStr(3659)) {
+                        found = true;
+                        signIn = values->Texts()[i];
+                    }
+            }
+            EXPECT_TRUE(found);
+            EXPECT_EQ(signIn, GetAccountInfo().GetAccountRoleText());
+            EXPECT_FALSE(signIn.IsEmpty());
+        }
         sample.reset();
         checked = true;
     });

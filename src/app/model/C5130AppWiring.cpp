@@ -271,6 +271,8 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     InstallAccounts(windowed);
     SetConfirmLoggedInUser(&g_analysisAccounts); // an analysis start under secure accounts confirms the user
     SetStartUpload(&g_analysisAccounts);         // a finished sample uploads with its unit's token (switch 21)
+    // Report headers under secure accounts name who is signed in, by role.
+    SetSignInDescriptionSource([]() { return GetAccountInfo().GetAccountRoleText(); });
 
     // 7b. Each unit's log gets its log window (window kind 0), wherever
     //     windows exist.
@@ -473,6 +475,7 @@ int C5130App::ExitInstance()
     UninstallAccounts();
     SetConfirmLoggedInUser(nullptr);
     SetStartUpload(nullptr);
+    SetSignInDescriptionSource({});
     SetFullFileAccessQuery({});
     NInstLog::SetViewFactoryMaker({});
     CInstrumentSystemBase::SetScriptFileOpener({});

@@ -9,6 +9,7 @@
 #include "collected/PoSources.h"
 #include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/CGasAdsAnalysisEquil.h"
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "foundation/QuantityTypes.h"
@@ -373,6 +374,19 @@ IReportSample::ScriptData CGasAdsReportSample::GetScriptData() const
     return data;
 }
 
+namespace {
+SignInDescriptionSource& SignInSource()
+{
+    static SignInDescriptionSource source;
+    return source;
+}
+} // namespace
+
+void SetSignInDescriptionSource(SignInDescriptionSource source)
+{
+    SignInSource() = std::move(source);
+}
+
 void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
 {
     const CGasAdsSample& sample = *m_sample;
@@ -386,6 +400,8 @@ void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
     facts.endTime = sample.GetAnalysisEndText();
     CTimeStamp now;
     facts.presentTime = now.GetLocaleText();
+    if (SignInSource())
+        facts.signInDescription = SignInSource()();
     // The marker the analysis or an edit of the points leaves on the
     // collected data (the sample's report flag), not the presence of points.
     facts.collectedMarker = sample.GetReportFlag() != 0;
@@ -432,6 +448,13 @@ void CGasAdsReportSample::FillHeaderFacts(SReportHeaderFacts& facts) const
         facts.lowPressureDose = conditions->GetReportedDose();
         facts.lowPressureDoseText = DLowPressDose(facts.lowPressureDose).GetTextWithLabel(0);
         facts.evacuationRate = DEvacRate(conditions->preparation.evacuationRate).GetTextWithLabel(0);
+        // The equilibration the model's header names: the table's first
+        // interval (method 0) or the second method's value (any other
+        // method, as the conditions' own listing reads it).
+        const CGasAdsAnalysisEquil& equilibration = conditions->equilibration;
+        facts.conditionsSelector = equilibration.UsesSecondMethod() ? 1 : 0;
+        facts.conditionsValue0 = equilibration.GetInterval(0);
+        facts.conditionsValue1 = equilibration.secondMethodValue;
     }
 
     if (CGasAdsCollectedData* collected = Collected()) {

@@ -26,6 +26,7 @@
 // isotherm say that theirs is not; the points stay usable (a thickness
 // curve, for one, is still written from them).
 
+#include <functional>
 #include <memory>
 
 #include "datafiles/ReportRunPurpose.h"
@@ -126,6 +127,12 @@ void GenerateGasAdsReports(CGasAdsSample& sample, CGasAdsReportOpt& options, CRe
 // outlive it. The list's reports are made unattended: a window in which the
 // user works at a report asks through its own consent session.
 std::shared_ptr<GADList> BuildGasAdsDataSets(CGasAdsSample& sample);
+
+// The text the report headers show for the present sign-in in
+// secure-account mode (the accounts library gives it; the program wires it
+// in). Empty without one. An empty function clears it.
+using SignInDescriptionSource = std::function<CStr()>;
+void SetSignInDescriptionSource(SignInDescriptionSource source);
 
 // The selected report types of the sample's options that are available,
 // in report-list order (what a run produces reports for).

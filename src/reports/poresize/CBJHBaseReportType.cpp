@@ -475,8 +475,6 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {LengthUnit()}));
-    if (!intervalSource)
-        fixedPoreTable.AddToOptionsTable(cols);
     cols.AddRow(CStr(6420), CStr());
     // The choices by their list texts (5290 onwards): the numbers above 5380
     // name other things in this program's text table.
@@ -488,6 +486,9 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
             continue;
         cols.AddRow(CStr(static_cast<int>(6421 + i)), choiceTexts[static_cast<std::size_t>(choice)]);
     }
+    // The sizes the table's rows are taken at follow the columns they fill.
+    if (!intervalSource)
+        fixedPoreTable.AddToOptionsTable(cols);
     return cols.GetTable();
 }
 
@@ -1444,7 +1445,7 @@ bool CBJHBaseReportType::RegisterMembers()
             {}, {NMeta::MakeBaseEntry<CBJHPlotData, CPlotData>(),
                  NMeta::MakeMemberEntry(&CBJHPlotData::logX, BJHLabel2(3571, 45700),
                                         NMeta::MakeFlagSerializer<std::uint16_t>()),
-                 NMeta::MakeMemberEntry(&CBJHPlotData::kind, BJHLabel2(3597, 3465),
+                 NMeta::MakeMemberEntry(&CBJHPlotData::kind, BJHLabel2(3465, 3597),
                                         NMeta::MakeEnumSerializer<std::uint16_t>(overlayText)),
                  NMeta::MakeMemberEntry(
                      [](const void* o) -> const void* { return &static_cast<const CBJHPlotData*>(o)->overlay; },

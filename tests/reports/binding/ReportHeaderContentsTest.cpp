@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/CGasAdsAnalysisEquil.h"
+#include "datafiles/CSubsetOptions.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
@@ -155,6 +159,78 @@ TEST_F(ReportHeaderContentsTest, HeaderOfASavedSampleShowsItsMassBathTemperature
     // The comment, and no note without the marker.
     EXPECT_NE(header->GetCommentItem(), nullptr);
     EXPECT_EQ(Texts(header->GetHeaderColumn(11)).size(), 0u);
+}
+
+// A model with subset option 1030 names the sample's equilibration in place
+// of the bath temperature: the table's first interval in seconds, or the
+// second method's value in minutes; under secure accounts the header also
+// names who is signed in.
+TEST_F(ReportHeaderContentsTest, ModelWithTheConditionsLineNamesTheEquilibrationAndTheSignIn)
+{
+    WriteSample("H4.SMP", false);
+    auto sample = NewSample("H4.SMP", accessvalue::kRead);
+    ASSERT_TRUE(sample->IsAttached());
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1030, true);
+    RegisterSubsetOptions(u"header1030"_s, set);
+    sample->UseSubsetOptions(u"header1030"_s);
+    ASSERT_TRUE(sample->GetSubsetOptions().GetFieldFlag(1030));
+    auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+    ASSERT_NE(conditions, nullptr);
+    std::array<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows> rows{};
+    rows[0] = {15, 0.3};
+    rows[1] = {40, 1.0};
+    ASSERT_TRUE(conditions->equilibration.SetRows(rows, 2));
+    conditions->equilibration.secondMethodValue = 12;
+    SetSignInDescriptionSource([] { return u"Analyst jdoe"_s; });
+
+    const auto pairsOf = [&] {
+        CGasAdsReportSample binding(*sample);
+        CReportModel model;
+        CReportHeaderData* header = model.AddReportTypeData(u"r"_s)->AddHeader();
+        CGasAdsReportHeader(binding).Fill(*header);
+        return Pairs(*header);
+    };
+    const auto has = [](const std::map<std::string, std::string>& pairs, int label) {
+        return pairs.count(CStr(label).ToUtf8()) != 0;
+    };
+    const struct {
+        std::uint16_t method;
+        int label;
+        std::string value;
+        int otherLabel;
+    } cases[] = {
+        {0, 6941, "15 " + CStr(10278).ToUtf8(), 6911},
+        {1, 6911, "12 " + CStr(10279).ToUtf8(), 6941},
+        // The editor's other buttons are the second method too.
+        {3, 6911, "12 " + CStr(10279).ToUtf8(), 6941},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        conditions->equilibration.analysisMethod = c.method;
+        const auto pairs = pairsOf();
+        ASSERT_TRUE(has(pairs, c.label));
+        EXPECT_EQ(pairs.at(CStr(c.label).ToUtf8()), c.value);
+        EXPECT_FALSE(has(pairs, c.otherLabel));
+        EXPECT_FALSE(has(pairs, 6867)); // no bath temperature line
+        EXPECT_FALSE(has(pairs, 3659)); // secure accounts off
+    }
+
+    SetOptionKey(8);
+    const auto secure = pairsOf();
+    ClearOptionKey(8);
+    SetSignInDescriptionSource({});
+    ASSERT_TRUE(has(secure, 3659));
+    EXPECT_EQ(secure.at(CStr(3659).ToUtf8()), "Analyst jdoe");
+    EXPECT_TRUE(has(secure, 3657));
+
+    // Without the option the bath temperature stands there instead.
+    RegisterSubsetOptions(u"headerPlain"_s, std::make_shared<CSubsetOptions>());
+    sample->UseSubsetOptions(u"headerPlain"_s);
+    const auto plain = pairsOf();
+    EXPECT_TRUE(has(plain, 6867));
+    EXPECT_FALSE(has(plain, 6941));
+    EXPECT_FALSE(has(plain, 6911));
 }
 
 TEST_F(ReportHeaderContentsTest, ChangedCollectedDataGetTheirNoteAndPointsAloneDoNot)

@@ -1022,15 +1022,28 @@ TEST(BJHReportType, OptionsListing)
     ASSERT_NE(only, nullptr);
     EXPECT_TRUE(only->GetTitle().Equals(type.GetName()));
 
-    // With it, the column table follows: intervals, the fixed pore table
-    // (heading, unit line, its two default rows, an empty row), the
-    // columns' heading and six columns.
+    // With it, the column table follows: intervals, the columns' heading and
+    // six columns, then the fixed pore table (heading, unit line, its two
+    // default rows, an empty row).
     type.itemSwitches[kBJHTabular] = 1;
     type.intervalSource = 0;
     auto* columns = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
     ASSERT_NE(columns, nullptr);
     EXPECT_TRUE(columns->GetTitle().Equals(CStr(5270)));
-    EXPECT_EQ(columns->GetColumn(0)->GetRowCount(), 13u);
+    ASSERT_EQ(columns->GetColumn(0)->GetRowCount(), 13u);
+    const auto label = [&](std::size_t row) { return columns->GetColumn(0)->GetCellText(row); };
+    EXPECT_EQ(label(0), CStr(5526));
+    EXPECT_EQ(label(1), CStr(6420));
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(label(2 + i), CStr(static_cast<int>(6421 + i))) << i;
+    EXPECT_EQ(label(8), CStr(5520));
+
+    // Calculated intervals list no fixed sizes: the columns end the table.
+    type.intervalSource = 1;
+    auto* calculated = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
+    ASSERT_NE(calculated, nullptr);
+    ASSERT_EQ(calculated->GetColumn(0)->GetRowCount(), 8u);
+    EXPECT_EQ(calculated->GetColumn(0)->GetCellText(7), CStr(6426));
 }
 
 TEST(BJHReportType, InstalledInTheReportList)

@@ -457,6 +457,10 @@ TEST(PoreSizeMemberTables, BJHListsItsTwentyOptionsUnderEachTypesLabel)
     const NMeta::STypeValue* overlay = FindPoreSizeMemberNode(third, CStr(3465));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->text, CBJHBaseReportType::GetOverlayName(kBJHOverlaySamples));
+    // The kind is the type the plot shows, told from the overlay's.
+    const NMeta::STypeValue* kind = FindPoreSizeMemberNode(third, CStr(3465) + u" (" + CStr(3597) + u")");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->text, CBJHBaseReportType::GetOverlayName(des.plotSettings[2].kind));
 
     const std::pair<CStr, CStr> labels[] = {{NMeta::FindTypeEntry(typeid(CBJHAdReportType)).label(), CStr(3406)},
                                             {NMeta::FindTypeEntry(typeid(CBJHDesReportType)).label(), CStr(3407)},

@@ -29,7 +29,7 @@ void BuildDiagnosticsWindow(CInstrumentSystem5130& system)
     };
     // 113.2 average character widths by 18 lines of the dialog font.
     panes.mainHeight = 18;
-    panes.mainWidth = 113;
+    panes.mainWidth = 113.2;
     system.AddSimpleWindow(NInstrumentWindows::kDiagViewWindow, panes);
 }
 

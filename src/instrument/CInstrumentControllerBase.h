@@ -130,7 +130,9 @@ public:
     struct SPanes {
         ViewFactory main;
         int mainHeight = 0;
-        int mainWidth = 0;
+        // In average character widths; a fraction counts (the pixels are
+        // truncated once multiplied out).
+        double mainWidth = 0;
         ViewFactory bottom;
         int bottomHeight = 0;
         int bottomExtra = 0; // pixels added to the bottom pane's lines

@@ -31,7 +31,7 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     const CInstrumentSimpleController::SPanes& panes = controller.GetPanes();
     const int line = LinePixels();
     m_requestedHeight = std::max(0, panes.mainHeight) * line;
-    m_requestedWidth = std::max(0, panes.mainWidth) * CharPixels();
+    m_requestedWidth = static_cast<int>(std::max(0.0, panes.mainWidth) * CharPixels());
     m_middleHeight = panes.middle ? std::max(0, panes.middleHeight) * line : 0;
     m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line + std::max(0, panes.bottomExtra) : 0;
 

@@ -3,6 +3,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/NumberedMessage.h"
 #include "sample/CScrSample.h"
 #include "servicetests/ServiceTestKinds.h"
 
@@ -52,7 +53,10 @@ bool CServiceTestSamplesData::BrowsePortSample()
     if (!CloseContainerOf(path))
         return false;
     ForgetPortFile(0);
-    return LoadPortSample(path, false);
+    if (!LoadPortSample(path, false))
+        return false;
+    os::PostNumberedMessage(servicetest::kMsgSamplesChanged);
+    return true;
 }
 
 bool CServiceTestSamplesData::ChooseFiles(const SSampleFileChoice& choice, std::vector<CFileSpec>& files)

@@ -41,6 +41,10 @@ constexpr std::uint16_t kStatusReady = 8;
 constexpr std::uint16_t kStatusRunning = 2;
 constexpr std::uint16_t kStatusComplete = 1;
 
+// Posted to the main window when the test's sample file changed (the same
+// message the analysis wizards' port pages post).
+constexpr std::uint32_t kMsgSamplesChanged = 1425;
+
 enum Text : int {
     kTextUnavailable = 1994,
     kTextWizardPage = 2171,

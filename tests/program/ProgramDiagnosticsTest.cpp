@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QAction* DiagnosticsUnitMenuItem(const std::string& menuTitle, int text)
@@ -65,7 +67,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         test::CProgramTestLoop loop;
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
-        bool shown = false, pictured = false, repaintedForUnit = false;
+        bool shown = false, pictured = false, repaintedForUnit = false, sized = false;
         int lampsPlaced = 0;
         int daysLeft = -1000;
         SPorosaRunOptions options;
@@ -82,6 +84,15 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
             step(5);
             CDiagView5130* view = FindDiagView(*system);
             shown = view != nullptr;
+            // A new window asks for 113.2 average characters of the dialog
+            // font by 18 lines (character height and leading).
+            for (const auto& controller : system->GetControllers())
+                if (auto* f = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame()))
+                    if (view && f->GetMainView() == view) {
+                        const ui::STextMetrics m = ui::GetDialogTextMetrics();
+                        sized = f->GetRequestedWidth() == static_cast<int>(113.2 * std::max(1, m.aveCharWidth)) &&
+                                f->GetRequestedHeight() - f->GetHeaderHeight() == 18 * (m.height + m.externalLeading);
+                    }
             if (view) {
                 if (const auto data = system->GetInstrument()->GetDiagData())
                     daysLeft = data->GetServiceDaysLeft();
@@ -116,6 +127,7 @@ TEST(ProgramDiagnostics, TheUnitMenuOpensTheDiagnosticsTiles)
         };
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(shown) << "the unit menu opens the diagnostics window";
+        EXPECT_TRUE(sized) << "the diagnostics window is 113.2 characters by 18 lines";
         EXPECT_EQ(daysLeft, 365) << "a fresh installation starts the pump service cycle now";
         EXPECT_TRUE(pictured);
         EXPECT_EQ(lampsPlaced, CDiagView5130::kLampCount) << "five unlit lamps stand on the outgas tile";

@@ -13,6 +13,7 @@
 #include "analysisscripts/CScrAnlWaitStep.h"
 #include "foundation/CFormat.h"
 #include "link/WireBytes.h"
+#include "platform/os/NumberedMessage.h"
 #include "sample/CSampleLog.h"
 #include "scripttest/CScrCollectedData.h"
 #include "scripttest/CScrWndStatus.h"
@@ -444,8 +445,14 @@ TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
         {nullptr, false, 0},
     };
     CServiceTestWizard& wizard = Controller(EServiceTestKind::ServiceTest)->GetWizard();
+    int told = 0;
+    const int listener = os::AddMessageHandler(servicetest::kMsgSamplesChanged, [&told](const os::SNumberedMessage&) {
+        ++told;
+        return true;
+    });
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name ? c.name : "(cancelled)");
+        told = 0;
         wizard.Start();
         SSampleFileChoice offered;
         SetSampleFileChooser([&](const SSampleFileChoice& choice, std::vector<CFileSpec>& files) {
@@ -463,6 +470,8 @@ TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
         wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
         EXPECT_EQ(wizard.IsButtonEnabled(1), c.loaded) << "the run button follows the sample";
         EXPECT_EQ(wizard.GetSamples()->GetScrSample() != nullptr, c.loaded);
+        loop.RunPending();
+        EXPECT_EQ(told, c.loaded ? 1 : 0) << "the main window hears of a newly chosen sample only";
         if (c.loaded) {
             const CFileSpec made = InFolder(servicetest::kServiceFolder, c.name);
             EXPECT_TRUE(made.FileExists()) << "the new name became a file";
@@ -476,6 +485,7 @@ TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
         }
         wizard.Close();
     }
+    os::RemoveMessageHandler(listener);
 }
 
 // The new sample cannot be made (here its folder is a file): the error names

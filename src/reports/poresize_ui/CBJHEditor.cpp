@@ -153,6 +153,9 @@ CBJHEditor::CBJHEditor(int templateId, CContainer* host, CBJHBaseReportType* typ
         ShowControl(kFractionLabel, true);
         auto* fraction = new CKVNumericEditField<double>(kFraction, &type->poreFraction, 4, 2, kFractionLabel, 0);
         fraction->SetLimits(0.0, 1.0);
+        // Each valid keystroke is stored and recalculated: the interactive
+        // graphs follow the fraction as it is typed.
+        fraction->SetStoreWhileTyping(true);
         AddField(fraction);
         fraction->AddCallback(evValueCommitted, this, recalculate);
     } else if (bjh) {

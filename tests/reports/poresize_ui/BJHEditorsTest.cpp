@@ -58,6 +58,22 @@ TEST(BJHEditors, FormFollowsTheReportType)
     CBJHEditor adEditor(CBJHEditor::TemplateFor(ad), &host, &ad);
     EXPECT_NE(adEditor.FindField(CBJHEditor::kFraction), nullptr);
     EXPECT_EQ(ad.correction, CBJHCalc::kStandard) << "an unknown correction shows and reads as the first choice";
+    // The pore fraction is stored and recalculated as it is typed, before
+    // the field is left; a value beyond 1 is not stored.
+    int recalculated = 0;
+    adEditor.onRecalculate = [&recalculated] { ++recalculated; };
+    ui::IControl* adFraction = adEditor.GetWnd()->FindControl(CBJHEditor::kFraction);
+    ASSERT_NE(adFraction, nullptr);
+    adFraction->SendFocus(true);
+    adFraction->ReplaceTextAsUser(u"0.35"_s);
+    EXPECT_DOUBLE_EQ(ad.poreFraction, 0.35);
+    EXPECT_GE(recalculated, 1);
+    adFraction->ReplaceTextAsUser(u"1.5"_s);
+    EXPECT_DOUBLE_EQ(ad.poreFraction, 0.35);
+    adFraction->ReplaceTextAsUser(u"0.35"_s);
+    adFraction->SendFocus(false);
+    EXPECT_DOUBLE_EQ(ad.poreFraction, 0.35);
+    adEditor.onRecalculate = nullptr;
 
     CDHAdReportType dh;
     CBJHEditor dhEditor(CBJHEditor::TemplateFor(dh), &host, &dh);

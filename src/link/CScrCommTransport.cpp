@@ -336,9 +336,8 @@ void CScrCommTransport::OnScriptStatus(const std::uint8_t* p, std::size_t size)
     tellAll(paused, [n](CScrStateNotify& s) { s.OnScriptPaused(n[kPaused] != 0); });
     tellAll(id, [n](CScrStateNotify& s) { s.OnScriptId(wire::U32(n, kId)); });
     tellAll(step, [n](CScrStateNotify& s) { s.OnScriptStep(wire::U16(n, kStep), wire::U16(n, kStep2)); });
-    tellAll(wait, [n](CScrStateNotify& s) {
-        s.OnScriptWait(n[kWaitFlag] != 0, n[kWaitKind], wire::U16(n, kWaitValue));
-    });
+    tellAll(wait,
+            [n](CScrStateNotify& s) { s.OnScriptWait(n[kWaitFlag] != 0, n[kWaitKind], wire::U16(n, kWaitValue)); });
     tellAll(indicator, [n](CScrStateNotify& s) { s.OnScriptIndicator(n[kIndFlag] != 0, wire::U16(n, kIndValue)); });
     for (CScrDataNotify* d : m_dataObservers) {
         if (d)

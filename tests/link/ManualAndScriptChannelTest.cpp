@@ -313,9 +313,9 @@ TEST_F(ScriptChannel, EachChangedGroupGoesToEveryObserverBeforeTheNext)
     wire::Put<std::uint16_t>(s.data(), scrrec::kWaitNumber, 2);
     wire::Put<std::uint16_t>(s.data(), scrrec::kIndNumber, 3);
     Deliver(*peer, scrrec::kMsgStatus, s);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.state", "b.state", "a.paused", "b.paused", "a.id", "b.id", "a.step",
-                                             "b.step", "a.wait", "b.wait", "a.indicator", "b.indicator",
-                                             "a.complete", "b.complete"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a.state", "b.state", "a.paused", "b.paused", "a.id", "b.id", "a.step", "b.step",
+                                       "a.wait", "b.wait", "a.indicator", "b.indicator", "a.complete", "b.complete"}));
 }
 
 TEST_F(ScriptChannel, RecordWalkStopsAtDamagedLengthsAndServesOneRequest)

@@ -727,7 +727,6 @@ TEST_F(SimulatedAnalyzer, AbortEndsTheRunningScriptWithStateFour)
     EXPECT_FALSE(demo->AnalysisScript().IsRunning());
 }
 
-
 // The host's Stop (script message 6, the service tests' Stop button) ends
 // the script after the step it is in, as a finished run, also while it is
 // suspended: the simulated analyzer answers it as the analyzer does.

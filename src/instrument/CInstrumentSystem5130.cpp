@@ -180,10 +180,12 @@ void CInstrumentSystem5130::ClearComponentBuilders() { Builders().clear(); }
 
 CInstrumentSystem5130::~CInstrumentSystem5130()
 {
-    // Newest first: a part may use one built before it.
+    // The controllers first: a calibration monitor or a wizard uses parts
+    // that other layers built for the unit (the calibration set among them).
+    ReleaseControllers();
+    // Then the parts, newest first: a part may use one built before it.
     while (!m_components.empty())
         m_components.pop_back();
-    ReleaseControllers();
     // The monitors leave their channels before the channels go.
     if (m_instrument) {
         for (CScrCommTransport* channel : {m_instrument->GetAnalysisScript(), m_instrument->GetDegasScript()})

@@ -199,10 +199,7 @@ void CInstrumentSystemBase::AddStandardWindows(CInstrumentSimpleController::View
     CInstrumentSimpleController::SPanes logPanes;
     logPanes.main = [](CInstrumentSystemBase* system, CKVViewFrame* frame) -> CKVFrameInterface* {
         const std::shared_ptr<NInstLog::CInstLog> log = system ? system->GetEventLog() : nullptr;
-        if (!log || !log->GetConfig())
-            return nullptr;
-        const std::shared_ptr<NInstLog::CViewFactory> factory = log->GetConfig()->GetViewFactory(0).lock();
-        return factory ? factory->CreateView(log, frame) : nullptr;
+        return log ? log->CreateLogWindow(frame, 0) : nullptr;
     };
     logPanes.mainHeight = mainHeight;
     logPanes.mainWidth = mainWidth;

@@ -516,7 +516,15 @@ void CInstLog::LogEvent(const EventDescPtr& desc, const CTimeStamp& stamp,
         return;
     const auto inst = m_config->GetInstConfig();
     const auto* context = dynamic_cast<const CFmtNum::CExpandContext*>(inst.get());
-    const CFmtNum::SExpandedText expanded = CFmtNum::ExpandFromItems(desc->id, items, context);
+    // The event's values fill the template's tags in order; the entry keeps
+    // what the tags took (a number, or the text a text-kind tag produced),
+    // not the values as given: a units or inlet tag records nothing, and a
+    // value no tag took is not the entry's.
+    std::vector<double> values;
+    values.reserve(items.size());
+    for (const CFmtNum::SExpandItem& item : items)
+        values.push_back(item.GetValue()); // a text item counts as 0
+    const CFmtNum::SExpandedText expanded = CFmtNum::ExpandFromValues(desc->id, values, context);
     SEntry entry;
     entry.desc = desc;
     entry.text = expanded.GetText();
@@ -538,6 +546,13 @@ void CInstLog::LogEvent(const EventDescPtr& desc, const CTimeStamp& stamp,
     }
     entry.stamp = stamp;
     Notify(entry, param);
+}
+
+CKVFrameInterface* CInstLog::CreateLogWindow(CKVViewFrame* frame, int kind)
+{
+    const std::shared_ptr<CViewFactory> factory = m_config ? m_config->GetViewFactory(kind).lock() : nullptr;
+    const std::shared_ptr<CInstLog> self = weak_from_this().lock();
+    return factory && self ? factory->CreateView(self, frame) : nullptr;
 }
 
 void CInstLog::LogText(std::int32_t category, const CTimeStamp& stamp, const CStr& text, std::int32_t param)

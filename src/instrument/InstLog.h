@@ -248,7 +248,7 @@ private:
     std::int64_t m_checkedSize = -1; // the file's size when last read whole or written by this log
 };
 
-class CInstLog : public CInstLogBase {
+class CInstLog : public CInstLogBase, public std::enable_shared_from_this<CInstLog> {
 public:
     explicit CInstLog(std::shared_ptr<CConfig> config);
     void LogEvent(const EventDescPtr& desc, const CTimeStamp& stamp, const std::vector<CFmtNum::SExpandItem>& items,
@@ -262,6 +262,10 @@ public:
     void SetLogFileSpec(const std::string& spec);
     const std::string& GetFileSpec() const { return m_fileSpec; }
     const std::shared_ptr<CConfig>& GetConfig() const { return m_config; }
+    // A log window of the kind (a negative kind counts as 0) on this log, made
+    // by the view factory the configuration keeps for that kind; null when
+    // there is none (or the log is not shared, as the window holds it so).
+    CKVFrameInterface* CreateLogWindow(CKVViewFrame* frame, int kind = 0);
 
 private:
     void Notify(const SEntry& entry, std::int32_t param);

@@ -7,8 +7,5 @@
 CKVFrameInterface* MakeUnitLogView(CInstrumentSystemBase& unit, CKVViewFrame* frame)
 {
     const std::shared_ptr<NInstLog::CInstLog> events = unit.GetEventLog();
-    if (!events || !events->GetConfig())
-        return nullptr;
-    const auto factory = events->GetConfig()->GetViewFactory(0).lock();
-    return factory ? factory->CreateView(events, frame) : nullptr;
+    return events ? events->CreateLogWindow(frame, 0) : nullptr;
 }

@@ -323,20 +323,22 @@ void CScrCommTransport::OnScriptStatus(const std::uint8_t* p, std::size_t size)
     const bool step = id || differs(kStep, 4);
     const bool wait = differs(kWaitNumber, 6);
     const bool indicator = differs(kIndNumber, 2) || differs(kIndFlag, 1) || differs(kIndValue, 2);
-    for (int i = 0; i < kMaxObservers; ++i) {
-        if (state && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptState(static_cast<std::int8_t>(n[kState]));
-        if (paused && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptPaused(n[kPaused] != 0);
-        if (id && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptId(wire::U32(n, kId));
-        if (step && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptStep(wire::U16(n, kStep), wire::U16(n, kStep2));
-        if (wait && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptWait(n[kWaitFlag] != 0, n[kWaitKind], wire::U16(n, kWaitValue));
-        if (indicator && m_stateObservers[i])
-            m_stateObservers[i]->OnScriptIndicator(n[kIndFlag] != 0, wire::U16(n, kIndValue));
-    }
+    // Group by group, each to every observer in slot order: no observer
+    // hears of a later group while another has not yet heard of an earlier one.
+    auto tellAll = [this](bool changed, auto&& tell) {
+        if (!changed)
+            return;
+        for (int i = 0; i < kMaxObservers; ++i)
+            if (CScrStateNotify* s = m_stateObservers[i])
+                tell(*s);
+    };
+    tellAll(state, [n](CScrStateNotify& s) { s.OnScriptState(static_cast<std::int8_t>(n[kState])); });
+    tellAll(paused, [n](CScrStateNotify& s) { s.OnScriptPaused(n[kPaused] != 0); });
+    tellAll(id, [n](CScrStateNotify& s) { s.OnScriptId(wire::U32(n, kId)); });
+    tellAll(step, [n](CScrStateNotify& s) { s.OnScriptStep(wire::U16(n, kStep), wire::U16(n, kStep2)); });
+    tellAll(wait,
+            [n](CScrStateNotify& s) { s.OnScriptWait(n[kWaitFlag] != 0, n[kWaitKind], wire::U16(n, kWaitValue)); });
+    tellAll(indicator, [n](CScrStateNotify& s) { s.OnScriptIndicator(n[kIndFlag] != 0, wire::U16(n, kIndValue)); });
     for (CScrDataNotify* d : m_dataObservers) {
         if (d)
             d->OnDataCounters(wire::U16(n, kCounter1), wire::U16(n, kCounter2));

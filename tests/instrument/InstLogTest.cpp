@@ -325,13 +325,15 @@ TEST(InstLog, MaxCountKeepsTheNewest)
 TEST(InstLog, EventsCarryTheirDescriptorsValues)
 {
     SUnit unit(16, "LOGF"); // registers the built-in descriptors
+    CFmtNum::ResetExpansionTables();
+    RegisterReadingExpansions(); // message 227: "Point [2] skipped"
     auto desc = std::make_shared<SEventDesc>();
-    desc->id = 500;
+    desc->id = 227;
     desc->category = 3;
     desc->code = 7;
     desc->params = {SParamDesc{1, 42, nullptr}};
     RegisterEventDesc(desc);
-    EXPECT_EQ(FindEventDescById(500), desc);
+    EXPECT_EQ(FindEventDescById(227), desc);
     EXPECT_EQ(FindCategoryEventDesc(3, 7), desc);
     EXPECT_NE(FindCategoryEventDesc(3, -1), desc); // the built-in code 1 comes first
 
@@ -342,12 +344,28 @@ TEST(InstLog, EventsCarryTheirDescriptorsValues)
     unit.log->AddObserver(&capture);
     unit.log->LogEvent(desc, CTimeStamp(kBase), {CFmtNum::SExpandItem(1.5), CFmtNum::SExpandItem(2.5)}, 0);
     unit.log->LogEvent(EmptyEventDesc(), CTimeStamp(kBase), {}, 0); // logs nothing
+
+    // The entry keeps the values its text's tags took, not those it was
+    // given: one tag, two values and two parameters give one value.
+    auto twoParams = std::make_shared<SEventDesc>(*desc);
+    twoParams->id = 25; // "Holding for [SEC] s"
+    twoParams->code = 8;
+    twoParams->params = {SParamDesc{1, 42, nullptr}, SParamDesc{2, 43, nullptr}};
+    RegisterEventDesc(twoParams);
+    unit.log->LogEvent(twoParams, CTimeStamp(kBase), {CFmtNum::SExpandItem(2.5), CFmtNum::SExpandItem(9.0)}, 0);
     unit.log->RemoveObserver(&capture);
-    ASSERT_EQ(capture.entries.size(), 1u);
+    CFmtNum::ResetExpansionTables();
+
+    ASSERT_EQ(capture.entries.size(), 2u);
     ASSERT_EQ(capture.entries[0].values.size(), 1u); // no parameter for the second value
     EXPECT_EQ(capture.entries[0].values[0].number, 42);
     EXPECT_EQ(capture.entries[0].values[0].value, 1.5);
-    EXPECT_EQ(StoredCategories(unit.path), std::vector<std::uint16_t>{3});
+    EXPECT_EQ(capture.entries[0].text, CStr::FromUtf8("Point 1.50 skipped"));
+    EXPECT_EQ(capture.entries[1].text, CStr::FromUtf8("Holding for 3 s"));
+    ASSERT_EQ(capture.entries[1].values.size(), 1u) << "only the value the tag took";
+    EXPECT_EQ(capture.entries[1].values[0].number, 42);
+    EXPECT_EQ(capture.entries[1].values[0].value, 2.5);
+    EXPECT_EQ(StoredCategories(unit.path), (std::vector<std::uint16_t>{3, 3}));
 }
 
 TEST(InstLog, UncalibratedRealUnitIsWarnedAndLogged)
@@ -430,3 +448,41 @@ TEST(InstLog, SecureModeCopiesEntriesWithAParameterIntoTheProgramLog)
 }
 
 } // namespace
+
+namespace {
+
+// A log window kind that only notes on which log and frame it was asked for.
+struct CNotingFactory : CViewFactory {
+    std::vector<std::pair<const CInstLogBase*, const CKVViewFrame*>> made;
+    CKVFrameInterface* CreateView(const std::shared_ptr<CInstLogBase>& log, CKVViewFrame* frame) override
+    {
+        made.emplace_back(log.get(), frame);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The unit's log window and the analysis and service-test frames' log pages
+// all ask the log for a window of a kind; the configuration's factory of
+// that kind makes it on that log, a negative kind counts as 0, and a kind
+// without a factory makes nothing.
+TEST(InstLog, ALogWindowIsMadeByTheFactoryOfItsKind)
+{
+    SUnit unit(17, "LOGW");
+    auto config = std::dynamic_pointer_cast<CInstLogConfig>(unit.log->GetConfig());
+    ASSERT_TRUE(config);
+    auto kind0 = std::make_shared<CNotingFactory>();
+    auto kind2 = std::make_shared<CNotingFactory>();
+    config->SetViewFactory(0, kind0);
+    config->SetViewFactory(2, kind2);
+    auto* frame = reinterpret_cast<CKVViewFrame*>(&unit); // never dereferenced
+    unit.log->CreateLogWindow(frame, 0);
+    unit.log->CreateLogWindow(frame, -3);
+    unit.log->CreateLogWindow(frame, 2);
+    unit.log->CreateLogWindow(frame, 5); // none registered
+    ASSERT_EQ(kind0->made.size(), 2u);
+    EXPECT_EQ(kind0->made[0].first, unit.log.get());
+    EXPECT_EQ(kind0->made[0].second, frame);
+    EXPECT_EQ(kind2->made.size(), 1u);
+}

@@ -724,3 +724,42 @@ TEST_F(InstrumentSystem, ScriptLogLinesOfAPortReachThatPortsSampleLog)
     }
     os::SetDataRootOverride(previousRoot);
 }
+
+// A controller may use a part that another layer built for the unit (a
+// calibration monitor uses the unit's calibration set): the controllers go
+// first when the unit goes, the parts after them.
+TEST_F(InstrumentSystem, ControllersGoBeforeThePartsTheyUse)
+{
+    struct CPart {
+        explicit CPart(std::vector<std::string>& o) : order(o) {}
+        ~CPart() { order.push_back("part"); }
+        std::vector<std::string>& order;
+    };
+    struct CUser : CInstrumentControllerBase {
+        CUser(std::shared_ptr<CInstConfigBase> config, std::weak_ptr<CPart> part, std::vector<std::string>& order)
+            : CInstrumentControllerBase(std::move(config), NInstrumentWindows::kLogWindow, false),
+              m_part(std::move(part)), m_order(order)
+        {
+        }
+        ~CUser() override { m_order.push_back(m_part.expired() ? "controller after its part" : "controller"); }
+        IInstrumentFrame* CreateFrame() override { return nullptr; }
+        std::weak_ptr<CPart> m_part;
+        std::vector<std::string>& m_order;
+    };
+    std::vector<std::string> order;
+    CInstrumentSystem5130::AddComponentBuilder([&order](CInstrumentSystem5130& system) {
+        auto part = std::make_shared<CPart>(order);
+        system.AddComponent(part);
+        system.AddController(std::make_shared<CUser>(system.GetConfig(), part, order));
+    });
+    insttest::SetUnit(1, "DEM001");
+    auto config = std::make_shared<CInstConfig5130>(1);
+    {
+        CCommPhysicalLocal physical;
+        CCommDataLink link{physical};
+        CInstrumentSystem5130 unit(nullptr, nullptr, config);
+        unit.BuildComponents(std::make_unique<CInstrument>(link, config));
+    }
+    CInstrumentSystem5130::ClearComponentBuilders();
+    EXPECT_EQ(order, (std::vector<std::string>{"controller", "part"}));
+}

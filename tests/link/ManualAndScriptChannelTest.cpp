@@ -278,6 +278,46 @@ TEST_F(ScriptChannel, StepChangeReplayAndHighEntries)
     EXPECT_TRUE(data.slots.empty());
 }
 
+// Observers that write into one shared log, so the order across them shows.
+struct CSharedStateLog : CScrStateNotify {
+    CSharedStateLog(CScrCommTransport* t, std::string tag, std::vector<std::string>& log)
+        : CScrStateNotify(t), m_tag(std::move(tag)), m_log(log)
+    {
+    }
+    void Note(const char* what) { m_log.push_back(m_tag + what); }
+    void OnScriptState(std::int8_t) override { Note("state"); }
+    void OnScriptPaused(bool) override { Note("paused"); }
+    void OnScriptId(std::uint32_t) override { Note("id"); }
+    void OnScriptStep(std::uint16_t, std::uint16_t) override { Note("step"); }
+    void OnScriptWait(bool, std::uint8_t, std::uint16_t) override { Note("wait"); }
+    void OnScriptIndicator(bool, std::uint16_t) override { Note("indicator"); }
+    void OnStatusComplete() override { Note("complete"); }
+    std::string m_tag;
+    std::vector<std::string>& m_log;
+};
+
+// Every observer hears of one changed group before any hears of the next:
+// a window that reads another observer's state on a step change finds the
+// new script state already taken by everybody.
+TEST_F(ScriptChannel, EachChangedGroupGoesToEveryObserverBeforeTheNext)
+{
+    std::vector<std::string> log;
+    CSharedStateLog a(channel.get(), "a.", log);
+    CSharedStateLog b(channel.get(), "b.", log);
+    a.Attach();
+    b.Attach();
+    std::vector<std::uint8_t> s = Status(0);
+    wire::Put<std::uint32_t>(s.data(), scrrec::kId, 7);
+    s[scrrec::kState] = 1;
+    s[scrrec::kPaused] = 1;
+    wire::Put<std::uint16_t>(s.data(), scrrec::kWaitNumber, 2);
+    wire::Put<std::uint16_t>(s.data(), scrrec::kIndNumber, 3);
+    Deliver(*peer, scrrec::kMsgStatus, s);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a.state", "b.state", "a.paused", "b.paused", "a.id", "b.id", "a.step", "b.step",
+                                       "a.wait", "b.wait", "a.indicator", "b.indicator", "a.complete", "b.complete"}));
+}
+
 TEST_F(ScriptChannel, RecordWalkStopsAtDamagedLengthsAndServesOneRequest)
 {
     CDataLog receiver(channel.get());

@@ -727,6 +727,27 @@ TEST_F(SimulatedAnalyzer, AbortEndsTheRunningScriptWithStateFour)
     EXPECT_FALSE(demo->AnalysisScript().IsRunning());
 }
 
+// The host's Stop (script message 6, the service tests' Stop button) ends
+// the script after the step it is in, as a finished run, also while it is
+// suspended: the simulated analyzer answers it as the analyzer does.
+TEST_F(SimulatedAnalyzer, StopEndsTheRunningScriptAsFinishedEvenWhenSuspended)
+{
+    CScrRecordWriter w;
+    for (int i = 0; i < 10; ++i)
+        w.Add(scrrec::kOpNoOpA, nullptr, 0);
+    script->SendScript(w.Take(), 10);
+    Settle();
+    loop.Advance(1600);
+    script->SendRunCommand(scrrec::kMsgSuspend);
+    Settle();
+    loop.Advance(1100);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateRunning);
+    script->SendRunCommand(scrrec::kMsgStop);
+    Settle();
+    loop.Advance(1100);
+    EXPECT_EQ(script->GetScriptState(), scrrec::kStateFinished);
+    EXPECT_FALSE(demo->AnalysisScript().IsRunning());
+}
 
 TEST_F(SimulatedAnalyzer, RepeatBlocksAndStepNumbers)
 {

@@ -353,6 +353,21 @@ TEST_F(TcpLinkTest, RefusedConnectIsAFailureNotAConnection)
     Step(CCommPhysicalTCP::kProbeWaitMs);
     ASSERT_TRUE(WaitFor([&] { return listener.HasPendingDatagram(); }));
     EXPECT_EQ(notify.failed.size(), 1u);
+
+    // The program never clears the system's address cache (that needs
+    // administrator rights); an analyzer that answers at that address later
+    // (a new one, or one whose address the system now resolves afresh) is
+    // reached by the layer's own retries: probe, 3 s, connect again.
+    Peer peer;
+    if (!peer.server.Listen("127.0.0.1", closedPort))
+        GTEST_SKIP() << "the port was taken meanwhile";
+    for (int i = 0; i < 3 && notify.connected == 0; ++i) {
+        Step(CCommPhysicalTCP::kProbeWaitMs);
+        WaitFor([&] { return notify.connected > 0 || notify.failed.size() > 1u + i; });
+    }
+    ASSERT_TRUE(WaitFor([&] { return notify.connected == 1 && peer.socket; }));
+    EXPECT_EQ(layer.GetState(), CCommPhysicalTCP::kConnected);
+    EXPECT_EQ(sink.connected, 1);
 }
 
 // A unit whose connection broke is told lost with the cause: the layer keeps

@@ -17,11 +17,14 @@
 #include "platform/ui/QtText.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +41,47 @@ constexpr std::uint16_t kMinuteChoices[] = {15, 30, 45, 60};
 constexpr std::uint16_t kDescriptionAttribute = 4;
 
 unsigned RadioOf(int frequency) { return CScrSchedDiagDlg::kMonthly + static_cast<unsigned>(frequency); }
+
+// A cell's text that its column cuts (shown ending in "..."), or an empty
+// text when it fits: the room is the cell less the margins the view's
+// items keep on both sides of their text.
+QString CutCellText(const QAbstractItemView& view, const QModelIndex& index)
+{
+    if (!index.isValid())
+        return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const int room = view.visualRect(index).width() - 2 * margin;
+    return view.fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+// Label tips: resting the pointer on a cell whose text is cut shows the
+// whole text (above the cell's own tip, the file's path on a description);
+// a cell that fits shows only its own tip.
+class CCutTextTips : public QObject {
+public:
+    explicit CCutTextTips(QAbstractItemView& view) : QObject(&view), m_view(view) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || watched != m_view.viewport())
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_view.indexAt(help->pos());
+        const QString cut = CutCellText(m_view, index);
+        if (cut.isEmpty())
+            return false; // the view shows the cell's own tip, if any
+        QString tip = cut;
+        if (const QString own = index.data(Qt::ToolTipRole).toString(); !own.isEmpty())
+            tip += QLatin1Char('\n') + own;
+        QToolTip::showText(help->globalPos(), ui::PlainToolTip(tip), m_view.viewport(), m_view.visualRect(index));
+        return true;
+    }
+
+private:
+    QAbstractItemView& m_view;
+};
 
 // What the list shows of a scheduled test file: a file that cannot be
 // opened as a script-test sample keeps its row with empty columns.
@@ -199,6 +243,14 @@ bool CScrSchedDiagDlg::OnInitDialog()
             table->setSelectionMode(QAbstractItemView::SingleSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
             table->setShowGrid(true);
+            // A text wider than its column stays on one line and ends in
+            // "..." (a wrapped one showed only its first line, cut without a
+            // sign); columns that do not fit the list scroll sideways; and a
+            // cut text shows whole as the cell's tip.
+            table->setWordWrap(false);
+            table->setTextElideMode(Qt::ElideRight);
+            table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            table->viewport()->installEventFilter(new CCutTextTips(*table));
             // Tab goes from Add to the list it adds to.
             if (ui::IControl* add = Control(kAdd))
                 QWidget::setTabOrder(static_cast<QWidget*>(add->GetNativeHandle()), table);

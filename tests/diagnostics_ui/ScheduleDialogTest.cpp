@@ -21,12 +21,16 @@
 #include "sample/CScrSample.h"
 #include "sample/CScrSampleInfo.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -188,7 +192,11 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
         const char* description;
         std::uint16_t number;
         bool confirm;
-    } samples[] = {{"LEAK.SVT", "Manifold leak", 7, false}, {"VALVES.SVT", "Valve sequence", 12, true}};
+    } samples[] = {{"LEAK.SVT", "Manifold leak", 7, false},
+                   {"VALVES.SVT",
+                    "Valve sequence of the manifold, the sample ports and the free-space dosing volume, every "
+                    "valve opened and closed twice while the transducers are read",
+                    12, true}};
     auto& daily = data->Schedule(S::Daily);
     for (const auto& c : samples) {
         const CFileSpec path(CStr::FromUtf8(Templates() + "/" + c.name));
@@ -245,6 +253,29 @@ TEST_F(ScheduleDialog, EachTestRowShowsTheSamplesDescriptionNumberAndConfirmatio
         const auto align = Qt::Alignment(table->horizontalHeaderItem(column)->textAlignment());
         EXPECT_TRUE(align & columns[column].align) << align;
     }
+
+    // A text wider than its column stays on one line ending in "...", and
+    // resting the pointer on it shows it whole (with the file's path, the
+    // description's own tip); a cell that fits shows only its own tip.
+    EXPECT_FALSE(table->wordWrap());
+    EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
+    EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    const auto tipAt = [table](int row, int column) {
+        const QPoint at = table->visualRect(table->model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    const std::string longPath = Templates() + "/VALVES.SVT";
+    EXPECT_EQ(tipAt(0, 1), "") << "a number that fits has no tip";
+    EXPECT_EQ(tipAt(0, 0), Templates() + "/LEAK.SVT") << "a description that fits shows only its path";
+    EXPECT_EQ(tipAt(1, 0), std::string(samples[1].description) + "\n" + longPath);
+    auto* widget = static_cast<QWidget*>(dialog->GetWnd()->GetNativeHandle());
+    widget->repaint();
+    EXPECT_TRUE(widget->grab().save(QString::fromStdString(dir.Path() + "/schedule_dialog.png")));
+    if (const char* keep = std::getenv("POROSA_KEEP_PICTURES"))
+        widget->grab().save(QString::fromUtf8(keep) + "/schedule_dialog.png");
+    QToolTip::hideText();
 
     dialog.reset();
     SetDocumentHost(nullptr);

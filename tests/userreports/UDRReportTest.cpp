@@ -8,6 +8,7 @@
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScripts.h"
 #include "userreports/CUDRType.h"
+#include "foundation/BinaryIO.h"
 #include "foundation/NMeta.h"
 #include "userreports/UDRControls.h"
 #include "userreports/UDRResults.h"
@@ -366,6 +367,67 @@ TEST(UDRLibrary, AFileMarkedUtf8WithInvalidBytesIsRefusedAtImport)
     EXPECT_EQ(ReadUDRScriptFile({dir.File("plain.py")}, names, texts, 0), kUDRImportOk);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].ToUtf8(), "x = '\xC3\x80\xC2\xAF'\r\n");
+}
+
+// The library's record: an older record (version 1, no format words)
+// gives each script the word 1 and is written back as the current one with
+// the words; a record of a newer version is refused and leaves an empty
+// library that starts again at id 1, its capacity untouched. A chosen file
+// that cannot be opened is passed over without a code. The audit line's
+// check number is written without leading zeros.
+TEST(UDRLibrary, AnOlderRecordGetsItsFormatWordsAndANewerOneIsRefused)
+{
+    const auto record = [](std::uint8_t version, bool words) {
+        std::ostringstream os;
+        bin::Write<std::uint8_t>(os, version);
+        bin::Write<std::uint32_t>(os, 2); // count
+        bin::Write<std::uint32_t>(os, 7); // next id
+        for (const auto& [id, name, text] : {std::tuple{3u, u"a", u"x = 1\r\n"}, std::tuple{5u, u"b", u"y = 2\r\n"}}) {
+            bin::Write<std::uint32_t>(os, id);
+            CStr(name).Write(os);
+            CStr(text).Write(os);
+            if (words)
+                bin::Write<std::uint32_t>(os, 1);
+        }
+        return os.str();
+    };
+    CUDRScripts older(3);
+    std::istringstream in(record(1, false));
+    ASSERT_TRUE(older.Read(in));
+    ASSERT_EQ(older.GetCount(), 2u);
+    for (const CUDRScripts::SEntry& e : older.GetScripts())
+        EXPECT_EQ(e.format, 1u) << e.id;
+    EXPECT_EQ(older.GetText(5), CStr(u"y = 2\r\n"));
+    std::ostringstream back;
+    ASSERT_TRUE(older.Write(back));
+    EXPECT_EQ(back.str(), record(2, true)) << "written back as version 2 with the words";
+    EXPECT_EQ(back.str().size(), older.GetSize());
+    EXPECT_EQ(older.Add(CStr(u"c"), CStr()), 7u);
+
+    CUDRScripts newer(3);
+    newer.Add(CStr(u"kept?"), CStr());
+    std::istringstream in3(record(3, true));
+    EXPECT_FALSE(newer.Read(in3));
+    EXPECT_EQ(newer.GetCount(), 0u);
+    EXPECT_EQ(newer.GetCapacity(), 3u);
+    EXPECT_EQ(newer.Add(CStr(u"first"), CStr()), 1u);
+
+    CDataRootScope root;
+    test::TempDir dir("udr-missing");
+    WriteFile(dir.File("here.py"), "z = 3\n");
+    std::vector<CStr> names, texts;
+    EXPECT_EQ(ReadUDRScriptFile({dir.File("gone.py"), dir.File("here.py")}, names, texts, 0), kUDRImportOk);
+    EXPECT_EQ(names, (std::vector<CStr>{CStr(u"here")}));
+
+    NGasAds::CUDRType type;
+    type.GetState()->scripts->Add(CStr(u"short"), CStr(u"x = 1050"));
+    std::vector<std::string> lines;
+    for (const NMeta::STypeValue& state : NMeta::DescribeObject(type).groups)
+        for (const NMeta::STypeValue& scripts : state.groups)
+            for (const NMeta::STypeValue& list : scripts.values)
+                for (const NMeta::STypeValue& entry : list.values)
+                    lines.push_back(entry.text.ToUtf8());
+    EXPECT_EQ(lines, (std::vector<std::string>{"[1] short (D8)"})) << "a check number below 0x1000";
 }
 
 TEST(UDRLibrary, OutputItemNamesTellSharedTitlesApart)

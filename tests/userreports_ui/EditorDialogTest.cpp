@@ -10,6 +10,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "support/FakeMessagePresenter.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "reports/framework/CPressureRange.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -300,4 +302,77 @@ TEST(UDREditorDialog, ASlotThatDisagreesWithTheLibraryOpensAsNone)
         EXPECT_EQ(state.configs[i]->scriptId, slots[i].stored) << i;
         EXPECT_EQ(state.configs[i]->enabled, slots[i].stored != 0 ? 1 : 0) << i;
     }
+}
+
+// What Add says about the files it read: characters beyond ASCII come in
+// after a notice; a UTF-8 mark over bytes that are not UTF-8, or a
+// big-endian mark, stops the whole import with its message, the good file
+// chosen with it included; a file that cannot be opened is passed over
+// without a word. Cancelling the script editor changes nothing.
+TEST(UDREditorDialog, AnImportSaysWhyItStoppedAndAnEditCancelledKeepsTheScript)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-editor-import");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    test::CFakeMessagePresenter boxes;
+    std::ofstream(root.File("good.py")) << "x = 1\n";
+    const struct {
+        const char* what;
+        std::string bytes; // empty: the second file is not there
+        int box;           // 0: no box
+        int added;
+    } cases[] = {
+        {"plain text behind a UTF-8 mark", "\xEF\xBB\xBFx = 2\n", 0, 2},
+        {"an accented letter behind a UTF-8 mark", "\xEF\xBB\xBFx = '\xC3\xA9'\n", 3051, 2},
+        {"not UTF-8 behind a UTF-8 mark", "\xEF\xBB\xBFx = '\xC3('\n", 3050, 0},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0x", 4), 3052, 0},
+        {"UTF-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0x", 8), 3052, 0},
+        {"a file that is not there", "", 0, 1},
+    };
+    SetUDRScriptFileChooser([&](int, bool) {
+        return std::vector<std::string>{root.File("good.py"), root.File("other.py")};
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(root.File("other.py"));
+        if (!c.bytes.empty())
+            std::ofstream(root.File("other.py"), std::ios::binary) << c.bytes;
+        boxes.boxes.clear();
+        SUDRState state;
+        int listed = -1;
+        SetUDREditorShownHook([&](ui::IWindow& window) {
+            Click(window, 2591);
+            listed = window.FindControl(2597)->GetItemCount();
+            window.FindControl(ui::kIdOk)->Click();
+        });
+        EXPECT_TRUE(RunUDREditorDialog(state));
+        EXPECT_EQ(listed, c.added);
+        EXPECT_EQ(static_cast<int>(state.scripts->GetCount()), c.added);
+        ASSERT_EQ(boxes.boxes.size(), c.box != 0 ? 1u : 0u);
+        if (c.box != 0)
+            EXPECT_EQ(boxes.boxes.front().text, CStr(c.box));
+    }
+
+    SUDRState state;
+    const std::uint32_t id = state.scripts->Add(u"plot"_s, u"import zul\n"_s);
+    SetUDRScriptEditorShownHook([](ui::IWindow& script) {
+        script.FindControl(2592)->ReplaceTextAsUser(u"renamed"_s);
+        script.FindControl(2595)->SetText(u"x = 2\n"_s);
+        script.EndModal(ui::kIdCancel);
+    });
+    SetUDREditorShownHook([](ui::IWindow& window) {
+        Select(window, 2597, 0);
+        Click(window, 2596);
+        EXPECT_EQ(window.FindControl(2597)->GetItemText(0), u"plot"_s);
+        window.FindControl(ui::kIdOk)->Click();
+    });
+    EXPECT_TRUE(RunUDREditorDialog(state));
+    EXPECT_EQ(state.scripts->GetName(id), u"plot"_s);
+    EXPECT_EQ(state.scripts->GetText(id), u"import zul\n"_s);
+
+    SetUDREditorShownHook({});
+    SetUDRScriptEditorShownHook({});
+    SetUDRScriptFileChooser({});
+    os::SetDataRootOverride(previous);
 }

@@ -27,7 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QAbstractItemView>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -41,15 +41,27 @@ namespace {
 constexpr int kSmallScreenWidth = 1024;
 constexpr int kSmallScreenHeight = 768;
 
-// What is wrong with an editor's window as shown: larger than the screen,
-// a combo showing nothing, a control lying (partly) outside the window, a
-// clipped text. Controls inside a scrolled area count against the area.
+std::string RectText(const QRect& r)
+{
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+           std::to_string(r.y());
+}
+
+// What is wrong with an editor's window as shown: (partly) outside the main
+// window's area (a dialog: larger than the screen), a combo showing
+// nothing, a list cutting its rows, a control lying (partly) outside the
+// window unless it scrolls, a clipped text.
 std::vector<std::string> EditorWindowFaults(QWidget& top)
 {
     std::vector<std::string> faults;
-    const QRect frame = top.frameGeometry();
-    if (frame.width() > kSmallScreenWidth || frame.height() > kSmallScreenHeight)
-        faults.push_back("the window is " + std::to_string(frame.width()) + " x " + std::to_string(frame.height()));
+    QWidget* outer = &top;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top.parentWidget()))
+        outer = sub;
+    const QRect room = outer->isWindow() || !outer->parentWidget() ? QRect(0, 0, kSmallScreenWidth, kSmallScreenHeight)
+                                                                   : outer->parentWidget()->rect();
+    const QRect at = outer->isWindow() ? QRect(QPoint(0, 0), outer->frameGeometry().size()) : outer->geometry();
+    if (!room.contains(at))
+        faults.push_back("the window, " + RectText(at) + ", leaves its room, " + RectText(room));
     for (QWidget* w : top.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&top))
             continue;
@@ -69,16 +81,12 @@ std::vector<std::string> EditorWindowFaults(QWidget& top)
                              qobject_cast<QComboBox*>(w);
         if (!control || qobject_cast<QComboBox*>(w->parentWidget()))
             continue;
-        // The area the control is seen through: its scrolled viewport, else
-        // the window.
-        QWidget* seenIn = &top;
-        for (QWidget* p = w->parentWidget(); p && p != &top; p = p->parentWidget())
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
-                seenIn = area->viewport();
-                break;
-            }
-        if (seenIn != &top)
-            continue; // a scrolled area shows the rest when scrolled
+        // A control in a scrolled area is reached by scrolling.
+        bool scrolled = false;
+        for (QWidget* p = w->parentWidget(); p && p != &top && !scrolled; p = p->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+        if (scrolled)
+            continue;
         const QRect placed(w->mapTo(&top, QPoint(0, 0)), w->size());
         if (!top.rect().contains(placed))
             faults.push_back("control " + name + " \"" +

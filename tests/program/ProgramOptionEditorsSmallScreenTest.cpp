@@ -1,9 +1,11 @@
 // Every report's options editor as a user of a 1024 x 768 screen sees it:
 // the synthetic sample opened with File > Open, its full view's Report
-// Options page, the report's row selected, Edit. Each editor's window fits
-// the screen, its fields show the stored options (no blank combo, no edit
-// left empty that holds a stored value), no text is clipped and no control
-// lies outside the window. Pictures: program_small_options_editor_<id>.png.
+// Options page, the report's row selected, Edit. Each editor's window lies
+// within the main window's area, its fields show the stored options (no
+// blank combo, no empty edit), its lists show their rows uncut, it offers
+// no choice without effect, no text is clipped and no control lies outside
+// the window unless it scrolls. Pictures: program_small_options_editor_
+// <id>.png, and <id>_end.png of a form scrolled to its end.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -114,8 +116,8 @@ int ShownInputCount(QWidget& form)
 {
     int count = 0;
     for (QWidget* w : form.findChildren<QWidget*>())
-        if (w->isVisibleTo(&form) && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                      qobject_cast<QComboBox*>(w)))
+        if (w->isVisibleTo(&form) &&
+            (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
             ++count;
     return count;
 }
@@ -169,12 +171,12 @@ TEST(ProgramOptionEditorsSmallScreen, EveryReportsOptionsEditorFitsA1024By768Scr
             SCOPED_TRACE("report " + std::to_string(id));
             const int row = progtest::RowOfReport(*page, id);
             ASSERT_GE(row, 0) << "the report is not listed";
-            CReportTypeBase* type = options->GetReportList().GetAt(static_cast<std::uint16_t>(page->PositionOfRow(row)));
+            CReportTypeBase* type = options->GetReportList().GetAt(
+                static_cast<std::uint16_t>(page->PositionOfRow(row)));
             if (!HasReportOptionsEditor(type))
                 continue; // no options: Edit stays disabled
             page->GetReportListField()->OnControlSelChanged(row);
-            const std::string picture =
-                progtest::OutputFile("program_small_options_editor_" + std::to_string(id));
+            const std::string picture = progtest::OutputFile("program_small_options_editor_" + std::to_string(id));
             std::vector<std::string> faults;
             std::vector<std::string> empty;
             int inputs = 0;
@@ -191,7 +193,8 @@ TEST(ProgramOptionEditorsSmallScreen, EveryReportsOptionsEditorFitsA1024By768Scr
                 inputs = ShownInputCount(form);
                 if (const auto never = kNeverOffered.find(id); never != kNeverOffered.end())
                     for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
-                        if (b->isVisibleTo(&form) && std::find(never->second.begin(), never->second.end(), b->text()) != never->second.end())
+                        if (b->isVisibleTo(&form) &&
+                            std::find(never->second.begin(), never->second.end(), b->text()) != never->second.end())
                             faults.push_back("offers \"" + b->text().toStdString() + "\", which does nothing");
             };
             if (HasReportOptionsDialog(type)) {

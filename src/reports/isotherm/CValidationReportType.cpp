@@ -165,7 +165,10 @@ bool CValidationReportType::ReadBody(std::istream& is)
     return static_cast<bool>(is);
 }
 
-bool CValidationReportType::CanCheckReport(std::uint16_t reportId) { return LeadsToReport(reportId); }
+bool CValidationReportType::CanCheckReport(std::uint16_t reportId)
+{
+    return LeadsToReport(reportId);
+}
 
 bool CValidationReportType::IsReportIncluded(std::uint16_t reportId) const
 {

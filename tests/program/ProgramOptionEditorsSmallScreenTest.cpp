@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -131,12 +132,14 @@ void ShowEditorWindows(os::CTestEventLoop& loop)
     ui::ProcessEvents();
 }
 
-// Choices a report's form never offers: the validation switches that check
-// no report (they are stored, but a report run never reads them).
-const std::map<std::uint16_t, std::vector<QString>> kNeverOffered = {
+// Texts a report's form never shows: the validation switches that check no
+// report (they are stored, but a report run never reads them), a unit spelt
+// otherwise than the report prints it.
+const std::map<std::uint16_t, std::vector<QString>> kNeverShown = {
     {ReportID::kValidation,
      {QStringLiteral("Summary"), QStringLiteral("Options Listing"), QStringLiteral("Reference Isotherm"),
       QStringLiteral("Sample Log"), QStringLiteral("Unused Report"), QStringLiteral("Alpha-s Plot")}},
+    {ReportID::kHorvathKawazoe, {QStringLiteral("erg cm4")}},
 };
 
 std::string OnLines(const std::vector<std::string>& texts)
@@ -191,11 +194,15 @@ TEST(ProgramOptionEditorsSmallScreen, EveryReportsOptionsEditorFitsA1024By768Scr
                 faults = EditorWindowFaults(top);
                 empty = EmptyEditNames(form);
                 inputs = ShownInputCount(form);
-                if (const auto never = kNeverOffered.find(id); never != kNeverOffered.end())
-                    for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
-                        if (b->isVisibleTo(&form) &&
-                            std::find(never->second.begin(), never->second.end(), b->text()) != never->second.end())
-                            faults.push_back("offers \"" + b->text().toStdString() + "\", which does nothing");
+                if (const auto never = kNeverShown.find(id); never != kNeverShown.end())
+                    for (QWidget* w : form.findChildren<QWidget*>()) {
+                        const auto* label = qobject_cast<QLabel*>(w);
+                        const auto* button = qobject_cast<QAbstractButton*>(w);
+                        const QString text = label ? label->text() : button ? button->text() : QString();
+                        for (const QString& bad : never->second)
+                            if (w->isVisibleTo(&form) && text.contains(bad))
+                                faults.push_back("shows \"" + text.toStdString() + "\"");
+                    }
             };
             if (HasReportOptionsDialog(type)) {
                 // A modal dialog of its own: looked at while it runs.

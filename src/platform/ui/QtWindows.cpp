@@ -61,6 +61,10 @@ constexpr int kComboTextMargin = 6;
 // The margin an edit control keeps beside its text (two pixels each side)
 // and the cursor after it, in pixels.
 constexpr int kEditTextMargin = 6;
+// The rows a list laid out in a form shows at its least without scrolling
+// (more scroll). A form is sized to its fields' least room, and a list's own
+// least is 70 pixels: four and a half rows, the last cut through.
+constexpr int kListShownRows = 8;
 
 class CQtWindow;
 
@@ -467,6 +471,7 @@ public:
                 item->setCheckState(Qt::Unchecked);
             }
             l->insertItem(index, item);
+            FitListRows();
             return index;
         }
         if (auto* t = qobject_cast<QTableWidget*>(m_widget)) {
@@ -489,6 +494,7 @@ public:
             delete l->takeItem(index);
         else if (auto* t = qobject_cast<QTableWidget*>(m_widget))
             t->removeRow(index);
+        FitListRows();
     }
     void ClearItems() override
     {
@@ -499,6 +505,7 @@ public:
             l->clear();
         else if (auto* t = qobject_cast<QTableWidget*>(m_widget))
             t->setRowCount(0);
+        FitListRows();
     }
     int GetItemCount() const override
     {
@@ -663,6 +670,27 @@ private:
     int m_picture = 0;
     // A pictured button's caption, which its face does not show.
     QString m_pictureCaption;
+    bool m_fitRows = false;
+
+public:
+    // A list laid out in a form: its least height follows its rows.
+    void FitRowsInLayout()
+    {
+        m_fitRows = true;
+        FitListRows();
+    }
+
+private:
+    void FitListRows()
+    {
+        auto* l = qobject_cast<QListWidget*>(m_widget);
+        if (!m_fitRows || l == nullptr)
+            return;
+        l->setMinimumHeight(0);
+        const int rows = std::min(l->count(), kListShownRows);
+        const int height = rows > 0 ? rows * l->sizeHintForRow(0) + 2 * l->frameWidth() : 0;
+        l->setMinimumHeight(std::max(height, l->minimumSizeHint().height()));
+    }
 };
 
 class CQtDialogWidget;
@@ -1463,6 +1491,11 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
             // A list of rows on a row of its own takes the form's width,
             // not the labels' column.
             grid->addWidget(w, *gridRow, 0, 1, 4);
+        } else if ((c.kind == EControlKind::ListBox || c.kind == EControlKind::CheckList) && col == 0 &&
+                   !(&c + 1 != t.controls.data() + t.controls.size() && (&c)[1].sameRow)) {
+            // So does a list of choices, and it shows its rows uncut.
+            grid->addWidget(w, *gridRow, 0, 1, 4);
+            qc->FitRowsInLayout();
         } else if (c.wrap) {
             if (auto* label = qobject_cast<QLabel*>(w))
                 label->setWordWrap(true);

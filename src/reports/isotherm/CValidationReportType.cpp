@@ -165,6 +165,11 @@ bool CValidationReportType::ReadBody(std::istream& is)
     return static_cast<bool>(is);
 }
 
+bool CValidationReportType::CanCheckReport(std::uint16_t reportId)
+{
+    return LeadsToReport(reportId);
+}
+
 bool CValidationReportType::IsReportIncluded(std::uint16_t reportId) const
 {
     return LeadsToReport(reportId) && switches[static_cast<std::size_t>(reportId - 100)] != 0;

@@ -100,6 +100,10 @@ public:
     // Whether the validation report checks the report of that id: ids 102
     // to 110, 113, 114 and 117 to 121 whose switch (id - 100) is set.
     bool IsReportIncluded(std::uint16_t reportId) const;
+    // Whether the switch of that report id has any effect: the others (the
+    // summary, options listing, reference isotherm, sample log, alpha-s and
+    // the unused id 115) are stored but check nothing, so no form offers them.
+    static bool CanCheckReport(std::uint16_t reportId);
     bool CoversReport(std::uint16_t reportId) const override { return IsReportIncluded(reportId); }
 };
 

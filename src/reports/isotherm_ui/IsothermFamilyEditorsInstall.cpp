@@ -107,8 +107,11 @@ void RegisterManuIsothermTemplate()
 void RegisterValidationTemplate()
 {
     CTemplateBuilder b(5356, 7991);
+    // Only the switches that check a report: one that checks nothing (an
+    // "Unused Report" among them) would offer the user a choice without effect.
     for (int i = 0; i < 22; ++i)
-        b.Check(CValidationEditor::kFirstSwitch + static_cast<unsigned>(i), 0, ValidationSwitchText(i));
+        if (CValidationReportType::CanCheckReport(static_cast<std::uint16_t>(100 + i)))
+            b.Check(CValidationEditor::kFirstSwitch + static_cast<unsigned>(i), 0, ValidationSwitchText(i));
     RegisterIsoFamilyTemplate(b);
 }
 

@@ -35,9 +35,13 @@ void CHKEditor::RegisterTemplate(int id)
     // adjacent radio buttons.
     b.Radio(kCalculated, 0, u"Calculated"_s).InGroup(100);
     b.Radio(kEntered, 0, u"Entered"_s).InGroup(100);
-    b.Static(kCalculatedLabel, 0, u"Calculated (erg cm4):"_s).InGroup(100);
+    // The unit as the report prints it (text 5012), not spelt in plain digits.
+    b.Static(kCalculatedLabel, 0, CStr(CFormat(u"Calculated (%s):") % CStr(5012))).InGroup(100);
     b.Add(ui::EControlKind::Static, kCalculatedValue, 0, u" "_s, true).InGroup(100);
-    b.Static(kEnteredLabel, 0, u"Entered (erg cm4):"_s).InGroup(100).Edit(kEnteredValue).InGroup(100);
+    b.Static(kEnteredLabel, 0, CStr(CFormat(u"Entered (%s):") % CStr(5012)))
+        .InGroup(100)
+        .Edit(kEnteredValue)
+        .InGroup(100);
     b.Group(101, 0, u"Pore geometry"_s);
     b.Radio(kSlit, 0, u"Slit (original H-K)"_s).InGroup(101);
     b.Radio(kSlit + 1, 0, u"Cylinder (Saito-Foley)"_s).InGroup(101);

@@ -74,6 +74,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -420,7 +421,21 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     // The tabs under the page: live graph, the unit's log,
                     // the analyzer's schematic and every port's status.
                     EXPECT_EQ(tabs->GetTabCount(), 4);
-                    EXPECT_EQ(tabs->GetTabText(CAnalysisTabsView::kTabLog), CStr(39542));
+                    // Each tab and the header's view choice that shows it
+                    // carry one caption.
+                    for (const auto& [tab, choice, caption] :
+                         {std::tuple{CAnalysisTabsView::kTabLiveGraph, CAnalysisHeader::kChoiceLiveGraph, "Live graph"},
+                          std::tuple{CAnalysisTabsView::kTabLog, CAnalysisHeader::kChoiceLog, "Instrument log"},
+                          std::tuple{CAnalysisTabsView::kTabManualControl, CAnalysisHeader::kChoiceManualControl,
+                                     "Schematic"},
+                          std::tuple{CAnalysisTabsView::kTabStatus, CAnalysisHeader::kChoiceStatus, "Status"}}) {
+                        EXPECT_EQ(tabs->GetTabText(tab).ToUtf8(), caption) << tab;
+                        std::string shown;
+                        for (const auto& c : window->GetViewChoices())
+                            if (c.key == choice)
+                                shown = c.caption.ToUtf8();
+                        EXPECT_EQ(shown, caption) << "the view choice " << choice;
+                    }
                     EXPECT_NE(tabs->GetTabView(CAnalysisTabsView::kTabLog), nullptr) << "the log tab shows the unit's log";
                     EXPECT_NE(dynamic_cast<CManualControlView5130*>(tabs->GetTabView(CAnalysisTabsView::kTabManualControl)),
                               nullptr)

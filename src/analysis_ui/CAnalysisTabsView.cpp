@@ -17,7 +17,10 @@ namespace {
 enum : int {
     // The log and the schematic carry the names the unit's other wizard
     // windows give them.
-    kTextTabLiveGraph = 39518, kTextTabLog = 2172, kTextTabManual = 2173, kTextTabStatus = 39544,
+    kTextTabLiveGraph = 39518,
+    kTextTabLog = 2172,
+    kTextTabManual = 2173,
+    kTextTabStatus = 39544,
     kTextManualNotHere = 39545,
 };
 

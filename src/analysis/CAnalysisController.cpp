@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kDemoSettingsSwitch = 16;
 constexpr int kAnalysisIcon = 4070;
+// Slots from here on run the unit's ports together, each with a menu
+// command of its own.
+constexpr int kFirstUnitWideSlot = 6;
 
 // Slots 0 to 5 share command offset 70; slots 6 to 8 are kinds 1 to 3.
 const SAnalysisWindowDesc kAnalysisWindows[] = {
@@ -172,6 +175,11 @@ void CAnalysisController::OnWizardClosed()
 bool CAnalysisController::CanCloseWindow()
 {
     if (m_wizard->IsAnalysisRunning()) {
+        // The unit's own analyses (high, krypton, micropore) come back
+        // through their menu command while they run, so their window just
+        // closes; a standard analysis's port window has no such command.
+        if (m_slot >= kFirstUnitWideSlot && IsCommandEnabled())
+            return true;
         m_wizard->ShowPortCommandPrompt(0);
         return false;
     }

@@ -73,9 +73,10 @@ public:
     // only: the page's typed values are committed and the wizard keeps its
     // state and its hold on the unit, so the menu command brings the window
     // back as it was (Close on the page ends the wizard). While the analysis
-    // runs it asks which ports to stop (the port-command prompt in its stop
-    // mode) and the window stays: a standard analysis's port window has no
-    // command of its own to bring it back while it runs.
+    // runs, a high, krypton or micropore window closes too (its enabled menu
+    // command brings it back on the run); a standard analysis's port window
+    // has no command of its own to bring it back, so there it asks which
+    // ports to stop (the port-command prompt in its stop mode) and stays.
     bool CanCloseWindow() override;
 
 private:

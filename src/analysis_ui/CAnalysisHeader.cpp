@@ -18,8 +18,8 @@ enum : int {
     kTextWizard = 2171,
     kTextStatus = 39544,
     kTextLiveGraph = 2192,
-    kTextLog = 39542,
-    kTextManualControl = 39543,
+    kTextLog = 2172,
+    kTextManualControl = 2173,
 };
 
 // The tab row's tab of a view choice, and back (-1: none).

@@ -15,7 +15,12 @@
 
 namespace {
 enum : int {
-    kTextTabLiveGraph = 39518, kTextTabLog = 39542, kTextTabManual = 39543, kTextTabStatus = 39544,
+    // The log and the schematic carry the names the unit's other wizard
+    // windows give them.
+    kTextTabLiveGraph = 39518,
+    kTextTabLog = 2172,
+    kTextTabManual = 2173,
+    kTextTabStatus = 39544,
     kTextManualNotHere = 39545,
 };
 

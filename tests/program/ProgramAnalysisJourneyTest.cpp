@@ -654,7 +654,7 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        EXPECT_EQ(items, (QStringList{"Wizard", "Live graph", "Log", "Manual control", "Status"}));
+        EXPECT_EQ(items, (QStringList{"Wizard", "Live graph", "Instrument log", "Schematic", "Status"}));
         EXPECT_EQ(combo->currentText(), QStringLiteral("Wizard"));
         EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
         EXPECT_LE(headerWidget->geometry().bottom(), pageWidget->geometry().top()) << "the header is over the page";
@@ -675,7 +675,7 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
         SavePicture(*port, "program_analysis_view_status.png");
 
         tabs->SelectTab(CAnalysisTabsView::kTabLog);
-        EXPECT_EQ(combo->currentText(), QStringLiteral("Log"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Instrument log"));
         EXPECT_EQ(window->GetSelectedChoiceKey(), CAnalysisHeader::kChoiceLog);
         EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget));
 

@@ -74,6 +74,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -420,7 +421,21 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                     // The tabs under the page: live graph, the unit's log,
                     // the analyzer's schematic and every port's status.
                     EXPECT_EQ(tabs->GetTabCount(), 4);
-                    EXPECT_EQ(tabs->GetTabText(CAnalysisTabsView::kTabLog), CStr(39542));
+                    // Each tab and the header's view choice that shows it
+                    // carry one caption.
+                    for (const auto& [tab, choice, caption] :
+                         {std::tuple{CAnalysisTabsView::kTabLiveGraph, CAnalysisHeader::kChoiceLiveGraph, "Live graph"},
+                          std::tuple{CAnalysisTabsView::kTabLog, CAnalysisHeader::kChoiceLog, "Instrument log"},
+                          std::tuple{CAnalysisTabsView::kTabManualControl, CAnalysisHeader::kChoiceManualControl,
+                                     "Schematic"},
+                          std::tuple{CAnalysisTabsView::kTabStatus, CAnalysisHeader::kChoiceStatus, "Status"}}) {
+                        EXPECT_EQ(tabs->GetTabText(tab).ToUtf8(), caption) << tab;
+                        std::string shown;
+                        for (const auto& c : window->GetViewChoices())
+                            if (c.key == choice)
+                                shown = c.caption.ToUtf8();
+                        EXPECT_EQ(shown, caption) << "the view choice " << choice;
+                    }
                     EXPECT_NE(tabs->GetTabView(CAnalysisTabsView::kTabLog), nullptr) << "the log tab shows the unit's log";
                     EXPECT_NE(dynamic_cast<CManualControlView5130*>(tabs->GetTabView(CAnalysisTabsView::kTabManualControl)),
                               nullptr)
@@ -711,6 +726,102 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
         EXPECT_EQ(port.GetFrame(), nullptr) << "Close closes the window";
         EXPECT_FALSE(port.GetWizard().IsActive()) << "and ends its wizard";
         EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Unit 1 > High Analysis started on port 1 and closed by its close box while
+// it runs: the window closes with nothing asked and the run goes on; the
+// unit's menu keeps High Analysis enabled and it brings the running window
+// back, its live graph holding every point measured meanwhile.
+TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBringsTheRunBack)
+{
+    bool ran = false;
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-high-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const unsigned command = static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 32);
+        CAnalysisController* high = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 6)
+                high = a;
+        ASSERT_NE(high, nullptr);
+        const auto highItemEnabled = []() {
+            int found = 0;
+            bool enabled = false;
+            for (const progtest::SMenuEntry& e : progtest::ListMenuEntries())
+                if (e.path.rfind("Unit 1", 0) == 0 && e.path.find("High analysis") != std::string::npos) {
+                    ++found;
+                    enabled = e.enabled;
+                }
+            EXPECT_EQ(found, 1) << "Unit 1 offers High Analysis once";
+            return enabled;
+        };
+        const std::string samplePath = MakeNitrogenSample();
+        frame->OnCommand(command, 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr) << "the command opens the high analysis window";
+        CAnalysisWizard& wizard = high->GetWizard();
+        answers.paths.push_back(samplePath);
+        page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
+        progtest::Settle(loop);
+        ASSERT_TRUE(page->IsNextEnabled()) << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
+        page->OnNext();
+        progtest::Settle(loop);
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
+
+        ClickCloseBox(*window);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(high->GetFrame(), nullptr) << "the running high analysis's window closes";
+        EXPECT_EQ(wizard.GetPortCommandPrompt(), nullptr) << "with no stop question";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "and the run goes on";
+        const auto collected = [&wizard]() -> std::size_t {
+            const auto samples = wizard.GetSamplesData();
+            const auto sample = samples ? samples->GetGasSample(0) : nullptr;
+            const CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+            return data ? static_cast<std::size_t>(data->GetPressureTable().GetCount()) : 0u;
+        };
+        // Points are measured while no window shows them.
+        for (int step = 0; step < 3000 && collected() < 2 && wizard.GetStateId() == CAnalysisWizard::kStateRunning;
+             ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+        EXPECT_TRUE(highItemEnabled()) << "Unit 1 > High Analysis stays enabled while its run holds the unit";
+
+        frame->OnCommand(command, 0);
+        progtest::Settle(loop, 10);
+        window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+        page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+        ASSERT_TRUE(page && tabs && tabs->GetLiveGraph()) << "the command brings the window back";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "on the run";
+        EXPECT_GE(collected(), 2u) << "points were measured while the window was closed";
+        EXPECT_EQ(tabs->GetLiveGraph()->GetSeriesCount() ? tabs->GetLiveGraph()->GetSeriesPoints(0) : 0, collected())
+            << "the live graph shows them";
+        ui::RepaintWindow(window->GetWindow());
+        ui::ProcessEvents();
+        window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_high_reopened.png"));
+
+        // The run ends in the brought-back window.
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+        if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
+            review->OnClose();
+        progtest::Settle(loop, 10);
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -33,7 +33,9 @@ public:
     void InsertColour(int index, std::uint32_t colour);
     void ClearSelection();
     // The key handling of the list: Up/Down move the selection, with Ctrl
-    // they post a move request; true (handled) always.
+    // they post a move request; true (handled) always. The list's other
+    // navigation keys (Home, End, Page Up, Page Down, Left, Right, Space)
+    // do nothing.
     bool HandleKey(int key, bool ctrl, int caretIndex);
 
 private:

@@ -11,12 +11,25 @@
 #include <QListWidget>
 #include <QObject>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 int& ClassCounter()
 {
     static int counter = 0;
     return counter;
+}
+
+// The keys that would move the list's current item or change its
+// selection by themselves. The list takes none of them: its entries change
+// places and its choice moves only as the field says (Up and Down).
+bool IsListNavigationKey(int key)
+{
+    static constexpr int kKeys[] = {Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown,
+                                    Qt::Key_Left, Qt::Key_Right, Qt::Key_Space};
+    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
 // Routes the list's arrow keys to the field before the list sees them.
@@ -29,8 +42,10 @@ public:
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* list = qobject_cast<QListWidget*>(watched);
-        if (!list || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        if (!list)
             return false;
+        if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+            return IsListNavigationKey(key->key()) && !key->modifiers().testFlag(Qt::AltModifier);
         const int code = key->key() == Qt::Key_Up ? kKeyUp : kKeyDown;
         return m_field->HandleKey(code, key->modifiers().testFlag(Qt::ControlModifier), list->currentRow());
     }

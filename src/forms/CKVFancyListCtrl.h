@@ -34,7 +34,9 @@ public:
     void ClearSelection();
     // The key handling of the list: Up/Down move the selection, with Ctrl
     // they post a move request for the entry at the caret; true (handled)
-    // always. Without a caret (-1) the chosen entry stands in for it.
+    // always. Without a caret (-1) the chosen entry stands in for it. The
+    // list's other navigation keys (Home, End, Page Up, Page Down, Left,
+    // Right, Space) do nothing.
     bool HandleKey(int key, bool ctrl, int caretIndex);
 
 private:

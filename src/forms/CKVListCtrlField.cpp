@@ -5,6 +5,7 @@
 #include "platform/ui/Windows.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QObject>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -19,6 +20,26 @@ using ui::ToQ;
 
 constexpr int kDataRole = Qt::UserRole + 7;
 constexpr int kSelectedRole = Qt::UserRole + 8;  // only while sorting
+
+// Holds the field's connections to its table and hears the mouse on the
+// table's rows: a left or a right click reaches the field as a click (on
+// the button's release, when the click is complete).
+class CListEvents : public QObject {
+public:
+    explicit CListEvents(CKVListCtrlField* field) : m_field(field) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::LeftButton || button == Qt::RightButton)
+                m_field->OnControlClicked();
+        }
+        return false;
+    }
+
+private:
+    CKVListCtrlField* m_field;
+};
 
 } // namespace
 
@@ -55,8 +76,9 @@ bool CKVListCtrlField::Attach(CKVBaseView* view)
     t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     // Not a child of the control: the field deletes it, and the connection
     // goes away by itself when the control is destroyed first.
-    auto* context = new QObject();
+    auto* context = new CListEvents(this);
     m_connection = context;
+    t->viewport()->installEventFilter(context);
     QObject::connect(t->horizontalHeader(), &QHeaderView::sectionClicked, context,
                      [this](int column) { OnColumnClick(column); });
     // The user's choice of rows and double click reach the form: without

@@ -56,6 +56,7 @@ public:
     // Sorts the rows with the comparison and the parameter.
     void SortItems(std::intptr_t param);
 
+    // A left or right click on the rows: event 1 (parameter 0).
     void OnControlClicked() override;
     void OnControlSelChanged(int index) override;
     void OnControlDoubleClicked(int index) override;

@@ -113,4 +113,41 @@ TEST(FancyListCtrl, ArrowsWithoutACurrentRowMoveNothing)
     QApplication::sendEvent(list, &plain);
 }
 
+// The list's own navigation keys move nothing: the current entry and the
+// choice change only through Up and Down, which the field handles.
+TEST(FancyListCtrl, TheListsOtherNavigationKeysDoNothing)
+{
+    test::CFormTestView view;
+    auto* steps = new CSteps(&view, 501);
+    view.AddSubEditor(steps);
+    for (int i = 0; i < 5; ++i)
+        steps->InsertItem(-1, CStr::FromUtf8("step " + std::to_string(i)), i, i == 2, 0);
+    ui::CTemplateBuilder b(9502, 0, u"Steps"_s);
+    b.Add(ui::EControlKind::ListBox, 501).Ok();
+    ASSERT_TRUE(view.Open(b.Get()));
+    view.InitializeFields();
+    auto* list = static_cast<QListWidget*>(view.GetWnd()->FindControl(501)->GetNativeHandle());
+    CKVFancyListField* field = steps->GetListField();
+    ASSERT_EQ(field->GetSelection(), 2);
+    int changes = 0;
+    field->AddCallback(evSelChanged, &changes, [&changes](zEvent*) { return ++changes; });
+    const struct {
+        int key;
+        const char* name;
+    } keys[] = {{Qt::Key_Home, "Home"},          {Qt::Key_End, "End"},   {Qt::Key_PageUp, "Page Up"},
+                {Qt::Key_PageDown, "Page Down"}, {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"},
+                {Qt::Key_Space, "Space"}};
+    for (const auto& k : keys) {
+        QKeyEvent e(QEvent::KeyPress, k.key, Qt::NoModifier, k.key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(list, &e);
+        EXPECT_EQ(list->currentRow(), 2) << k.name;
+        EXPECT_EQ(field->GetSelection(), 2) << k.name;
+        EXPECT_EQ(changes, 0) << k.name;
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &down);
+    EXPECT_EQ(field->GetSelection(), 3);
+    EXPECT_EQ(changes, 1) << "Down chooses the next entry";
+}
+
 } // namespace

@@ -10,9 +10,13 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/IAdsorptivePart.h"
 #include "platform/ui/IControl.h"
+#include "platform/ui/QtText.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -371,6 +375,42 @@ TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)
     EXPECT_EQ(combo->GetSelection(), 2);
 }
 
+// The mnemonics offered are those of the adsorptive files that pass the
+// combo's attribute filters; added by hand, the browse text gets its marker
+// (and reads without it) and two blanks stay as they are.
+TEST_F(FileComboFixture, MnemonicsFollowTheFiltersAndTheBrowseTextGetsItsMarker)
+{
+    auto adp = [](const char* name) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        return r;
+    };
+    rows = {adp("n2.ADP"), adp("kr.ADP")};
+    source.values[{"n2.ADP", 6}] = u"N2"_s;
+    source.values[{"kr.ADP", 6}] = u"Kr"_s;
+    source.values[{"kr.ADP", 12}] = u"1"_s;
+    GetLocalAdsorptives(true, source);
+    auto* combo = new CGasMnemonicComboBox(301, u"N2"_s);
+    combo->SetAttributeSource(&source);
+    combo->AddFlagFilter(12, false);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 1) << "Kr's flag is set: filtered out";
+    EXPECT_EQ(combo->GetItemText(0), u"N2"_s);
+    EXPECT_EQ(combo->GetSelection(), 0);
+
+    const CStr browse(2840);
+    const int at = combo->AddItem(browse, -1, false);
+    auto* box = static_cast<QComboBox*>(view.GetWnd()->FindControl(301)->GetNativeHandle());
+    EXPECT_EQ(ui::FromQ(box->itemText(at)), CComboAddBrowseCtrl::BrowseMarker() + browse);
+    EXPECT_EQ(combo->GetItemText(at), browse);
+    EXPECT_TRUE(combo->IsBrowseEntry(ui::FromQ(box->itemText(at))));
+    const int blanks = combo->AddItem(u"  "_s, -1, false);
+    EXPECT_EQ(ui::FromQ(box->itemText(blanks)), u"  "_s);
+    EXPECT_EQ(combo->GetItemCount(), 3);
+}
+
 class CFakeAdsorptive : public IAdsorptivePart {
 public:
     CStr GetDescription() const override { return name; }
@@ -648,6 +688,71 @@ TEST_F(FileComboFixture, ListColumnClicksSortAndFlipDirection)
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{1});
     list->ClearListSelection(-1);
     EXPECT_TRUE(list->GetSelectedRows().empty());
+}
+
+// The user's mouse on a list: a left or a right click on a row tells the
+// form (event 1), a double click event 5, each with parameter 0; a click
+// on a heading sorts by that column. An inactive list tells nothing.
+TEST_F(FileComboFixture, ListClicksOfTheUserReachTheForm)
+{
+    auto* list = new CKVListCtrlField(302, false, &CompareNumbers);
+    view.AddField(list);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    list->AddListColumn(0, u"Name"_s, 10);
+    list->AddListColumn(1, u"Size"_s, 8);
+    for (int n : {2, 3, 1})
+        list->InsertItem(-1, CStr::FromUtf8(std::to_string(n)), n);
+    auto* table = static_cast<QTableWidget*>(list->GetWnd()->GetNativeHandle());
+    table->window()->show();
+    ui::ProcessEvents();
+    std::vector<std::pair<int, int>> events; // kind, parameter
+    for (int kind : {int(evClicked), int(evDoubleClicked)})
+        list->AddCallback(kind, &events, [&events, kind](zEvent* e) {
+            events.emplace_back(kind, e->param);
+            return 1;
+        });
+    auto mouse = [](QWidget* at, QEvent::Type type, Qt::MouseButton button, QPoint point) {
+        QMouseEvent e(type, QPointF(point), QPointF(at->mapToGlobal(point)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QApplication::sendEvent(at, &e);
+    };
+    const QPoint row1 = table->visualRect(table->model()->index(1, 0)).center();
+    struct SClick {
+        Qt::MouseButton button;
+        bool active;
+        std::size_t events;
+    };
+    const SClick clicks[] = {{Qt::LeftButton, true, 1},
+                             {Qt::RightButton, true, 1},
+                             {Qt::MiddleButton, true, 0},
+                             {Qt::LeftButton, false, 0},
+                             {Qt::RightButton, false, 0}};
+    for (const SClick& c : clicks) {
+        events.clear();
+        list->Enable(c.active);
+        mouse(table->viewport(), QEvent::MouseButtonPress, c.button, row1);
+        mouse(table->viewport(), QEvent::MouseButtonRelease, c.button, row1);
+        ASSERT_EQ(events.size(), c.events) << "button " << int(c.button) << " active " << c.active;
+        if (c.events)
+            EXPECT_EQ(events[0], std::make_pair(int(evClicked), 0));
+    }
+    list->Enable(true);
+    events.clear();
+    mouse(table->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, row1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), std::make_pair(int(evDoubleClicked), 0));
+
+    // The user's click on the "Size" heading sorts by it.
+    list->SetSortColumn(1);
+    list->SetAscending(false);
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint size(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    mouse(header->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, size);
+    mouse(header->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, size);
+    EXPECT_TRUE(list->IsAscending());
+    EXPECT_EQ(list->GetItemData(0), 1);
+    EXPECT_EQ(list->GetItemData(2), 3);
 }
 
 // A list chooses whole rows, one at a time unless it was made for several;

@@ -91,6 +91,34 @@ TEST_F(FormViews, TabFieldsFrameTheListAndMoveTheFocusBetweenViews)
     EXPECT_EQ(frame.GetActiveView(), &first);
 }
 
+// The focus that the frame moves into a view lands on the view's preferred
+// field (from the front, its preferred first; from the back, its preferred
+// last) while that field is active, else on its first or last field.
+TEST_F(FormViews, TheFocusEntersAViewAtItsPreferredFieldWhileThatIsActive)
+{
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        CKVViewFrame frame(u"Doc"_s);
+        CTextView first(&frame, true);
+        CTextView second(&frame, true);
+        auto* button = new CKVButtonField(12);
+        second.AddField(button);
+        second.SetPreferredFirstField(button);
+        second.SetPreferredLastField(second.field);
+        frame.SetView(&first);
+        frame.SetView(&second);
+        if (!active)
+            button->Disable();
+        frame.SetActiveView(&first);
+        ASSERT_TRUE(frame.ActivateNextView());
+        EXPECT_EQ(second.GetFocusedField(), active ? static_cast<CKVField*>(button) : second.field);
+        frame.SetActiveView(&first);
+        ASSERT_TRUE(frame.ActivatePreviousView());
+        EXPECT_EQ(frame.GetActiveView(), &second);
+        EXPECT_EQ(second.GetFocusedField(), second.field) << "from the back: the preferred last";
+    }
+}
+
 // The keyboard reaches the tab fields: Tab from a view's last field lands on
 // its trailing tab field (the next view takes the focus), Shift+Tab from its
 // first field on its leading one (the previous view takes it).
@@ -136,6 +164,42 @@ TEST_F(FormViews, RightPlacedButtonsStandInTheOrderAdded)
     EXPECT_EQ(bb.right, c.left - 10);
     EXPECT_EQ(a.right, bb.left - 10);
     EXPECT_EQ(a.top, (40 - 24) / 2);
+}
+
+// A hidden field keeps its room in the row: the wizard's button bar hides
+// and shows its buttons without the others moving. Only a view that asks
+// for it gives a hidden field's room away.
+TEST_F(FormViews, AHiddenFieldKeepsItsRoomInTheRow)
+{
+    struct CRow : CKVView {
+        explicit CRow(bool skipsHidden) : CKVView(nullptr, ui::SRect{0, 0, 400, 40})
+        {
+            if (skipsHidden)
+                SetLayoutSkipsHidden(true);
+        }
+    };
+    for (const bool skipsHidden : {false, true}) {
+        SCOPED_TRACE(skipsHidden);
+        CRow view(skipsHidden);
+        std::vector<CKVButtonField*> b;
+        for (unsigned i = 0; i < 3; ++i) {
+            b.push_back(new CKVButtonField(&view, ui::SRect{0, 0, 50, 24}, 0, u"X"_s, 650 + i));
+            view.AddLayoutField(b.back(), lpRight);
+        }
+        b[1]->GetWnd()->Show(false);
+        view.LayoutFields();
+        const ui::SRect a = b[0]->GetWnd()->GetRect(), hidden = b[1]->GetWnd()->GetRect(),
+                        c = b[2]->GetWnd()->GetRect();
+        EXPECT_EQ(c.right, 390);
+        if (skipsHidden) {
+            EXPECT_EQ(a.right, c.left - 10);
+        } else {
+            // B keeps its place, hidden, and A stands left of it.
+            EXPECT_EQ(hidden.right, c.left - 10);
+            EXPECT_EQ(a.right, hidden.left - 10);
+            EXPECT_EQ(hidden.Width(), 50);
+        }
+    }
 }
 
 // A justified entry spreads the row over the whole width; without one the

@@ -164,6 +164,34 @@ TEST(CheckListBoxField, CheckTogglesCommitAndFireSeven)
     EXPECT_EQ(log.events.back(), std::make_pair(int(evItemChecked), 2));
 }
 
+// The user's pick in a check list is told (event 3, the caret item) without
+// counting as an edit, a double click is event 5; SetSelection commits, and
+// a negative index leaves the selection at 0.
+TEST(CheckListBoxField, PicksAndDoubleClicksAreToldWithoutAnEdit)
+{
+    CFormTestView view;
+    auto* checks = new CKVCheckListBoxField(102);
+    view.AddField(checks);
+    for (const char16_t* t : {u"a", u"b", u"c"})
+        checks->AddString(CStr(t));
+    ASSERT_TRUE(view.Open(ListTemplate()));
+    view.InitializeFields();
+    SEventLog log;
+    log.Watch(*checks, evSelChanged);
+    log.Watch(*checks, evDoubleClicked);
+    ui::IControl* c = view.GetWnd()->FindControl(102);
+    c->ChooseItem(2);
+    EXPECT_EQ(checks->GetSelection(), 2);
+    EXPECT_FALSE(view.IsModified()) << "choosing an item is no edit";
+    checks->OnControlDoubleClicked(1);
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events[0], std::make_pair(int(evSelChanged), 2));
+    EXPECT_EQ(log.events[1], std::make_pair(int(evDoubleClicked), 1));
+    EXPECT_EQ(checks->SetSelection(-1, true), 0);
+    EXPECT_EQ(log.events.back(), std::make_pair(int(evSelChanged), 0));
+    EXPECT_TRUE(view.IsModified()) << "SetSelection commits";
+}
+
 TEST(ComboBoxTypedField, DataModeShowsAndWritesTheBoundValue)
 {
     CFormTestView view;
@@ -237,6 +265,91 @@ TEST(ComboBoxField, DropDownEventOrHook)
     combo->OnControlDropDown();
     EXPECT_EQ(combo->drops, 1);
     EXPECT_EQ(log.events.size(), 1u);
+}
+
+// A user's choice in a combo fires event 3 with the new current item; it
+// writes the bound value first only when the combo's hook agrees and commit
+// on change is set.
+TEST(ComboBoxField, AChoiceCommitsWhenTheHookAgreesAndCommitOnChangeIsSet)
+{
+    struct CHooked : CKVComboBoxTypedField<int> {
+        CHooked(unsigned id, int* bound, bool agree) : CKVComboBoxTypedField<int>(id, bound), agree(agree) {}
+        bool OnSelectionChanged() override
+        {
+            ++asked;
+            return agree;
+        }
+        bool agree;
+        int asked = 0;
+    };
+    struct SCase {
+        bool agree;
+        bool commitOnChange;
+        int bound; // after the user chooses "nine"
+    };
+    const SCase cases[] = {{true, true, 9}, {false, true, 5}, {true, false, 5}};
+    for (const SCase& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "agree " << k.agree << " commit " << k.commitOnChange);
+        CFormTestView view;
+        int bound = 5;
+        auto* combo = new CHooked(103, &bound, k.agree);
+        view.AddField(combo);
+        combo->AddItem(u"five"_s, 5, false);
+        combo->AddItem(u"nine"_s, 9, false);
+        combo->SetCommitOnChange(k.commitOnChange);
+        ASSERT_TRUE(view.Open(ListTemplate()));
+        view.InitializeFields();
+        SEventLog log;
+        log.Watch(*combo, evSelChanged);
+        const int asked = combo->asked;
+        view.GetWnd()->FindControl(103)->ChooseItem(1);
+        EXPECT_EQ(combo->asked, asked + 1);
+        EXPECT_EQ(bound, k.bound);
+        EXPECT_EQ(view.IsModified(), k.bound == 9);
+        ASSERT_EQ(log.events.size(), 1u);
+        EXPECT_EQ(log.events[0], std::make_pair(int(evSelChanged), 1));
+        EXPECT_EQ(combo->GetSelection(), 1);
+    }
+}
+
+// Text typed into a combo that takes typed text commits on every change
+// (when commit on change is set) and then runs the combo's edit hook; a
+// pick-only combo has no text of its own to follow.
+TEST(ComboBoxField, TypedTextCommitsAndRunsTheEditHook)
+{
+    struct CEdited : CKVComboBoxField {
+        using CKVComboBoxField::CKVComboBoxField;
+        void OnEditChange() override { ++edits; }
+        int edits = 0;
+    };
+    struct SCase {
+        bool editable;
+        bool commitOnChange;
+        int edits;
+        bool modified;
+    };
+    // Two keystrokes: two changes.
+    const SCase cases[] = {{true, true, 2, true}, {true, false, 2, false}, {false, true, 0, false}};
+    for (const SCase& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "editable " << k.editable << " commit " << k.commitOnChange);
+        ui::CTemplateBuilder b(9102, 0, u"Typed"_s);
+        b.Add(ui::EControlKind::ComboBox, 105);
+        if (k.editable)
+            b.Editable();
+        b.Ok().Cancel();
+        CFormTestView view;
+        auto* combo = new CEdited(105);
+        view.AddField(combo);
+        combo->AddString(u"N2"_s);
+        combo->SetCommitOnChange(k.commitOnChange);
+        ASSERT_TRUE(view.Open(b.Get()));
+        view.InitializeFields();
+        EXPECT_EQ(combo->GetStyle(),
+                  k.editable ? CKVComboBoxField::kStyleDropDown : CKVComboBoxField::kStyleDropDownList);
+        view.GetWnd()->FindControl(105)->Type(u"Kr"_s);
+        EXPECT_EQ(combo->edits, k.edits);
+        EXPECT_EQ(view.IsModified(), k.modified);
+    }
 }
 
 TEST(ComboBoxField, MakeIntComboCreatesItsControl)

@@ -15,6 +15,8 @@
 #include "scripttest/CScrAnalysisCond.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -132,6 +134,75 @@ TEST(ProgramScripts, AnAnalysisScriptOpensTakesAWaitStepAndReopensUnchanged)
         ASSERT_NE(again, nullptr) << "File > Open did not open the saved script";
         EXPECT_EQ(again->GetSteps()->GetRowCount(), 5);
         EXPECT_EQ(again->GetConditions()->GetScript().GetBody(), expected) << "the script reads back unchanged";
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+        ran = true;
+    });
+    CFileSelector::SetDialogRunner({});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The steps list of an opened analysis script answers the keyboard itself:
+// Ctrl+Down moves the chosen step one place down in the script, and the
+// list's other navigation keys (End, Home, Page Down) leave the choice
+// where it is.
+TEST(ProgramScripts, TheStepsListMovesAStepWithCtrlDownAndTakesNoOtherNavigationKey)
+{
+    std::deque<std::string> paths;
+    CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+        if (paths.empty())
+            return CFileSelector::kCancelled;
+        chosen.push_back(CStr::FromUtf8(paths.front()));
+        paths.pop_front();
+        return CFileSelector::kChosen;
+    });
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1200, 850);
+        ASSERT_NE(frame, nullptr);
+        test::TempDir dir("porosa-scripts");
+        const CFileSpec path(CStr::FromUtf8(dir.File("Moves.SAC")));
+        {
+            auto file = NewScrConditionsFile(0, path, accessvalue::kEdit);
+            auto* conditions = dynamic_cast<CScrAnalysisCond*>(file.get());
+            ASSERT_NE(conditions, nullptr);
+            CScrAnlScript& script = conditions->GetScript();
+            script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+            script.InsertNewStep(script.CreateStep(scrkind::kWait), 1);
+            ASSERT_TRUE(conditions->Save(conditions->GetSubsetFile()));
+        }
+        paths.push_back(path.GetFullPath().ToUtf8());
+        frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        CScrConditionsEditor* editor = EditorOf(FrameOf(*frame, path));
+        ASSERT_NE(editor, nullptr) << "File > Open did not open the analysis script";
+        CScrAnlScriptSubedit& steps = *editor->GetSteps();
+        ASSERT_EQ(steps.GetRowCount(), 3) << "two steps and the empty row";
+        ui::IControl* listControl = editor->GetWnd()->FindControl(CScrAnlScriptSubedit::kList);
+        ASSERT_NE(listControl, nullptr);
+        auto* list = static_cast<QListWidget*>(listControl->GetNativeHandle());
+        const CScrAnlScript& script = editor->GetConditions()->GetScript();
+        auto press = [&](int key, Qt::KeyboardModifiers mods) {
+            QKeyEvent e(QEvent::KeyPress, key, mods);
+            QApplication::sendEvent(list, &e);
+            progtest::Settle(loop);
+        };
+        steps.SelectRow(0);
+        progtest::Settle(loop);
+        ASSERT_EQ(list->currentRow(), 0);
+        for (const int key : {Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+            press(key, Qt::NoModifier);
+            EXPECT_EQ(steps.GetSelectedRow(), 0) << "key " << key;
+            EXPECT_EQ(list->currentRow(), 0) << "key " << key;
+        }
+        press(Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_EQ(script.GetStepCount(), 2u);
+        EXPECT_EQ(script.GetStep(0)->GetKind(), scrkind::kWait);
+        EXPECT_EQ(script.GetStep(1)->GetKind(), scrkind::kComment) << "Ctrl+Down moved the comment down";
+        EXPECT_EQ(steps.GetSelectedRow(), 1) << "the moved step stays chosen";
+        frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
         frame->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         ran = true;

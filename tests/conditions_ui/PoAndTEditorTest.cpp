@@ -84,11 +84,11 @@ TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
         std::uint16_t keptPo, keptTemp;
     };
     const SCase cases[] = {
-        {2, 0, false, 0, 2, 0},  // Po from the Psat gas with an entered temperature: no button
-        {8, 0, false, 5, 8, 0},  // measured over the source: no code of its own
-        {5, 0, false, 8, 5, 0},
-        {2, 1, false, 0, 2, 1},
-        {4, 0, true, 5, 0, 0},
+        {2, 0, false, 0, 2, 0}, // Po from the Psat gas with an entered temperature: no button
+        {8, 0, false, 5, 8, 0}, // measured over the source: no code of its own
+        {5, 0, false, 8, 5, 0}, // measured for each point
+        {2, 1, false, 0, 2, 1}, // Po from the Psat gas, temperature calculated
+        {4, 0, true, 5, 0, 0},  // absolute pressures: entered Po and temperature written
         {2, 1, true, 5, 0, 0},
     };
     for (const SCase& c : cases) {

@@ -265,7 +265,7 @@ TEST(ProgramCollectedPoEditor, TheSeparateEditorOfTheOtherLinesModelOpensThePsat
             .save(QString::fromStdString(progtest::OutputFile("program_collected_separate_po_editor.png")));
         list->Click();
         progtest::Settle(loop);
-        list->Click();  // a second click shows the same window
+        list->Click(); // a second click shows the same window
         progtest::Settle(loop);
         int lists = 0;
         std::function<void(CDocFrame&)> count = [&](CDocFrame& f) {

@@ -418,6 +418,10 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
     CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619}, false);
     if (!FindField(12615))
         ShowControl(12615, false);
+    // The gas's own editor holds its list where its properties give the
+    // bath temperature: the form's name and list button have no use then.
+    if (gasProperties)
+        CollPoShow(*this, {11752, 11754}, false);
     if (!gasProperties) {
         CollPoShow(*this, {11755, 11756}, false);
         if (m_psatGasSelector)

@@ -97,6 +97,11 @@ void CpfRegisterSeparate(int id)
     b.Add(EControlKind::ComboBox, 11751, 0, CStr(), true).Editable().Width(24);
     b.Static(12616);
     b.Add(EControlKind::PushButton, 12615, 0, u"Saturation-pressure gas..."_s, true);
+    // The gas's name and its saturation-pressure list, for the collected
+    // data's separate editor on a model whose gas properties do not give the
+    // bath temperature (the conditions' page picks the gas itself instead).
+    b.Static(11752);
+    b.Add(EControlKind::PushButton, 11754, 0, u"Saturation pressures..."_s, true);
     CpfPoAndTValues(b, false);
     b.Register();
 }

@@ -291,11 +291,17 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& co
 {
     PoAndTDC& o = *m_options;
     m_short = o.GetFieldFlag(1032);
-    // The page shows the stored pair's choice; an absolute-pressure
-    // analysis has an entered Po and temperature (the conditions editor
-    // wrote them when the switch changed).
     m_selection = absolute ? 5 : PoAndTDC::GetPoSelection(o.temperatureType, o.PoType);
     PushUndoState();
+    // An absolute-pressure analysis has an entered Po and temperature: the
+    // page writes them, whatever pair a file written elsewhere still held,
+    // so that clearing the switch later starts from what the page showed.
+    // Nothing else changes for the run (it reads the same pair either way),
+    // so the page is not marked changed; the page's undo gives the pair back.
+    if (absolute) {
+        o.PoType = PoEntered;
+        o.temperatureType = TempEntered;
+    }
     std::uint16_t code = 0;
     const int answer = QueryFileState(code);
     if (answer == 0) {
@@ -507,6 +513,10 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
         o.PoType = PoMeasureInterval;
         SetModified(true);
     }
+    // Absolute pressures allow only an entered Po or one calculated from the
+    // temperature; as on the combined form the page writes it unmarked.
+    if (absolute && o.PoType != PoEntered && o.PoType != PoCalculateFromT)
+        o.PoType = PoEntered;
     const std::int32_t shownOption = ShownOption();
     m_option = shownOption;
     m_temperatureType = ShownTemperatureType();
@@ -535,9 +545,11 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
         AddLockableField(gas, kPoTLockMaskFixed);
         m_optionField->EnableWhenSelected(gas, 12604);
     }
-    // The newer form picks the Psat gas from the adsorptive files, or takes
-    // a typed name for it, in place of the older form's Psat table button.
-    if (ConditionsFormHasControl(GetTemplateId(), 11751) && !ConditionsFormHasControl(GetTemplateId(), 11754)) {
+    // The separate form picks the Psat gas from the adsorptive files, or
+    // takes a typed name for it. Its gas name and list button (11752,
+    // 11754) serve the collected data's editor only: the gas picked here
+    // brings its own list, which button 12615 edits with the gas.
+    if (ConditionsFormHasControl(GetTemplateId(), 11751)) {
         m_psatGasSelector = new CLocalAdsorptiveCombo(11751, &conditions.psatAdsorptive.GetAdsorptivePart());
         AddField(m_psatGasSelector);
         AddLockableField(m_psatGasSelector, mask);
@@ -580,6 +592,7 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
         ShowControl(12607, false);
     if (!FindField(12615))
         ShowControl(12615, false);
+    PoTShow(*this, {11752, 11754}, false);
     if (noEach)
         m_optionField->ShowButton(12600, false);
     if (!o.GetFieldFlag(1051))

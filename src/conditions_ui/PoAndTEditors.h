@@ -12,9 +12,11 @@
 // entered temperature, shows as the choice the run takes for it and stays
 // stored until the user chooses (the report, the analysis request and the
 // collected data read the same pair). Only a choice, a typed value or the
-// absolute-pressure switch of the conditions editor writes, and one case at
+// absolute-pressure switch of the conditions editor writes, and two cases at
 // opening: on a model without "measure each" the separate page turns a
-// stored "measure each" into "at an interval" and marks the page changed.
+// stored "measure each" into "at an interval" and marks the page changed;
+// with absolute pressures a page writes the entered pair it shows (the run
+// reads that pair anyway, so the page is not marked changed).
 
 #include "conditions/PoAndTDC.h"
 #include "conditions_ui/ConditionsPages.h"

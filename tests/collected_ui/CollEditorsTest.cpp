@@ -366,6 +366,8 @@ TEST_F(CollEditorsTest, SeparateEditorNamesAndOpensTheSamplesPsatGas)
         EXPECT_EQ(Control(w, 12616)->GetText(), u"Argon"_s);
         EXPECT_FALSE(Control(w, 12601)->GetText().IsEmpty()) << "the Po over the sample is named";
         EXPECT_EQ(editor.FindField(12615) != nullptr, gasProperties);
+        EXPECT_EQ(Shown(w, 11754), !gasProperties) << "the list button only where the list gives Po";
+        EXPECT_EQ(Shown(w, 11752), !gasProperties);
         if (!gasProperties)
             continue;
         EXPECT_TRUE(Enabled(w, 12615));
@@ -422,31 +424,37 @@ TEST_F(CollEditorsTest, WithoutGasPropertiesThePsatGasIsNamedAndItsListOpens)
     ASSERT_TRUE(po.psatPoPoints.SetPoint(0, 757.0, 10));
     data.GetPsatAdsorptive().SetDescription(u"Argon"_s);
     data.GetPsatAdsorptive().SetAdsorptiveName(u"Ar"_s);
-    {
-        CSeparateCollPoAndTEditor editor(conditionsforms::kPoAndTSeparate, data, &host, false);
+    // The separate form of the model (5510) and a bare form of the same
+    // controls.
+    for (const int form : {conditionsforms::kPoAndTSeparate, kFormWithList}) {
+        SCOPED_TRACE(form);
+        opened.clear();
+        po.PoType = PoCalculateFromPsat;
+        CSeparateCollPoAndTEditor editor(form, data, &host, false);
         ui::IWindow* w = editor.GetWnd();
         ASSERT_EQ(editor.GetOption(), 4);
         ASSERT_NE(Control(w, 11751), nullptr);
         EXPECT_FALSE(Enabled(w, 11751)) << "a new gas would not change the Po";
         EXPECT_EQ(editor.FindField(12615), nullptr);
+        ASSERT_NE(Control(w, 11752), nullptr);
+        EXPECT_EQ(Control(w, 11752)->GetText(), u"Ar"_s) << "the gas's short name";
+        EXPECT_TRUE(Shown(w, 11752));
+        EXPECT_TRUE(Enabled(w, 11752));
+        EXPECT_FALSE(Shown(w, 11755));
+        EXPECT_FALSE(Shown(w, 11756));
+        ASSERT_TRUE(Shown(w, 11754));
+        ASSERT_TRUE(Enabled(w, 11754));
+        if (form == conditionsforms::kPoAndTSeparate)
+            EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/collected_po_separate_list_button.png"));
+        ClickOn(w, 11754);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, &po.psatGasPsatVsT);
+        EXPECT_EQ(opened[0].second, u"Argon"_s);
+        ClickOn(w, 12606);
+        EXPECT_FALSE(Enabled(w, 11754)) << "only for the Po calculated from the gas";
+        EXPECT_FALSE(Enabled(w, 11752));
+        EXPECT_FALSE(Enabled(w, 11751));
     }
-    CSeparateCollPoAndTEditor editor(kFormWithList, data, &host, false);
-    ui::IWindow* w = editor.GetWnd();
-    ASSERT_EQ(editor.GetOption(), 4);
-    EXPECT_FALSE(Enabled(w, 11751));
-    EXPECT_EQ(Control(w, 11752)->GetText(), u"Ar"_s) << "the gas's short name";
-    EXPECT_TRUE(Enabled(w, 11752));
-    EXPECT_FALSE(Shown(w, 11755));
-    EXPECT_FALSE(Shown(w, 11756));
-    ASSERT_TRUE(Enabled(w, 11754));
-    ClickOn(w, 11754);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, &po.psatGasPsatVsT);
-    EXPECT_EQ(opened[0].second, u"Argon"_s);
-    ClickOn(w, 12606);
-    EXPECT_FALSE(Enabled(w, 11754)) << "only for the Po calculated from the gas";
-    EXPECT_FALSE(Enabled(w, 11752));
-    EXPECT_FALSE(Enabled(w, 11751));
     SetPsatTableOpener(nullptr);
 }
 

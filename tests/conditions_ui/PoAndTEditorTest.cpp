@@ -72,19 +72,24 @@ TEST(PoAndTChoiceMaps, OptionsAndChoicesRoundTrip)
         EXPECT_EQ(PoAndTDC::GetPoSelection(PoSelToTempType(sel), PoSelToPoType(sel)), sel) << sel;
 }
 
+// A stored pair without a button of its own stays stored; with absolute
+// pressures the page writes the entered pair it shows (unmarked: the run
+// reads that pair anyway), and its undo gives the stored pair back.
 TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
 {
     struct SCase {
         std::uint16_t poType, tempType;
         bool absolute;
         std::uint16_t shown;
+        std::uint16_t keptPo, keptTemp;
     };
     const SCase cases[] = {
-        {2, 0, false, 0},  // Po from the Psat gas with an entered temperature: no button
-        {8, 0, false, 5},  // measured over the source: no code of its own
-        {5, 0, false, 8},
-        {2, 1, false, 0},
-        {4, 0, true, 5},
+        {2, 0, false, 0, 2, 0}, // Po from the Psat gas with an entered temperature: no button
+        {8, 0, false, 5, 8, 0}, // measured over the source: no code of its own
+        {5, 0, false, 8, 5, 0}, // measured for each point
+        {2, 1, false, 0, 2, 1}, // Po from the Psat gas, temperature calculated
+        {4, 0, true, 5, 0, 0},  // absolute pressures: entered Po and temperature written
+        {2, 1, true, 5, 0, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType << (c.absolute ? " absolute" : ""));
@@ -97,14 +102,21 @@ TEST_F(PageEditorTest, CombinedPageShowsTheStoredPairWithoutWritingIt)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(page->GetSelection(), c.shown);
         EXPECT_TRUE(Checked(w, 11710u + c.shown));
-        EXPECT_EQ(cond->poAndT.PoType, c.poType);
-        EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
+        EXPECT_EQ(cond->poAndT.PoType, c.keptPo);
+        EXPECT_EQ(cond->poAndT.temperatureType, c.keptTemp);
         EXPECT_FALSE(page->IsModified());
         EXPECT_EQ(page->GetLockState(), 8) << "nobody else holds the file";
         if (c.absolute) {
             EXPECT_FALSE(Enabled(w, 11715));
             EXPECT_FALSE(Visible(w, 11741));
             EXPECT_EQ(Control(w, 11725)->GetText(), CStr(FormatFromResource(6270) % PoSymbolText()));
+            // Clearing the switch starts from what the page showed.
+            page->SetAbsolutePressureMode(false);
+            EXPECT_EQ(page->GetSelection(), 5);
+            EXPECT_TRUE(Enabled(w, 11715));
+            page->Undo();
+            EXPECT_EQ(cond->poAndT.PoType, c.poType);
+            EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
         } else {
             EXPECT_TRUE(Enabled(w, 11715));
             EXPECT_EQ(Control(w, 11725)->GetText(), PoAndTDC::FormatPoLabel(5, false));
@@ -207,6 +219,40 @@ TEST_F(PageEditorTest, SeparatePageKeepsPortThreeUntilChosen)
     EXPECT_EQ(cond->poAndT.PoType, 0);
 }
 
+// With absolute pressures the separate page writes an entered Po in place
+// of a measured or gas-calculated one; Po from the temperature stays, and so
+// does the temperature type.
+TEST_F(PageEditorTest, SeparatePageWritesAnEnteredPoForAbsolutePressures)
+{
+    struct SCase {
+        std::uint16_t poType, tempType;
+        std::uint16_t keptPo;
+        unsigned checked;
+    };
+    const SCase cases[] = {
+        {PoCalculateFromPsat, TempCalculatedFromPo, PoEntered, 12606},
+        {PoMeasureSample, TempEntered, PoEntered, 12606},
+        {PoCalculateFromT, TempEntered, PoCalculateFromT, 12605},
+        {PoEntered, TempCalculatedFromPo, PoEntered, 12606},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.poType << "/" << c.tempType);
+        auto cond = NewConditions({});
+        cond->poAndT.PoType = c.poType;
+        cond->poAndT.temperatureType = c.tempType;
+        CSeparatePoAndTEditor page(5510, *cond, &host, true);
+        ui::IWindow* w = page.GetWnd();
+        EXPECT_TRUE(Checked(w, c.checked));
+        EXPECT_EQ(cond->poAndT.PoType, c.keptPo);
+        EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(Enabled(w, 12604));
+        page.SetAbsolutePressureMode(false);
+        EXPECT_EQ(page.GetOption(), PoOptionFromPoType(c.keptPo)) << "clearing starts from what was shown";
+        EXPECT_TRUE(Enabled(w, 12604));
+    }
+}
+
 TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
 {
     auto cond = NewConditions({});
@@ -244,6 +290,9 @@ TEST_F(PageEditorTest, SeparatePageRenamesThePsatGasByATypedName)
     EXPECT_FALSE(Enabled(w, 11751));
     ClickOn(w, 12604);
     ASSERT_TRUE(Enabled(w, 11751));
+    // The form's gas name and list button serve the collected data's editor.
+    EXPECT_FALSE(Visible(w, 11752));
+    EXPECT_FALSE(Visible(w, 11754));
     combo->SendFocus(true);
     combo->ReplaceTextAsUser(u"Argon, bath gas"_s);
     combo->SendFocus(false);

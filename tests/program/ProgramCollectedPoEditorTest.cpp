@@ -16,6 +16,8 @@
 #include "collected/CGasCollPressTable.h"
 #include "conditions/CPressureTable.h"
 #include "collected_ui/CollPoAndTEditors.h"
+#include "conditions/ConditionsPageForms.h"
+#include "conditions_ui/PSatTableEditor.h"
 #include "forms/CKVEditField.h"
 #include "forms/CKVRadioField.h"
 #include "foundation/QuantityTypes.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 TEST(ProgramCollectedPoEditor, PoAndTOfTheIsothermViewShowsTheKindsAndValuesAndTakesATypedTemperature)
@@ -188,4 +191,95 @@ TEST(ProgramCollectedPoEditor, PointsCollectedInAbsolutePressureModeOfferOnlyThe
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(ran);
     }
+}
+
+// A sample with the options of the other line's model that has the separate
+// Po choice (flag 1044) and whose Psat gas's properties do not give the bath
+// temperature (no flag 8203): its Po editor names the Psat gas, and its
+// "Saturation pressures..." button opens the gas's saturation-pressure list
+// (where a Po calculated from the gas comes from on that model) once, in a
+// child window of the sample.
+TEST(ProgramCollectedPoEditor, TheSeparateEditorOfTheOtherLinesModelOpensThePsatGasList)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << answers.ShownBoxes();
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* collected = dynamic_cast<CGasAdsCollectedData*>(sample->GetCollectedData());
+        ASSERT_NE(collected, nullptr);
+        // That model's options, given to the sample itself: this program's
+        // own group reads such files with its own options.
+        sample->UseSubsetOptions(u"Oberglimmer"_s);
+        CGasCollPoAndT& stored = collected->GetPoAndT();
+        ASSERT_TRUE(stored.GetFieldFlag(1044)) << "the file's model has no separate Po choice";
+        ASSERT_FALSE(stored.GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource));
+        // Po calculated from the Psat gas, for points collected with
+        // relative targets (absolute ones allow only an entered Po), of an
+        // analysed sample (not one of entered points).
+        stored.PoType = PoCalculateFromPsat;
+        sample->SetStatus(1);
+        collected->GetPressureTable().Rows().SetAbsoluteCollection(false);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        const auto entries = docFrame->GetPresentationEntries();
+        int entry = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].second >= 2 && entries[i].first == isotherm->GetDisplayText(0))
+                entry = static_cast<int>(i);
+        ASSERT_GE(entry, 0);
+        docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
+        progtest::Settle(loop, 10);
+        auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
+        ASSERT_NE(view, nullptr);
+        auto* editor = dynamic_cast<CIsothermInteractiveEditor*>(view->GetWidget());
+        ASSERT_NE(editor, nullptr);
+        const int before = docFrame->GetChildCount();
+        editor->GetPoButton()->click();
+        progtest::Settle(loop);
+        ASSERT_EQ(docFrame->GetChildCount(), before + 1);
+        CDocFrame* poFrame = docFrame->GetChild(before);
+        auto* po = dynamic_cast<CSeparateCollPoAndTEditor*>(poFrame->GetCurrentView());
+        ASSERT_NE(po, nullptr) << "not the separate editor";
+        EXPECT_EQ(po->GetTemplateId(), conditionsforms::kPoAndTSeparate);
+        ASSERT_EQ(po->GetOption(), 4) << "calculated from the Psat gas";
+        ui::IWindow* form = po->GetWnd();
+        ASSERT_NE(form, nullptr);
+        ui::IControl* name = form->FindControl(11752);
+        ui::IControl* list = form->FindControl(11754);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(name->IsVisible());
+        EXPECT_EQ(name->GetText(), collected->GetPsatAdsorptive().GetAdsorptiveName());
+        ASSERT_TRUE(list->IsVisible());
+        ASSERT_TRUE(list->IsEnabled()) << "the list button waits for the Po calculated from the gas";
+        static_cast<QWidget*>(poFrame->GetWindow()->GetNativeHandle())
+            ->grab()
+            .save(QString::fromStdString(progtest::OutputFile("program_collected_separate_po_editor.png")));
+        list->Click();
+        progtest::Settle(loop);
+        list->Click(); // a second click shows the same window
+        progtest::Settle(loop);
+        int lists = 0;
+        std::function<void(CDocFrame&)> count = [&](CDocFrame& f) {
+            for (int i = 0; i < f.GetChildCount(); ++i) {
+                if (f.GetChild(i)->FindViewByTemplate(PSatTableEditor::kTemplateId))
+                    ++lists;
+                count(*f.GetChild(i));
+            }
+        };
+        count(*docFrame);
+        EXPECT_EQ(lists, 1) << "the saturation-pressure list did not open once";
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }

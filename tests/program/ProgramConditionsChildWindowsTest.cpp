@@ -243,4 +243,71 @@ TEST(ProgramConditionsChildWindows, TheAdsorptivesEditorClosesWithoutKeepingAnEd
     EXPECT_TRUE(ran);
 }
 
+// A sample whose conditions hold the absolute-pressure flag with a measured
+// Po (as a file written elsewhere may): its Po and T page shows the entered
+// Po and temperature, the only choice absolute pressures allow, and writes
+// them, so that the conditions keep that pair when the page closes.
+TEST(ProgramConditionsChildWindows, ThePoPageOfAnAbsolutePressureSampleKeepsTheEnteredPair)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CFileSubsystem::kCmdAdvancedUser, 0);
+        progtest::Settle(loop);
+        frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+        progtest::Settle(loop);
+        auto* sample = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+        ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+        auto* document = dynamic_cast<CGasAdsSample*>(sample->GetSubset());
+        CGasAdsAnalysisCond* conditions = document ? AnalysisConditionsOf(*document) : nullptr;
+        ASSERT_NE(conditions, nullptr);
+        conditions->absolutePressure = 1;
+        conditions->poAndT.PoType = PoMeasureSample;
+        conditions->poAndT.temperatureType = TempCalculatedFromPo;
+        CGasAdsAnalysisCondEditor* form = ConditionsForm(*sample);
+        ASSERT_NE(form, nullptr);
+        sample->SelectView(sample->IndexOfView(form), false);
+        progtest::Settle(loop);
+
+        const int before = sample->GetChildCount();
+        ASSERT_TRUE(Click(form, 11512)) << "no Po and T button";
+        progtest::Settle(loop);
+        ASSERT_EQ(sample->GetChildCount(), before + 1);
+        CDocFrame* child = sample->GetChild(before);
+        ui::IWindow* page = child->GetCurrentView() ? child->GetCurrentView()->GetWnd() : nullptr;
+        ASSERT_NE(page, nullptr);
+        ui::IControl* entered = page->FindControl(11715);
+        ASSERT_NE(entered, nullptr);
+        EXPECT_EQ(entered->GetCheck(), 1) << "the entered Po and temperature are not chosen";
+        EXPECT_FALSE(entered->IsEnabled()) << "absolute pressures allow no other choice";
+        EXPECT_EQ(conditions->poAndT.PoType, PoEntered);
+        EXPECT_EQ(conditions->poAndT.temperatureType, TempEntered);
+        // The new sample's page asks whether to keep its changes (it read
+        // the Psat gas's file again); the user keeps them.
+        answers.handler = [](QDialog& d) {
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&') == "Yes") {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        ASSERT_NE(child->GetCloseButton(), nullptr);
+        ASSERT_FALSE(child->GetCloseButton()->GetControls().empty());
+        child->GetCloseButton()->GetControls().front()->Click();
+        progtest::Settle(loop);
+        answers.handler = nullptr;
+        EXPECT_EQ(sample->GetChildCount(), before) << "the page stays open";
+        EXPECT_EQ(conditions->poAndT.PoType, PoEntered) << "the page's pair was not kept";
+        EXPECT_EQ(conditions->poAndT.temperatureType, TempEntered);
+        EXPECT_EQ(conditions->PoPairInUse().poType, PoEntered);
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace conditionschildren

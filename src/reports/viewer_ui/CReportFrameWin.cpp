@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +22,8 @@
 #include "platform/ui/Windows.h"
 #include "datafiles/CFileSpec.h"
 #include "datafiles/CReportDest.h"
+#include "reports/framework/ReportMargins.h"
+#include "reports/viewer/ItemPagination.h"
 #include "reports/viewer/ReportExport.h"
 #include "reports/viewer/ReportListBar.h"
 #include "reports/viewer_ui/CRptDefStyleDialog.h"
@@ -98,11 +101,12 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setObjectName(QStringLiteral("1003"));
-    // A name longer than the widest bar wraps onto a second line instead of
-    // being cut.
-    m_list->setWordWrap(true);
+    // One line per report, however long its name: a name wider than the
+    // bar is reached by scrolling the list sideways (wrapped, the long
+    // names made two-line rows among one-line ones).
+    m_list->setWordWrap(false);
     m_list->setTextElideMode(Qt::ElideNone);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setResizeMode(QListView::Adjust);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
@@ -159,12 +163,21 @@ void CReportListBar::Refresh()
     FitWidthToNames();
 }
 
+void CReportListBar::SetWidthLimit(int pixels)
+{
+    pixels = std::clamp(pixels, static_cast<int>(kMinWidth), static_cast<int>(kMaxWidth));
+    if (pixels == m_widthLimit)
+        return;
+    m_widthLimit = pixels;
+    FitWidthToNames();
+}
+
 void CReportListBar::FitWidthToNames()
 {
     // The bar is as wide as its longest report name ("Isotherm Tabular
     // Report" showed as "Isotherm Tabular Repor"), within limits that keep
-    // the report itself in view; a longer name wraps, and shows whole in its
-    // tip too.
+    // the report itself in view; a longer name scrolls, and shows whole in
+    // its tip too.
     const QFontMetrics metrics(m_list->font());
     int widest = 0;
     for (int i = 0; i < m_list->count(); ++i) {
@@ -175,7 +188,7 @@ void CReportListBar::FitWidthToNames()
     const QMargins margins = layout()->contentsMargins();
     const int needed = widest + kNameRoom + 2 * m_list->frameWidth() + margins.left() + margins.right() +
                        m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    setFixedWidth(std::clamp(needed, kMinWidth, kMaxWidth));
+    setFixedWidth(std::clamp(needed, static_cast<int>(kMinWidth), m_widthLimit));
 }
 
 std::vector<CReportTypeData*> CReportListBar::GetSelectedReports() const
@@ -295,7 +308,37 @@ CReportFrameWin::CReportFrameWin(std::shared_ptr<CReportModel> document, const C
         m_bar->GetButton(CReportListBar::kPrint)->setEnabled(false);
         m_bar->GetButton(CReportListBar::kPreview)->setEnabled(false);
     }
-    resize(kFrameWidth, kFrameHeight);
+    resize(GetOpeningSize(QSize()));
+}
+
+int CReportFrameWin::GetPageRoomWidth() const
+{
+    const SPixelRect band = ItemToDisplayRect({reportpage::kTableLeft, 0, reportpage::kTableRight, 0}, logicalDpiX(),
+                                              logicalDpiY(), 0);
+    const CReportPaneWin* pane = m_view->GetPane();
+    const int frame = pane && pane->GetBodyWindow() ? pane->GetBodyWindow()->frameWidth()
+                                                    : style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return band.right + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frame;
+}
+
+QSize CReportFrameWin::GetOpeningSize(const QSize& area) const
+{
+    // Room for the sub-window's own frame and title beside the page.
+    constexpr int kDecoration = 24;
+    const int wanted = std::max(kFrameWidth, m_bar->width() + GetPageRoomWidth() + kDecoration);
+    if (area.isEmpty())
+        return QSize(wanted, kFrameHeight);
+    // A page beside the list does not fit (a 1024-pixel screen): the report
+    // takes the whole area, and the list gives up width to the page.
+    if (wanted > area.width())
+        return area;
+    return QSize(wanted, std::min(kFrameHeight, area.height()));
+}
+
+void CReportFrameWin::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_bar->SetWidthLimit(width() - GetPageRoomWidth());
 }
 
 CReportFrameWin::~CReportFrameWin()
@@ -474,8 +517,8 @@ bool CQtReportViewer::Open(std::shared_ptr<CReportModel> document, std::uint16_t
             // The sub-window starts at its child's smallest size, which
             // shows the list bar and no report: give the report its room,
             // within the main window's area.
-            QSize size(kFrameWidth, kFrameHeight);
             const QWidget* area = outer->parentWidget();
+            QSize size = frame->GetOpeningSize(area ? area->size() : QSize());
             if (area)
                 size = size.boundedTo(area->size());
             outer->resize(size);

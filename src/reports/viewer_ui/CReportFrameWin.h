@@ -51,13 +51,18 @@ public:
         kPreview = 1029
     };
     // The bar's width: its buttons' at least, its longest report name's up
-    // to the most that leaves a 1024-pixel screen's report its room.
+    // to 320 pixels and to what the frame leaves beside a page's width
+    // (SetWidthLimit); a longer name stays on one line and the list scrolls
+    // sideways to it.
     static constexpr int kMinWidth = 150, kMaxWidth = 320;
     // Room beside a name in its row (the item's own margins and focus frame).
     static constexpr int kNameRoom = 12;
     CReportListBar(CReportFrameWin& frame, QWidget* parent);
 
     void Refresh();
+    // The most the bar may take (the frame's width less a page's room);
+    // never below kMinWidth nor above kMaxWidth.
+    void SetWidthLimit(int pixels);
     QListWidget* GetList() const { return m_list; }
     QPushButton* GetButton(int id) const;
     std::vector<CReportTypeData*> GetSelectedReports() const;
@@ -78,6 +83,7 @@ private:
     void FitWidthToNames();
 
     CReportFrameWin& m_frame;
+    int m_widthLimit = kMaxWidth;
     QListWidget* m_list;
     std::vector<std::pair<int, QPushButton*>> m_buttons;
 };
@@ -122,8 +128,19 @@ public:
     // The document the reports follow changed: made again soon.
     void OnSourceChanged() { ScheduleRemake(); }
 
+    // The width the report view needs to show a page across without
+    // scrolling sideways: the page's table band, the vertical scroll bar
+    // and the report window's frame.
+    int GetPageRoomWidth() const;
+    // The size the frame opens at in an area of the given size (none: a
+    // top-level window): 900 x 650, widened to hold the list bar beside a
+    // page; an area too narrow for that is filled whole.
+    QSize GetOpeningSize(const QSize& area) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The list bar gives up width the page needs.
+    void resizeEvent(QResizeEvent* event) override;
     // Ctrl+P anywhere in the frame is the Print button (when it is enabled).
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,0 +1,101 @@
+// The report window as a lab analyst meets it on a 1024 x 768 screen: the
+// main window at that size, every report of the synthetic sample ticked,
+// File > Report. The window takes the main window's document area, every
+// report's page fits its report area across (no sideways scrolling) and
+// every report name stays on one line of the list. Pictures:
+// "program_report_1024_<n>.png".
+
+#include "ProgramSampleSupport.h"
+#include "ProgramTestSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "app/CMainFrameBase.h"
+#include "platform/ui/MainWindow.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportTypeWin.h"
+#include "reports/viewer_ui/CReportView.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace program_report_window_small_screen {
+
+TEST(ProgramReportWindowSmallScreen, EveryReportShowsAPageAcrossAndOneLineNames)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop, 1024, 768);
+        ASSERT_NE(frame, nullptr);
+        progtest::Settle(loop);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        progtest::TickEveryReport(*page);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        const std::size_t open = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "File > Report opened no report window";
+        CReportFrameWin* reports = GetOpenReportFrames().back();
+        CReportModel& document = *reports->GetDocument();
+        ASSERT_GT(document.GetReportCount(), 20u);
+
+        // The window takes the document area: a page beside the list does
+        // not fit the 900 pixels it used to open at.
+        QWidget* outer = reports->GetOuterWindow();
+        ASSERT_NE(outer->parentWidget(), nullptr) << "the report window is not in the main window's area";
+        EXPECT_EQ(outer->geometry(), QRect(QPoint(0, 0), outer->parentWidget()->size()));
+
+        // Every name on one line: every row as high as the first (a short
+        // name), however long the name.
+        QListWidget* list = reports->GetListBar()->GetList();
+        const int rowHeight = list->visualItemRect(list->item(0)).height();
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_EQ(list->visualItemRect(list->item(i)).height(), rowHeight)
+                << "\"" << list->item(i)->text().toStdString() << "\" takes more than one line";
+        EXPECT_GE(reports->GetListBar()->width(), CReportListBar::kMinWidth);
+
+        for (std::size_t i = 0; i < document.GetReportCount(); ++i) {
+            CReportTypeData* report = document.GetReportAt(i);
+            const std::string name = report->GetName().ToUtf8();
+            reports->GetView()->SelectReport(report);
+            progtest::Settle(loop);
+            // As the user sees it: painted (a tab scrolled into view lays
+            // the pane out once more).
+            reports->grab();
+            CReportPaneWin* pane = reports->GetView()->GetPane();
+            ASSERT_NE(pane, nullptr);
+            ASSERT_EQ(pane->GetReport(), report);
+            // A page across the report area: nothing to scroll sideways.
+            // Three reports hold a table wider than the page band itself.
+            const bool widerThanPage = name.rfind("Horvath-Kawazoe Report", 0) == 0 ||
+                                       name.rfind("Dubinin-Astakhov", 0) == 0 || name.rfind("MP-Method", 0) == 0;
+            for (CReportTypeWin* window : {pane->GetHeaderWindow(), widerThanPage ? nullptr : pane->GetBodyWindow()})
+                if (window) {
+                    const QScrollBar* bar = window->horizontalScrollBar();
+                    EXPECT_EQ(bar->maximum(), bar->minimum())
+                        << name << (window == pane->GetBodyWindow() ? " body" : " header") << " scrolls sideways by "
+                        << bar->maximum() - bar->minimum() << " pixels in " << window->viewport()->width();
+                }
+            if (i < 3 || name.rfind("DFT Pore Size Report DFT Cumulative Pore", 0) == 0 ||
+                name.rfind("BJH Adsorption Pore Distribution", 0) == 0)
+                ui::GetMainWindow()->SaveImage(
+                    progtest::OutputFile("program_report_1024_" + std::to_string(i) + ".png"));
+        }
+        reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace program_report_window_small_screen

@@ -97,13 +97,15 @@ TEST_F(PageEditorTest, PoAndTPageShowsWhatTheAnalysisRuns)
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(row->value, CStr(PoTypeReportText(shown.poType)));
 
-        // What the collected data take over, while the file keeps its pair.
+        // What the collected data take over. The file keeps its pair, except
+        // that a page opened on absolute pressures writes the entered pair it
+        // shows (without counting as a change of the user's).
         CGasCollPoAndT collected(nullptr, nullptr);
         collected.ApplyAnalysisSettings(cond->poAndT, cond->PoPairInUse());
         EXPECT_EQ(collected.PoType, shown.poType);
         EXPECT_EQ(collected.temperatureType, shown.temperatureType);
-        EXPECT_EQ(cond->poAndT.PoType, c.poType);
-        EXPECT_EQ(cond->poAndT.temperatureType, c.tempType);
+        EXPECT_EQ(cond->poAndT.PoType, c.absolute ? shown.poType : c.poType);
+        EXPECT_EQ(cond->poAndT.temperatureType, c.absolute ? shown.temperatureType : c.tempType);
         EXPECT_FALSE(page->IsModified());
     }
 }

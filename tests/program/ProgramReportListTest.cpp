@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QStyle>
 
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@ using progtest::MenuPath;
 
 constexpr int kReportListFileMenu = 38880;
 constexpr int kReportListEntry = 38890;
-// Room an item's text needs beside it in its row (margins, focus frame).
-constexpr int kReportListItemRoom = 8;
+// Room an item's text needs beside it in its row: the style's text margin
+// on either side, as the list's item delegate lays the text out.
+int ReportListItemRoom(const QWidget& list)
+{
+    return 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+}
 
 TEST(ProgramReportList, TheReportWindowsListShowsEveryNameWhole)
 {
@@ -47,15 +52,16 @@ TEST(ProgramReportList, TheReportWindowsListShowsEveryNameWhole)
             if (list == nullptr)
                 return;
             const QFontMetrics metrics(list->font());
+            const int itemRoom = ReportListItemRoom(*list);
             for (int i = 0; i < list->count(); ++i) {
                 const QString name = list->item(i)->text();
                 ++names;
                 // Whole: on one line, or wrapped within its row, and the row
                 // within the list.
                 const QRect row = list->visualItemRect(list->item(i));
-                const QRect text = metrics.boundingRect(QRect(0, 0, row.width() - kReportListItemRoom, 1000),
+                const QRect text = metrics.boundingRect(QRect(0, 0, row.width() - itemRoom, 1000),
                                                         Qt::TextWordWrap, name);
-                if (text.height() > row.height() || text.width() > row.width() - kReportListItemRoom ||
+                if (text.height() > row.height() || text.width() > row.width() - itemRoom ||
                     row.right() >= list->viewport()->width())
                     cut.push_back("\"" + name.toStdString() + "\" needs " + std::to_string(text.width()) + "x" +
                                   std::to_string(text.height()) + " and has " + std::to_string(row.width()) + "x" +

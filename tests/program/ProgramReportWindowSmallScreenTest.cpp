@@ -2,7 +2,7 @@
 // main window at that size, every report of the synthetic sample ticked,
 // File > Report. The window takes the main window's document area, every
 // report's page fits its report area across (no sideways scrolling) and
-// every report name stays on one line of the list. Pictures:
+// the list of reports needs no sideways scrolling either. Pictures:
 // "program_report_1024_<n>.png".
 
 #include "ProgramSampleSupport.h"
@@ -56,13 +56,11 @@ TEST(ProgramReportWindowSmallScreen, EveryReportShowsAPageAcrossAndOneLineNames)
         ASSERT_NE(outer->parentWidget(), nullptr) << "the report window is not in the main window's area";
         EXPECT_EQ(outer->geometry(), QRect(QPoint(0, 0), outer->parentWidget()->size()));
 
-        // Every name on one line: every row as high as the first (a short
-        // name), however long the name.
+        // The narrower list keeps every name in reach: none needs the list
+        // scrolled sideways (a long name wraps within its row; that it shows
+        // whole is ProgramReportList's).
         QListWidget* list = reports->GetListBar()->GetList();
-        const int rowHeight = list->visualItemRect(list->item(0)).height();
-        for (int i = 0; i < list->count(); ++i)
-            EXPECT_EQ(list->visualItemRect(list->item(i)).height(), rowHeight)
-                << "\"" << list->item(i)->text().toStdString() << "\" takes more than one line";
+        EXPECT_LE(list->horizontalScrollBar()->maximum(), 0) << "the report list scrolls sideways";
         EXPECT_GE(reports->GetListBar()->width(), CReportListBar::kMinWidth);
 
         for (std::size_t i = 0; i < document.GetReportCount(); ++i) {

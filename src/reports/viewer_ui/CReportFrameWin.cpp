@@ -101,12 +101,12 @@ CReportListBar::CReportListBar(CReportFrameWin& frame, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setObjectName(QStringLiteral("1003"));
-    // One line per report, however long its name: a name wider than the
-    // bar is reached by scrolling the list sideways (wrapped, the long
-    // names made two-line rows among one-line ones).
-    m_list->setWordWrap(false);
+    // A name longer than the bar wraps onto a second line instead of being
+    // cut or needing the list scrolled sideways (the bar gives its width to
+    // the page on a small screen).
+    m_list->setWordWrap(true);
     m_list->setTextElideMode(Qt::ElideNone);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
@@ -176,8 +176,8 @@ void CReportListBar::FitWidthToNames()
 {
     // The bar is as wide as its longest report name ("Isotherm Tabular
     // Report" showed as "Isotherm Tabular Repor"), within limits that keep
-    // the report itself in view; a longer name scrolls, and shows whole in
-    // its tip too.
+    // the report itself in view; a longer name wraps, and shows whole in its
+    // tip too.
     const QFontMetrics metrics(m_list->font());
     int widest = 0;
     for (int i = 0; i < m_list->count(); ++i) {
@@ -188,7 +188,13 @@ void CReportListBar::FitWidthToNames()
     const QMargins margins = layout()->contentsMargins();
     const int needed = widest + kNameRoom + 2 * m_list->frameWidth() + margins.left() + margins.right() +
                        m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    setFixedWidth(std::clamp(needed, static_cast<int>(kMinWidth), m_widthLimit));
+    const int width = std::clamp(needed, static_cast<int>(kMinWidth), m_widthLimit);
+    if (width == this->width() && minimumWidth() == maximumWidth())
+        return;
+    setFixedWidth(width);
+    // The rows keep the heights they were laid out with: a name that now
+    // wraps (or no longer does) needs them measured again.
+    m_list->doItemsLayout();
 }
 
 std::vector<CReportTypeData*> CReportListBar::GetSelectedReports() const

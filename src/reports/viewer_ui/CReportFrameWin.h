@@ -52,8 +52,7 @@ public:
     };
     // The bar's width: its buttons' at least, its longest report name's up
     // to 320 pixels and to what the frame leaves beside a page's width
-    // (SetWidthLimit); a longer name stays on one line and the list scrolls
-    // sideways to it.
+    // (SetWidthLimit); a longer name wraps within its row.
     static constexpr int kMinWidth = 150, kMaxWidth = 320;
     // Room beside a name in its row (the item's own margins and focus frame).
     static constexpr int kNameRoom = 12;

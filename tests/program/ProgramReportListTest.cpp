@@ -59,8 +59,8 @@ TEST(ProgramReportList, TheReportWindowsListShowsEveryNameWhole)
                 // Whole: on one line, or wrapped within its row, and the row
                 // within the list.
                 const QRect row = list->visualItemRect(list->item(i));
-                const QRect text = metrics.boundingRect(QRect(0, 0, row.width() - itemRoom, 1000),
-                                                        Qt::TextWordWrap, name);
+                const QRect text = metrics.boundingRect(QRect(0, 0, row.width() - itemRoom, 1000), Qt::TextWordWrap,
+                                                        name);
                 if (text.height() > row.height() || text.width() > row.width() - itemRoom ||
                     row.right() >= list->viewport()->width())
                     cut.push_back("\"" + name.toStdString() + "\" needs " + std::to_string(text.width()) + "x" +

@@ -1359,12 +1359,6 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
 {
     test::TempDir fresh("porosa-evacuate-restart");
     PrepareRoot(fresh.Path());
-    const auto evacuationOf = [](CInstrumentSystem5130& system) -> CAnalysisEvacController* {
-        for (const auto& c : system.GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                return e;
-        return nullptr;
-    };
     const auto evacuationEntries = [](CInstrumentSystem5130& system) {
         std::vector<std::string> lines;
         NInstLog::SFilter filter;
@@ -1378,7 +1372,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
     const std::string started = (FormatFromResource(30176) % 1).Str().ToUtf8();
     progtest::CDialogAnswers answers;
     int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        CAnalysisEvacController* evac = evacuationOf(system);
+        CAnalysisEvacController* evac = progtest::Evacuation(system);
         if (!evac)
             return PROGTEST_STOP("where !evac");
         GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 36), 0);
@@ -1398,7 +1392,7 @@ TEST(ProgramAnalysisJourney, AnEvacuationTheAnalyzerNoLongerHoldsAfterARestartCo
     EXPECT_EQ(code, 0);
 
     code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
-        CAnalysisEvacController* evac = evacuationOf(system);
+        CAnalysisEvacController* evac = progtest::Evacuation(system);
         if (!evac)
             return PROGTEST_STOP("where !evac");
         CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();

@@ -884,12 +884,9 @@ TEST(ProgramAnalysis, CancelAsksAndThenEndsTheEvacuation)
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_TRUE(system && frame && system->GetModelConfig());
         progtest::Settle(loop, 10);
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
-        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
-        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
+        ASSERT_NE(first, nullptr);
+        CAnalysisEvacPortController& slot = *first;
         frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
         progtest::Settle(loop, 10);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
@@ -954,12 +951,9 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_TRUE(system && frame && system->GetModelConfig());
         progtest::Settle(loop, 10);
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
-        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
-        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
+        ASSERT_NE(first, nullptr);
+        CAnalysisEvacPortController& slot = *first;
         frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
         progtest::Settle(loop, 10);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
@@ -1043,12 +1037,9 @@ TEST(ProgramAnalysis, TheEvacuationsQuestionIsItsOwnAndEndsWithTheEvacuation)
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_TRUE(system && frame && system->GetModelConfig());
         progtest::Settle(loop, 10);
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
-        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
-        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
+        ASSERT_NE(first, nullptr);
+        CAnalysisEvacPortController& slot = *first;
         frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
         progtest::Settle(loop, 10);
         auto* window = dynamic_cast<CInstrumentSimpleFrame*>(slot.GetFrame());
@@ -1126,12 +1117,9 @@ TEST(ProgramAnalysis, TheEvacuationWindowsCloseBoxBeforeStartFreesItsPort)
         CMainFrameBase* frame = GetMainFrameBase();
         ASSERT_TRUE(system && frame && system->GetModelConfig());
         progtest::Settle(loop, 10);
-        CAnalysisEvacController* evac = nullptr;
-        for (const auto& c : system->GetControllers())
-            if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
-                evac = e;
-        ASSERT_TRUE(evac && !evac->GetPortControllers().empty());
-        CAnalysisEvacPortController& slot = *evac->GetPortControllers().front();
+        CAnalysisEvacPortController* first = progtest::FirstEvacuationSlot(*system);
+        ASSERT_NE(first, nullptr);
+        CAnalysisEvacPortController& slot = *first;
 
         frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 36), 0);
         progtest::Settle(loop, 10);

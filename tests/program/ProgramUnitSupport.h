@@ -7,6 +7,7 @@
 #include "ProgramTestSupport.h"
 
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisEvacController.h"
 
 #include "instrument/CCommInstInitBase.h"
 #include "instrument/CInitStartupType.h"
@@ -107,6 +108,22 @@ inline CAnalysisController* StandardAnalysisPort(CInstrumentSystem5130& system)
         if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
             return s->GetPortControllers().empty() ? nullptr : s->GetPortControllers().front().get();
     return nullptr;
+}
+
+// The unit's evacuation, or null.
+inline CAnalysisEvacController* Evacuation(CInstrumentSystem5130& system)
+{
+    for (const auto& c : system.GetControllers())
+        if (auto* e = dynamic_cast<CAnalysisEvacController*>(c.get()))
+            return e;
+    return nullptr;
+}
+
+// The first port of the unit's evacuation, or null.
+inline CAnalysisEvacPortController* FirstEvacuationSlot(CInstrumentSystem5130& system)
+{
+    CAnalysisEvacController* evac = Evacuation(system);
+    return evac && !evac->GetPortControllers().empty() ? evac->GetPortControllers().front().get() : nullptr;
 }
 
 } // namespace progtest

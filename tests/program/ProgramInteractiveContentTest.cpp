@@ -188,8 +188,8 @@ TEST(ProgramInteractiveContent, EveryInteractiveViewShowsTheSamplesDataAt1024By7
             ASSERT_NE(sub, nullptr);
             mdi->setActiveSubWindow(sub);
             progtest::Settle(loop);
-            main->grab().save(QString::fromStdString(
-                progtest::OutputFile("interactive_content_" + std::to_string(n + 1) + ".png")));
+            main->grab().save(
+                QString::fromStdString(progtest::OutputFile("interactive_content_" + std::to_string(n + 1) + ".png")));
             EXPECT_TRUE(QRect(QPoint(0, 0), mdi->viewport()->size()).contains(sub->geometry()))
                 << name << " is larger than the main window's area: " << sub->width() << "x" << sub->height();
             const SViewContent content = ContentOf(*editor);

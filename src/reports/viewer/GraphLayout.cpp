@@ -76,7 +76,7 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
                 bottom = std::max(bottom, overhang);
             }
         }
-        top += l.title.totalHeight;
+        top += l.title.totalHeight + l.title.subtitleGap;
         // The depth axis slants up and to the right of the plot by a
         // quarter of its height and width (measured in the pass before):
         // the slant takes the top, the slant and the axis's labels and
@@ -172,6 +172,6 @@ SGraphLayout LayoutGraphPlot(const CReportGraphData& graph, const std::vector<CR
     }
     default: break;
     }
-    l.titleOffset = topSum;
+    l.titleOffset = topSum + l.title.subtitleGap;
     return l;
 }

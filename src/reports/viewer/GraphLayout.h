@@ -15,7 +15,7 @@ struct SGraphLayout {
     STitleLayout title;
     SLegendLayout legend;
     int legendX = 0, legendY = 0; // the anchor handed to the legend's drawing
-    int titleOffset = 0;          // the band above the plot taken by top axes and a top legend
+    int titleOffset = 0;          // the band below the title: top axes, a top legend, the subtitle's gap
 };
 
 // The depth an axis takes beside the plot: label band, title height and

@@ -163,6 +163,7 @@ STitleLayout LayoutGraphTitle(const CStr& title, const SDeviceFont& titleFont, c
             const STextSize line = device.TextExtent(subtitleFont, CStr(std::u16string_view(s).substr(start, end - start)));
             l.subtitleHeight += line.cy;
             l.subtitleWidth = std::max(l.subtitleWidth, line.cx);
+            l.subtitleGap = (line.cy + 3) / 4;
             if (end >= s.size())
                 break;
             start = end + 1;

@@ -66,6 +66,12 @@ struct STitleLayout {
     int lines = 1;
     int titleHeight = 0; // the title block
     int subtitleHeight = 0;
+    // The room the plot's layout keeps between a subtitle and what is
+    // below it (a quarter of a subtitle line, rounded up, as the title
+    // block keeps a quarter line below its text; 0 without a subtitle): on
+    // the plot's top edge itself, the top row of point symbols was drawn
+    // over the subtitle's last line.
+    int subtitleGap = 0;
     int subtitleWidth = 0;
     int totalHeight = 0;
     int totalWidth = 0;

@@ -124,11 +124,13 @@ TEST(GraphLegend, TitleWrapsAtThreeQuartersOfTheGraph)
     EXPECT_EQ(t.subtitleHeight, 40);
     EXPECT_EQ(t.subtitleWidth, 100);
     EXPECT_EQ(t.totalHeight, 100);
+    EXPECT_EQ(t.subtitleGap, 5);
     EXPECT_EQ(t.totalWidth, 300);
     // A graph with no width yet keeps the title on one line.
     t = LayoutGraphTitle(title, {}, {}, {}, 0, device);
     EXPECT_EQ(t.lines, 1);
     EXPECT_EQ(t.totalHeight, 30);
+    EXPECT_EQ(t.subtitleGap, 0);
     // A line feed starts a line of its own: two short lines (10 characters
     // each, 210 pixels together) take two lines, not one; a long line after
     // it still wraps.

@@ -16,8 +16,8 @@
 // stays where no QApplication runs). Printing, the Save As dialog and file
 // types other than the headless writers' plug in through handlers.
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <cstdint>
 #include <functional>

@@ -28,6 +28,22 @@ SPaneGeometry LayoutReportPane(int width, int height, double fraction, bool hasH
     return g;
 }
 
+int LineBoundaryAtOrAbove(int h, const std::vector<SLineSpan>& spans)
+{
+    // Bands may overlap (a row beside a taller one): rising to one band's
+    // top can land inside another, so rise until no band is cut.
+    int edge = h;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const SLineSpan& s : spans)
+            if (s.top < edge && edge < s.bottom && s.top >= 1) {
+                edge = s.top;
+                moved = true;
+            }
+    }
+    return edge;
+}
+
 bool HitsSplitBar(int y, int height, double fraction)
 {
     const int b = BarTop(std::max(height, 5), fraction);

@@ -24,6 +24,8 @@ public:
     CReportHeaderData* GetHeader() const;
     void CreateItemWindow(CReportDataItemBase* item, QWidget* parent) override;
     void OnItemChanged(std::int32_t kind) override;
+    // Its lines are those of its children, which stand beside it.
+    std::vector<SLineSpan> GetLineSpans() const override { return {}; }
     void OnItemRectChanged() override;
     void OnItemMoved() override;
     void OnItemResized() override;

@@ -16,10 +16,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "reports/framework/CReportDataItemBase.h"
 #include "reports/framework/ReportLink.h"
 #include "reports/viewer/ItemPagination.h"
+#include "reports/viewer/ReportPane.h"
 
 class QPainter;
 class CReportTypeWin;
@@ -103,6 +105,10 @@ public:
     virtual void CreateItemWindow(CReportDataItemBase* item, QWidget* parent);
     virtual void FitToContent() {}
     virtual bool FollowsWindowWidth() const { return false; }
+    // The bands of the window that each show one line (pixels of the
+    // window): a pane edge between two bands cuts no text. The whole
+    // window is one band unless the kind knows its lines.
+    virtual std::vector<SLineSpan> GetLineSpans() const { return {{0, height()}}; }
     // The part of the window the report window shows (pixels of the window).
     virtual void SetVisibleArea(int topClip, int visibleHeight, int leftClip, int visibleWidth);
     void SetScreenResolution(int x, int y);

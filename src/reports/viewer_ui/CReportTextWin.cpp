@@ -477,6 +477,31 @@ void CReportTextWin::FitToContent()
     SetDisplayHeight(m_edit->GetContentHeight() + 2 * EdgeSize(), false);
 }
 
+std::vector<SLineSpan> CReportTextWin::GetLineSpans() const
+{
+    QTextDocument* doc = m_edit->document();
+    // The lines as the control lays them out for its width.
+    doc->setTextWidth(
+        m_edit->lineWrapMode() == QTextEdit::NoWrap ? -1.0 : std::max(1, m_edit->width() - 2 * m_edit->frameWidth()));
+    const QPoint origin = m_edit->viewport()->mapTo(this, QPoint(0, 0));
+    const int top = origin.y() - m_edit->verticalScrollBar()->value();
+    std::vector<SLineSpan> spans;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF at = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QRectF line = layout->lineAt(i).rect().translated(at);
+            spans.push_back(
+                {top + static_cast<int>(std::floor(line.top())), top + static_cast<int>(std::ceil(line.bottom()))});
+        }
+    }
+    if (spans.empty())
+        return CReportItemWin::GetLineSpans();
+    return spans;
+}
+
 void CReportTextWin::resizeEvent(QResizeEvent* event)
 {
     CReportItemWin::resizeEvent(event);

@@ -70,6 +70,8 @@ public:
     void CreateItemWindow(CReportDataItemBase* item, QWidget* parent) override;
     void OnItemChanged(std::int32_t kind) override;
     void FitToContent() override;
+    // Each laid-out line of the control's text.
+    std::vector<SLineSpan> GetLineSpans() const override;
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
     // CR LF, the control's paragraphs (empty ones left out) each but the
     // first after CR LF, then CR LF: paragraphs never run together, whatever

@@ -387,6 +387,8 @@ void CReportTypeWin::resizeEvent(QResizeEvent* event)
         bar->setValue(top);
     }
     UpdateScrollBars();
+    if (onLaidOut)
+        onLaidOut();
 }
 
 void CReportTypeWin::focusInEvent(QFocusEvent* event)

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     // the client width, 1 and 3 heighten to the client height).
     void ArrangeItems(int stretch);
     void UpdateScrollBars();
+    // Told after the window laid its items out for a new size of its
+    // viewport (its own size, or a scroll bar that came or went).
+    std::function<void()> onLaidOut;
     void UpdateVisibleParts();
 
     int ScrollX() const;

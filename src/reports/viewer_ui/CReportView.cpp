@@ -148,6 +148,9 @@ void CReportPaneWin::CreatePanes(CReportTypeData* report)
         m_header->setCursor(Qt::ArrowCursor);
         m_header->show();
         m_header->SetReport(report);
+        // The header lays itself out again later (a scroll bar shown or
+        // hidden a moment after a resize): its bottom edge follows.
+        m_header->onLaidOut = [this]() { LayoutPanes(); };
     }
     m_body = std::make_unique<CReportTypeWin>(CReportTypeWin::kBody, this);
     m_body->setObjectName(report ? rview::ToQ(report->GetName()) : QStringLiteral("EmprtBottom"));
@@ -167,12 +170,43 @@ CReportTypeData* CReportPaneWin::GetReport() const
 
 void CReportPaneWin::LayoutPanes()
 {
-    const SPaneGeometry g = LayoutReportPane(width(), height(), m_fraction, m_header != nullptr);
-    if (m_header)
+    if (m_laying)
+        return;
+    m_laying = true;
+    SPaneGeometry g = LayoutReportPane(width(), height(), m_fraction, m_header != nullptr);
+    if (m_header) {
+        // The bar at the fraction cut a header line (the "Submitter:" row
+        // at 1024 x 768) through the middle: it rises to the nearest line
+        // boundary. Worked out from the fraction every time, so a header
+        // laid out again lands on the same place and no layout feeds itself.
+        const int scrollBars = m_header->height() - m_header->viewport()->height();
+        const int shown = g.header.Height() - scrollBars;
+        const int fit = LineBoundaryAtOrAbove(shown, HeaderLineSpans());
+        const int rise = shown - fit;
+        g.header.bottom -= rise;
+        g.bar.top -= rise;
+        g.bar.bottom -= rise;
+        g.body.top -= rise;
         m_header->setGeometry(rview::ToQRect(g.header));
+    }
+    m_barTop = g.bar.top;
     if (m_body)
         m_body->setGeometry(rview::ToQRect(g.body));
     update();
+    m_laying = false;
+}
+
+std::vector<SLineSpan> CReportPaneWin::HeaderLineSpans() const
+{
+    std::vector<SLineSpan> spans;
+    if (!m_header)
+        return spans;
+    // The item windows stand in the viewport, moved by the scroll position.
+    for (const CReportItemWin* item : m_header->viewport()->findChildren<CReportItemWin*>(Qt::FindDirectChildrenOnly))
+        if (!item->isHidden())
+            for (const SLineSpan& s : item->GetLineSpans())
+                spans.push_back({item->y() + s.top, item->y() + s.bottom});
+    return spans;
 }
 
 void CReportPaneWin::resizeEvent(QResizeEvent* event)
@@ -185,15 +219,16 @@ void CReportPaneWin::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const SPaneGeometry g = LayoutReportPane(width(), height(), m_fraction, m_header != nullptr);
-    painter.fillRect(QRect(0, g.bar.top, width(), 5), m_header ? QColor(192, 192, 192) : QColor(Qt::white));
+    painter.fillRect(QRect(0, m_barTop, width(), 5), m_header ? QColor(192, 192, 192) : QColor(Qt::white));
 }
 
 void CReportPaneWin::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     const int y = static_cast<int>(event->position().y());
-    if (!m_dragging && HitsSplitBar(y, height(), m_fraction)) {
+    // The bar stands where it was laid out (raised off a header line).
+    const bool onBar = m_header ? y >= m_barTop && y <= m_barTop + 5 : HitsSplitBar(y, height(), m_fraction);
+    if (!m_dragging && onBar) {
         m_dragging = true;
         m_dragStart = y;
         grabMouse();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportFrameReports.h"
@@ -65,7 +66,13 @@ public:
     CReportTypeWin* GetHeaderWindow() const { return m_header.get(); }
     CReportTypeWin* GetBodyWindow() const { return m_body.get(); }
     double GetFraction() const { return m_fraction; }
+    // The split bar's top as laid out: at the fraction, raised to the
+    // nearest boundary between two of the header window's lines.
+    int GetBarTop() const { return m_barTop; }
+    // Lays the windows out; the header's bottom edge cuts none of its lines.
     void LayoutPanes();
+    // The bands of the header window's lines (pixels of its viewport).
+    std::vector<SLineSpan> HeaderLineSpans() const;
     // The report the pane shows (null for none).
     CReportTypeData* GetReport() const;
 
@@ -78,6 +85,8 @@ protected:
 
 private:
     double m_fraction = 0.2;
+    int m_barTop = 0;
+    bool m_laying = false;
     bool m_dragging = false;
     int m_dragStart = 0;
     std::unique_ptr<CReportTypeWin> m_header;

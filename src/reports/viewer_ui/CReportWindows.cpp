@@ -259,6 +259,30 @@ void CReportTableWin::DrawRows(QPainter& painter, const IDeviceMetrics& device, 
     }
 }
 
+std::vector<SLineSpan> CReportTableWin::GetLineSpans() const
+{
+    const CReportTableData* table = GetTable();
+    if (!table)
+        return CReportItemWin::GetLineSpans();
+    const int e = EdgeSize();
+    const bool headings = (table->GetDisplayFlags() & CReportTableData::kShowHeadings) != 0;
+    const bool title = (table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0;
+    std::vector<SLineSpan> spans;
+    if (title && m_layout.titleHeight > 0)
+        spans.push_back({e, e + m_layout.titleHeight});
+    // Where PaintContent puts headings and rows with nothing scrolled.
+    const SVisibleRows rows = VisibleTableRows(m_layout, headings, 0, 0);
+    if (headings && m_layout.headingHeight > 0)
+        spans.push_back({e + rows.headingTop, e + rows.rowsTop});
+    int y = e + rows.rowsTop;
+    for (int line = 0; line < m_layout.Lines(); ++line) {
+        const int h = m_layout.LineHeight(line);
+        spans.push_back({y, y + h});
+        y += h;
+    }
+    return spans;
+}
+
 void CReportTableWin::PaintContent(QPainter& painter)
 {
     CReportTableData* table = GetTable();

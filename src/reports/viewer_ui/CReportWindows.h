@@ -28,6 +28,8 @@ public:
     void AttachItem(CReportDataItemBase* item) override;
     void OnItemChanged(std::int32_t kind) override;
     void FitToContent() override;
+    // The title, the headings and each line of rows, as drawn unscrolled.
+    std::vector<SLineSpan> GetLineSpans() const override;
     void SetVisibleArea(int topClip, int visibleHeight, int leftClip, int visibleWidth) override;
     void DrawPage(QPainter& painter, const IDeviceMetrics& device, const SPagePlacement& placement) override;
     // Lays the table out for the screen.

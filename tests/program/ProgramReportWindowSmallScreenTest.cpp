@@ -128,11 +128,9 @@ TEST(ProgramReportWindowSmallScreen, EveryReportShowsAPageAcrossAndOneLineNames)
             CReportPaneWin* pane = reports->GetView()->GetPane();
             ASSERT_NE(pane, nullptr);
             ASSERT_EQ(pane->GetReport(), report);
-            // A page across the report area: nothing to scroll sideways.
-            // Three reports hold a table wider than the page band itself.
-            const bool widerThanPage = name.rfind("Horvath-Kawazoe Report", 0) == 0 ||
-                                       name.rfind("Dubinin-Astakhov", 0) == 0 || name.rfind("MP-Method", 0) == 0;
-            for (CReportTypeWin* window : {pane->GetHeaderWindow(), widerThanPage ? nullptr : pane->GetBodyWindow()})
+            // A page across the report area: nothing to scroll sideways,
+            // the pore-size reports' six-column tables included.
+            for (CReportTypeWin* window : {pane->GetHeaderWindow(), pane->GetBodyWindow()})
                 if (window) {
                     const QScrollBar* bar = window->horizontalScrollBar();
                     EXPECT_EQ(bar->maximum(), bar->minimum())
@@ -141,7 +139,9 @@ TEST(ProgramReportWindowSmallScreen, EveryReportShowsAPageAcrossAndOneLineNames)
                 }
             ExpectHeaderEndsBetweenLines(*pane, name);
             if (i < 3 || name.rfind("DFT Pore Size Report DFT Cumulative Pore", 0) == 0 ||
-                name.rfind("BJH Adsorption Pore Distribution", 0) == 0)
+                name.rfind("BJH Adsorption Pore Distribution", 0) == 0 ||
+                name.rfind("Horvath-Kawazoe Report", 0) == 0 || name.rfind("Dubinin-Astakhov", 0) == 0 ||
+                name.rfind("MP-Method", 0) == 0)
                 ui::GetMainWindow()->SaveImage(
                     progtest::OutputFile("program_report_1024_" + std::to_string(i) + ".png"));
         }

@@ -845,15 +845,16 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
         if (c > 0 && c <= eDubColPoreWidth)
             chosen.push_back(i);
     }
-    // Six columns with two-line headings need a little more than the usual
-    // frame: the table takes a quarter inch more on either side.
-    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 50, 800, model);
+    // The columns share the page's table band, as every other table: a
+    // table a quarter inch wider on either side stood past the page header
+    // and past the report window's page on a 1024-pixel screen.
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
     table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     std::vector<std::int32_t> widths(chosen.size(), 0);
-    std::int32_t left = 750, shared = 0;
+    std::int32_t left = 775 - 75, shared = 0;
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         const int c = cols.GetColumn(chosen[j]);
-        widths[j] = c == eDubColAbscissa ? 140 : c == eDubColRelPressure ? 100 : 0;
+        widths[j] = c == eDubColAbscissa ? 140 : c == eDubColDistribution ? 150 : c == eDubColRelPressure ? 100 : 0;
         left -= widths[j];
         shared += widths[j] == 0 ? 1 : 0;
     }
@@ -871,8 +872,9 @@ CReportDataItemBase* CDubininReportType::DoTable(bool astakhov, CReportModel& mo
             // other.
             info->notation = STableColumnInfo::kFixed;
             // The abscissa's heading ("Log(Po/P)^3.01517") is one word: it
-            // takes the room it needs on one line, the relative pressure
-            // (digits only) less, the others share the rest.
+            // takes the room it needs on one line, as the distribution's
+            // unit ("(cm³/g·nm)" broke at its dot in 115) does; the relative
+            // pressure (digits only) less, the others share the rest.
             info->columnWidth = std::max<std::int32_t>(info->columnWidth, widths[j]);
             // A quantity adsorbed as the isotherm table shows it: its sixth
             // decimal was the noise of a single-precision measurement.

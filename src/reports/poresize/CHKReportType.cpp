@@ -23,6 +23,7 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportMargins.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/COldHKReportConverter.h"
 #include "reports/framework/ReportXml.h"
@@ -37,8 +38,21 @@ namespace {
 
 using namespace poresym;
 
+using reportpage::kTableLeft;
+using reportpage::kTableRight;
+
 // Digits of the table columns by choice.
 constexpr int kColumnDigits[7] = {6, 9, 5, 5, 3, 4, 4};
+
+// The width (hundredths of an inch) a table column of the choice takes:
+// the six of the default choice fill the page's table band.
+std::int32_t HKColumnWidth(unsigned choice)
+{
+    return choice == eHKColDerivative         ? 140
+           : choice == eHKColQuantityAdsorbed ? 130
+           : choice == eHKColPoreWidth        ? 100
+                                              : 110;
+}
 
 // The names of the column choices as the options listing shows them (the
 // choice dialogs name them with texts 5810 onwards).
@@ -614,9 +628,10 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
         }
     };
 
-    // Six columns with two-line headings need a little more than the usual
-    // frame: the table takes a quarter inch more on either side.
-    CReportStdTable table(&report, CStr(), 6, 50, 800, model);
+    // Six columns in the page's table band, as every other table: a table
+    // a quarter inch wider on either side stood past the page header and
+    // past the report window's page on a 1024-pixel screen.
+    CReportStdTable table(&report, CStr(), 6, kTableLeft, kTableRight, model);
     table.GetTable()->PlaceBelow(b.GetTable(), CReportStdTable::kGap);
     for (std::uint16_t i = 0; i < 6; ++i) {
         const auto ch = static_cast<unsigned>(columns.GetColumn(i));
@@ -639,11 +654,9 @@ CReportDataItemBase* CHKReportType::DoTabular(CReportModel& model, CReportTypeDa
             info->notation = ch == eHKColDerivative ? STableColumnInfo::kExponential : STableColumnInfo::kFixed;
             // The derivative's heading ("dV/dw Pore Volume (cm³/g·nm)") the
             // most, then the quantity's ("Quantity Adsorbed (µmol/g)" broke
-            // inside its unit at 120), the pore width's the least.
-            info->columnWidth = std::max<std::int32_t>(info->columnWidth, ch == eHKColDerivative         ? 150
-                                                                          : ch == eHKColQuantityAdsorbed ? 140
-                                                                          : ch == eHKColPoreWidth        ? 100
-                                                                                                         : 120);
+            // inside its unit at 120), the pore width's the least; the six
+            // fill the band's 700 (headings wrap between their words).
+            info->columnWidth = std::max<std::int32_t>(info->columnWidth, HKColumnWidth(ch));
             info->digits = kColumnDigits[ch <= 6 ? ch : 0] + (ch == eHKColPoreWidth ? extra : 0);
         }
         const CNumVector<double>& v = columns.Values(i);

@@ -521,9 +521,10 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
     for (unsigned i = 0; i < 6; ++i)
         if (columns.GetColumn(i) != 0)
             chosen.push_back(i);
-    // Six columns with two-line headings need a little more than the usual
-    // frame: the table takes a quarter inch more on either side.
-    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 50, 800, model);
+    // The columns share the page's table band, as every other table: a
+    // table a quarter inch wider on either side stood past the page header
+    // and past the report window's page on a 1024-pixel screen.
+    CReportStdTable table(&report, CStr(), static_cast<std::uint16_t>(chosen.size()), 75, 775, model);
     table.GetTable()->PlaceBelow(values.GetTable(), CReportStdTable::kGap);
     // A distribution's heading ("dV/dr Pore Volume (cm³/g·nm)") has the
     // longest word: it takes 150, the others share the rest of the frame.
@@ -534,7 +535,7 @@ CReportDataItemBase* CMPMethodReportType::DoTabular(CReportModel& model, CReport
         return isDistribution(static_cast<unsigned>(columns.GetColumn(i)));
     }));
     const auto others = static_cast<std::int32_t>(chosen.size()) - distributions;
-    const std::int32_t sharedWidth = others > 0 ? (750 - 150 * distributions) / others : 0;
+    const std::int32_t sharedWidth = others > 0 ? (775 - 75 - 150 * distributions) / others : 0;
     // Radii in the user's length unit, with a decimal more in a larger unit.
     const CStr length = LengthUnit();
     const int extra = LengthExtraDigits();

@@ -7,7 +7,7 @@
 // window while an item of the same name exists); content changes (code 5)
 // go to the item windows.
 
-#include <QAbstractScrollArea>
+#include <QtWidgets/QAbstractScrollArea>
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 // bar at a fraction of the pane height ("SplitLoc" in "rptsys.ini"). The
 // bar is dragged without live tracking; its new place is stored on release.
 
-#include <QTabBar>
-#include <QWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <map>

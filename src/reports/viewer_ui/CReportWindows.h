@@ -3,7 +3,7 @@
 // empty framed window that follows the report window's width) until a
 // graph window is registered.
 
-#include <QImage>
+#include <QtGui/QImage>
 
 #include <functional>
 #include <memory>

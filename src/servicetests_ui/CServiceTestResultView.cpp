@@ -15,19 +15,23 @@
 #include "servicetests/ResultPageLayout.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
 enum : int { kResultTitle = 39811, kResultItem = 39812, kResultRunning = 39813, kResultFinished = 39814, kResultNoItems = 39815 };
 
-// The page's controls sit in its upper rows; the display frame takes the
-// rest, laid out by the page itself.
+// The page lays itself out: the item row in the top 35 pixels, the display
+// frames from (15, 35) over the client height less 60, the state and the
+// buttons in the strip left under the frames.
 constexpr int kResultFooter = 60;
-// The item row above the display area: the displays, the splitter band
-// and the drag position are reckoned from the top of the area below it.
-constexpr int kDisplayTop = 35;
+constexpr int kItemRow = 35;
+constexpr int kMargin = 15;
+constexpr int kGap = 6;
 constexpr int kSeriesLabelText = 41300, kSecondSeriesLabelText = 41301;
 
 } // namespace
@@ -46,8 +50,8 @@ void CServiceTestResultView::RegisterTemplate()
     b.Button(kFirstButton + 0, 39796);
     for (unsigned n = 1; n < 4; ++n)
         b.Add(K::PushButton, kFirstButton + n, 0, CStr(), true);
-    // The series lists follow the wizard buttons, so the item row keeps
-    // room for the run's state.
+    // The series lists go on the item row (PlaceControls), the state and
+    // the buttons under the frames.
     b.Add(K::Static, kSeriesLabel1, kSeriesLabelText, CStr(), true);
     b.Add(K::ComboBox, kSeriesList1, 0, CStr(), true);
     b.Add(K::Static, kSeriesLabel2, kSecondSeriesLabelText, CStr(), true);
@@ -110,6 +114,11 @@ CServiceTestResultView::CServiceTestResultView(CKVViewFrame* frame, CServiceTest
         m_display2->setPalette(white);
         m_display2->hide();
         m_page = page;
+        // The frames, the band between them and the drag are reckoned in
+        // the page's own coordinates, so the page places its controls
+        // itself (PlaceControls) around them.
+        if (page->layout())
+            page->layout()->setEnabled(false);
         m_filter = std::make_unique<CSplitterFilter>(*this);
         page->setMouseTracking(true);
         page->installEventFilter(m_filter.get());
@@ -274,7 +283,7 @@ void CServiceTestResultView::ShowSeries(int which)
     ui::IControl* list = w->FindControl(which == 1 ? kSeriesList1 : kSeriesList2);
     const int index = list ? list->GetCurSel() : 0;
     const ui::SRect client = w->GetClientRect();
-    m_lastHeight = client.bottom - client.top - kDisplayTop;
+    m_lastHeight = client.bottom - client.top;
     Layout();
     display->ShowSeries(index < 0 ? 0 : index, SScrSeriesFrame{0, 0, frame->width(), frame->height()});
 }
@@ -284,8 +293,8 @@ bool CServiceTestResultView::SplitterBand(int& top, int& bottom) const
     if (m_lastHeight == 0 || m_displayCount < 2)
         return false;
     const int s = static_cast<int>((m_lastHeight - 70) * m_bodyPos);
-    top = kDisplayTop + s + 35;
-    bottom = kDisplayTop + s + 44;
+    top = s + 35;
+    bottom = s + 44;
     return true;
 }
 
@@ -322,8 +331,7 @@ bool CServiceTestResultView::OnMouseRelease(int y)
     ui::IWindow* w = GetWnd();
     if (w) {
         const ui::SRect client = w->GetClientRect();
-        const int area = client.bottom - client.top - kDisplayTop;
-        m_bodyPos = resultpage::BodyPosFromDrag(y - kDisplayTop, area, m_bodyPos);
+        m_bodyPos = resultpage::BodyPosFromDrag(y, client.bottom - client.top, m_bodyPos);
         Layout();
         resultpage::WriteBodyPos(m_bodyPos);
     }
@@ -337,6 +345,45 @@ void CServiceTestResultView::OnControlSelChanged(int index)
     ShowItem(index);
 }
 
+void CServiceTestResultView::PlaceControls(int width, int height)
+{
+    if (!m_page)
+        return;
+    auto find = [this](unsigned id) { return m_page->findChild<QWidget*>(QString::number(id)); };
+    // The item row: the item list, then the series lists the item offers.
+    int x = kMargin;
+    for (unsigned id : {unsigned(kItemLabel), unsigned(kItemList), unsigned(kSeriesLabel1), unsigned(kSeriesList1),
+                        unsigned(kSeriesLabel2), unsigned(kSeriesList2)}) {
+        QWidget* c = find(id);
+        if (!c || c->isHidden())
+            continue;
+        const QSize hint = c->sizeHint();
+        const int cx = std::max(hint.width(), c->minimumWidth());
+        c->setGeometry(x, std::max(0, (kItemRow - hint.height()) / 2), cx, hint.height());
+        x += cx + kGap;
+    }
+    // The strip under the frames (the client height less 25 down): the
+    // buttons at the right, the run's state in the room left of them.
+    const int strip = height - (kResultFooter - kItemRow);
+    int right = width - kMargin;
+    std::vector<unsigned> buttons{kFirstButton + 3, kFirstButton + 2, kFirstButton + 1, kFirstButton + 0,
+                                  kResumeButton,    kSuspendButton,   kStopButton};
+    for (unsigned id : buttons) {
+        QWidget* b = find(id);
+        if (!b || b->isHidden())
+            continue;
+        const QSize hint = b->sizeHint();
+        right -= hint.width();
+        b->setGeometry(right, std::min(strip + (height - strip - hint.height()) / 2, height - hint.height()),
+                       hint.width(), hint.height());
+        right -= kGap;
+    }
+    if (QWidget* state = find(kState)) {
+        const int cy = state->sizeHint().height();
+        state->setGeometry(kMargin, strip + (height - strip - cy) / 2, std::max(0, right - kMargin), cy);
+    }
+}
+
 void CServiceTestResultView::Layout()
 {
     ui::IWindow* w = GetWnd();
@@ -345,13 +392,12 @@ void CServiceTestResultView::Layout()
     const ui::SRect client = w->GetClientRect();
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    // Under the item row, over the buttons.
-    const resultpage::SLayout layout = resultpage::LayoutDisplays(width, height - kResultFooter - kDisplayTop,
-                                                                  m_bodyPos, m_displayCount < 2 ? 1 : 2);
-    m_display->setGeometry(layout.first.x, layout.first.y + kDisplayTop, layout.first.width, layout.first.height);
+    PlaceControls(width, height);
+    const resultpage::SLayout layout = resultpage::LayoutDisplays(width, height - kResultFooter, m_bodyPos,
+                                                                  m_displayCount < 2 ? 1 : 2);
+    m_display->setGeometry(layout.first.x, layout.first.y, layout.first.width, layout.first.height);
     if (m_display2) {
-        m_display2->setGeometry(layout.second.x, layout.second.y + kDisplayTop, layout.second.width,
-                                layout.second.height);
+        m_display2->setGeometry(layout.second.x, layout.second.y, layout.second.width, layout.second.height);
         m_display2->setVisible(layout.second.shown);
     }
     if (m_view)
@@ -368,7 +414,7 @@ void CServiceTestResultView::OnFormSize(int, int, int)
     if (second && second->OffersSeries())
         if (ui::IWindow* w = GetWnd()) {
             const ui::SRect client = w->GetClientRect();
-            m_lastHeight = client.bottom - client.top - kDisplayTop;
+            m_lastHeight = client.bottom - client.top;
         }
     Layout();
 }
@@ -400,6 +446,8 @@ void CServiceTestResultView::Refresh()
             state->SetText(
                 (FormatFromResource(run && run->IsFinished() ? kResultFinished : kResultRunning) % name).Str());
         }
+    // The buttons shown may have changed.
+    Layout();
 }
 
 int CServiceTestResultView::OnCommandButton(zEvent* event)

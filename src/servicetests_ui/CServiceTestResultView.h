@@ -3,10 +3,11 @@
 // (template 1272). The combo 2251 lists the displayable items of the
 // sample's data reports; the chosen one shows live in display frame 2257
 // (a graph, histogram, table or statistics view over the records the run
-// has collected so far, following each new block). The wizard buttons sit
-// at the foot (2020 + n). The run commands (stop 500, suspend 501, resume
-// 502) are the window header's; the page shows its own beside the item
-// list only when its window has no header.
+// has collected so far, following each new block) from (15, 35) down to the
+// strip at the foot, where the run's state and the wizard buttons
+// (2020 + n) sit. The run commands (stop 500, suspend 501, resume
+// 502) are the window header's; the page shows its own beside the wizard
+// buttons only when its window has no header.
 //
 // An item whose display offers series gets the series list 2253 to choose
 // the one shown; when it asks for two displays, a second display of the
@@ -75,6 +76,9 @@ private:
     void OnControlSelChanged(int index) override;
     void CloseDisplays();
     void Layout();
+    // The item row above the frames and the state and the buttons in the
+    // strip under them, for a client of that size.
+    void PlaceControls(int width, int height);
     void ShowSeries(int which);
     // Enables and shows a series list and its label, or disables and
     // hides them; fills the list from the display; the display count.

@@ -62,6 +62,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -444,6 +445,15 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
                 return PROGTEST_STOP("where !result");
             EXPECT_EQ(result->GetItemCount(), 3) << "the data report's graph, the summary's sub-report, the log";
             EXPECT_TRUE(result->GetReportView() && result->GetReportView()->GetItemView());
+            // The live display takes the page from (15, 35) over the client
+            // less 30 wide and less 60 high; the wizard's buttons sit under it.
+            if (auto* page = static_cast<QWidget*>(result->GetWnd()->GetNativeHandle());
+                page && result->GetDisplayFrame()) {
+                const QRect display = result->GetDisplayFrame()->geometry();
+                EXPECT_EQ(display, QRect(15, 35, page->width() - 30, page->height() - 60));
+                if (auto* close = page->findChild<QWidget*>(QString::number(CServiceTestResultView::kFirstButton + 3)))
+                    EXPECT_GT(close->geometry().top(), display.bottom()) << "Close sits under the display";
+            }
             CServiceTestAnalysisState* run = controller->GetWizard().GetRunState();
             // The run commands' questions are answered with OK.
             answers.handler = [](QDialog& d) {

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -160,6 +161,43 @@ protected:
         ui::IControl* c = page->GetWnd()->FindControl(id);
         return c && c->IsVisible() && c->IsEnabled();
     }
+    // The frames take (15, 35) down to the client height less 60 (two of
+    // them split at the share with 14 pixels between their heights' sum and
+    // that height); the item list lies in the row above them, the state
+    // and the wizard buttons in the strip under them, and no control the
+    // page shows covers a frame or leaves the page.
+    static void ExpectPageGeometry(CServiceTestResultView* page)
+    {
+        auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        QWidget* first = page->GetDisplayFrame();
+        QWidget* second = page->GetSecondDisplayFrame();
+        ASSERT_TRUE(widget && first && second);
+        const int w = widget->width(), h = widget->height();
+        const double pos = page->GetBodyPos();
+        if (page->GetDisplayCount() < 2) {
+            EXPECT_EQ(first->geometry(), QRect(15, 35, w - 30, h - 60));
+            EXPECT_FALSE(second->isVisible());
+        } else {
+            const int e = static_cast<int>(pos * (h - 74));
+            EXPECT_EQ(first->geometry(), QRect(15, 35, w - 30, e));
+            EXPECT_EQ(second->geometry(), QRect(15, e + 50, w - 30, static_cast<int>((1.0 - pos) * (h - 74))));
+        }
+        const int framesBottom = (second->isVisible() ? second : first)->geometry().bottom();
+        auto* list = widget->findChild<QWidget*>(QString::number(CServiceTestResultView::kItemList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_LE(list->geometry().bottom(), 35) << "the item row is above the frames";
+        for (unsigned id : {unsigned(CServiceTestResultView::kState), CServiceTestResultView::kFirstButton + 2u})
+            if (auto* c = widget->findChild<QWidget*>(QString::number(id)))
+                EXPECT_GT(c->geometry().top(), framesBottom) << id << " sits under the frames";
+        for (QWidget* c : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisible() || c == first || c == second)
+                continue;
+            EXPECT_TRUE(widget->rect().contains(c->geometry())) << c->objectName().toStdString();
+            for (QWidget* f : {first, second})
+                if (f->isVisible())
+                    EXPECT_FALSE(c->geometry().intersects(f->geometry())) << c->objectName().toStdString();
+        }
+    }
     static void Mouse(QWidget* page, QEvent::Type type, int y)
     {
         const QPointF at(300, y);
@@ -196,6 +234,7 @@ TEST_F(ServiceTestResultSplitter, TwoSeriesGiveBothListsAndFramesAndEachListShow
     // Both displays showed their first series when the item was shown.
     EXPECT_EQ(g_shown, (std::vector<std::pair<void*, int>>{{first, 0}, {second, 0}}));
     EXPECT_GT(page->GetLastHeight(), 0);
+    ExpectPageGeometry(page);
 
     // Choosing in the second list shows that series in the second display only.
     g_shown.clear();
@@ -223,10 +262,11 @@ TEST_F(ServiceTestResultSplitter, DraggingTheBandStoresTheClampedShareAndMovesTh
     auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
     ASSERT_NE(widget, nullptr);
     QWidget* second = page->GetSecondDisplayFrame();
-    // The display area starts under the item row, 35 pixels down.
-    const int area = widget->height() - 35;
+    // The band, the frames and the drop are reckoned in the page's
+    // coordinates over its whole client height.
+    const int area = widget->height();
     ASSERT_EQ(page->GetLastHeight(), area);
-    auto band = [&] { return 35 + static_cast<int>((area - 70) * page->GetBodyPos()) + 35 + 4; };
+    auto band = [&] { return static_cast<int>((area - 70) * page->GetBodyPos()) + 35 + 4; };
 
     // Off the band: the arrow, and a press starts nothing.
     Mouse(widget, QEvent::MouseMove, band() - 20);
@@ -245,7 +285,7 @@ TEST_F(ServiceTestResultSplitter, DraggingTheBandStoresTheClampedShareAndMovesTh
     const int spanAtTop = static_cast<int>(c * 0.1) - static_cast<int>(-0.9 * c) + 14;
     char middle[32];
     std::snprintf(middle, sizeof middle, "%f", 150.0 / spanAtTop);
-    for (const SCase& k : {SCase{0, "0.100000"}, SCase{35 + 35 + 150, middle}, SCase{widget->height(), "0.900000"}}) {
+    for (const SCase& k : {SCase{0, "0.100000"}, SCase{35 + 150, middle}, SCase{widget->height(), "0.900000"}}) {
         const int from = band();
         Mouse(widget, QEvent::MouseMove, from);
         EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor) << k.dropY;
@@ -257,7 +297,7 @@ TEST_F(ServiceTestResultSplitter, DraggingTheBandStoresTheClampedShareAndMovesTh
         EXPECT_EQ(os::GetSettingsFile().GetString("private", "BodyPos", ""), k.stored) << k.dropY;
         const int d = area - 60 - 14;
         const int e = static_cast<int>(page->GetBodyPos() * d);
-        EXPECT_EQ(second->y(), 35 + e + 50) << k.dropY;
+        EXPECT_EQ(second->y(), e + 50) << k.dropY;
         EXPECT_EQ(second->height(), static_cast<int>((1.0 - page->GetBodyPos()) * d)) << k.dropY;
     }
 }
@@ -274,6 +314,7 @@ TEST_F(ServiceTestResultSplitter, AnItemWithoutSeriesKeepsTheListsAndTheSecondFr
         EXPECT_FALSE(Shown(page, id)) << id;
     EXPECT_FALSE(page->GetSecondDisplayFrame()->isVisible());
     EXPECT_EQ(page->GetLastHeight(), 0) << "no splitter";
+    ExpectPageGeometry(page);
 }
 
 // A test whose sample's reports show no item says so in the item list, in
@@ -303,6 +344,7 @@ TEST_F(ServiceTestResultSplitter, ATestWithoutItemsSaysSoInTheListAndItsStateSta
         if (b->isVisible())
             EXPECT_FALSE(b->geometry().intersects(state->geometry()))
                 << b->text().toStdString() << " over " << state->text().toStdString();
+    ExpectPageGeometry(page);
     EXPECT_TRUE(frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_no_items.png"));
 }
 
@@ -324,10 +366,10 @@ TEST_F(ServiceTestResultSplitter, TheStoredShareOpensThePageAndAResizeMovesTheBa
     QWidget* second = page->GetSecondDisplayFrame();
     ASSERT_TRUE(widget && first && second);
     const auto expectFrames = [&](const char* when) {
-        const int area = widget->height() - 35;
+        const int area = widget->height();
         const int d = area - 60 - 14;
         EXPECT_EQ(first->height(), static_cast<int>(0.25 * d)) << when;
-        EXPECT_EQ(second->y(), 35 + static_cast<int>(0.25 * d) + 50) << when;
+        EXPECT_EQ(second->y(), static_cast<int>(0.25 * d) + 50) << when;
         EXPECT_EQ(page->GetLastHeight(), area) << when;
     };
     expectFrames("opened");
@@ -339,8 +381,9 @@ TEST_F(ServiceTestResultSplitter, TheStoredShareOpensThePageAndAResizeMovesTheBa
     ui::ProcessEvents();
     ASSERT_LT(widget->height(), before) << "the page took the frame's new height";
     expectFrames("resized");
+    ExpectPageGeometry(page);
     // The band follows: a press where it now lies starts a drag.
-    const int band = 35 + static_cast<int>((page->GetLastHeight() - 70) * 0.25) + 35 + 4;
+    const int band = static_cast<int>((page->GetLastHeight() - 70) * 0.25) + 35 + 4;
     Mouse(widget, QEvent::MouseMove, band);
     EXPECT_EQ(widget->cursor().shape(), Qt::SizeVerCursor);
 }

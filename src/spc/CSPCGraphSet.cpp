@@ -23,6 +23,7 @@ constexpr int kNoVariableError = 3726;
 constexpr std::int32_t kRed = 255;        // colour value 0x00BBGGRR
 constexpr std::int32_t kBlue = 0xFF0000;
 constexpr std::int32_t kGraphGap = 18;
+constexpr std::uint8_t kLabelAboveLeft = 0; // point-label position 0 of the curve
 constexpr std::int32_t kTableGap = 6;
 constexpr std::uint32_t kXAxisId = 1;
 constexpr std::uint32_t kYAxisId = 2;
@@ -66,10 +67,12 @@ CReportTableData* AddStatisticsTable(CReportTypeData& report, CReportModel& mode
     CReportTableData* table = report.AddTable();
     table->SetRect(SReportRect{75, 0, 775, 14});
     table->PlaceBelow(&graph, kTableGap);
+    // The title names the table among the report's items; the table itself
+    // shows only its one row of cells, so that it reads as the graph's
+    // caption, with no title line or headings between the two.
     if (!title.IsEmpty())
         table->SetTitle(title);
-    else
-        table->ShowTitle(false);
+    table->ShowTitle(false);
     table->SetDisplayFlag1(false);
     table->SetDisplayFlag2(false);
     table->ShowColumnHeadings(false);
@@ -318,8 +321,14 @@ void CSPCGraphSet::DoSPCReport(unsigned k, const CSPCAllData& series, const CSPC
         curve->SetLineColor(kBlue);
         curve->SetLineStyle(0);
         curve->Show();
-        if (labels)
+        if (labels) {
             curve->SetDataColumn(3, labels, kYAxisId);
+            // The numbers stand above and left of their points, clear of
+            // the symbols. The label font keeps the colour value 255; the
+            // viewer draws point labels in the curve's line colour.
+            curve->fourthStyle = kLabelAboveLeft;
+            curve->labelFont.SetColor(kRed);
+        }
 
         if (isControl) {
             const SSPCControlStats stats = ComputeControlStats(yv);
@@ -336,8 +345,8 @@ void CSPCGraphSet::DoSPCReport(unsigned k, const CSPCAllData& series, const CSPC
                 AddHorizontalLine(*graph, limits.upper, 1);
                 AddHorizontalLine(*graph, limits.lower, 1);
             }
-            // The statistics title numbers the graphs from 1, as the reader counts them.
-            previous = AddStatisticsTable(report, model, *graph, (FormatFromResource(2308) % (g + 1)).Str(),
+            // The statistics title carries the graph's slot (0 to 2), as the curve's title does.
+            previous = AddStatisticsTable(report, model, *graph, (FormatFromResource(2308) % g).Str(),
                                           {{Cell(2302, stats.mean), 160},
                                            {Cell(2303, stats.sd), 220},
                                            {Cell(2304, stats.cv), 160},

@@ -187,6 +187,10 @@ TEST(SpcCharts, RegressionChartFitsNumbersItsPointsAndPrintsItsStatistics)
     EXPECT_EQ(curve->slots[1].bound->Values(), (std::vector<double>{3.0, 5.0, 7.0}));
     ASSERT_NE(curve->slots[3].bound, nullptr) << "point labels on, yet the points carry no numbers";
     EXPECT_EQ(curve->slots[3].bound->Texts(), (std::vector<CStr>{u"1"_s, u"3"_s, u"4"_s}));
+    // The numbers stand above and left of their points (position 0); the
+    // label font holds the colour value 255.
+    EXPECT_EQ(curve->fourthStyle, 0);
+    EXPECT_EQ(MakeReportColor(curve->labelFont.red, curve->labelFont.green, curve->labelFont.blue), 255u);
 
     ASSERT_EQ(graphs[0]->GetOverlayCount(), 1u);
     EXPECT_DOUBLE_EQ(graphs[0]->GetOverlayAt(0)->line.Evaluate(0.0), 1.0);
@@ -204,7 +208,9 @@ TEST(SpcCharts, RegressionChartFitsNumbersItsPointsAndPrintsItsStatistics)
     options->SetPointLabels(0);
     CReportModel plain;
     options->GenerateReports(plain);
-    EXPECT_EQ(Graphs(*plain.GetReportAt(0))[0]->GetCurveAt(0)->slots[3].bound, nullptr);
+    const CRSGraphCurveData* unlabelled = Graphs(*plain.GetReportAt(0))[0]->GetCurveAt(0);
+    EXPECT_EQ(unlabelled->slots[3].bound, nullptr);
+    EXPECT_EQ(unlabelled->fourthStyle, CRSGraphCurveData().fourthStyle) << "only labelled curves move their labels";
 }
 
 // A chart's curve is titled by the chart's kind and the graph's slot (0 to
@@ -241,6 +247,15 @@ TEST(SpcCharts, CurvesAreTitledByKindAndSlotAndNamedByTheirVariable)
         const CRSGraphCurveData* curve = graphs[0]->GetCurveAt(0);
         EXPECT_EQ(curve->title, (FormatFromResource(c.titleText) % c.slot).Str());
         EXPECT_EQ(curve->name, CGasLibSPCVariable(108).GetLabel(2));
+        // The statistics table under the graph: a control chart's is titled
+        // by the same slot, a regression's has no title; neither shows a
+        // title line, headings or the two further display switches.
+        const auto tables = Tables(*model.GetReportAt(0));
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->GetTitle(), c.titleText == 2307 ? (FormatFromResource(2308) % c.slot).Str() : CStr());
+        EXPECT_EQ(tables[0]->GetDisplayFlags() & (CReportTableData::kShowHeadings | CReportTableData::kFlag1 |
+                                                  CReportTableData::kFlag2 | CReportTableData::kShowTitle),
+                  0);
     }
 }
 

@@ -997,6 +997,17 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             progtest::Settle(loop);
             EXPECT_EQ(wizard.GetChosenPort(), 3);
             EXPECT_EQ(choices(), "xxo*--");
+            // A port another window took after the page drew its button
+            // (the click reaches the page before the port's flag does) is
+            // refused: the choice shows the sample's port again.
+            if (QRadioButton* first = radio(0)) {
+                first->setEnabled(true);
+                first->click();
+            }
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetChosenPort(), 3);
+            EXPECT_TRUE(wizard.GetSamplesData()->HasSample(3));
+            EXPECT_EQ(choices(), "xxo*--");
             ui::RepaintWindow(window->GetWindow());
             ui::ProcessEvents();
             window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_standard_four_ports.png"));

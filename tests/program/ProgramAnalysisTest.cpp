@@ -929,11 +929,11 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
             ui::RepaintWindow(window->GetWindow());
             ui::ProcessEvents();
             window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_high_four_ports.png"));
-            const unsigned rowBases[] = {V::kPortBase,      V::kStateBase,   V::kNewBase,         V::kBrowseBase,
-                                         V::kEditBase,      V::kClearBase,   V::kFileBase,        V::kDescriptionBase,
-                                         V::kMassBase,      V::kDensityBase, V::kTareBase,        V::kGrossBase,
+            const unsigned rowBases[] = {V::kPortBase,      V::kStateBase,    V::kNewBase,          V::kBrowseBase,
+                                         V::kEditBase,      V::kClearBase,    V::kFileBase,         V::kDescriptionBase,
+                                         V::kMassBase,      V::kDensityBase,  V::kTareBase,         V::kGrossBase,
                                          V::kMassLabelBase, V::kMassUnitBase, V::kDensityLabelBase, V::kDensityUnitBase,
-                                         V::kTareLabelBase, V::kTareUnitBase, V::kGrossLabelBase,  V::kGrossUnitBase};
+                                         V::kTareLabelBase, V::kTareUnitBase, V::kGrossLabelBase,   V::kGrossUnitBase};
             EXPECT_TRUE(shown(*page, V::kHeading));
             for (unsigned p = 0; p < 6; ++p)
                 for (unsigned base : rowBases)
@@ -967,11 +967,11 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
                 std::string seen;
                 for (int p = 0; p < 6; ++p) {
                     QRadioButton* r = radio(p);
-                    seen += !r                                     ? "?"
-                            : !r->isVisibleTo(r->window())         ? "-"
-                            : r->isChecked()                       ? (r->isEnabled() ? "*" : "#")
-                            : r->isEnabled()                       ? "o"
-                                                                   : "x";
+                    seen += !r                             ? "?"
+                            : !r->isVisibleTo(r->window()) ? "-"
+                            : r->isChecked()               ? (r->isEnabled() ? "*" : "#")
+                            : r->isEnabled()               ? "o"
+                                                           : "x";
                 }
                 return seen;
             };

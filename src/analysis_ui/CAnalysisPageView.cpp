@@ -16,6 +16,7 @@
 #include "forms/CKVFormDialog.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVNumericEditField.h"
+#include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
 #include "foundation/CFormat.h"
@@ -136,9 +137,16 @@ void RegisterPage(int id)
     // description.
     using V = CAnalysisPageView;
     for (unsigned p = 0; p < 6; ++p) {
-        // Each row starts with its Port button: it chooses the port of a
-        // standard analysis and shows the reports of the port's sample.
-        b.Button(V::kPortBase + p, 0, (FormatFromResource(kTextPort) % (p + 1)).Str());
+        // Each row starts with its port's control: on the page of a
+        // standard analysis a radio button (the ports form one choice,
+        // which the sample follows), on the page of all ports a button;
+        // while the analysis runs and after it, either shows the reports of
+        // the port's sample.
+        const CStr port = (FormatFromResource(kTextPort) % (p + 1)).Str();
+        if (id == CAnalysisPageView::kTemplateSingle)
+            b.Radio(V::kPortBase + p, 0, port);
+        else
+            b.Button(V::kPortBase + p, 0, port);
         b.Add(K::Static, CAnalysisPageView::kStateBase + p, 0, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kNewBase + p, kTextNew, CStr(), true);
         b.Add(K::PushButton, CAnalysisPageView::kBrowseBase + p, kTextBrowse, CStr(), true);
@@ -212,10 +220,26 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         GetWnd()->ScrollFieldsWhenCut();
     const CInstConfig5130* config = m_wizard.GetConfig();
     m_ports = config ? std::clamp(config->GetNumPorts(), 0, 6) : 6;
+    // One port at a time: the ports' radio buttons are one choice, bound to
+    // the port the page shows chosen (the wizard's, which Refresh copies).
+    if (m_wizard.GetKind() == 0) {
+        m_radioPort = m_wizard.GetChosenPort();
+        m_portChoice = new CKVRadioField(kPortBase, kPortBase + 5, &m_radioPort);
+        AddField(m_portChoice);
+        // Its buttons exist once it is attached: the page enables and
+        // shows them one by one from here on.
+        if (GetWnd())
+            m_portChoice->Attach(this);
+    }
     for (unsigned p = 0; p < 6; ++p) {
-        m_port[p] = new CKVButtonField(kPortBase + p);
-        AddField(m_port[p]);
-        m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
+        if (m_portChoice) {
+            m_port[p] = m_portChoice->FindButton(kPortBase + p);
+        } else {
+            m_port[p] = new CKVButtonField(kPortBase + p);
+            AddField(m_port[p]);
+        }
+        if (m_port[p])
+            m_port[p]->AddHandler(evClicked, this, &CAnalysisPageView::OnPort);
         m_state[p] = new CKVStaticField(kStateBase + p);
         AddField(m_state[p]);
         if (QLabel* label = StateLabel(static_cast<int>(p))) {
@@ -407,9 +431,21 @@ void CAnalysisPageView::EnablePortButtons()
 {
     const bool choosing = m_wizard.GetKind() == 0 && m_wizard.GetStateId() == CAnalysisWizard::kStateSelect;
     const CInstConfig5130* config = m_wizard.GetConfig();
+    // The chosen port stays enabled (checked, the port of the sample); the
+    // others may be chosen while no other window holds them.
     for (int p = 0; p < m_ports; ++p)
-        m_port[static_cast<std::size_t>(p)]->Enable(
-            choosing ? p != m_wizard.GetChosenPort() && !(config && config->IsPortInUse(p)) : IsPortReportOffered(p));
+        if (CKVButtonField* button = m_port[static_cast<std::size_t>(p)])
+            button->Enable(choosing ? p == m_wizard.GetChosenPort() || !(config && config->IsPortInUse(p))
+                                    : IsPortReportOffered(p));
+    ShowChosenPort();
+}
+
+void CAnalysisPageView::ShowChosenPort()
+{
+    if (!m_portChoice)
+        return;
+    m_radioPort = m_wizard.GetChosenPort();
+    m_portChoice->UpdateControl();
 }
 
 void CAnalysisPageView::Refresh()
@@ -418,7 +454,7 @@ void CAnalysisPageView::Refresh()
     const bool selecting = id == CAnalysisWizard::kStateSelect;
     const bool single = m_wizard.GetKind() == 0;
     // A standard analysis takes one port: the other ports' rows are greyed
-    // until their Port button moves the sample there, which the heading says.
+    // until their radio button moves the sample there, which the heading says.
     m_heading->SetText(CStr(selecting ? (single ? kTextSelectPortHeading : kTextSelectHeading)
                             : id == CAnalysisWizard::kStateRunning ? kTextRunHeading
                                                                    : kTextReviewHeading));
@@ -430,22 +466,21 @@ void CAnalysisPageView::Refresh()
         // Choosing a standard analysis's port, else showing the reports of
         // the port's sample.
         const bool choosing = single && selecting;
-        m_port[up]->Show(exists);
+        if (m_port[up])
+            m_port[up]->Show(exists);
         if (ui::IControl* button = GetWnd() ? GetWnd()->FindControl(kPortBase + static_cast<unsigned>(p)) : nullptr)
             button->SetToolTip(choosing ? CStr() : (FormatFromResource(kTextPortReportTip) % (p + 1)).Str());
         // The state text names the file; the file and description line
         // shows while choosing. The rows' editor enables its own controls.
+        // A port the unit lacks has no field in the rows' editor: its row's
+        // controls are hidden on the window itself (a unit of four ports
+        // showed the buttons and fields of ports 5 and 6).
         for (unsigned base : {kNewBase, kBrowseBase, kEditBase, kClearBase})
-            if (CKVField* button = FindField(base + static_cast<unsigned>(p)))
-                button->Show(exists);
-        for (unsigned base :
-             {kFileBase, kDescriptionBase, kDescriptionLabelBase, kMassBase, kDensityBase, kTareBase, kGrossBase})
-            if (CKVField* line = FindField(base + static_cast<unsigned>(p)))
-                line->Show(exists && selecting && row);
-        for (unsigned base : {kMassLabelBase, kMassUnitBase, kDensityLabelBase, kDensityUnitBase, kTareLabelBase,
-                              kTareUnitBase, kGrossLabelBase, kGrossUnitBase})
-            if (ui::IControl* label = GetWnd() ? GetWnd()->FindControl(base + static_cast<unsigned>(p)) : nullptr)
-                label->Show(exists && selecting && row);
+            ShowControl(base + static_cast<unsigned>(p), exists);
+        for (unsigned base : {kFileBase, kDescriptionBase, kDescriptionLabelBase, kMassBase, kDensityBase, kTareBase,
+                              kGrossBase, kMassLabelBase, kMassUnitBase, kDensityLabelBase, kDensityUnitBase,
+                              kTareLabelBase, kTareUnitBase, kGrossLabelBase, kGrossUnitBase})
+            ShowControl(base + static_cast<unsigned>(p), exists && selecting && row);
         m_state[up]->Show(exists);
         ShowStateText(p, exists ? GetStateText(p) : CStr());
     }
@@ -616,9 +651,16 @@ int CAnalysisPageView::OnPort(zEvent* event)
     const int p = event ? static_cast<int>(event->id) - static_cast<int>(kPortBase) : -1;
     if (IsPortReportOffered(p) && ShowPortReports(m_wizard, p))
         return 1;
-    if (m_wizard.GetKind() != 0 || m_wizard.GetStateId() != CAnalysisWizard::kStateSelect)
+    if (m_wizard.GetKind() != 0 || m_wizard.GetStateId() != CAnalysisWizard::kStateSelect) {
+        // A radio button pressed for the reports of its sample stays the
+        // port of the analysis.
+        ShowChosenPort();
         return 1;
-    m_wizard.ChoosePort(p);
+    }
+    // The sample moves only when the choice changes; a port another window
+    // took meanwhile is refused and the choice shows the old port again.
+    if (p != m_wizard.GetChosenPort())
+        m_wizard.ChoosePort(p);
     m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();

@@ -3,8 +3,8 @@
 // wizard: on the selection page each port row shows the port's sample file
 // with New, Browse, Edit and Clear, the file name and the description
 // (CGasSelectSamplesSubEditor; a standard analysis shows one row per port
-// and a Port button to move the sample; the chosen port's row is the one
-// used), and under the rows the method choice with Clear All;
+// and a radio button per port to move the sample; the chosen port's row is
+// the one used), and under the rows the method choice with Clear All;
 // the running page shows each port's state and the Stop button; the review
 // shows the finished samples. The wizard buttons sit at the foot of the
 // page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
@@ -19,7 +19,8 @@
 // adsorptive (samples of different gases keep their own Po).
 //
 // Template 30025 (one port at a time) and 30010 (all ports), controls by id:
-// 102+p the port's button (choice of port, report of its sample), 550+p New,
+// 102+p the port's radio button (30025: choice of port) or button (30010),
+// either showing the report of its sample after the start, 550+p New,
 // 600+p Browse, 650+p Edit, 700+p Clear, 750+p file, 800+p description
 // (label 2210+p), the sample's mass 260+p, density 290+p, tare 270+p and
 // gross mass 280+p (labels 300+p, 360+p, 320+p, 340+p, units 6 ids after
@@ -35,7 +36,7 @@
 //
 // The page follows the unit's port flags: a port another window takes (a
 // second standard analysis, an evacuation) or gives back enables or
-// disables this page's Port button at once, not at its next refresh.
+// disables this page's radio button at once, not at its next refresh.
 
 #include "analysis/CAnalysisWizard.h"
 #include "forms/CKVFormDialog.h"
@@ -48,6 +49,7 @@
 class CAnalysisController;
 class CGasSelectSamplesSubEditor;
 class CKVButtonField;
+class CKVRadioField;
 class CKVStaticField;
 class QLabel;
 class CUnitText;
@@ -159,10 +161,12 @@ public:
 
 private:
     class CPortFlagsObserver;
-    // The Port buttons: on a standard analysis's selection page a free port
-    // other than the chosen one may be chosen; elsewhere a port's button
-    // shows its saved sample's reports.
+    // The ports' buttons: on a standard analysis's selection page the
+    // chosen port's radio button and every free port's are enabled;
+    // elsewhere a port's button shows its saved sample's reports.
     void EnablePortButtons();
+    // A standard analysis's port choice checks the wizard's chosen port.
+    void ShowChosenPort();
     // The port's state label (null without a window) and its text shown
     // within the label's width.
     QLabel* StateLabel(int port) const;
@@ -174,7 +178,11 @@ private:
     CAnalysisController& m_controller;
     CAnalysisWizard& m_wizard;
     int m_ports;
+    // The ports' controls: on a standard analysis's page the radio buttons
+    // of m_portChoice (the port chosen in m_radioPort), else buttons.
     std::array<CKVButtonField*, 6> m_port{};
+    CKVRadioField* m_portChoice = nullptr; // owned by the form
+    int m_radioPort = 0;
     std::array<CKVStaticField*, 6> m_state{};
     std::array<CKVStaticField*, 6> m_descriptionLabel{};
     CKVStaticField* m_methodLabel = nullptr;

@@ -68,6 +68,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <deque>
@@ -830,8 +831,9 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
 
 // A standard analysis's selection page offers the free ports to move its
 // sample to. A port another window takes (an evacuation, a second standard
-// analysis) or gives back changes its Port button at once, without waiting
-// for this page's next refresh; the chosen port's stays disabled.
+// analysis) or gives back changes its radio button at once, without
+// waiting for this page's next refresh; the chosen port's stays enabled
+// and checked.
 TEST(ProgramAnalysis, TheStandardAnalysisPortButtonsFollowPortsOtherWindowsTakeAndGiveBack)
 {
     bool ran = false;
@@ -858,18 +860,163 @@ TEST(ProgramAnalysis, TheStandardAnalysisPortButtonsFollowPortsOtherWindowsTakeA
             ui::IControl* c = page->GetWnd()->FindControl(CAnalysisPageView::kPortBase + static_cast<unsigned>(p));
             return c && c->IsEnabled();
         };
-        EXPECT_FALSE(enabled(0)) << "the chosen port";
+        const auto checked = [&](int p) {
+            ui::IControl* c = page->GetWnd()->FindControl(CAnalysisPageView::kPortBase + static_cast<unsigned>(p));
+            return c && c->GetCheck() == 1;
+        };
+        EXPECT_TRUE(enabled(0) && checked(0)) << "the chosen port";
         EXPECT_TRUE(enabled(3));
         config->SetPortInUse(3); // another window takes port 4
         EXPECT_FALSE(enabled(3)) << "a port another window took cannot be chosen";
         EXPECT_TRUE(enabled(2));
         config->ClearPortInUse(3);
         EXPECT_TRUE(enabled(3)) << "given back, it can be chosen again";
-        EXPECT_FALSE(enabled(0)) << "the chosen port stays disabled";
+        EXPECT_TRUE(enabled(0) && checked(0)) << "the chosen port stays enabled and checked";
+        EXPECT_FALSE(checked(3));
         ran = true;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
+}
+
+// A unit of four ports (a unit the program option for fewer ports covers):
+// Unit 1 > High Analysis shows the rows of ports 1 to 4 only, and what
+// stands under the rows follows the fourth row as it follows the sixth on
+// a unit of six; Unit 1 > Standard Analysis, with ports 1 and 2 held by
+// other windows, offers the radio buttons of ports 1 to 4, starts on port
+// 3, and a click on port 4's radio button moves the browsed sample there
+// with the port's busy mark.
+TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
+{
+    using V = CAnalysisPageView;
+    test::TempDir fresh("porosa-analysis-four-ports");
+    constexpr int kFewPortsSwitch = 16;
+    SetOptionKey(kFewPortsSwitch);
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "\nDemoNumPorts=4\n", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) -> int {
+            CMainFrameBase* frame = GetMainFrameBase();
+            const std::shared_ptr<CInstConfig5130> config = system.GetModelConfig();
+            if (!frame || !config)
+                return PROGTEST_STOP("where !frame || !config");
+            EXPECT_EQ(config->GetNumPorts(), 4);
+            const auto widgetOf = [](CKVFrameInterface& page, unsigned id) -> QWidget* {
+                auto* top = page.GetWnd() ? static_cast<QWidget*>(page.GetWnd()->GetNativeHandle()) : nullptr;
+                return top ? top->findChild<QWidget*>(QString::number(id)) : nullptr;
+            };
+            const auto shown = [&](CKVFrameInterface& page, unsigned id) {
+                QWidget* w = widgetOf(page, id);
+                return w && w->isVisibleTo(w->window());
+            };
+            const auto top = [&](CKVFrameInterface& page, unsigned id) {
+                QWidget* w = widgetOf(page, id);
+                return w ? w->mapTo(w->window(), QPoint(0, 0)).y() : -1;
+            };
+
+            // High Analysis: every port's row on the page of all ports.
+            CAnalysisController* high = nullptr;
+            for (const auto& c : system.GetControllers())
+                if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 6)
+                    high = a;
+            if (!high)
+                return PROGTEST_STOP("where !high");
+            frame->OnCommand(static_cast<unsigned>(config->GetCommandBase() + 32), 0);
+            progtest::Settle(loop, 10);
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            if (!page)
+                return PROGTEST_STOP("where !page");
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_high_four_ports.png"));
+            const unsigned rowBases[] = {V::kPortBase,      V::kStateBase,    V::kNewBase,          V::kBrowseBase,
+                                         V::kEditBase,      V::kClearBase,    V::kFileBase,         V::kDescriptionBase,
+                                         V::kMassBase,      V::kDensityBase,  V::kTareBase,         V::kGrossBase,
+                                         V::kMassLabelBase, V::kMassUnitBase, V::kDensityLabelBase, V::kDensityUnitBase,
+                                         V::kTareLabelBase, V::kTareUnitBase, V::kGrossLabelBase,   V::kGrossUnitBase};
+            EXPECT_TRUE(shown(*page, V::kHeading));
+            for (unsigned p = 0; p < 6; ++p)
+                for (unsigned base : rowBases)
+                    EXPECT_EQ(shown(*page, base + p), p < 4) << "port " << p + 1 << ", control " << base + p;
+            // What follows the fourth row stands where a fifth row would
+            // start: the rows of ports 5 and 6 leave no gap.
+            const int rowStep = top(*page, V::kPortBase + 3) - top(*page, V::kFileBase + 2);
+            const int afterRows = top(*page, V::kMethodLabel) - top(*page, V::kFileBase + 3);
+            EXPECT_GT(rowStep, 0);
+            EXPECT_NEAR(afterRows, rowStep, 8) << "the method under the fourth row";
+            page->OnClose();
+            progtest::Settle(loop, 10);
+
+            // Standard Analysis with ports 1 and 2 held elsewhere.
+            config->SetPortInUse(0);
+            config->SetPortInUse(1);
+            frame->OnCommand(static_cast<unsigned>(config->GetCommandBase() + 30), 0);
+            progtest::Settle(loop, 10);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+            page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            if (!page)
+                return PROGTEST_STOP("where !page (standard)");
+            CAnalysisWizard& wizard = port->GetWizard();
+            const auto radio = [&](int p) {
+                return qobject_cast<QRadioButton*>(widgetOf(*page, V::kPortBase + static_cast<unsigned>(p)));
+            };
+            // Each port's choice as seen: "-" hidden, "x" greyed, "o" free,
+            // "*" checked.
+            const auto choices = [&] {
+                std::string seen;
+                for (int p = 0; p < 6; ++p) {
+                    QRadioButton* r = radio(p);
+                    seen += !r                             ? "?"
+                            : !r->isVisibleTo(r->window()) ? "-"
+                            : r->isChecked()               ? (r->isEnabled() ? "*" : "#")
+                            : r->isEnabled()               ? "o"
+                                                           : "x";
+                }
+                return seen;
+            };
+            EXPECT_EQ(wizard.GetChosenPort(), 2) << "the first port no one holds";
+            EXPECT_EQ(choices(), "xx*o--");
+            answers.paths.push_back(MakeNitrogenSample());
+            page->GetWnd()->FindControl(V::kBrowseBase + 2)->Click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(wizard.GetSamplesData()->HasSample(2)) << answers.ShownBoxes();
+            EXPECT_TRUE(config->IsPortInUse(2));
+            if (QRadioButton* fourth = radio(3))
+                fourth->click();
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetChosenPort(), 3);
+            EXPECT_TRUE(wizard.GetSamplesData()->HasSample(3)) << "the sample moved";
+            EXPECT_FALSE(wizard.GetSamplesData()->HasSample(2));
+            EXPECT_TRUE(config->IsPortInUse(3));
+            EXPECT_FALSE(config->IsPortInUse(2)) << "the port left is free again";
+            EXPECT_EQ(choices(), "xxo*--");
+            // A click on the checked port's button moves nothing.
+            if (QRadioButton* fourth = radio(3))
+                fourth->click();
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetChosenPort(), 3);
+            EXPECT_EQ(choices(), "xxo*--");
+            // A port another window took after the page drew its button
+            // (the click reaches the page before the port's flag does) is
+            // refused: the choice shows the sample's port again.
+            if (QRadioButton* first = radio(0)) {
+                first->setEnabled(true);
+                first->click();
+            }
+            progtest::Settle(loop);
+            EXPECT_EQ(wizard.GetChosenPort(), 3);
+            EXPECT_TRUE(wizard.GetSamplesData()->HasSample(3));
+            EXPECT_EQ(choices(), "xxo*--");
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_standard_four_ports.png"));
+            page->OnClose();
+            progtest::Settle(loop, 10);
+            return frame->OnClose() ? 0 : 1;
+        });
+    ClearOptionKey(kFewPortsSwitch);
+    EXPECT_EQ(code, 0);
 }
 
 // Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps

@@ -375,6 +375,34 @@ TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)
     EXPECT_EQ(combo->GetSelection(), 2);
 }
 
+// An adsorptive file without a mnemonic offers the empty mnemonic, first in
+// text order and once however many such files there are; it is the choice
+// when the current mnemonic is empty.
+TEST_F(FileComboFixture, AFileWithoutAMnemonicOffersTheEmptyOneOnce)
+{
+    auto adp = [](const char* name) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        return r;
+    };
+    rows = {adp("n2.ADP"), adp("plain.ADP"), adp("other.ADP")};
+    source.values[{"n2.ADP", 6}] = u"N2"_s;
+    GetLocalAdsorptives(true, source);
+    auto* combo = new CGasMnemonicComboBox(301, CStr());
+    combo->SetAttributeSource(&source);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 2);
+    EXPECT_EQ(combo->GetItemText(0), CStr());
+    EXPECT_EQ(combo->GetItemText(1), u"N2"_s);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    combo->SetSelection(1, true);
+    EXPECT_EQ(combo->AddItem(CStr(), -1, false), 0) << "listed already: chosen, not listed twice";
+    EXPECT_EQ(combo->GetItemCount(), 2);
+    EXPECT_EQ(combo->GetSelection(), 0);
+}
+
 // The mnemonics offered are those of the adsorptive files that pass the
 // combo's attribute filters; added by hand, the browse text gets its marker
 // (and reads without it) and two blanks stay as they are.

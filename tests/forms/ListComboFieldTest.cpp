@@ -45,7 +45,7 @@ struct SEventLog {
 TEST(ListBoxField, AnEmptyEntryIsFoundBeforeAndAfterAttach)
 {
     CFormTestView view;
-    auto* list = new CKVListBoxField(101);  // sorted: the empty text first
+    auto* list = new CKVListBoxField(101); // sorted: the empty text first
     view.AddField(list);
     list->AddItem(u"pear"_s, 30, false);
     list->AddItem(CStr(), 5, false);

@@ -626,9 +626,8 @@ void CGasMnemonicComboBox::Fill()
 {
     ClearEntries();
     std::vector<CStr> set;
+    // A file without a mnemonic offers the empty one, once like any other.
     auto insert = [&set](const CStr& text) {
-        if (text.IsEmpty())
-            return;
         auto pos = std::lower_bound(set.begin(), set.end(), text);
         if (pos == set.end() || *pos != text)
             set.insert(pos, text);

@@ -246,6 +246,10 @@ void CKVView::LayoutFields()
     ui::IWindow* w = GetWnd();
     if (!w || m_layout.empty())
         return;
+    // A frame shown as an icon keeps its row as it was; the row is laid
+    // out again when the frame is shown again (OnFrameRestored).
+    if (m_frame && m_frame->IsMinimized())
+        return;
     const ui::SRect client = w->GetClientRect();
     if (client.Width() <= 0 || client.Height() <= 0)
         return;

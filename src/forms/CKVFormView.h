@@ -96,6 +96,8 @@ public:
     void FocusLast() override { FocusEntryLast(); }
     void EnsureTabFields() override;
     void OnInitialUpdate() override;
+    // The row was left alone while the frame was an icon.
+    void OnFrameRestored() override { LayoutFields(); }
 
     struct SLayoutEntry {
         CKVField* field;

@@ -29,6 +29,8 @@ public:
     // Attaches and fills the view's fields once its window exists (the frame
     // calls it when it registers the view).
     virtual void OnInitialUpdate() {}
+    // The hosting frame was shown as an icon and is shown again.
+    virtual void OnFrameRestored() {}
 
     CKVViewFrame* GetFrame() const { return m_frame; }
     void ForgetFrame() { m_frame = nullptr; }

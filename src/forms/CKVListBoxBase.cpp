@@ -157,6 +157,9 @@ int CKVListBoxBase::InsertControlString(int index, const CStr& text)
 
 int CKVListBoxBase::FindString(const CStr& text)
 {
+    // An empty text is looked for where the items are, like any other: once
+    // the control exists no item waits any more, and an empty entry listed
+    // there would be reported as missing.
     if (m_control) {
         for (std::size_t i = 0; i < m_items.size(); ++i)
             if (m_items[i].text.CompareNoCase(text) == 0)

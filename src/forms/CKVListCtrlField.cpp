@@ -5,6 +5,7 @@
 #include "platform/ui/Windows.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QObject>
 #include <QScrollBar>
@@ -83,9 +84,17 @@ bool CKVListCtrlField::Attach(CKVBaseView* view)
                      [this](int column) { OnColumnClick(column); });
     // The user's choice of rows and double click reach the form: without
     // them a file list's OK stayed disabled after files were chosen until
-    // another field (a comment typed) happened to refresh it.
-    QObject::connect(t, &QTableWidget::itemSelectionChanged, context,
-                     [this, t]() { OnControlSelChanged(t->currentRow()); });
+    // another field (a comment typed) happened to refresh it. Each row that
+    // becomes chosen is reported; a row let go is not.
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [this](const QItemSelection& selected, const QItemSelection&) {
+                         std::vector<int> rows;
+                         for (const QModelIndex& index : selected.indexes())
+                             if (std::find(rows.begin(), rows.end(), index.row()) == rows.end())
+                                 rows.push_back(index.row());
+                         for (int row : rows)
+                             OnControlSelChanged(row);
+                     });
     QObject::connect(t, &QTableWidget::cellDoubleClicked, context,
                      [this](int row, int) { OnControlDoubleClicked(row); });
     return true;

@@ -58,6 +58,7 @@ public:
 
     // A left or right click on the rows: event 1 (parameter 0).
     void OnControlClicked() override;
+    // A row became chosen: event 3 (parameter 0).
     void OnControlSelChanged(int index) override;
     void OnControlDoubleClicked(int index) override;
     void OnControlFocusIn() override;

@@ -2,6 +2,7 @@
 
 #include "forms/CKVFrameInterface.h"
 #include "platform/os/EventLoop.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
@@ -35,6 +36,22 @@ CKVViewFrame::CKVViewFrame(const CStr& title, int width, int height)
     m_window = ui::CreateFrameWindow(title, width, height);
     if (m_window)
         m_window->SetListener(this);
+}
+
+bool CKVViewFrame::IsMinimized() const
+{
+    ui::IWindow* w = GetWindow();
+    ui::IMainWindow* main = ui::GetMainWindow();
+    return w && main && main->GetChildState(w->GetNativeHandle()) == ui::IMainWindow::kChildMinimized;
+}
+
+void CKVViewFrame::OnWindowRestored()
+{
+    // A copy: a view may go while it answers.
+    const std::vector<CKVFrameInterface*> views = m_interfaces;
+    for (CKVFrameInterface* v : views)
+        if (std::find(m_interfaces.begin(), m_interfaces.end(), v) != m_interfaces.end())
+            v->OnFrameRestored();
 }
 
 CKVViewFrame::~CKVViewFrame()

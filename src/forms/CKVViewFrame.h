@@ -60,6 +60,8 @@ public:
     const ui::SRect& GetDefaultRect() const { return m_defaultRect; }
     virtual void SetStatusText(const CStr& text) { m_statusText = text; }
     const CStr& GetStatusText() const { return m_statusText; }
+    // True while the frame is a child of the main window shown as an icon.
+    bool IsMinimized() const;
     virtual void OnViewErrorState(bool hasErrors) {}
     // Limits of the user's sizing: only the widths and heights of the
     // rectangles count; a zero width or height keeps the platform's limit.
@@ -87,6 +89,8 @@ public:
     // ui::IWindowListener
     bool OnWindowCloseQuery() override;
     void OnWindowResized(int width, int height) override { RecalcLayout(); }
+    // Every view made on the frame hears that the frame is shown again.
+    void OnWindowRestored() override;
 
 protected:
     std::unique_ptr<ui::IWindow> m_window;

@@ -83,8 +83,12 @@ private:
             listed.push_back(current);
         return listed;
     }
+    // An adsorptive file without a mnemonic lists the empty name already
+    // (chosen by the list when the inlet has no gas): offered once.
     void AddEmptyEntry()
     {
+        if (FindString(CStr()) >= 0)
+            return;
         InsertItem(0, CStr(), -1, m_current.IsEmpty());
         if (m_current.IsEmpty())
             SetSelection(0, true);

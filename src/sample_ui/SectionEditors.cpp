@@ -90,7 +90,8 @@ int OpenDegasConditionsEditor(CDegasCond& degas, CContainer* parent)
 
 // The information form of the kind, the degas conditions' form when shown,
 // then the forms of the analysis conditions and the report options (their
-// own hooks); 1 when the information form and a shown degas form opened.
+// own hooks), stopping at the first that does not open; 1 only when every
+// one opened, so the frame never shows a sample with a part missing.
 int OpenSampleEditors(CGasAdsSample& sample, CContainer* parent)
 {
     CGasAdsSmpInfo* info = sample.GetInfo();
@@ -114,10 +115,12 @@ int OpenSampleEditors(CGasAdsSample& sample, CContainer* parent)
     CDegasCond* degas = sample.GetDegasConditions();
     if (degas && (!fs || fs->IsShowDegasConditions()) && !degas->OpenEditor(parent))
         return 0;
-    if (CSampleConditionsPart* conditions = sample.GetAnalysisConditions())
-        conditions->OpenEditor(parent);
-    if (CSampleReportOptionsPart* reports = sample.GetReportOptions())
-        reports->OpenEditor(parent);
+    CSampleConditionsPart* conditions = sample.GetAnalysisConditions();
+    if (conditions && !conditions->OpenEditor(parent))
+        return 0;
+    CSampleReportOptionsPart* reports = sample.GetReportOptions();
+    if (reports && !reports->OpenEditor(parent))
+        return 0;
     return 1;
 }
 

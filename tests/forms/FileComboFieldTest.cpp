@@ -375,6 +375,34 @@ TEST_F(FileComboFixture, MnemonicsOnceEachInTextOrder)
     EXPECT_EQ(combo->GetSelection(), 2);
 }
 
+// An adsorptive file without a mnemonic offers the empty mnemonic, first in
+// text order and once however many such files there are; it is the choice
+// when the current mnemonic is empty.
+TEST_F(FileComboFixture, AFileWithoutAMnemonicOffersTheEmptyOneOnce)
+{
+    auto adp = [](const char* name) {
+        SFileAttributeRow r;
+        r.fileName = CStr::FromUtf8(name);
+        return r;
+    };
+    rows = {adp("n2.ADP"), adp("plain.ADP"), adp("other.ADP")};
+    source.values[{"n2.ADP", 6}] = u"N2"_s;
+    GetLocalAdsorptives(true, source);
+    auto* combo = new CGasMnemonicComboBox(301, CStr());
+    combo->SetAttributeSource(&source);
+    view.AddField(combo);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    ASSERT_EQ(combo->GetItemCount(), 2);
+    EXPECT_EQ(combo->GetItemText(0), CStr());
+    EXPECT_EQ(combo->GetItemText(1), u"N2"_s);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    combo->SetSelection(1, true);
+    EXPECT_EQ(combo->AddItem(CStr(), -1, false), 0) << "listed already: chosen, not listed twice";
+    EXPECT_EQ(combo->GetItemCount(), 2);
+    EXPECT_EQ(combo->GetSelection(), 0);
+}
+
 // The mnemonics offered are those of the adsorptive files that pass the
 // combo's attribute filters; added by hand, the browse text gets its marker
 // (and reads without it) and two blanks stay as they are.
@@ -753,6 +781,66 @@ TEST_F(FileComboFixture, ListClicksOfTheUserReachTheForm)
     EXPECT_TRUE(list->IsAscending());
     EXPECT_EQ(list->GetItemData(0), 1);
     EXPECT_EQ(list->GetItemData(2), 3);
+}
+
+// Each row the user chooses is reported once as event 3 (parameter 0); a
+// row let go (Ctrl+click on a chosen row, a click beside the rows) is not.
+TEST_F(FileComboFixture, ListReportsEachRowChosenAndNoRowLetGo)
+{
+    auto* list = new CKVListCtrlField(302, true, &CompareNumbers);
+    view.AddField(list);
+    ASSERT_TRUE(view.Open(ComboTemplate()));
+    view.InitializeFields();
+    list->AddListColumn(0, u"Name"_s, 10);
+    for (int n : {1, 2, 3, 4})
+        list->InsertItem(-1, CStr::FromUtf8(std::to_string(n)), n);
+    auto* table = static_cast<QTableWidget*>(list->GetWnd()->GetNativeHandle());
+    table->window()->show();
+    ui::ProcessEvents();
+    int chosen = 0;
+    list->AddCallback(evSelChanged, &chosen, [&chosen](zEvent* e) {
+        EXPECT_EQ(e->param, 0);
+        ++chosen;
+        return 1;
+    });
+    auto click = [table](int row, Qt::KeyboardModifiers keys) {
+        const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(table->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, keys);
+            QApplication::sendEvent(table->viewport(), &e);
+        }
+    };
+    struct SStep {
+        const char* what;
+        int row;
+        Qt::KeyboardModifiers keys;
+        int reported;
+        std::size_t selectedAfter;
+    };
+    const SStep steps[] = {
+        {"first row chosen", 0, Qt::NoModifier, 1, 1},
+        {"a second row added", 2, Qt::ControlModifier, 1, 2},
+        {"the first row let go", 0, Qt::ControlModifier, 0, 1},
+        // From the row last clicked (the one let go) to the second: both
+        // become chosen again, the row added by Ctrl stays.
+        {"the rows from the first to the second added", 1, Qt::ShiftModifier, 2, 3},
+    };
+    for (const SStep& step : steps) {
+        chosen = 0;
+        click(step.row, step.keys);
+        EXPECT_EQ(chosen, step.reported) << step.what;
+        EXPECT_EQ(list->GetSelectedRows().size(), step.selectedAfter) << step.what;
+    }
+    chosen = 0;
+    table->selectAll();
+    EXPECT_EQ(chosen, 1) << "the one row not chosen yet";
+    chosen = 0;
+    table->clearSelection();
+    EXPECT_EQ(chosen, 0) << "every row let go";
+    list->Enable(false);
+    table->selectRow(3);
+    EXPECT_EQ(chosen, 0) << "inactive";
 }
 
 // A list chooses whole rows, one at a time unless it was made for several;

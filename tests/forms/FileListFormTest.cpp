@@ -298,6 +298,29 @@ TEST_F(FileListForm, RowsChosenInTheListLetOkGoWithoutAComment)
     ASSERT_EQ(sel.GetResults().size(), 1u);
 }
 
+// A row let go in the list is no new choice: the name field keeps the file
+// chosen last, OK stays open and takes that file.
+TEST_F(FileListForm, ARowLetGoKeepsTheNamedFileForOk)
+{
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    CStr named;
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        auto* table = static_cast<QTableWidget*>(Control(form, CFileListForm::kIdList)->GetNativeHandle());
+        ASSERT_NE(table, nullptr);
+        table->selectRow(0);
+        named = Control(form, CFileListForm::kIdName)->GetText();
+        EXPECT_EQ(named, form.GetList()->GetItemText(0, 0));
+        table->clearSelection();
+        EXPECT_TRUE(form.GetList()->GetSelectedRows().empty());
+        EXPECT_EQ(Control(form, CFileListForm::kIdName)->GetText(), named);
+        EXPECT_TRUE(Control(form, kAltOkId)->IsEnabled());
+        Control(form, kAltOkId)->Click();
+    });
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(sel.GetResults().size(), 1u);
+    EXPECT_EQ(sel.GetResults()[0], folder + named);
+}
+
 TEST_F(FileListForm, MissingFolderKeepsOkRefused)
 {
     CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));

@@ -10,6 +10,7 @@
 #include "foundation/zMenu.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
 #include "support/FakeMessagePresenter.h"
 
@@ -164,6 +165,38 @@ TEST_F(FormViews, RightPlacedButtonsStandInTheOrderAdded)
     EXPECT_EQ(bb.right, c.left - 10);
     EXPECT_EQ(a.right, bb.left - 10);
     EXPECT_EQ(a.top, (40 - 24) / 2);
+}
+
+// A frame shown as an icon leaves its row alone: the buttons keep their
+// places while it is minimised, and the row is laid out again when the
+// frame is shown again (whatever was shown or hidden meanwhile).
+TEST_F(FormViews, AMinimisedFrameKeepsItsRowUntilRestored)
+{
+    auto main = ui::CreateMainWindow(u"Porosa"_s);
+    ASSERT_NE(main, nullptr);
+    main->Show(true);
+    CKVViewFrame frame(u"Doc"_s, 400, 60);
+    frame.GetWindow()->Show(true);
+    CKVView view(&frame, ui::SRect{0, 0, 400, 40});
+    auto* button = new CKVButtonField(&view, ui::SRect{0, 0, 50, 24}, 0, u"A"_s, 640);
+    view.AddLayoutField(button, lpRight);
+    view.LayoutFields();
+    ASSERT_EQ(button->GetWnd()->GetRect().right, 390);
+
+    const ui::SRect parked{3, 4, 53, 28};
+    button->GetWnd()->SetRect(parked);
+    main->SetChildState(frame.GetWindow()->GetNativeHandle(), ui::IMainWindow::kChildMinimized);
+    ui::ProcessEvents();
+    ASSERT_TRUE(frame.IsMinimized());
+    view.LayoutFields();
+    EXPECT_EQ(button->GetWnd()->GetRect().left, parked.left);
+    EXPECT_EQ(button->GetWnd()->GetRect().top, parked.top);
+
+    main->SetChildState(frame.GetWindow()->GetNativeHandle(), ui::IMainWindow::kChildNormal);
+    ui::ProcessEvents();
+    EXPECT_FALSE(frame.IsMinimized());
+    EXPECT_EQ(button->GetWnd()->GetRect().right, 390);
+    EXPECT_EQ(button->GetWnd()->GetRect().top, (40 - 24) / 2);
 }
 
 // A hidden field keeps its room in the row: the wizard's button bar hides

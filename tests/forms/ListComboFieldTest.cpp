@@ -39,6 +39,25 @@ struct SEventLog {
     }
 };
 
+// An empty text is found like any other: among the waiting items before
+// the control exists, in the control after (where the waiting items are
+// gone), so SelectString("") chooses a listed empty entry.
+TEST(ListBoxField, AnEmptyEntryIsFoundBeforeAndAfterAttach)
+{
+    CFormTestView view;
+    auto* list = new CKVListBoxField(101); // sorted: the empty text first
+    view.AddField(list);
+    list->AddItem(u"pear"_s, 30, false);
+    list->AddItem(CStr(), 5, false);
+    EXPECT_EQ(list->FindString(CStr()), 1);
+    ASSERT_TRUE(view.Open(ListTemplate()));
+    ASSERT_TRUE(view.InitializeFields());
+    EXPECT_EQ(list->FindString(CStr()), 0);
+    EXPECT_EQ(list->GetItemData(0), 5);
+    EXPECT_EQ(list->SelectString(CStr(), true), 0);
+    EXPECT_EQ(view.GetWnd()->FindControl(101)->GetCurSel(), 0);
+}
+
 TEST(ListBoxField, PendingItemsReplaySortedWithDataAndSelection)
 {
     CFormTestView view;

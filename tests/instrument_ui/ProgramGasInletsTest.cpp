@@ -13,6 +13,8 @@
 #include "ModalWatch.h"
 #include "app/CMainFrameBase.h"
 #include "app/model/C5130App.h"
+#include "conditions/CAdsorptiveDataSubset.h"
+#include "datafiles/CCoordSubset.h"
 #include "foundation/CStr.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
@@ -20,6 +22,7 @@
 #include "instrument/InstrumentTestSupport.h"
 #include "link/CCommManual.h"
 #include "link/CManualSnk.h"
+#include "platform/os/DataRoot.h"
 #include "platform/ui/Windows.h"
 
 #include <QAbstractButton>
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -90,13 +94,18 @@ TEST(ProgramGasInlets, TheConfigurationDialogChoosesEachInletsGasAndGreysThemWhi
         std::vector<std::string> shown;
         int boxes = 0;
         int emptyOffered = 0;
+        int emptyTwice = 0;
         int enabledWhileBusy = 0;
         acts.push_back([&](QDialog& d) {
             for (int inlet = 0; inlet < 6; ++inlet)
                 if (QComboBox* box = GasBox(d, inlet)) {
                     ++boxes;
                     shown.push_back(box->currentText().toStdString());
-                    emptyOffered += box->findText(QString()) >= 0 ? 1 : 0;
+                    int empty = 0;
+                    for (int i = 0; i < box->count(); ++i)
+                        empty += box->itemText(i).isEmpty() ? 1 : 0;
+                    emptyOffered += empty >= 1 ? 1 : 0;
+                    emptyTwice += empty >= 2 ? 1 : 0;
                 }
             d.grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/program_gas_inlets.png"));
             Choose(GasBox(d, 2), "Kr");
@@ -124,6 +133,20 @@ TEST(ProgramGasInlets, TheConfigurationDialogChoosesEachInletsGasAndGreysThemWhi
             CInstConfig5130* config = system->GetModelConfig().get();
             configFile = config->GetConfigDataFileSpec();
             const auto configure = static_cast<unsigned>(config->GetCommandBase() + 3);
+
+            // An adsorptive file that names no gas offers the empty name too.
+            const std::string blank = os::GetDataRoot() + "/param/BLANK.ADP";
+            std::filesystem::copy_file(os::GetDataRoot() + "/param/N2.ADP", blank);
+            {
+                auto doc = CreateDocumentForKind(CAdsorptiveDataSubset::kAdsorptiveFileType,
+                                                 CFileSpec(CStr::FromUtf8(blank)), accessvalue::kEdit, 0);
+                auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(doc.get());
+                EXPECT_NE(adsorptive, nullptr);
+                if (adsorptive) {
+                    adsorptive->SetAdsorptiveName(CStr());
+                    EXPECT_TRUE(adsorptive->SaveAs(CFileSpec()));
+                }
+            }
 
             // What the manual-command channel tells its views (the manual
             // control schematic's gas boxes).
@@ -160,6 +183,7 @@ TEST(ProgramGasInlets, TheConfigurationDialogChoosesEachInletsGasAndGreysThemWhi
         EXPECT_EQ(shown, (std::vector<std::string>{"N2", "He", "Ar", "Kr", "CO2", "O2"}))
             << "each box shows its inlet's gas";
         EXPECT_EQ(emptyOffered, 6) << "each box offers no gas";
+        EXPECT_EQ(emptyTwice, 0) << "once, though a file names no gas";
         EXPECT_EQ(enabledWhileBusy, 0) << "the boxes are greyed while an analysis holds the unit";
         const std::string bytes = test::ReadFileBytes(configFile);
         EXPECT_NE(bytes.find(StoredName("N2") + StoredName("He") + StoredName("Kr") + StoredName("Kr") +

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -270,12 +272,72 @@ TEST_F(SmpInfoEditorTest, FormsRenderAndOpenThroughTheSections)
         EXPECT_TRUE(def->GetWnd()->SaveImage(Png("default_sample_info_editor.png")));
     }
     // The document opens its forms in the frame; they go when it closes.
+    // The conditions kept as bytes here have no form: the chain stops there.
     CContainer frame(u"r.SMP"_s);
-    EXPECT_EQ(sample->OpenEditor(&frame), 1);
+    EXPECT_EQ(sample->OpenEditor(&frame), 0);
     EXPECT_GE(frame.GetEditors().size(), 2u) << "information and degas conditions";
     EXPECT_EQ(sample->GetInfo()->OpenEditor(nullptr), 0) << "no frame, no form";
     frame.Close();
     EXPECT_TRUE(frame.GetEditors().empty());
+}
+
+// Parts whose forms open or not as the test says, and tell when they are asked.
+std::vector<std::string> g_asked;
+int g_conditionsOpen = 1;
+int g_reportsOpen = 1;
+
+class CConditionsWithForm : public CConditionsStandIn {
+public:
+    using CConditionsStandIn::CConditionsStandIn;
+    int OpenEditor(CContainer* parent) override
+    {
+        g_asked.push_back("conditions after " + std::to_string(parent->GetEditors().size()));
+        return g_conditionsOpen;
+    }
+};
+
+class CReportOptionsWithForm : public CReportOptionsStandIn {
+public:
+    using CReportOptionsStandIn::CReportOptionsStandIn;
+    int OpenEditor(CContainer*) override
+    {
+        g_asked.push_back("reports");
+        return g_reportsOpen;
+    }
+};
+
+// The sample's editor opens the information and degas forms, then the
+// conditions' and the report options' forms, in that order; it stops at the
+// first form that does not open and answers 1 only when all opened.
+TEST_F(SmpInfoEditorTest, TheEditorChainStopsAtTheFirstFormThatDoesNotOpen)
+{
+    const SSamplePartFactories kept = GetSamplePartFactories();
+    SetSamplePartFactory<CConditionsWithForm>(
+        [](CCoordSubset& s) { return std::make_unique<CConditionsWithForm>(&s); });
+    SetSamplePartFactory<CReportOptionsWithForm>(
+        [](CCoordSubset& s) { return std::make_unique<CReportOptionsWithForm>(&s); });
+    auto sample = NewSample("chain.SMP");
+    struct SCase {
+        int conditions, reports;
+        int result;
+        std::vector<std::string> asked;
+    };
+    const SCase cases[] = {
+        {1, 1, 1, {"conditions after 2", "reports"}},
+        {0, 1, 0, {"conditions after 2"}},
+        {1, 0, 0, {"conditions after 2", "reports"}},
+    };
+    for (const SCase& c : cases) {
+        g_asked.clear();
+        g_conditionsOpen = c.conditions;
+        g_reportsOpen = c.reports;
+        CContainer frame(u"chain.SMP"_s);
+        EXPECT_EQ(sample->OpenEditor(&frame), c.result) << c.conditions << c.reports;
+        EXPECT_EQ(g_asked, c.asked) << c.conditions << c.reports;
+        frame.Close();
+    }
+    sample.reset();
+    SetSamplePartFactories(kept);
 }
 
 } // namespace

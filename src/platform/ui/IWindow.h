@@ -31,6 +31,9 @@ public:
     virtual void OnWindowFocusIn() {}
     // A frame window inside the main window was moved (by the user or by code).
     virtual void OnWindowMoved() {}
+    // A frame window inside the main window that was shown as an icon is
+    // shown again.
+    virtual void OnWindowRestored() {}
 };
 
 class IWindow {

@@ -1248,9 +1248,11 @@ CQtWindow::CQtWindow(EType type, const SDialogTemplate* tmpl, IWindow* parent, c
     if (auto* sub = qobject_cast<QMdiSubWindow*>(m_outer.data()))
         if (auto* frame = dynamic_cast<CQtFrameWidget*>(m_top.data()))
             QObject::connect(sub, &QMdiSubWindow::windowStateChanged, frame,
-                             [frame](Qt::WindowStates was, Qt::WindowStates now) {
+                             [this, frame](Qt::WindowStates was, Qt::WindowStates now) {
                                  if ((now & Qt::WindowActive) && !(was & Qt::WindowActive))
                                      frame->OnActivated();
+                                 if ((was & Qt::WindowMinimized) && !(now & Qt::WindowMinimized) && m_listener)
+                                     m_listener->OnWindowRestored();
                              });
     if (m_outer)
         m_moveWatch = new CMoveWatch(m_outer, [this]() {

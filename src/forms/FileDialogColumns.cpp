@@ -23,7 +23,10 @@ SFileColumnKey FileColumnType() { return Key(12); }
 SFileColumnKey FileColumnDateModified() { return Key(13); }
 SFileColumnKey FileColumnGroup() { return Key(14); }
 SFileColumnKey FileColumnStatus() { return Key(15); }
-SFileColumnKey FileColumnExtra(std::int32_t number) { return Key(number); }
+SFileColumnKey FileColumnExtra(std::int32_t number)
+{
+    return Key(number);
+}
 
 namespace {
 
@@ -45,7 +48,10 @@ std::string ReadStart(const std::string& path)
     return bytes;
 }
 
-bool StartsWith(const std::string& bytes, std::string_view mark) { return bytes.compare(0, mark.size(), mark) == 0; }
+bool StartsWith(const std::string& bytes, std::string_view mark)
+{
+    return bytes.compare(0, mark.size(), mark) == 0;
+}
 
 // A cut at the read limit may split the last character: it is left out.
 bool IsUtf8(const std::string& bytes)

@@ -564,7 +564,10 @@ UDRRunErrorShower& RunErrorShower()
 }
 } // namespace
 
-void SetUDRRunErrorShower(UDRRunErrorShower shower) { RunErrorShower() = std::move(shower); }
+void SetUDRRunErrorShower(UDRRunErrorShower shower)
+{
+    RunErrorShower() = std::move(shower);
+}
 
 bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool interactive, GADList& list)
 {

@@ -92,7 +92,8 @@ struct SScriptFile {
 };
 const SScriptFile kScripts[] = {
     {"a.py", "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n\n# Fits a line\nimport zul\n", "Fits a line", "ASCII"},
-    {"b.py", "\xEF\xBB\xBF\"\"\"Pore widths in \xC3\xA5ngstr\xC3\xB6m\"\"\"\r\n", "Pore widths in \xC3\xA5ngstr\xC3\xB6m", "UTF-8"},
+    {"b.py", "\xEF\xBB\xBF\"\"\"Pore widths in \xC3\xA5ngstr\xC3\xB6m\"\"\"\r\n",
+     "Pore widths in \xC3\xA5ngstr\xC3\xB6m", "UTF-8"},
     {"c.py", std::string("\xFE\xFF\0#\0 \0x", 8), "", "UTF-16 BE"},
     {"d.py", "# caf\xE9 au lait\n", "caf\xC3\xA9 au lait", "Windows-1252"},
     {"e.py", std::string("\xFF\xFE#\0 \0w\0i\0d\0e\0\n\0", 16), "wide", "UTF-16 LE"},

@@ -391,7 +391,7 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         EXPECT_FALSE(shown.front()->isModal()) << "the error window holds the program";
         auto* message = shown.front()->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId));
         const QString said = message->property("plainText").isValid() ? message->property("plainText").toString()
-                                                                       : message->property("text").toString();
+                                                                      : message->property("text").toString();
         EXPECT_TRUE(said.contains(QStringLiteral("ValueError: slot two gave up"))) << said.toStdString();
         shown.front()->grab().save(QString::fromStdString(progtest::OutputFile("udr_script_errors.png")));
         shown.front()->close();

@@ -845,8 +845,8 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     // A slot's editor is listed under the slot's title, also the default
     // one and whatever its script; past the fifth slot the default title.
     state.configs[1]->scriptId = quoted;
-    for (const auto& [slot, shown] : {std::pair{0u, CStr(3062)}, std::pair{1u, CStr(3062)}, std::pair{4u, CStr(3062)},
-                                      std::pair{5u, CStr(3062)}})
+    for (const auto& [slot, shown] :
+         {std::pair{0u, CStr(3062)}, std::pair{1u, CStr(3062)}, std::pair{4u, CStr(3062)}, std::pair{5u, CStr(3062)}})
         EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown.ToUtf8()) << slot;
     state.configs[4]->title = CStr(u"Fifth");
     EXPECT_EQ(type.GetDisplayText(4).ToUtf8(), "Fifth");
@@ -985,11 +985,13 @@ TEST(UDRType, TheFailedScriptsOfARunAreShownTogetherAfterTheSlots)
     SetUDRRunErrorShower([&](const CStr& errors) { shown.push_back(errors.ToUtf8()); });
     struct SCase {
         const char* what;
-        std::vector<const CStr*> slots; // per slot; nullptr: off
+        std::vector<const CStr*> slots;    // per slot; nullptr: off
         std::vector<std::string> expected; // the texts in the one dialog, in order
     };
     const SCase cases[] = {
-        {"two failures", {&fine, &first, nullptr, &second, &fine}, {"ValueError: first gave up", "KeyError: 'second gave up'"}},
+        {"two failures",
+         {&fine, &first, nullptr, &second, &fine},
+         {"ValueError: first gave up", "KeyError: 'second gave up'"}},
         {"no failure", {&fine, nullptr, nullptr, nullptr, &fine}, {}},
     };
     for (const SCase& c : cases) {

@@ -13,12 +13,14 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -154,15 +156,125 @@ private:
     QString m_lastAllowed;
 };
 
+// The file system's columns followed by the extra columns of the column
+// table. An extra cell stands for its row's file: it maps to the name cell,
+// so selections and the view's kept indexes follow the file, and it shows the
+// table's value for the file (read once per file and column).
+class CExtraColumnsProxy : public QIdentityProxyModel {
+public:
+    CExtraColumnsProxy(std::vector<const SFileExtraColumn*> columns, const CStr& title, QObject* parent)
+        : QIdentityProxyModel(parent), m_columns(std::move(columns))
+    {
+        for (const SFileExtraColumn* column : m_columns)
+            m_headings.push_back(ToQ((CFormat(CStr(column->headingText)) % title).Str()));
+    }
+
+    std::vector<SFileColumnKey> ExtraKeys() const
+    {
+        std::vector<SFileColumnKey> keys;
+        for (const SFileExtraColumn* column : m_columns)
+            keys.push_back(FileColumnExtra(column->number));
+        return keys;
+    }
+    int SourceColumns() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
+    bool IsExtra(const QModelIndex& index) const { return index.isValid() && index.column() >= SourceColumns(); }
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return IsExtra(parent) ? 0 : SourceColumns() + static_cast<int>(m_columns.size());
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return IsExtra(parent) ? 0 : QIdentityProxyModel::rowCount(parent);
+    }
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return !IsExtra(parent) && QIdentityProxyModel::hasChildren(parent);
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        const int base = SourceColumns();
+        if (column < base)
+            return QIdentityProxyModel::index(row, column, parent);
+        if (column >= base + static_cast<int>(m_columns.size()) || IsExtra(parent))
+            return QModelIndex();
+        const QModelIndex name = QIdentityProxyModel::index(row, 0, parent);
+        return name.isValid() ? createIndex(row, column, name.internalPointer()) : QModelIndex();
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        return QIdentityProxyModel::parent(IsExtra(child) ? NameOf(child) : child);
+    }
+    QModelIndex sibling(int row, int column, const QModelIndex& idx) const override
+    {
+        return index(row, column, parent(idx));
+    }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        return QIdentityProxyModel::mapToSource(IsExtra(proxy) ? NameOf(proxy) : proxy);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return IsExtra(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                              : QIdentityProxyModel::flags(index);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!IsExtra(index))
+            return QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return QVariant();
+        auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
+        const QModelIndex file = mapToSource(index);
+        if (!fs || !file.isValid() || fs->isDir(file))
+            return QVariant();
+        const std::size_t k = static_cast<std::size_t>(index.column() - SourceColumns());
+        const QString path = fs->filePath(file);
+        const QString key = QString::number(k) + QLatin1Char('|') + path;
+        auto found = m_values.find(key);
+        if (found == m_values.end())
+            found = m_values.emplace(key, ToQ(m_columns[k]->value(QFile::encodeName(path).toStdString()))).first;
+        return found->second;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const int base = SourceColumns();
+        if (orientation == Qt::Horizontal && section >= base && section < base + static_cast<int>(m_columns.size()))
+            return role == Qt::DisplayRole ? QVariant(m_headings[static_cast<std::size_t>(section - base)])
+                                           : QVariant();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    // The file system sorts by its own columns only.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column < SourceColumns())
+            QIdentityProxyModel::sort(column, order);
+    }
+
+private:
+    QModelIndex NameOf(const QModelIndex& extra) const { return createIndex(extra.row(), 0, extra.internalPointer()); }
+
+    std::vector<const SFileExtraColumn*> m_columns;
+    std::vector<QString> m_headings;
+    mutable std::map<QString, QString> m_values;
+};
+
 // The columns of the toolkit dialog's detail view, by logical index.
-SFileColumnKey ToolkitColumnKey(int logical)
+SFileColumnKey ToolkitColumnKey(QFileDialog* dlg, int logical)
 {
     switch (logical) {
     case 0: return FileColumnName();
     case 1: return FileColumnSize();
     case 2: return FileColumnType();
     case 3: return FileColumnDateModified();
-    default: return SFileColumnKey{};
+    default:
+        if (auto* extra = dynamic_cast<CExtraColumnsProxy*>(dlg->proxyModel())) {
+            const std::vector<SFileColumnKey> keys = extra->ExtraKeys();
+            const int k = logical - extra->SourceColumns();
+            if (k >= 0 && k < static_cast<int>(keys.size()))
+                return keys[static_cast<std::size_t>(k)];
+        }
+        return SFileColumnKey{};
     }
 }
 
@@ -175,22 +287,28 @@ QHeaderView* DetailHeader(QFileDialog* dlg)
 // Shows the remembered columns in their order; the view's columns that the
 // layout does not name are hidden (the name column never is, so the list
 // always shows what it lists).
-void ApplyColumnLayout(QFileDialog* dlg, const std::vector<SFileColumnKey>& layout)
+void ApplyColumnLayout(QFileDialog* dlg, std::vector<SFileColumnKey> layout)
 {
     QHeaderView* header = DetailHeader(dlg);
     if (!header)
         return;
+    // The columns the caller asked for are shown, after the remembered ones
+    // when the layout does not place them.
+    if (auto* extra = dynamic_cast<CExtraColumnsProxy*>(dlg->proxyModel()))
+        for (const SFileColumnKey& key : extra->ExtraKeys())
+            if (std::find(layout.begin(), layout.end(), key) == layout.end())
+                layout.push_back(key);
     int visual = 0;
     for (const SFileColumnKey& key : layout) {
         for (int logical = 0; logical < header->count(); ++logical) {
-            if (ToolkitColumnKey(logical) == key) {
+            if (ToolkitColumnKey(dlg, logical) == key) {
                 header->setSectionHidden(logical, false);
                 header->moveSection(header->visualIndex(logical), visual++);
             }
         }
     }
     for (int logical = 0; logical < header->count(); ++logical) {
-        const SFileColumnKey key = ToolkitColumnKey(logical);
+        const SFileColumnKey key = ToolkitColumnKey(dlg, logical);
         const bool named = std::find(layout.begin(), layout.end(), key) != layout.end();
         header->setSectionHidden(logical, !named && logical != 0);
     }
@@ -205,7 +323,7 @@ void StoreColumnLayout(QFileDialog* dlg)
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (!header->isSectionHidden(logical))
-            visible.push_back(ToolkitColumnKey(logical));
+            visible.push_back(ToolkitColumnKey(dlg, logical));
     }
     SaveFileColumns(visible);
 }
@@ -213,6 +331,12 @@ void StoreColumnLayout(QFileDialog* dlg)
 } // namespace
 
 void CFileSelector::SetDialogRunner(FDialogRunner runner) { Runner() = std::move(runner); }
+
+void CFileSelector::ShowExtraColumns(std::vector<std::int32_t> numbers, const CStr& title)
+{
+    m_extraColumns = std::move(numbers);
+    m_extraTitle = title;
+}
 
 CFileSelector::CFileSelector(SFileSelectParams& params, const CFileSpec& initialPath, CFileSelectorInfo* settings,
                              std::uint32_t statusMask, const CStr& comment, ui::IWindow* owner)
@@ -478,9 +602,17 @@ void* CFileSelector::CreateToolkitDialog()
                          });
     }
     // The item filter: open dialogs of type 3 and above, except 10.
-    if (!m_params.IsSaveType() && m_params.type >= 3 && m_params.type != 10 && !m_params.IsFolderType())
+    if (!m_params.IsSaveType() && m_params.type >= 3 && m_params.type != 10 && !m_params.IsFolderType()) {
         dlg->setProxyModel(new CItemFilterProxy(
             [this](const CFileSpec& p, bool isFolder) { return IsListedItem(p, isFolder); }, dlg));
+    } else if (!m_extraColumns.empty() && !m_params.IsFolderType()) {
+        std::vector<const SFileExtraColumn*> columns;
+        for (const std::int32_t number : m_extraColumns)
+            if (const SFileExtraColumn* column = FindFileExtraColumn(number))
+                columns.push_back(column);
+        if (!columns.empty())
+            dlg->setProxyModel(new CExtraColumnsProxy(std::move(columns), m_extraTitle, dlg));
+    }
 
     CFileSpec folder;
     folder.SetFolder(m_folder);

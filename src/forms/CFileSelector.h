@@ -63,6 +63,14 @@ public:
     using FStatusRefusal = std::function<CStr(const CFileSpec& path, std::uint16_t status)>;
     void SetStatusRefusal(FStatusRefusal refusal) { m_statusRefusal = std::move(refusal); }
 
+    // Extra columns of the detail view, by their numbers in the dialog's
+    // column table (FileDialogColumns.h), each headed with its text filled
+    // with the title; shown after the remembered columns. The dialog types
+    // that list through the item filter (3 and above) show none.
+    void ShowExtraColumns(std::vector<std::int32_t> numbers, const CStr& title);
+    const std::vector<std::int32_t>& GetExtraColumns() const { return m_extraColumns; }
+    const CStr& GetExtraColumnTitle() const { return m_extraTitle; }
+
     // Shows the dialog; true when files were chosen. Results accumulate
     // over several runs.
     virtual bool Run();
@@ -140,6 +148,8 @@ private:
     bool m_selectAll = false;
     bool m_cancelled = false;
     CFileListForm* m_activeForm = nullptr;
+    std::vector<std::int32_t> m_extraColumns;
+    CStr m_extraTitle;
     bool m_destinationEdited = false;  // the file-list form edited it in place
 };
 

@@ -9,6 +9,7 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SFileSelectParams;
@@ -28,6 +29,26 @@ SFileColumnKey FileColumnType();
 SFileColumnKey FileColumnDateModified();
 SFileColumnKey FileColumnGroup();
 SFileColumnKey FileColumnStatus();
+
+// The dialog's extra columns, numbered as in its column table; a caller
+// asks for them by number (CFileSelector::ShowExtraColumns). 34: what a text
+// file says of itself in its first lines (a script's opening comment or
+// docstring line); 35: the text encoding of its first bytes (the byte-order
+// mark, else UTF-8 when valid, else Windows-1252, as the script import reads
+// it). Each heading is its text (a format) filled with the caller's title.
+constexpr std::int32_t kFileColumnDescription = 34;
+constexpr std::int32_t kFileColumnEncoding = 35;
+struct SFileExtraColumn {
+    std::int32_t number = 0;
+    int headingText = 0;
+    CStr (*value)(const std::string& nativePath) = nullptr;
+};
+// The table's row of that number, or nullptr.
+const SFileExtraColumn* FindFileExtraColumn(std::int32_t number);
+SFileColumnKey FileColumnExtra(std::int32_t number);
+// The two values of a text file's start (at most its first 4 KiB are read).
+CStr FileTextDescription(const std::string& nativePath);
+CStr FileTextEncoding(const std::string& nativePath);
 
 // Name; the file group unless the type is 10; the status with the status
 // field flag; the date modified.

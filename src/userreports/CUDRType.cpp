@@ -230,21 +230,10 @@ CStr CUDRType::GetItemName(unsigned k) const { return GetUDROutputItemName(*m_st
 
 CStr CUDRType::GetDisplayText(unsigned n) const
 {
+    // A slot's editor is listed under the slot's title.
     if (n >= SUDRState::kSlots)
         return CStr(3062);
-    const SUDRConfig& config = *m_state->configs[n];
-    if (config.title != CStr(3062))
-        return config.title;
-    // Five slots under the default title would be five identical entries
-    // of the sample's presentation list: each is told by its slot's script,
-    // or by its number while it has none.
-    std::string name = (FormatFromResource(3063) % static_cast<int>(n + 1)).StrUtf8();
-    const CStr script = m_state->scripts ? m_state->scripts->GetName(config.scriptId) : CStr();
-    if (!script.IsEmpty())
-        return CStr::FromUtf8(name + script.ToUtf8());
-    while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
-        name.pop_back();
-    return CStr::FromUtf8(name);
+    return m_state->configs[n]->title;
 }
 
 void CUDRType::SetDefaults()
@@ -567,6 +556,19 @@ void AddErrorLine(CUDRSubReport& output, const CStr& prefix, const CStr& message
 
 } // namespace
 
+namespace {
+UDRRunErrorShower& RunErrorShower()
+{
+    static UDRRunErrorShower shower;
+    return shower;
+}
+} // namespace
+
+void SetUDRRunErrorShower(UDRRunErrorShower shower)
+{
+    RunErrorShower() = std::move(shower);
+}
+
 bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool interactive, GADList& list)
 {
     if (!HasPythonPackages()) {
@@ -577,6 +579,7 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
     SUDRState& state = *type.GetState();
     const GAD* first = list.GetAt(0);
     const CStr source = first ? first->GetSampleFileSpec().GetFullPath() : CStr();
+    std::string errors;
     for (int slot = 0; slot < SUDRState::kSlots; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
         const NGasAds::SUDRConfig config = *state.configs[index];
@@ -597,12 +600,16 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
         auto job = std::make_shared<NGasAds::CPyScript>(state.outputs[index], prefix, type, config.range, list,
                                                         type.GetSlotDataSetCount(slot, list), text);
         RunUDRJob(job);
-        // A failing script is a line of the report, not a dialog over it.
+        // A failing script is a line of its slot's report as well: the
+        // printed or exported report says why the slot's items are missing.
         if (!job->GetErrorText().IsEmpty()) {
             AddErrorLine(output, prefix, job->GetErrorText());
             CUserMessage::LogText(CStr::FromUtf8(prefix.ToUtf8() + job->GetErrorText().ToUtf8()));
+            errors += job->GetErrorText().ToUtf8();
         }
     }
+    if (!errors.empty() && RunErrorShower())
+        RunErrorShower()(CStr::FromUtf8(errors));
     return true;
 }
 

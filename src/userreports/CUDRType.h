@@ -176,8 +176,16 @@ private:
 // Runs the slots of a calculation (only the slot with the in-edit mark when
 // interactive). False, with error 1770 on the report, when Python with
 // NumPy and SciPy is not there; true otherwise, also when scripts failed
-// (their errors are the slots' report lines).
+// (their errors are the slots' report lines, and after the last slot the
+// collected error texts of the failed scripts go to the run's error shower).
 bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool interactive, GADList& list);
+
+// Shows the error texts of a run's failed scripts, one after the other with
+// nothing between them, once all slots have run; the run does not wait for
+// it. The windowed program installs a modeless error dialog over the main
+// window; without one (headless runs) the texts stay report and log lines.
+using UDRRunErrorShower = std::function<void(const CStr& errors)>;
+void SetUDRRunErrorShower(UDRRunErrorShower shower);
 
 // The library's edits as the editor makes them. Removing a script switches
 // off every slot that used it (script id 0); replacing one moves those

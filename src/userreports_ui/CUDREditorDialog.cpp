@@ -2,6 +2,7 @@
 
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
+#include "forms/FileDialogColumns.h"
 #include "forms/SFileSelectParams.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -33,6 +34,8 @@ constexpr int kTextEdit = 39620, kTextPressures = 39621, kTextScriptTitle = 3962
 // The script import's file dialog opens with "Open" on its OK button.
 constexpr int kTextOpen = 2432;
 constexpr std::int32_t kScriptsFolderKind = 16;
+// The title of the file dialog's extra columns ("Script").
+constexpr int kTextScriptColumns = 55780;
 
 UDRScriptFileChooser g_chooser;
 std::function<void(ui::IWindow&)> g_shown;
@@ -60,6 +63,9 @@ std::vector<std::string> ChooseWithFileDialog(int captionText, bool several)
         settings = &files->GetSelectorInfo(kScriptsFolderKind);
     CFileSelector selector(params, CFileSpec(), settings);
     selector.AddFileTypeFilter(kScriptsFolderKind);
+    // What each listed script says of itself and how it is encoded (an
+    // encoding the import refuses is seen before it is chosen).
+    selector.ShowExtraColumns({kFileColumnDescription, kFileColumnEncoding}, CStr(kTextScriptColumns));
     std::vector<std::string> paths;
     if (!selector.Run())
         return paths;

@@ -1,5 +1,6 @@
 #include "userreports_ui/UserReportWindows.h"
 
+#include "forms/CKVFormDialog.h"
 #include "foundation/CFormat.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
@@ -152,6 +153,15 @@ UDRPressureRangeDialog& RangeDialog()
 }
 } // namespace
 
+void ShowUDRRunErrors(const CStr& errors)
+{
+    // Modeless over the main window (a dialog without a parent is owned by
+    // it): the report is made while the texts are read.
+    auto* dialog = new CKVPostErrorDlg(nullptr, errors, true, false);
+    if (!dialog->CreateModeless(nullptr))
+        delete dialog;
+}
+
 void SetUDRPressureRangeDialog(UDRPressureRangeDialog dialog)
 {
     RangeDialog() = std::move(dialog);
@@ -162,6 +172,7 @@ void InstallUserReportWindows()
     CWidgetEditorView::RegisterTemplate(kInteractiveTemplate, 3043);
     SetUDRConsentAsker([](const SUDRConsentRequest& request) { return RunUDRConsentDialog(request, nullptr); });
     SetPyJobWaiter(&WaitWithProgress);
+    SetUDRRunErrorShower(&ShowUDRRunErrors);
     NGasAds::CUDRType::SetEditorOpener([](NGasAds::CUDRType& type) {
         UDRSlotRangeEditor editRange;
         if (RangeDialog())
@@ -200,6 +211,7 @@ void RemoveUserReportWindows()
 {
     SetUDRConsentAsker({});
     SetPyJobWaiter({});
+    SetUDRRunErrorShower({});
     NGasAds::CUDRType::SetEditorOpener({});
     RegisterInteractiveEditor(NGasAds::CUDRType::kReportId, {});
 }

@@ -16,10 +16,15 @@ class IWindow;
 // also Escape and closing), "Run once" and "Always trust this script".
 EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* parent = nullptr);
 
+// The error dialog of a run whose scripts failed (the error texts one
+// after the other), modeless; installed as the runs' error shower.
+void ShowUDRRunErrors(const CStr& errors);
+
 // Installs the consent dialog as the consent asker, the progress wait as
-// the job waiter, the options editor as the report type's editor and the
-// interactive editor of a slot as its interactive editors
-// (windowed program only); RemoveUserReportWindows takes them back at exit.
+// the job waiter, the error dialog as the runs' error shower, the options
+// editor as the report type's editor and the interactive editor of a slot
+// as its interactive editors (windowed program only);
+// RemoveUserReportWindows takes them back at exit.
 void InstallUserReportWindows();
 void RemoveUserReportWindows();
 

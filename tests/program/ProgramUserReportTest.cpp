@@ -15,6 +15,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CFileTypeData.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVFormDialog.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/framework/CReportModel.h"
@@ -36,8 +37,10 @@
 #include "platform/ui/IControl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -356,6 +359,43 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         ASSERT_EQ(type->GetState()->scripts->GetCount(), 1u) << "a restricted user removed a script";
         EXPECT_EQ(type->GetState()->scripts->GetText(type->GetState()->scripts->GetScripts()[0].id), scriptBefore);
         EXPECT_NE(type->GetState()->configs[0]->scriptId, 0u) << "a restricted user switched a slot off";
+
+        // A script that fails: after the slots the run shows its error text
+        // in one error window over the program, which does not hold the
+        // program; the report still runs the other slot and says it there.
+        const CStr failing = CStr::FromUtf8("import zul\nraise ValueError('slot two gave up')\n");
+        ASSERT_TRUE(TrustUDRScript(failing));
+        SUDRState& state = *type->GetState();
+        state.configs[1]->enabled = 1;
+        state.configs[1]->scriptId = state.scripts->Add(CStr(u"failing check"), failing);
+        // Error windows the program shows anyway (the demonstration
+        // instrument's notices) are left out.
+        std::vector<QWidget*> before;
+        const auto newErrorWindows = [&before] {
+            std::vector<QWidget*> shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId)) &&
+                    std::find(before.begin(), before.end(), w) == before.end())
+                    shown.push_back(w);
+            return shown;
+        };
+        before = newErrorWindows();
+        const std::size_t framesBefore = GetOpenReportFrames().size();
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1);
+        const std::string reported = UdrReportNames(*GetOpenReportFrames().back()->GetDocument());
+        EXPECT_NE(reported.find("Isotherm by script"), std::string::npos) << reported;
+        const std::vector<QWidget*> shown = newErrorWindows();
+        ASSERT_EQ(shown.size(), 1u) << "no error window after the failed script";
+        EXPECT_FALSE(shown.front()->isModal()) << "the error window holds the program";
+        auto* message = shown.front()->findChild<QWidget*>(QString::number(CKVPostErrorDlg::kMessageId));
+        const QString said = message->property("plainText").isValid() ? message->property("plainText").toString()
+                                                                      : message->property("text").toString();
+        EXPECT_TRUE(said.contains(QStringLiteral("ValueError: slot two gave up"))) << said.toStdString();
+        shown.front()->grab().save(QString::fromStdString(progtest::OutputFile("udr_script_errors.png")));
+        shown.front()->close();
+        progtest::Settle(loop);
     });
     EXPECT_EQ(code, 0);
 }

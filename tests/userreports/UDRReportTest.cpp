@@ -842,12 +842,14 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(read.GetState()->configs[2]->title.ToUtf8(), "Mine");
     EXPECT_EQ(read.GetState()->scripts->GetText(quoted), state.scripts->GetText(quoted));
     EXPECT_EQ(read.GetDisplayText(2).ToUtf8(), "Mine");
-    // Under the default title the presentation list tells the slots apart:
-    // by their script, or by number while they have none.
+    // A slot's editor is listed under the slot's title, also the default
+    // one and whatever its script; past the fifth slot the default title.
     state.configs[1]->scriptId = quoted;
     for (const auto& [slot, shown] :
-         {std::pair{0u, "User Report 1: d"}, std::pair{1u, "User Report 2: q"}, std::pair{4u, "User Report 5"}})
-        EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown) << slot;
+         {std::pair{0u, CStr(3062)}, std::pair{1u, CStr(3062)}, std::pair{4u, CStr(3062)}, std::pair{5u, CStr(3062)}})
+        EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown.ToUtf8()) << slot;
+    state.configs[4]->title = CStr(u"Fifth");
+    EXPECT_EQ(type.GetDisplayText(4).ToUtf8(), "Fifth");
 
     // The options listing: five switch rows, three more for the slot that is on.
     state.configs[2]->scriptId = quoted;
@@ -966,6 +968,64 @@ TEST(UDRType, AnInteractiveRunTouchesOnlyTheEditedSlot)
                 << (c.interactive ? "interactive, slot " : "full run, slot ") << slot;
         }
     }
+}
+
+// The error texts of the failed scripts of one run are shown once, after the
+// last slot, one after the other with nothing between them and in slot order;
+// a run without a failure shows nothing. The slots' report lines stay.
+TEST(UDRType, TheFailedScriptsOfARunAreShownTogetherAfterTheSlots)
+{
+    CDataRootScope root;
+    const CStr first(u"raise ValueError('first gave up')\n");
+    const CStr second(u"raise KeyError('second gave up')\n");
+    const CStr fine(u"import zul\nzul.summary('fine').add('s', ['l'], [1])\n");
+    for (const CStr* text : {&first, &second, &fine})
+        ASSERT_TRUE(TrustUDRScript(*text));
+    std::vector<std::string> shown;
+    SetUDRRunErrorShower([&](const CStr& errors) { shown.push_back(errors.ToUtf8()); });
+    struct SCase {
+        const char* what;
+        std::vector<const CStr*> slots;    // per slot; nullptr: off
+        std::vector<std::string> expected; // the texts in the one dialog, in order
+    };
+    const SCase cases[] = {
+        {"two failures",
+         {&fine, &first, nullptr, &second, &fine},
+         {"ValueError: first gave up", "KeyError: 'second gave up'"}},
+        {"no failure", {&fine, nullptr, nullptr, nullptr, &fine}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        NGasAds::CUDRType type;
+        SUDRState& state = *type.GetState();
+        for (std::size_t slot = 0; slot < SUDRState::kSlots; ++slot)
+            if (c.slots[slot]) {
+                state.configs[slot]->enabled = 1;
+                state.configs[slot]->scriptId = state.scripts->Add(CStr(u"s"), *c.slots[slot]);
+            }
+        GADList empty;
+        EXPECT_TRUE(RunUDRScriptInteractive(type, type, false, empty)) << "failed scripts still make a report";
+        if (c.expected.empty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << "one dialog for the whole run";
+        std::size_t at = 0;
+        for (const std::string& part : c.expected) {
+            const std::size_t found = shown.front().find(part, at);
+            ASSERT_NE(found, std::string::npos) << part << " in " << shown.front();
+            at = found + part.size();
+        }
+        // The texts are the jobs' own, back to back: the second traceback
+        // starts right where the first ends.
+        const std::size_t secondStart = shown.front().find("Traceback", 1);
+        ASSERT_NE(secondStart, std::string::npos) << shown.front();
+        EXPECT_EQ(shown.front().substr(secondStart - 2, 2), "\r\n") << shown.front();
+        EXPECT_EQ(shown.front().find(CStr(3062).ToUtf8()), std::string::npos) << "no slot prefix in the dialog";
+        EXPECT_FALSE(state.outputs[1]->empty()) << "the failing slot keeps its report line";
+    }
+    SetUDRRunErrorShower({});
 }
 
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)

@@ -6,6 +6,7 @@
 #include "userreports_ui/CUDREditorDialog.h"
 
 #include "forms/CFileSelector.h"
+#include "forms/FileDialogColumns.h"
 #include "forms/SFileSelectParams.h"
 #include "platform/os/DataRoot.h"
 #include "platform/ui/IControl.h"
@@ -115,6 +116,10 @@ TEST(UDREditorDialog, AddChooseRemoveAndWriteBackOnOk)
         EXPECT_EQ(params.title, CStr(3055));
         EXPECT_TRUE(params.IsMultiSelect());
         EXPECT_TRUE(params.mustExist);
+        // Beside the names: what each script says of itself and its
+        // encoding, under the title "Script".
+        EXPECT_EQ(selector.GetExtraColumns(), (std::vector<std::int32_t>{kFileColumnDescription, kFileColumnEncoding}));
+        EXPECT_EQ(selector.GetExtraColumnTitle(), CStr(55780));
         return CFileSelector::kCancelled;
     });
     SetUDREditorShownHook([](ui::IWindow& window) {

@@ -699,6 +699,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         // A document of the saved type is opened from the saved file. The
         // whole document's frame follows it (the old document goes back to
         // its own file and its frame closes).
+        replaced = !keepsFrame;
         if (ownType) {
             // A document that cannot go back to its own file (a read-only
             // one takes no writer) stays on the saved file, and its frame
@@ -720,10 +721,8 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 AdoptDocument(frame, std::move(replacement));
                 // Whoever waits on the old frame (the analysis wizard's new
                 // sample of a port) follows the saved file's frame instead.
-                if (!keepsFrame) {
+                if (!keepsFrame)
                     container->NotifyReplaced(frame);
-                    replaced = true;
-                }
                 // The saved file's frame takes the old one's place on the
                 // screen, in its own size.
                 ui::IWindow* window = frame->GetWindow();

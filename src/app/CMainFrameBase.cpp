@@ -1200,12 +1200,13 @@ bool CMainFrameBase::OnClose()
     m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
         CUserMessage::ShowErrorId(m_forcedCloseMessage);
-    // Whether to close at all comes first: a busy unit or a running wizard
-    // that keeps the program must find every document frame as it was, not
-    // closed after its save question was answered No.
-    if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
-        return false;
+    // The documents go first, each through its own save question; the units
+    // are asked only once no document keeps the program. A unit that then
+    // keeps it finds the documents closed as the user answered them: what
+    // was to be kept was saved, what was dropped the user chose to drop.
     if (!CloseAllContainers() && !m_forcedClose)
+        return false;
+    if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
         return false;
     g_closing = true;
     m_placement.Detach();

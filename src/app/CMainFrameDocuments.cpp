@@ -688,14 +688,18 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
         ClearFrameModified(*container);
         return 1;
     }
+    // A part saved as a file of its own (the report options as "*.RPO") is
+    // a copy; the document's frame gives way to the saved file's frame only
+    // when it holds nothing unsaved. With changes it stays beside the new
+    // frame, still to be saved: replacing it closed it without a question,
+    // and the changes of the document went with it.
+    const bool keepsFrame = !ownType && container->IsModified();
+    bool replaced = false;
     if (switchFrame && !document->IsDefaultDocument()) {
         // A document of the saved type is opened from the saved file. The
         // whole document's frame follows it (the old document goes back to
-        // its own file and its frame closes); a part saved as a file of its
-        // own (the report options as "*.RPO") is a copy, and the document's
-        // frame stays beside the new one with its changes unsaved: replacing
-        // it closed the sample's window after a question whose No dropped
-        // changes the user had not meant to give up.
+        // its own file and its frame closes).
+        replaced = !keepsFrame;
         if (ownType) {
             // A document that cannot go back to its own file (a read-only
             // one takes no writer) stays on the saved file, and its frame
@@ -717,7 +721,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 AdoptDocument(frame, std::move(replacement));
                 // Whoever waits on the old frame (the analysis wizard's new
                 // sample of a port) follows the saved file's frame instead.
-                if (ownType)
+                if (!keepsFrame)
                     container->NotifyReplaced(frame);
                 // The saved file's frame takes the old one's place on the
                 // screen, in its own size.
@@ -747,7 +751,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
             frame->SetCaption(CStr());
         container->NotifyFileChanged();
     }
-    return ownType ? 2 : 3;
+    return ownType || replaced ? 2 : 3;
 }
 
 bool CMainFrameBase::SaveUnnamedContainer(CContainer* container, bool switchFrame)

@@ -185,7 +185,8 @@ PoAndTDC::SPair CGasCollPoAndT::PairInUse() const
     const PoAndTDC::SPair stored{PoType, temperatureType};
     if (m_gases == nullptr || !m_gases->IsAbsoluteCollection())
         return stored;
-    if (GetEditorFormId() == conditionsforms::kPoAndTSeparate) {
+    // The separate editor's kinds (flag 1044 opens it, on any form).
+    if (GetFieldFlag(1044)) {
         if (PoType == PoEntered || PoType == PoCalculateFromT)
             return stored;
         return {PoEntered, temperatureType <= 1 ? temperatureType : std::uint16_t{TempEntered}};
@@ -522,13 +523,16 @@ void CGasCollPoAndT::AddReportTables(SReportTables& out, bool listing) const
 int CGasCollPoAndT::GetEditorFormId() const
 {
     using namespace conditionsforms;
-    if (GetFieldFlag(1044))
-        return kPoAndTSeparate;
+    // The layout flags come first; flag 1044 opens the separate editor on
+    // whichever form they give (each layout holds its buttons too, measure
+    // interval among them), and has a layout of its own only without them.
     if (GetFieldFlag(1049))
         return GetFieldFlag(1054) || IsOptionKeySet(20) ? kPoAndTCombinedNoEach : kPoAndTCombined;
     if (GetFieldFlag(1032))
         return kPoAndTShort;
     if (GetFieldFlag(1024))
         return kPoAndTCombinedAlt;
+    if (GetFieldFlag(1044))
+        return kPoAndTSeparate;
     return kPoAndTCombinedTable;
 }

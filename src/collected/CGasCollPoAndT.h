@@ -174,8 +174,8 @@ public:
     // Whether the stored points support a choice of the combined Po editor.
     bool HasDataForSelection(int selection) const;
     // The editor's form for the owner's field flags: with 1049 5219 (1054 or
-    // option switch 20) or 5217, 1032 5030, 1024 5222, 1044 5510, else
-    // 5216; with 1044 always the separate layout 5510.
+    // option switch 20) or 5217, else 1032 5030, 1024 5222, 1044 5510,
+    // else 5216. Flag 1044 opens the separate editor on whichever form.
     // The editors themselves are windows (collected_ui/CollPoAndTEditors.h).
     int GetEditorFormId() const;
 

@@ -24,6 +24,11 @@ namespace {
 
 // Lock mask of the choice fields of the collected Po editors.
 constexpr std::uint16_t kCollPoLockMask = 4;
+// The group boxes of the combined editor's choices and of the separate
+// editor's Po and temperature choices.
+constexpr unsigned kCombinedChoiceGroup = 11700;
+constexpr unsigned kSeparatePoGroup = 12620;
+constexpr unsigned kSeparateTemperatureGroup = 12621;
 
 void CollPoShow(CKVBaseView& view, std::initializer_list<unsigned> ids, bool show)
 {
@@ -72,7 +77,7 @@ bool OpenCollPoAndTEditor(CGasCollPoAndT& po, int formId, CContainer* container,
     ui::SSize size;
     if (!GetDialogTemplateSize(formId, size))
         return false;
-    if (po.GetFieldFlag(1044) && IsSeparatePoAndTForm(formId))
+    if (po.GetFieldFlag(1044))
         new CSeparateCollPoAndTEditor(formId, data, container, enteredOnly);
     else
         new CGasCollPoAndTEditor(formId, data, container, enteredOnly);
@@ -415,6 +420,12 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(int formId, CGasAdsCollecte
     // is not in the resources (a blank button names nothing).
     if (const CStr overSample(8268); CollPoHas(*this, 12613) && !overSample.IsEmpty())
         m_optionField->SetButtonText(12601, overSample);
+    // An interval form holds the combined editor's choices as well: this
+    // editor's own take their place.
+    if (CollPoHas(*this, kCombinedChoiceGroup)) {
+        CollPoShow(*this, {kCombinedChoiceGroup, 11731}, false);
+        CollPoShow(*this, {kSeparatePoGroup, kSeparateTemperatureGroup, 12616, 12615}, true);
+    }
     CollPoShow(*this, {12612, 12613, 12614, 12617, 12618, 12619}, false);
     if (!FindField(12615))
         ShowControl(12615, false);

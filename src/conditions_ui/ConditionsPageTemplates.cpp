@@ -45,6 +45,9 @@ void CpfPoAndTValues(CTemplateBuilder& b, bool psatTable)
     if (psatTable) {
         b.Static(11740, 0, u"Saturation-pressure gas:"_s);
         b.Add(EControlKind::ComboBox, 11751, 0, CStr(), true);
+        // The separate editor's gas name and gas button (hidden, below).
+        b.Static(12616);
+        b.Add(EControlKind::PushButton, 12615, 0, u"Saturation-pressure gas..."_s, true);
         b.Static(11752);
         b.Add(EControlKind::PushButton, 11754, 0, u"Saturation pressures..."_s, true);
         b.Static(11755);
@@ -53,31 +56,10 @@ void CpfPoAndTValues(CTemplateBuilder& b, bool psatTable)
     }
 }
 
-void CpfRegisterCombined(int id, unsigned firstButton, int buttons)
+// The separate editor's Po and temperature choices with the Po over the
+// sample.
+void CpfSeparateChoices(CTemplateBuilder& b)
 {
-    CTemplateBuilder b(id, 0, u"Po and temperature"_s);
-    b.Group(11700, 0, u"Po and temperature"_s);
-    // The buttons follow each other (one group); each button shows its
-    // choice's caption, which the pages also keep in the caption controls
-    // 11720 + code (hidden here, as this layout has no room beside them).
-    for (int i = 0; i < buttons; ++i)
-        CpfRadioIn(b, firstButton + static_cast<unsigned>(i), u"", 11700);
-    for (int i = 0; i < buttons; ++i)
-        b.Static(11720u + static_cast<unsigned>(i));
-    // Names a stored kind none of the buttons stands for (a sample's
-    // collected data may hold one); shown only then.
-    b.Static(11731).Wrap();
-    CpfPoAndTValues(b, true);
-    ui::SDialogTemplate t = b.Get();
-    for (auto& c : t.controls)
-        if (c.id >= 11720 && c.id <= 11731)
-            c.hidden = true;
-    ui::RegisterDialogTemplate(t);
-}
-
-void CpfRegisterSeparate(int id)
-{
-    CTemplateBuilder b(id, 0, u"Po and temperature"_s);
     b.Group(12620, 0, u"Po"_s);
     const char16_t* options[] = {u"Measured for each point",
                                  u"Measured over the sample",
@@ -93,6 +75,39 @@ void CpfRegisterSeparate(int id)
     CpfRadioIn(b, 12610, u"Entered", 12621);
     CpfRadioIn(b, 12611, u"Calculated from Po", 12621);
     CpfRow(b, 12612, u"Po over the sample:", 12613, 12614);
+}
+
+// A model with the separate Po choice opens the collected data's separate
+// editor on whichever of these forms its layout flags give: its choices are
+// there too, hidden, and that editor shows them in place of the combined
+// ones.
+void CpfRegisterCombined(int id, unsigned firstButton, int buttons)
+{
+    CTemplateBuilder b(id, 0, u"Po and temperature"_s);
+    CpfSeparateChoices(b);
+    b.Group(11700, 0, u"Po and temperature"_s);
+    // The buttons follow each other (one group); each button shows its
+    // choice's caption, which the pages also keep in the caption controls
+    // 11720 + code (hidden here, as this layout has no room beside them).
+    for (int i = 0; i < buttons; ++i)
+        CpfRadioIn(b, firstButton + static_cast<unsigned>(i), u"", 11700);
+    for (int i = 0; i < buttons; ++i)
+        b.Static(11720u + static_cast<unsigned>(i));
+    // Names a stored kind none of the buttons stands for (a sample's
+    // collected data may hold one); shown only then.
+    b.Static(11731).Wrap();
+    CpfPoAndTValues(b, true);
+    ui::SDialogTemplate t = b.Get();
+    for (auto& c : t.controls)
+        if ((c.id >= 11720 && c.id <= 11731) || c.id == 12620 || c.id == 12621 || (c.id >= 12612 && c.id <= 12616))
+            c.hidden = true;
+    ui::RegisterDialogTemplate(t);
+}
+
+void CpfRegisterSeparate(int id)
+{
+    CTemplateBuilder b(id, 0, u"Po and temperature"_s);
+    CpfSeparateChoices(b);
     b.Static(11740, 0, u"Saturation-pressure gas:"_s);
     b.Add(EControlKind::ComboBox, 11751, 0, CStr(), true).Editable().Width(24);
     b.Static(12616);

@@ -140,9 +140,12 @@ class CUnitsQuery : public CMainFrameServices {
 public:
     bool busy = false;
     int asked = 0;
+    std::string* order = nullptr; // who was asked, in turn
     bool QueryCloseInstrumentSystems() override
     {
         ++asked;
+        if (order)
+            *order += "units ";
         return !busy;
     }
 };
@@ -475,13 +478,20 @@ class CRefusingFrame : public CContainer {
 public:
     CRefusingFrame() : CContainer(u"Refusing"_s) {}
     bool allow = false;
-    bool CanClose() override { return allow; }
+    std::string* order = nullptr;
+    bool CanClose() override
+    {
+        if (order)
+            *order += "document ";
+        return allow;
+    }
 };
 
-// The close sequence: a document frame that refuses, or units that keep the
-// program, keep it open; a forced close (the program must end) goes on
-// whatever they answer, showing its message first when it has one, and
-// reaches the sequence through the posted close message.
+// The close sequence: the document frames are asked first, the units only
+// when no document kept the program; a document frame that refuses, or
+// units that keep the program, keep it open; a forced close (the program
+// must end) goes on whatever they answer, showing its message first when it
+// has one, and reaches the sequence through the posted close message.
 TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnswer)
 {
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
@@ -493,12 +503,16 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
         bool frameRefuses;
         bool unitsBusy;
         bool closes;
+        const char* order;
     } cases[] = {
-        {false, 0, true, false, false},  // the document's Cancel keeps the program
-        {false, 0, false, true, false},  // a busy unit keeps it
-        {false, 0, false, false, true},  // nothing keeps it
-        {true, 0, true, true, true},     // forced: neither keeps it, nothing is said
-        {true, 1990, true, false, true}, // forced with its message, shown first
+        // the document's Cancel keeps the program; the units are not asked
+        {false, 0, true, false, false, "document "},
+        // a busy unit keeps it, asked after the document closed
+        {false, 0, false, true, false, "document units "},
+        {false, 0, false, false, true, "document units "}, // nothing keeps it
+        // forced: neither keeps it, nothing is said
+        {true, 0, true, true, true, "document units "},
+        {true, 1990, true, false, true, "document units "}, // forced with its message, shown first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "forced " << c.forced << ", message " << c.message << ", refuses "
@@ -509,11 +523,14 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
         os::CTestEventLoop loop(clock);
         test::CTestMainFrame frame;
         frame.ListenToNumberedMessages();
+        std::string order;
         CUnitsQuery units;
         units.busy = c.unitsBusy;
+        units.order = &order;
         frame.SetServices(&units);
         CRefusingFrame document;
         document.allow = !c.frameRefuses;
+        document.order = &order;
         frame.AddContainer(&document);
         if (c.forced) {
             frame.ForceClose(c.message);
@@ -523,7 +540,7 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
             EXPECT_EQ(frame.OnClose(), c.closes);
         }
         EXPECT_EQ(CMainFrameBase::IsClosing(), c.closes);
-        EXPECT_EQ(units.asked, 1) << "the units are asked once, even on a forced close";
+        EXPECT_EQ(order, c.order) << "the units are asked once, after the documents, even on a forced close";
         if (c.message != 0) {
             ASSERT_EQ(presenter.boxes.size(), 1u);
             EXPECT_EQ(presenter.boxes[0], CStr(c.message));

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -24,7 +25,8 @@ public:
     // Gives the owner an option set with exactly these field flags on. Each
     // call registers a set under a fresh name: a part keeps the set it was
     // given, so a name is never reused. The test clears the registry.
-    void UseFlags(std::initializer_list<int> flags)
+    void UseFlags(std::initializer_list<int> flags) { UseFlags(std::vector<int>(flags)); }
+    void UseFlags(const std::vector<int>& flags)
     {
         auto set = std::make_shared<CSubsetOptions>();
         for (int id : flags)

@@ -379,6 +379,8 @@ TEST_F(ReductionTest, AbsoluteCollectionReducesAMeasuredKindWithTheEnteredPo)
         {{1044}, {PoMeasureEach, TempEntered}, true, {PoEntered, TempEntered}, 760.0},
         {{1044}, {PoMeasureSample, TempCalculatedFromPo}, true, {PoEntered, TempCalculatedFromPo}, -1.0},
         {{1044}, {PoCalculateFromT, TempEntered}, true, {PoCalculateFromT, TempEntered}, -1.0},
+        // the separate editor's kinds on the interval form as well
+        {{1044, 1049}, {PoMeasureSample, TempCalculatedFromPo}, true, {PoEntered, TempCalculatedFromPo}, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored.poType << "/" << c.stored.temperatureType << " absolute "

@@ -18,6 +18,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
 #include "foundation/CLogger.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "platform/ui/DialogTemplate.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +280,64 @@ TEST_F(CollEditorsTest, ChoiceWritesTellsTheObserversAndUndoRestores)
     EXPECT_FALSE(Checked(w, 11715)) << "the restored kind has no button; it is not shown as entered";
     EXPECT_TRUE(Shown(w, 11731));
     EXPECT_EQ(observer.calls, 3);
+}
+
+// The form the collected Po editor opens on comes from the layout flags
+// (interval 1049 first, then 1032 and 1024); flag 1044 opens the separate
+// editor, on its own form only without them. On a combined form the
+// separate editor shows its own choices in place of the combined ones,
+// measure interval among them with flag 1049.
+TEST_F(CollEditorsTest, TheLayoutFlagsChooseTheFormAndTheSeparateFlagTheEditor)
+{
+    using namespace conditionsforms;
+    const struct {
+        std::vector<int> flags;
+        bool switch20;
+        int form;
+        bool separate;
+    } cases[] = {
+        {{}, false, kPoAndTCombinedTable, false},
+        {{1049}, false, kPoAndTCombined, false},
+        {{1044}, false, kPoAndTSeparate, true},
+        {{1044, 1049}, false, kPoAndTCombined, true},
+        {{1044, 1049, 1054}, false, kPoAndTCombinedNoEach, true},
+        {{1044, 1049}, true, kPoAndTCombinedNoEach, true},
+        {{1044, 1032}, false, kPoAndTShort, true},
+        {{1044, 1024}, false, kPoAndTCombinedAlt, true},
+        {{1024}, false, kPoAndTCombinedAlt, false},
+    };
+    CGasCollPoAndT& po = data.GetPoAndT();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << ", switch 20 " << c.switch20);
+        owner.UseFlags(c.flags);
+        if (c.switch20)
+            SetOptionKey(20);
+        const int form = po.GetEditorFormId();
+        ClearOptionKey(20);
+        EXPECT_EQ(form, c.form);
+        po.PoType = PoEntered;
+        po.temperatureType = TempEntered;
+        CContainer frame{u"Collected"_s};
+        ASSERT_TRUE(OpenCollPoAndTEditor(po, form, &frame, data, false));
+        std::unique_ptr<Editor> owned(frame.GetEditors().back());
+        auto* separate = dynamic_cast<CSeparateCollPoAndTEditor*>(owned.get());
+        EXPECT_EQ(separate != nullptr, c.separate);
+        ui::IWindow* w = owned->GetWnd();
+        if (c.separate) {
+            EXPECT_TRUE(Shown(w, 12606)) << "its own choices are shown";
+            EXPECT_TRUE(Checked(w, 12606)) << "entered";
+            EXPECT_TRUE(Shown(w, 12610));
+            EXPECT_EQ(Shown(w, 12607), std::find(c.flags.begin(), c.flags.end(), 1049) != c.flags.end())
+                << "measure interval with flag 1049";
+            EXPECT_FALSE(Shown(w, 11700)) << "the combined choices stay hidden";
+            EXPECT_FALSE(Shown(w, 11715));
+        } else {
+            EXPECT_FALSE(Shown(w, 12606)) << "the separate choices stay hidden";
+            EXPECT_FALSE(Shown(w, 12616));
+            EXPECT_FALSE(Shown(w, 12615));
+            EXPECT_TRUE(Shown(w, 11700));
+        }
+    }
 }
 
 TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTemperature)

@@ -248,10 +248,15 @@ TEST(ProgramCollectedPoEditor, TheSeparateEditorOfTheOtherLinesModelOpensThePsat
         CDocFrame* poFrame = docFrame->GetChild(before);
         auto* po = dynamic_cast<CSeparateCollPoAndTEditor*>(poFrame->GetCurrentView());
         ASSERT_NE(po, nullptr) << "not the separate editor";
-        EXPECT_EQ(po->GetTemplateId(), conditionsforms::kPoAndTSeparate);
+        // That model measures Po at intervals too: its interval form, with
+        // the separate choices in place of the combined ones.
+        EXPECT_EQ(po->GetTemplateId(), conditionsforms::kPoAndTCombined);
         ASSERT_EQ(po->GetOption(), 4) << "calculated from the Psat gas";
         ui::IWindow* form = po->GetWnd();
         ASSERT_NE(form, nullptr);
+        for (unsigned id : {12600u, 12604u, 12606u, 12607u, 12610u, 12611u})
+            EXPECT_TRUE(form->FindControl(id) && form->FindControl(id)->IsVisible()) << id;
+        EXPECT_FALSE(form->FindControl(11700)->IsVisible()) << "the combined choices are shown";
         ui::IControl* name = form->FindControl(11752);
         ui::IControl* list = form->FindControl(11754);
         ASSERT_NE(name, nullptr);

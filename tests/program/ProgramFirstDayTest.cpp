@@ -9,8 +9,8 @@
 // still open ends the program cleanly. And every way out of the program
 // with an analysis window open, running or finished, ends it cleanly: the
 // busy question is asked while the analysis runs (the simulated analyzer's
-// point interval makes it last) before any frame's save question, No keeps
-// the program and every frame as it was, and Yes closes it.
+// point interval makes it last) once the frames' save questions were
+// answered, No keeps the program, and Yes closes it.
 
 #include "support/ProgramTestLoop.h"
 #include "ProgramUnitSupport.h"
@@ -529,14 +529,11 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                     EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
                     EXPECT_NE(ui::GetMainWindow(), nullptr);
                     EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
-                    // Asked before any frame: its No leaves the frame open
-                    // with its edit, and its save question never came.
-                    EXPECT_EQ(asked, std::vector<std::string>{"busy"}) << answers.ShownBoxes();
+                    // Asked once the frames have closed: the frame's save
+                    // question came first, and its No let the frame go.
+                    EXPECT_EQ(asked, (std::vector<std::string>{"save", "busy"})) << answers.ShownBoxes();
                     const auto& open = GetMainFrameBase()->GetContainers();
-                    EXPECT_NE(std::find(open.begin(), open.end(), edited), open.end()) << "the frame was closed";
-                    if (std::find(open.begin(), open.end(), edited) != open.end())
-                        EXPECT_EQ(edited->GetCurrentView()->GetWnd()->FindControl(kDescriptionEdit)->GetText(),
-                                  u"Edited before Exit"_s);
+                    EXPECT_EQ(std::find(open.begin(), open.end(), edited), open.end()) << "the frame stayed";
                     answerYes = true;
                 }
                 tryToLeave();
@@ -546,8 +543,9 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         EXPECT_TRUE(closed);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(busyQuestions, c.running ? 2 : 0) << answers.ShownBoxes();
-        // Yes to the busy question, then the frame's save question (No).
-        const std::vector<std::string> expected = c.running ? std::vector<std::string>{"busy", "busy", "save"}
+        // The frame's save question (No), then the busy question: No, and
+        // at the second attempt (no frame left to ask) Yes.
+        const std::vector<std::string> expected = c.running ? std::vector<std::string>{"save", "busy", "busy"}
                                                             : std::vector<std::string>{"save"};
         EXPECT_EQ(asked, expected) << answers.ShownBoxes();
         EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));

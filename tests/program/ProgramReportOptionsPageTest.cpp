@@ -99,7 +99,10 @@ TEST(ProgramReportOptionsPage, OpensOnWhatTheFileHoldsSavesWhatItShowedAndDropsW
         frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
         progtest::Settle(loop);
         ASSERT_TRUE(std::filesystem::exists(rpoPath)) << answers.ShownBoxes();
-        sampleFrame->Close();
+        // The unchanged sample's frame gave way to the options file's frame.
+        for (const std::string& shown : {samplePath, rpoPath})
+            if (CContainer* open = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(shown))))
+                open->Close();
         progtest::Settle(loop);
 
         // A logo picture in a folder of a long name, as the picture dialog

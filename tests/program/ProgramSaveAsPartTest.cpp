@@ -1,7 +1,8 @@
 // File > Save As of one part of a sample as a file of its own (the report
-// options as "*.RPO"): the part's file is written and the sample's frame
-// stays open as it was, its changes not saved and not lost. It was closed
-// after a question about the sample's changes whose No dropped them.
+// options as "*.RPO"): the part's file is written; a sample's frame with
+// changes stays open as it was, its changes not saved and not lost (giving
+// way to the part's frame would close it without a question), and an
+// unchanged sample's frame gives way to the part's.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -83,8 +84,8 @@ std::vector<std::string> AttributesOf(const std::string& path)
 // File > Save As of a sample as an analysis-conditions file ("*.ANC")
 // writes a conditions file as one of its own kind is: the attributes of
 // the conditions (this program's group for them, version, tag), so that
-// saving the conditions document that then opens on it adds nothing the
-// Save As left out.
+// saving the conditions document that then opens on it changes nothing in
+// the file. The unchanged sample's frame gives way to the conditions'.
 TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfItsOwnKind)
 {
     constexpr std::uint16_t kConditionsKind = 302;
@@ -114,7 +115,10 @@ TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfIts
             progtest::Settle(loop);
             return AttributesOf(target);
         };
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), nullptr)
+            << "the unchanged sample's frame gave way to the conditions' frame";
         const std::vector<std::string> saved = attributesOnDisk();
+        const std::string savedBytes = test::ReadFileBytes(target);
         CFileManager* manager = GetDocumentFileManager();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(saved[0], manager->GetFileGroupName(kConditionsKind).ToUtf8()) << "the conditions' group";
@@ -129,6 +133,7 @@ TEST(ProgramSaveAsPart, AConditionsFileSavedFromASampleCarriesTheAttributesOfIts
         ASSERT_NE(conditionsFrame, nullptr) << answers.ShownBoxes();
         EXPECT_TRUE(frame->SaveContainer(*conditionsFrame));
         EXPECT_EQ(attributesOnDisk(), saved) << "a second save adds nothing";
+        EXPECT_EQ(test::ReadFileBytes(target), savedBytes) << "a second save changes the file";
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 
         answers.AnswerNoFromNowOn();
@@ -156,7 +161,10 @@ TEST(ProgramSaveAsPart, AReportOptionsFileOpensInTheOptionsEditor)
         frame->OnCommand(CMainFrameBase::kCmdSaveAs, 0);
         progtest::Settle(loop);
         ASSERT_TRUE(std::filesystem::exists(target)) << answers.ShownBoxes();
-        docFrame->Close();
+        // The unchanged sample's frame gave way to the options' frame.
+        EXPECT_EQ(frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))), nullptr);
+        if (CContainer* shown = frame->FindContainerByFile(CFileSpec(CStr::FromUtf8(target))))
+            shown->Close();
         progtest::Settle(loop);
 
         for (int pass = 0; pass < 2; ++pass) {

@@ -60,7 +60,7 @@ void AttachSample(CIsothermInteractiveEditor& editor, GAD& main, Editor* view)
                 return false;
             return ShowChildEditor(*view, form, [&po, form, collected, enteredOnly](CContainer* child) {
                 std::unique_ptr<Editor> editor;
-                if (po.GetFieldFlag(1044) && IsSeparatePoAndTForm(form))
+                if (po.GetFieldFlag(1044))
                     editor = std::make_unique<CSeparateCollPoAndTEditor>(form, *collected, child, enteredOnly);
                 else
                     editor = std::make_unique<CGasCollPoAndTEditor>(form, *collected, child, enteredOnly);

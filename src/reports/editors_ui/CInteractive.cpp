@@ -220,6 +220,11 @@ void CInteractive::CreateErrorPane(int pane, const CStr& message)
 
 void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pane)
 {
+    ShowPaneError(message, title, pane, CStr(kTextError));
+}
+
+void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pane, const CStr& label)
+{
     if (pane < 0 || pane >= kPaneCount)
         return;
     SPane& p = m_panes[pane];
@@ -231,7 +236,7 @@ void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pan
             p.errorTable->AddRow(CStr(), CStr());
         } else {
             p.errorTable->SetTitle(title);
-            p.errorTable->AddRow(static_cast<unsigned>(kTextError), message);
+            p.errorTable->AddRow(label, message);
         }
     }
     if (p.errorWindow) {

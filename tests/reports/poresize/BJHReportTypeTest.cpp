@@ -493,6 +493,7 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         CStr adsorptive;
         CStr expected;
         std::int32_t thicknessType = CThicknessFunction::kHalsey;
+        bool desorption = true; // the set's points are its desorption branch
     };
     const auto method = CStr(5240);
     auto zeroAtBottom = HalseyPopulation();
@@ -502,16 +503,22 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         {"one point", {{0.5, 100.0}}, u"N2", CStr(FormatFromResource(5533) % method % CStr(5242))},
         {"lowest point empty", zeroAtBottom, u"N2", CStr(FormatFromResource(5546) % method)},
         {"no thickness curve", HalseyPopulation(), u"N2", CStr(FormatFromResource(5547) % method), 7},
+        // Measured on adsorption only: the report says so rather than point
+        // at the pressure range.
+        {"no desorption branch", HalseyPopulation(), u"N2", CStr(FormatFromResource(55810) % method % CStr(5242)),
+         CThicknessFunction::kHalsey, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GADList list;
-        list.Add(MakeSet(c.points, true, c.adsorptive));
+        list.Add(MakeSet(c.points, c.desorption, c.adsorptive));
         CBJHDesReportType type;
         UseForwardSettings(type);
         type.thicknessType = c.thicknessType;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, c.expected)) << type.GetCalculation(0).status;
+        // The line the interactive view shows in place of its graphs.
+        EXPECT_EQ(type.GetMainFailure().ToUtf8(), c.expected.ToUtf8());
         EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5535) % method)));
         // The one item asked for after a failed run is the error table.
         ASSERT_EQ(type.GetItemCount(), 1u);

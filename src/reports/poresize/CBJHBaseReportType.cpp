@@ -474,7 +474,9 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     const unsigned item = IsBJHMethod() ? 5270 : 7850;
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {LengthUnit()}));
+    // The fixed table's sizes are named by the pore dimension picked in
+    // Options > Units, as the table's own heading below names them.
+    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {units::BJHPoreDim.GetUnitText(false)}));
     cols.AddRow(CStr(6420), CStr());
     // The choices by their list texts (5290 onwards): the numbers above 5380
     // name other things in this program's text table.

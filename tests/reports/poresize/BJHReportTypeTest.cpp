@@ -1045,6 +1045,21 @@ TEST(BJHReportType, OptionsListing)
         EXPECT_EQ(label(2 + i), CStr(static_cast<int>(6421 + i))) << i;
     EXPECT_EQ(label(8), CStr(5520));
 
+    // The intervals row and the fixed table's heading name the pore
+    // dimension picked in Options > Units (width, diameter or radius) alike.
+    const std::int16_t dimension = units::BJHPoreDim.GetActiveUnit();
+    for (const std::int16_t unit : {29, 30, 31}) {
+        units::BJHPoreDim.SetActiveUnit(unit);
+        SCOPED_TRACE(units::BJHPoreDim.GetUnitText(false).ToUtf8());
+        auto* listed = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
+        ASSERT_NE(listed, nullptr);
+        const auto value = [&](std::size_t row) { return listed->GetColumn(1)->GetCellText(row).ToUtf8(); };
+        const std::string name = units::BJHPoreDim.GetUnitText(false).ToUtf8();
+        EXPECT_NE(value(0).find(name), std::string::npos) << value(0);
+        EXPECT_NE(value(9).find(name), std::string::npos) << value(9);
+    }
+    units::BJHPoreDim.SetActiveUnit(dimension);
+
     // Calculated intervals list no fixed sizes: the columns end the table.
     type.intervalSource = 1;
     auto* calculated = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));

@@ -691,9 +691,9 @@ bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
             // No desorption points, or only the top point the two branches
             // share: no desorption was measured.
             const std::uint16_t desorbed = set->GetDesorptionCount();
-            const bool missingBranch =
-                !IsAdsorptionBranch() &&
-                (desorbed == 0 || (desorbed == 1 && set->GetDesorptionStart() < set->GetAdsorptionCount()));
+            const bool missingBranch = !IsAdsorptionBranch() &&
+                                       (desorbed == 0 ||
+                                        (desorbed == 1 && set->GetDesorptionStart() < set->GetAdsorptionCount()));
             const CStr why = AddFailureRows(p, calc->status, missingBranch);
             if (p == 0) {
                 m_mainFailure = why;

@@ -145,9 +145,9 @@ const SExpectedView kViews[] = {
     {"t-Plot Report", nullptr},
     {"Alpha-S Report", "a reference isotherm"},
     {"BJH Adsorption Pore Distribution Report", nullptr},
-    {"BJH Desorption Pore Distribution Report", "a desorption branch", "without a desorption branch"},
+    {"BJH Desorption Pore Distribution Report", "a desorption branch", "no desorption branch"},
     {"Dollimore-Heal Adsorption Pore Distribution Report", nullptr},
-    {"Dollimore-Heal Desorption Pore Distribution Report", "a desorption branch", "without a desorption branch"},
+    {"Dollimore-Heal Desorption Pore Distribution Report", "a desorption branch", "no desorption branch"},
     {"Horvath-Kawazoe Report", nullptr},
     {"DFT Dual Model Report", nullptr},
     {"DFT Pore Size Report", nullptr},
@@ -224,7 +224,7 @@ TEST(ProgramInteractiveContent, EveryInteractiveViewShowsTheSamplesDataAt1024By7
                 bool said = false;
                 for (const std::string& t : texts)
                     said = said || t.find(expected.says) != std::string::npos;
-                EXPECT_TRUE(said) << name << " does not say it was measured " << expected.says << ":"
+                EXPECT_TRUE(said) << name << " does not say the sample has " << expected.says << ":"
                                   << layoutcheck::Join(texts, 20);
                 for (const std::string& part : content.empty)
                     EXPECT_EQ(part.find("graph"), std::string::npos) << name << " still shows " << part;

@@ -22,6 +22,8 @@
 namespace {
 constexpr int kTableRight = 450;
 constexpr double kErrorLabelShare = 0.2;
+// A line shown without a label takes nearly the whole width.
+constexpr double kUnlabelledShare = 0.02;
 constexpr std::uint8_t kItemFlagFocusable = 0x08;
 constexpr int kHundredths = 100;
 constexpr std::int32_t kColumnGap = 6;
@@ -230,6 +232,7 @@ void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pan
     SPane& p = m_panes[pane];
     p.errorShown = true;
     if (p.errorTable) {
+        p.errorTable->SetLabelShare(label.Str().empty() ? kUnlabelledShare : kErrorLabelShare);
         p.errorTable->ClearColumns();
         if (message.Str().empty()) {
             p.errorTable->SetTitle(CStr());

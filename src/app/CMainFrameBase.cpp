@@ -321,7 +321,7 @@ bool CMainFrameBase::OnFrameCommand(unsigned id)
     }
 }
 
-bool CMainFrameBase::OnWndMsg(std::uint32_t message, std::intptr_t, std::intptr_t lParam)
+bool CMainFrameBase::OnWndMsg(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam)
 {
     bool handled = false;
     const bool userRange = message > kMsgUser && message < 32767;
@@ -332,7 +332,9 @@ bool CMainFrameBase::OnWndMsg(std::uint32_t message, std::intptr_t, std::intptr_
                 reinterpret_cast<CLinkFrameDelivery*>(lParam)->DeliverIfExpected(message);
             return true;
         }
-        handled = FireEvent(this, evFrameMessage, message, static_cast<std::int32_t>(lParam));
+        // The first parameter travels with the event; the second is the
+        // link's delivery record above, a pointer no observer can use.
+        handled = FireEvent(this, evFrameMessage, message, static_cast<std::int32_t>(wParam));
     } else if (message == kMsgClose) {
         handled = FireEvent(this, evFrameMessage, kMsgClose, 0);
         OnClose();

@@ -176,13 +176,15 @@ void CPoAndTEditor::AddPsatGasCombo()
     });
 }
 
-void CPoAndTEditor::OnPsatGasSelected()
+void CPoAndTEditor::OnPsatGasSelected(bool byUser)
 {
     if (!m_psatGasCombo)
         return;
     PoAndTDC& o = *m_options;
-    // The page is modified only when the gas differs from what it held: the
-    // page reads the chosen gas again each time it is opened.
+    // The page is modified only when the user's choice changed the gas. The
+    // page also reads the chosen gas again each time it opens: that is no
+    // change of the user's, so closing a page only looked at asks nothing
+    // (a new sample's defaults differ from any gas file, for one).
     std::ostringstream before;
     o.Write(before);
     bool read = false;
@@ -202,7 +204,7 @@ void CPoAndTEditor::OnPsatGasSelected()
     if (read) {
         std::ostringstream after;
         o.Write(after);
-        if (after.str() != before.str())
+        if (byUser && after.str() != before.str())
             SetModified(true);
     }
     UpdateRangeCaptions();
@@ -337,7 +339,7 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& co
     // saturation-pressure list edited there since reaches these conditions.
     // The conditions of a running or finished analysis keep the gas it used.
     if (!Locked())
-        OnPsatGasSelected();
+        OnPsatGasSelected(false);
     if (!o.GetFieldFlag(1051))
         PoTShow(*this, {11776, 11777, 11778}, false);
     if (CKVButtonField* b = dynamic_cast<CKVButtonField*>(FindField(11754)))

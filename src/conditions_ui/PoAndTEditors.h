@@ -102,8 +102,10 @@ protected:
     void AddPsatGasCombo();
     // The user chose a Psat gas: its name, description, saturation-pressure
     // list and manifold pressure; the first item (the gas the page was
-    // opened with) puts the saved ones back.
-    void OnPsatGasSelected();
+    // opened with) puts the saved ones back. byUser: a choice in the combo,
+    // which marks the page modified when it changed the conditions; the
+    // page's own reading when it opens changes nothing the user made.
+    void OnPsatGasSelected(bool byUser = true);
     void UpdateRangeCaptions();
     void OnEditPsatTable();
     // The Po symbol in the title and the captions.

@@ -87,8 +87,10 @@ TEST_F(MainFrameRouting, WindowMessagesFireEventTenOnlyInTheirRanges)
 {
     test::CTestMainFrame frame;
     std::vector<std::uint32_t> fired;
+    std::vector<std::int32_t> params;
     frame.AddCallback(evFrameMessage, this, [&](zEvent* e) {
         fired.push_back(e->id);
+        params.push_back(e->param);
         return 0;
     });
     const struct {
@@ -99,10 +101,12 @@ TEST_F(MainFrameRouting, WindowMessagesFireEventTenOnlyInTheirRanges)
                  {1544, true},  {1334, true}};
     for (const auto& c : cases) {
         fired.clear();
-        frame.OnWndMsg(c.message, 7, 0);
+        params.clear();
+        frame.OnWndMsg(c.message, 7, 9);
         EXPECT_EQ(fired.size(), c.fires ? 1u : 0u) << c.message;
         if (c.fires && !fired.empty()) {
             EXPECT_EQ(fired.front(), c.message);
+            EXPECT_EQ(params.front(), 7) << "the event carries the message's first parameter";
         }
     }
     // The simulated link's frames: delivered when the record is there, never fired.

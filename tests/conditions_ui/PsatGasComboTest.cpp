@@ -79,8 +79,8 @@ TEST_F(PsatGasComboTest, ListsTheFolderAndRestoresTheOpeningGas)
 }
 
 // Opening the page reads the chosen gas again from its file, so a list
-// edited there since reaches the conditions; a gas that already matches its
-// file leaves the page unmodified.
+// edited there since reaches the conditions; that reading is no change of
+// the user's, and leaves the page unmodified (closing it asks nothing).
 TEST_F(PsatGasComboTest, OpeningThePageReadsTheChosenGasAgain)
 {
     MakeGas("argon.ADP", u"Ar"_s, u"Argon at 87 K"_s, 950.0);
@@ -97,7 +97,7 @@ TEST_F(PsatGasComboTest, OpeningThePageReadsTheChosenGasAgain)
         EXPECT_EQ(cond.poAndT.psatGasName, u"Ar"_s);
         EXPECT_EQ(cond.poAndT.psatGasManifoldPressure, 950.0);
         EXPECT_GT(cond.poAndT.psatGasPsatVsT.GetCount(), 0u);
-        EXPECT_TRUE(page.IsModified());
+        EXPECT_FALSE(page.IsModified()) << "reading the gas's file is no change of the user's";
     }
     CCombinedPoAndTEditor again(5217, cond, &host, false);
     EXPECT_EQ(cond.poAndT.psatGasName, u"Ar"_s);

@@ -243,6 +243,63 @@ TEST(ProgramConditionsChildWindows, TheAdsorptivesEditorClosesWithoutKeepingAnEd
     EXPECT_TRUE(ran);
 }
 
+// The Po and T page reads its Psat gas's file again when it opens (a new
+// sample's defaults, 900 mmHg of manifold pressure, differ from the N2
+// file's 925). That reading is no change of the user's: the page opens
+// unmodified, leaves a saved sample unmodified and closes without a
+// question; for a new sample and for one saved before the page opens.
+TEST(ProgramConditionsChildWindows, ThePoPageOpensAndClosesUnchangedWithoutAQuestion)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a saved sample" : "a new sample");
+        progtest::CDialogAnswers answers;
+        bool ran = false;
+        const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+            CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+            ASSERT_NE(frame, nullptr);
+            frame->OnCommand(CFileSubsystem::kCmdAdvancedUser, 0);
+            progtest::Settle(loop);
+            frame->OnCommand(CMainFrameBase::kCmdNewSample, 0);
+            progtest::Settle(loop);
+            auto* sample = dynamic_cast<CDocFrame*>(frame->GetContainers().back());
+            ASSERT_NE(sample, nullptr) << answers.ShownBoxes();
+            if (saved) {
+                // File > Save (under the name Save As offers).
+                frame->ActivateContainer(*sample);
+                frame->OnCommand(CMainFrameBase::kCmdSave, 0);
+                progtest::Settle(loop);
+                ASSERT_FALSE(sample->IsModified()) << "the sample was not saved: " << answers.ShownBoxes();
+            }
+            // A new sample is not on disk yet: it counts as changed from
+            // the start, and only the page's own state tells.
+            const bool sampleModified = sample->IsModified();
+            CGasAdsAnalysisCondEditor* form = ConditionsForm(*sample);
+            ASSERT_NE(form, nullptr);
+            sample->SelectView(sample->IndexOfView(form), false);
+            progtest::Settle(loop);
+
+            const int before = sample->GetChildCount();
+            ASSERT_TRUE(Click(form, 11512)) << "no Po and T button";
+            progtest::Settle(loop);
+            ASSERT_EQ(sample->GetChildCount(), before + 1);
+            CDocFrame* child = sample->GetChild(before);
+            ASSERT_NE(child->GetCurrentView(), nullptr);
+            EXPECT_FALSE(child->GetCurrentView()->IsModified()) << "the page opened changed";
+            EXPECT_EQ(sample->IsModified(), sampleModified) << "opening the page changed the sample";
+            ASSERT_NE(child->GetCloseButton(), nullptr);
+            ASSERT_FALSE(child->GetCloseButton()->GetControls().empty());
+            child->GetCloseButton()->GetControls().front()->Click();
+            progtest::Settle(loop);
+            EXPECT_EQ(sample->GetChildCount(), before) << "the page stays open";
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            answers.AnswerNoFromNowOn();
+            ran = true;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+    }
+}
+
 // A sample whose conditions hold the absolute-pressure flag with a measured
 // Po (as a file written elsewhere may): its Po and T page shows the entered
 // Po and temperature, the only choice absolute pressures allow, and writes

@@ -5,6 +5,8 @@
 // opens full: every graph draws a curve with points, every table shows
 // rows, the value fields show values; every view shows the isotherm, lies
 // inside the main window's area and draws no graph title over its plot.
+// A pore-size view of a branch the sample was not measured on shows the
+// report's line saying so in place of its graphs.
 // Pictures: interactive_content_<n>.png in the build folder.
 
 #include "ProgramMenuWalk.h"
@@ -108,12 +110,33 @@ SViewContent ContentOf(QWidget& editor)
     return v;
 }
 
+// The texts the report table windows of a view draw (its result tables
+// and the lines that stand in place of a pane).
+std::vector<std::string> TableTexts(QWidget& editor)
+{
+    std::vector<std::string> texts;
+    SetDrawnTextProbe([&](const SDrawnText& t) { texts.push_back(t.text.toStdString()); });
+    for (QWidget* w : editor.findChildren<QWidget*>())
+        if (dynamic_cast<CReportTypeWin*>(w) && w->isVisibleTo(&editor) && !w->size().isEmpty()) {
+            QList<QWidget*> parts = w->findChildren<QWidget*>();
+            parts.push_back(w);
+            for (QWidget* part : parts) {
+                QImage image(part->size(), QImage::Format_ARGB32);
+                part->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            }
+        }
+    SetDrawnTextProbe({});
+    return texts;
+}
+
 // The interactive views the synthetic sample offers, in the order of its
 // report choice, and what the sample lacks for the ones that cannot show
-// a result (those show the isotherm and say why, or leave the plot empty).
+// a result (those show the isotherm and say why, or leave the plot empty);
+// says: the words of the line such a view shows in place of its graphs.
 struct SExpectedView {
     const char* name;
     const char* lacks;
+    const char* says = nullptr;
 };
 const SExpectedView kViews[] = {
     {"Isotherm", nullptr},
@@ -122,9 +145,9 @@ const SExpectedView kViews[] = {
     {"t-Plot Report", nullptr},
     {"Alpha-S Report", "a reference isotherm"},
     {"BJH Adsorption Pore Distribution Report", nullptr},
-    {"BJH Desorption Pore Distribution Report", "a desorption branch"},
+    {"BJH Desorption Pore Distribution Report", "a desorption branch", "no desorption branch"},
     {"Dollimore-Heal Adsorption Pore Distribution Report", nullptr},
-    {"Dollimore-Heal Desorption Pore Distribution Report", "a desorption branch"},
+    {"Dollimore-Heal Desorption Pore Distribution Report", "a desorption branch", "no desorption branch"},
     {"Horvath-Kawazoe Report", nullptr},
     {"DFT Dual Model Report", nullptr},
     {"DFT Pore Size Report", nullptr},
@@ -195,7 +218,17 @@ TEST(ProgramInteractiveContent, EveryInteractiveViewShowsTheSamplesDataAt1024By7
             const SViewContent content = ContentOf(*editor);
             EXPECT_GT(content.graphsWithPoints, 0) << name << " shows no curve, not even the isotherm";
             EXPECT_TRUE(content.crowded.empty()) << name << ":" << layoutcheck::Join(content.crowded, 20);
-            if (expected.lacks == nullptr)
+            if (expected.says != nullptr) {
+                // Its graphs make way for the line that says why.
+                const std::vector<std::string> texts = TableTexts(*editor);
+                bool said = false;
+                for (const std::string& t : texts)
+                    said = said || t.find(expected.says) != std::string::npos;
+                EXPECT_TRUE(said) << name << " does not say the sample has " << expected.says << ":"
+                                  << layoutcheck::Join(texts, 20);
+                for (const std::string& part : content.empty)
+                    EXPECT_EQ(part.find("graph"), std::string::npos) << name << " still shows " << part;
+            } else if (expected.lacks == nullptr)
                 EXPECT_TRUE(content.empty.empty()) << name << ":" << layoutcheck::Join(content.empty, 20);
             else
                 EXPECT_FALSE(content.empty.empty()) << name << " shows a result without " << expected.lacks;

@@ -22,6 +22,8 @@
 namespace {
 constexpr int kTableRight = 450;
 constexpr double kErrorLabelShare = 0.2;
+// A line shown without a label takes nearly the whole width.
+constexpr double kUnlabelledShare = 0.02;
 constexpr std::uint8_t kItemFlagFocusable = 0x08;
 constexpr int kHundredths = 100;
 constexpr std::int32_t kColumnGap = 6;
@@ -220,18 +222,24 @@ void CInteractive::CreateErrorPane(int pane, const CStr& message)
 
 void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pane)
 {
+    ShowPaneError(message, title, pane, CStr(kTextError));
+}
+
+void CInteractive::ShowPaneError(const CStr& message, const CStr& title, int pane, const CStr& label)
+{
     if (pane < 0 || pane >= kPaneCount)
         return;
     SPane& p = m_panes[pane];
     p.errorShown = true;
     if (p.errorTable) {
+        p.errorTable->SetLabelShare(label.Str().empty() ? kUnlabelledShare : kErrorLabelShare);
         p.errorTable->ClearColumns();
         if (message.Str().empty()) {
             p.errorTable->SetTitle(CStr());
             p.errorTable->AddRow(CStr(), CStr());
         } else {
             p.errorTable->SetTitle(title);
-            p.errorTable->AddRow(static_cast<unsigned>(kTextError), message);
+            p.errorTable->AddRow(label, message);
         }
     }
     if (p.errorWindow) {

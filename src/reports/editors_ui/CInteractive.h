@@ -87,7 +87,11 @@ public:
     // A second result table in another quadrant.
     void CreateSecondTablePane(int pane, double labelShare, const CStr& title);
     void CreateErrorPane(int pane, const CStr& message);
+    // Shows a one-row report in place of the pane: the message labelled
+    // "INTERNAL ERROR", or the label given (an empty message leaves the
+    // report blank).
     void ShowPaneError(const CStr& message, const CStr& title, int pane);
+    void ShowPaneError(const CStr& message, const CStr& title, int pane, const CStr& label);
     void HidePaneError(int pane);
     bool IsPaneErrorShown(int pane) const { return pane >= 0 && pane < kPaneCount && m_panes[pane].errorShown; }
     void SetPaneRange(int pane, double lower, double upper);

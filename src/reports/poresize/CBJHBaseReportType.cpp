@@ -474,7 +474,9 @@ CReportDataItemBase* CBJHBaseReportType::AddColumnListing(CReportTypeData* repor
     const unsigned item = IsBJHMethod() ? 5270 : 7850;
     CReportOptionsTable cols(report, CStr(static_cast<int>(item)), 75, 775, context);
     cols.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
-    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {LengthUnit()}));
+    // The fixed table's sizes are named by the pore dimension picked in
+    // Options > Units, as the table's own heading below names them.
+    cols.AddRow(CStr(5526), intervalSource ? CStr(5530) : Fmt(5527, {units::BJHPoreDim.GetUnitText(false)}));
     cols.AddRow(CStr(6420), CStr());
     // The choices by their list texts (5290 onwards): the numbers above 5380
     // name other things in this program's text table.
@@ -597,23 +599,32 @@ void CBJHBaseReportType::AddHeaderRows(unsigned p, const GAD& set)
     AddOverlayNoteOnce(OverlayLabel(&set), m_overlayHeaders);
 }
 
-void CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status)
+CStr CBJHBaseReportType::AddFailureRows(unsigned p, std::int32_t status, bool missingBranch)
 {
     const CStr method = GetMethodName();
     const CStr title = GetTitleText();
     AddError(Fmt(p == 0 ? 5535 : 5536, {method}));
-    switch (status) {
-    case CBJHCalc::kTooFewPoints: AddError(Fmt(5533, {method, title})); break;
-    case CBJHCalc::kTooFewAfterFilter: AddError(Fmt(5534, {method, title, method})); break;
-    case CBJHCalc::kNoInterval: AddError(Fmt(5537, {method})); break;
-    case CBJHCalc::kEmptyRange: AddError(Fmt(5538, {method})); break;
-    case CBJHCalc::kBadAdsorbateFactor: AddErrorId(5539); break;
-    case CBJHCalc::kBadDensityFactor: AddErrorId(5540); break;
-    case CBJHCalc::kZeroLastPoint: AddError(Fmt(5546, {method})); break;
-    case CBJHCalc::kNoCurve: AddError(Fmt(5547, {method})); break;
-    case CBJHCalc::kNonFiniteInput: AddError(Fmt(5548, {method})); break;
-    default: AddError(CStr(CFormat(u"%s: %s %s") % CStr(3111) % method % title)); break;
+    CStr why;
+    if (missingBranch) {
+        // "Too few points in the range" would send the user looking at the
+        // range when the sample was measured without this branch.
+        why = Fmt(55810, {method, title});
+    } else {
+        switch (status) {
+        case CBJHCalc::kTooFewPoints: why = Fmt(5533, {method, title}); break;
+        case CBJHCalc::kTooFewAfterFilter: why = Fmt(5534, {method, title, method}); break;
+        case CBJHCalc::kNoInterval: why = Fmt(5537, {method}); break;
+        case CBJHCalc::kEmptyRange: why = Fmt(5538, {method}); break;
+        case CBJHCalc::kBadAdsorbateFactor: why = CStr(5539); break;
+        case CBJHCalc::kBadDensityFactor: why = CStr(5540); break;
+        case CBJHCalc::kZeroLastPoint: why = Fmt(5546, {method}); break;
+        case CBJHCalc::kNoCurve: why = Fmt(5547, {method}); break;
+        case CBJHCalc::kNonFiniteInput: why = Fmt(5548, {method}); break;
+        default: why = CStr(CFormat(u"%s: %s %s") % CStr(3111) % method % title); break;
+        }
     }
+    AddError(why);
+    return why;
 }
 
 void CBJHBaseReportType::AddLeftOutRows(const CBJHCalc& calc)
@@ -654,8 +665,10 @@ bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
     m_failed.fill(false);
     m_calculations.clear();
     m_initFailed = true;
+    m_mainFailure = CStr();
     if (n == 0 || n > 65535 || list.GetCount() == 0) {
         AddNoDataError();
+        m_mainFailure = GetErrors().empty() ? CStr(3111) : GetErrors().back();
         return false;
     }
     n = std::min<unsigned>({n, static_cast<unsigned>(list.GetCount()), kBJHMaxDataSets});
@@ -675,9 +688,17 @@ bool CBJHBaseReportType::DoInitReport(GADList& list, unsigned n)
         if (calc->status != CBJHCalc::kCalculated) {
             m_failed[p] = true;
             m_someFailed = true;
-            AddFailureRows(p, calc->status);
-            if (p == 0)
+            // No desorption points, or only the top point the two branches
+            // share: no desorption was measured.
+            const std::uint16_t desorbed = set->GetDesorptionCount();
+            const bool missingBranch = !IsAdsorptionBranch() &&
+                                       (desorbed == 0 ||
+                                        (desorbed == 1 && set->GetDesorptionStart() < set->GetAdsorptionCount()));
+            const CStr why = AddFailureRows(p, calc->status, missingBranch);
+            if (p == 0) {
+                m_mainFailure = why;
                 return false;
+            }
         } else {
             AddLeftOutRows(*calc);
             const CStr done(5420);

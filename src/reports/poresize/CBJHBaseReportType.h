@@ -158,6 +158,9 @@ public:
     // there is none.
     const CBJHCalc& GetCalculation(unsigned n) const;
     bool HasFailed(unsigned n) const { return n < kBJHMaxDataSets && m_failed[n]; }
+    // Why the main data set has no distribution after the last calculation
+    // (the error item's line for it); empty when it was calculated.
+    const CStr& GetMainFailure() const { return m_mainFailure; }
     bool SomeDataSetFailed() const { return m_someFailed; }
     double GetTotalPoreVolume() const { return GetCalculation(0).totalPoreVolume; }
     double GetTotalPoreArea() const { return GetCalculation(0).totalPoreArea; }
@@ -224,7 +227,10 @@ private:
     CShownReportItems ShownItems() const;
     bool IsBJHId() const;
     void AddHeaderRows(unsigned p, const GAD& set);
-    void AddFailureRows(unsigned p, std::int32_t status);
+    // The rows of a data set that could not be calculated; the row naming
+    // the cause is returned. missingBranch: the set has no points of the
+    // report's branch at all.
+    CStr AddFailureRows(unsigned p, std::int32_t status, bool missingBranch);
     // Says which points of a calculated branch were left out and why.
     void AddLeftOutRows(const CBJHCalc& calc);
     // The error item leads the items when a data set failed or points
@@ -247,6 +253,7 @@ private:
     bool m_someFailed = false;
     bool m_pointsLeftOut = false;
     bool m_initFailed = false;
+    CStr m_mainFailure;
     // Header texts already added to the error list (kept across runs).
     CStr m_mainHeader;
     std::array<CStr, kBJHMaxDataSets - 1> m_overlayHeaders;

@@ -63,6 +63,7 @@ CBJHInteractiveEditor::CBJHInteractiveEditor(CBJHBaseReportType* type, CIsotherm
     ResizeToInitialSize(*this);
     m_ready = true;
     Initialize(true);
+    ShowFailure();
 }
 
 CBJHInteractiveEditor::~CBJHInteractiveEditor()
@@ -88,6 +89,27 @@ void CBJHInteractiveEditor::Redraw()
         m_type->Recalculate(sets);
     }
     CInteractiveReport::Redraw();
+    ShowFailure();
+}
+
+void CBJHInteractiveEditor::ShowFailure()
+{
+    // Graphs of a sample that gave no distribution would stand empty; the
+    // report's line saying why stands in their place, as the printed
+    // report's error item gives it.
+    const CStr& why = m_type->GetMainFailure();
+    if (why == m_failureShown)
+        return;
+    m_failureShown = why;
+    // Not an internal error: the line stands without that label, once, in
+    // the upper pane; the lower one is left blank.
+    for (int pane : {0, 2}) {
+        if (why.Str().empty())
+            HidePaneError(pane);
+        else
+            ShowPaneError(pane == 0 ? why : CStr(), m_type->GetName(), pane, CStr());
+    }
+    LayoutPanes(width(), height());
 }
 
 void CBJHInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CReportGraphData& graph)

@@ -7,7 +7,9 @@
 // a pore-size range dragged on either graph is shown on both and stored as
 // the report's lowest and highest pore size. The graphs plot the report's
 // own pore diameters in Å, so the dragged range is in Å too (held within
-// 1 to 99999.999); the form shows it in the user's unit.
+// 1 to 99999.999); the form shows it in the user's unit. A sample that
+// gives no distribution (no desorption branch, too few points) shows the
+// report's line saying why in place of both graphs.
 
 #include <memory>
 
@@ -42,8 +44,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows why the main data set gave no distribution in place of both
+    // graphs, or the graphs again once it gives one.
+    void ShowFailure();
+
     CBJHBaseReportType* m_type;
     CContainer m_formHost;
     std::unique_ptr<CBJHEditor> m_form;
     bool m_ready = false;
+    CStr m_failureShown;
 };

@@ -493,6 +493,7 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         CStr adsorptive;
         CStr expected;
         std::int32_t thicknessType = CThicknessFunction::kHalsey;
+        bool desorption = true; // the set's points are its desorption branch
     };
     const auto method = CStr(5240);
     auto zeroAtBottom = HalseyPopulation();
@@ -502,16 +503,22 @@ TEST(BJHReportType, FailuresOfTheMainDataSet)
         {"one point", {{0.5, 100.0}}, u"N2", CStr(FormatFromResource(5533) % method % CStr(5242))},
         {"lowest point empty", zeroAtBottom, u"N2", CStr(FormatFromResource(5546) % method)},
         {"no thickness curve", HalseyPopulation(), u"N2", CStr(FormatFromResource(5547) % method), 7},
+        // Measured on adsorption only: the report says so rather than point
+        // at the pressure range.
+        {"no desorption branch", HalseyPopulation(), u"N2", CStr(FormatFromResource(55810) % method % CStr(5242)),
+         CThicknessFunction::kHalsey, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GADList list;
-        list.Add(MakeSet(c.points, true, c.adsorptive));
+        list.Add(MakeSet(c.points, c.desorption, c.adsorptive));
         CBJHDesReportType type;
         UseForwardSettings(type);
         type.thicknessType = c.thicknessType;
         EXPECT_FALSE(type.DoInitReport(list, 1));
         EXPECT_TRUE(HasError(type, c.expected)) << type.GetCalculation(0).status;
+        // The line the interactive view shows in place of its graphs.
+        EXPECT_EQ(type.GetMainFailure().ToUtf8(), c.expected.ToUtf8());
         EXPECT_TRUE(HasError(type, CStr(FormatFromResource(5535) % method)));
         // The one item asked for after a failed run is the error table.
         ASSERT_EQ(type.GetItemCount(), 1u);
@@ -1037,6 +1044,21 @@ TEST(BJHReportType, OptionsListing)
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(label(2 + i), CStr(static_cast<int>(6421 + i))) << i;
     EXPECT_EQ(label(8), CStr(5520));
+
+    // The intervals row and the fixed table's heading name the pore
+    // dimension picked in Options > Units (width, diameter or radius) alike.
+    const std::int16_t dimension = units::BJHPoreDim.GetActiveUnit();
+    for (const std::int16_t unit : {29, 30, 31}) {
+        units::BJHPoreDim.SetActiveUnit(unit);
+        SCOPED_TRACE(units::BJHPoreDim.GetUnitText(false).ToUtf8());
+        auto* listed = dynamic_cast<CReportTableData*>(type.AddReportLines(&report, &model, nullptr, only));
+        ASSERT_NE(listed, nullptr);
+        const auto value = [&](std::size_t row) { return listed->GetColumn(1)->GetCellText(row).ToUtf8(); };
+        const std::string name = units::BJHPoreDim.GetUnitText(false).ToUtf8();
+        EXPECT_NE(value(0).find(name), std::string::npos) << value(0);
+        EXPECT_NE(value(9).find(name), std::string::npos) << value(9);
+    }
+    units::BJHPoreDim.SetActiveUnit(dimension);
 
     // Calculated intervals list no fixed sizes: the columns end the table.
     type.intervalSource = 1;

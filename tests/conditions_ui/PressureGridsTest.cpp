@@ -527,8 +527,7 @@ TEST_F(PressureGridsTest, PressureOptionsPageFollowsTheModelAndTheStatus)
         cond->pressureOptions.rangeDosing = c.rangeDosing;
         hub.result = c.result;
         hub.code = c.code;
-        CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, &hub, File(),
-                                      false);
+        CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, &hub, File(), false);
         ui::IWindow* w = page.GetWnd();
         ASSERT_NE(w, nullptr);
         for (unsigned id : {11636u, 11641u, 11644u})

@@ -102,16 +102,18 @@ CGasAdsPressureOptEditor::CGasAdsPressureOptEditor(int templateId, CContainer* h
         w->FindControl(11605)->SetText(CStr(units::GasPressureSym.GetActiveUnit() == 39 ? 6209 : 6208));
     SetAbsolutePressureMode(absolute);
 
+    // Fields the state leaves unlocked keep what their check boxes decided:
+    // a range dose or decants field stays greyed while its box says so.
     std::uint16_t code = 0;
     const int result = AskDocumentState(m_observer.GetHub(), &m_observer, m_fileKey, code);
     if (result == 1) {
-        ApplyFieldLocks(code, false);
+        ApplyFieldLocks(code, true);
         if (flag8202 && code == 2)
             for (CKVCheckField* c : {m_lowSwitch, m_volumeSwitch, m_rangeSwitch})
                 if (c)
                     c->Disable();
     } else if (result != 0) {
-        ApplyFieldLocks(code, false);
+        ApplyFieldLocks(code, true);
     }
 }
 

@@ -14,7 +14,9 @@ using ui::EControlKind;
 void CeRow(CTemplateBuilder& b, unsigned label, const char16_t* caption, unsigned edit, unsigned unit)
 {
     b.Static(label, 0, CStr(caption));
-    b.Edit(edit);
+    // Room for the widest value these rows show (999.00000 in the volume
+    // increment's five decimals) without cutting digits off.
+    b.Edit(edit).Width(10);
     if (unit)
         b.Add(EControlKind::Static, unit, 0, CStr(), true);
 }
@@ -39,7 +41,9 @@ void CeFixedDose(CTemplateBuilder& b)
 
 void CeDelay(CTemplateBuilder& b)
 {
-    b.Static(11605);
+    // The page names the relative pressure in the user's symbols later; the
+    // caption here makes the layout leave room for that label.
+    b.Static(11605, 6208);
     b.Edit(11604);
     b.Add(EControlKind::Static, 11606, 0, CStr(), true);
 }

@@ -193,3 +193,37 @@ TEST_F(SectionReductionTest, SmoothedPressuresGetTheirRelativePressures)
     EXPECT_TRUE(moved);
     EXPECT_EQ(data.GetPressureTable().GetAt(14).ValueAtConst(3), 400.0);
 }
+
+// A failed smoothing reports status 2 only where nothing went wrong before:
+// an empty table with the switch on says 2, without it 0; a Po of 0 keeps
+// its status 3. The pressures stay as measured either way.
+TEST_F(SectionReductionTest, FailedSmoothingOnlyReplacesASuccess)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t points;
+        double po;
+        bool smoothing;
+        int status;
+    };
+    const Case cases[] = {
+        {"empty, smoothing on", 0, 760.0, true, kReduceSmoothingFailed},
+        {"empty, smoothing off", 0, 760.0, false, kReduceOk},
+        {"three points", 3, 760.0, true, kReduceSmoothingFailed},
+        {"three points, Po 0", 3, 0.0, true, kReduceIncompletePo},
+    };
+    owner.UseFlags({kFlagClassicFreeSpace, 1051});
+    for (const Case& c : cases) {
+        test::ReportOptionsStub options;
+        options.smoothing = c.smoothing;
+        CGasAdsCollectedData data(&owner);
+        test::UseEnteredSources(data);
+        data.GetPoAndT().enteredPo.SetValue(c.po);
+        data.SetReportOptions(&options);
+        for (std::uint16_t i = 0; i < c.points; ++i)
+            data.SetPoint(i, 10.0 * (i + 1), 5.0 * (i + 1), i, true);
+        EXPECT_EQ(data.RecalculateWithStatus(), c.status) << c.what;
+        for (std::uint16_t i = 0; i < c.points; ++i)
+            EXPECT_EQ(data.GetPressureTable().GetAt(i).ValueAtConst(3), 10.0 * (i + 1)) << c.what;
+    }
+}

@@ -677,3 +677,63 @@ TEST_F(ConditionsFileTest, FailedSaveCommitsNoAttributes)
     EXPECT_FALSE(cond.SaveAs(CFileSpec()));
     EXPECT_EQ(cond.GetSubsetFile()->GetAttribute(4), u"First"_s);
 }
+
+// The pressure options' rows a model's listing shows: the dose switches
+// (with their values only when on) unless the model runs by targets with
+// its own dosing (1047), the tolerance always, and the range group only for
+// a model with range dosing (1034): its flag row and, when on, the dose,
+// range and decants; a target-run model shows instead the high-pressure
+// delay (not in absolute mode), the range and, with the flag on, the
+// decants.
+TEST(ConditionsRecordTest, PressureOptionRowsFollowTheModel)
+{
+    const CStr delay = FormatFromResource(6704) % DPressureRel().GetUnitsText();
+    struct SCase {
+        std::vector<int> flags;
+        bool doseSwitches, range, absolute;
+        std::vector<CStr> labels;
+    };
+    const auto T = [](int id) { return CStr(id); };
+    const SCase cases[] = {
+        {{}, false, false, false, {T(6652), T(6654), T(6656)}},
+        {{}, true, true, false, {T(6652), T(6653), T(6654), T(6655), T(6656)}},
+        {{1047}, true, false, false, {T(6656)}},
+        {{1034}, false, false, false, {T(6652), T(6654), T(6656), T(6661)}},
+        {{1034}, false, true, false, {T(6652), T(6654), T(6656), T(6661), T(6662), T(6663), T(6664), T(6668)}},
+        {{1034, 1047}, false, false, false, {T(6656), delay, T(6663), T(6664)}},
+        {{1034, 1047}, false, true, true, {T(6656), T(6663), T(6664), T(6668)}},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int flag : c.flags)
+            set->SetFieldFlag(flag, true);
+        const CStr name = CStr::FromUtf8("pressure options " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        CGasAdsPressureOpt& po = cond->pressureOptions;
+        po.lowPressureDoseSwitch = c.doseSwitches ? 1 : 0;
+        po.volumeIncrementSwitch = c.doseSwitches ? 1 : 0;
+        po.lowPressureDose = 0.25;
+        po.rangeDosing = c.range ? 1 : 0;
+        po.rangeMinimum = 12.5;
+        SReportTables out;
+        po.AddReportTables(out, c.absolute, true);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].title, CStr(6651));
+        std::vector<CStr> labels;
+        for (const SReportRow& row : out[0].rows) {
+            labels.push_back(row.label);
+            if (row.label == CStr(6653))
+                EXPECT_EQ(row.value, po.lowPressureDose.GetTextWithLabel(0));
+            if (row.label == CStr(6663))
+                EXPECT_EQ(row.value.ToUtf8().rfind("12.50", 0), 0u) << row.value.ToUtf8();
+            if (row.label == CStr(6668))
+                EXPECT_EQ(row.value, po.maxDecants.GetTextWithLabel(0));
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+    ClearSubsetOptionsRegistry();
+}

@@ -8,10 +8,12 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/CGasAdsAnalysisEquilEditor.h"
 #include "conditions_ui/CGasAdsPressTableEditor.h"
+#include "conditions_ui/CGasAdsPressureOptEditor.h"
 #include "conditions_ui/CPTable.h"
 #include "conditions_ui/CPTableColumnEditor.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
+#include "foundation/COptionKeyNotify.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <cmath>
@@ -487,6 +489,57 @@ void AnswerColumnEditor(const char* value, QString* caption, const char* picture
         QApplication::sendEvent(field, &leave);
         dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
     });
+}
+
+// The pressure options page with the range group (option switch 1): under
+// field flag 8202 the range fields are edited while range dosing is off,
+// the maximum decants (shown only under 1052) always while it is on; the
+// answered status locks the fields with mask 7, or 5 under 8202, where a
+// status of 2 leaves the values editable and takes the switches away.
+TEST_F(PressureGridsTest, PressureOptionsPageFollowsTheModelAndTheStatus)
+{
+    SetOptionKey(1);
+    struct SClearOption1 {
+        ~SClearOption1() { ClearOptionKey(1); }
+    } clearOption1;
+    struct SCase {
+        const char* what;
+        std::vector<std::int32_t> flags;
+        std::uint16_t rangeDosing;
+        int result;
+        std::uint16_t code;
+        bool rangeFieldsEnabled, decantsShown, decantsEnabled, switchesEnabled, toleranceEnabled;
+    };
+    const SCase cases[] = {
+        {"range on", {1052}, 1, 0, 0, true, true, true, true, true},
+        {"range off", {1052}, 0, 0, 0, false, true, false, true, true},
+        {"8202, range on", {8202, 1052}, 1, 0, 0, false, true, true, true, true},
+        {"8202, range off", {8202, 1052}, 0, 0, 0, true, true, false, true, true},
+        {"no 1052", {}, 1, 0, 0, true, false, true, true, true},
+        {"status 2 meets mask 7", {1052}, 1, 1, 2, false, true, false, false, false},
+        {"8202, status 2", {8202, 1052}, 0, 1, 2, true, true, false, false, true},
+        {"8202, status 4", {8202, 1052}, 0, 1, 4, false, true, false, false, false},
+        {"not the holder's file", {8202, 1052}, 0, 2, 2, true, true, false, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cond = Conditions(c.flags);
+        cond->pressureOptions.rangeDosing = c.rangeDosing;
+        hub.result = c.result;
+        hub.code = c.code;
+        CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, &hub, File(), false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (unsigned id : {11636u, 11641u, 11644u})
+            EXPECT_EQ(w->FindControl(id)->IsEnabled(), c.rangeFieldsEnabled) << id;
+        EXPECT_EQ(page.FindField(11638) != nullptr && w->FindControl(11638)->IsVisible(), c.decantsShown);
+        EXPECT_EQ(w->FindControl(11638)->IsEnabled(), c.decantsEnabled);
+        for (unsigned id : {11621u, 11624u, 11635u})
+            EXPECT_EQ(w->FindControl(id)->IsEnabled(), c.switchesEnabled) << id;
+        EXPECT_EQ(w->FindControl(11627)->IsEnabled(), c.toleranceEnabled);
+        if (std::string(c.what) == "8202, status 2")
+            EXPECT_TRUE(w->SaveImage(Png("pressure_options_8202_status_2.png")));
+    }
 }
 
 } // namespace

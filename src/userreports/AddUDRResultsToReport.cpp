@@ -7,7 +7,11 @@
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
+#include "reports/viewer/ReportFonts.h"
 #include "userreports/CPyManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,6 +99,68 @@ void Place(CReportDataItemBase& item, CReportDataItemBase* previous)
         item.ClearAnchors();
 }
 
+// The widest character of the report's sans-serif faces (a digit of the
+// wide substitute face) as a share of the font's height, for cells and for
+// the bold headings; a cell is drawn 6 hundredths inside its column, and a
+// few more keep the last digit off the next column.
+constexpr double kCellCharShare = 0.64, kHeadingCharShare = 0.75;
+constexpr std::int32_t kCellInset = 6 + 6;
+
+std::int32_t WordWidth(std::size_t characters, double share, std::int32_t fontSize)
+{
+    return static_cast<std::int32_t>(std::ceil(static_cast<double>(characters) * share * fontSize)) + kCellInset;
+}
+
+std::size_t LongestWord(const CStr& text)
+{
+    std::size_t longest = 0, run = 0;
+    for (char16_t c : text.Str()) {
+        run = c == u' ' ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A script's numbers arrive as texts of up to 17 digits; a column of the
+// builder's width breaks the longer ones over two lines. Each column is
+// made wide enough for its longest value (a number is one word) and for the
+// longest word of its heading. The columns keep to the table's width: when
+// they need more together, each gets its share of it in proportion.
+void FitColumns(CReportStdTable& table, const SUDRSubTable& sub)
+{
+    CReportTableData& item = *table.GetTable();
+    const std::int32_t cellSize = ResolveReportFont(item.GetDataFont()).size;
+    const std::int32_t headingSize = ResolveReportFont(item.GetHeadingFont()).size;
+    const SReportRect& r = item.GetRect();
+    const std::int32_t room = r.right - r.left + 1;
+    std::vector<STableColumnInfo*> infos;
+    std::vector<std::int32_t> needs;
+    std::int64_t given = 0, needed = 0;
+    for (std::size_t i = 0; i < sub.columns.size(); ++i) {
+        STableColumnInfo* info = table.GetColumnInfo(static_cast<std::uint16_t>(i));
+        if (info == nullptr)
+            continue;
+        const std::vector<CStr>& column = sub.columns[i];
+        std::size_t longest = 0;
+        for (std::size_t v = 1; v < column.size(); ++v)
+            longest = std::max(longest, static_cast<std::size_t>(column[v].GetLength()));
+        const std::int32_t need = std::max(WordWidth(longest, kCellCharShare, cellSize),
+                                           WordWidth(LongestWord(column.front()), kHeadingCharShare, headingSize));
+        infos.push_back(info);
+        needs.push_back(need);
+        given += std::max(info->columnWidth, need);
+        needed += need;
+    }
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (given <= room)
+            infos[i]->columnWidth = std::max(infos[i]->columnWidth, needs[i]);
+        else if (needed <= room)
+            infos[i]->columnWidth = needs[i];
+        else
+            infos[i]->columnWidth = static_cast<std::int32_t>(needs[i] * room / needed);
+    }
+}
+
 CReportDataItemBase* AddTables(const SUDRTable& t, CReportModel& model, CReportTypeData& data,
                                CReportDataItemBase* previous)
 {
@@ -110,6 +176,7 @@ CReportDataItemBase* AddTables(const SUDRTable& t, CReportModel& model, CReportT
             for (std::size_t v = 1; v < column.size(); ++v)
                 table.AddCell(n, column[v]);
         }
+        FitColumns(table, sub);
         previous = table.GetTable();
     }
     return previous;

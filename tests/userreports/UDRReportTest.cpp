@@ -147,6 +147,49 @@ TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
     ASSERT_EQ(type.GetErrors().size(), 1u);
 }
 
+// A column of a script's table is as wide as its longest number needs
+// (numbers are single words a column would break); short numbers keep the
+// builder's width, and columns that need more than the table together share
+// its width. (The interactive editor's test measures the drawn texts.)
+TEST(UDRItems, AColumnIsWideEnoughForItsLongestNumberWithinTheTable)
+{
+    NGasAds::CUDRType type;
+    CReportModel model;
+    CReportTypeData* data = model.AddReportTypeData(CStr(u"r"));
+    const CStr noisy(u"0.10999999999999999"), shorter(u"0.1099999");
+    const struct {
+        std::vector<std::vector<CStr>> columns;
+        std::vector<std::int32_t> widths; // 0: wider than the builder's 100
+    } cases[] = {
+        {{{CStr(u"h"), CStr(u"0.11"), CStr(u"-0.5")}, {CStr(u"n"), CStr(u"600")}}, {100, 100}},
+        {{{CStr(u"h"), CStr(u"0.11"), noisy}, {CStr(u"n"), shorter}}, {0, 100}},
+        {std::vector<std::vector<CStr>>(8, {CStr(u"h"), noisy}), {}},
+    };
+    for (const auto& c : cases) {
+        auto table = std::make_shared<SUDRTable>();
+        table->title = CStr(u"T");
+        table->tables = {SUDRSubTable{CStr(u"t"), c.columns}};
+        SUDRResult entry;
+        entry.table = table;
+        auto* item = dynamic_cast<CReportTableData*>(AddUDRResultsToReport(type, entry, model, *data, nullptr));
+        ASSERT_NE(item, nullptr);
+        std::int32_t sum = 0;
+        std::vector<std::int32_t> widths;
+        for (std::size_t i = 0; i < item->GetColumnCount(); ++i)
+            widths.push_back(item->GetColumn(i)->columnWidth);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            sum += widths[i];
+            if (i < c.widths.size() && c.widths[i] != 0)
+                EXPECT_EQ(widths[i], c.widths[i]) << i;
+            else if (i < c.widths.size())
+                EXPECT_GT(widths[i], 100) << i;
+        }
+        EXPECT_LE(sum, 701) << "the columns keep to the table's width";
+        if (c.widths.empty())
+            EXPECT_EQ(widths.front(), widths.back()) << "an even share of the table for even needs";
+    }
+}
+
 TEST(UDRItems, AGraphKeepsItsScalesAndStyleAndASummarySectionBecomesAnOptionsTable)
 {
     NGasAds::CUDRType type;

@@ -91,6 +91,28 @@ class ResultObjects(unittest.TestCase):
         z.summary.add("", ["a", "b"], [1, 2.5])
         self.assertEqual(self.s[1]["summaries"][0], {"name": "Section 1", "labels": ["a", "b"], "values": ["1.0", "2.5"]})
 
+    def test_numbers_become_the_shortest_texts_that_read_back_the_same(self):
+        # A column or a summary value of numbers shows each as the shortest
+        # text that reads back as the same double: no digits of binary
+        # noise for 0.1 + 0.01 or 0.3, all of them for a value that is
+        # really another double (0.21 - 0.1).
+        cases = [  # (values, texts)
+            ([0.1 + 0.01, 1e-7, 123456.789, -0.5, 0.3, 0.21 - 0.1],
+             ["0.11", "1e-07", "123456.789", "-0.5", "0.3", "0.10999999999999999"]),
+            ([1, -4, 600], ["1", "-4", "600"]),
+            ([2.0, 1 / 3, 1e21], ["2.0", "0.3333333333333333", "1e+21"]),
+        ]
+        z = self.z
+        z.table("T").addtable("n")
+        z.summary("S")
+        for i, (values, texts) in enumerate(cases):
+            z.table.addtable("t%d" % i).addcolumn("h", values)
+            self.assertEqual(self.t[0]["tables"][-1]["columns"][0], ["h"] + texts)
+            z.summary.add("s%d" % i, ["l"] * len(values), values)
+            self.assertEqual(self.s[0]["summaries"][-1]["values"], texts)
+            for text, value in zip(texts, values):
+                self.assertEqual(float(text), float(value))
+
     def test_each_step_refuses_with_its_own_text(self):
         z = self.z
         # Before any report exists, each adder names the report it needs.

@@ -10,7 +10,11 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CIsothermReportType.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/isotherm/SurfaceAreaTestData.h"
+#include "reports/viewer/ReportFonts.h"
+#include "reports/viewer/TableLayout.h"
+#include "reports/viewer_ui/QtReportMetrics.h"
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -131,6 +135,52 @@ TEST_F(UDRInteractiveEdit, TwoOfThreeGraphsAndTheFirstTableFollowADraggedRange)
     const auto& first = type.GetState()->outputs[2]->front();
     ASSERT_TRUE(first.graph);
     EXPECT_EQ(first.graph->curves.front().points.size(), 3u);
+}
+
+// A script's numbers reach the table pane as the shortest texts that read
+// back as the same numbers, each on one line of its column: at the screen's
+// resolution and at a printer's, every value of every column is no wider
+// than the column draws its cells. The picture is udr_table_pane.png.
+TEST_F(UDRInteractiveEdit, TheTablePaneShowsAScriptsNumbersShortAndOnOneLine)
+{
+    UseScript(0, Script(0, "v = [0.1 + 0.01, 1e-7, 123456.789, -0.5, 0.3, 0.21 - 0.1]\n"
+                           "zul.table('T').addtable('values').addcolumn('computed', v)\n"
+                           "zul.table.addcolumn('whole', [1, 2, 3, -4, 50, 600])\n"
+                           "zul.table.addcolumn('thirds', [i / 3 for i in range(1, 7)])\n"
+                           "zul.table.addcolumn('p/p0', p[:6])\n"));
+    CUDRInteractiveEdit editor(&type, &Isotherm(), 0, sets);
+    editor.resize(900, 600);
+    editor.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor.GetMessage(2).IsEmpty()) << editor.GetMessage(2).ToUtf8();
+    ASSERT_NE(editor.GetShownItems(2), nullptr);
+    const auto* table = dynamic_cast<const CReportTableData*>(editor.GetShownItems(2)->GetItemList().GetAt(0));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 4u);
+    auto texts = [&](std::size_t c) {
+        std::vector<std::string> out;
+        for (const CStr& t : const_cast<CReportTableData*>(table)->GetColumn(c)->bound->Texts())
+            out.push_back(t.ToUtf8());
+        return out;
+    };
+    EXPECT_EQ(texts(0),
+              (std::vector<std::string>{"0.11", "1e-07", "123456.789", "-0.5", "0.3", "0.10999999999999999"}));
+    EXPECT_EQ(texts(1), (std::vector<std::string>{"1", "2", "3", "-4", "50", "600"}));
+    EXPECT_EQ(texts(2).front(), "0.3333333333333333");
+
+    for (const int ppi : {96, 600}) {
+        rview::CQtDeviceMetrics metrics(ppi, ppi);
+        const SDeviceFont font = ToDeviceFont(table->GetDataFont(), ppi);
+        for (std::size_t c = 0; c < table->GetColumnCount(); ++c) {
+            const STableColumnInfo& column = *const_cast<CReportTableData*>(table)->GetColumn(c);
+            for (const std::string& text : texts(c))
+                EXPECT_LE(metrics.TextExtent(font, CStr::FromUtf8(text)).cx, ColumnDrawPixels(column, ppi))
+                    << text << " is broken in column " << c << " at " << ppi << " pixels an inch";
+        }
+    }
+    editor.repaint();
+    EXPECT_TRUE(editor.GetShownWindow(2)->grab().save(
+        QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_table_pane.png")));
 }
 
 // A pane's graph has the grid the program's settings give report graphs,

@@ -61,6 +61,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,7 @@
 #include <sys/wait.h>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -654,7 +656,18 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        EXPECT_EQ(items, (QStringList{"Wizard", "Live graph", "Instrument log", "Schematic", "Status"}));
+        EXPECT_EQ(items, (QStringList{"Wizard", "Instrument log", "Schematic", "Status", "Live graph"}));
+        // The keys the unit's wizard windows share: the page follows the
+        // states under key 0 only; the ports' status is key 3, text 2192.
+        std::vector<std::tuple<std::int32_t, std::string, bool>> choices;
+        for (const auto& c : window->GetViewChoices())
+            choices.emplace_back(c.key, c.caption.ToUtf8(), c.pagesFollow);
+        EXPECT_EQ(choices, (std::vector<std::tuple<std::int32_t, std::string, bool>>{{0, "Wizard", true},
+                                                                                    {1, "Instrument log", false},
+                                                                                    {2, "Schematic", false},
+                                                                                    {3, CStr(2192).ToUtf8(), false},
+                                                                                    {4, "Live graph", false}}));
+        EXPECT_EQ(CStr(2192).ToUtf8(), "Status");
         EXPECT_EQ(combo->currentText(), QStringLiteral("Wizard"));
         EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
         EXPECT_LE(headerWidget->geometry().bottom(), pageWidget->geometry().top()) << "the header is over the page";
@@ -669,6 +682,7 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
             ui::ProcessEvents();
         };
         choose(QStringLiteral("Status"));
+        EXPECT_EQ(window->GetSelectedChoiceKey(), 3);
         EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget));
         EXPECT_EQ(tabs->GetSelectedTab(), CAnalysisTabsView::kTabStatus);
         EXPECT_GT(tabsWidget->height(), underThePage) << "the tab row takes the page's room";

@@ -81,7 +81,9 @@ namespace {
 
 // A nitrogen sample of 1 g in the samples folder: six relative targets,
 // Po entered (760 mmHg), free space entered.
-std::string MakeNitrogenSample()
+// rangeDosing: the pressure table's dosing switch a micropore analysis
+// asks for.
+std::string MakeNitrogenSample(bool rangeDosing = false)
 {
     CFileSubsystem* subsystem = GetFileSubsystem();
     const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
@@ -109,6 +111,7 @@ std::string MakeNitrogenSample()
     c->poAndT.PoType = PoEntered;
     c->poAndT.enteredPo.SetValue(760.0);
     c->freeSpace.type = FreeSpaceEntered;
+    c->pressureOptions.rangeDosing = rangeDosing ? 1 : 0;
     sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
     sample->SetStatus(8);
     EXPECT_TRUE(sample->SaveAs(CFileSpec()));
@@ -819,6 +822,65 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
         }
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+        if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
+            review->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Unit 1 > Micropore Analysis running on a unit whose micropore command is
+// greyed (no hardware option D: the window came back with its run at the
+// start): the close box does not close the window, which the command could
+// not bring back, leaving the run out of reach; it asks whether to stop the
+// run, and a No keeps window and run.
+TEST(ProgramAnalysis, TheCloseBoxOfARunningMicroporeAnalysisWhoseCommandIsGreyedAsksToStop)
+{
+    bool ran = false;
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-micro-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisController* micro = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 8)
+                micro = a;
+        ASSERT_NE(micro, nullptr) << "the demonstration unit has option B";
+        const std::string samplePath = MakeNitrogenSample(true);
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 33), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr) << "the command opens the micropore analysis window";
+        CAnalysisWizard& wizard = micro->GetWizard();
+        answers.paths.push_back(samplePath);
+        page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
+
+        system->GetModelConfig()->SetOptionD(false);
+        ASSERT_FALSE(micro->IsCommandEnabled()) << "the command is greyed";
+        ClickCloseBox(*window);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(micro->GetFrame(), window) << "the window stays: nothing else leads back to the run";
+        EXPECT_NE(wizard.GetPortCommandPrompt(), nullptr) << "the stop question is asked";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "and the run goes on meanwhile";
+
+        // The end: the option back, the run to its review, Close.
+        wizard.ClosePortCommandPrompt();
+        system->GetModelConfig()->SetOptionD(true);
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
         if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
             review->OnClose();
         progtest::Settle(loop, 10);

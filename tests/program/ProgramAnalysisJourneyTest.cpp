@@ -791,6 +791,8 @@ std::string FieldText(CKVFormView& page, unsigned id)
 // follow the states: Start (enabled once the port has a sample) and Close
 // on the selection page, Stop alone while the run goes on, Next and Close
 // on the review; Back never shows. Each click does what its caption says.
+// A view shown whole keeps its place while the states go on; "Wizard"
+// brings the page of the state reached.
 TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
 {
     test::TempDir fresh("porosa-button-bar");
@@ -854,12 +856,13 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         EXPECT_EQ(shown(), (V{"", "", "&Stop", "&Close -"}));
         EXPECT_EQ(bar->GetActiveButton(3), nullptr) << "Close waits for the run";
 
-        // Shown whole, the status leaves the page; the bar stays.
+        // Shown whole, the status leaves the page; the bar stays, and the
+        // states that follow do not bring the page back over the choice.
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
         window->SelectViewChoice(CAnalysisHeader::kChoiceStatus);
         progtest::Settle(loop);
         EXPECT_EQ(shown(), (V{"", "", "&Stop", "&Close -"}));
         SavePicture(*port, "program_analysis_button_bar_running.png");
-        window->SelectViewChoice(CAnalysisHeader::kChoiceWizard);
 
         EXPECT_GE(RunUntilPoints(*port, loop, 1), 1);
         click(2);
@@ -869,6 +872,11 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         EXPECT_TRUE(wizard.IsPortStopped(wizard.GetChosenPort())) << "cut short, not run to its end";
         EXPECT_LT(StatusAndPoints(samplePath).second, 6) << "before its last target";
         EXPECT_EQ(shown(), (V{"", "&Next", "", "&Close"}));
+        EXPECT_EQ(window->GetSelectedChoiceKey(), CAnalysisHeader::kChoiceStatus);
+        EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget)) << "the review does not take the status's place";
+        window->SelectViewChoice(CAnalysisHeader::kChoiceWizard);
+        progtest::Settle(loop);
+        EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget)) << "the Wizard choice shows the review's page";
 
         click(3);
         progtest::Settle(loop, 10);

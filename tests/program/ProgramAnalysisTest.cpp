@@ -32,6 +32,8 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
 #include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
@@ -735,10 +737,12 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
     EXPECT_TRUE(ran);
 }
 
-// Unit 1 > High Analysis started on port 1 and closed by its close box while
-// it runs: the window closes with nothing asked and the run goes on; the
-// unit's menu keeps High Analysis enabled and it brings the running window
-// back, its live graph holding every point measured meanwhile.
+// Unit 1 > High Analysis started on port 1: the header's Cancel confirmed
+// with the port unticked closes its question and cancels nothing. Closed by
+// its close box while it runs: the window closes with nothing asked and the
+// run goes on; the unit's menu keeps High Analysis enabled and it brings
+// the running window back, its live graph holding every point measured
+// meanwhile.
 TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBringsTheRunBack)
 {
     bool ran = false;
@@ -780,6 +784,31 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
         progtest::Settle(loop);
         ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
+
+        // The header's Cancel asks port by port; OK with the one running
+        // port unticked closes the question and cancels nothing.
+        CAnalysisHeader* header = CAnalysisHeader::Of(window);
+        ASSERT_TRUE(header && header->GetWnd());
+        for (int step = 0; step < 600 && !header->IsCommandEnabled(3); ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        ASSERT_TRUE(header->IsCommandEnabled(3)) << "the port runs";
+        header->GetWnd()->FindControl(500)->Click();
+        progtest::Settle(loop);
+        auto* question = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+        CAnalysisStatePromptBase* prompt = question ? question->GetPrompt() : nullptr;
+        ASSERT_TRUE(prompt && prompt->GetWnd() && prompt->GetPortCheck(0));
+        ASSERT_TRUE(prompt->GetPortCheck(0)->IsEnabled());
+        prompt->GetWnd()->FindControl(100)->Click(); // untick port 1
+        progtest::Settle(loop);
+        ASSERT_TRUE(prompt->GetOkField() && prompt->GetOkField()->IsEnabled()) << "OK is offered with no port ticked";
+        prompt->GetWnd()->FindControl(ui::kIdOk)->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(question->GetPrompt(), nullptr) << "the question closes";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "and the run goes on";
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning) << "port 1 is not cancelled";
+        wizard.ClosePortCommandPrompt();
 
         ClickCloseBox(*window);
         progtest::Settle(loop, 10);

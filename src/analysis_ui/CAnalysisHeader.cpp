@@ -16,10 +16,10 @@ namespace {
 
 enum : int {
     kTextWizard = 2171,
-    kTextStatus = 39544,
-    kTextLiveGraph = 2192,
     kTextLog = 2172,
     kTextManualControl = 2173,
+    kTextStatus = 2192,
+    kTextLiveGraph = 39518,
 };
 
 // The tab row's tab of a view choice, and back (-1: none).
@@ -50,12 +50,13 @@ CAnalysisHeader* CAnalysisHeader::Make(CAnalysisController& controller, CKVViewF
     auto* simple = dynamic_cast<CInstrumentSimpleFrame*>(frame);
     if (!simple)
         return nullptr;
-    // In the tab row's order, after the page's own arrangement.
+    // The page's own arrangement, the views the unit's other wizard windows
+    // offer under the same keys and captions, and the live graph last.
     simple->AddViewChoice(CStr(kTextWizard), kChoiceWizard, true);
-    simple->AddViewChoice(CStr(kTextLiveGraph), kChoiceLiveGraph, false);
     simple->AddViewChoice(CStr(kTextLog), kChoiceLog, false);
     simple->AddViewChoice(CStr(kTextManualControl), kChoiceManualControl, false);
     simple->AddViewChoice(CStr(kTextStatus), kChoiceStatus, false);
+    simple->AddViewChoice(CStr(kTextLiveGraph), kChoiceLiveGraph, false);
     auto* header = new CAnalysisHeader(simple, controller);
     simple->SetViewChoiceHandler([header](std::int32_t key) { header->ShowChoice(key); });
     header->MakeOwnButtons();

@@ -27,12 +27,14 @@ class CKVViewFrame;
 
 class CAnalysisHeader : public CWizardHeader, private CAnalysisStateInterface, private CPromptObject {
 public:
+    // The choices every wizard window of the unit numbers alike (the page,
+    // the log, the schematic, the ports' status), then the live graph.
     enum EChoice : std::int32_t {
         kChoiceWizard = 0,
-        kChoiceStatus = 1,
-        kChoiceLiveGraph = 3,
-        kChoiceLog = 4,
-        kChoiceManualControl = 5
+        kChoiceLog = 1,
+        kChoiceManualControl = 2,
+        kChoiceStatus = 3,
+        kChoiceLiveGraph = 4
     };
     // Adds the view choices to the frame and makes the header on it (null
     // when the frame cannot hold one).

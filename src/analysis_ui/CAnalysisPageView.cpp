@@ -19,6 +19,9 @@
 #include "forms/CKVRadioField.h"
 #include "forms/CKVStaticField.h"
 #include "forms/CUnitText.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "forms/CWizzardButtonView.h"
+#include "forms/CWizzardState.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
@@ -189,11 +192,9 @@ void RegisterPage(int id)
     // Why a start was refused names a port's file, whose name may be long:
     // the message wraps across the columns instead of widening the first.
     b.Static(CAnalysisPageView::kMessage).Wrap();
-    // The wizard's buttons sit in the row at the foot, which stays in view
-    // when the rows scroll (the port commands are in the window's header).
-    b.Button(CAnalysisPageView::kNext, kTextStart).Foot();
-    b.Button(CAnalysisPageView::kStop, kTextStop).Foot();
-    b.Button(CAnalysisPageView::kClose, kTextClose).Foot();
+    // The page's own buttons sit in the row at the foot, which stays in view
+    // when the rows scroll (the wizard's buttons are in the window's button
+    // bar, the port commands in its header).
     b.Button(CAnalysisPageView::kGraphOptions, kTextGraphOptions).Foot();
     b.Button(CAnalysisPageView::kDestinations, kTextDestinations).Foot();
     b.Register();
@@ -206,6 +207,34 @@ void CAnalysisPageView::RegisterTemplates()
     RegisterPage(kTemplateSingle);
     RegisterPage(kTemplateMulti);
 }
+
+// The wizard's buttons of the window's bar: 0 Back (the analysis has no
+// way back), 1 Start or Next, 2 Stop, 3 Close; a click does what the page's
+// operation of that name does.
+class CAnalysisPageView::CWizardButtons : public CWizzardHandler {
+public:
+    enum : int { kBack = 0, kNext = 1, kStop = 2, kClose = 3 };
+    explicit CWizardButtons(CAnalysisPageView& page) : m_page(page)
+    {
+        SetButtonText(kStop, CStr(kTextStop));
+        SetButtonText(kClose, CStr(kTextClose));
+    }
+    // The bar the page made on its frame (the page keeps the focus: the bar
+    // does not become the frame's active view).
+    void AttachBar(CWizzardButtonView* bar) { m_buttonView = bar; }
+    void OnButton(int n) override
+    {
+        switch (n) {
+        case kNext: m_page.OnNext(); break;
+        case kStop: m_page.OnStop(); break;
+        case kClose: m_page.OnClose(); break;
+        default: break;
+        }
+    }
+
+private:
+    CAnalysisPageView& m_page;
+};
 
 CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& controller)
     : CKVFormView(frame, controller.GetWizard().GetKind() == 0 ? kTemplateSingle : kTemplateMulti),
@@ -268,18 +297,11 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         AddField(f);
     m_heading = new CKVStaticField(kHeading);
     m_message = new CKVStaticField(kMessage);
-    m_next = new CKVButtonField(kNext);
-    m_stop = new CKVButtonField(kStop);
-    m_close = new CKVButtonField(kClose);
     m_graphOptions = new CKVButtonField(kGraphOptions);
     m_destinations = new CKVButtonField(kDestinations);
     for (CKVField* f : {static_cast<CKVField*>(m_heading), static_cast<CKVField*>(m_message),
-                        static_cast<CKVField*>(m_next), static_cast<CKVField*>(m_stop), static_cast<CKVField*>(m_close),
                         static_cast<CKVField*>(m_graphOptions), static_cast<CKVField*>(m_destinations)})
         AddField(f);
-    m_next->AddHandler(evClicked, this, &CAnalysisPageView::OnNext);
-    m_stop->AddHandler(evClicked, this, &CAnalysisPageView::OnStop);
-    m_close->AddHandler(evClicked, this, &CAnalysisPageView::OnClose);
     m_graphOptions->AddHandler(evClicked, this, &CAnalysisPageView::OnGraphOptions);
     m_destinations->AddHandler(evClicked, this, &CAnalysisPageView::OnDestinations);
     // The port rows' buttons, file names, descriptions and the method
@@ -290,6 +312,11 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         if (valuesChanged)
             ShowPoAndTemperature();
     });
+    // The wizard's buttons, in the bar at the foot of the window.
+    m_buttons = std::make_unique<CWizardButtons>(*this);
+    if (auto* instrumentFrame = dynamic_cast<CInstrumentSystemFrame*>(frame))
+        m_buttonView = std::make_unique<CWizzardButtonView>(instrumentFrame, m_buttons.get());
+    m_buttons->AttachBar(m_buttonView.get());
     m_controller.SetPageView(this);
     Refresh();
     ShowPoAndTemperature();
@@ -299,8 +326,34 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         m_portFlags = std::make_unique<CPortFlagsObserver>(instrument->GetConfig(), *this);
 }
 
+void CAnalysisPageView::UpdateWizardButtons(int id)
+{
+    if (!m_buttons)
+        return;
+    // Start (Next on the review) until the run, Stop while it runs, Close
+    // but while it runs.
+    const bool running = id == CAnalysisWizard::kStateRunning;
+    m_buttons->ShowButton(CWizardButtons::kBack, false);
+    m_buttons->SetButtonText(CWizardButtons::kNext, CStr(id == CAnalysisWizard::kStateReview ? kTextNext : kTextStart));
+    m_buttons->ShowButton(CWizardButtons::kNext, !running);
+    m_buttons->EnableButton(CWizardButtons::kNext, IsNextEnabled());
+    m_buttons->ShowButton(CWizardButtons::kStop, running);
+    m_buttons->EnableButton(CWizardButtons::kStop, running);
+    m_buttons->EnableButton(CWizardButtons::kClose, !running);
+    if (m_buttonView && id != m_buttonsState) {
+        // A new state's page puts its first button forward.
+        m_buttonsState = id;
+        m_buttonView->UpdateDefaultButton();
+    }
+}
+
 CAnalysisPageView::~CAnalysisPageView()
 {
+    // The bar goes before the buttons' handler it asks.
+    if (m_buttons)
+        m_buttons->AttachBar(nullptr);
+    m_buttonView.reset();
+    m_buttons.reset();
     m_portFlags.reset();
     m_wizard.RemoveSamplesView(this);
     Detach();
@@ -485,12 +538,7 @@ void CAnalysisPageView::Refresh()
         ShowStateText(p, exists ? GetStateText(p) : CStr());
     }
     EnablePortButtons();
-    m_next->SetText(CStr(id == CAnalysisWizard::kStateReview ? kTextNext : kTextStart));
-    m_next->Show(id != CAnalysisWizard::kStateRunning);
-    m_next->Enable(IsNextEnabled());
-    m_stop->Show(id == CAnalysisWizard::kStateRunning);
-    m_stop->Enable(id == CAnalysisWizard::kStateRunning);
-    m_close->Enable(id != CAnalysisWizard::kStateRunning);
+    UpdateWizardButtons(id);
     // The header has the graph options where the window has one (then in
     // reach also while a view is shown whole), so the foot does not repeat
     // them.

@@ -6,11 +6,13 @@
 // and a radio button per port to move the sample; the chosen port's row is
 // the one used), and under the rows the method choice with Clear All;
 // the running page shows each port's state and the Stop button; the review
-// shows the finished samples. The wizard buttons sit at the foot of the
-// page: Next/Start (2001), Stop (2002, running page only), Close (2003) and
-// Graph Options (2004: the unit's live-graph options, in every state; a
-// window with a header has it there instead, so that it stays in reach
-// while a view is shown whole);
+// shows the finished samples. The wizard's buttons are the window's bar
+// (CWizzardButtonView, made by the page on its frame): Start (Next on the
+// review, button 1), Stop (button 2, while the run goes on) and Close
+// (button 3, but while it runs); Back (button 0) stays hidden. At the foot
+// of the page: Graph Options (2004: the unit's live-graph options, in every
+// state; a window with a header has it there instead, so that it stays in
+// reach while a view is shown whole);
 // Report Destinations (1460, selection page: where each finished sample's
 // reports and export go). Under the ports the selection page edits one Po
 // and one bath temperature for every port: a port's newly loaded sample
@@ -51,6 +53,7 @@ class CGasSelectSamplesSubEditor;
 class CKVButtonField;
 class CKVRadioField;
 class CKVStaticField;
+class CWizzardButtonView;
 class QLabel;
 class CUnitText;
 template <typename T>
@@ -89,9 +92,6 @@ public:
         kMethodCombo = 1169,
         kClearAll = 807,
         kStateBase = 2200,
-        kNext = 2001,
-        kStop = 2002,
-        kClose = 2003,
         kGraphOptions = 2004,
         kDestinations = 1460,
         kHeading = 2136,
@@ -110,6 +110,8 @@ public:
 
     // Refreshes every control from the wizard.
     void Refresh();
+    // The window's bar of wizard buttons (null on a frame without one).
+    CWizzardButtonView* GetButtonView() const { return m_buttonView.get(); }
     // The buttons (tests press them as a user does).
     int OnNext(zEvent* = nullptr);
     int OnStop(zEvent* = nullptr);
@@ -161,6 +163,9 @@ public:
 
 private:
     class CPortFlagsObserver;
+    class CWizardButtons;
+    // The bar's buttons follow the wizard's state.
+    void UpdateWizardButtons(int stateId);
     // The ports' buttons: on a standard analysis's selection page the
     // chosen port's radio button and every free port's are enabled;
     // elsewhere a port's button shows its saved sample's reports.
@@ -187,9 +192,6 @@ private:
     std::array<CKVStaticField*, 6> m_descriptionLabel{};
     CKVStaticField* m_methodLabel = nullptr;
     CGasSelectSamplesSubEditor* m_samples = nullptr; // owned by the form
-    CKVButtonField* m_next = nullptr;
-    CKVButtonField* m_stop = nullptr;
-    CKVButtonField* m_close = nullptr;
     CKVButtonField* m_graphOptions = nullptr;
     CKVButtonField* m_destinations = nullptr;
     CKVStaticField* m_heading = nullptr;
@@ -202,4 +204,7 @@ private:
     // The last selection check's errors, open beside the page.
     std::unique_ptr<CModelessOwner> m_errorWindow;
     std::unique_ptr<CPortFlagsObserver> m_portFlags;
+    std::unique_ptr<CWizardButtons> m_buttons;
+    std::unique_ptr<CWizzardButtonView> m_buttonView;
+    int m_buttonsState = -2;
 };

@@ -359,27 +359,26 @@ int CAnalysisStatePromptBase::OnPortChecked(zEvent*)
 
 void CAnalysisStatePromptBase::UpdateOk()
 {
-    // A per-port prompt can only be confirmed once a port is ticked; with
-    // none, OK would close the prompt as if the command had run.
+    // OK stays offered with no port ticked: it then closes the prompt with
+    // nothing run and nothing logged, as Cancel would.
     if (m_okField && IsPortChoice() && (!m_samples || !m_samples->IsSinglePortMode()))
-        m_okField->Enable(AnyPortChosen() && !HasErrors());
+        m_okField->Enable(!HasErrors());
 }
 
 bool CAnalysisStatePromptBase::CanAccept()
 {
-    const bool perPort = IsPortChoice();
-    if (perPort && !AnyPortChosen()) {
-        UpdateOk();
-        return false;
-    }
     if (m_okField)
         m_okField->Disable();
     if (m_cancelField)
         m_cancelField->Disable();
+    const bool perPort = IsPortChoice();
+    const bool chosen = !perPort || AnyPortChosen();
     const bool single = m_samples && m_samples->IsSinglePortMode();
     if (single && m_prompt)
         m_samples->SetPortFlag(m_samples->GetSelectedPort(),
                                m_prompt->GetInitialChoice(m_mode, m_samples->GetSelectedPort()) != 0);
+    else if (!chosen)
+        return true;
     int logText = 0;
     if (m_prompt) {
         switch (m_mode) {

@@ -2,6 +2,7 @@
 
 #include "forms/CKVDrawView.h"
 #include "forms/CKVFrameInterface.h"
+#include "forms/CWizzardButtonView.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
@@ -45,6 +46,10 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     SetView(m_main.get(), 1);
     SetView(m_middle.get(), 2);
     SetView(m_bottom.get(), 3);
+    // A bar of wizard buttons a pane made (the analysis page's) follows the
+    // panes in the frame's list.
+    if (CWizzardButtonView* bar = GetButtonView())
+        SetView(bar);
 
     int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
     int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
@@ -116,7 +121,7 @@ int CInstrumentSimpleFrame::GetRequestedHeight() const
     // all of its requested lines.
     if (m_requestedHeight <= 0)
         return 0;
-    return GetHeaderHeight() + m_requestedHeight + m_middleHeight + m_bottomHeight;
+    return GetHeaderHeight() + m_requestedHeight + m_middleHeight + m_bottomHeight + GetFootHeight();
 }
 
 void CInstrumentSimpleFrame::SetBottomPaneHeight(int height)
@@ -135,7 +140,9 @@ void CInstrumentSimpleFrame::RecalcLayout()
     const int width = c.Width();
     // The header keeps its strip at the top (the base placed it).
     const int top = std::min(GetHeaderHeight(), c.Height());
-    const int height = c.Height() - top;
+    // The button bar and its status line keep theirs at the foot (the base
+    // placed them).
+    const int height = std::max(0, c.Height() - top - GetFootHeight());
     // The bottom strip keeps its height. A window too short for the rest
     // (Window > Tile, a small screen) takes the room from the main and the
     // middle view in proportion to what each asks: cutting the main view
@@ -165,8 +172,9 @@ void CInstrumentSimpleFrame::RecalcLayout()
 
 bool CInstrumentSimpleFrame::CanClose()
 {
-    if (!CInstrumentSystemFrame::CanClose())
-        return false;
+    // The controller decides, not the bar's Stop or Close: closing an
+    // analysis window keeps its wizard (and its run) for the menu command
+    // to bring back, where Close would end the wizard.
     CInstrumentControllerBase* controller = GetController();
     return !controller || controller->CanCloseWindow();
 }

@@ -28,6 +28,11 @@
 // header's maker tells the frame what a choice does (SetViewChoiceHandler),
 // e.g. that the main view gives its room to the middle view. The frame
 // selects choice 0 once its panes exist.
+//
+// A pane may put a bar of wizard buttons on the frame (the analysis page
+// does): it sits at the foot under the panes, with the status line over
+// it. Asked to close, the frame asks its controller only; it presses none
+// of the bar's buttons.
 
 #include "datafiles/CSavedWindowPlacement.h"
 #include "forms/CWizardFrameBase.h"
@@ -90,6 +95,8 @@ public:
     void Update() override;
 
 private:
+    // The button bar with its status line (0 without a bar).
+    int GetFootHeight() const { return GetButtonBarHeight() + GetStatusLineHeight(); }
     CKVFrameInterface* MakeView(const CInstrumentSimpleController::ViewFactory& factory, CInstrumentSystemBase* system);
     void MoveFrame(const ui::SRect& rect);
     void DeleteLater();

@@ -184,7 +184,9 @@ TEST_F(WizardHeader, PromptOffersPortsByModeAndStatus)
     }
 }
 
-TEST_F(WizardHeader, PerPortPromptNeedsATickedPortBeforeOk)
+// A per-port prompt confirmed with no port ticked closes with nothing run
+// and nothing logged; with a port ticked, OK runs the command for it.
+TEST_F(WizardHeader, PerPortPromptWithNoPortTickedClosesAndRunsNothing)
 {
     auto s = Samples(2);
     s->SetPortValue(0, 1);
@@ -193,11 +195,16 @@ TEST_F(WizardHeader, PerPortPromptNeedsATickedPortBeforeOk)
     header->ShowStartPrompt();
     CAnalysisStatePromptBase* dlg = header->GetPromptDialog();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_FALSE(dlg->GetOkField()->IsEnabled());
-    dlg->OnOK();  // refused: nothing runs, the prompt stays
-    EXPECT_EQ(state.runs[0], 0);
-    ASSERT_NE(header->GetPromptDialog(), nullptr);
+    ASSERT_TRUE(dlg->GetOkField()->IsEnabled()) << "OK is offered with no port ticked";
+    dlg->GetWnd()->FindControl(ui::kIdOk)->Click();
+    EXPECT_EQ(state.runs[0], 0) << "nothing runs";
+    EXPECT_EQ(header->GetPromptDialog(), nullptr) << "the prompt closes";
+    EXPECT_TRUE(frame->log->lines.empty()) << "nothing is logged";
+    EXPECT_TRUE(samples[0]->log.empty() && samples[1]->log.empty());
 
+    header->ShowStartPrompt();
+    dlg = header->GetPromptDialog();
+    ASSERT_NE(dlg, nullptr);
     dlg->GetWnd()->FindControl(101)->Click();  // tick port 2
     EXPECT_TRUE(dlg->GetOkField()->IsEnabled());
     dlg->GetWnd()->FindControl(ui::kIdOk)->Click();

@@ -17,6 +17,8 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CWizzardButtonView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
 #include "analysis_ui/CLastPointStatusView.h"
@@ -61,6 +63,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +72,7 @@
 #include <sys/wait.h>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -654,7 +658,18 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        EXPECT_EQ(items, (QStringList{"Wizard", "Live graph", "Instrument log", "Schematic", "Status"}));
+        EXPECT_EQ(items, (QStringList{"Wizard", "Instrument log", "Schematic", "Status", "Live graph"}));
+        // The keys the unit's wizard windows share: the page follows the
+        // states under key 0 only; the ports' status is key 3, text 2192.
+        std::vector<std::tuple<std::int32_t, std::string, bool>> choices;
+        for (const auto& c : window->GetViewChoices())
+            choices.emplace_back(c.key, c.caption.ToUtf8(), c.pagesFollow);
+        EXPECT_EQ(choices, (std::vector<std::tuple<std::int32_t, std::string, bool>>{{0, "Wizard", true},
+                                                                                     {1, "Instrument log", false},
+                                                                                     {2, "Schematic", false},
+                                                                                     {3, CStr(2192).ToUtf8(), false},
+                                                                                     {4, "Live graph", false}}));
+        EXPECT_EQ(CStr(2192).ToUtf8(), "Status");
         EXPECT_EQ(combo->currentText(), QStringLiteral("Wizard"));
         EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget));
         EXPECT_LE(headerWidget->geometry().bottom(), pageWidget->geometry().top()) << "the header is over the page";
@@ -669,6 +684,7 @@ TEST(ProgramAnalysisJourney, TheHeaderShowsAViewWholeAndFollowsTheTabs)
             ui::ProcessEvents();
         };
         choose(QStringLiteral("Status"));
+        EXPECT_EQ(window->GetSelectedChoiceKey(), 3);
         EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget));
         EXPECT_EQ(tabs->GetSelectedTab(), CAnalysisTabsView::kTabStatus);
         EXPECT_GT(tabsWidget->height(), underThePage) << "the tab row takes the page's room";
@@ -770,6 +786,108 @@ std::string FieldText(CKVFormView& page, unsigned id)
     return edit ? edit->text().toStdString() : std::string("<no field>");
 }
 
+// Unit 1 > Standard Analysis: the wizard's buttons are the bar at the foot
+// of the window, under the last-point strip, whatever the header shows; they
+// follow the states: Start (enabled once the port has a sample) and Close
+// on the selection page, Stop alone while the run goes on, Next and Close
+// on the review; Back never shows. Each click does what its caption says.
+// A view shown whole keeps its place while the states go on; "Wizard"
+// brings the page of the state reached.
+TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
+{
+    test::TempDir fresh("porosa-button-bar");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("BAR.SMP");
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
+                                        ? standard->GetPortControllers().front().get()
+                                        : nullptr;
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CWizzardButtonView* bar = page ? page->GetButtonView() : nullptr;
+        if (!window || !page || !bar || !bar->GetWnd() || !window->GetBottomView() ||
+            !window->GetBottomView()->GetWnd())
+            return PROGTEST_STOP("where !window || !page || !bar (or a view without its window)");
+        CAnalysisWizard& wizard = port->GetWizard();
+        auto* barWidget = static_cast<QWidget*>(bar->GetWnd()->GetNativeHandle());
+        auto* stripWidget = static_cast<QWidget*>(window->GetBottomView()->GetWnd()->GetNativeHandle());
+        auto* frameWidget = static_cast<QWidget*>(window->GetWindow()->GetNativeHandle());
+        EXPECT_EQ(window->GetButtonView(), bar);
+        EXPECT_GE(barWidget->geometry().top(), stripWidget->geometry().bottom()) << "the bar is under the strip";
+        EXPECT_EQ(barWidget->geometry().bottom(), frameWidget->contentsRect().bottom()) << "at the window's foot";
+        // Each of the four buttons as the user sees it: its caption, "-"
+        // when it is greyed, nothing when it is hidden.
+        const auto shown = [&]() {
+            std::vector<std::string> buttons;
+            for (int n = 0; n < 4; ++n) {
+                CKVButtonField* b = bar->GetButton(n);
+                auto* w = b && b->GetWnd() ? static_cast<QWidget*>(b->GetWnd()->GetNativeHandle()) : nullptr;
+                if (!w || !w->isVisibleTo(frameWidget))
+                    buttons.emplace_back();
+                else
+                    buttons.push_back(b->GetText().ToUtf8() + (w->isEnabled() ? "" : " -"));
+            }
+            return buttons;
+        };
+        const auto click = [&](int n) {
+            QAbstractButton* button = PressableButton(*bar,
+                                                      CWizzardButtonView::kFirstButtonId + static_cast<unsigned>(n));
+            ASSERT_NE(button, nullptr) << "bar button " << n;
+            button->click();
+            progtest::Settle(loop);
+        };
+        using V = std::vector<std::string>;
+        EXPECT_EQ(shown(), (V{"", "&Start -", "", "&Close"})) << "no sample yet";
+
+        answers.paths.push_back(samplePath);
+        page->GetWnd()
+            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort()))
+            ->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(shown(), (V{"", "&Start", "", "&Close"}));
+        click(1);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << answers.ShownBoxes();
+        if (wizard.GetStateId() != CAnalysisWizard::kStateRunning)
+            return PROGTEST_STOP("where Start in the bar did not start the run");
+        EXPECT_EQ(shown(), (V{"", "", "&Stop", "&Close -"}));
+        EXPECT_EQ(bar->GetActiveButton(3), nullptr) << "Close waits for the run";
+
+        // Shown whole, the status leaves the page; the bar stays, and the
+        // states that follow do not bring the page back over the choice.
+        auto* pageWidget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        window->SelectViewChoice(CAnalysisHeader::kChoiceStatus);
+        progtest::Settle(loop);
+        EXPECT_EQ(shown(), (V{"", "", "&Stop", "&Close -"}));
+        SavePicture(*port, "program_analysis_button_bar_running.png");
+
+        EXPECT_GE(RunUntilPoints(*port, loop, 1), 1);
+        click(2);
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "Stop ends the run";
+        EXPECT_TRUE(wizard.IsPortStopped(wizard.GetChosenPort())) << "cut short, not run to its end";
+        EXPECT_LT(StatusAndPoints(samplePath).second, 6) << "before its last target";
+        EXPECT_EQ(shown(), (V{"", "&Next", "", "&Close"}));
+        EXPECT_EQ(window->GetSelectedChoiceKey(), CAnalysisHeader::kChoiceStatus);
+        EXPECT_FALSE(pageWidget->isVisibleTo(frameWidget)) << "the review does not take the status's place";
+        window->SelectViewChoice(CAnalysisHeader::kChoiceWizard);
+        progtest::Settle(loop);
+        EXPECT_TRUE(pageWidget->isVisibleTo(frameWidget)) << "the Wizard choice shows the review's page";
+
+        click(3);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(port->GetFrame(), nullptr) << "Close closes the window";
+        EXPECT_FALSE(wizard.IsActive()) << "and ends the wizard";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
 // Stop on the running analysis's page after the third point: the analyzer
 // ends the run, the review says it was stopped (not "finished") with the
 // points the file holds, and the sample keeps them, reportable. Beside it
@@ -814,7 +932,9 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         EXPECT_NE(line.find(" " + shown + ","), std::string::npos) << line << " " << shown;
         SavePicture(*port, "program_analysis_last_point_strip.png");
 
-        EXPECT_TRUE(IsPressable(*page, CAnalysisPageView::kStop));
+        if (!page->GetButtonView())
+            return PROGTEST_STOP("where !page->GetButtonView()");
+        EXPECT_TRUE(IsPressable(*page->GetButtonView(), CWizzardButtonView::kFirstButtonId + 2)) << "Stop in the bar";
         page->OnStop();
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);

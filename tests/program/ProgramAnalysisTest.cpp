@@ -32,6 +32,8 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
 #include "forms/CUnitSelDlg.h"
 #include "forms/CWizardHeader.h"
 #include "foundation/CFormat.h"
@@ -82,7 +84,9 @@ namespace {
 
 // A nitrogen sample of 1 g in the samples folder: six relative targets,
 // Po entered (760 mmHg), free space entered.
-std::string MakeNitrogenSample()
+// rangeDosing: the pressure table's dosing switch a micropore analysis
+// asks for.
+std::string MakeNitrogenSample(bool rangeDosing = false)
 {
     CFileSubsystem* subsystem = GetFileSubsystem();
     const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
@@ -110,6 +114,7 @@ std::string MakeNitrogenSample()
     c->poAndT.PoType = PoEntered;
     c->poAndT.enteredPo.SetValue(760.0);
     c->freeSpace.type = FreeSpaceEntered;
+    c->pressureOptions.rangeDosing = rangeDosing ? 1 : 0;
     sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
     sample->SetStatus(8);
     EXPECT_TRUE(sample->SaveAs(CFileSpec()));
@@ -733,10 +738,12 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
     EXPECT_TRUE(ran);
 }
 
-// Unit 1 > High Analysis started on port 1 and closed by its close box while
-// it runs: the window closes with nothing asked and the run goes on; the
-// unit's menu keeps High Analysis enabled and it brings the running window
-// back, its live graph holding every point measured meanwhile.
+// Unit 1 > High Analysis started on port 1: the header's Cancel confirmed
+// with the port unticked closes its question and cancels nothing. Closed by
+// its close box while it runs: the window closes with nothing asked and the
+// run goes on; the unit's menu keeps High Analysis enabled and it brings
+// the running window back, its live graph holding every point measured
+// meanwhile.
 TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBringsTheRunBack)
 {
     bool ran = false;
@@ -779,6 +786,31 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
         ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
             << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
 
+        // The header's Cancel asks port by port; OK with the one running
+        // port unticked closes the question and cancels nothing.
+        CAnalysisHeader* header = CAnalysisHeader::Of(window);
+        ASSERT_TRUE(header && header->GetWnd());
+        for (int step = 0; step < 600 && !header->IsCommandEnabled(3); ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        ASSERT_TRUE(header->IsCommandEnabled(3)) << "the port runs";
+        header->GetWnd()->FindControl(500)->Click();
+        progtest::Settle(loop);
+        auto* question = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+        CAnalysisStatePromptBase* prompt = question ? question->GetPrompt() : nullptr;
+        ASSERT_TRUE(prompt && prompt->GetWnd() && prompt->GetPortCheck(0));
+        ASSERT_TRUE(prompt->GetPortCheck(0)->IsEnabled());
+        prompt->GetWnd()->FindControl(100)->Click(); // untick port 1
+        progtest::Settle(loop);
+        ASSERT_TRUE(prompt->GetOkField() && prompt->GetOkField()->IsEnabled()) << "OK is offered with no port ticked";
+        prompt->GetWnd()->FindControl(ui::kIdOk)->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(question->GetPrompt(), nullptr) << "the question closes";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "and the run goes on";
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning) << "port 1 is not cancelled";
+        wizard.ClosePortCommandPrompt();
+
         ClickCloseBox(*window);
         progtest::Settle(loop, 10);
         EXPECT_EQ(high->GetFrame(), nullptr) << "the running high analysis's window closes";
@@ -820,6 +852,65 @@ TEST(ProgramAnalysis, TheCloseBoxOfARunningHighAnalysisClosesItAndItsCommandBrin
         }
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         window = dynamic_cast<CInstrumentSimpleFrame*>(high->GetFrame());
+        if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
+            review->OnClose();
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Unit 1 > Micropore Analysis running on a unit whose micropore command is
+// greyed (no hardware option D: the window came back with its run at the
+// start): the close box does not close the window, which the command could
+// not bring back, leaving the run out of reach; it asks whether to stop the
+// run, and a No keeps window and run.
+TEST(ProgramAnalysis, TheCloseBoxOfARunningMicroporeAnalysisWhoseCommandIsGreyedAsksToStop)
+{
+    bool ran = false;
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-micro-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame && system->GetModelConfig());
+        progtest::Settle(loop, 10);
+        CAnalysisController* micro = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* a = dynamic_cast<CAnalysisController*>(c.get()); a && a->GetSlot() == 8)
+                micro = a;
+        ASSERT_NE(micro, nullptr) << "the demonstration unit has option B";
+        const std::string samplePath = MakeNitrogenSample(true);
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 33), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_NE(page, nullptr) << "the command opens the micropore analysis window";
+        CAnalysisWizard& wizard = micro->GetWizard();
+        answers.paths.push_back(samplePath);
+        page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop);
+        ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning)
+            << page->GetMessageText().ToUtf8() << answers.ShownBoxes();
+
+        system->GetModelConfig()->SetOptionD(false);
+        ASSERT_FALSE(micro->IsCommandEnabled()) << "the command is greyed";
+        ClickCloseBox(*window);
+        progtest::Settle(loop, 10);
+        EXPECT_EQ(micro->GetFrame(), window) << "the window stays: nothing else leads back to the run";
+        EXPECT_NE(wizard.GetPortCommandPrompt(), nullptr) << "the stop question is asked";
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "and the run goes on meanwhile";
+
+        // The end: the option back, the run to its review, Close.
+        wizard.ClosePortCommandPrompt();
+        system->GetModelConfig()->SetOptionD(true);
+        for (int step = 0; step < 3000 && wizard.GetStateId() == CAnalysisWizard::kStateRunning; ++step) {
+            loop.Advance(100);
+            ui::ProcessEvents();
+        }
+        window = dynamic_cast<CInstrumentSimpleFrame*>(micro->GetFrame());
         if (auto* review = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr)
             review->OnClose();
         progtest::Settle(loop, 10);

@@ -14,6 +14,7 @@
 #include "analysis/CAnalysisController.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "forms/CWizzardButtonView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -440,6 +441,21 @@ bool ClickPageButton(CAnalysisPageView& page, unsigned id)
     return true;
 }
 
+// Button n of the analysis window's bar (1 Start or Next, 2 Stop, 3 Close),
+// as the user clicks it.
+bool ClickBarButton(CAnalysisPageView& page, int n)
+{
+    CWizzardButtonView* bar = page.GetButtonView();
+    auto* widget = bar && bar->GetWnd() ? static_cast<QWidget*>(bar->GetWnd()->GetNativeHandle()) : nullptr;
+    const unsigned id = CWizzardButtonView::kFirstButtonId + static_cast<unsigned>(n);
+    auto* button = widget ? widget->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+    EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << "no bar button " << n << " to press";
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 // The files the open document frames show.
 std::set<std::string> FilesOfFrames()
 {
@@ -518,7 +534,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SaveImage(progtest::OutputFile("program_analysis_rows_main_1024.png"));
 
-            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            if (!ClickBarButton(*page, 1))
                 return PROGTEST_STOP("Start of the first sample: no button to press");
             progtest::Settle(loop);
             EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
@@ -542,7 +558,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             }
 
             // A second sample, made, saved and its frame closed; then Edit.
-            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            if (!ClickBarButton(*page, 1))
                 return PROGTEST_STOP("Next after the first run: no button to press");
             progtest::Settle(loop);
             // The first frame is closed by now (and its memory may hold the
@@ -580,7 +596,7 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
             TypeInto(*edited, kDescriptionEdit, u"Changed in its frame"_s);
             int asked = 0;
             answers.handler = AnswerSaveQuestion("Yes", asked);
-            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
+            if (!ClickBarButton(*page, 1))
                 return PROGTEST_STOP("Start of the edited sample: no button to press");
             progtest::Settle(loop);
             answers.handler = {};
@@ -876,8 +892,8 @@ TEST(ProgramSampleFramesAnalysis, EveryAnalysisOfTheUnitMenuShowsItsPortRowsWhol
                 // The run to its end; Close frees the unit for the next kind.
                 EXPECT_TRUE(RunToReview(loop, *analysis)) << page->GetStateText(static_cast<int>(port)).ToUtf8();
                 progtest::Settle(loop);
-                if (!ClickPageButton(*page, CAnalysisPageView::kClose))
-                    return PROGTEST_STOP("no button CAnalysisPageView::kClose to press on the analysis page");
+                if (!ClickBarButton(*page, 3))
+                    return PROGTEST_STOP("no Close to press in the analysis window's bar");
                 progtest::Settle(loop, 10);
             }
             answers.AnswerNoFromNowOn();
@@ -939,8 +955,8 @@ TEST(ProgramSampleFramesAnalysis, AFreshDataRootStartsAKryptonAnalysisOnKryptonC
                 EXPECT_EQ(c->collectionType, CGasAdsAnalysisCond::kByTargetTable) << "port " << p + 1;
                 EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 2.63) << "port " << p + 1;
             }
-            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-                return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
+            if (!ClickBarButton(*page, 1))
+                return PROGTEST_STOP("no Start to press in the analysis window's bar");
             progtest::Settle(loop);
             EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
                 << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();
@@ -1024,8 +1040,8 @@ TEST(ProgramSampleFramesAnalysis, AMassTypedOnAPortsRowGoesIntoItsSampleAtStartA
             TypeIntoPage(*page, CAnalysisPageView::kGrossBase + 1, u"10.8000"_s, true);
             TypeIntoPage(*page, CAnalysisPageView::kTareBase + 1, u"10.0000"_s, false);
             EXPECT_TRUE(page->IsNextEnabled()) << "the mass is valid again";
-            if (!ClickPageButton(*page, CAnalysisPageView::kNext))
-                return PROGTEST_STOP("no button CAnalysisPageView::kNext to press on the analysis page");
+            if (!ClickBarButton(*page, 1))
+                return PROGTEST_STOP("no Start to press in the analysis window's bar");
             progtest::Settle(loop);
             EXPECT_EQ(analysis->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
                 << page->GetMessageText().ToUtf8() << " " << answers.ShownBoxes();

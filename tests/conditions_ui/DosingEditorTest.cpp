@@ -236,14 +236,10 @@ TEST_F(DosingEditorTest, FixedDoseFieldsFollowTheirSwitchesUnlessLocked)
         bool unlocked, valuesEnabled;
     };
     const SCase cases[] = {
-        {"off, nobody answers", false, 0, 0, 1, true, false},
-        {"on, nobody answers", false, 1, 0, 1, true, true},
-        {"off, status 0", false, 0, 1, 0, true, false},
-        {"off, status 4", false, 0, 1, 4, true, false},
-        {"off, 8202, status 2", true, 0, 1, 2, true, false},
-        {"on, 8202, status 2", true, 1, 1, 2, true, true},
-        {"on, status 1", false, 1, 1, 1, false, false},
-        {"off, status 2", false, 0, 1, 2, false, false},
+        {"off, nobody answers", false, 0, 0, 1, true, false}, {"on, nobody answers", false, 1, 0, 1, true, true},
+        {"off, status 0", false, 0, 1, 0, true, false},       {"off, status 4", false, 0, 1, 4, true, false},
+        {"off, 8202, status 2", true, 0, 1, 2, true, false},  {"on, 8202, status 2", true, 1, 1, 2, true, true},
+        {"on, status 1", false, 1, 1, 1, false, false},       {"off, status 2", false, 0, 1, 2, false, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);

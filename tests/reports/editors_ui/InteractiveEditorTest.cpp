@@ -450,14 +450,14 @@ TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)
             EXPECT_EQ(Bet().GetPressureRange().GetMinimum(), lower);
             // Nor does a band zoom the plain pane.
             const QPointF from(plain->width() / 3, plain->height() / 3), to(plain->width() / 2, plain->height() / 2);
-            QMouseEvent press(QEvent::MouseButtonPress, from, plain->mapToGlobal(from), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, from, plain->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(plain, &press);
             QMouseEvent move(QEvent::MouseMove, to, plain->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                              Qt::NoModifier);
             QApplication::sendEvent(plain, &move);
-            QMouseEvent release(QEvent::MouseButtonRelease, to, plain->mapToGlobal(to), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, plain->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QApplication::sendEvent(plain, &release);
             EXPECT_NE(editor.GetPaneGraph(2)->FindAxis(1)->autoMax, 0) << "a restricted user zoomed a pane";
         }

@@ -262,8 +262,11 @@ CGasAdsAnalysisEquilEditor::CGasAdsAnalysisEquilEditor(int templateId, CContaine
     std::uint16_t code = 0;
     const int result = AskDocumentState(m_observer.GetHub(), &m_observer, m_fileKey, code);
     if (result != 0) {
+        // Fields the state leaves unlocked keep what the method's choice
+        // decided: the interval or the second method's value stays greyed
+        // while the other method is chosen.
         const std::uint16_t bits = result == 2 ? 8 : code;
-        ApplyFieldLocks(bits, false);
+        ApplyFieldLocks(bits, true);
         if (m_table && (m_lockMask & bits))
             m_table->SetReadOnly(true);
     }

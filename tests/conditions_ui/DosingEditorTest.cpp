@@ -219,6 +219,51 @@ TEST_F(DosingEditorTest, LockedByTheDocumentStatus)
     }
 }
 
+// The fixed-dose form with the range group: each dose field is edited only
+// while its switch is on, the range fields only while range dosing is on.
+// Status 1, or 2 without field flag 8202, locks every field; any other
+// status leaves the switches deciding.
+TEST_F(DosingEditorTest, FixedDoseFieldsFollowTheirSwitchesUnlessLocked)
+{
+    RegisterSubsetOptions(u"dosing-fixed"_s, Flags({}));
+    RegisterSubsetOptions(u"dosing-fixed-8202"_s, Flags({8202}));
+    struct SCase {
+        const char* what;
+        bool flag8202;
+        std::uint16_t switches;
+        int result;
+        std::uint16_t code;
+        bool unlocked, valuesEnabled;
+    };
+    const SCase cases[] = {
+        {"off, nobody answers", false, 0, 0, 1, true, false}, {"on, nobody answers", false, 1, 0, 1, true, true},
+        {"off, status 0", false, 0, 1, 0, true, false},       {"off, status 4", false, 0, 1, 4, true, false},
+        {"off, 8202, status 2", true, 0, 1, 2, true, false},  {"on, 8202, status 2", true, 1, 1, 2, true, true},
+        {"on, status 1", false, 1, 1, 1, false, false},       {"off, status 2", false, 0, 1, 2, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_conditions.push_back(std::make_unique<CGasAdsAnalysisCond>(nullptr, CFileSpec(), 0));
+        m_conditions.back()->UseSubsetOptions(c.flag8202 ? u"dosing-fixed-8202"_s : u"dosing-fixed"_s);
+        CGasAdsDoseOpt& options = m_conditions.back()->dosingOptions;
+        options.lowPressureDoseSwitch = c.switches;
+        options.volumeIncrementSwitch = c.switches;
+        options.rangeDosing = c.switches;
+        hub.result = c.result;
+        hub.code = c.code;
+        CGasAdsDoseOptEditor page(condforms::kDosingRange, &frame, &options, &hub,
+                                  CFileSpec(CStr::FromUtf8(m_dir.File("dosing.ANC"))), false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (unsigned id : {11621u, 11624u, 11635u, 11627u, 11632u})
+            EXPECT_EQ(w->FindControl(id)->IsEnabled(), c.unlocked) << id;
+        for (unsigned id : {11622u, 11625u, 11636u, 11641u, 11644u})
+            EXPECT_EQ(w->FindControl(id)->IsEnabled(), c.valuesEnabled) << id;
+        if (std::string(c.what) == "off, 8202, status 2")
+            EXPECT_TRUE(w->SaveImage(Png("dosing_fixed_8202_status_2.png")));
+    }
+}
+
 TEST_F(DosingEditorTest, EntryDialogStoresAbsolutePressuresPerThousand)
 {
     CGasAdsDoseOptEntry entry;

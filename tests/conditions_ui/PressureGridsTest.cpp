@@ -542,6 +542,51 @@ TEST_F(PressureGridsTest, PressureOptionsPageFollowsTheModelAndTheStatus)
     }
 }
 
+// The single-interval equilibration page: the interval is edited while the
+// first method is chosen, the second method's value while the second is.
+// The answered status locks the fields with mask 7, or 5 under 8202 (a
+// holder that takes no part answers as status 8); a field the status leaves
+// unlocked keeps what the method's choice decided.
+TEST_F(PressureGridsTest, EquilibrationPageKeepsTheMethodsChoiceUnderTheStatus)
+{
+    struct SCase {
+        const char* what;
+        std::vector<std::int32_t> flags;
+        std::uint16_t method;
+        int result;
+        std::uint16_t code;
+        bool methodEnabled, intervalEnabled, valueEnabled;
+    };
+    const SCase cases[] = {
+        {"first method, nobody answers", {}, 0, 0, 0, true, true, false},
+        {"second method, nobody answers", {}, 1, 0, 0, true, false, true},
+        {"first method, status 0", {}, 0, 1, 0, true, true, false},
+        {"second method, status 0", {}, 1, 1, 0, true, false, true},
+        {"second method, not the holder's file", {}, 1, 2, 2, true, false, true},
+        {"8202, first method, status 2", {8202}, 0, 1, 2, true, true, false},
+        {"8202, second method, status 2", {8202}, 1, 1, 2, true, false, true},
+        {"status 2 meets mask 7", {}, 0, 1, 2, false, false, false},
+        {"8202, status 4", {8202}, 1, 1, 4, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cond = Conditions(c.flags);
+        cond->equilibration.analysisMethod = c.method;
+        hub.result = c.result;
+        hub.code = c.code;
+        CGasAdsAnalysisEquilEditor page(condforms::kEquilibrationSingle, &frame, &cond->equilibration, &hub, File(),
+                                        false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (unsigned id : {11607u, 11608u})
+            EXPECT_EQ(w->FindControl(id)->IsEnabled(), c.methodEnabled) << id;
+        EXPECT_EQ(w->FindControl(11601)->IsEnabled(), c.intervalEnabled);
+        EXPECT_EQ(w->FindControl(11604)->IsEnabled(), c.valueEnabled);
+        if (std::string(c.what) == "8202, first method, status 2")
+            EXPECT_TRUE(w->SaveImage(Png("equilibration_single_8202_status_2.png")));
+    }
+}
+
 } // namespace
 
 // The target grid's fill menu: one value into the selected cells of a

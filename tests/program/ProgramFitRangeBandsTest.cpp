@@ -17,6 +17,7 @@
 
 #include "app/CDocFrame.h"
 #include "calc/CNumBETCalculation.h"
+#include "datafiles/CFileSubsystem.h"
 #include "forms/CKVEditField.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/IControl.h"
@@ -37,6 +38,7 @@
 #include "sample/CGasAdsSample.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -211,6 +213,94 @@ TEST(ProgramFitRangeBands, EveryBandOfTheBETLangmuirAndTPlotViewsShowsTheRangeTh
         EXPECT_TRUE(docFrame->IsModified());
         ASSERT_NE(docFrame->Save(false), 0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// A restricted user's BET view: the isotherm and the transform plot take no
+// mouse (no dragged range, no zoom band) and the right button opens no
+// context menu; the same view opened for a user who is not restricted has
+// both menus.
+TEST(ProgramFitRangeBands, ARestrictedUsersBETViewTakesNoMouseAndShowsNoMenu)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* sampleOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(sampleOptions, nullptr);
+        auto& options = sampleOptions->GetOptions();
+        if (!options.IsReportSelected(ReportID::kBET))
+            options.AddSelectedReport(ReportID::kBET);
+        auto* bet = dynamic_cast<CBETReportType*>(options.GetReportList().FindReport(ReportID::kBET));
+        ASSERT_NE(bet, nullptr);
+        // The BET view picked in the presentation list, made anew.
+        auto pick = [&]() -> CBETInteractiveEditor* {
+            if (!docFrame->HasPresentationList())
+                return nullptr;
+            const auto entries = docFrame->GetPresentationEntries();
+            int entry = -1;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].second >= 2 && entries[i].first == bet->GetDisplayText(0))
+                    entry = static_cast<int>(i);
+            ui::IControl* list = docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId);
+            if (entry < 0 || list == nullptr)
+                return nullptr;
+            list->ChooseItem(0);
+            progtest::Settle(loop);
+            list->ChooseItem(entry);
+            progtest::Settle(loop, 10);
+            auto* view = docFrame->GetViewList().size() == 1u
+                             ? dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front())
+                             : nullptr;
+            return view != nullptr ? dynamic_cast<CBETInteractiveEditor*>(view->GetWidget()) : nullptr;
+        };
+        CFileSubsystem* files = GetFileSubsystem();
+        ASSERT_NE(files, nullptr);
+        for (const bool restricted : {true, false}) {
+            SCOPED_TRACE(restricted ? "restricted" : "not restricted");
+            files->SetRestricted(restricted);
+            CBETInteractiveEditor* view = pick();
+            ASSERT_NE(view, nullptr) << "the BET view is not in the presentation list";
+            CReportGraphRangeWin* isotherm = view->GetRangeWindow();
+            CReportGraphRangeWin* transform = view->GetPaneRangeWindow(CBETInteractiveEditor::kTransformPane);
+            ASSERT_TRUE(isotherm != nullptr && transform != nullptr);
+            for (CReportGraphRangeWin* window : {isotherm, transform}) {
+                int menus = 0;
+                window->runMenu = [&menus](QMenu&) {
+                    ++menus;
+                    return 0u;
+                };
+                const int y = window->height() / 2, x = window->width() / 2;
+                SendMouse(window, QEvent::MouseButtonPress, x, y, Qt::RightButton, Qt::RightButton);
+                SendMouse(window, QEvent::MouseButtonRelease, x, y, Qt::RightButton, Qt::NoButton);
+                EXPECT_EQ(menus, restricted ? 0 : 1) << (window == isotherm ? "isotherm" : "transform plot");
+                window->runMenu = nullptr;
+            }
+            if (restricted) {
+                const double upper = bet->GetPressureRange().GetMaximum();
+                DragUpperEdge(isotherm, 0.2);
+                EXPECT_DOUBLE_EQ(bet->GetPressureRange().GetMaximum(), upper) << "a restricted user moved the range";
+                // A band over the transform plot zooms nothing.
+                const CRSGraphAxisData* axis = transform->GetGraph()->GetAxisAt(0);
+                ASSERT_NE(axis, nullptr);
+                const int autoMax = axis->autoMax;
+                const int w = transform->width(), h = transform->height();
+                SendMouse(transform, QEvent::MouseButtonPress, w / 3, h / 3, Qt::LeftButton, Qt::LeftButton);
+                SendMouse(transform, QEvent::MouseMove, w / 2, h / 2, Qt::NoButton, Qt::LeftButton);
+                SendMouse(transform, QEvent::MouseButtonRelease, w / 2, h / 2, Qt::LeftButton, Qt::NoButton);
+                EXPECT_EQ(axis->autoMax, autoMax) << "a restricted user zoomed the transform plot";
+            }
+        }
+        files->SetRestricted(false);
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -10,16 +10,20 @@
 #include "app/CMainFrameBase.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/viewer/CurveDefaults.h"
+#include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/viewer_ui/CReportView.h"
+#include "reports/viewer_ui/CRptFontDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,81 @@ TEST(ProgramReportListBar, TheStylesButtonSavesTheDefaultsAndShowsTheReportAfres
         ran = true;
     });
     SetCurveDefaults(kept);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
+// Styles, then Modify on the marked style: the font dialog offers the
+// style's orientation; the one chosen there is in "font.dta" after Save.
+TEST(ProgramReportListBar, TheStylesModifyGivesTheStyleTheOrientationChosenAndSaveKeepsIt)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    bool asked = false;
+    bool modified = false;
+    bool saved = false;
+    double shown = -1.0;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string sample = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(sample.empty());
+        answers.paths.push_back(sample);
+        frame->OnCommand(CMainFrameBase::kCmdReport, 0);
+        progtest::Settle(loop, 10);
+        ASSERT_FALSE(GetOpenReportFrames().empty()) << "File > Report opened no report window";
+        CReportFrameWin* window = GetOpenReportFrames().back();
+        const std::int32_t before = GetReportStyle(1).orientation;
+
+        answers.handler = [&](QDialog& dialog) {
+            if (auto* font = dynamic_cast<CRptFontDialog*>(&dialog)) {
+                QDoubleSpinBox* box = font->GetOrientationBox();
+                if (box == nullptr || !box->isVisible())
+                    return false;
+                shown = box->value();
+                box->setValue(22.5);
+                font->accept();
+                modified = true;
+                return true;
+            }
+            auto* modify = dialog.findChild<QAbstractButton*>(QStringLiteral("1537"));
+            auto* save = dialog.findChild<QAbstractButton*>(QStringLiteral("1536"));
+            if (!modify || !save)
+                return false;
+            // Modify runs the font dialog modally: clicked from the event
+            // loop, so the answers reach that dialog too; Save once back
+            // (also when the font dialog was not answered, so the test
+            // ends).
+            if (!asked) {
+                asked = true;
+                QTimer::singleShot(0, modify, [modify] { modify->click(); });
+            } else {
+                saved = true;
+                save->click();
+            }
+            return true;
+        };
+        Click(*window, CReportListBar::kStyles, loop);
+        answers.handler = nullptr;
+        ASSERT_TRUE(modified) << "Modify opened no font dialog with an orientation; " << answers.ShownBoxes();
+        ASSERT_TRUE(saved);
+        EXPECT_DOUBLE_EQ(shown, before / 10.0) << "the dialog did not start on the style's orientation";
+        EXPECT_EQ(GetReportStyle(1).orientation, 225);
+        // Read back from the file.
+        SReportStyle other = GetReportStyle(1);
+        other.orientation = 0;
+        SetReportStyle(1, other);
+        ASSERT_TRUE(LoadReportFonts());
+        EXPECT_EQ(GetReportStyle(1).orientation, 225) << "the saved file holds another orientation";
+
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    ResetReportStyles();
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ran);
     for (const std::string& box : answers.boxes)

@@ -208,6 +208,40 @@ TEST_F(DegasEditorTest, StepGridOfASampleInAnalysisIsReadOnly)
     }
 }
 
+// The backfill gas is chosen only while backfill is on: a status that
+// leaves the fields unlocked (8, not in analysis) keeps it greyed with
+// backfill off; a sample in analysis (status 2) locks both.
+TEST_F(DegasEditorTest, BackfillGasStaysGreyedWithoutBackfillUnderEveryStatus)
+{
+    RegisterSubsetOptions(u"backfill"_s, OptionsWith({3072, 3073}));
+    struct SCase {
+        std::uint16_t status, backfill;
+        bool backfillEnabled, gasEnabled;
+    };
+    const SCase cases[] = {
+        {8, 0, true, false},
+        {8, 1, true, true},
+        {2, 0, false, false},
+        {2, 1, false, false},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status << ", backfill " << c.backfill);
+        const std::string name = "backfill" + std::to_string(n++) + ".SMP";
+        auto sample = NewSample(name.c_str());
+        sample->UseSubsetOptions(u"backfill"_s);
+        sample->SetStatus(c.status);
+        CDegasCond& cond = *sample->GetDegasConditions();
+        cond.Backfill = c.backfill;
+        auto editor = Open(cond);
+        ui::IWindow* w = editor->GetWnd();
+        ASSERT_NE(editor->FindField(231), nullptr);
+        EXPECT_EQ(Enabled(w, 230), c.backfillEnabled);
+        EXPECT_EQ(Enabled(w, 231), c.gasEnabled);
+        EXPECT_EQ(Enabled(w, 232), c.gasEnabled);
+    }
+}
+
 // On the station form, control 155 belongs to models with option 3074 only.
 TEST_F(DegasEditorTest, StationFormShows155OnlyWithItsOption)
 {

@@ -127,10 +127,13 @@ void CInteractive::CreateGraphPane(int pane, bool live)
     m_panes[pane].graph = std::make_unique<CReportGraphData>();
     // The window of a range pane without a range: it has the panes' context
     // menu (the editor's entries, then the graph's own) and the graph's
-    // zoom band; with no range to drag and no points to leave out, its
-    // handles and point marking stay off.
-    FinishGraphPane(pane, new CReportGraphRangeWin(m_host));
-    m_panes[pane].graph->SetFlagBits(CReportGraphRangeWin::kMouseFlag, false);
+    // zoom band as every pane has them (not for a restricted user); with no
+    // range to drag and no points to leave out, its handles and point
+    // marking stay off.
+    auto* window = new CReportGraphRangeWin(m_host);
+    window->SetHandlesEnabled(false);
+    window->SetMarkingEnabled(false);
+    FinishGraphPane(pane, window);
 }
 
 void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)

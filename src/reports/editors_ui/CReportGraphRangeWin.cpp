@@ -161,6 +161,20 @@ bool CReportGraphRangeWin::AcceptsMouse() const
     return graph != nullptr && (graph->GetFlags() & kMouseFlag) != 0;
 }
 
+void CReportGraphRangeWin::SetHandlesEnabled(bool on)
+{
+    m_handlesEnabled = on;
+    if (!on && m_state != kIdle) {
+        if (m_state == kDraggingLow || m_state == kDraggingHigh) {
+            releaseMouse();
+            SetScaleHeld(false);
+        }
+        m_state = kIdle;
+        setCursor(Qt::ArrowCursor);
+    }
+    update();
+}
+
 void CReportGraphRangeWin::AddContext(CContext* context)
 {
     if (context != nullptr && std::find(m_contexts.begin(), m_contexts.end(), context) == m_contexts.end())
@@ -198,7 +212,7 @@ void CReportGraphRangeWin::paintEvent(QPaintEvent* event)
     CReportGraphWin::paintEvent(event);
     const CRSGraphAxisView *x = nullptr, *y = nullptr;
     int top = 0, bottom = 0;
-    if (!m_rangeSet || !PickAxes(x, y) || !HandleSpan(*y, top, bottom))
+    if (!m_handlesEnabled || !m_rangeSet || !PickAxes(x, y) || !HandleSpan(*y, top, bottom))
         return;
     const SPixelRect& plot = GetPainter().GetLayout().plot;
     const int left = std::min(plot.left, plot.right), right = std::max(plot.left, plot.right);
@@ -234,7 +248,7 @@ void CReportGraphRangeWin::Tell(bool final)
 void CReportGraphRangeWin::Hover(const QPoint& at)
 {
     m_pointer = at;
-    const int hit = AcceptsMouse() ? HitTestHandle(at) : kIdle;
+    const int hit = AcceptsMouse() && m_handlesEnabled ? HitTestHandle(at) : kIdle;
     if (hit == m_state)
         return;
     setCursor(hit != kIdle ? Qt::SizeHorCursor : Qt::ArrowCursor);
@@ -245,11 +259,16 @@ void CReportGraphRangeWin::Hover(const QPoint& at)
 
 void CReportGraphRangeWin::mousePressEvent(QMouseEvent* event)
 {
+    // A graph that is not selectable leaves the press to its parent.
+    if (!AcceptsMouse()) {
+        event->ignore();
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    if (AcceptsMouse()) {
+    if (m_handlesEnabled) {
         if (m_state != kDraggingLow && m_state != kDraggingHigh)
             Hover(at); // the press is where the pointer is, moved or not
         if (m_state == kOverLow || m_state == kOverHigh) {
@@ -260,10 +279,10 @@ void CReportGraphRangeWin::mousePressEvent(QMouseEvent* event)
         }
         if (m_state != kIdle)
             return;
-        if ((event->modifiers() & Qt::ControlModifier) != 0) {
-            MarkPointAt(at);
-            return;
-        }
+    }
+    if (m_markingEnabled && (event->modifiers() & Qt::ControlModifier) != 0) {
+        MarkPointAt(at);
+        return;
     }
     // Away from the handles the press is the graph's: a zoom band.
     if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0)
@@ -290,6 +309,11 @@ void CReportGraphRangeWin::mouseMoveEvent(QMouseEvent* event)
 void CReportGraphRangeWin::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    // A drag in progress ends whatever became of the flag meanwhile.
+    if (!AcceptsMouse() && m_state != kDraggingLow && m_state != kDraggingHigh) {
+        event->ignore();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         ShowContextMenu(at);
         return;
@@ -314,10 +338,11 @@ void CReportGraphRangeWin::mouseReleaseEvent(QMouseEvent* event)
 
 void CReportGraphRangeWin::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0) {
+    if (AcceptsMouse() && event->key() == Qt::Key_F9 && (event->modifiers() & Qt::ShiftModifier) != 0) {
         ShowContextMenu(QPoint(0, 0));
         return;
     }
+    // The copy stays open to a restricted user: it changes nothing.
     if ((event->modifiers() & Qt::ControlModifier) != 0 && event->key() == Qt::Key_C) {
         CopyToClipboard();
         return;

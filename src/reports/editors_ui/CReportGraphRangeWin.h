@@ -20,9 +20,14 @@
 // Two observers: the range observer is told of handle movements
 // (OnRangeChanged), the selection observer of handle movements and of
 // marked points (OnReportRangeChanged with the points' flags), in that
-// order. The handles and marking react to the mouse only while the graph
-// item's mouse flag (0x08) is set: an interactive editor clears it for a
-// restricted user.
+// order.
+//
+// The window reacts to the mouse and to Shift+F9 only while the graph item
+// is selectable (its flag 0x08): an interactive editor clears the flag for
+// a restricted user, who then gets neither handles nor marking, nor the
+// zoom band, the crosshair cursors or the context menu. The handles and
+// the marking can each be switched off on their own (a pane that shows a
+// graph without a range): the press is then the graph's own.
 //
 // The right button and Shift+F9 open the context menu: the entries of the
 // registered contributors, then the graph's own (scaling, curves, axes,
@@ -88,6 +93,12 @@ public:
     int GetHandleState() const { return m_state; }
     // Whether the graph lets the mouse change the range (item flag 0x08).
     bool AcceptsMouse() const;
+    // The handles (drawn and dragged) and Ctrl+click marking; both on
+    // after construction.
+    void SetHandlesEnabled(bool on);
+    bool AreHandlesEnabled() const { return m_handlesEnabled; }
+    void SetMarkingEnabled(bool on) { m_markingEnabled = on; }
+    bool IsMarkingEnabled() const { return m_markingEnabled; }
 
     // The handle under a window position (kOverLow, kOverHigh), kIdle for
     // none; on the axis closer than kGrabDistance, off it in its edge zone.
@@ -134,6 +145,8 @@ private:
     CReportGraphRangeWinNotify* m_selectionObserver = nullptr;
     int m_selectionId = 0;
     int m_state = kIdle;
+    bool m_handlesEnabled = true;
+    bool m_markingEnabled = true;
     QPoint m_pointer{-1000, -1000};
     std::vector<CContext*> m_contexts;
 };

@@ -31,8 +31,8 @@ constexpr int kStylesTextSave = 51335;
 constexpr int kStylesTextClose = 51336;
 constexpr int kStylesTextListHeading = 2779;
 
-// The font dialog on a report style, with its colour and without the
-// use-style box (a style is what the box would go back to).
+// The font dialog on a report style, with its colour and orientation and
+// without the use-style box (a style is what the box would go back to).
 bool EditStyleInFontDialog(SReportStyle& style)
 {
     CReportFont record;
@@ -40,11 +40,13 @@ bool EditStyleInFontDialog(SReportStyle& style)
     record.face = style.face;
     record.size = style.size;
     record.style = style.flags;
+    record.escapement = style.orientation;
     record.red = style.red;
     record.green = style.green;
     record.blue = style.blue;
     CRptFontDialog dialog(record, nullptr);
     dialog.GetUseStyleBox()->hide();
+    dialog.ShowOrientation();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QFont chosen = dialog.currentFont();
@@ -56,6 +58,7 @@ bool EditStyleInFontDialog(SReportStyle& style)
     style.red = result.red;
     style.green = result.green;
     style.blue = result.blue;
+    style.orientation = result.escapement;
     return true;
 }
 

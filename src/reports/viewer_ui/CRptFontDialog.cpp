@@ -1,5 +1,6 @@
 #include "reports/viewer_ui/CRptFontDialog.h"
 
+#include "foundation/ResourceTexts.h"
 #include "platform/ui/DialogParent.h"
 #include "reports/viewer/ReportFonts.h"
 #include "reports/viewer_ui/CRSHeaderDialog.h"
@@ -9,6 +10,9 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 namespace {
 
 constexpr int kScreenPpi = 96;
+constexpr int kTextOrientation = 55720;
 
 } // namespace
 
@@ -53,6 +58,18 @@ CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent, std::ui
         });
         ShowColour();
     }
+    // The orientation in degrees, to the tenth the record holds.
+    m_orientationLabel = new QLabel(QString::fromUtf16(FindResourceText(kTextOrientation)), this);
+    m_orientation = new QDoubleSpinBox(this);
+    m_orientation->setObjectName(QString::number(kOrientationBox));
+    m_orientation->setDecimals(1);
+    m_orientation->setSingleStep(1.0);
+    m_orientation->setRange(-360.0, 360.0);
+    m_orientation->setSuffix(QStringLiteral("\u00B0"));
+    m_orientation->setValue(font.escapement / 10.0);
+    m_orientationLabel->setBuddy(m_orientation);
+    m_orientationLabel->hide();
+    m_orientation->hide();
     auto* buttons = findChild<QDialogButtonBox*>();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w != m_useStyle && w != buttons)
@@ -66,11 +83,18 @@ CRptFontDialog::CRptFontDialog(const CReportFont& font, QWidget* parent, std::ui
         grid->removeWidget(buttons);
         if (m_colourButton)
             grid->addWidget(m_colourButton, row++, 0, 1, 1, Qt::AlignLeft);
+        auto* orientationRow = new QHBoxLayout;
+        orientationRow->addWidget(m_orientationLabel);
+        orientationRow->addWidget(m_orientation);
+        orientationRow->addStretch(1);
+        grid->addLayout(orientationRow, row++, 0, 1, grid->columnCount());
         grid->addWidget(m_useStyle, row, 0, 1, grid->columnCount());
         grid->addWidget(buttons, row + 1, column, rows, columns);
     } else if (layout()) {
         if (m_colourButton)
             layout()->addWidget(m_colourButton);
+        layout()->addWidget(m_orientationLabel);
+        layout()->addWidget(m_orientation);
         layout()->addWidget(m_useStyle);
     }
     connect(m_useStyle, &QCheckBox::toggled, this, [this](bool) { FollowUseStyle(); });
@@ -94,6 +118,17 @@ void CRptFontDialog::ShowColour()
     m_colourButton->setIcon(QIcon(swatch));
 }
 
+void CRptFontDialog::ShowOrientation()
+{
+    m_orientationLabel->show();
+    m_orientation->show();
+}
+
+std::int32_t CRptFontDialog::GetOrientation() const
+{
+    return static_cast<std::int32_t>(std::lround(m_orientation->value() * 10.0));
+}
+
 void CRptFontDialog::FollowUseStyle()
 {
     const bool own = !m_useStyle->isChecked();
@@ -104,6 +139,10 @@ void CRptFontDialog::FollowUseStyle()
 CReportFont CRptFontDialog::GetResult() const
 {
     CReportFont font = m_font;
+    // Kept only where the box is offered (hide() marks the box itself, so
+    // this holds while the dialog is not yet shown too).
+    if (!m_orientation->isHidden())
+        font.escapement = GetOrientation();
     if (m_useStyle->isChecked()) {
         // The style gives everything but the orientation; its colour
         // becomes the record's own too.

@@ -17,6 +17,11 @@
 // The dialog works on a copy: OK writes the choice into the record (a
 // style's colour with the box checked; the colour of the dialog otherwise),
 // Cancel leaves the record as it was, whatever the box showed.
+//
+// An orientation box (degrees, to the tenth) starts on the record's
+// orientation; it is shown only where the choice is kept (the default
+// styles: ShowOrientation). An item's record keeps its own orientation
+// whatever the dialog shows, so the item dialogs do not offer it.
 
 #include "reports/viewer/ReportFonts.h"
 
@@ -26,12 +31,15 @@
 #include <vector>
 
 class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 
 class CRptFontDialog : public QFontDialog {
 public:
     static constexpr int kUseStyleBox = 1533;
     static constexpr int kColourButton = 1139;
+    static constexpr int kOrientationBox = 1570;
     // The option sets of the callers; kEffects is the colour choice.
     static constexpr std::uint32_t kDefaultOptions = 66003;
     static constexpr std::uint32_t kWithoutEffects = 65747;
@@ -49,7 +57,13 @@ public:
     // The font controls the box disables (everything but the box and the
     // OK and Cancel buttons).
     const std::vector<QWidget*>& GetFontControls() const { return m_fontControls; }
-    // The record as OK leaves it.
+    // The orientation box (hidden until ShowOrientation) and its value in
+    // tenths of a degree.
+    void ShowOrientation();
+    QDoubleSpinBox* GetOrientationBox() const { return m_orientation; }
+    std::int32_t GetOrientation() const;
+    // The record as OK leaves it (with the orientation chosen when the box
+    // is shown).
     CReportFont GetResult() const;
     // The size (hundredths of an inch) of the chosen font: its character
     // height in screen pixels (a point size rounded to whole pixels, as
@@ -68,5 +82,7 @@ private:
     ReportColor m_colour = 0;
     QCheckBox* m_useStyle = nullptr;
     QPushButton* m_colourButton = nullptr;
+    QLabel* m_orientationLabel = nullptr;
+    QDoubleSpinBox* m_orientation = nullptr;
     std::vector<QWidget*> m_fontControls;
 };

@@ -37,7 +37,10 @@ namespace {
 // window of the interactive report (3). The hooks count their calls.
 class ShellEditor : public QWidget, public CInteractiveReport {
 public:
-    ShellEditor(CReportType* type, CIsothermReportType* isotherm, std::shared_ptr<GADList> sets, bool live = true)
+    // plainPane: pane 2 shows the same graph without a range, as the HK
+    // editor's report graph.
+    ShellEditor(CReportType* type, CIsothermReportType* isotherm, std::shared_ptr<GADList> sets, bool live = true,
+                bool plainPane = false)
         : QWidget(nullptr), CInteractiveReport(type, isotherm, std::move(sets), this, this)
     {
         resize(1250, 800);
@@ -45,6 +48,8 @@ public:
         label->setGeometry(10, 10, 120, 24);
         GetLayout().SetTemplateSize(400, 300);
         CreateRangeGraphPane(0, live);
+        if (plainPane)
+            CreateGraphPane(2, false);
         CreateTablePane(1, 0.6);
         Initialize(true);
         SetPaneRange(0, GetReportType()->GetPressureRange().GetMinimum(),
@@ -406,19 +411,56 @@ TEST_F(InteractiveEditor, ContextCommandsRebuildOnlyWhenTheShownDataChange)
     options.GetImportedPoreDataSets().SetDefaults();
 }
 
+// A restricted user can neither drag the range nor zoom, and no pane
+// opens its context menu; otherwise every pane has its menu and zoom band,
+// a pane without a range (pane 2) without handles or point marks.
 TEST_F(InteractiveEditor, RestrictedUserCannotDragTheRange)
 {
     CFileSubsystem files(u"5135"_s);
     SetFileSubsystem(&files);
-    files.SetRestricted(true);
-    {
-        ShellEditor editor(&Bet(), &Isotherm(), sets);
+    for (const bool restricted : {true, false}) {
+        SCOPED_TRACE(restricted ? "restricted" : "not restricted");
+        files.SetRestricted(restricted);
+        ShellEditor editor(&Bet(), &Isotherm(), sets, true, true);
         editor.LayoutPanes(1250, 800);
         CReportGraphRangeWin* range = editor.GetRangeWindow();
-        EXPECT_FALSE(range->AcceptsMouse());
-        const double lower = Bet().GetPressureRange().GetMinimum();
-        Drag(range, 10, range->width() - 10, range->height() / 2);
-        EXPECT_EQ(Bet().GetPressureRange().GetMinimum(), lower);
+        auto* plain = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(2));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_FALSE(plain->AreHandlesEnabled());
+        EXPECT_FALSE(plain->IsMarkingEnabled());
+        for (CReportGraphRangeWin* window : {range, plain}) {
+            EXPECT_EQ(window->AcceptsMouse(), !restricted);
+            int menus = 0;
+            window->runMenu = [&menus](QMenu&) {
+                ++menus;
+                return 0u;
+            };
+            const int y = window->height() / 2;
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, y), window->mapToGlobal(QPointF(60, y)),
+                              Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, y), window->mapToGlobal(QPointF(60, y)),
+                                Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &release);
+            EXPECT_EQ(menus, restricted ? 0 : 1) << (window == range ? "isotherm" : "plain pane");
+        }
+        if (restricted) {
+            const double lower = Bet().GetPressureRange().GetMinimum();
+            Drag(range, 10, range->width() - 10, range->height() / 2);
+            EXPECT_EQ(Bet().GetPressureRange().GetMinimum(), lower);
+            // Nor does a band zoom the plain pane.
+            const QPointF from(plain->width() / 3, plain->height() / 3), to(plain->width() / 2, plain->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, from, plain->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(plain, &press);
+            QMouseEvent move(QEvent::MouseMove, to, plain->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(plain, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, plain->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(plain, &release);
+            EXPECT_NE(editor.GetPaneGraph(2)->FindAxis(1)->autoMax, 0) << "a restricted user zoomed a pane";
+        }
     }
     files.SetRestricted(false);
     SetFileSubsystem(nullptr);

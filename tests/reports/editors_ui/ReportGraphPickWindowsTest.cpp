@@ -596,3 +596,127 @@ TEST_F(PickWindows, CtrlClickMarksTheNearestPointAndASecondUnmarksIt)
 }
 
 } // namespace
+
+// A range window whose graph is not selectable (a restricted user's) takes
+// no mouse: no handle moves, no point is marked, no band zooms, no cursor
+// is placed, and neither the right button nor Shift+F9 opens the menu; the
+// press goes on to the parent. Switched back on, the same window does all
+// of it again. A window with its handles and marking switched off (a pane
+// without a range) is the graph's own everywhere, menu included.
+TEST_F(PickWindows, ARangeWindowThatIsNotSelectableTakesNoMouseAndWithoutHandlesIsTheGraphsOwn)
+{
+    CReportGraphRangeWin window;
+    window.resize(600, 400);
+    std::vector<SRangeCall> log;
+    CRangeRecorder observer(log);
+    CReportGraphData* graph = MakeGraph({1, 2, 4, 8, 16});
+    window.AttachGraph(graph);
+    window.SetRangeAndSelection(2.0, 12.0, {}, &observer, 3);
+    window.OnGraphChanged();
+    window.show();
+    window.RenderImage();
+    int menus = 0;
+    window.runMenu = [&menus](QMenu&) {
+        ++menus;
+        return 0u;
+    };
+    const SPixelRect plot = window.GetPainter().GetLayout().plot;
+    const int middle = (plot.top + plot.bottom) / 2;
+    int low = 0, four = 0, nine = 0, pointX = 0;
+    ASSERT_TRUE(window.ValueToX(2.0, low));
+    ASSERT_TRUE(window.ValueToX(4.0, four));
+    ASSERT_TRUE(window.ValueToX(9.0, nine));
+    ASSERT_TRUE(window.ValueToX(8.0, pointX));
+    // The y pixel of 16 on the left axis of the views as they are now (a
+    // rebuild replaces them).
+    auto yOf16 = [&window]() {
+        for (const CRSGraphAxisView* v : window.GetPainter().GetAxisViews())
+            if (v->GetKind() == CRSGraphAxisData::kLeft) {
+                bool in = false;
+                const int py = v->ValueToPixelChecked(16.0, in);
+                return in ? py : -1;
+            }
+        return -1;
+    };
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::ShiftModifier);
+    const CRSGraphAxisData* x = graph->FindAxis(1);
+
+    struct SCase {
+        const char* name;
+        bool selectable, handles, marking;
+        bool handleMoves, marks, zooms, menu;
+    };
+    const SCase cases[] = {
+        {"selectable, handles and marking on", true, true, true, true, true, true, true},
+        {"not selectable", false, true, true, false, false, false, false},
+        {"selectable, handles and marking off", true, false, false, false, false, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph->SetFlagBits(CReportGraphRangeWin::kMouseFlag, c.selectable);
+        window.SetHandlesEnabled(c.handles);
+        window.SetMarkingEnabled(c.marking);
+        window.SetRange(2.0, 12.0);
+        window.OnCommand(34019); // automatic scale: no zoom left over
+        window.RenderImage();
+        ASSERT_TRUE(window.ValueToX(2.0, low));
+        log.clear();
+        menus = 0;
+
+        // The low handle dragged to 4.
+        DragFromTo(&window, low, four, middle);
+        EXPECT_EQ(window.GetLower() != 2.0, c.handleMoves) << "lower " << window.GetLower();
+        EXPECT_EQ(!log.empty(), c.handleMoves);
+        window.SetRange(2.0, 12.0);
+        window.OnCommand(34019);
+        window.RenderImage();
+        ASSERT_TRUE(window.ValueToX(8.0, pointX));
+
+        // Ctrl+click on the point (8, 16).
+        log.clear();
+        const std::vector<std::uint16_t> before = window.GetSelection();
+        const int pointY = yOf16();
+        ASSERT_GE(pointY, 0) << "the point (8, 16) lies inside the plot";
+        Send(&window, QEvent::MouseButtonPress, pointX, pointY, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        Send(&window, QEvent::MouseButtonRelease, pointX, pointY, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+        EXPECT_EQ(window.GetSelection() != before, c.marks);
+        if (!window.GetSelection().empty())
+            window.SetRangeAndSelection(2.0, 12.0, {}, &observer, 3);
+
+        // A band from 4 to 9 away from the handles; the release event is
+        // left to the parent when the graph is not selectable.
+        ASSERT_TRUE(window.ValueToX(4.0, four));
+        ASSERT_TRUE(window.ValueToX(9.0, nine));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(four, plot.top + 20),
+                          window.mapToGlobal(QPointF(four, plot.top + 20)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+        EXPECT_EQ(press.isAccepted(), c.selectable) << "the press went on to the parent: not selectable";
+        Send(&window, QEvent::MouseMove, nine, middle + 20, Qt::NoButton, Qt::LeftButton);
+        Send(&window, QEvent::MouseButtonRelease, nine, middle + 20, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(x->autoMax == 0, c.zooms) << "maximum " << x->maximum;
+        EXPECT_FALSE(window.IsBandActive());
+        // A click places cursor 0 where the graph is selectable.
+        Send(&window, QEvent::MouseButtonPress, nine, middle, Qt::LeftButton, Qt::LeftButton);
+        Send(&window, QEvent::MouseButtonRelease, nine, middle, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(window.IsCursorShown(0), c.selectable);
+        window.HideCursors();
+
+        // The right button and Shift+F9.
+        Send(&window, QEvent::MouseButtonPress, nine, middle, Qt::RightButton, Qt::RightButton);
+        Send(&window, QEvent::MouseButtonRelease, nine, middle, Qt::RightButton, Qt::NoButton);
+        QApplication::sendEvent(&window, &f9);
+        EXPECT_EQ(menus, c.menu ? 2 : 0);
+    }
+    // Without handles none are drawn: the plot is white where the low
+    // handle stood.
+    window.OnCommand(34019);
+    window.RenderImage();
+    ASSERT_TRUE(window.ValueToX(2.0, low));
+    const QImage plain = window.grab().toImage();
+    EXPECT_NE(plain.pixelColor(low, plot.top + 5), QColor(0, 0, 255)) << "a handle drawn while switched off";
+    window.SetHandlesEnabled(true);
+    window.RenderImage();
+    const QImage drawn = window.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(low, plot.top + 5), QColor(0, 0, 255)) << "no handle drawn while switched on";
+}

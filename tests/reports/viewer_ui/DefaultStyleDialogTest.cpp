@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -208,20 +209,33 @@ TEST(DefaultStyleDialog, ModifyEditsAStylesFontAndColourInTheFontDialog)
     const std::int32_t sizeBefore = GetReportStyle(1).size;
     auto* dialog = new CRptDefStyleDialog(nullptr);
     ASSERT_TRUE(dialog->CreateModeless(nullptr));
+    // The style's orientation, 30 degrees, is where the dialog starts; 45
+    // chosen there is the style's afterwards.
+    SReportStyle tilted = GetReportStyle(1);
+    tilted.orientation = 300;
+    SetReportStyle(1, tilted);
     bool boxHidden = false;
-    QTimer::singleShot(0, [&boxHidden] {
+    double orientationShown = -1.0;
+    QTimer::singleShot(0, [&boxHidden, &orientationShown] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = dynamic_cast<CRptFontDialog*>(w); d && d->isVisible()) {
                 boxHidden = d->GetUseStyleBox()->isHidden();
                 ASSERT_NE(d->GetColourButton(), nullptr);
                 d->SetColour(MakeReportColor(0, 128, 0));
+                ASSERT_NE(d->GetOrientationBox(), nullptr);
+                if (d->GetOrientationBox()->isVisible())
+                    orientationShown = d->GetOrientationBox()->value();
+                d->GetOrientationBox()->setValue(45.0);
+                d->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/style-font-dialog.png"));
                 d->accept();
                 return;
             }
     });
     dialog->Modify();
     EXPECT_TRUE(boxHidden) << "a style has no style to go back to";
+    EXPECT_DOUBLE_EQ(orientationShown, 30.0) << "the orientation box is hidden or starts elsewhere";
     const SReportStyle style = GetReportStyle(1);
+    EXPECT_EQ(style.orientation, 450);
     EXPECT_EQ(MakeReportColor(style.red, style.green, style.blue), MakeReportColor(0, 128, 0));
     EXPECT_EQ(style.flags & CReportFont::kAutoColor, 0) << "a chosen colour shows";
     // The size left alone draws as it did (a size kept as its negative

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFont>
 #include <QPushButton>
 #include <QTimer>
@@ -108,19 +109,27 @@ TEST(ReportFontDialog, TheUseStyleBoxPutsAnItemBackOnItsStyleOrGivesItTheChosenF
     }
 
     // Through EditReportFont, as the item windows run it: Cancel keeps the
-    // record though the box was clicked; OK takes the box.
+    // record though the box was clicked; OK takes the box. An item's record
+    // keeps its own orientation: the dialog does not offer one.
     CReportFont record = own;
+    record.escapement = 900;
+    own.escapement = 900;
     WhenTheDialogRuns([](CRptFontDialog& d) {
         d.GetUseStyleBox()->click();
         d.reject();
     });
     EXPECT_FALSE(EditReportFont(record));
     EXPECT_EQ(record, own);
-    WhenTheDialogRuns([](CRptFontDialog& d) {
+    bool orientationOffered = true;
+    WhenTheDialogRuns([&orientationOffered](CRptFontDialog& d) {
+        orientationOffered = d.GetOrientationBox()->isVisible();
+        d.GetOrientationBox()->setValue(12.0);
         d.GetUseStyleBox()->click();
         d.accept();
     });
     EXPECT_TRUE(EditReportFont(record));
+    EXPECT_FALSE(orientationOffered);
+    EXPECT_EQ(record.escapement, 900);
     EXPECT_EQ(record.useStyle, 1);
     EXPECT_EQ(record.blue, 200);
     ResetReportStyles();

@@ -230,10 +230,22 @@ CStr CUDRType::GetItemName(unsigned k) const { return GetUDROutputItemName(*m_st
 
 CStr CUDRType::GetDisplayText(unsigned n) const
 {
-    // A slot's editor is listed under the slot's title.
     if (n >= SUDRState::kSlots)
         return CStr(3062);
-    return m_state->configs[n]->title;
+    const SUDRConfig& config = *m_state->configs[n];
+    if (config.title != CStr(3062))
+        return config.title;
+    // Five slots under the default title would be five identical entries
+    // of the sample's presentation list, and a user would open one slot's
+    // editor for another's: each is told by its slot's script, or by its
+    // number while it has none.
+    std::string name = (FormatFromResource(3063) % static_cast<int>(n + 1)).StrUtf8();
+    const CStr script = m_state->scripts ? m_state->scripts->GetName(config.scriptId) : CStr();
+    if (!script.IsEmpty())
+        return CStr::FromUtf8(name + script.ToUtf8());
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
+        name.pop_back();
+    return CStr::FromUtf8(name);
 }
 
 void CUDRType::SetDefaults()

@@ -6,6 +6,8 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/CDocFrame.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/TestParts.h"
@@ -13,6 +15,8 @@
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
 #include "sample_ui/SampleEditorSupport.h"
@@ -33,6 +37,12 @@ public:
         TakeMessages();
         RegisterSampleEditorTemplates();
         InstallSampleEditors(); // the sections open their forms as in the program
+        // A sample's frame opens only when every part's form opens: the
+        // conditions and report options are the program's, with their forms.
+        InstallConditionsParts();
+        InstallConditionsEditors();
+        InstallReportOptionsParts();
+        InstallReportOptionsEditors();
         PrepareSampleDocuments(u"5135"_s);
         InstallSampleLog();
         // The full-editor user: a sample opens with its sections under tabs.

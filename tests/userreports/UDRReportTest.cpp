@@ -885,12 +885,14 @@ TEST(UDRType, SlotsNeededReportsPointsAndRecord)
     EXPECT_EQ(read.GetState()->configs[2]->title.ToUtf8(), "Mine");
     EXPECT_EQ(read.GetState()->scripts->GetText(quoted), state.scripts->GetText(quoted));
     EXPECT_EQ(read.GetDisplayText(2).ToUtf8(), "Mine");
-    // A slot's editor is listed under the slot's title, also the default
-    // one and whatever its script; past the fifth slot the default title.
+    // Under the default title the presentation list tells the slots apart:
+    // by their script, or by number while they have none; a slot's own
+    // title is shown as it stands.
     state.configs[1]->scriptId = quoted;
     for (const auto& [slot, shown] :
-         {std::pair{0u, CStr(3062)}, std::pair{1u, CStr(3062)}, std::pair{4u, CStr(3062)}, std::pair{5u, CStr(3062)}})
-        EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown.ToUtf8()) << slot;
+         {std::pair{0u, "User Report 1: d"}, std::pair{1u, "User Report 2: q"}, std::pair{4u, "User Report 5"}})
+        EXPECT_EQ(type.GetDisplayText(slot).ToUtf8(), shown) << slot;
+    EXPECT_EQ(type.GetDisplayText(5).ToUtf8(), CStr(3062).ToUtf8());
     state.configs[4]->title = CStr(u"Fifth");
     EXPECT_EQ(type.GetDisplayText(4).ToUtf8(), "Fifth");
 

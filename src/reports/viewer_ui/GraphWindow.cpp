@@ -43,7 +43,7 @@ constexpr int kMenuTextTitle = 51306;
 constexpr int kMenuTextLegend = 51307;
 constexpr int kMenuTextCopy = 51308;
 constexpr int kMenuTextCopyAsText = 51309;
-constexpr int kMenuTextNoAxes = 51310;
+constexpr int kMenuTextNoAxes = 2783;
 
 // Graph windows measure and draw at 96 pixels per inch on the screen.
 QImage GraphBufferImage(const QSize& size)

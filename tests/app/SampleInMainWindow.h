@@ -6,8 +6,6 @@
 #include "MainFrameTestSupport.h"
 
 #include "app/CDocFrame.h"
-#include "conditions/CGasAdsAnalysisCond.h"
-#include "conditions_ui/ConditionsPages.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/TestParts.h"
@@ -15,10 +13,9 @@
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
-#include "reports/binding/CSampleReportOptions.h"
-#include "reports/framework_ui/CNoviceReportsSubEditor.h"
 #include "sample/CGasAdsDefaultDocuments.h"
 #include "sample/CGasAdsSample.h"
+#include "sample/SampleStandIns.h"
 #include "sample_ui/SampleEditorSupport.h"
 #include "support/QtTestApp.h"
 #include "sample/CSampleLog.h"
@@ -26,6 +23,18 @@
 #include <gtest/gtest.h>
 
 namespace test {
+
+class CConditionsOpening : public CConditionsStandIn {
+public:
+    using CConditionsStandIn::CConditionsStandIn;
+    int OpenEditor(CContainer*) override { return 1; }
+};
+
+class CReportOptionsOpening : public CReportOptionsStandIn {
+public:
+    using CReportOptionsStandIn::CReportOptionsStandIn;
+    int OpenEditor(CContainer*) override { return 1; }
+};
 
 class CSampleInMainWindow {
 public:
@@ -38,11 +47,13 @@ public:
         RegisterSampleEditorTemplates();
         InstallSampleEditors(); // the sections open their forms as in the program
         // A sample's frame opens only when every part's form opens: the
-        // conditions and report options are the program's, with their forms.
-        InstallConditionsParts();
-        InstallConditionsEditors();
-        InstallReportOptionsParts();
-        InstallReportOptionsEditors();
+        // conditions and report options kept as bytes here answer that
+        // theirs did, as the program's own parts do.
+        m_keptFactories = GetSamplePartFactories();
+        SetSamplePartFactory<CConditionsOpening>(
+            [](CCoordSubset& s) { return std::make_unique<CConditionsOpening>(&s); });
+        SetSamplePartFactory<CReportOptionsOpening>(
+            [](CCoordSubset& s) { return std::make_unique<CReportOptionsOpening>(&s); });
         PrepareSampleDocuments(u"5135"_s);
         InstallSampleLog();
         // The full-editor user: a sample opens with its sections under tabs.
@@ -80,6 +91,7 @@ public:
         SetFileSubsystem(nullptr);
         ClearSubsetFactories();
         ClearSubsetOptionsRegistry();
+        SetSamplePartFactories(m_keptFactories);
         CMainFrameBase::ResetClosingFlag();
         os::RemoveFile(m_settings);
         os::GetSettingsFile().Reload();
@@ -107,6 +119,7 @@ public:
 
 private:
     std::string m_settings;
+    SSamplePartFactories m_keptFactories;
 };
 
 } // namespace test

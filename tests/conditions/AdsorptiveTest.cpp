@@ -841,6 +841,8 @@ TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
         {"v5.ADP", 5, false, true, true},
         {"v8.ADP", 8, false, true, true},
         {"v8broken.ADP", 8, true, false, false},
+        // Before version 7 a segment that cannot be read is passed over.
+        {"v6broken.ADP", 6, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -859,7 +861,8 @@ TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
         EXPECT_EQ(read.pressures, table.pressures);
         EXPECT_EQ(read.temperatures, table.temperatures);
         ASSERT_EQ(read.z.GetRowCount(), 2u);
-        EXPECT_EQ(read.z.At(1, 1), table.z.At(1, 1));
+        if (!c.broken) // the rows of the unread segment hold no values of the file
+            EXPECT_EQ(read.z.At(1, 1), table.z.At(1, 1));
     }
 }
 

@@ -848,7 +848,11 @@ TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
         SCOPED_TRACE(c.file);
         makeFile(c.file, c.version, c.broken);
         CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder(c.file), accessvalue::kRead, 320, u"N2"_s);
+        // What the file's readers look at once the part is made (File > Open,
+        // the conditions' adsorptive choice): a broken table fails the read.
+        EXPECT_EQ(part.GetLastResult(), c.opens);
         EXPECT_EQ(part.Load(part.GetSubsetFile()), c.opens);
+        EXPECT_EQ(part.GetLastResult(), c.opens);
         if (!c.opens)
             continue;
         EXPECT_EQ(part.GetDescription(), u"Argon at 87 K"_s);

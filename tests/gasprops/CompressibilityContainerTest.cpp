@@ -50,6 +50,22 @@ TEST(CompressibilityContainer, RecordRoundTrip)
     EXPECT_EQ(back.GetAdsorbedPhaseCorrection(), 1);
     EXPECT_EQ(back.GetTable().GetFileName(), u"kept.fpi"_s);
 
+    // Assignment copies the table with its file name, and the flag; a table
+    // set in leaves the flag alone.
+    CCompressibilityDataContainer copy;
+    container.GetTable().SetFileName(u"ar.fpi"_s);
+    copy = container;
+    EXPECT_TRUE(copy.GetTable().SameValues(container.GetTable()));
+    EXPECT_EQ(copy.GetTable().GetFileName(), u"ar.fpi"_s);
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 1);
+    copy.SetTable(SampleTable(2, 2));
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 1);
+    EXPECT_EQ(copy.GetTable().pressures.GetSize(), 2u);
+    copy.SetDefaults();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_TRUE(copy.GetTable().GetFileName().IsEmpty());
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 0);
+
     // A newer version and a cut record leave the defaults.
     std::string newer = os.str();
     newer[0] = 2;

@@ -128,12 +128,12 @@ TEST_F(OlderGasPropertySection, VersionsNineToElevenTakeTheirTableFromItsOwnSect
         int broken;
         bool loads;
     } cases[] = {
-        {"v8.SMP", 8, -1, true}, // no table of its own: the container keeps its defaults
-        {"v9.SMP", 9, -1, true},
-        {"v9broken.SMP", 9, 8, false},
-        {"v10.SMP", 10, -1, true},
-        {"v11.SMP", 11, -1, true},
-        {"v11broken.SMP", 11, 8, false}, // stored after version 6: a broken segment is not passed over
+        {"v8.SMP", 8, -1, true},         // no table of its own: the container keeps its defaults
+        {"v9.SMP", 9, -1, true},         // the table read, then the analysis gas's taken
+        {"v9broken.SMP", 9, 8, false},   // stored after version 6: a broken segment is not passed over
+        {"v10.SMP", 10, -1, true},       // the table of the file
+        {"v11.SMP", 11, -1, true},       // the same, the model id in the later text form
+        {"v11broken.SMP", 11, 8, false}, // as for version 9
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,10 +150,8 @@ TEST_F(OlderGasPropertySection, VersionsNineToElevenTakeTheirTableFromItsOwnSect
         // Below version 10 the data take the analysis gas's table when the
         // sample's parts are attached (those versions stored no name of it).
         if (c.version < 10) {
-            EXPECT_EQ(read.GetTable().pressures, GetSamplePart<CAdsorptiveDataSubset>(*sample)
-                                                     ->GetCompressibilityData()
-                                                     .GetTable()
-                                                     .pressures);
+            EXPECT_EQ(read.GetTable().pressures,
+                      GetSamplePart<CAdsorptiveDataSubset>(*sample)->GetCompressibilityData().GetTable().pressures);
             continue;
         }
         EXPECT_EQ(read.GetTable().pressures, table.pressures);

@@ -91,22 +91,14 @@ TEST_F(MessageText, EveryReadingTagWritesItsQuantityType)
         CStr text;
         std::size_t items;
     } cases[] = {
-        {u"[PR0]", DPressure0(value).GetEditText(), 1},
-        {u"[PR1]", DPressure1(value).GetEditText(), 1},
-        {u"[PR2]", DPressure2(value).GetEditText(), 1},
-        {u"[PR3]", DPressure3(value).GetEditText(), 1},
-        {u"[PR4]", DPressure4(value).GetEditText(), 1},
-        {u"[PR5]", DPressure5(value).GetEditText(), 1},
-        {u"[VAS2]", DVolAdsSpec2(value).GetEditText(), 1},
-        {u"[VA1]", DVolAds1(value).GetEditText(), 1},
-        {u"[VAC0]", DMCVacLevel(value).GetEditText(), 1},
-        {u"[VAC1]", DMCVacLevel1(value).GetEditText(), 1},
-        {u"[TEMPC0]", DCelsius0(value).GetEditText(), 1},
-        {u"[PR-U]", DPressure0().GetUnitsText(), 0},
-        {u"[VAS-U]", DVolAdsSpec2().GetUnitsText(), 0},
-        {u"[VA-U]", DVolAds1().GetUnitsText(), 0},
-        {u"[VAC-U]", DMCVacLevel().GetUnitsText(), 0},
-        {u"[TEMPC-U]", DCelsius0().GetUnitsText(), 0},
+        {u"[PR0]", DPressure0(value).GetEditText(), 1},    {u"[PR1]", DPressure1(value).GetEditText(), 1},
+        {u"[PR2]", DPressure2(value).GetEditText(), 1},    {u"[PR3]", DPressure3(value).GetEditText(), 1},
+        {u"[PR4]", DPressure4(value).GetEditText(), 1},    {u"[PR5]", DPressure5(value).GetEditText(), 1},
+        {u"[VAS2]", DVolAdsSpec2(value).GetEditText(), 1}, {u"[VA1]", DVolAds1(value).GetEditText(), 1},
+        {u"[VAC0]", DMCVacLevel(value).GetEditText(), 1},  {u"[VAC1]", DMCVacLevel1(value).GetEditText(), 1},
+        {u"[TEMPC0]", DCelsius0(value).GetEditText(), 1},  {u"[PR-U]", DPressure0().GetUnitsText(), 0},
+        {u"[VAS-U]", DVolAdsSpec2().GetUnitsText(), 0},    {u"[VA-U]", DVolAds1().GetUnitsText(), 0},
+        {u"[VAC-U]", DMCVacLevel().GetUnitsText(), 0},     {u"[TEMPC-U]", DCelsius0().GetUnitsText(), 0},
     };
     for (const auto& c : cases) {
         const SExpandedText out = ExpandTemplateFromValues(CStr(c.tag), {value}, nullptr);

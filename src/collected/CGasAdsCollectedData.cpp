@@ -30,6 +30,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* parent, std::vector<std
 {
     SetDefaults();
     InitFromFile();
+    ReadOlderGasPropertySection();
     NotePsatGasSection(GetSubsetFile());
 }
 
@@ -40,6 +41,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CFileManager* manager, const CFileSpe
 {
     SetDefaults();
     InitFromFile();
+    ReadOlderGasPropertySection();
     NotePsatGasSection(GetSubsetFile());
 }
 
@@ -233,12 +235,32 @@ bool CGasAdsCollectedData::Load(CSubsetFile* file)
     NotePsatGasSection(file);
     if (!m_psatGasFromConditions && !m_psatAdsorptive.Load(file))
         m_psatGasFromConditions = true;
+    return LoadOlderGasPropertySection(file);
+}
+
+void CGasAdsCollectedData::ReadOlderGasPropertySection()
+{
+    // The section was read by the part's own read when it was made; the
+    // gas-property table of versions 9 to 11 lies in sections of its own.
+    CSubsetFile* file = GetSubsetFile();
+    if (IsAttached() && GetLastResult() && file && file->HasSubset(GetSubsetType()))
+        LoadOlderGasPropertySection(file);
+}
+
+bool CGasAdsCollectedData::LoadOlderGasPropertySection(CSubsetFile* file)
+{
     const std::uint8_t v = GetVersionByte();
     if (v <= 8) {
-        m_compressibility.SetDefaults();
+        m_compressibility.SetDefaults(); // no table of their own yet
     } else if (v <= 11) {
         CCompressibilityData old(this, m_compressibility, CCompressibilityData::kCollectedBaseType);
-        return old.Load(file);
+        if (!old.Load(file)) {
+            // Points reduced with a table that lacks rows would be plainly
+            // wrong: the collected data count as unreadable.
+            SetDefaults();
+            MarkLoadFailed();
+            return false;
+        }
     }
     return true;
 }

@@ -388,6 +388,11 @@ private:
     void MergeStored(const CGasAdsCollectedData& stored, bool storedIsNewer);
     // Whether file holds the sample's own Psat gas (m_psatGasFromConditions).
     void NotePsatGasSection(CSubsetFile* file);
+    // Versions 9 to 11 keep their gas-property table in a head section and
+    // nine segment sections of their own (types 1600 to 1609); before
+    // version 9 the data have none. A failure fails the part's load.
+    void ReadOlderGasPropertySection();
+    bool LoadOlderGasPropertySection(CSubsetFile* file);
     // other's Psat gas, when it has one of its own.
     void TakePsatGasOf(const CGasAdsCollectedData& other);
 

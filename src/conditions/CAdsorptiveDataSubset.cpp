@@ -395,7 +395,13 @@ bool CAdsorptiveDataSubset::Load(CSubsetFile* file)
         // These files keep their gas-property table in a section of its own.
         CCompressibilityData older(this, m_data->compressibilityData, CCompressibilityData::kAdsorptiveBaseType);
         older.AttachToFile();
-        return older.Load(file);
+        if (!older.Load(file)) {
+            // A table with missing rows is not passed off as the file's.
+            SetDefaults();
+            MarkLoadFailed();
+            return false;
+        }
+        return true;
     }
     return loaded;
 }

@@ -138,6 +138,10 @@ public:
     void SetShownInFrame(bool shown) { m_shownInFrame = shown ? 1 : 0; }
     // Result of the last load or save through the protocol.
     bool GetLastResult() const { return m_lastResult; }
+    // A part whose load has a step after the section read (another section
+    // of the file that belongs to it) marks the load failed when that step
+    // fails, so its owner treats the part as unreadable.
+    void MarkLoadFailed() { m_lastResult = false; }
 
     // Import types: file kind -> file pattern.
     void AddImportType(int kind, const CStr& pattern);

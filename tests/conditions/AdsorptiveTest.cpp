@@ -841,12 +841,18 @@ TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
         {"v5.ADP", 5, false, true, true},
         {"v8.ADP", 8, false, true, true},
         {"v8broken.ADP", 8, true, false, false},
+        // Before version 7 a segment that cannot be read is passed over.
+        {"v6broken.ADP", 6, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         makeFile(c.file, c.version, c.broken);
         CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder(c.file), accessvalue::kRead, 320, u"N2"_s);
+        // What the file's readers look at once the part is made (File > Open,
+        // the conditions' adsorptive choice): a broken table fails the read.
+        EXPECT_EQ(part.GetLastResult(), c.opens);
         EXPECT_EQ(part.Load(part.GetSubsetFile()), c.opens);
+        EXPECT_EQ(part.GetLastResult(), c.opens);
         if (!c.opens)
             continue;
         EXPECT_EQ(part.GetDescription(), u"Argon at 87 K"_s);
@@ -859,7 +865,8 @@ TEST_F(AdsorptiveFilesTest, AnOlderFileBringsItsSeparateGasPropertyTable)
         EXPECT_EQ(read.pressures, table.pressures);
         EXPECT_EQ(read.temperatures, table.temperatures);
         ASSERT_EQ(read.z.GetRowCount(), 2u);
-        EXPECT_EQ(read.z.At(1, 1), table.z.At(1, 1));
+        if (!c.broken) // the rows of the unread segment hold no values of the file
+            EXPECT_EQ(read.z.At(1, 1), table.z.At(1, 1));
     }
 }
 

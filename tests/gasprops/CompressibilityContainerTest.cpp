@@ -50,6 +50,22 @@ TEST(CompressibilityContainer, RecordRoundTrip)
     EXPECT_EQ(back.GetAdsorbedPhaseCorrection(), 1);
     EXPECT_EQ(back.GetTable().GetFileName(), u"kept.fpi"_s);
 
+    // Assignment copies the table with its file name, and the flag; a table
+    // set in leaves the flag alone.
+    CCompressibilityDataContainer copy;
+    container.GetTable().SetFileName(u"ar.fpi"_s);
+    copy = container;
+    EXPECT_TRUE(copy.GetTable().SameValues(container.GetTable()));
+    EXPECT_EQ(copy.GetTable().GetFileName(), u"ar.fpi"_s);
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 1);
+    copy.SetTable(SampleTable(2, 2));
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 1);
+    EXPECT_EQ(copy.GetTable().pressures.GetSize(), 2u);
+    copy.SetDefaults();
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_TRUE(copy.GetTable().GetFileName().IsEmpty());
+    EXPECT_EQ(copy.GetAdsorbedPhaseCorrection(), 0);
+
     // A newer version and a cut record leave the defaults.
     std::string newer = os.str();
     newer[0] = 2;
@@ -99,6 +115,33 @@ TEST(CompressibilityData, RowsSplitOverNineSegments)
     for (int k = 0; k < CCompressibilityData::kSegments; ++k)
         EXPECT_EQ(counts[k], expected[k]) << k;
     EXPECT_EQ(first, 16u);
+
+    // Each segment's stored size (version byte included) is what it writes:
+    // for 20 rows of 3 values segment 0 holds 2 rows in 9 + 2 x (4 + 24) = 65
+    // bytes, segment 8 holds 4 rows in 5 + 4 x 28 = 117 bytes.
+    CCompressibilityDataContainer source;
+    source.SetTable(SampleTable(20, 3));
+    CCompressibilityData owner(nullptr, source, CCompressibilityData::kAdsorptiveBaseType);
+    const struct {
+        int index;
+        std::uint32_t size;
+        std::uint16_t type;
+    } cases[] = {{0, 65u, 1091}, {3, 61u, 1094}, {8, 117u, 1099}};
+    for (const auto& c : cases) {
+        CCompressibilityData::CCompressibilitySegment segment(&owner, source, c.index,
+                                                              CCompressibilityData::kAdsorptiveBaseType);
+        EXPECT_EQ(segment.GetSize(), c.size) << c.index;
+        EXPECT_EQ(segment.GetSubsetType(), c.type) << c.index;
+        std::ostringstream os;
+        ASSERT_TRUE(segment.Write(os)) << c.index;
+        EXPECT_EQ(os.str().size(), c.size) << c.index;
+    }
+    CCompressibilityData collected(nullptr, source, CCompressibilityData::kCollectedBaseType);
+    EXPECT_EQ(collected.GetSubsetType(), 1600);
+    EXPECT_EQ(CCompressibilityData::CCompressibilitySegment(&collected, source, 8, 1600).GetSubsetType(), 1609);
+    // The head is never written.
+    std::ostringstream head;
+    EXPECT_FALSE(collected.Write(head));
 }
 
 // A section of chosen version and raw body.
@@ -255,6 +298,13 @@ TEST_F(CompressibilityDataFile, HeadVersions)
         EXPECT_EQ(target.GetTable().psat[1], c.psat1) << c.version;
         EXPECT_EQ(target.GetAdsorbedPhaseCorrection(), c.flag) << c.version;
         EXPECT_EQ(target.GetTable().z[3], table.z[3]) << c.version;
+    }
+    // A head stored with a version after 6 is refused: the load fails.
+    MakeFile(table, 9, -1, 7);
+    {
+        CCompressibilityDataContainer target;
+        EXPECT_FALSE(Load(8, target));
+        EXPECT_FALSE(Load(6, target));
     }
     // A version-4 head cut inside its last row: the load fails, the flag is 0.
     {

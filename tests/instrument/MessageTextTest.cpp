@@ -80,6 +80,50 @@ TEST_F(MessageText, PressureAndUnitsTagsRecordOneItem)
     EXPECT_EQ(units.GetText(), DPressure0().GetUnitsText() + u" " + DPressure2(12.345).GetEditText());
 }
 
+// Every reading tag writes its own quantity type: the value (given in base
+// units, outside the type's limits too) as that type's edit text in the
+// user's unit, a units tag as that type's units text.
+TEST_F(MessageText, EveryReadingTagWritesItsQuantityType)
+{
+    const double value = 1234.56789; // above every type's upper limit: not clamped
+    const struct {
+        const char16_t* tag;
+        CStr text;
+        std::size_t items;
+    } cases[] = {
+        {u"[PR0]", DPressure0(value).GetEditText(), 1},    {u"[PR1]", DPressure1(value).GetEditText(), 1},
+        {u"[PR2]", DPressure2(value).GetEditText(), 1},    {u"[PR3]", DPressure3(value).GetEditText(), 1},
+        {u"[PR4]", DPressure4(value).GetEditText(), 1},    {u"[PR5]", DPressure5(value).GetEditText(), 1},
+        {u"[VAS2]", DVolAdsSpec2(value).GetEditText(), 1}, {u"[VA1]", DVolAds1(value).GetEditText(), 1},
+        {u"[VAC0]", DMCVacLevel(value).GetEditText(), 1},  {u"[VAC1]", DMCVacLevel1(value).GetEditText(), 1},
+        {u"[TEMPC0]", DCelsius0(value).GetEditText(), 1},  {u"[PR-U]", DPressure0().GetUnitsText(), 0},
+        {u"[VAS-U]", DVolAdsSpec2().GetUnitsText(), 0},    {u"[VA-U]", DVolAds1().GetUnitsText(), 0},
+        {u"[VAC-U]", DMCVacLevel().GetUnitsText(), 0},     {u"[TEMPC-U]", DCelsius0().GetUnitsText(), 0},
+    };
+    for (const auto& c : cases) {
+        const SExpandedText out = ExpandTemplateFromValues(CStr(c.tag), {value}, nullptr);
+        EXPECT_EQ(out.GetText(), c.text) << CStr(c.tag);
+        ASSERT_EQ(out.items.size(), c.items) << CStr(c.tag);
+        if (c.items != 0)
+            EXPECT_EQ(out.items[0].GetValue(), value) << CStr(c.tag);
+    }
+    // The decimals differ where the types differ (the default units here).
+    EXPECT_NE(DMCVacLevel(value).GetEditText(), DMCVacLevel1(value).GetEditText());
+    EXPECT_NE(DPressure4(value).GetEditText(), DPressure5(value).GetEditText());
+    EXPECT_NE(DPressure0(value).GetEditText(), DPressure1(value).GetEditText());
+}
+
+// A tag registered before keeps its first type: registering the readings
+// again, or after another module took the tag, changes nothing.
+TEST_F(MessageText, FirstRegistrationOfATagWins)
+{
+    ResetExpansionTables();
+    RegisterExpandType(u"[pr2]", TBasicConverter<DPressure5>::Instance());
+    RegisterReadingExpansions();
+    EXPECT_EQ(ExpandTemplateFromValues(CStr(u"[PR2]"), {1.5}, nullptr).GetText(), DPressure5(1.5).GetEditText());
+    EXPECT_EQ(ExpandTemplateFromValues(CStr(u"[PR3]"), {1.5}, nullptr).GetText(), DPressure3(1.5).GetEditText());
+}
+
 TEST_F(MessageText, GasTagNamesTheUnitsInlet)
 {
     CInstConfig5130 config(7);

@@ -4,9 +4,11 @@
 #include "InstrumentTestSupport.h"
 
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstLog.h"
 #include "instrument/InstrumentShell.h"
+#include "instrument/MessageTextExpansion.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 
@@ -77,7 +79,12 @@ TEST_F(StartQueue, UnitsSettingDecidesWhatIsQueued)
             os::GetSettingsFile().WriteString("private", "Units", c.units);
         else
             os::GetSettingsFile().DeleteKey("private", "Units");
+        CFmtNum::ResetExpansionTables();
         CInstInit5130::StartupCallback(0);
+        // The readings' texts and tags come first, whatever the unit count.
+        EXPECT_EQ(CFmtNum::TextNumberFor(0), 30281);
+        EXPECT_EQ(CFmtNum::ExpandTemplateFromValues(CStr(u"[TEMPC-U]"), {}, nullptr).GetText(),
+                  DCelsius0().GetUnitsText());
         EXPECT_EQ(GetPendingUnits().size(), c.queued);
         EXPECT_EQ(CountDelayedStartups(), c.queued ? 1u : 0u);
         DeleteAllDelayedStartups();

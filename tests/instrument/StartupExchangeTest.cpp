@@ -3,6 +3,7 @@
 
 #include "InstrumentTestSupport.h"
 
+#include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 
 #include "instrument/CCommInstInitBase.h"
@@ -204,7 +205,9 @@ TEST_F(StartupExchange, DifferingApplicationAsksOnceAndNoEndsWithoutSendingAnyth
         Build("DEM005");
         Say(14, AppInfo(1, 1, ImageCrc() ^ 1u));
         loop.Advance(500);
-        EXPECT_EQ(presenter.boxes.size(), 1u);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        // The start-up object's update question (text 2361) names the unit.
+        EXPECT_EQ(presenter.boxes[0], (FormatFromResource(2361) % CStr(u"Unit T")).Str());
         EXPECT_EQ(peer->Ids(), c.sentAfter);
         EXPECT_EQ(init.done, c.done);
         TearDown();

@@ -69,6 +69,19 @@ inline int RunProgramWithDemoUnit(const char* rootName, const std::function<void
             if (ui::IMainWindow* main = ui::GetMainWindow())
                 main->SetGeometry(ui::SRect{0, 0, 1300, 950});
             job(loop);
+            // An analysis window closed by its close box before its start
+            // keeps its selection for the unit's command, so the close asks
+            // whether to end it: the walk's user answers Yes.
+            QTimer yes;
+            QObject::connect(&yes, &QTimer::timeout, [] {
+                if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == "Yes") {
+                            b->click();
+                            return;
+                        }
+            });
+            yes.start(5);
             CMainFrameBase* main = GetMainFrameBase();
             return main && main->OnClose() ? 0 : 1;
         };

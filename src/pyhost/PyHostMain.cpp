@@ -46,6 +46,7 @@
 #include "userreports/PyWire.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -235,9 +236,8 @@ void Bound(const py::handle& o, bool& automatic, double& value)
     value = v;
 }
 
-SRange Range(const py::object& o)
+SRange Range(const py::tuple& t)
 {
-    py::tuple t(o);
     if (t.size() < 2)
         throw py::index_error("a range needs two members");
     SRange r;
@@ -261,7 +261,10 @@ void ReadGraphs(const py::list& list, SReply& reply)
         g.xLinear = Flag(d["xlinear"], "xlinear");
         g.yLinear = Flag(d["ylinear"], "ylinear");
         g.yyLinear = Flag(d["yylinear"], "yylinear");
-        py::object xr = d["xrange"], yr = d["yrange"], yyr = d["yyrange"];
+        // Every key is read and shaped before the content decides whether
+        // the entry is kept, so a range that is no sequence fails the run
+        // even for an entry skipped for lack of a title.
+        py::tuple xr(d["xrange"]), yr(d["yrange"]), yyr(d["yyrange"]);
         py::list curves(d["graph"]);
         if (g.title.empty() || g.xLabel.empty() || g.yLabel.empty() || py::len(curves) == 0)
             continue;
@@ -284,7 +287,13 @@ void ReadGraphs(const py::list& list, SReply& reply)
             curve.smoothed = !Flag(cd["lininterp"], "lininterp");
             if (curve.name.empty() || py::len(x) == 0 || py::len(y) == 0)
                 continue;
-            curve.color = color < 0 ? -1 : static_cast<std::int32_t>(color & 0xFFFFFF);
+            // Any negative colour is automatic, kept as given: the report
+            // tells -1 (the first curve's colour toned down) from the others.
+            // A colour past 24 bits keeps only its red, green and blue.
+            if (color < 0)
+                curve.color = color >= INT32_MIN ? static_cast<std::int32_t>(color) : -1;
+            else
+                curve.color = static_cast<std::int32_t>(color & 0xFFFFFF);
             curve.lineStyle = style >= 0 && style <= 4 ? static_cast<std::int32_t>(style) : 0;
             curve.marker = static_cast<std::uint8_t>(marker >= 0 && marker <= 10 ? marker : 10);
             curve.graphType = static_cast<std::uint8_t>(type >= 0 && type <= 3 ? type : 3);

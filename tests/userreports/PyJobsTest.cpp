@@ -257,7 +257,7 @@ TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
         "zul._graph.append({'title': 'G', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': '', 'xbars_id': '',\n"
         "  'xlinear': True, 'ylinear': False, 'yylinear': True, 'xrange': (None, 5.0), 'yrange': (None, None),\n"
         "  'yyrange': (None, None), 'graph': [\n"
-        "   {'name': 'c', 'x': [1, 2, 3, 4, 5], 'y': [1, 2, 3], 'yaxis': True, 'color': -1, 'linestyle': 7,\n"
+        "   {'name': 'c', 'x': [1, 2, 3, 4, 5], 'y': [1, 2, 3], 'yaxis': True, 'color': -2, 'linestyle': 7,\n"
         "    'marker': -1, 'graphtype': 4, 'lininterp': True},\n"
         "   {'name': 'empty', 'x': [], 'y': [1], 'yaxis': True, 'color': -1, 'linestyle': 0,\n"
         "    'marker': 0, 'graphtype': 0, 'lininterp': True}]})\n"
@@ -273,6 +273,7 @@ TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
     const SUDRGraph& g = *job->GetOutput()->front().graph;
     ASSERT_EQ(g.curves.size(), 1u);
     EXPECT_EQ(g.curves[0].points.size(), 3u);
+    EXPECT_EQ(g.curves[0].color, -2) << "an automatic colour other than -1 is kept as the script gave it";
     EXPECT_EQ(g.curves[0].lineStyle, 0);
     EXPECT_EQ(g.curves[0].marker, 10);
     EXPECT_EQ(g.curves[0].graphType, 3);
@@ -288,6 +289,12 @@ TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
     } refusals[] = {
         {"import zul\nzul._summary.append({'title': 3, 'summaries': []})\n", "TypeError"},
         {"import zul\nzul._graph.append({'title': 'G', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': ''})\n", "KeyError"},
+        // Shapes are checked before content: an untitled graph that would be
+        // skipped still fails on a range that is no sequence.
+        {"import zul\nzul._graph.append({'title': '', 'xlabel': 'x', 'ylabel': 'y', 'yylabel': '', 'xbars_id': '',\n"
+         "  'xlinear': True, 'ylinear': True, 'yylinear': True, 'xrange': 5, 'yrange': (None, None),\n"
+         "  'yyrange': (None, None), 'graph': []})\n",
+         "TypeError"},
         {"import zul\nfor i in range(11):\n    zul._summary.append({'title': 'S', 'summaries': [{'name': 'n', "
          "'labels': ['a'], 'values': ['b']}]})\n",
          "more summary reports than the support module allows"},

@@ -64,6 +64,10 @@ TEST(GraphAxisSubEditor, AutomaticBoxDisablesBothEndsAndAMinimumAboveTheMaximumI
         Type(w, kFirst + 2, u"0.2"_s);
         EXPECT_EQ(sub->GetMinimumField()->GetErrorKind(), 0) << form;
         EXPECT_DOUBLE_EQ(options.minimum.GetValue(), 0.2);
+        // The ends may meet: only a minimum above the maximum is refused.
+        Type(w, kFirst + 2, u"0.3"_s);
+        EXPECT_EQ(sub->GetMinimumField()->GetErrorKind(), 0) << form;
+        EXPECT_DOUBLE_EQ(options.minimum.GetValue(), 0.3);
         dialog->DestroyWindow();
     }
 }

@@ -226,6 +226,24 @@ TEST_F(DegasUnitLink, QueuedSetCommandsOfTwoChannelsGoOutAlternatelyBeforeAnySta
 
 // A channel holds at most 71 waiting entries: the 72nd queued while all of
 // them wait is dropped, and the 71 go out in their order.
+// A query's reply is read at the first 500 ms poll after it went out and
+// handed on 200 ms after its ";" (the settle delay), so the next entry of
+// the identification leaves 700 ms after the first one (plus up to one
+// 100 ms timer pass), never earlier.
+TEST_F(DegasUnitLink, AReplyIsHandedOnTwoHundredMillisecondsAfterThePollThatReadIt)
+{
+    fake.units[0];
+    auto line = SerialLine();
+    CPrendaluxCom channel(*line, 0);
+    channel.Identify();
+    const std::int64_t gsnAt = clock.NowMs(); // written at once: the line was idle
+    ASSERT_TRUE(loop.RunUntil([&] { return fake.written.find(";0QRY;") != std::string::npos; }, 5000));
+    const std::int64_t delta = clock.NowMs() - gsnAt;
+    EXPECT_GE(delta, 700);
+    EXPECT_LT(delta, 800);
+    EXPECT_EQ(fake.written.substr(0, 6), ";0GSN;");
+}
+
 TEST_F(DegasUnitLink, TheSeventySecondWaitingEntryOfAChannelIsDropped)
 {
     fake.units[0];

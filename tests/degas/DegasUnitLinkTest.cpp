@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -224,6 +226,24 @@ TEST_F(DegasUnitLink, QueuedSetCommandsOfTwoChannelsGoOutAlternatelyBeforeAnySta
 
 // A channel holds at most 71 waiting entries: the 72nd queued while all of
 // them wait is dropped, and the 71 go out in their order.
+// A query's reply is read at the first 500 ms poll after it went out and
+// handed on 200 ms after its ";" (the settle delay), so the next entry of
+// the identification leaves 700 ms after the first one (plus up to one
+// 100 ms timer pass), never earlier.
+TEST_F(DegasUnitLink, AReplyIsHandedOnTwoHundredMillisecondsAfterThePollThatReadIt)
+{
+    fake.units[0];
+    auto line = SerialLine();
+    CPrendaluxCom channel(*line, 0);
+    channel.Identify();
+    const std::int64_t gsnAt = clock.NowMs(); // written at once: the line was idle
+    ASSERT_TRUE(loop.RunUntil([&] { return fake.written.find(";0QRY;") != std::string::npos; }, 5000));
+    const std::int64_t delta = clock.NowMs() - gsnAt;
+    EXPECT_GE(delta, 700);
+    EXPECT_LT(delta, 800);
+    EXPECT_EQ(fake.written.substr(0, 6), ";0GSN;");
+}
+
 TEST_F(DegasUnitLink, TheSeventySecondWaitingEntryOfAChannelIsDropped)
 {
     fake.units[0];
@@ -296,6 +316,66 @@ TEST(DegasUnitProtocol, StatusGrammarAndCommandTexts)
     EXPECT_EQ(CPrendaluxCom::TemperatureText(4, 120), "TMP4120");
     EXPECT_EQ(CPrendaluxCom::DegasProgramText(3, {}), "DEG30");
     EXPECT_EQ(CPrendaluxCom::DegasProgramText(2, {{120, 10, 30}, {200, 5, 60}}), "DEG22120 10 30 200 5 60 ");
+}
+
+// Every call the unit hears for a status reply, as one line each.
+struct CStatusLog : CPrendaluxSnk {
+    std::vector<std::string> calls;
+    void Add(const std::string& name, int port, std::initializer_list<int> values = {})
+    {
+        std::string line = name + std::to_string(port);
+        for (int v : values)
+            line += " " + std::to_string(v);
+        calls.push_back(line);
+    }
+    void OnPortValues(int port, std::uint16_t t, std::uint16_t set, int valve) override
+    {
+        Add("values", port, {t, set, valve});
+    }
+    void OnIdle(int port, std::uint16_t minutes) override { Add("idle", port, {minutes}); }
+    void OnRamp(int port, std::uint16_t step) override { Add("ramp", port, {step}); }
+    void OnSoak(int port, std::uint16_t step, std::uint16_t minutes) override { Add("soak", port, {step, minutes}); }
+    void OnStateC(int port) override { Add("stateC", port); }
+    void OnNoMessage(int port) override { Add("none", port); }
+    void OnMessageS(int port, std::uint16_t step, std::uint16_t minutes) override { Add("S", port, {step, minutes}); }
+    void OnMessageF(int port, std::uint16_t minutes) override { Add("F", port, {minutes}); }
+    void OnMessageT(int port, std::uint16_t minutes, std::uint16_t first, std::uint16_t second) override
+    {
+        Add("T", port, {minutes, first, second});
+    }
+    void OnMessageE(int port, std::uint16_t minutes) override { Add("E", port, {minutes}); }
+    void OnMessageK(int port, std::uint16_t minutes) override { Add("K", port, {minutes}); }
+    void OnMessageC(int port, std::uint16_t minutes) override { Add("C", port, {minutes}); }
+    void OnPortStatusEnd(int port) override { Add("end", port); }
+};
+
+// Port by port, each complete: its values, its activity, its message, its
+// end. An idle port's activity carries the message's minutes; the first
+// value of "C" and "K" is not passed on.
+TEST(DegasUnitProtocol, AStatusIsReportedPortByPortWithEachCallsValues)
+{
+    CSimpleComTCP line(2, "127.0.0.1", 1);
+    CPrendaluxCom channel(line, 0);
+    CStatusLog unit;
+    channel.SetUnit(&unit);
+    channel.OnStatus("20 0OIM0:300 350CD2RMT30 40 7:150 150OD1S15MS1 9:25 0CCMC4 11:25 0CIMK5 13:25 0CIME21:");
+    const std::vector<std::string> expected = {
+        "values0 20 0 1",    "idle0 0",    "none0",  "end0", "values1 300 350 0", "ramp1 2",  "T1 7 30 40", "end1",
+        "values2 150 150 1", "soak2 1 15", "S2 1 9", "end2", "values3 25 0 0",    "stateC3",  "C3 11",      "end3",
+        "values4 25 0 0",    "idle4 13",   "K4 13",  "end4", "values5 25 0 0",    "idle5 21", "E5 21",      "end5"};
+    EXPECT_EQ(unit.calls, expected);
+
+    // Idle with the end message: the idle call has the message's minutes.
+    unit.calls.clear();
+    channel.OnStatus("20 0OIMF12:20 0OIM0:20 0OIM0:20 0OIM0:20 0OIM0:20 0OIM0:");
+    ASSERT_GE(unit.calls.size(), 4u);
+    EXPECT_EQ(unit.calls[1], "idle0 12");
+    EXPECT_EQ(unit.calls[2], "F0 12");
+
+    // A void reply reports nothing for any port, not even the good ones.
+    unit.calls.clear();
+    channel.OnStatus("20 0OIM0:20 0OIM0:20 0OIM0:20 0OIM0:20 0OIM0:20 0OXM0:");
+    EXPECT_TRUE(unit.calls.empty());
 }
 
 TEST_F(DegasUnitLink, TheSameExchangeRunsOverLoopbackTcp)

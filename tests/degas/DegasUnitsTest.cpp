@@ -372,6 +372,39 @@ TEST_F(DegasUnits, ARefusedUnitIsToldWithWhatItAnswered)
 // A unit switched off when the program starts never answers its
 // identification: after the third time-out (about 30 s) its refusal names it
 // once, with no identity, and it stays refused.
+// A serial line that cannot be opened, and one that opens but takes no line
+// settings (not a terminal), are each told with their own text when the
+// chain starts; the units stay without a line.
+TEST_F(DegasUnits, ASerialLineThatCannotBeOpenedOrSetUpIsToldWithItsOwnText)
+{
+    struct SCase {
+        std::string device;
+        int state;
+        int text;
+    };
+    for (const SCase& c : {SCase{m_dir.Path() + "/no-such-device", CSimpleCom::kOpenFailed, 8357},
+                           SCase{"/dev/null", CSimpleCom::kSetupFailed, 8359}}) {
+        SCOPED_TRACE(c.device);
+        {
+            CSimpleComRS232 line(3, c.device);
+            EXPECT_EQ(line.GetState(), c.state);
+            EXPECT_EQ(line.GetName(), (FormatFromResource(8406) % 3).Str());
+        }
+        os::GetSettingsFile().WriteString("DegasUnits", "Device3", c.device);
+        Shown();
+        CGasAdsPrendaluxChain chain(CPrendaluxChain::EKind::kSerial, CPrendaluxChain::kSerialCommandBase,
+                                    std::string());
+        chain.SetSerial(3, 1);
+        chain.Start();
+        const auto shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], FormatFromResource(c.text).Str());
+        ASSERT_EQ(chain.GetUnits().size(), 1u);
+        EXPECT_FALSE(chain.GetUnits()[0]->IsCommandEnabled(0));
+    }
+    os::GetSettingsFile().WriteString("DegasUnits", "Device3", "");
+}
+
 TEST_F(DegasUnits, AUnitSilentFromTheStartIsReportedOnceAfterItsIdentificationGivesUp)
 {
     ASSERT_TRUE(fake.OpenPseudoTerminal());

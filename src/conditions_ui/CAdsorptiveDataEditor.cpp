@@ -19,7 +19,9 @@
 #include "forms/CKVStaticField.h"
 #include "forms/CKVTextEditField.h"
 #include "foundation/CFormat.h"
+#include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "gasprops/CNISTRefProp.h"
 #include "sample_ui/CHostedEditors.h"
 #include "sample_ui/SampleEditorSupport.h"
@@ -738,7 +740,12 @@ bool CAdsorptiveDataEditor::ExportGasPropertyFile(const CFileSpec& path)
     CCompressibilityDataContainer& data = m_subset->GetData().compressibilityData;
     if (data.IsEmpty())
         return false;
-    return data.GetTable().SaveFile(path.GetFullPath()) == 0;
+    // A file that cannot be created or written is said, as a table that
+    // cannot be read is on import.
+    const std::int32_t status = data.GetTable().SaveFile(path.GetFullPath());
+    if (const int message = CGasCompressibilityTable::GetStatusMessageId(status))
+        CUserMessage::ShowError(FormatFromResource(message) % path.GetFullPath());
+    return status == 0;
 }
 
 bool CAdsorptiveDataEditor::LoadComponentAdsorptive(std::unique_ptr<CAdsorptiveDataSubset>& slot,

@@ -17,6 +17,7 @@
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CContainer.h"
 #include "foundation/CFormat.h"
+#include "foundation/CLogger.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "sample_ui/CHostedEditors.h"
@@ -691,6 +692,15 @@ TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)
     CGasCompressibilityTable copy;
     EXPECT_EQ(copy.LoadFile(InFolder("copy.FPI").GetFullPath()), 0);
     EXPECT_EQ(copy.molecularWeight, 39.95);
+
+    // A file that cannot be created is said (message 3299 + status 9) with
+    // its name, not passed over as written.
+    const CFileSpec nowhere = InFolder("no such folder/copy.FPI");
+    const std::size_t before = CLogger::Instance().GetQueue().size();
+    EXPECT_FALSE(editor.ExportGasPropertyFile(nowhere));
+    const auto& queue = CLogger::Instance().GetQueue();
+    ASSERT_EQ(queue.size(), before + 1);
+    EXPECT_EQ(queue.back().text, (FormatFromResource(3308) % nowhere.GetFullPath()).Str());
     ClearSubsetOptionsRegistry();
 }
 

@@ -1,9 +1,12 @@
 // The compressibility container's record and the older segmented section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
@@ -100,6 +103,32 @@ TEST(CompressibilityContainer, DescribedByItsMembers)
     EXPECT_EQ(flag->text, CStr(1480));
     ASSERT_NE(weight, nullptr);
     EXPECT_EQ(weight->value, u"39.948"_s);
+    // The table's header members in their order, the critical and triple
+    // points labelled with the point's text and the quantity's.
+    std::vector<CStr> labels;
+    std::function<void(const NMeta::STypeValue&)> collect = [&](const NMeta::STypeValue& node) {
+        if (!node.label.IsEmpty())
+            labels.push_back(node.label);
+        for (const auto* list : {&node.values, &node.groups})
+            for (const NMeta::STypeValue& child : *list)
+                collect(child);
+    };
+    collect(tree);
+    const CStr header[] = {CStr(3488),
+                           CStr(3489),
+                           CStr(3490),
+                           CStr(3511),
+                           CStr(3486),
+                           CStr(3503),
+                           CStr(3504),
+                           CStr(3512) + u", " + CStr(3509),
+                           CStr(3512) + u", " + CStr(3514),
+                           CStr(3513) + u", " + CStr(3509),
+                           CStr(3513) + u", " + CStr(3514)};
+    const auto first = std::find(labels.begin(), labels.end(), header[0]);
+    ASSERT_GE(labels.end() - first, static_cast<std::ptrdiff_t>(std::size(header)));
+    for (std::size_t i = 0; i < std::size(header); ++i)
+        EXPECT_EQ(first[static_cast<std::ptrdiff_t>(i)], header[i]) << i;
     EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(1), 3300);
     EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(10), 3309);
     EXPECT_EQ(CGasCompressibilityTable::GetStatusMessageId(0), 0);

@@ -3,6 +3,8 @@
 #include "conditions/ConditionsReflection.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportListBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
@@ -65,6 +67,8 @@ private:
 // Text appended when an older file's saturation pressure cannot convert its
 // target pressures.
 constexpr int kUnusablePoText = 6598;
+// The document kind of samples, under which the report list is registered.
+constexpr std::uint16_t kSampleDocumentType = 300;
 
 void AppendCondLog(CStr& log, const CStr& text)
 {
@@ -89,6 +93,13 @@ CGasAdsAnalysisCond::~CGasAdsAnalysisCond() = default;
 
 void CGasAdsAnalysisCond::InitMembers()
 {
+    // The target rows keep their report selections (those an older file's
+    // import sets, and the ids a conditions file stores) by the
+    // data-reduction report types of the samples' report list, as the
+    // collected points do; without that list every selection was dropped.
+    if (CFileSubsystem* files = GetFileSubsystem())
+        if (const CReportListBase* list = files->FindReportList(kSampleDocumentType))
+            targetTable.SetReportList(list->GetDataReductionIds());
     SetDefaults();
     InitFromFile();
 }

@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -337,6 +339,47 @@ TEST_F(SampleCollectedDataTest, ExclusionBitsFollowTheDataReductionNumbering)
         table.SetReportList(list);
         for (std::size_t n = 0; n < bits.size(); ++n)
             EXPECT_EQ(table.BitOf(bits[n]), static_cast<int>(n));
+    }
+    SetFileSubsystem(nullptr);
+}
+
+// The conditions' target rows number their report selections as the
+// collected points do, so the selections an older file's import sets are
+// kept and stored as report ids (an empty list dropped them all).
+TEST_F(SampleCollectedDataTest, TargetRowsKeepReportSelectionsByTheSamplesReportList)
+{
+    CFileSubsystem files(u"5135"_s);
+    SetFileSubsystem(&files);
+    RegisterGasAdsReportList(files);
+    const CReportListBase* list = files.FindReportList(CGasAdsSample::kTypeCode);
+    ASSERT_NE(list, nullptr);
+    {
+        auto sample = NewSample("targets.SMP");
+        auto* conditions = GetSamplePart<CGasAdsAnalysisCond>(*sample);
+        ASSERT_NE(conditions, nullptr);
+        CPressureTable& table = conditions->targetTable;
+        EXPECT_EQ(table.GetReportList(), list->GetDataReductionIds());
+        table.Clear();
+        table.Append(CPressureData());
+        table.Append(CPressureData());
+        table.SelectFromLegacyFlagsB({0x01, 0x02});
+        std::stringstream stream;
+        ASSERT_TRUE(table.Write(stream));
+
+        auto other = NewSample("targets2.SMP");
+        CPressureTable& read = GetSamplePart<CGasAdsAnalysisCond>(*other)->targetTable;
+        ASSERT_TRUE(read.Read(stream));
+        ASSERT_EQ(read.GetCount(), 2);
+        const std::vector<std::uint16_t>& ids = read.GetReportList();
+        const auto bit = [&ids](std::uint16_t id) {
+            return static_cast<std::uint16_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+        };
+        ASSERT_LT(bit(103), ids.size());
+        ASSERT_LT(bit(105), ids.size());
+        EXPECT_TRUE(read.GetAt(0).TestFlag(bit(103)));
+        EXPECT_FALSE(read.GetAt(0).TestFlag(bit(105)));
+        EXPECT_TRUE(read.GetAt(1).TestFlag(bit(105)));
+        EXPECT_FALSE(read.GetAt(1).TestFlag(bit(103)));
     }
     SetFileSubsystem(nullptr);
 }

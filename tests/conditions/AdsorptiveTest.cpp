@@ -223,6 +223,21 @@ TEST_F(AdsorptiveRecordTest, DilutedGasMixesItsProperties)
     EXPECT_DOUBLE_EQ(mixed.GetData().mfcGasFactor.GetValue(), 0.5 * 1.5 / (0.5 * 0.5 + 1.5 * 0.5));
     EXPECT_GT(mixed.GetData().thermalConductivity.GetValue(), 3.0);
     EXPECT_LT(mixed.GetData().thermalConductivity.GetValue(), 7.0);
+
+    // A quarter of active gas: the factor weighs the carrier by 1 - x (0.5 x
+    // 1.5 / (0.5 x 0.75 + 1.5 x 0.25) = 1.0). Molecules of one size and
+    // weight mix their conductivities by mole fraction (0.25 x 3 + 0.75 x 7);
+    // unlike ones by the diameter and weight coefficients (worked by hand).
+    mixed.GetData().activeGasPercent = 25.0;
+    mixed.CalcMixtureProperties(active, carrier);
+    EXPECT_DOUBLE_EQ(mixed.GetData().mfcGasFactor.GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(mixed.GetData().thermalConductivity.GetValue(), 6.0);
+    active.GetData().hardSphereDiameter = 3.0;
+    carrier.GetData().hardSphereDiameter = 4.0;
+    active.GetData().molecularWeight.SetValue(28.0);
+    carrier.GetData().molecularWeight.SetValue(44.0);
+    mixed.CalcMixtureProperties(active, carrier);
+    EXPECT_NEAR(mixed.GetData().thermalConductivity.GetValue(), 6.068149805642175, 1e-12);
 }
 
 TEST_F(AdsorptiveRecordTest, ReportRowsFollowTheFlags)

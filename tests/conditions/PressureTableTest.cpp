@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 using test::Bytes;
 using test::ReadFrom;
@@ -255,6 +256,15 @@ TEST(PressureTableTest, OlderVersionsSkipTheirExtraBlocks)
     CPressureTable v6;
     ASSERT_TRUE(ReadFrom(v6, body(6, 36, true)));
     EXPECT_TRUE(v6.IsAbsoluteCollection());
+    // The flag comes after the whole skipped block: a cleared one reads as
+    // cleared, not as a skipped byte pair.
+    for (const auto& [version, skip] : {std::pair{6, 36}, std::pair{5, 58}}) {
+        std::string bytes = body(static_cast<std::uint8_t>(version), skip, false);
+        bytes += std::string(2, '\0');
+        CPressureTable cleared;
+        ASSERT_TRUE(ReadFrom(cleared, bytes)) << version;
+        EXPECT_FALSE(cleared.IsAbsoluteCollection()) << version;
+    }
     CPressureTable v2;
     ASSERT_TRUE(ReadFrom(v2, body(2, 20, false)));
     EXPECT_FALSE(v2.IsAbsoluteCollection());

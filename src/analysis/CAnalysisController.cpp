@@ -45,6 +45,11 @@ const SAnalysisWindowDesc& AnalysisWindowDesc(int slot)
     return kAnalysisWindows[slot >= 0 && slot < 9 ? slot : 0];
 }
 
+int AnalysisPageLines(int ports)
+{
+    return ports < 5 ? 42 : 52;
+}
+
 void SetAnalysisViewFactories(SAnalysisViewFactories factories)
 {
     g_views = std::move(factories);
@@ -55,13 +60,20 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
       m_unit(system),
       m_slot(slot)
 {
-    // Page over live graph over the last-point strip (dialog-font lines and
-    // characters).
+    // Page over the last-point strip over the live graph's tabs (dialog-font
+    // lines and characters).
     SPanes panes;
     panes.main = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.page ? g_views.page(*this, frame) : nullptr;
     };
-    panes.mainHeight = 26;
+    // The page: a port window's page and a page of up to four ports' rows
+    // take 42 lines, five or six ports' rows 52 (a screen too short for
+    // that gives the frame less, and the page scrolls).
+    const auto pageModel = system.GetModelConfig();
+    const int pagePorts = AnalysisWindowDesc(slot).kind == 0
+                              ? 1
+                              : (pageModel ? static_cast<int>(pageModel->GetNumPorts()) : 6);
+    panes.mainHeight = AnalysisPageLines(pagePorts);
     panes.mainWidth = 150;
     panes.middle = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.liveGraph ? g_views.liveGraph(*this, frame) : nullptr;
@@ -77,6 +89,8 @@ CAnalysisController::CAnalysisController(CInstrumentSystem5130& system, int slot
     const int rows = AnalysisWindowDesc(slot).kind == 0 ? 1 : (model ? static_cast<int>(model->GetNumPorts()) : 6);
     panes.bottomHeight = rows + 1;
     panes.bottomExtra = 10;
+    // The strip stands over the tabs, beside the page that started the run.
+    panes.bottomOverMiddle = true;
     panes.header = [this](CInstrumentSystemBase*, CKVViewFrame* frame) -> CKVFrameInterface* {
         return g_views.header ? g_views.header(*this, frame) : nullptr;
     };

@@ -31,6 +31,9 @@ struct SAnalysisWindowDesc {
     SInstrumentWindowDesc window;
 };
 const SAnalysisWindowDesc& AnalysisWindowDesc(int slot);
+// The height the analysis window asks for its page, in dialog-font lines,
+// for a page showing that many ports' rows (1 for a port window's page).
+int AnalysisPageLines(int ports);
 extern const SInstrumentWindowDesc kStandardAnalysisWindow;
 
 // The window library's views of an analysis window (a frame interface made

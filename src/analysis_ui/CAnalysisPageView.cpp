@@ -318,6 +318,7 @@ CAnalysisPageView::CAnalysisPageView(CKVViewFrame* frame, CAnalysisController& c
         m_buttonView = std::make_unique<CWizzardButtonView>(instrumentFrame, m_buttons.get());
     m_buttons->AttachBar(m_buttonView.get());
     m_controller.SetPageView(this);
+    m_focusState = m_wizard.GetStateId();
     Refresh();
     ShowPoAndTemperature();
     Attach();
@@ -448,13 +449,34 @@ bool CAnalysisPageView::IsPoShown() const
     return m_wizard.GetStateId() == CAnalysisWizard::kStateSelect && m_wizard.HaveSameAdsorptive();
 }
 
-void CAnalysisPageView::OnWizardStateChanged(int)
+void CAnalysisPageView::OnWizardStateChanged(int stateId)
 {
     // The rows show the ports' files and descriptions again (not on every
     // refresh, which would undo typing in a description).
     m_samples->Refresh();
     Refresh();
     ShowPoAndTemperature();
+    if (stateId != m_focusState) {
+        m_focusState = stateId;
+        FocusStatePage();
+    }
+}
+
+void CAnalysisPageView::FocusStatePage()
+{
+    // The form is the new state's page now: the focus starts on its first
+    // field, as on a page newly shown, not on a field the last state's page
+    // had (hidden or greyed on this one). The page becomes the frame's
+    // active view, whatever view the user had worked in.
+    SetFocusedField(nullptr);
+    CKVViewFrame* frame = GetFrame();
+    if (frame)
+        frame->SetActiveView(this);
+    CKVFrameInterface* active = frame ? frame->GetActiveView() : nullptr;
+    if (active)
+        active->SetInitialFocus();
+    else
+        SetInitialFocus();
 }
 
 void CAnalysisPageView::ShowPoAndTemperature()

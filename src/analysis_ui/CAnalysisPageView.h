@@ -141,7 +141,8 @@ public:
     CKVNumericEditField<double>* GetTemperatureField() const { return m_temperature; }
 
     // A state change or a newly loaded sample: the Po and temperature
-    // fields show the wizard's values again.
+    // fields show the wizard's values again; a state change puts the focus
+    // on the new state's first field.
     void OnWizardStateChanged(int stateId) override;
     // Every status of the analyzer refreshes the ports' state texts.
     void OnStatusComplete() override { Refresh(); }
@@ -179,6 +180,8 @@ private:
     // The Po and temperature fields show the wizard's values again (after
     // a sample was loaded); not on every refresh, which would undo typing.
     void ShowPoAndTemperature();
+    // A new state's page takes the focus on its first field.
+    void FocusStatePage();
 
     CAnalysisController& m_controller;
     CAnalysisWizard& m_wizard;
@@ -207,4 +210,7 @@ private:
     std::unique_ptr<CWizardButtons> m_buttons;
     std::unique_ptr<CWizzardButtonView> m_buttonView;
     int m_buttonsState = -2;
+    // The state whose page last took the focus (a sample loaded in the
+    // same state leaves the focus where the user put it).
+    int m_focusState = -1;
 };

@@ -136,6 +136,9 @@ public:
         ViewFactory bottom;
         int bottomHeight = 0;
         int bottomExtra = 0; // pixels added to the bottom pane's lines
+        // The bottom view stands between the main and the middle view
+        // instead (the analysis window's last-point strip over its tabs).
+        bool bottomOverMiddle = false;
         ViewFactory middle;
         int middleHeight = 0;
         // A header strip over the panes (a view of the form framework's

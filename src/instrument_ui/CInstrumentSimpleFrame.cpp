@@ -35,6 +35,7 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
     m_requestedWidth = static_cast<int>(std::max(0.0, panes.mainWidth) * CharPixels());
     m_middleHeight = panes.middle ? std::max(0, panes.middleHeight) * line : 0;
     m_bottomHeight = panes.bottom ? std::max(0, panes.bottomHeight) * line + std::max(0, panes.bottomExtra) : 0;
+    m_bottomOverMiddle = panes.bottomOverMiddle;
 
     // The header (slot 0) first: the panes go under it.
     if (CWizardHeaderViewBase* header = CreateHeader())
@@ -53,6 +54,14 @@ CInstrumentSimpleFrame::CInstrumentSimpleFrame(CInstrumentSimpleController& cont
 
     int width = m_requestedWidth > 0 ? m_requestedWidth : 480;
     int height = GetRequestedHeight() > 0 ? GetRequestedHeight() : 320;
+    // The sizes asked for are the client's; the frame's rectangle adds its
+    // title bar and border, or the panes would come short by them.
+    if (ui::IWindow* w = GetWindow()) {
+        w->Resize(width, height);
+        const ui::SRect outer = w->GetFrameRect();
+        width = std::max(width, outer.Width());
+        height = std::max(height, outer.Height());
+    }
     // A window larger than the main window's area would open with its
     // bottom panes (the instrument window's last-point strip) out of
     // sight: it opens within the area, and its main view gives up the room.
@@ -159,10 +168,14 @@ void CInstrumentSimpleFrame::RecalcLayout()
     const int mainBottom = top + height - bottom - middle;
     if (m_main && m_main->GetWnd())
         m_main->GetWnd()->Move(ui::SRect{0, top, width, mainBottom});
+    // A strip over the middle view follows the main view; the middle view
+    // goes under it.
+    const int middleTop = m_bottomOverMiddle ? mainBottom + bottom : mainBottom;
     if (m_middle && m_middle->GetWnd())
-        m_middle->GetWnd()->Move(ui::SRect{0, mainBottom, width, mainBottom + middle});
+        m_middle->GetWnd()->Move(ui::SRect{0, middleTop, width, middleTop + middle});
     if (m_bottom) {
-        const ui::SRect band{0, top + height - bottom, width, top + height};
+        const ui::SRect band = m_bottomOverMiddle ? ui::SRect{0, mainBottom, width, mainBottom + bottom}
+                                                  : ui::SRect{0, top + height - bottom, width, top + height};
         if (auto* draw = dynamic_cast<CKVDrawView*>(m_bottom.get()))
             draw->SetWindowRect(band);
         else if (m_bottom->GetWnd())

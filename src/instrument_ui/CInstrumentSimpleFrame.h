@@ -2,8 +2,9 @@
 // CInstrumentSimpleFrame: the child frame of a plain instrument window (the
 // instrument, status and log windows of a unit). It holds up to three views
 // made by its controller's view factories, stacked from the top: the main
-// view, the middle view and the bottom view; the middle and bottom views
-// keep their heights and the main view takes the rest. A bottom view that
+// view, the middle view and the bottom view (or the bottom view between the
+// main and the middle view, when the controller puts it there); the middle
+// and bottom views keep their heights and the main view takes the rest. A bottom view that
 // paints itself (a draw view) places itself in its band.
 //
 // Sizes: the controller's pane sizes are in dialog-font lines (heights) and
@@ -113,6 +114,7 @@ private:
     ui::SRect m_rect;
     bool m_deleting = false;
     bool m_mainShown = true;
+    bool m_bottomOverMiddle = false;
     std::function<void(std::int32_t)> m_viewChoice;
 };
 

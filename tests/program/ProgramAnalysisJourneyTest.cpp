@@ -18,6 +18,7 @@
 #include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVNumericEditField.h"
 #include "forms/CWizzardButtonView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
@@ -882,6 +883,79 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         progtest::Settle(loop, 10);
         EXPECT_EQ(port->GetFrame(), nullptr) << "Close closes the window";
         EXPECT_FALSE(wizard.IsActive()) << "and ends the wizard";
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Unit 1 > Standard Analysis: each new state's page takes the focus on its
+// first field, whatever view the user worked in and wherever the focus
+// stood on the page before (the Po field, hidden once the run goes on);
+// a sample loaded on the selection page leaves the focus where it was.
+TEST(ProgramAnalysisJourney, EachNewStatesPageTakesTheFocusOnItsFirstField)
+{
+    test::TempDir fresh("porosa-state-focus");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("FOCUS.SMP");
+        GetMainFrameBase()->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CStandardAnalysisController* standard = StandardAnalysis(system);
+        CAnalysisController* port = standard && !standard->GetPortControllers().empty()
+                                        ? standard->GetPortControllers().front().get()
+                                        : nullptr;
+        auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+        CAnalysisPageView* page = port ? PageOf(*port) : nullptr;
+        CAnalysisHeader* header = port ? HeaderOf(*port) : nullptr;
+        if (!window || !page || !header || !page->GetPoField())
+            return PROGTEST_STOP("where !window || !page || !header || !page->GetPoField()");
+        CAnalysisWizard& wizard = port->GetWizard();
+        CKVField* po = page->GetPoField();
+        // The user typed in the Po field, then went to the header's view
+        // choice.
+        page->SetFocusedField(po);
+        po->SetFocus();
+        window->SetActiveView(header);
+        if (window->GetActiveView() != header)
+            return PROGTEST_STOP("where the header did not become the active view");
+
+        answers.paths.push_back(samplePath);
+        page->GetWnd()
+            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(wizard.GetChosenPort()))
+            ->Click();
+        progtest::Settle(loop);
+        EXPECT_EQ(page->GetFocusedField(), po) << "a sample loaded moves no focus";
+        EXPECT_EQ(window->GetActiveView(), header);
+
+        // Each state reached: the page is the active view, focused on its
+        // first field, one the user can reach on that page.
+        const auto expectFocusOnFirst = [&](const char* state) {
+            CKVField* first = page->EntryFieldFirst();
+            ASSERT_NE(first, nullptr) << state;
+            EXPECT_EQ(window->GetActiveView(), page) << state;
+            // (A radio button's control is its group's field too: the
+            // control counts.)
+            CKVField* focused = page->GetFocusedField();
+            EXPECT_EQ(focused ? focused->GetControlId() : 0u, first->GetControlId()) << state;
+            EXPECT_NE(focused, po) << state;
+            EXPECT_TRUE(first->IsActive()) << state;
+        };
+        page->OnNext();
+        progtest::Settle(loop);
+        if (wizard.GetStateId() != CAnalysisWizard::kStateRunning)
+            return PROGTEST_STOP("where Start did not start the run");
+        expectFocusOnFirst("running");
+        SavePicture(*port, "program_analysis_focus_running.png");
+
+        window->SetActiveView(header);
+        EXPECT_GE(RunUntilPoints(*port, loop, 1), 1);
+        page->OnStop();
+        RunUntilReview(wizard, loop);
+        progtest::Settle(loop);
+        EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
+        expectFocusOnFirst("review");
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);

@@ -62,11 +62,13 @@
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/Windows.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
 #include <QLabel>
+#include <QRect>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -1108,6 +1110,79 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
         });
     ClearOptionKey(kFewPortsSwitch);
     EXPECT_EQ(code, 0);
+}
+
+// The analysis windows in a main window tall enough for them: a port
+// window's page (Unit 1 > Standard Analysis) and a page of up to four
+// ports' rows (High Analysis on a unit of four) are 42 dialog-font lines
+// high, one of six ports' rows 52; under the page the last-point strip,
+// then the tabs of the live graph.
+struct SPageHeightCase {
+    const char* name;
+    const char* unitSettings;
+    int commandOffset; // 30 Standard Analysis, 32 High Analysis
+    int lines;
+};
+
+TEST(ProgramAnalysis, TheAnalysisPageTakesItsLinesByItsPortsWithTheStripOverTheTabs)
+{
+    constexpr int kFewPortsSwitch = 16;
+    const SPageHeightCase cases[] = {
+        {"standard, six ports", "", 30, 42},
+        {"high, four ports", "\nDemoNumPorts=4\n", 32, 42},
+        {"high, six ports", "", 32, 52},
+    };
+    for (const SPageHeightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh("porosa-analysis-page-height");
+        SetOptionKey(kFewPortsSwitch);
+        const int code = progtest::RunWithDemoUnit(
+            fresh.Path(), c.unitSettings, [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) -> int {
+                CMainFrameBase* frame = GetMainFrameBase();
+                if (!frame)
+                    return PROGTEST_STOP("where !frame");
+                ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 2200});
+                progtest::Settle(loop);
+                frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + c.commandOffset), 0);
+                progtest::Settle(loop, 10);
+                CInstrumentSimpleFrame* window = nullptr;
+                for (const auto& controller : system.GetControllers()) {
+                    if (auto* s = dynamic_cast<CStandardAnalysisController*>(controller.get()))
+                        for (const auto& p : s->GetPortControllers())
+                            if (p->GetFrame())
+                                window = dynamic_cast<CInstrumentSimpleFrame*>(p->GetFrame());
+                    if (auto* a = dynamic_cast<CAnalysisController*>(controller.get()); a && a->GetFrame())
+                        window = dynamic_cast<CInstrumentSimpleFrame*>(a->GetFrame());
+                }
+                if (!window || !window->GetMainView() || !window->GetMiddleView() || !window->GetBottomView() ||
+                    !window->GetMainView()->GetWnd() || !window->GetMiddleView()->GetWnd() ||
+                    !window->GetBottomView()->GetWnd())
+                    return PROGTEST_STOP("where the analysis window or one of its panes is missing");
+                const auto geometry = [](CKVFrameInterface* view) {
+                    return static_cast<QWidget*>(view->GetWnd()->GetNativeHandle())->geometry();
+                };
+                const ui::STextMetrics m = ui::GetDialogTextMetrics();
+                const int line = m.height + m.externalLeading;
+                const QRect page = geometry(window->GetMainView());
+                const QRect strip = geometry(window->GetBottomView());
+                const QRect tabs = geometry(window->GetMiddleView());
+                EXPECT_EQ(page.height(), c.lines * line) << "the page's lines";
+                EXPECT_EQ(strip.top(), page.bottom() + 1) << "the strip under the page";
+                EXPECT_EQ(tabs.top(), strip.bottom() + 1) << "the tabs under the strip";
+                EXPECT_GT(strip.height(), 0);
+                ui::RepaintWindow(window->GetWindow());
+                ui::ProcessEvents();
+                window->GetWindow()->SaveImage(progtest::OutputFile(
+                    std::string("program_analysis_page_height_") + std::to_string(c.commandOffset) + "_" +
+                    std::to_string(system.GetModelConfig()->GetNumPorts()) + ".png"));
+                if (auto* analysisPage = dynamic_cast<CAnalysisPageView*>(window->GetMainView()))
+                    analysisPage->OnClose();
+                progtest::Settle(loop, 10);
+                return frame->OnClose() ? 0 : 1;
+            });
+        ClearOptionKey(kFewPortsSwitch);
+        EXPECT_EQ(code, 0);
+    }
 }
 
 // Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps

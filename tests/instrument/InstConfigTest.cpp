@@ -1,4 +1,5 @@
 #include "datafiles/SScriptFlavour.h"
+#include "foundation/CFormat.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
@@ -89,6 +90,9 @@ TEST(InstConfig, UnitFilesLieInTheHardwareFolder)
     EXPECT_EQ(diagnostic.GetSerial(), CStr(u"service"));
     EXPECT_EQ(diagnostic.GetSectionName(), CStr(u"Diagnostic Unit"));
     EXPECT_EQ(diagnostic.GetCalibrationFileSpec(), hw + "/calservice.dat");
+    EXPECT_EQ(diagnostic.GetSetupFileSpec(), hw + "/service.sst");
+    EXPECT_EQ(diagnostic.GetTitle(), CStr(CFormat(CStr(1991)) % 0 % CStr(u"service"))) << "numbered 0";
+    EXPECT_EQ(config.GetFirmwareFileSpec(), hw + "/" + os::GetProgramName() + ".BIN");
 }
 
 TEST(InstConfig, SerialThatCouldLeaveTheFolderComposesNoPath)

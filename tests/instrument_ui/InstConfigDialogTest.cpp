@@ -74,9 +74,9 @@ TEST(InstConfigDialog, ShowsTheUnitsSerialProgramOptionsAndPortLayout)
         bool a, d, b, c, e;
         int layout; // 0: no line
     } cases[] = {
-        {6, true, false, false, false, true, 30082}, {6, false, true, true, false, true, 0},
-        {6, false, false, false, true, true, 0},     {6, false, false, true, false, false, 30082},
-        {4, false, false, true, false, true, 30081}, {4, false, false, false, true, true, 30081},
+        {6, true, false, false, false, true, 30082},  {6, false, true, true, false, true, 0},
+        {6, false, false, false, true, true, 0},      {6, false, false, true, false, false, 30082},
+        {4, false, false, true, false, true, 30081},  {4, false, false, false, true, true, 30081},
         {4, false, false, false, true, false, 30080}, {2, false, false, false, false, true, 30080},
     };
     const CStr yes(1480), no(1481);
@@ -100,9 +100,9 @@ TEST(InstConfigDialog, ShowsTheUnitsSerialProgramOptionsAndPortLayout)
             if (!w)
                 return;
             caption = w->GetTitle();
-            for (unsigned id : {CInstConfigDialog::kSerial, CInstConfigDialog::kProgram, CInstConfigDialog::kOptionA,
-                                CInstConfigDialog::kOptionD, CInstConfigDialog::kOptionB,
-                                CInstConfigDialog::kPortLayout})
+            for (unsigned id :
+                 {CInstConfigDialog::kSerial, CInstConfigDialog::kProgram, CInstConfigDialog::kOptionA,
+                  CInstConfigDialog::kOptionD, CInstConfigDialog::kOptionB, CInstConfigDialog::kPortLayout})
                 if (ui::IControl* control = w->FindControl(id))
                     shown[id] = control->GetText();
             w->FindControl(ui::kIdCancel)->Click();

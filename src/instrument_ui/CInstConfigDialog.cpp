@@ -20,9 +20,6 @@ namespace {
 constexpr int kTextCaption = 30002;
 constexpr int kTextYes = 1480;
 constexpr int kTextNo = 1481;
-constexpr int kTextFewerPorts = 30080;
-constexpr int kTextFewerPortsLowPressure = 30081;
-constexpr int kTextSixPorts = 30082;
 // The labels beside the values.
 constexpr int kTextSerialLabel = 30005;
 constexpr int kTextProgramLabel = 30006;
@@ -213,11 +210,7 @@ bool CInstConfigDialog::OnInitDialog()
         Show(kOptionA, YesNo(unit->HasOptionA()));
         Show(kOptionD, YesNo(unit->HasOptionD()));
         Show(kOptionB, YesNo(unit->HasOptionB()));
-        int layout = 0;
-        if (unit->GetNumPorts() < CInstConfig5130::kPorts)
-            layout = unit->HasOptionBOrC() && unit->HasOptionE() ? kTextFewerPortsLowPressure : kTextFewerPorts;
-        else if (!unit->HasOptionBOrC() || !unit->HasOptionE())
-            layout = kTextSixPorts;
+        const int layout = unit->GetPortLayoutTextNumber();
         Show(kPortLayout, layout != 0 ? CStr(layout) : CStr());
     }
     return ok;

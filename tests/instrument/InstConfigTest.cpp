@@ -1,4 +1,6 @@
 #include "datafiles/SScriptFlavour.h"
+#include "foundation/CFormat.h"
+#include "foundation/COptionKeyNotify.h"
 #include "foundation/zMenu.h"
 #include "instrument/CInstConfig5130.h"
 #include "platform/os/CIniFile.h"
@@ -89,6 +91,9 @@ TEST(InstConfig, UnitFilesLieInTheHardwareFolder)
     EXPECT_EQ(diagnostic.GetSerial(), CStr(u"service"));
     EXPECT_EQ(diagnostic.GetSectionName(), CStr(u"Diagnostic Unit"));
     EXPECT_EQ(diagnostic.GetCalibrationFileSpec(), hw + "/calservice.dat");
+    EXPECT_EQ(diagnostic.GetSetupFileSpec(), hw + "/service.sst");
+    EXPECT_EQ(diagnostic.GetTitle(), CStr(CFormat(CStr(1991)) % 0 % CStr(u"service"))) << "numbered 0";
+    EXPECT_EQ(config.GetFirmwareFileSpec(), hw + "/" + os::GetProgramName() + ".BIN");
 }
 
 TEST(InstConfig, SerialThatCouldLeaveTheFolderComposesNoPath)
@@ -278,6 +283,72 @@ TEST(InstConfig, PortObserversHearTheirListOnly)
     flags.DetachPortFlags();
     config->ClearPortInUse(1);
     EXPECT_EQ(flags.seen, std::vector<int>{1});
+}
+
+// Twelve port-flag slots and twenty-four position slots, each observer in
+// the first free one: one more hears nothing, and an observer that goes (or
+// detaches) frees its slot for the next.
+TEST(InstConfig, PortObserverSlotsAreLimitedAndFreedByTheObserversThatLeave)
+{
+    struct CObserver : CPortNotify {
+        using CPortNotify::CPortNotify;
+        void OnPortChanged(int index) override { seen.push_back(index); }
+        std::vector<int> seen;
+    };
+    auto config = std::make_shared<CInstConfig5130>(7);
+    const struct {
+        const char* list;
+        std::size_t slots;
+        bool positions;
+    } lists[] = {{"port flags", 12, false}, {"positions", 24, true}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        auto attach = [&](CObserver& o) { l.positions ? o.Attach() : o.AttachPortFlags(); };
+        auto change = [&] { l.positions ? config->SetPortBusy(3) : config->SetPortInUse(3); };
+        std::vector<std::unique_ptr<CObserver>> first;
+        for (std::size_t i = 0; i < l.slots; ++i) {
+            first.push_back(std::make_unique<CObserver>(config));
+            attach(*first.back());
+        }
+        CObserver extra(config);
+        attach(extra);
+        change();
+        EXPECT_TRUE(extra.seen.empty()) << "no free slot: no notification";
+        for (const auto& o : first)
+            EXPECT_EQ(o->seen, std::vector<int>{3});
+        first.front().reset(); // leaves its slot
+        CObserver later(config);
+        attach(later);
+        change();
+        EXPECT_EQ(later.seen, std::vector<int>{3}) << "the slot of the observer that went";
+        EXPECT_EQ(first.back()->seen, (std::vector<int>{3, 3}));
+    }
+}
+
+TEST(InstConfig, ScriptValuesComeFromThePortCountAndTheOptions)
+{
+    SetOptionKey(16); // the variant whose port count comes from the analyzer
+    const struct {
+        int ports;
+        bool degas, a, b, c, d;
+        std::map<std::int32_t, std::uint16_t> values;
+    } cases[] = {
+        {1, false, false, false, false, false, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
+        {3, true, true, false, false, true, {{0, 1}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 0}, {6, 1}, {7, 0}}},
+        {5, false, false, true, false, true, {{0, 1}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}, {7, 0}}},
+        {6, true, false, false, true, false, {{0, 1}, {1, 1}, {2, 1}, {3, 0}, {4, 0}, {5, 0}, {6, 1}, {7, 1}}},
+    };
+    for (const auto& c : cases) {
+        CInstConfig5130 config(7);
+        config.SetNumPorts(c.ports);
+        config.SetHasDegasPorts(c.degas);
+        config.SetOptionA(c.a);
+        config.SetOptionB(c.b);
+        config.SetOptionC(c.c);
+        config.SetOptionD(c.d);
+        EXPECT_EQ(config.GetScriptOptions(), c.values) << c.ports << " ports";
+    }
+    ClearOptionKey(16);
 }
 
 TEST(InstConfig, ScriptOptionsAreThoseOfTheFirstRequest)

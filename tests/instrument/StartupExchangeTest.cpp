@@ -438,6 +438,30 @@ TEST_F(InitChannel, StatusSetsTheOptionsAndCodesGoBack)
     EXPECT_EQ(link.GetChannelSlot(5), nullptr);
 }
 
+// Each option word of the status sets its flag; the first word sets A and
+// E together, so a status with it 0 clears E, set until then. Without option
+// switch 16 the port count stays 6 whatever the status says.
+TEST_F(InitChannel, AStatusWithTheFirstOptionWordZeroClearsAAndEAndTheOthersFollowTheirWords)
+{
+    CInstInitInit5130 channel(link, nullptr, config);
+    ASSERT_TRUE(config->HasOptionE());
+    Bytes status(16, 0);
+    status[4] = 1;  // D
+    status[6] = 1;  // B
+    status[10] = 2; // two ports: not taken without switch 16
+    status[13] = 1; // degas ports (high byte of the word at 12)
+    Say(100, status);
+    EXPECT_FALSE(config->HasOptionA());
+    EXPECT_FALSE(config->HasOptionE());
+    EXPECT_TRUE(config->HasOptionD());
+    EXPECT_TRUE(config->HasOptionB());
+    EXPECT_FALSE(config->HasOptionC());
+    EXPECT_TRUE(config->HasOptionBOrC());
+    EXPECT_EQ(config->GetNumPorts(), 6);
+    EXPECT_TRUE(config->HasDegasPorts());
+    EXPECT_EQ(config->GetInstrumentTypeCode(), 9);
+}
+
 TEST(InitChannelRecord, ClearedCalibrationRecordKeepsBytes28To31)
 {
     std::uint8_t record[656];

@@ -321,3 +321,28 @@ TEST(CollPressTableTest, ATableOfAnOlderFileConvertsOnceWithoutBeingForced)
     EXPECT_FALSE(older.InitPointSelections(options, false)) << "converted once";
     EXPECT_FALSE(made.InitPointSelections(options, false)) << "a table never stored keeps its bits";
 }
+
+// With the selection-conversion switch off, a report's bits follow the
+// points' assignment flags (over all rows, both branches) and no range is
+// made; a report the options do not hold keeps its bits.
+TEST(CollPressTableTest, ConversionSwitchOffTakesTheAssignmentFlags)
+{
+    CGasCollPressTable table = TableOf({0.1, 0.2, 0.3, 0.4, 0.3, 0.2}, 4, {103, 106});
+    table.SetSelectionConversion(0);
+    const std::uint8_t assigned[] = {0, 1, 0, 1, 1, 0};
+    const bool selected[] = {true, false, true, false, false, true};
+    for (std::uint16_t i = 0; i < 6; ++i) {
+        table.GetAt(i).SetAssignmentFlag(assigned[i]);
+        table.GetAt(i).SetFlag(0, selected[i]);
+        table.GetAt(i).SetFlag(1, selected[i]);
+    }
+    FakeOptions options;
+    options.ranges[103] = {true, 0.25, 0.5};
+    ASSERT_TRUE(table.InitPointSelections(options, true));
+    EXPECT_DOUBLE_EQ(options.ranges[103].low, 0.25) << "no range is made";
+    EXPECT_DOUBLE_EQ(options.ranges[103].high, 0.5);
+    for (std::uint16_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(table.GetAt(i).TestFlag(0), assigned[i] != 0) << "point " << i;
+        EXPECT_EQ(table.GetAt(i).TestFlag(1), selected[i]) << "point " << i;
+    }
+}

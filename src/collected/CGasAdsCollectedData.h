@@ -217,8 +217,8 @@ public:
                                    std::vector<double>& adsorbed, bool thermalTranspiration, int* status = nullptr);
 
     // ---- mass-spectrometer composition
-    // Empty when the signal matrix fits the points and masses and the gas
-    // list has a place for every gas; else the reason (texts 8181 to 8184).
+    // Empty when the signal matrix fits the points and masses; else the
+    // reason (texts 8181 to 8183).
     CStr CheckMassSpecData() const;
     // 0 when the check passes, else the number of the text that says why.
     int MassSpecMismatch() const;

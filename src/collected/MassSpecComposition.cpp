@@ -68,8 +68,6 @@ int CGasAdsCollectedData::MassSpecMismatch() const
     for (const std::vector<double>& row : m_signals)
         if (row.size() != masses)
             return 8183;
-    if (m_pressures.Rows().GetMassSpecGases().GetCount() > static_cast<std::int32_t>(kMaxMassSpecGases))
-        return 8184;
     return 0;
 }
 
@@ -82,7 +80,7 @@ CStr CGasAdsCollectedData::CheckMassSpecData() const
         return CStr(8181);
     case 8182:
         return (FormatFromResource(8182) % m_signals.size() % m_pressures.GetCount()).Str();
-    case 8183: {
+    default: {
         std::size_t columns = 0;
         for (const std::vector<double>& row : m_signals)
             if (row.size() != m_masses.size()) {
@@ -91,9 +89,6 @@ CStr CGasAdsCollectedData::CheckMassSpecData() const
             }
         return (FormatFromResource(8183) % columns % m_masses.size()).Str();
     }
-    default:
-        return (FormatFromResource(8184) % m_pressures.Rows().GetMassSpecGases().GetCount() % kMaxMassSpecGases)
-            .Str();
     }
 }
 

@@ -10,8 +10,9 @@
 // never infinite or undefined).
 //
 // A row has places for five fractions (values 5 to 9) and the residual
-// (value 10): more than five gases are refused by the check, never written
-// over the residual.
+// (value 10). A list of more gases is still fitted with all of them: the
+// first five keep their share of the whole (so they may add up to less
+// than 100), the later ones have no place and value 10 holds the residual.
 
 #include "calc/CNumMatrix.h"
 #include "calc/CNumVector.h"

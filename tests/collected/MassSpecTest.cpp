@@ -118,7 +118,6 @@ TEST_F(MassSpecTest, MismatchesLeaveTheRows)
         {"no masses", 2, -1, 0, 8181},
         {"a point before its signals", 2, 1, -1, 8182},
         {"columns and masses differ", 2, -1, 3, 8183},
-        {"a sixth gas has no place", 6, -1, -1, 8184},
     };
     for (const Case& c : cases) {
         List(c.listed);
@@ -134,6 +133,30 @@ TEST_F(MassSpecTest, MismatchesLeaveTheRows)
         for (unsigned v = 5; v <= 10; ++v)
             EXPECT_EQ(data.GetPressureTable().GetAt(0).ValueAtConst(v), 7.0) << c.what << " value " << v;
     }
+}
+
+// A list of six gases is fitted with all six: the first five keep their
+// share of the whole in values 5 to 9, the sixth has no place of its own
+// and value 10 holds the residual.
+TEST_F(MassSpecTest, SixGasesFillFiveFractionsAndTheResidual)
+{
+    List(6);
+    CGasAdsCollectedData data(&owner);
+    TwoPoints(data);
+    // Masses 14, 16, 28, 32 for A and B, then 42 to 45 for C to F; the
+    // first point: A 2, B 1, C 1, D 0, E 1, F 5 (signal strength 10).
+    data.GetMassList() = {14.0, 16.0, 28.0, 32.0, 42.0, 43.0, 44.0, 45.0};
+    const double a = 2.0, b = 1.0;
+    data.GetSignalMatrix() = {{a * 10 / 110, b * 20 / 120, a * 100 / 110, b * 100 / 120, 1.0, 0.0, 1.0, 5.0},
+                              {0, 0, 0, 0, 0, 0, 0, 0}};
+    EXPECT_TRUE(data.CheckMassSpecData().IsEmpty());
+    data.CalcMassSpecComposition();
+    ASSERT_EQ(data.GetPressureTable().Rows().GetMassSpecGases().GetCount(), 6);
+    const CPressureData& first = data.GetPressureTable().GetAt(0);
+    const double expected[] = {20.0, 10.0, 10.0, 0.0, 10.0};
+    for (unsigned j = 0; j < 5; ++j)
+        EXPECT_NEAR(first.ValueAtConst(5 + j), expected[j], 1e-6) << "gas " << j;
+    EXPECT_NEAR(first.ValueAtConst(10), 0.0, 1e-9) << "the residual, not the sixth gas's 50 %";
 }
 
 TEST(MassSpecTools, ScaleAndMultiply)

@@ -73,6 +73,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <deque>
@@ -1116,7 +1118,10 @@ TEST(ProgramAnalysis, OnAUnitOfFourPortsTheSelectionPagesOfferFourPorts)
 // window's page (Unit 1 > Standard Analysis) and a page of up to four
 // ports' rows (High Analysis on a unit of four) are 42 dialog-font lines
 // high, one of six ports' rows 52; under the page the last-point strip,
-// then the tabs of the live graph.
+// then the tabs of the live graph. The page's form takes the page's whole
+// height: its rows' scrolling area reaches down to the foot row (Report
+// Destinations...), which stands at the page's foot, and the rows scroll
+// only when they need more than the area shows.
 struct SPageHeightCase {
     const char* name;
     const char* unitSettings;
@@ -1170,6 +1175,21 @@ TEST(ProgramAnalysis, TheAnalysisPageTakesItsLinesByItsPortsWithTheStripOverTheT
                 EXPECT_EQ(strip.top(), page.bottom() + 1) << "the strip under the page";
                 EXPECT_EQ(tabs.top(), strip.bottom() + 1) << "the tabs under the strip";
                 EXPECT_GT(strip.height(), 0);
+                auto* form = static_cast<QWidget*>(window->GetMainView()->GetWnd()->GetNativeHandle());
+                auto* rows = form->findChild<QScrollArea*>(QStringLiteral("dialogScroll"));
+                auto* foot = form->findChild<QWidget*>(QString::number(CAnalysisPageView::kDestinations));
+                if (!rows || !rows->widget() || !foot)
+                    return PROGTEST_STOP("where the page's scrolling rows or its foot row are missing");
+                // Within the page: the layout's spacing and margin are a few
+                // pixels; a band of a line or more would be blank room.
+                constexpr int kFewPixels = 10;
+                const QRect shown(rows->viewport()->mapTo(form, QPoint(0, 0)), rows->viewport()->size());
+                const QRect footRect(foot->mapTo(form, QPoint(0, 0)), foot->size());
+                EXPECT_GE(footRect.top(), shown.bottom()) << "the foot row under the rows";
+                EXPECT_LE(footRect.top() - shown.bottom(), kFewPixels) << "the rows reach down to the foot row";
+                EXPECT_LE(form->height() - 1 - footRect.bottom(), kFewPixels) << "the foot row at the page's foot";
+                EXPECT_EQ(rows->verticalScrollBar()->isVisible(), rows->widget()->height() > shown.height())
+                    << "the rows scroll only when they need more than the page shows";
                 ui::RepaintWindow(window->GetWindow());
                 ui::ProcessEvents();
                 window->GetWindow()->SaveImage(progtest::OutputFile(

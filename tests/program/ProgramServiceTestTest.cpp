@@ -426,11 +426,12 @@ TEST(ProgramServiceTests, AUserDiagnosticRunsFromTheUnitMenuToItsResultPage)
             EXPECT_EQ(chosen.GetFileType(), kFileReport);
             auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
             if (frame && frame->GetWindow()) {
-                // About 800 by 565 pixels of client area at the standard
-                // dialog font (the pages and the script status under them).
+                // About 800 by 600 pixels of client area at the standard
+                // dialog font (the pages and the script status under them):
+                // the frame adds its title bar and border to what it asks.
                 const ui::SRect client = frame->GetWindow()->GetClientRect();
                 EXPECT_NEAR(client.Width(), 800, 20);
-                EXPECT_NEAR(client.Height(), 565, 20);
+                EXPECT_NEAR(client.Height(), 598, 20);
                 ui::RepaintWindow(frame->GetWindow());
                 ui::ProcessEvents();
                 frame->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/service_test_select.png");

@@ -215,8 +215,8 @@ TEST_F(DegasUnitStatusButtons, SkipAndCancelAskFirstAndALostChannelStillLogsTheV
             view->PressButton(c.button);
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0], (FormatFromResource(c.question) % 3).Str());
-            const bool sent =
-                loop.RunUntil([&] { return fake.written.find(c.command) != std::string::npos; }, yes ? 5000 : 1500);
+            const bool sent = loop.RunUntil([&] { return fake.written.find(c.command) != std::string::npos; },
+                                            yes ? 5000 : 1500);
             EXPECT_EQ(sent, yes) << (yes ? "Yes sends" : "No sends nothing");
         }
     }

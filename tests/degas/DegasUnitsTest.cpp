@@ -144,6 +144,25 @@ TEST_F(DegasUnits, RegistrySettingsGiveTheLinkNumberAndTheUnits)
             EXPECT_NE(messages.boxes[0].text.Find(CStr::FromUtf8(c.devices)), -1) << messages.boxes[0].text.ToUtf8();
         }
     }
+    // The older key, read only when the first one holds nothing.
+    {
+        os::CIniFile& registry = os::GetRegistryFile();
+        registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", "");
+        registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", "");
+        registry.WriteString("Dorvaquenthal\\WIN5135\\Prendalux", "Port", "COM7");
+        registry.WriteString("Dorvaquenthal\\WIN5135\\Prendalux", "Devices", "4");
+        CGasAdsPrendaluxChain chain(CPrendaluxChain::EKind::kSerial, 1500, std::string());
+        chain.ReadRegistrySettings(u"5135"_s);
+        EXPECT_EQ(chain.GetLinkNumber(), 7);
+        EXPECT_EQ(chain.GetUnitCount(), 4);
+        registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Port", "COM2");
+        registry.WriteString("Dorvaquenthal\\5135\\Prendalux", "Devices", "1");
+        chain.ReadRegistrySettings(u"5135"_s);
+        EXPECT_EQ(chain.GetLinkNumber(), 2);
+        EXPECT_EQ(chain.GetUnitCount(), 1);
+        registry.WriteString("Dorvaquenthal\\WIN5135\\Prendalux", "Port", "");
+        registry.WriteString("Dorvaquenthal\\WIN5135\\Prendalux", "Devices", "");
+    }
     EXPECT_LT(CPrendaluxChain::kSerialCommandBase +
                   CPrendaluxChain::kCommandsPerUnit * (CPrendaluxChain::kMaxChainUnits - 1) + 2,
               CInstConfigBase::kMenuCommandBase)
@@ -444,11 +463,14 @@ TEST_F(DegasUnits, TheWatchdogReopensThreeTimesAndThenGivesUp)
 {
     ASSERT_TRUE(fake.OpenPseudoTerminal());
     fake.units[0];
-    auto chain = SerialChain(1);
+    fake.units[1].serial = "777";
+    auto chain = SerialChain(2);
     CPrendalux& u = *chain->GetUnits()[0];
-    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1; }, 20000));
+    CPrendalux& u1 = *chain->GetUnits()[1];
+    ASSERT_TRUE(loop.RunUntil([&] { return u.GetConnection() == 1 && u1.GetConnection() == 1; }, 20000));
     loop.Advance(2000);
     fake.units[0].silent = true;
+    fake.units[1].silent = true;
     Shown();
     // The unit stops answering: each 40 s of silence re-opens the line.
     ASSERT_TRUE(loop.RunUntil([&] { return chain->GetExpiryCount() == 1; }, 45000));
@@ -462,7 +484,8 @@ TEST_F(DegasUnits, TheWatchdogReopensThreeTimesAndThenGivesUp)
     const auto shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].Str().find(u"stopped answering"), std::u16string::npos);
-    EXPECT_NE(shown[0].Str().find(u"line 3 "), std::u16string::npos) << "the unit whose status timed out";
+    // Both units on line 3 timed out: each is named by its line.
+    EXPECT_NE(shown[0].Str().find(u"line 3, 3 "), std::u16string::npos) << shown[0].ToUtf8();
 }
 
 // A unit that still identifies but whose status replies never read is as

@@ -17,6 +17,7 @@
 #include "forms/CInstrumentSystemFrame.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "instrument_ui/ModalWatch.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
@@ -168,6 +169,92 @@ TEST_F(DegasUnitStatusButtons, ValveAndTemperatureButtonsSendAndLogIntoThePortsS
         (FormatFromResource(unittext::kLogTemperatureSet) % CStr(whole.Str() + u" " + f.GetUnitsText().Str()) % 3)
             .Str()))
         << "the whole degrees sent are logged";
+    view.reset();
+    frame.reset();
+    chain.reset();
+    ui::ProcessEvents();
+}
+
+// Skip and cancel ask first (texts 8369 and 8370 with the port from 1) and
+// send only on Yes; the valve statics read Open or Closed; temperatures
+// follow the user's unit; and once the unit has lost its channel, a valve
+// close is still written into the sample's log while a refused open is not.
+TEST_F(DegasUnitStatusButtons, SkipAndCancelAskFirstAndALostChannelStillLogsTheValveClose)
+{
+    ASSERT_TRUE(fake.OpenPseudoTerminal());
+    fake.units[0];
+    {
+        auto sample = NewSample("port3.SMP");
+        sample->SetStatus(8);
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+    }
+    windows.file = Path("port3.SMP");
+    auto chain = AcceptedChain();
+    ASSERT_NE(chain, nullptr);
+    CPrendalux& unit = *chain->GetUnits()[0];
+    unit.StartDegas();
+    ASSERT_NE(unit.GetLink(2), nullptr);
+
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Unit"_s, 900, 700);
+    auto view = std::make_unique<CShowPrendaluxStatusDlg>(frame.get(), &unit);
+    struct SCase {
+        unsigned button;
+        int question;
+        const char* command;
+    };
+    for (const SCase& c : {SCase{CShowPrendaluxStatusDlg::kSkipButton + 2, unittext::kSkipQuestion, "SKP2"},
+                           SCase{CShowPrendaluxStatusDlg::kCancelButton + 2, unittext::kCancelQuestion, "CAN2"}}) {
+        SCOPED_TRACE(c.command);
+        for (const bool yes : {false, true}) {
+            std::vector<CStr> asked;
+            view->SetQuestionHandler([&](const CStr& q) {
+                asked.push_back(q);
+                return yes;
+            });
+            fake.written.clear();
+            view->PressButton(c.button);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], (FormatFromResource(c.question) % 3).Str());
+            const bool sent = loop.RunUntil([&] { return fake.written.find(c.command) != std::string::npos; },
+                                            yes ? 5000 : 1500);
+            EXPECT_EQ(sent, yes) << (yes ? "Yes sends" : "No sends nothing");
+        }
+    }
+
+    view->SetValve(2, true);
+    EXPECT_EQ(view->GetControlText(CShowPrendaluxStatusDlg::kValveState + 2), CStr(unittext::kValveOpen));
+    view->SetValve(2, false);
+    EXPECT_EQ(view->GetControlText(CShowPrendaluxStatusDlg::kValveState + 2), CStr(unittext::kValveClosed));
+
+    const auto& f = DJQTempTarget::GetStaticFormatter();
+    auto shown = [&](double v) {
+        CStr text = f.FormatDisplay(v);
+        text.Trim();
+        return CStr(text.Str() + u" " + f.GetUnitsText().Str());
+    };
+    const std::int16_t previous = units::AbsTemp.GetActiveUnit();
+    ASSERT_TRUE(units::AbsTemp.SetActiveUnit(53)); // Celsius
+    view->SetTemperature(2, 200);
+    const CStr celsius = view->GetControlText(CShowPrendaluxStatusDlg::kTemperature + 2);
+    const CStr expectedCelsius = shown(200);
+    units::AbsTemp.SetActiveUnit(54); // kelvin
+    const CStr kelvin = view->GetControlText(CShowPrendaluxStatusDlg::kTemperature + 2);
+    const CStr expectedKelvin = shown(200);
+    units::AbsTemp.SetActiveUnit(previous);
+    EXPECT_EQ(celsius, expectedCelsius);
+    EXPECT_EQ(kelvin, expectedKelvin) << "shown again in the new unit";
+    EXPECT_NE(kelvin, celsius);
+    EXPECT_NE(kelvin.Str().find(u"473"), std::u16string::npos) << kelvin.ToUtf8();
+
+    unit.DetachChannel();
+    view->SetValve(2, true);
+    view->PressButton(CShowPrendaluxStatusDlg::kValveButton + 2);
+    view->SetValve(2, false);
+    view->PressButton(CShowPrendaluxStatusDlg::kValveButton + 2);
+    const std::vector<CStr> log = LogOf(Path("port3.SMP"));
+    auto logged = [&](const CStr& text) { return std::find(log.begin(), log.end(), text) != log.end(); };
+    EXPECT_TRUE(logged((FormatFromResource(unittext::kLogValveClosed) % 3).Str())) << "the close is logged anyway";
+    EXPECT_FALSE(logged((FormatFromResource(unittext::kLogValveOpened) % 3).Str())) << "a refused open is not";
     view.reset();
     frame.reset();
     chain.reset();

@@ -475,6 +475,8 @@ void Run(const SRequest& request, const py::object& zulCode, SReply& reply)
             throw py::error_already_set();
         }
     } catch (py::error_already_set& e) {
+        // The graphs, tables and summaries read before a failing one go
+        // with the traceback: the program keeps them.
         reply.status = EStatus::kScriptError;
         reply.errorText = CapOutputText(FormatError(e));
         PyErr_Clear();

@@ -35,6 +35,11 @@ bool CUDRScript::Run(IPyHost& host)
         return true;
     }
     case pywire::EStatus::kScriptError:
+        // A result of the wrong shape ends the read-back where it stands:
+        // what was read before it stays in the list, beside the traceback.
+        TakeResults(reply);
+        m_errorText = CStr::FromUtf8(reply.errorText);
+        return false;
     case pywire::EStatus::kEnded: m_errorText = CStr::FromUtf8(reply.errorText); return false;
     case pywire::EStatus::kComplaint: {
         auto out = std::make_shared<SUDROutput>();

@@ -7,7 +7,8 @@
 //   graphs, tables and summaries the script made;
 // - script error: Run is false and the error text holds the Python
 //   traceback (lines ending in CR LF), or our own text when the helper
-//   timed out, was cancelled or died;
+//   timed out, was cancelled or died; when a result of the wrong shape
+//   stopped the read-back, the results read before it stay in the list;
 // - script complaint: Run is false, the error text empty, and the output
 //   list ends with one output record of what the script printed (it wrote
 //   to its standard error without raising).

@@ -305,6 +305,16 @@ TEST(PyJobs, ReadBackIsStrictAboutTypesAndLenientAboutContent)
         EXPECT_NE(refused->GetErrorText().ToUtf8().find(r.error), std::string::npos)
             << r.error << " in " << refused->GetErrorText().ToUtf8();
     }
+
+    // A refusal ends the read-back where it stands: the graph read before
+    // a table of the wrong type stays in the list beside the traceback.
+    auto partial = std::make_shared<CTestScript>(graph + "zul._table.append({'title': 3, 'tables': []})\n");
+    RunUDRJob(partial);
+    EXPECT_NE(partial->GetErrorText().ToUtf8().find("TypeError"), std::string::npos)
+        << partial->GetErrorText().ToUtf8();
+    ASSERT_EQ(partial->GetOutput()->size(), 1u);
+    EXPECT_EQ(partial->GetOutput()->front().GetKind(), SUDRResult::kGraph);
+    EXPECT_EQ(partial->GetOutput()->front().GetTitle().ToUtf8(), "P: G");
 }
 
 TEST(PyJobs, EveryJobStartsCleanInTheSameFolderAndWhatItStartedEndsWithIt)

@@ -135,6 +135,9 @@ TEST(UDRItems, GraphsTablesAndSummariesBecomeItemsBelowEachOther)
     CReportDataItemBase* lastTable = AddUDRResultsToReport(type, tableEntry, model, *data, g3);
     ASSERT_NE(lastTable, g3);
     EXPECT_EQ(dynamic_cast<CReportTableData*>(lastTable)->GetTitle().ToUtf8(), "two");
+    // A script's columns are right-aligned, whatever the builder gave them.
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(dynamic_cast<CReportTableData*>(lastTable)->GetColumn(i)->flags & 6, 4) << i;
 
     SUDRResult quiet;
     quiet.output = std::make_shared<SUDROutput>();
@@ -217,6 +220,11 @@ TEST(UDRItems, AGraphKeepsItsScalesAndStyleAndASummarySectionBecomesAnOptionsTab
     EXPECT_EQ(y->autoMax, 0);
     EXPECT_DOUBLE_EQ(y->maximum, 5.0);
     EXPECT_EQ(yy->autoMin + yy->autoMax, 2) << "the second y axis scales itself";
+    // A linear axis falls back to 0 at the bottom; a logarithmic one keeps
+    // its own lower default (0 has no logarithm).
+    EXPECT_DOUBLE_EQ(y->defaultMin, 0.0);
+    EXPECT_DOUBLE_EQ(x->defaultMin, CRSGraphAxisData().defaultMin);
+    EXPECT_GT(x->defaultMin, 0.0);
 
     auto summary = std::make_shared<SUDRSummary>();
     summary->title = CStr(u"S");

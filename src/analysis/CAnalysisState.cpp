@@ -409,7 +409,11 @@ bool CAnalysisState::Start()
         data->SetStartTime(os::GetClock().NowUnix());
         data->SetEndTime(0);
         if (config) {
+            // The program that measured the points, also as the data's
+            // model identification (reports' identification line, the
+            // export's model id).
             data->SetProgramName(config->GetApplicationName());
+            data->SetModelId(config->GetApplicationName());
             data->SetInstrumentType(static_cast<std::uint8_t>(config->GetInstrumentTypeCode()));
             data->SetInstrumentNumber(config->GetUnitNumber());
             data->SetSerialNumber(config->GetSerial());

@@ -4,6 +4,7 @@
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/PointCountText.h"
+#include "analysis_ui/CStatusDrawView.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstrument.h"
@@ -20,12 +21,18 @@ CStr Trimmed(CStr text)
 {
     return text.Trim();
 }
+
+SStatusColours ColoursOf(const CAnalysisWizard& wizard)
+{
+    CInstrument* instrument = wizard.GetInstrument();
+    return StatusColoursOf(instrument ? instrument->GetConfig().get() : nullptr);
+}
 } // namespace
 
 CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
-      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
-      m_wizard(wizard)
+    : CKVDrawView(frame, ui::SRect{}, ColoursOf(wizard).background),
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr), m_wizard(wizard),
+      m_text(ColoursOf(wizard).text)
 {
     Attach();
     m_wizard.AddSamplesView(this);
@@ -74,7 +81,7 @@ void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int height)
     const int line = std::max(1, m.height + m.externalLeading) + 2;
     const int margin = std::max(4, m.aveCharWidth);
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
+    painter.SetTextColour(m_text);
     int y = 2;
     for (const CStr& text : GetLines()) {
         if (y >= height)

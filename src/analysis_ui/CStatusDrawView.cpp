@@ -13,6 +13,16 @@ ui::SColour ColourOf(std::uint32_t rgb)
 }
 } // namespace
 
+SStatusColours StatusColoursOf(const CInstConfigBase* config)
+{
+    SStatusColours colours;
+    if (config) {
+        colours.text = ColourOf(config->GetTextColor());
+        colours.background = ColourOf(config->GetBackColor());
+    }
+    return colours;
+}
+
 CStatusDrawView::CStatusDrawView(CKVViewFrame* frame, CInstrument* instrument, int portCount, const SColours& colours)
     : CKVDrawView(frame, ui::SRect{}, colours.background), m_data(portCount), m_text(colours.text)
 {
@@ -44,8 +54,7 @@ CStatusDrawView::SSource CStatusDrawView::SourceOf(CInstrumentSystemBase* system
         source.instrument = unit->GetInstrument();
         if (const auto config = unit->GetModelConfig()) {
             source.portCount = config->GetNumPorts();
-            source.colours.text = ColourOf(config->GetTextColor());
-            source.colours.background = ColourOf(config->GetBackColor());
+            source.colours = StatusColoursOf(config.get());
         }
     }
     return source;

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class CInstConfigBase;
 class CInstrument;
 class CInstrumentSystemBase;
 
@@ -24,6 +25,9 @@ struct SStatusColours {
     ui::SColour text{0, 0, 0};
     ui::SColour background{255, 255, 255};
 };
+// The unit's two configured status colours (black on white without a
+// configuration).
+SStatusColours StatusColoursOf(const CInstConfigBase* config);
 
 class CStatusDrawView : public CKVDrawView, public CUnitSelectionChangeNotify {
 public:

@@ -204,10 +204,12 @@ protected:
 };
 
 // The start message the analyzer receives: a standard analysis (mode 0)
-// names its port in message 6; an all-ports analysis (mode 1) sends
-// message 8 with a flag for each port that has a sample. Each started
-// sample's collected data carry the port (1-based), the unit's number and
-// serial and the type code.
+// names its port in message 6 (the last port with a sample; 6 when none
+// has one); modes 1 and 3 send message 8, mode 2 (the ports as one group)
+// message 9, each with a flag for each port that has a sample. Each
+// started sample's collected data carry the port (1-based), the unit's
+// number and serial, the type code and the program's name as program name
+// and as model identification.
 TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
 {
     const auto makeSample = [&](const char* name) {
@@ -242,7 +244,9 @@ TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
     };
     os::GetSettingsFile().WriteDouble("private", "FSFactor", 0.004);
     for (const SCase& k :
-         {SCase{0, kMsgStartPort, {2}, false, 0.004}, SCase{1, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}, true, 0.0}}) {
+         {SCase{0, kMsgStartPort, {2}, false, 0.004}, SCase{1, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}, true, 0.0},
+          SCase{2, kMsgStartPortsB, {1, 0, 1, 0, 0, 0}, false, 0.004},
+          SCase{3, kMsgStartPortsA, {1, 0, 1, 0, 0, 0}, false, 0.004}}) {
         SCOPED_TRACE(k.mode);
         os::GetSettingsFile().WriteInt("Testing", "DisableFSFactor", k.factorOff ? 1 : 0);
         state.reset();
@@ -275,10 +279,36 @@ TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
         EXPECT_EQ(data->GetSerialNumber(), config->GetSerial());
         EXPECT_EQ(data->GetInstrumentType(), config->GetInstrumentTypeCode());
         EXPECT_EQ(data->GetFreeSpaceFactor(), k.factor);
+        ASSERT_FALSE(config->GetApplicationName().IsEmpty());
+        EXPECT_EQ(data->GetProgramName(), config->GetApplicationName());
+        EXPECT_EQ(data->GetModelId(), config->GetApplicationName());
         state->Stop(false);
     }
     os::GetSettingsFile().DeleteKey("Testing", "DisableFSFactor");
     os::GetSettingsFile().DeleteKey("private", "FSFactor");
+
+    // No port with a sample: message 6 names port 6, the others flag none.
+    for (const SCase& k :
+         {SCase{0, kMsgStartPort, {6}, false, 0.0}, SCase{1, kMsgStartPortsA, {0, 0, 0, 0, 0, 0}, false, 0.0},
+          SCase{2, kMsgStartPortsB, {0, 0, 0, 0, 0, 0}, false, 0.0}}) {
+        SCOPED_TRACE(k.mode);
+        state.reset();
+        samples = std::make_shared<CGasAnalysisSamplesData>(6);
+        peer.received.clear();
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, k.mode);
+        ASSERT_TRUE(state->Start());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        std::vector<std::vector<std::uint8_t>> starts;
+        for (const linktest::SMessage& m : peer.received)
+            if (m.id == kMsgStartPort || m.id == kMsgStartPortsA || m.id == kMsgStartPortsB) {
+                EXPECT_EQ(m.id, k.id);
+                starts.push_back(std::vector<std::uint8_t>(m.data.begin(), m.data.end()));
+            }
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0], k.data);
+        state->Stop(false);
+    }
 }
 
 TEST_F(StateOverChannel, TwoMissingPointsAskTheTableOneMissingPointAsksThatRecord)

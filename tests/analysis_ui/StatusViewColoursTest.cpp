@@ -1,19 +1,28 @@
-// The unit's status window and the instrument window's last-point strip
-// draw in the unit's two configured status colours ("ForeColor" on
-// "BackColor" in the unit's settings), as the unit's degas status view
-// does; a unit without the keys keeps black on white.
+// The unit's status window, the instrument window's last-point strip and
+// the analysis window's last-point strip draw in the unit's two configured
+// status colours ("ForeColor" on "BackColor" in the unit's settings), as
+// the unit's degas status view does; a unit without the keys keeps black
+// on white.
 
 #include "support/QtTestApp.h"
+#include "analysis/AnalysisTestSupport.h"
 
+#include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/CLastPointStatusView.h"
 #include "analysis_ui/CPortsLastPointView.h"
 #include "forms/CKVViewFrame.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/os/CIniFile.h"
+#include "platform/ui/IWindow.h"
 #include "platform/ui/Painting.h"
+#include "platform/ui/Windows.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -97,6 +106,56 @@ TEST(StatusViewColours, TheStatusWindowAndTheLastPointStripTakeTheUnitsConfigure
                     << section << ": \"" << text << "\" in the configured text colour";
         }
     }
+}
+
+// The analysis window's strip under its live graph (a standard analysis of
+// unit 1, running, its port waiting for the first point).
+class AnalysisStripColours : public analysistest::AnalysisFixture {
+protected:
+    void SetUp() override
+    {
+        // The unit's configuration reads its colours when it is made.
+        os::GetSettingsFile().WriteString("Unit 1", "ForeColor", "128 0 64");
+        os::GetSettingsFile().WriteString("Unit 1", "BackColor", "230 240 255");
+        AnalysisFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        AnalysisFixture::TearDown();
+        os::GetSettingsFile().DeleteKey("Unit 1", "ForeColor");
+        os::GetSettingsFile().DeleteKey("Unit 1", "BackColor");
+    }
+};
+
+TEST_F(AnalysisStripColours, TheAnalysisWindowsLastPointStripTakesTheUnitsConfiguredColours)
+{
+    test::EnsureQtApp();
+    const CFileSpec path = MakeSample("STRIP.SMP", analysistest::kTargets);
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    ASSERT_TRUE(wizard.ChoosePort(0));
+    ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+
+    CKVViewFrame frame(u"Analysis"_s, 900, 200);
+    CLastPointStatusView strip(&frame, wizard);
+    CColourRecorder painter;
+    strip.EraseBackground(painter, 900, 60);
+    strip.Draw(painter, 900, 60);
+    ASSERT_FALSE(painter.fills.empty());
+    EXPECT_TRUE(SameColour(painter.fills.front(), ui::SColour{230, 240, 255})) << "the configured background";
+    ASSERT_FALSE(painter.texts.empty()) << "the port's line";
+    for (const auto& [text, colour] : painter.texts)
+        EXPECT_TRUE(SameColour(colour, ui::SColour{128, 0, 64})) << "\"" << text << "\" in the configured text colour";
+    // A picture of the strip as the user sees it.
+    if (strip.GetWnd())
+        if (auto* widget = static_cast<QWidget*>(strip.GetWnd()->GetNativeHandle())) {
+            widget->resize(600, 40);
+            widget->show();
+            ui::ProcessEvents();
+            widget->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/analysis_strip_colours.png"));
+        }
 }
 
 } // namespace

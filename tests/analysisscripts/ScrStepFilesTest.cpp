@@ -524,6 +524,42 @@ TEST_F(ScrStepFiles, OtherKindsAtEachOlderVersion)
     }
 }
 
+// A step stored at a version newer than its kind writes (a later program's)
+// is refused: the step stays at its defaults, none of the stored fields
+// taken, and the script holding it fails to read and stays empty. The same
+// record at the kind's own version reads.
+TEST_F(ScrStepFiles, AStepOfANewerVersionIsRefusedAndFailsItsScript)
+{
+    for (std::uint16_t kind = 0; kind < GetStepKindCount(0); ++kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        auto source = Make(kind);
+        if (kind == scrkind::kComment)
+            As<CScrAnlCommentStep>(*source).Text = u"hello"_s;
+        const std::string current = Stored(*source);
+        ASSERT_FALSE(current.empty());
+        ASSERT_EQ(static_cast<std::uint8_t>(current[0]), source->GetVersion());
+        std::string newer = current;
+        newer[0] = static_cast<char>(source->GetVersion() + 1);
+
+        auto step = Make(kind);
+        std::stringstream in(newer);
+        EXPECT_FALSE(step->Read(in));
+        EXPECT_EQ(Stored(*step), Stored(*Make(kind))) << "left at its defaults";
+        if (kind == scrkind::kComment)
+            EXPECT_EQ(As<CScrAnlCommentStep>(*step).Text, u"Comment"_s) << "the default, not the stored text";
+
+        for (const bool isNewer : {false, true}) {
+            CBytes b;
+            b.Put<std::uint8_t>(2).Text(u"5130"_s).Put<std::uint16_t>(1).Put<std::uint16_t>(1);
+            b.Put<std::uint16_t>(kind);
+            std::stringstream file(b.Str() + (isNewer ? newer : current));
+            CScrAnlScript script(0);
+            EXPECT_EQ(script.Read(file), !isNewer) << (isNewer ? "newer" : "current");
+            EXPECT_EQ(script.GetStepCount(), isNewer ? 0 : 1);
+        }
+    }
+}
+
 // A script file of version 1 named its step library in 32 narrow characters.
 TEST_F(ScrStepFiles, ScriptOfTheFirstVersionNamesItsLibraryInFixedText)
 {

@@ -58,6 +58,7 @@
 #include "link/CCommDataLink.h"
 #include "instrument/CCommInstInitBase.h"
 #include "instrument_ui/CSchedStartOrNotDlg.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -67,6 +68,8 @@
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
 
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QComboBox>
@@ -554,6 +557,9 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
                 EXPECT_EQ(data->GetPointCount(), 6u);
                 EXPECT_EQ(data->GetAnalysisPort(), 1);
+                // The program that measured the points names them.
+                EXPECT_EQ(data->GetProgramName(), CStr::FromUtf8(os::GetProgramName()));
+                EXPECT_EQ(data->GetModelId(), CStr::FromUtf8(os::GetProgramName()));
                 if (CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample)) {
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 758.0) << "the page's Po went into the sample";
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredTemperature.GetValue(), 77.35);
@@ -1203,6 +1209,43 @@ TEST(ProgramAnalysis, TheAnalysisPageTakesItsLinesByItsPortsWithTheStripOverTheT
         ClearOptionKey(kFewPortsSwitch);
         EXPECT_EQ(code, 0);
     }
+}
+
+// Unit 1 > Standard Analysis on a unit with its own status colours
+// ("ForeColor" and "BackColor" of its section): the strip under the
+// analysis window's live graph shows the unit's background, as the unit's
+// status window does.
+TEST(ProgramAnalysis, TheAnalysisWindowsLastPointStripShowsTheUnitsStatusColours)
+{
+    test::TempDir fresh("porosa-analysis-strip-colours");
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "\nForeColor=128 0 64\nBackColor=230 240 255\n",
+        [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) -> int {
+            CMainFrameBase* frame = GetMainFrameBase();
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            if (!frame || !port)
+                return PROGTEST_STOP("where !frame || !port");
+            frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+            progtest::Settle(loop, 10);
+            auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
+            auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+            auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+            if (!page || !strip || !strip->GetWnd())
+                return PROGTEST_STOP("where !page || !strip");
+            ui::RepaintWindow(window->GetWindow());
+            ui::ProcessEvents();
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_analysis_strip_colours.png"));
+            auto* widget = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle());
+            const QImage shown = widget->grab().toImage();
+            EXPECT_FALSE(shown.isNull());
+            if (!shown.isNull())
+                EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(230, 240, 255))
+                    << "the strip's background";
+            page->OnClose();
+            progtest::Settle(loop, 10);
+            return frame->OnClose() ? 0 : 1;
+        });
+    EXPECT_EQ(code, 0);
 }
 
 // Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps

@@ -867,6 +867,13 @@ void CAdsorptiveDataEditor::UpdateMixtureTexts()
 {
     SAdsorptiveData& d = m_subset->GetData();
     const bool held = d.isDiluted && m_activeGas;
+    // The active gas's constants were taken into the record: every field
+    // shows them now. The plain redraw: the editor's own refresh would run
+    // the dosing-mode handling that leads back here.
+    if (held) {
+        CKVIEditor::UpdateAllFields();
+        UpdatePropertySourceText();
+    }
     CStr note;
     if (held) {
         const auto& f = DAdsorbateMolWeight::GetStaticFormatter();

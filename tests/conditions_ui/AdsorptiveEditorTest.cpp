@@ -646,6 +646,43 @@ TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)
     ClearSubsetOptionsRegistry();
 }
 
+// Choosing the active gas takes its constants into the record; the form
+// shows them at once, not at its next refresh.
+TEST_F(AdsorptiveEditorFilesTest, ChosenActiveGasShowsItsConstants)
+{
+    {
+        CGasAdsAdsorptiveData gas(m_files->GetFileManager(), InFolder("argon.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+        gas.SetAdsorptiveName(u"Ar"_s);
+        gas.SetDescription(u"Ar gas"_s);
+        gas.GetData().molecularWeight = 39.95;
+        gas.GetData().hardSphereDiameter = 3.4;
+        ASSERT_TRUE(gas.SaveAs(CFileSpec()));
+    }
+    CAdsorptiveDataSubset part(320);
+    UseDilutedGasOptions(part);
+    part.GetData().isDiluted = 1;
+    part.GetData().molecularWeight = 28.0;
+    part.GetData().hardSphereDiameter = 1.5;
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(AdsControl(w, 132), nullptr);
+    const CStr before = AdsControl(w, 132)->GetText();
+    const CStr diameterBefore = AdsControl(w, 122) ? AdsControl(w, 122)->GetText() : CStr();
+    ASSERT_NE(editor.GetActiveCombo(), nullptr);
+    const int item = AdsItemOf(*editor.GetActiveCombo(), u"argon.ADP");
+    ASSERT_GE(item, 0);
+    AdsControl(w, 167)->ChooseItem(item);
+    ASSERT_NE(editor.GetActiveGas(), nullptr);
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
+    EXPECT_NE(AdsControl(w, 132)->GetText(), before);
+    CStr shown = AdsControl(w, 132)->GetText();
+    CStr expected = DAdsorbateMolWeight::GetStaticFormatter().FormatDisplay(39.95);
+    EXPECT_EQ(shown.Trim(), expected.Trim()) << "the molecular weight shown is the active gas's";
+    if (ui::IControl* hsd = AdsControl(w, 122))
+        EXPECT_NE(hsd->GetText(), diameterBefore) << "the diameter shown is the active gas's";
+    ClearSubsetOptionsRegistry();
+}
+
 TEST_F(AdsorptiveEditorFilesTest, AdsorptiveDocumentOpensItsEditor)
 {
     CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("doc.ADP"), accessvalue::kEdit, 320, u"N2"_s);

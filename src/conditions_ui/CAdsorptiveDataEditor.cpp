@@ -23,6 +23,7 @@
 #include "foundation/UnitCategories.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "gasprops/CNISTRefProp.h"
+#include "platform/ui/WaitCursor.h"
 #include "sample_ui/CHostedEditors.h"
 #include "sample_ui/SampleEditorSupport.h"
 
@@ -721,7 +722,13 @@ void CAdsorptiveDataEditor::ExportGasPropertyFile()
 bool CAdsorptiveDataEditor::ImportGasPropertyFile(const CFileSpec& path)
 {
     SAdsorptiveData& d = m_subset->GetData();
-    const bool taken = m_subset->ImportGasPropertyTable(path);
+    CGasCompressibilityTable table;
+    std::int32_t status = 0;
+    {
+        const ui::CWaitCursor busy;
+        status = LoadGasPropertyTable(path, table);
+    }
+    const bool taken = m_subset->TakeOverGasPropertyTable(path, table, status);
     if (m_gasFactor && !(d.compressibilityData.GetTable().mfc > 0.0))
         m_gasFactor->Disable();
     if (!taken)
@@ -733,6 +740,11 @@ bool CAdsorptiveDataEditor::ImportGasPropertyFile(const CFileSpec& path)
     UpdatePropertySourceText();
     SetModified(true);
     return true;
+}
+
+std::int32_t CAdsorptiveDataEditor::LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table)
+{
+    return CAdsorptiveDataSubset::LoadGasPropertyTable(path, table);
 }
 
 bool CAdsorptiveDataEditor::ExportGasPropertyFile(const CFileSpec& path)

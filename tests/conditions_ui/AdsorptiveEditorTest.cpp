@@ -34,12 +34,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -738,6 +740,50 @@ TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)
     const auto& queue = CLogger::Instance().GetQueue();
     ASSERT_EQ(queue.size(), before + 1);
     EXPECT_EQ(queue.back().text, (FormatFromResource(3308) % nowhere.GetFullPath()).Str());
+    ClearSubsetOptionsRegistry();
+}
+
+// The editor that notes whether the wait cursor showed while the table loaded.
+class CCursorNotingEditor : public CAdsorptiveDataEditor {
+public:
+    using CAdsorptiveDataEditor::CAdsorptiveDataEditor;
+    std::vector<bool> waitShown;
+
+protected:
+    std::int32_t LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitShown.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return CAdsorptiveDataEditor::LoadGasPropertyTable(path, table);
+    }
+};
+
+// The table file loads under the wait cursor, which is gone when the import
+// has ended, taken over or not.
+TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableLoadsUnderTheWaitCursor)
+{
+    CGasCompressibilityTable table;
+    table.molecularWeight = 39.95;
+    table.pressures = CNumVector<double>{10.0, 100.0};
+    table.temperatures = CNumVector<double>{77.0, 87.0};
+    table.z = CNumMatrix(2, 2);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        for (std::uint32_t j = 0; j < 2; ++j)
+            table.z.At(i, j) = 1.0;
+    ASSERT_EQ(table.SaveFile(InFolder("argon.FPI").GetFullPath()), 0);
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(8196, true);
+    RegisterSubsetOptions(u"fpi"_s, set);
+    CAdsorptiveDataSubset part(320);
+    part.UseSubsetOptions(u"fpi"_s);
+    part.SetDefaults();
+    CCursorNotingEditor editor(adsorptiveforms::kModelProperties, &part, &m_host, false);
+    EXPECT_FALSE(editor.ImportGasPropertyFile(InFolder("missing.FPI")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+    ASSERT_TRUE(editor.ImportGasPropertyFile(InFolder("argon.FPI")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+    EXPECT_EQ(editor.waitShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
     ClearSubsetOptionsRegistry();
 }
 

@@ -353,6 +353,8 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(int templateId, CAdsorptiveDataSubs
                 // Only adsorptives that are neither diluted nor dosed as vapor.
                 combo->AddAttributeFilter(10, u"0"_s, true);
                 combo->AddAttributeFilter(11, u"3"_s, false);
+                // A component not yet chosen shows as none, not as the first gas.
+                combo->SetPreselectsFirst(false);
                 AddLockable(combo, mask);
                 m_mixtureCheck->EnableWhenChecked(combo);
                 combo->AddCallback(evSelChanged, this, [this, handler](zEvent*) {

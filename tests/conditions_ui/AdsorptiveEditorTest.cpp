@@ -668,6 +668,9 @@ TEST_F(AdsorptiveEditorFilesTest, ChosenActiveGasShowsItsConstants)
     CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
     ui::IWindow* w = editor.GetWnd();
     ASSERT_NE(AdsControl(w, 132), nullptr);
+    ASSERT_NE(AdsControl(w, 165), nullptr);
+    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty()) << "no carrier chosen: " << AdsControl(w, 165)->GetText().Str();
+    EXPECT_TRUE(AdsControl(w, 167)->GetText().IsEmpty()) << "no active gas chosen";
     const CStr before = AdsControl(w, 132)->GetText();
     const CStr diameterBefore = AdsControl(w, 122) ? AdsControl(w, 122)->GetText() : CStr();
     ASSERT_NE(editor.GetActiveCombo(), nullptr);
@@ -682,6 +685,9 @@ TEST_F(AdsorptiveEditorFilesTest, ChosenActiveGasShowsItsConstants)
     EXPECT_EQ(shown.Trim(), expected.Trim()) << "the molecular weight shown is the active gas's";
     if (ui::IControl* hsd = AdsControl(w, 122))
         EXPECT_NE(hsd->GetText(), diameterBefore) << "the diameter shown is the active gas's";
+    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty()) << "the carrier is still not chosen";
+    EXPECT_EQ(AdsControl(w, 167)->GetText(), u"Ar gas"_s);
+    EXPECT_TRUE(w->SaveImage(AdsPng("adsorptive_active_gas_chosen.png")));
     ClearSubsetOptionsRegistry();
 }
 

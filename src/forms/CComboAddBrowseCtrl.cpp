@@ -425,8 +425,8 @@ void CFileSelectComboField::AddFileEntries()
         if (!PassesAttributeFilters(path) || !AcceptFile(path))
             continue;
         m_paths.push_back(path.GetFullPath());
-        const bool shown =
-            m_bound->IsEmpty() ? m_preselectFirst && isFirst : (!boundShown && row.description == *m_bound);
+        const bool shown = m_bound->IsEmpty() ? m_preselectFirst && isFirst
+                                              : (!boundShown && row.description == *m_bound);
         boundShown = boundShown || shown;
         CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }

@@ -669,7 +669,8 @@ TEST_F(AdsorptiveEditorFilesTest, ChosenActiveGasShowsItsConstants)
     ui::IWindow* w = editor.GetWnd();
     ASSERT_NE(AdsControl(w, 132), nullptr);
     ASSERT_NE(AdsControl(w, 165), nullptr);
-    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty()) << "no carrier chosen: " << AdsControl(w, 165)->GetText().Str();
+    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty())
+        << "no carrier chosen: " << AdsControl(w, 165)->GetText().Str();
     EXPECT_TRUE(AdsControl(w, 167)->GetText().IsEmpty()) << "no active gas chosen";
     const CStr before = AdsControl(w, 132)->GetText();
     const CStr diameterBefore = AdsControl(w, 122) ? AdsControl(w, 122)->GetText() : CStr();

@@ -619,10 +619,21 @@ void CAdsorptiveDataSubset::AddToSampleXml(pugi::xml_node& root) const
 
 bool CAdsorptiveDataSubset::ImportGasPropertyTable(const CFileSpec& path)
 {
-    // The file is read into a table of its own: a file that cannot be used
-    // leaves the adsorptive's table and file name as they were.
     CGasCompressibilityTable table;
-    const std::int32_t status = table.LoadFile(path.GetFullPath());
+    const std::int32_t status = LoadGasPropertyTable(path, table);
+    return TakeOverGasPropertyTable(path, table, status);
+}
+
+std::int32_t CAdsorptiveDataSubset::LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table)
+{
+    return table.LoadFile(path.GetFullPath());
+}
+
+bool CAdsorptiveDataSubset::TakeOverGasPropertyTable(const CFileSpec& path, const CGasCompressibilityTable& table,
+                                                     std::int32_t status)
+{
+    // The file was read into a table of its own: a file that cannot be used
+    // leaves the adsorptive's table and file name as they were.
     if (status < 0 || status > 10)
         return false;
     if (status != 0)

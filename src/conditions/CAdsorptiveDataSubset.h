@@ -125,6 +125,11 @@ public:
     // takes over its header values. A file that fails to load changes
     // nothing; statuses 1 and 2 are warnings.
     bool ImportGasPropertyTable(const CFileSpec& path);
+    // The two steps of the import, for a caller that shows the wait cursor
+    // while the file loads: the load (the loader's status, the file read
+    // into a table of its own), then the status messages and the take-over.
+    static std::int32_t LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table);
+    bool TakeOverGasPropertyTable(const CFileSpec& path, const CGasCompressibilityTable& table, std::int32_t status);
 
     // Older sample files.
     void ImportFromOldRecord(const CStr& name, double molecularWeight, std::uint8_t saturationFlag);

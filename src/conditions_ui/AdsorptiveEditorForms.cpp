@@ -26,7 +26,7 @@ void AdsorptiveForm(int id, bool properties, bool mixture)
     b.Static(131, 0, u"Description:"_s);
     // The adsorptive's description: typed here, or taken with the values of
     // the listed file chosen.
-    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true).Editable();
+    b.Add(EControlKind::ComboBox, 130, 0, CStr(), true).Editable().Width(20);
     AdsRow(b, 115, u"Adsorptive:", 114);
     b.Button(119, 0, u"Saturation pressure table..."_s);
     b.Check(116, 0, u"Supercritical (no saturation pressure)"_s);
@@ -74,7 +74,7 @@ void AdsorptiveForm(int id, bool properties, bool mixture)
     }
     b.Check(169, 0, u"Vapor"_s);
     if (mixture) {
-        b.Static(161, 3363);
+        b.Static(161, 3363).Wrap();
         b.Check(160, 0, u"Diluted"_s);
         AdsRow(b, 163, u"Active gas concentration:", 162, 164);
         b.Static(166, 0, u"Carrier gas:"_s);

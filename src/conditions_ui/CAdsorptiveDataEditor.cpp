@@ -23,6 +23,7 @@
 #include "foundation/UnitCategories.h"
 #include "gasprops/CGasCompressibilityTable.h"
 #include "gasprops/CNISTRefProp.h"
+#include "platform/ui/WaitCursor.h"
 #include "sample_ui/CHostedEditors.h"
 #include "sample_ui/SampleEditorSupport.h"
 
@@ -352,6 +353,8 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(int templateId, CAdsorptiveDataSubs
                 // Only adsorptives that are neither diluted nor dosed as vapor.
                 combo->AddAttributeFilter(10, u"0"_s, true);
                 combo->AddAttributeFilter(11, u"3"_s, false);
+                // A component not yet chosen shows as none, not as the first gas.
+                combo->SetPreselectsFirst(false);
                 AddLockable(combo, mask);
                 m_mixtureCheck->EnableWhenChecked(combo);
                 combo->AddCallback(evSelChanged, this, [this, handler](zEvent*) {
@@ -721,7 +724,13 @@ void CAdsorptiveDataEditor::ExportGasPropertyFile()
 bool CAdsorptiveDataEditor::ImportGasPropertyFile(const CFileSpec& path)
 {
     SAdsorptiveData& d = m_subset->GetData();
-    const bool taken = m_subset->ImportGasPropertyTable(path);
+    CGasCompressibilityTable table;
+    std::int32_t status = 0;
+    {
+        const ui::CWaitCursor busy;
+        status = LoadGasPropertyTable(path, table);
+    }
+    const bool taken = m_subset->TakeOverGasPropertyTable(path, table, status);
     if (m_gasFactor && !(d.compressibilityData.GetTable().mfc > 0.0))
         m_gasFactor->Disable();
     if (!taken)
@@ -733,6 +742,11 @@ bool CAdsorptiveDataEditor::ImportGasPropertyFile(const CFileSpec& path)
     UpdatePropertySourceText();
     SetModified(true);
     return true;
+}
+
+std::int32_t CAdsorptiveDataEditor::LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table)
+{
+    return CAdsorptiveDataSubset::LoadGasPropertyTable(path, table);
 }
 
 bool CAdsorptiveDataEditor::ExportGasPropertyFile(const CFileSpec& path)
@@ -867,6 +881,13 @@ void CAdsorptiveDataEditor::UpdateMixtureTexts()
 {
     SAdsorptiveData& d = m_subset->GetData();
     const bool held = d.isDiluted && m_activeGas;
+    // The active gas's constants were taken into the record: every field
+    // shows them now. The plain redraw: the editor's own refresh would run
+    // the dosing-mode handling that leads back here.
+    if (held) {
+        CKVIEditor::UpdateAllFields();
+        UpdatePropertySourceText();
+    }
     CStr note;
     if (held) {
         const auto& f = DAdsorbateMolWeight::GetStaticFormatter();

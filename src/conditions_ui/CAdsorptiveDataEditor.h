@@ -22,6 +22,7 @@
 #include <memory>
 
 class CAdsorptiveDataSubset;
+class CGasCompressibilityTable;
 class CKVButtonField;
 class CKVCheckField;
 class CKVRadioField;
@@ -89,6 +90,9 @@ public:
     const CAdsorptiveDataSubset* GetCarrierGas() const { return m_carrierGas.get(); }
 
 protected:
+    // Reads a gas-property table file for the import; the import calls it
+    // under the wait cursor.
+    virtual std::int32_t LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table);
     const CSubsetOptions& Options() const;
     bool Flag(std::int32_t id) const;
     bool HasControl(unsigned id) const;

@@ -409,7 +409,8 @@ void CFileSelectComboField::AddFileEntries()
     bool first = true;
     // Without the current-value entry, the file whose description is the
     // bound text is the one shown (the conditions a sample holds show as
-    // the file they came from); with nothing bound, the first file.
+    // the file they came from); with nothing bound, the first file, unless
+    // the combo preselects nothing.
     bool boundShown = m_includeCurrent != 0;
     for (const auto& row : rows) {
         const bool isFirst = first;
@@ -424,7 +425,8 @@ void CFileSelectComboField::AddFileEntries()
         if (!PassesAttributeFilters(path) || !AcceptFile(path))
             continue;
         m_paths.push_back(path.GetFullPath());
-        const bool shown = m_bound->IsEmpty() ? isFirst : (!boundShown && row.description == *m_bound);
+        const bool shown = m_bound->IsEmpty() ? m_preselectFirst && isFirst
+                                              : (!boundShown && row.description == *m_bound);
         boundShown = boundShown || shown;
         CKVComboBoxField::AddItem(row.description, static_cast<std::int32_t>(m_paths.size() - 1), shown);
     }

@@ -134,6 +134,9 @@ public:
     // it as its description: a part that came from no listed file (typed
     // in, its file gone) reads as itself rather than as a blank field.
     void SetShowsUnlistedBound(bool shows) { m_showUnlistedBound = shows; }
+    // Whether an empty bound text shows the first listed file (the default)
+    // or no entry, for a choice that may stay empty (a gas component).
+    void SetPreselectsFirst(bool preselects) { m_preselectFirst = preselects; }
 
     // Lists the attribute rows of a folder (the file manager's listing by
     // default; tests and tools may replace it).
@@ -149,6 +152,7 @@ protected:
     std::int32_t m_includeCurrent;
     CStr m_groupFilter;
     bool m_showUnlistedBound = false;
+    bool m_preselectFirst = true;
 };
 
 class CMethodCombo : public CFileSelectComboField {

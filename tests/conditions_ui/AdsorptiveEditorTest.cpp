@@ -34,12 +34,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -646,6 +648,50 @@ TEST_F(AdsorptiveEditorFilesTest, DilutedGasFollowsItsComponentsInMemory)
     ClearSubsetOptionsRegistry();
 }
 
+// Choosing the active gas takes its constants into the record; the form
+// shows them at once, not at its next refresh.
+TEST_F(AdsorptiveEditorFilesTest, ChosenActiveGasShowsItsConstants)
+{
+    {
+        CGasAdsAdsorptiveData gas(m_files->GetFileManager(), InFolder("argon.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+        gas.SetAdsorptiveName(u"Ar"_s);
+        gas.SetDescription(u"Ar gas"_s);
+        gas.GetData().molecularWeight = 39.95;
+        gas.GetData().hardSphereDiameter = 3.4;
+        ASSERT_TRUE(gas.SaveAs(CFileSpec()));
+    }
+    CAdsorptiveDataSubset part(320);
+    UseDilutedGasOptions(part);
+    part.GetData().isDiluted = 1;
+    part.GetData().molecularWeight = 28.0;
+    part.GetData().hardSphereDiameter = 1.5;
+    CAdsorptiveDataEditor editor(adsorptiveforms::kModelDefault, &part, &m_host, false);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_NE(AdsControl(w, 132), nullptr);
+    ASSERT_NE(AdsControl(w, 165), nullptr);
+    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty())
+        << "no carrier chosen: " << AdsControl(w, 165)->GetText().Str();
+    EXPECT_TRUE(AdsControl(w, 167)->GetText().IsEmpty()) << "no active gas chosen";
+    const CStr before = AdsControl(w, 132)->GetText();
+    const CStr diameterBefore = AdsControl(w, 122) ? AdsControl(w, 122)->GetText() : CStr();
+    ASSERT_NE(editor.GetActiveCombo(), nullptr);
+    const int item = AdsItemOf(*editor.GetActiveCombo(), u"argon.ADP");
+    ASSERT_GE(item, 0);
+    AdsControl(w, 167)->ChooseItem(item);
+    ASSERT_NE(editor.GetActiveGas(), nullptr);
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
+    EXPECT_NE(AdsControl(w, 132)->GetText(), before);
+    CStr shown = AdsControl(w, 132)->GetText();
+    CStr expected = DAdsorbateMolWeight::GetStaticFormatter().FormatDisplay(39.95);
+    EXPECT_EQ(shown.Trim(), expected.Trim()) << "the molecular weight shown is the active gas's";
+    if (ui::IControl* hsd = AdsControl(w, 122))
+        EXPECT_NE(hsd->GetText(), diameterBefore) << "the diameter shown is the active gas's";
+    EXPECT_TRUE(AdsControl(w, 165)->GetText().IsEmpty()) << "the carrier is still not chosen";
+    EXPECT_EQ(AdsControl(w, 167)->GetText(), u"Ar gas"_s);
+    EXPECT_TRUE(w->SaveImage(AdsPng("adsorptive_active_gas_chosen.png")));
+    ClearSubsetOptionsRegistry();
+}
+
 TEST_F(AdsorptiveEditorFilesTest, AdsorptiveDocumentOpensItsEditor)
 {
     CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("doc.ADP"), accessvalue::kEdit, 320, u"N2"_s);
@@ -701,6 +747,50 @@ TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableImportAndExport)
     const auto& queue = CLogger::Instance().GetQueue();
     ASSERT_EQ(queue.size(), before + 1);
     EXPECT_EQ(queue.back().text, (FormatFromResource(3308) % nowhere.GetFullPath()).Str());
+    ClearSubsetOptionsRegistry();
+}
+
+// The editor that notes whether the wait cursor showed while the table loaded.
+class CCursorNotingEditor : public CAdsorptiveDataEditor {
+public:
+    using CAdsorptiveDataEditor::CAdsorptiveDataEditor;
+    std::vector<bool> waitShown;
+
+protected:
+    std::int32_t LoadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitShown.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return CAdsorptiveDataEditor::LoadGasPropertyTable(path, table);
+    }
+};
+
+// The table file loads under the wait cursor, which is gone when the import
+// has ended, taken over or not.
+TEST_F(AdsorptiveEditorFilesTest, GasPropertyTableLoadsUnderTheWaitCursor)
+{
+    CGasCompressibilityTable table;
+    table.molecularWeight = 39.95;
+    table.pressures = CNumVector<double>{10.0, 100.0};
+    table.temperatures = CNumVector<double>{77.0, 87.0};
+    table.z = CNumMatrix(2, 2);
+    for (std::uint32_t i = 0; i < 2; ++i)
+        for (std::uint32_t j = 0; j < 2; ++j)
+            table.z.At(i, j) = 1.0;
+    ASSERT_EQ(table.SaveFile(InFolder("argon.FPI").GetFullPath()), 0);
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(8196, true);
+    RegisterSubsetOptions(u"fpi"_s, set);
+    CAdsorptiveDataSubset part(320);
+    part.UseSubsetOptions(u"fpi"_s);
+    part.SetDefaults();
+    CCursorNotingEditor editor(adsorptiveforms::kModelProperties, &part, &m_host, false);
+    EXPECT_FALSE(editor.ImportGasPropertyFile(InFolder("missing.FPI")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+    ASSERT_TRUE(editor.ImportGasPropertyFile(InFolder("argon.FPI")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+    EXPECT_EQ(editor.waitShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(part.GetData().molecularWeight.GetValue(), 39.95);
     ClearSubsetOptionsRegistry();
 }
 

@@ -157,7 +157,7 @@ void FitColumns(CReportStdTable& table, const SUDRSubTable& sub)
         else if (needed <= room)
             infos[i]->columnWidth = needs[i];
         else
-            infos[i]->columnWidth = static_cast<std::int32_t>(needs[i] * room / needed);
+            infos[i]->columnWidth = static_cast<std::int32_t>(static_cast<std::int64_t>(needs[i]) * room / needed);
     }
 }
 

@@ -178,8 +178,8 @@ CStr CScrAnlWaitStep::GetListText() const
                % unit % gauge % Number(PressureTimeLimit, 2);
     case kPressureSlope: return FormatFromResource(kTextSlope) % gauge % Number(PressureSlope, 6) % slopeUnit;
     case kPressureSlopeTimed:
-        return FormatFromResource(kTextSlopeTimed) % gauge % Number(SlopeTimeLimit, 2) % Number(PressureSlope, 6)
-               % slopeUnit;
+        return FormatFromResource(kTextSlopeTimed) % gauge % Number(SlopeTimeLimit, 2) % Number(PressureSlope, 6) %
+               slopeUnit;
     // Temperatures in the user's temperature unit.
     case kHeater:
         return FormatFromResource(kTextHeater) % scrstep::FormatTemperature(HeaterTarget, 0) %

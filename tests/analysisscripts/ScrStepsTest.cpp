@@ -245,7 +245,8 @@ TEST_F(ScrSteps, PressureWaitsNameTheirGaugeAndUnit)
         std::uint16_t kind, gauge;
         const char16_t* text;
     } cases[] = {
-        {W::kPressure, 0, u"Wait until the pressure falls below 760.000000 mmHg on the 1000 mmHg Transducer (Analyzer)"},
+        {W::kPressure, 0,
+         u"Wait until the pressure falls below 760.000000 mmHg on the 1000 mmHg Transducer (Analyzer)"},
         {W::kPressure, 2, u"Wait until the pressure falls below 760.000000 \u00B5mHg on the Vacuum Gauge (Analyzer)"},
         {W::kPressureTimed, 4,
          u"Wait until the pressure rises above 500.000000 \u00B5mHg on the Vacuum Gauge (Degas), at most 3.00 min"},

@@ -19,8 +19,10 @@ constexpr int kTextHeaterTimed = 30131;
 constexpr int kTextTempSlopeTimed = 30132;
 constexpr int kTextRises = 30133;
 constexpr int kTextFalls = 30134;
-constexpr int kTextVacuumUnit = 10151;
-constexpr int kTextPressureUnit = 10158;
+constexpr int kTextVacuumUnit = 10126;
+constexpr int kTextPressureUnit = 10077;
+constexpr int kTextVacuumSlopeUnit = 10151;
+constexpr int kTextPressureSlopeUnit = 10158;
 constexpr int kLegacyPrompt = 128;
 
 CStr DirectionWord(std::uint16_t direction)
@@ -159,7 +161,11 @@ CStr CScrAnlWaitStep::GetKindName() const
 
 CStr CScrAnlWaitStep::GetListText() const
 {
-    const CStr unit(IsVacuumGauge(Gauge) ? kTextVacuumUnit : kTextPressureUnit);
+    // A pressure reads in the gauge's pressure unit, a settling slope in its
+    // rate unit, as the editor labels them.
+    const bool vacuum = IsVacuumGauge(Gauge);
+    const CStr unit(vacuum ? kTextVacuumUnit : kTextPressureUnit);
+    const CStr slopeUnit(vacuum ? kTextVacuumSlopeUnit : kTextPressureSlopeUnit);
     const CStr gauge = GetGaugeName(Gauge);
     switch (Kind) {
     case kMinutes: return FormatFromResource(kTextMinutes) % Number(Minutes, 2);
@@ -170,10 +176,10 @@ CStr CScrAnlWaitStep::GetListText() const
     case kPressureTimed:
         return FormatFromResource(kTextPressureTimed) % DirectionWord(DirectionTimed) % Number(PressureTimed, 6)
                % unit % gauge % Number(PressureTimeLimit, 2);
-    case kPressureSlope: return FormatFromResource(kTextSlope) % gauge % Number(PressureSlope, 6) % unit;
+    case kPressureSlope: return FormatFromResource(kTextSlope) % gauge % Number(PressureSlope, 6) % slopeUnit;
     case kPressureSlopeTimed:
-        return FormatFromResource(kTextSlopeTimed) % gauge % Number(SlopeTimeLimit, 2) % Number(PressureSlope, 6)
-               % unit;
+        return FormatFromResource(kTextSlopeTimed) % gauge % Number(SlopeTimeLimit, 2) % Number(PressureSlope, 6) %
+               slopeUnit;
     // Temperatures in the user's temperature unit.
     case kHeater:
         return FormatFromResource(kTextHeater) % scrstep::FormatTemperature(HeaterTarget, 0) %

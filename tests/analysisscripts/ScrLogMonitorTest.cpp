@@ -69,6 +69,17 @@ TEST_F(ScrLogMonitor, StatusRequestsTheFirstRecordNotFetched)
     session.monitor.OnStatus(5, 9);
     ASSERT_EQ(session.requests.size(), 1u);
     EXPECT_EQ(session.requests[0], 5u) << "a new session of the analyzer starts from its first record";
+    // Once the monitor has asked, the new session is behind it: later
+    // statuses go on from where it read.
+    for (std::uint8_t number = 5; number < 9; ++number) {
+        std::uint8_t record[8] = {8, 0, number, 0, 0, 0, 0, 0};
+        session.monitor.OnRecord(record);
+    }
+    session.monitor.OnBatchEnd();
+    EXPECT_EQ(session.requests.size(), 1u) << "everything held was fetched";
+    session.monitor.OnStatus(5, 11);
+    ASSERT_EQ(session.requests.size(), 2u);
+    EXPECT_EQ(session.requests[1], 9u);
 }
 
 TEST_F(ScrLogMonitor, RecordNumberedEndMovesTheRange)

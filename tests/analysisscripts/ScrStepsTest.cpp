@@ -227,6 +227,60 @@ TEST_F(ScrSteps, HeaterTemperaturesReadInTheUsersTemperatureUnit)
     units::AbsTemp.SetActiveUnit(before);
 }
 
+// A pressure wait reads in the gauge's pressure unit and a settling wait in
+// its rate unit; the vacuum gauges (2 and 4) have their own units. On the
+// analyzer without degas gauges a stored degas gauge reads (and is written)
+// as the analyzer's gauge of the same sort.
+TEST_F(ScrSteps, PressureWaitsNameTheirGaugeAndUnit)
+{
+    CScrAnlWaitStep wait;
+    wait.Pressure = 760.0;
+    wait.PressureTimed = 500.0;
+    wait.PressureSlope = 0.25;
+    wait.PressureTimeLimit = 3.0;
+    wait.SlopeTimeLimit = 4.0;
+    wait.Direction = 1;
+    using W = CScrAnlWaitStep;
+    const struct {
+        std::uint16_t kind, gauge;
+        const char16_t* text;
+    } cases[] = {
+        {W::kPressure, 0,
+         u"Wait until the pressure falls below 760.000000 mmHg on the 1000 mmHg Transducer (Analyzer)"},
+        {W::kPressure, 2, u"Wait until the pressure falls below 760.000000 \u00B5mHg on the Vacuum Gauge (Analyzer)"},
+        {W::kPressureTimed, 4,
+         u"Wait until the pressure rises above 500.000000 \u00B5mHg on the Vacuum Gauge (Degas), at most 3.00 min"},
+        {W::kPressureSlope, 1, u"Wait until the 10 mmHg Transducer (Analyzer) settles below 0.250000 mmHg/s"},
+        {W::kPressureSlopeTimed, 2,
+         u"Wait until the Vacuum Gauge (Analyzer) settles (at most 4.00 min) below 0.250000 \u00B5mHg/min"},
+    };
+    for (const auto& c : cases) {
+        wait.Kind = c.kind;
+        wait.Gauge = c.gauge;
+        EXPECT_EQ(wait.GetListText(), CStr(c.text)) << c.kind << " " << c.gauge;
+    }
+
+    SetOptionKey(16);
+    for (auto [stored, read] : {std::pair{3, 0}, std::pair{4, 2}, std::pair{5, 5}}) {
+        CScrAnlWaitStep w;
+        w.Kind = W::kPressure;
+        w.Gauge = static_cast<std::uint16_t>(stored);
+        std::stringstream file;
+        w.Write(file);
+        CScrAnlWaitStep back;
+        ASSERT_TRUE(back.Read(file));
+        EXPECT_EQ(back.Gauge, read) << "stored gauge " << stored;
+        std::stringstream again;
+        back.Write(again);
+        CScrAnlWaitStep twice;
+        ClearOptionKey(16);
+        ASSERT_TRUE(twice.Read(again));
+        SetOptionKey(16);
+        EXPECT_EQ(twice.Gauge, read) << "written as read";
+    }
+    ClearOptionKey(16);
+}
+
 TEST_F(ScrSteps, EachConditionWaitSendsItsOwnFields)
 {
     CScrAnlWaitStep wait;

@@ -104,3 +104,33 @@ TEST(MinMaxEqualWhileTyping, TypingOnToTheOtherEndClearsTheMark)
         EXPECT_FALSE(form.pair->HasAnyError());
     }
 }
+
+// Clearing the order mark repaints only the end the user is not typing in:
+// the other end shows its stored value again, the typed text stays.
+TEST(MinMaxEqualWhileTyping, ClearingRepaintsOnlyTheOtherEnd)
+{
+    test::EnsureQtApp();
+    CContainer host(u"Range"_s);
+    const struct {
+        unsigned typedField;
+        const char16_t* outOfOrder;
+        const char16_t* inOrder;
+        const char* storedOther;
+    } cases[] = {{2, u"3", u"6", "4.00"}, {1, u"12", u"9", "10.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedField);
+        CEqualRangeForm form(&host, 4.0, 10.0);
+        ui::IWindow* w = form.GetWnd();
+        const unsigned otherField = 3 - c.typedField;
+        CKVNumericEditField<double>* other = form.fields[otherField - 1];
+        // The other end holds the order mark left by its own uncommitted text.
+        TypeKeeping(w, otherField, otherField == 1 ? u"11" : u"3.5");
+        ASSERT_EQ(other->GetErrorKind(), feWarning);
+        TypeKeeping(w, c.typedField, c.outOfOrder);
+        ASSERT_EQ(form.fields[c.typedField - 1]->GetErrorKind(), feWarning);
+        TypeKeeping(w, c.typedField, c.inOrder);
+        EXPECT_EQ(other->GetErrorKind(), feNone);
+        EXPECT_EQ(w->FindControl(otherField)->GetText().ToUtf8(), c.storedOther) << "the other end is repainted";
+        EXPECT_EQ(w->FindControl(c.typedField)->GetText(), CStr(c.inOrder)) << "the typed text stays";
+    }
+}

@@ -211,8 +211,10 @@ TEST(PressureDataTest, ReadsLaterAndUntidyTaggedForms)
     const std::string v4 =
         Bytes().U8(0xE0).F64(nan).U16(4).F64(2.0).F64(0.1).F64(0.0).U16(0).U16(0).U8(0).F64(0.05).F64(1.0).U16(8).Str();
     // A later version is read as version 5.
-    const std::string v9 = Bytes().U8(0xE0).F64(nan).U16(9).F64(3.0).F64(0.2).F64(0.0).U16(0).U16(0).U8(0)
-                               .F64(0.01).F64(0.02).F64(1.0).U16(6).Str();
+    Bytes later;
+    later.U8(0xE0).F64(nan).U16(9).F64(3.0).F64(0.2).F64(0.0).U16(0).U16(0).U8(0);
+    later.F64(0.01).F64(0.02).F64(1.0).U16(6);
+    const std::string v9 = later.Str();
     // A marker that is no NaN: not a tagged form, and 00 00 is no version 1
     // either, so the bytes are an untagged body from the first one.
     const std::string notNan = Bytes().U8(0xE0).F64(1.0).U16(5).F64(4.0).F64(0.0).F64(0.0).U16(0).Str();

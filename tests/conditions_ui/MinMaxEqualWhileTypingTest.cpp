@@ -26,6 +26,11 @@ public:
             fields[i] = new CKVNumericEditField<double>(static_cast<unsigned>(i + 1), &values[i], 8, 2);
             fields[i]->SetLimits(0.0, 100.0);
             AddField(fields[i]);
+            // An observer of the form registered before the pair.
+            fields[i]->AddCallback(evTextChanging, this, [this, i](zEvent*) {
+                ++keystrokesSeen[i];
+                return 0;
+            });
         }
         pair = new CKVMinMaxSubEditor<double>(this, fields[0], fields[1], 0.0);
         InitializeFields();
@@ -39,6 +44,7 @@ public:
         return kEqualRangeForm;
     }
     double values[2];
+    int keystrokesSeen[2] = {};
     CKVNumericEditField<double>* fields[2] = {};
     CKVMinMaxSubEditor<double>* pair = nullptr;
 };
@@ -132,5 +138,9 @@ TEST(MinMaxEqualWhileTyping, ClearingRepaintsOnlyTheOtherEnd)
         EXPECT_EQ(other->GetErrorKind(), feNone);
         EXPECT_EQ(w->FindControl(otherField)->GetText().ToUtf8(), c.storedOther) << "the other end is repainted";
         EXPECT_EQ(w->FindControl(c.typedField)->GetText(), CStr(c.inOrder)) << "the typed text stays";
+        // The pair never takes an event for itself: the form's own earlier
+        // observer saw every keystroke on both ends.
+        EXPECT_EQ(form.keystrokesSeen[0], c.typedField == 1 ? 2 : 1);
+        EXPECT_EQ(form.keystrokesSeen[1], c.typedField == 2 ? 2 : 1);
     }
 }

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -149,6 +151,98 @@ TEST(PressureDataTest, RefusesMoreThanThirtyOneIds)
     EXPECT_FALSE(ReadFrom(row, b.Str()));
     EXPECT_EQ(row.GetReportIdCount(), 0);
     EXPECT_FALSE(ReadFrom(row, Bytes().F64(1).F64(0.1).F64(0).U16(0).U8(40).U8(0).Str()));
+}
+
+// A row copied into another table's row takes the values but keeps the
+// destination's assignment word; a new copy starts from index 0, flag 1.
+TEST(PressureDataTest, CopiesKeepTheDestinationsAssignmentWord)
+{
+    CPressureData source(120.0, 0.15, 3.5, 4.0, 42);
+    EXPECT_EQ(source.ValueAt(3), 120.0); // corrected pressure starts as the measured one
+    EXPECT_EQ(source.ValueAt(4), 3.5);
+    EXPECT_EQ(source.ValueAt(2), 4.0);
+    EXPECT_EQ(source.interval.GetValue(), 5);
+    source.SetAssignmentIndex(3);
+    source.SetAssignmentFlag(0);
+    source.UpdateReportId(104, true);
+    source.SetFlag(3, true);
+    source.rangeStart = 0.02;
+
+    const CPressureData copy(source);
+    EXPECT_EQ(copy.GetAssignmentIndex(), 0);
+    EXPECT_EQ(copy.GetAssignmentFlag(), 1);
+    EXPECT_EQ(copy.ValueAtConst(4), 3.5);
+
+    CPressureData destination;
+    destination.SetAssignmentIndex(7);
+    destination.SetAssignmentFlag(2);
+    destination = source;
+    EXPECT_EQ(destination.GetAssignmentIndex(), 7);
+    EXPECT_EQ(destination.GetAssignmentFlag(), 2);
+    EXPECT_EQ(destination.GetMinutes(), 42);
+    EXPECT_EQ(destination.GetReportIdCount(), 1);
+    EXPECT_TRUE(destination.TestFlag(3));
+    EXPECT_EQ(destination.rangeStart, 0.02);
+
+    // The assignment index names the selection bit the row reports.
+    EXPECT_FALSE(destination.IsAssigned());
+    destination.SetFlag(7, true);
+    EXPECT_TRUE(destination.IsAssigned());
+    destination.SetDefaults();
+    EXPECT_EQ(destination.GetAssignmentIndex(), 7) << "the defaults leave the assignment word";
+    EXPECT_EQ(destination.GetAssignmentFlag(), 2);
+    EXPECT_FALSE(destination.IsAssigned());
+    destination.SetAllFlags(true);
+    destination.SetAssignmentIndex(31);
+    EXPECT_FALSE(destination.IsAssigned()) << "no bit past position 30";
+}
+
+TEST(PressureDataTest, ReadsLaterAndUntidyTaggedForms)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double v0, rangeStart, increment;
+        std::uint16_t interval;
+        std::size_t consumed;
+    };
+    // Version 4 drops the skipped byte but has no range start yet.
+    const std::string v4 =
+        Bytes().U8(0xE0).F64(nan).U16(4).F64(2.0).F64(0.1).F64(0.0).U16(0).U16(0).U8(0).F64(0.05).F64(1.0).U16(8).Str();
+    // A later version is read as version 5.
+    Bytes later;
+    later.U8(0xE0).F64(nan).U16(9).F64(3.0).F64(0.2).F64(0.0).U16(0).U16(0).U8(0);
+    later.F64(0.01).F64(0.02).F64(1.0).U16(6);
+    const std::string v9 = later.Str();
+    // A marker that is no NaN: not a tagged form, and 00 00 is no version 1
+    // either, so the bytes are an untagged body from the first one.
+    const std::string notNan = Bytes().U8(0xE0).F64(1.0).U16(5).F64(4.0).F64(0.0).F64(0.0).U16(0).Str();
+    double untaggedFirst = 0.0;
+    std::memcpy(&untaggedFirst, notNan.data(), 8);
+    const Case cases[] = {
+        {"tagged v4", v4, 2.0, 0.0, 0.05, 8, v4.size()},
+        {"tagged v9", v9, 3.0, 0.01, 0.02, 6, v9.size()},
+        {"marker not a NaN", notNan, untaggedFirst, 0.0, 0.0, 5, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPressureData row;
+        std::istringstream is(c.bytes, std::ios::binary);
+        ASSERT_TRUE(row.ReadBody(is));
+        EXPECT_EQ(row.ValueAt(0), c.v0);
+        EXPECT_EQ(row.rangeStart, c.rangeStart);
+        EXPECT_EQ(row.increment.GetValue(), c.increment);
+        EXPECT_EQ(row.interval.GetValue(), c.interval);
+        EXPECT_EQ(is.tellg(), std::streampos(static_cast<std::streamoff>(c.consumed)));
+    }
+
+    // The point blocks of older tables carry one more byte: the mark.
+    CPressureData marked;
+    std::istringstream withMark(v4 + std::string(1, '\x01'), std::ios::binary);
+    ASSERT_TRUE(marked.ReadBodyWithMark(withMark));
+    EXPECT_TRUE(marked.IsMarked());
+    EXPECT_EQ(marked.increment.GetValue(), 0.05);
 }
 
 namespace {

@@ -26,6 +26,11 @@ public:
             fields[i] = new CKVNumericEditField<double>(static_cast<unsigned>(i + 1), &values[i], 8, 2);
             fields[i]->SetLimits(0.0, 100.0);
             AddField(fields[i]);
+            // An observer of the form registered before the pair.
+            fields[i]->AddCallback(evTextChanging, this, [this, i](zEvent*) {
+                ++keystrokesSeen[i];
+                return 0;
+            });
         }
         pair = new CKVMinMaxSubEditor<double>(this, fields[0], fields[1], 0.0);
         InitializeFields();
@@ -39,6 +44,7 @@ public:
         return kEqualRangeForm;
     }
     double values[2];
+    int keystrokesSeen[2] = {};
     CKVNumericEditField<double>* fields[2] = {};
     CKVMinMaxSubEditor<double>* pair = nullptr;
 };
@@ -102,5 +108,39 @@ TEST(MinMaxEqualWhileTyping, TypingOnToTheOtherEndClearsTheMark)
         TypeKeeping(form.GetWnd(), c.field, c.equal);
         EXPECT_EQ(typedField->GetErrorKind(), feNone);
         EXPECT_FALSE(form.pair->HasAnyError());
+    }
+}
+
+// Clearing the order mark repaints only the end the user is not typing in:
+// the other end shows its stored value again, the typed text stays.
+TEST(MinMaxEqualWhileTyping, ClearingRepaintsOnlyTheOtherEnd)
+{
+    test::EnsureQtApp();
+    CContainer host(u"Range"_s);
+    const struct {
+        unsigned typedField;
+        const char16_t* outOfOrder;
+        const char16_t* inOrder;
+        const char* storedOther;
+    } cases[] = {{2, u"3", u"6", "4.00"}, {1, u"12", u"9", "10.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedField);
+        CEqualRangeForm form(&host, 4.0, 10.0);
+        ui::IWindow* w = form.GetWnd();
+        const unsigned otherField = 3 - c.typedField;
+        CKVNumericEditField<double>* other = form.fields[otherField - 1];
+        // The other end holds the order mark left by its own uncommitted text.
+        TypeKeeping(w, otherField, otherField == 1 ? u"11" : u"3.5");
+        ASSERT_EQ(other->GetErrorKind(), feWarning);
+        TypeKeeping(w, c.typedField, c.outOfOrder);
+        ASSERT_EQ(form.fields[c.typedField - 1]->GetErrorKind(), feWarning);
+        TypeKeeping(w, c.typedField, c.inOrder);
+        EXPECT_EQ(other->GetErrorKind(), feNone);
+        EXPECT_EQ(w->FindControl(otherField)->GetText().ToUtf8(), c.storedOther) << "the other end is repainted";
+        EXPECT_EQ(w->FindControl(c.typedField)->GetText(), CStr(c.inOrder)) << "the typed text stays";
+        // The pair never takes an event for itself: the form's own earlier
+        // observer saw every keystroke on both ends.
+        EXPECT_EQ(form.keystrokesSeen[0], c.typedField == 1 ? 2 : 1);
+        EXPECT_EQ(form.keystrokesSeen[1], c.typedField == 2 ? 2 : 1);
     }
 }

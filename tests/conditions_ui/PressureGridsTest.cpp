@@ -138,6 +138,37 @@ TEST_F(PressureGridsTest, TablePageKindsColumnsAndDeleteButton)
     EXPECT_EQ(threePage->GetGrid()->GetGrid()->GetColumnCount(), 3);
 }
 
+// The page keeps the table as it was opened for Undo, follows the
+// conditions' absolute flag whenever it refreshes, and leaves the row
+// buttons alone while the document answers that it is being analysed.
+TEST_F(PressureGridsTest, TablePageUndoesAndFollowsTheConditions)
+{
+    auto cond = Conditions({1047});
+    AddTarget(cond->targetTable, 0.01, 0.2);
+    hub.result = 1;
+    hub.code = 0;
+    auto page = TablePage(cond.get(), &cond->targetTable);
+    ASSERT_TRUE(page->HasUndoState());
+    AddTarget(cond->targetTable, 0.2, 0.4);
+    page->Undo();
+    EXPECT_EQ(cond->targetTable.GetCount(), 1) << "undo returns to the table the page opened with";
+
+    EXPECT_FALSE(page->GetGrid()->IsAbsolute());
+    cond->absolutePressure = 1;
+    page->UpdateAllFields();
+    EXPECT_TRUE(page->GetGrid()->IsAbsolute()) << "another page's absolute choice reaches the grid";
+
+    page->ApplyPressureMode(true);
+    EXPECT_FALSE(Control(*page, 2164)->IsEnabled()) << "one row: nothing to delete";
+    AddTarget(cond->targetTable, 0.2, 0.4);
+    hub.code = 4;
+    page->UpdateAllFields();
+    EXPECT_FALSE(Control(*page, 2164)->IsEnabled()) << "status 4 leaves the buttons as they were";
+    hub.code = 0;
+    page->UpdateAllFields();
+    EXPECT_TRUE(Control(*page, 2164)->IsEnabled());
+}
+
 TEST_F(PressureGridsTest, EmptyTableShowsAFirstRowWithoutChangingTheData)
 {
     auto cond = Conditions({});

@@ -347,18 +347,37 @@ TEST_F(StartupExchange, UnusableImageAndForeignComputerAddressFail)
     EXPECT_EQ(init.done, 0);
     TearDown();
 
-    // A real unit whose "PCIP" is not this computer's.
-    image = insttest::MakeImage("App 2.0");
-    init.notices.clear();
-    insttest::SetUnit(kUnit, "A123X");
-    insttest::WriteFirmware(kUnit, image);
-    physical = std::make_unique<CCommPhysicalLocal>();
-    link = std::make_unique<CCommDataLink>(*physical);
-    config = std::make_shared<CInstConfig5130>(kUnit);
-    os::GetSettingsFile().WriteString("private", "PCIP", "203.0.113.7");
-    startup = std::make_unique<CInstInitStartup>(*link, &init, config, nullptr);
-    startup->Start(false);
-    EXPECT_EQ(init.notices, std::vector<int>{3747});
+    // The computer's address for the analyzer link ("PCIP") must be this
+    // computer's, unless it leaves the choice to the system ("0.0.0.0" or
+    // nothing, as the TCP layer reads it) or the unit is simulated.
+    struct SCase {
+        const char* serial;
+        const char* pcAddress; // nullptr: no key
+        bool refused;
+    };
+    const SCase cases[] = {{"A123X", "203.0.113.7", true}, {"A123X", "127.0.0.1", false},
+                           {"A123X", "0.0.0.0", false},    {"A123X", "", false},
+                           {"A123X", nullptr, false},      {"DEM005", "203.0.113.7", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.serial) + " " + (c.pcAddress ? c.pcAddress : "(none)"));
+        image = insttest::MakeImage("App 2.0");
+        init.notices.clear();
+        init.done = -1;
+        insttest::SetUnit(kUnit, c.serial);
+        insttest::WriteFirmware(kUnit, image);
+        physical = std::make_unique<CCommPhysicalLocal>();
+        link = std::make_unique<CCommDataLink>(*physical);
+        config = std::make_shared<CInstConfig5130>(kUnit);
+        if (c.pcAddress)
+            os::GetSettingsFile().WriteString("private", "PCIP", c.pcAddress);
+        else
+            os::GetSettingsFile().DeleteKey("private", "PCIP");
+        startup = std::make_unique<CInstInitStartup>(*link, &init, config, nullptr);
+        startup->Start(false);
+        EXPECT_EQ(init.notices, c.refused ? std::vector<int>{3747} : std::vector<int>{});
+        EXPECT_EQ(init.done, c.refused ? 0 : -1);
+        TearDown();
+    }
 }
 
 TEST_F(StartupExchange, BoardReportTextAndFields)

@@ -24,8 +24,11 @@ enum : int {
 
 void RegisterLogWindowTemplates()
 {
+    // The log window takes this form's size: wide enough for a line's date,
+    // time and a message of common length.
     ui::CTemplateBuilder(CErrorLogView::kTemplate, kTextLogTitle)
         .Add(ui::EControlKind::ListBox, CErrorLogView::kList)
+        .Width(80)
         .Register();
     ui::CTemplateBuilder(CMessagePost::kTemplateNotice, kTextNoticeCaption)
         .Static(CMessagePost::kText)
@@ -70,7 +73,14 @@ CStr CErrorLogView::GetLine(int index) const
 
 // ---------------------------------------------------------------- log frame
 
-CErrorLogFrame::CErrorLogFrame() : CKVViewFrame(CStr(kTextLogTitle)) {}
+CErrorLogFrame::CErrorLogFrame(const ui::SSize& clientSize)
+    : CKVViewFrame(CStr(kTextLogTitle), clientSize.cx, clientSize.cy)
+{
+    // Made at the origin; the window's frame and title bar come on top of the
+    // form's size.
+    if (ui::IWindow* w = GetWindow())
+        w->Resize(clientSize.cx, clientSize.cy);
+}
 
 CErrorLogFrame::~CErrorLogFrame()
 {
@@ -266,8 +276,12 @@ void CMainFrameLogPresenter::CreateLogWindow(const std::vector<CStr>& recentLine
     if (m_frame)
         return;
     RegisterLogWindowTemplates();
-    m_frame = std::make_unique<CErrorLogFrame>();
-    if (!m_frame->GetWindow() || !m_frame->CreateViews()) {
+    // The frame takes the size of the list's form; without that size there
+    // is no window, and the lines stay with the presenter.
+    ui::SSize size;
+    if (ui::MeasureTemplate(CErrorLogView::kTemplate, size))
+        m_frame = std::make_unique<CErrorLogFrame>(size);
+    if (!m_frame || !m_frame->GetWindow() || !m_frame->CreateViews()) {
         m_frame.reset();
         m_pending = recentLines;
         return;

@@ -42,7 +42,9 @@ private:
 
 class CErrorLogFrame : public CKVViewFrame {
 public:
-    CErrorLogFrame();
+    // The window opens at the origin with the given client size (the
+    // measured size of the view's form), so the list fills it.
+    explicit CErrorLogFrame(const ui::SSize& clientSize);
     ~CErrorLogFrame() override;
     bool CreateViews();
     CErrorLogView* GetView() const { return m_view.get(); }

@@ -162,6 +162,11 @@ TEST_F(MainFrameDialogs, LogWindowTrimsHidesOnCloseAndNoticesOpenByKind)
         CErrorLogFrame* frame = presenter.GetLogFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_NE(frame->GetView(), nullptr);
+        // The window is as large as the list's form, which then fills it.
+        ui::SSize form;
+        ASSERT_TRUE(ui::MeasureTemplate(CErrorLogView::kTemplate, form));
+        EXPECT_EQ(frame->GetWindow()->GetClientRect().Width(), form.cx);
+        EXPECT_EQ(frame->GetWindow()->GetClientRect().Height(), form.cy);
         for (int i = 0; i < 101; ++i)
             presenter.AddLogLine(CStr::FromUtf8("line " + std::to_string(i)));
         EXPECT_EQ(frame->GetView()->GetLineCount(), 101);

@@ -290,15 +290,52 @@ TEST_F(StartupExchange, BoardReportSerialMustMatchUnlessSimulated)
     }
 }
 
-TEST_F(StartupExchange, ErrorCountersAreAcknowledgedOnlyWhenSet)
+// Only the flag bytes (offsets 0, 3, 4, 9 and 14) make the counters worth
+// logging and acknowledging; the counts beside them alone do not. The session
+// time follows in every case.
+TEST_F(StartupExchange, ErrorCountersAreLoggedAndAcknowledgedOnlyWhenAFlagByteIsSet)
 {
+    struct SCase {
+        std::size_t offset;
+        bool flagged;
+    };
+    const SCase cases[] = {{0, true},  {3, true},  {4, true},   {9, true},   {14, true},  {1, false}, {2, false},
+                           {5, false}, {8, false}, {10, false}, {13, false}, {15, false}, {18, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Build("DEM005");
+        CLogger::Instance().Shutdown(); // keeps what is logged in its queue
+        Bytes counters(19, 0);
+        counters[c.offset] = 7;
+        Say(12, counters);
+        const auto logged = CLogger::Instance().GetQueue();
+        CLogger::Instance().Shutdown();
+        EXPECT_EQ(peer->Ids(), c.flagged ? (Bytes{4, 13, 17}) : (Bytes{4, 17}));
+        EXPECT_EQ(logged.size(), c.flagged ? 2u : 0u);
+        TearDown();
+    }
+
+    // The two groups' values, each read at its width.
     Build("DEM005");
-    Say(12, Bytes(19, 0));
-    EXPECT_EQ(peer->Ids(), (Bytes{4, 17}));
+    CLogger::Instance().Shutdown();
     Bytes counters(19, 0);
-    counters[9] = 3;
+    counters[0] = 1;
+    wire::Put<std::uint16_t>(counters.data(), 1, 770);
+    counters[3] = 4;
+    counters[4] = 5;
+    wire::Put<std::uint32_t>(counters.data(), 5, 100000);
+    counters[9] = 6;
+    wire::Put<std::uint32_t>(counters.data(), 10, 70000);
+    counters[14] = 8;
+    wire::Put<std::uint32_t>(counters.data(), 15, 4000000000u);
     Say(12, counters);
-    EXPECT_EQ(peer->Ids(), (Bytes{4, 17, 13, 17}));
+    const auto logged = CLogger::Instance().GetQueue();
+    CLogger::Instance().Shutdown();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].kind, EMessageKind::LogOnly);
+    EXPECT_EQ(logged[0].text, (FormatFromResource(2020) % 1u % 770u % 4u % 5u % 100000ul).Str());
+    EXPECT_EQ(logged[1].text, (FormatFromResource(2021) % 6u % 70000ul % 8u % 4000000000ul).Str());
+    EXPECT_NE(logged[1].text.ToUtf8().find("6 70000 8 4000000000"), std::string::npos) << logged[1].text.ToUtf8();
 }
 
 TEST_F(StartupExchange, UnusableImageAndForeignComputerAddressFail)
@@ -310,18 +347,37 @@ TEST_F(StartupExchange, UnusableImageAndForeignComputerAddressFail)
     EXPECT_EQ(init.done, 0);
     TearDown();
 
-    // A real unit whose "PCIP" is not this computer's.
-    image = insttest::MakeImage("App 2.0");
-    init.notices.clear();
-    insttest::SetUnit(kUnit, "A123X");
-    insttest::WriteFirmware(kUnit, image);
-    physical = std::make_unique<CCommPhysicalLocal>();
-    link = std::make_unique<CCommDataLink>(*physical);
-    config = std::make_shared<CInstConfig5130>(kUnit);
-    os::GetSettingsFile().WriteString("private", "PCIP", "203.0.113.7");
-    startup = std::make_unique<CInstInitStartup>(*link, &init, config, nullptr);
-    startup->Start(false);
-    EXPECT_EQ(init.notices, std::vector<int>{3747});
+    // The computer's address for the analyzer link ("PCIP") must be this
+    // computer's, unless it leaves the choice to the system ("0.0.0.0" or
+    // nothing, as the TCP layer reads it) or the unit is simulated.
+    struct SCase {
+        const char* serial;
+        const char* pcAddress; // nullptr: no key
+        bool refused;
+    };
+    const SCase cases[] = {{"A123X", "203.0.113.7", true}, {"A123X", "127.0.0.1", false},
+                           {"A123X", "0.0.0.0", false},    {"A123X", "", false},
+                           {"A123X", nullptr, false},      {"DEM005", "203.0.113.7", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.serial) + " " + (c.pcAddress ? c.pcAddress : "(none)"));
+        image = insttest::MakeImage("App 2.0");
+        init.notices.clear();
+        init.done = -1;
+        insttest::SetUnit(kUnit, c.serial);
+        insttest::WriteFirmware(kUnit, image);
+        physical = std::make_unique<CCommPhysicalLocal>();
+        link = std::make_unique<CCommDataLink>(*physical);
+        config = std::make_shared<CInstConfig5130>(kUnit);
+        if (c.pcAddress)
+            os::GetSettingsFile().WriteString("private", "PCIP", c.pcAddress);
+        else
+            os::GetSettingsFile().DeleteKey("private", "PCIP");
+        startup = std::make_unique<CInstInitStartup>(*link, &init, config, nullptr);
+        startup->Start(false);
+        EXPECT_EQ(init.notices, c.refused ? std::vector<int>{3747} : std::vector<int>{});
+        EXPECT_EQ(init.done, c.refused ? 0 : -1);
+        TearDown();
+    }
 }
 
 TEST_F(StartupExchange, BoardReportTextAndFields)
@@ -347,11 +403,24 @@ TEST_F(StartupExchange, BoardReportTextAndFields)
     EXPECT_NE(after.find("\r\nSlot 3\r\n   Version:    2\r\n   Date:       240309\r\n"), std::string::npos);
     EXPECT_NE(after.find("   Base Addr:  0x00001234\r\n   Block Size: 0x1F\r\n"), std::string::npos);
     EXPECT_NE(after.find("   Serial #: B999\r\n"), std::string::npos);
+    // Hexadecimal letters are upper case.
+    std::uint8_t* slot15 = report.data() + 84 + 128 + 14 * 128;
+    wire::Put<std::uint32_t>(slot15, 24, 0xABCDEF01u);
+    slot15[28] = 0xAB;
+    Say(16, report);
+    text.clear();
+    startup->WriteBoardReport(text);
+    EXPECT_NE(CStr(text).ToUtf8().find("\r\nSlot 15\r\n"), std::string::npos);
+    EXPECT_NE(CStr(text).ToUtf8().find("   Base Addr:  0xABCDEF01\r\n   Block Size: 0xAB\r\n"), std::string::npos);
 
     CInstInitStartup::SBoardFields fields;
     ASSERT_TRUE(startup->GetBoardFields(3, fields));
     EXPECT_EQ(fields.value1, CStr(u"0x00001234"));
     EXPECT_EQ(fields.label1, CStr(2342));
+    ASSERT_TRUE(startup->GetBoardFields(15, fields));
+    EXPECT_EQ(fields.value1, CStr(u"0xABCDEF01"));
+    EXPECT_EQ(fields.value2, CStr(u"0xAB"));
+    EXPECT_EQ(fields.label2, CStr(2343));
     ASSERT_TRUE(startup->GetBoardFields(0, fields));
     EXPECT_EQ(fields.value2, CStr(u"B999"));
     EXPECT_FALSE(startup->GetBoardFields(16, fields));

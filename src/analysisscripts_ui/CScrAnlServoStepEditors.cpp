@@ -183,8 +183,10 @@ bool CScrAnlRecordStartEdit::OnInitDialog()
             for (int c = 19; c <= 32; ++c)
                 if (ui::IControl* box = w->FindControl(kFirstChannel + static_cast<unsigned>(c)))
                     box->Show(false);
-            if (ui::IControl* box = w->FindControl(kFirstChannel + 38))
-                box->Show(false);
+            // The channel heading goes with them, as in the store step's editor.
+            for (unsigned id : {kFirstChannel + 38u, 15001u})
+                if (ui::IControl* c = w->FindControl(id))
+                    c->Show(false);
         }
     OnExclusiveChannel();
     return ok;

@@ -222,6 +222,7 @@ TEST_F(ScrServoAndRecordEditors, TheDegasVariantHidesTheChannelsItLacks)
             SetOptionKey(16);
         std::vector<bool> recordShown, storeShown;
         bool storeHeading = false;
+        bool recordHeading = false;
         {
             CScrRecordSet set;
             CScrAnlRecordStart step;
@@ -231,6 +232,9 @@ TEST_F(ScrServoAndRecordEditors, TheDegasVariantHidesTheChannelsItLacks)
                     recordShown.push_back(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + c)->IsVisible());
                 for (const int c : {0, 16, 36, 44})
                     recordShown.push_back(w.FindControl(CScrAnlRecordStartEdit::kFirstChannel + c)->IsVisible());
+                recordHeading = w.FindControl(15001)->IsVisible();
+                if (variant)
+                    EXPECT_TRUE(w.SaveImage(std::string(POROSA_BUILD_DIR) + "/record_start_editor_variant.png"));
             });
         }
         {
@@ -250,6 +254,7 @@ TEST_F(ScrServoAndRecordEditors, TheDegasVariantHidesTheChannelsItLacks)
         EXPECT_EQ(recordShown, expected);
         EXPECT_EQ(storeShown, expected);
         EXPECT_EQ(storeHeading, !variant);
+        EXPECT_EQ(recordHeading, !variant);
     }
 }
 

@@ -105,6 +105,23 @@ TEST_F(StartQueue, QueueKeepsTheFirstEntryOfAUnit)
     EXPECT_TRUE(started.empty());
 }
 
+// Without a configuration a retry falls due after a minute; the start it
+// asks for only drops the first queued entry.
+TEST_F(StartQueue, RetryWithoutAConfigurationWaitsAMinute)
+{
+    QueueUnit(1, false);
+    RetryLater(3);
+    loop.Advance(59900);
+    EXPECT_EQ(GetPendingUnits(), (std::vector<std::pair<std::uint16_t, bool>>{{1, false}}));
+    EXPECT_EQ(CountDelayedStartups(), 1u);
+    loop.Advance(200);
+    EXPECT_EQ(GetPendingUnits(), (std::vector<std::pair<std::uint16_t, bool>>{{3, true}}));
+    EXPECT_EQ(CountDelayedStartups(), 0u);
+    EXPECT_FALSE(IsStartChainRunning());
+    EXPECT_TRUE(started.empty());
+    DeleteAllDelayedStartups();
+}
+
 TEST_F(StartQueue, RetryDueWhileAUnitStartsWaitsForTheNextStart)
 {
     Install();

@@ -6,6 +6,7 @@
 #include "analysis/PointCountText.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/MeasuredPrecision.h"
@@ -22,11 +23,16 @@ CStr Trimmed(CStr text)
 }
 } // namespace
 
-CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
-    : CKVDrawView(frame, ui::SRect{}, ui::SColour{255, 255, 255}),
-      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr),
-      m_wizard(wizard)
+CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard, const SStatusColours& colours)
+    : CKVDrawView(frame, ui::SRect{}, colours.background),
+      CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr), m_wizard(wizard),
+      m_status(wizard.GetConfig() ? static_cast<int>(wizard.GetConfig()->GetNumPorts()) : 6), m_text(colours.text)
 {
+    m_status.SetChanged([this]() { Invalidate(); });
+    // Attaching the sink delivers the channel's current items, so the ports'
+    // samples and states show before the first change.
+    m_sink = std::make_unique<CStatusViewSnk>(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr,
+                                              m_status);
     Attach();
     m_wizard.AddSamplesView(this);
 }
@@ -35,6 +41,31 @@ CLastPointStatusView::~CLastPointStatusView()
 {
     m_wizard.RemoveSamplesView(this);
     Detach();
+    m_sink.reset();
+    m_status.SetChanged({});
+}
+
+void CLastPointStatusView::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    // Reformat repaints: values and captions are drawn in the current units.
+    m_status.Reformat();
+}
+
+void CLastPointStatusView::OnUnitsReset()
+{
+    m_status.Reformat();
+}
+
+std::vector<int> CLastPointStatusView::ListedPorts() const
+{
+    if (m_wizard.GetKind() == 0)
+        return {m_wizard.GetChosenPort()};
+    return m_status.GetListedPorts();
+}
+
+std::vector<CPortsLastPointView::SCell> CLastPointStatusView::LayOut(int width) const
+{
+    return CPortsLastPointView::LayOutPorts(m_status, ListedPorts(), width);
 }
 
 std::vector<CStr> CLastPointStatusView::GetLines() const
@@ -68,18 +99,10 @@ std::vector<CStr> CLastPointStatusView::GetLines() const
     return lines;
 }
 
-void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int height)
+void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int)
 {
-    const ui::STextMetrics m = ui::GetDialogTextMetrics();
-    const int line = std::max(1, m.height + m.externalLeading) + 2;
-    const int margin = std::max(4, m.aveCharWidth);
     painter.SetTransparentBackground(true);
-    painter.SetTextColour(ui::SColour{0, 0, 0});
-    int y = 2;
-    for (const CStr& text : GetLines()) {
-        if (y >= height)
-            break;
-        painter.DrawText(ui::SRect{margin, y, width - margin, y + line}, text, ui::kTextSingleLine);
-        y += line;
-    }
+    painter.SetTextColour(m_text);
+    for (const CPortsLastPointView::SCell& cell : LayOut(width))
+        painter.DrawText(cell.rect, cell.text, ui::kTextSingleLine);
 }

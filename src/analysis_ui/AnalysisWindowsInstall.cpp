@@ -10,6 +10,7 @@
 #include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "analysis_ui/CSealPromptWindow.h"
+#include "analysis_ui/CStatusDrawView.h"
 #include "forms/CWizzardState.h"
 #include "reports/framework_ui/CReportDestDlg.h"
 #include "analysis_ui/CFullStatusView.h"
@@ -42,7 +43,9 @@ void InstallAnalysisWindows()
         return view;
     };
     views.lastPoint = [](CAnalysisController& c, CKVViewFrame* frame) -> CKVFrameInterface* {
-        CKVFrameInterface* view = new CLastPointStatusView(frame, c.GetWizard());
+        // In the unit's status-view colours, as the instrument window's strip.
+        CKVFrameInterface* view = new CLastPointStatusView(frame, c.GetWizard(),
+                                                           CStatusDrawView::SourceOf(&c.GetUnit()).colours);
         return view;
     };
     SetAnalysisViewFactories(std::move(views));

@@ -7,6 +7,7 @@
 #include "analysis_ui/CStatusDrawView.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/MeasuredPrecision.h"
@@ -21,19 +22,18 @@ CStr Trimmed(CStr text)
 {
     return text.Trim();
 }
-
-SStatusColours ColoursOf(const CAnalysisWizard& wizard)
-{
-    CInstrument* instrument = wizard.GetInstrument();
-    return StatusColoursOf(instrument ? instrument->GetConfig().get() : nullptr);
-}
 } // namespace
 
-CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard)
-    : CKVDrawView(frame, ui::SRect{}, ColoursOf(wizard).background),
+CLastPointStatusView::CLastPointStatusView(CKVViewFrame* frame, CAnalysisWizard& wizard, const SStatusColours& colours)
+    : CKVDrawView(frame, ui::SRect{}, colours.background),
       CCommOperationNotify(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr), m_wizard(wizard),
-      m_text(ColoursOf(wizard).text)
+      m_status(wizard.GetConfig() ? static_cast<int>(wizard.GetConfig()->GetNumPorts()) : 6), m_text(colours.text)
 {
+    m_status.SetChanged([this]() { Invalidate(); });
+    // Attaching the sink delivers the channel's current items, so the ports'
+    // samples and states show before the first change.
+    m_sink = std::make_unique<CStatusViewSnk>(wizard.GetInstrument() ? wizard.GetInstrument()->GetOperation() : nullptr,
+                                              m_status);
     Attach();
     m_wizard.AddSamplesView(this);
 }
@@ -42,6 +42,31 @@ CLastPointStatusView::~CLastPointStatusView()
 {
     m_wizard.RemoveSamplesView(this);
     Detach();
+    m_sink.reset();
+    m_status.SetChanged({});
+}
+
+void CLastPointStatusView::OnUnitChanged(const CUnitCategory&, std::int16_t)
+{
+    // Reformat repaints: values and captions are drawn in the current units.
+    m_status.Reformat();
+}
+
+void CLastPointStatusView::OnUnitsReset()
+{
+    m_status.Reformat();
+}
+
+std::vector<int> CLastPointStatusView::ListedPorts() const
+{
+    if (m_wizard.GetKind() == 0)
+        return {m_wizard.GetChosenPort()};
+    return m_status.GetListedPorts();
+}
+
+std::vector<CPortsLastPointView::SCell> CLastPointStatusView::LayOut(int width) const
+{
+    return CPortsLastPointView::LayOutPorts(m_status, ListedPorts(), width);
 }
 
 std::vector<CStr> CLastPointStatusView::GetLines() const
@@ -75,18 +100,10 @@ std::vector<CStr> CLastPointStatusView::GetLines() const
     return lines;
 }
 
-void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int height)
+void CLastPointStatusView::Draw(ui::IPainter& painter, int width, int)
 {
-    const ui::STextMetrics m = ui::GetDialogTextMetrics();
-    const int line = std::max(1, m.height + m.externalLeading) + 2;
-    const int margin = std::max(4, m.aveCharWidth);
     painter.SetTransparentBackground(true);
     painter.SetTextColour(m_text);
-    int y = 2;
-    for (const CStr& text : GetLines()) {
-        if (y >= height)
-            break;
-        painter.DrawText(ui::SRect{margin, y, width - margin, y + line}, text, ui::kTextSingleLine);
-        y += line;
-    }
+    for (const CPortsLastPointView::SCell& cell : LayOut(width))
+        painter.DrawText(cell.rect, cell.text, ui::kTextSingleLine);
 }

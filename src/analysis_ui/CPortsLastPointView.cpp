@@ -21,13 +21,18 @@ std::array<CStr, 6> PointOf(const CGasAdsStatusData::SPortData& d)
 
 std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOut(int width) const
 {
+    return LayOutPorts(GetData(), GetData().GetListedPorts(), width);
+}
+
+std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOutPorts(const CGasAdsStatusData& data,
+                                                                         const std::vector<int>& ports, int width)
+{
     const ui::STextMetrics m = ui::GetDialogTextMetrics();
     const int lh = std::max(1, m.height + m.externalLeading);
     const int cw = std::max(1, m.aveCharWidth);
-    const std::vector<int> ports = GetData().GetListedPorts();
     bool started = false;
     for (int port : ports)
-        if (const CGasAdsStatusData::SPortData* d = GetData().GetPort(port))
+        if (const CGasAdsStatusData::SPortData* d = data.GetPort(port))
             started = started || d->state > 0;
 
     // The port numbers' column, then the sample's and either the six values'
@@ -47,7 +52,7 @@ std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOut(int width) c
         for (std::size_t c = 2; c < 7; ++c)
             columns[c].push_back(captions[c]);
     for (int port : ports) {
-        const CGasAdsStatusData::SPortData* d = GetData().GetPort(port);
+        const CGasAdsStatusData::SPortData* d = data.GetPort(port);
         if (!d)
             continue;
         columns[0].push_back(d->sampleName);
@@ -76,7 +81,7 @@ std::vector<CPortsLastPointView::SCell> CPortsLastPointView::LayOut(int width) c
     row(portCaption, 0);
     std::size_t line = 1;
     for (int port : ports)
-        if (GetData().GetPort(port))
+        if (data.GetPort(port))
             row((CFormat(u"%d"_s) % (port + 1)).Str(), line++);
     return cells;
 }

@@ -34,6 +34,9 @@ public:
     // The caption row, then each listed port's line, for a client area of
     // that width.
     std::vector<SCell> LayOut(int width) const;
+    // The same rows for the given ports of any status data (the analysis
+    // window's strip lists only the ports its analysis runs on).
+    static std::vector<SCell> LayOutPorts(const CGasAdsStatusData& data, const std::vector<int>& ports, int width);
 
     void Draw(ui::IPainter& painter, int width, int height) override;
 };

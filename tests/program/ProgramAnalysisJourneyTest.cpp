@@ -22,7 +22,9 @@
 #include "forms/CWizzardButtonView.h"
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CEvacPageView.h"
+#include "analysis/CGasAdsStatusData.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "app/CDefaults.h"
@@ -64,6 +66,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <csignal>
 #include <cstdlib>
@@ -1004,6 +1007,28 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         const std::string line = lines.size() == 1 ? lines[0].ToUtf8() : std::string("<not one line>");
         const std::string shown = DPressureRel(0.15).GetDisplayText().Trim().ToUtf8();
         EXPECT_NE(line.find(" " + shown + ","), std::string::npos) << line << " " << shown;
+        // The strip draws the running port in columns under their captions:
+        // its number, its sample, then points, pressure, relative pressure,
+        // quantity, Po and time as the operation channel reports them.
+        {
+            const CGasAdsStatusData::SPortData* d = strip->GetStatus().GetPort(0);
+            const int width = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle())->width();
+            std::vector<std::string> cells;
+            for (const CPortsLastPointView::SCell& cell : strip->LayOut(width))
+                cells.push_back(cell.text.ToUtf8());
+            const std::array<CStr, 7> captions = CGasAdsStatusData::GetCaptions();
+            std::vector<std::string> expected{CStr(8206).ToUtf8(), CStr(8208).ToUtf8()};
+            for (std::size_t k = 1; k < 7; ++k)
+                expected.push_back(captions[k].ToUtf8());
+            expected.push_back("1");
+            expected.push_back("STOP"); // the sample file's base name
+            if (d)
+                for (const CStr* value :
+                     {&d->countsText, &d->pressureText, &d->relativeText, &d->quantityText, &d->poText, &d->timeText})
+                    expected.push_back(value->ToUtf8());
+            EXPECT_EQ(cells, expected);
+            EXPECT_NE(d ? d->relativeText.Find(CStr::FromUtf8(shown)) : -1, -1) << "the last point's relative pressure";
+        }
         SavePicture(*port, "program_analysis_last_point_strip.png");
 
         if (!page->GetButtonView())

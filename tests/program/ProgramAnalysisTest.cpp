@@ -28,6 +28,7 @@
 #include "analysis_ui/CAnalysisTabsView.h"
 #include "analysis_ui/CFullStatusView.h"
 #include "analysis_ui/CLastPointStatusView.h"
+#include "analysis_ui/CPortsLastPointView.h"
 #include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortCommandPromptWindow.h"
@@ -1246,6 +1247,83 @@ TEST(ProgramAnalysis, TheAnalysisWindowsLastPointStripShowsTheUnitsStatusColours
             return frame->OnClose() ? 0 : 1;
         });
     EXPECT_EQ(code, 0);
+}
+
+// Unit 1 > Standard Analysis and High Analysis, before Start: the strip over
+// the tabs is not a blank band: it shows its caption row (port, sample and
+// the idle caption, since no port has started) and a line per port of the
+// analysis with the port's number, its sample (none yet) and its message.
+struct SIdleStripCase {
+    const char* name;
+    int commandOffset; // 30 Standard Analysis, 32 High Analysis
+    std::size_t ports;
+};
+
+TEST(ProgramAnalysis, TheStripBeforeStartShowsItsCaptionsAndALinePerPort)
+{
+    const SIdleStripCase cases[] = {
+        {"standard", 30, 1},
+        {"high", 32, 6},
+    };
+    for (const SIdleStripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir fresh("porosa-analysis-idle-strip");
+        const int code = progtest::RunWithDemoUnit(
+            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) -> int {
+                CMainFrameBase* frame = GetMainFrameBase();
+                if (!frame)
+                    return PROGTEST_STOP("where !frame");
+                ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1400, 1400});
+                progtest::Settle(loop);
+                frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + c.commandOffset), 0);
+                progtest::Settle(loop, 10);
+                CInstrumentSimpleFrame* window = nullptr;
+                for (const auto& controller : system.GetControllers()) {
+                    if (auto* s = dynamic_cast<CStandardAnalysisController*>(controller.get()))
+                        for (const auto& p : s->GetPortControllers())
+                            if (p->GetFrame())
+                                window = dynamic_cast<CInstrumentSimpleFrame*>(p->GetFrame());
+                    if (auto* a = dynamic_cast<CAnalysisController*>(controller.get()); a && a->GetFrame())
+                        window = dynamic_cast<CInstrumentSimpleFrame*>(a->GetFrame());
+                }
+                auto* strip = window ? dynamic_cast<CLastPointStatusView*>(window->GetBottomView()) : nullptr;
+                if (!strip || !strip->GetWnd())
+                    return PROGTEST_STOP("where the analysis window or its strip is missing");
+                const int width = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle())->width();
+                const std::vector<int> ports = strip->ListedPorts();
+                EXPECT_EQ(ports.size(), c.ports);
+                const std::vector<CPortsLastPointView::SCell> cells = strip->LayOut(width);
+                std::vector<std::string> shown;
+                for (const CPortsLastPointView::SCell& cell : cells)
+                    shown.push_back(cell.text.ToUtf8());
+                std::vector<std::string> expected{CStr(8206).ToUtf8(), CStr(8208).ToUtf8(), CStr(8209).ToUtf8()};
+                for (int port : ports) {
+                    const CGasAdsStatusData::SPortData* d = strip->GetStatus().GetPort(port);
+                    EXPECT_NE(d, nullptr) << "port " << port + 1 << " has its line";
+                    expected.push_back(std::to_string(port + 1));
+                    expected.push_back(d ? d->sampleName.ToUtf8() : std::string());
+                    expected.push_back(d ? d->message.ToUtf8() : std::string());
+                }
+                EXPECT_EQ(shown, expected);
+                // Every line lies inside the strip, one under the other.
+                const int height = static_cast<QWidget*>(strip->GetWnd()->GetNativeHandle())->height();
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    EXPECT_LE(cells[i].rect.bottom, height) << shown[i];
+                    EXPECT_LE(cells[i].rect.right, width) << shown[i];
+                    if (i >= 3)
+                        EXPECT_EQ(cells[i].rect.top, cells[i - i % 3].rect.top);
+                }
+                ui::RepaintWindow(window->GetWindow());
+                ui::ProcessEvents();
+                window->GetWindow()->SaveImage(progtest::OutputFile(std::string("program_analysis_idle_strip_") +
+                                                                    std::to_string(c.commandOffset) + ".png"));
+                if (auto* page = dynamic_cast<CAnalysisPageView*>(window->GetMainView()))
+                    page->OnClose();
+                progtest::Settle(loop, 10);
+                return frame->OnClose() ? 0 : 1;
+            });
+        EXPECT_EQ(code, 0);
+    }
 }
 
 // Unit 1 > Evacuation, Start, then Cancel: the page asks first (No keeps

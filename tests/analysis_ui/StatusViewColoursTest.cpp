@@ -139,7 +139,8 @@ TEST_F(AnalysisStripColours, TheAnalysisWindowsLastPointStripTakesTheUnitsConfig
     ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
 
     CKVViewFrame frame(u"Analysis"_s, 900, 200);
-    CLastPointStatusView strip(&frame, wizard);
+    // The program gives the strip its unit's colours, as the status window.
+    CLastPointStatusView strip(&frame, wizard, StatusColoursOf(instrument->GetConfig().get()));
     CColourRecorder painter;
     strip.EraseBackground(painter, 900, 60);
     strip.Draw(painter, 900, 60);

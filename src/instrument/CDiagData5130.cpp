@@ -3,7 +3,9 @@
 #include "datafiles/CFileManager.h"
 #include "datafiles/CSubsetFile.h"
 #include "foundation/BinaryIO.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "gasprops/CRunningStats.h"
+#include "gasprops/GasLaws.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstrument.h"
 #include "platform/os/Clock.h"
@@ -244,9 +246,12 @@ void CDiagData5130::RecomputeStats()
 
 float CDiagData5130::OutgasLimit()
 {
-    // Ideal gas (Z = 1): P V / T x Ts / 760, with Ts = 273.15 K held in
-    // single precision as every stored gas amount of the system.
-    static const float limit = static_cast<float>(1.0 / 2400.0 * 41.0 / 300.0 * 273.1499938964844 / 760.0);
+    // The gas of the 41 cm3 manifold at 1/2400 mmHg and 300 K, by the same
+    // gas law as every stored gas amount; an empty table gives Z = 1.
+    static const float limit = [] {
+        CGasCompressibilityTable ideal;
+        return static_cast<float>(GasVolumeToSTP(1.0 / 2400.0, 41.0, 300.0, ideal));
+    }();
     return limit;
 }
 

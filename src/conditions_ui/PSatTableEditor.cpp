@@ -227,8 +227,9 @@ void PSatTableEditor::SetModified(bool modified)
 
 void PSatTableEditor::Close()
 {
-    if (IsModified())
-        TellListChanged();
+    // Closing is told whether or not the list was edited: the holders
+    // refresh what they show of it either way.
+    TellListChanged();
     CKVIEditor::Close();
 }
 

@@ -173,8 +173,7 @@ private:
 
 // The editor takes the file's state at opening (a file an analysis holds
 // locks the table) and tells the other holders of the file of every change
-// of the list, and again when an edited table closes; an untouched table
-// tells nobody.
+// of the list, and again whenever the table closes, edited or not.
 TEST_F(PsatTableEditorTest, EditsOfTheTableAreToldToTheOtherHolders)
 {
     struct SCase {
@@ -198,7 +197,7 @@ TEST_F(PsatTableEditorTest, EditsOfTheTableAreToldToTheOtherHolders)
         }
         const int beforeClose = holder.changes;
         editor->Close();
-        EXPECT_EQ(holder.changes, beforeClose + (c.edit ? 1 : 0));
+        EXPECT_EQ(holder.changes, beforeClose + 1) << "closing is told once";
         editor.reset();
         ui::ProcessEvents();
     }

@@ -753,17 +753,28 @@ TEST(ConditionsRecordTest, ListingPartsFollowTheModelTheTypeAndTheExportFlags)
         bool labels;
         bool targets;
         std::vector<int> rowLabels;
-        int typeValue; // value text of row 6795, 0 when absent
+        int typeValue;           // value text of row 6795, 0 when absent
         std::vector<int> titles; // after the first table; 0 stands for the equilibration table
     };
     const int poT = 0x10000; // stands for the Po/T title, formatted with the Po symbol
     const SCase cases[] = {
-        {"every row, target table", {1025, 1026, 1027, 1028, 8201}, 0, true, true,
-         {3322, 6795, 6805, 6807}, 6796, {6293, 6665, 6730, poT, 6651, 0, 6711}},
-        {"every row, dosing", {1025, 1026, 1027, 1028, 8201}, 1, true, true,
-         {3322, 6795, 6805, 6807}, 6797, {6665, 6730, poT, 6787, 0, 6711}},
-        {"no flags, target table without export flag 6", {}, 0, false, false, {3322}, 0,
-         {6665, 6730, poT, 0}},
+        {"every row, target table",
+         {1025, 1026, 1027, 1028, 8201},
+         0,
+         true,
+         true,
+         {3322, 6795, 6805, 6807},
+         6796,
+         {6293, 6665, 6730, poT, 6651, 0, 6711}},
+        {"every row, dosing",
+         {1025, 1026, 1027, 1028, 8201},
+         1,
+         true,
+         true,
+         {3322, 6795, 6805, 6807},
+         6797,
+         {6665, 6730, poT, 6787, 0, 6711}},
+        {"no flags, target table without export flag 6", {}, 0, false, false, {3322}, 0, {6665, 6730, poT, 0}},
         {"1047 drops the equilibration", {1047, 1027}, 1, true, true, {3322}, 0, {6665, 6730, poT, 8264}},
     };
     const CStr poTitle = FormatFromResource(6230) % PoSymbolText();

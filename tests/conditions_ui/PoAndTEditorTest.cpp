@@ -477,7 +477,7 @@ TEST_F(PageEditorTest, BackfillPageFollowsTheFileStateAndTheTerminationFlag)
         {{}, 1, 2, 1, false, false},     // state 2 meets mask 7 everywhere
         {{8202}, 1, 2, 1, true, false},  // mask 5 leaves the check boxes, the selector stays locked
         {{}, 1, 8, 1, true, true},       // nothing locked: the selector follows the flag
-        {{}, 1, 8, 0, true, false},
+        {{}, 1, 8, 0, true, false},      // the flag off keeps the selector off
         {{8202}, 1, 1, 1, false, false}, // state 1 meets mask 5 and 7
     };
     for (const SCase& c : cases) {

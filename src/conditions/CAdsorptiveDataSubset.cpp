@@ -587,6 +587,9 @@ void CAdsorptiveDataSubset::AddReportLines(SReportTables& out, bool listing) con
                                            {CStr(), FormatFromResource(psat.psatHeadingText) % DPoPress().GetUnitsText(),
                                             FormatFromResource(psat.temperatureHeadingText) %
                                                 DPsatTemperature().GetUnitsText()});
+        // Numbers line up on their right edge, as in the other point tables.
+        constexpr std::uint8_t kRightAligned = 4;
+        p.layout.assign(3, SReportTable::SColumnLayout{100, kRightAligned});
         for (const SPsatTableRow& row : psat.rows)
             p.lines.push_back({row.number, row.psat, row.temperature});
     }

@@ -18,6 +18,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
 
 #include <gtest/gtest.h>
@@ -933,4 +934,38 @@ TEST_F(AdsorptiveRecordTest, VersionsTenAndElevenEachKeepWhatTheyLack)
         EXPECT_EQ(part->GetData().vaporTemperature.GetValue(), c.vaporTemperature);
         EXPECT_EQ(part->GetHardSphereDiameter(), 3.6);
     }
+}
+
+// A model that lists the saturation-pressure points (field flag 8195) adds
+// them below the options: numbered from 1, in the user's pressure and
+// temperature units, every column right-aligned.
+TEST_F(AdsorptiveRecordTest, SaturationPointsFollowTheOptionsAsARightAlignedTable)
+{
+    auto part = Part({8195});
+    SReportTables out;
+    part->AddReportLines(out, false);
+    ASSERT_EQ(out.size(), 2u);
+    const SReportTable& points = out[1];
+    EXPECT_TRUE(points.standard);
+    EXPECT_TRUE(points.showLabels) << "the point table always shows its headings";
+    EXPECT_EQ(points.title, CStr(3232));
+    ASSERT_EQ(points.columns.size(), 3u);
+    EXPECT_TRUE(points.columns[0].IsEmpty());
+    EXPECT_EQ(points.columns[1], CStr(FormatFromResource(3233) % DPoPress().GetUnitsText()));
+    EXPECT_EQ(points.columns[2], CStr(FormatFromResource(3234) % DPsatTemperature().GetUnitsText()));
+    ASSERT_EQ(points.layout.size(), 3u);
+    for (const SReportTable::SColumnLayout& column : points.layout)
+        EXPECT_EQ(column.alignment, 4) << "right-aligned";
+    ASSERT_EQ(points.lines.size(), 10u);
+    const std::vector<CStr> first{u"1"_s, DPoPress(600.193).GetEditText(), DPsatTemperature(75.4).GetEditText()};
+    EXPECT_EQ(points.lines[0], first);
+    EXPECT_EQ(points.lines[9][0], u"10"_s);
+    // The stored values are mmHg and kelvin, the default units.
+    EXPECT_EQ(points.lines[0][1], u"600.193"_s);
+    EXPECT_EQ(points.lines[0][2], u"75.40"_s);
+
+    ClearSubsetOptionsRegistry();
+    SReportTables without;
+    Part({})->AddReportLines(without, true);
+    EXPECT_EQ(without.size(), 1u) << "no point table without the flag";
 }

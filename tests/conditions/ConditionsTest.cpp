@@ -737,3 +737,105 @@ TEST(ConditionsRecordTest, PressureOptionRowsFollowTheModel)
     }
     ClearSubsetOptionsRegistry();
 }
+
+// The conditions' listing by model and collection type: the first table's
+// rows follow field flags 1025, 1026 and 1028; the target table comes only
+// with export flag 6 for a target-table run; field flag 8201 adds the
+// pressure options (target table) or the dosing options (dosing); the
+// equilibration table comes without field flag 1047, the backfill table
+// with field flag 1027; export flag 1 off blanks the first table's labels.
+TEST(ConditionsRecordTest, ListingPartsFollowTheModelTheTypeAndTheExportFlags)
+{
+    struct SCase {
+        const char* name;
+        std::vector<std::uint16_t> fields;
+        std::uint16_t type;
+        bool labels;
+        bool targets;
+        std::vector<int> rowLabels;
+        int typeValue;           // value text of row 6795, 0 when absent
+        std::vector<int> titles; // after the first table; 0 stands for the equilibration table
+    };
+    const int poT = 0x10000; // stands for the Po/T title, formatted with the Po symbol
+    const SCase cases[] = {
+        {"every row, target table",
+         {1025, 1026, 1027, 1028, 8201},
+         0,
+         true,
+         true,
+         {3322, 6795, 6805, 6807},
+         6796,
+         {6293, 6665, 6730, poT, 6651, 0, 6711}},
+        {"every row, dosing",
+         {1025, 1026, 1027, 1028, 8201},
+         1,
+         true,
+         true,
+         {3322, 6795, 6805, 6807},
+         6797,
+         {6665, 6730, poT, 6787, 0, 6711}},
+        {"no flags, target table without export flag 6", {}, 0, false, false, {3322}, 0, {6665, 6730, poT, 0}},
+        {"1047 drops the equilibration", {1047, 1027}, 1, true, true, {3322}, 0, {6665, 6730, poT, 8264}},
+    };
+    const CStr poTitle = FormatFromResource(6230) % PoSymbolText();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (std::uint16_t f : c.fields)
+            set->SetFieldFlag(f, true);
+        RegisterSubsetOptions(u"listing parts"_s, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(u"listing parts"_s);
+        cond->collectionType = c.type;
+        cond->absolutePressure = 1;
+        cond->secondOption = 0;
+        cond->description = u"Run A"_s;
+        SReportExportFlags flags;
+        flags.Set(1, c.labels);
+        flags.Set(6, c.targets);
+        SReportTables out;
+        cond->AddReportLines(out, flags, true);
+        ASSERT_FALSE(out.empty());
+        EXPECT_FALSE(out[0].standard);
+        EXPECT_TRUE(out[0].title.IsEmpty());
+        EXPECT_EQ(out[0].showLabels, c.labels);
+        std::vector<CStr> labels, expectedLabels;
+        for (const SReportRow& row : out[0].rows)
+            labels.push_back(row.label);
+        for (int id : c.rowLabels)
+            expectedLabels.push_back(CStr(id));
+        EXPECT_EQ(labels, expectedLabels);
+        EXPECT_EQ(out[0].rows[0].value, u"Run A"_s);
+        if (c.typeValue) {
+            ASSERT_GE(out[0].rows.size(), 4u);
+            EXPECT_EQ(out[0].rows[1].value, CStr(c.typeValue));
+            EXPECT_EQ(out[0].rows[2].value, CStr(1480)) << "absolute pressures: yes";
+            EXPECT_EQ(out[0].rows[3].value, CStr(1481)) << "second option: no";
+        }
+        // The first table of each part, in order (a part may add more than one).
+        std::vector<CStr> titles;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            titles.push_back(out[i].title);
+        std::size_t at = 0;
+        for (int expected : c.titles) {
+            const auto matches = [&](const CStr& title) {
+                if (expected == poT)
+                    return title == poTitle;
+                if (expected == 0)
+                    return title == CStr(6702) || title == CStr(6707);
+                return title == CStr(expected);
+            };
+            const auto found = std::find_if(titles.begin() + static_cast<std::ptrdiff_t>(at), titles.end(), matches);
+            ASSERT_NE(found, titles.end()) << "missing or out of order: " << expected;
+            at = static_cast<std::size_t>(found - titles.begin()) + 1;
+        }
+        for (int absent : {6293, 6651, 6787, 6711}) {
+            if (std::find(c.titles.begin(), c.titles.end(), absent) == c.titles.end())
+                EXPECT_EQ(std::count(titles.begin(), titles.end(), CStr(absent)), 0) << "not expected: " << absent;
+        }
+        if (std::find(c.titles.begin(), c.titles.end(), 0) == c.titles.end())
+            for (int equilibration : {6702, 6707})
+                EXPECT_EQ(std::count(titles.begin(), titles.end(), CStr(equilibration)), 0) << "no equilibration table";
+        ClearSubsetOptionsRegistry();
+    }
+}

@@ -197,6 +197,18 @@ TEST(BackfillTest, RecordsOfEveryVersion)
     EXPECT_EQ(backfill.gasName, u"Ar"_s);
     backfill.gasName.Empty();
     EXPECT_EQ(backfill.GetSize(), 12u);
+
+    // A newer record, or one cut short, leaves the defaults: both flags on, N2.
+    const std::string refused[] = {Bytes().U8(4).U16(0).U16(0).Str(), Bytes().U8(3).U16(0).Str()};
+    for (const std::string& bytes : refused) {
+        backfill.backfill = 0;
+        backfill.terminationBackfill = 0;
+        backfill.gasName = u"Ar"_s;
+        EXPECT_FALSE(ReadFrom(backfill, bytes));
+        EXPECT_EQ(backfill.backfill, 1);
+        EXPECT_EQ(backfill.terminationBackfill, 1);
+        EXPECT_EQ(backfill.gasName, u"N2"_s);
+    }
 }
 
 TEST(PreparationTest, VersionFourHasNoHeating)

@@ -17,6 +17,7 @@
 #include "forms/CContainer.h"
 #include "forms/CKVComboBoxField.h"
 #include "foundation/CLogger.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 
@@ -115,6 +116,43 @@ TEST_F(BackfillEditorTest, ThePreparationPageChoosesTheGasItBackfillsWith)
         EXPECT_EQ(conditions.prepBackfillAdsorptive.GetAdsorptiveName(), u"N2"_s);
     }
     ClearSubsetOptionsRegistry();
+}
+
+// The backfill page's selector takes the chosen file's gas as the
+// termination-backfill gas without the file's gas-property table, and undo
+// gives the opening gas back.
+TEST_F(BackfillEditorTest, TheBackfillSelectorTakesAFileWithoutItsGasTable)
+{
+    {
+        CGasAdsAdsorptiveData part(m_files->GetFileManager(), InFolder("argon.ADP"), accessvalue::kEdit, 320, u"N2"_s);
+        part.SetAdsorptiveName(u"Ar"_s);
+        part.SetDescription(u"Ar"_s);
+        CGasCompressibilityTable table;
+        table.temperatures = CNumVector<double>{80.0, 90.0};
+        table.vliquid = CNumVector<double>{28.0, 29.5};
+        part.GetData().compressibilityData.SetTable(table);
+        ASSERT_EQ(part.GetCompressibilityTable().temperatures.size(), 2u);
+        ASSERT_TRUE(part.SaveAs(CFileSpec()));
+    }
+    CGasAdsAnalysisCond conditions(nullptr);
+    conditions.termBackfillAdsorptive.SetAdsorptiveName(u"N2"_s);
+    conditions.termBackfillAdsorptive.SetDescription(u"Nitrogen"_s);
+    conditions.backfill.terminationBackfill = 1;
+    CGasAdsAnalysisBackfEditor page(CGasAdsAnalysisBackfEditor::kTemplateSelector, &conditions.backfill,
+                                    &conditions.termBackfillAdsorptive, &m_host, nullptr, CFileSpec());
+    CLocalAdsorptiveCombo* selector = page.GetSelector();
+    ASSERT_NE(selector, nullptr);
+    int argon = -1;
+    for (int i = 0; i < selector->GetItemCount(); ++i)
+        if (selector->GetItemText(i) == u"Ar"_s)
+            argon = i;
+    ASSERT_GE(argon, 1);
+    page.GetWnd()->FindControl(CGasAdsAnalysisBackfEditor::kGasSelector)->ChooseItem(argon);
+    EXPECT_EQ(conditions.termBackfillAdsorptive.GetAdsorptiveName(), u"Ar"_s);
+    EXPECT_TRUE(conditions.termBackfillAdsorptive.GetCompressibilityTable().temperatures.size() == 0)
+        << "the file's gas table is not taken";
+    page.Undo();
+    EXPECT_EQ(conditions.termBackfillAdsorptive.GetAdsorptiveName(), u"N2"_s);
 }
 
 // Each adsorptive selector of the conditions takes a typed name as well as

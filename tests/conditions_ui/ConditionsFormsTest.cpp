@@ -332,6 +332,25 @@ TEST_F(ConditionsFormsTest, SealPromptOfOnePortAndAnEmptyRemoval)
     ui::ProcessEvents();
 }
 
+// The user's OK hands the ports still waiting to the listener and closes the
+// prompt; the caption becomes the window's title.
+TEST_F(ConditionsFormsTest, SealPromptOkAcceptsTheWaitingPortsUnderItsCaption)
+{
+    CSealListener listener;
+    PortSet ports(4, false);
+    ports[0] = ports[2] = true;
+    CClosparPrompt* prompt = CClosparPrompt::Open(nullptr, &listener, u"Unit 2"_s, ports);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(prompt->GetWnd(), nullptr);
+    EXPECT_EQ(prompt->GetWnd()->GetTitle(), u"Unit 2"_s);
+    EXPECT_EQ(prompt->GetPromptText(), SealText(8302, "1, 3"));
+    prompt->OnOK();
+    ASSERT_EQ(listener.accepted.size(), 1u);
+    EXPECT_EQ(listener.accepted[0], ports);
+    EXPECT_EQ(listener.cancelled, 0);
+    ui::ProcessEvents(); // the prompt closes and deletes itself
+}
+
 // ---------------------------------------------------------------------------
 // Copy from a file
 

@@ -16,6 +16,7 @@
 #include "forms/CContainer.h"
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
+#include "conditions_ui/CGasAdsAnalysisBackfEditor.h"
 #include "conditions_ui/CPrepDegasStepsEditor.h"
 #include "conditions_ui/PrepEditor.h"
 #include "datafiles/CodeRequest.h"
@@ -457,6 +458,48 @@ TEST_F(PageEditorTest, ChoiceTellsTheOtherHolders)
     EXPECT_EQ(holder.changes, 0) << "opening tells nobody";
     ClickOn(page.GetWnd(), 11713);
     EXPECT_GE(holder.changes, 1);
+}
+
+// The backfill page under the file's lock state: its two check boxes take
+// lock mask 7, or 5 on a model with field flag 8202; the adsorptive selector
+// takes mask 7 and, while the state lacks bit 2, is enabled exactly while
+// the termination backfill is on; the gas caption follows that check box.
+TEST_F(PageEditorTest, BackfillPageFollowsTheFileStateAndTheTerminationFlag)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        int answer;
+        std::uint16_t state;
+        std::uint16_t termination;
+        bool checksEnabled, selectorEnabled;
+    };
+    const SCase cases[] = {
+        {{}, 1, 2, 1, false, false},     // state 2 meets mask 7 everywhere
+        {{8202}, 1, 2, 1, true, false},  // mask 5 leaves the check boxes, the selector stays locked
+        {{}, 1, 8, 1, true, true},       // nothing locked: the selector follows the flag
+        {{}, 1, 8, 0, true, false},      // the flag off keeps the selector off
+        {{8202}, 1, 1, 1, false, false}, // state 1 meets mask 5 and 7
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << "/" << c.state << " termination " << c.termination);
+        auto cond = NewConditions(c.flags);
+        cond->backfill.terminationBackfill = c.termination;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
+        CGasAdsAnalysisBackfEditor page(CGasAdsAnalysisBackfEditor::kTemplateSelector, &cond->backfill,
+                                        &cond->termBackfillAdsorptive, &host, cond->GetHub(), cond->GetFileSpec());
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(page.GetSelector(), nullptr);
+        EXPECT_EQ(Enabled(w, CGasAdsAnalysisBackfEditor::kBackfillCheck), c.checksEnabled);
+        EXPECT_EQ(Enabled(w, CGasAdsAnalysisBackfEditor::kTerminationCheck), c.checksEnabled);
+        EXPECT_EQ(Enabled(w, CGasAdsAnalysisBackfEditor::kGasSelector), c.selectorEnabled);
+        EXPECT_EQ(Enabled(w, 11707), c.termination != 0);
+        if (c.checksEnabled && c.state == 8) {
+            ClickOn(w, CGasAdsAnalysisBackfEditor::kTerminationCheck);
+            EXPECT_EQ(cond->backfill.terminationBackfill != 0, c.termination == 0);
+            EXPECT_EQ(Enabled(w, CGasAdsAnalysisBackfEditor::kGasSelector), c.termination == 0);
+            EXPECT_EQ(Enabled(w, 11707), c.termination == 0);
+        }
+    }
 }
 
 TEST_F(PageEditorTest, PagesFollowTheFileState)

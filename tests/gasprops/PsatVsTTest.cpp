@@ -200,6 +200,13 @@ TEST(PsatVsTDC, StoredFormsRead)
     std::istringstream shortRecord(os.str().substr(0, 20));
     EXPECT_FALSE(back.Read(shortRecord));
     EXPECT_EQ(back.GetCount(), 10u);
+    // A newer version is refused whole and leaves the defaults.
+    std::string newer = os.str();
+    newer[0] = 3;
+    std::istringstream newerRecord(newer);
+    EXPECT_FALSE(back.Read(newerRecord));
+    EXPECT_EQ(back.GetCount(), 10u);
+    EXPECT_EQ(back.GetPsat(0), 600.193);
 }
 
 } // namespace

@@ -76,6 +76,12 @@ TEST(ProgramConditionsListing, OptionsReportPrintsTheConditionsTheRunWasSetUpWit
         // The degas conditions' hold table names the pressure held while
         // the sample is heated.
         EXPECT_NE(text.find("Heating hold pressure    100.0 mmHg"), std::string::npos) << text;
+        // The adsorptive's saturation-pressure points follow, numbered from 1
+        // and right-aligned under their headings: the last of the ten
+        // nitrogen points is 903.122 mmHg at 78.85 K.
+        EXPECT_NE(text.find("Saturation Pressure vs. Temperature"), std::string::npos) << text;
+        EXPECT_NE(text.find("   1       600.193          75.40"), std::string::npos) << text;
+        EXPECT_NE(text.find("  10       903.122          78.85"), std::string::npos) << text;
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -439,8 +441,12 @@ TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
     EXPECT_EQ(os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate"), before);
     EXPECT_EQ(CReportLogDlg::LocalMidnight(2023, 2, 30), std::nullopt);
     EXPECT_EQ(CReportLogDlg::LocalMidnight(1899, 12, 31), std::nullopt);
-    // Local midnight: the next day's is one day later (no daylight saving
-    // change in January).
+    // The start is local midnight of the picked date.
+    ASSERT_TRUE(CReportLogDlg::LocalMidnight(2024, 3, 9).has_value());
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(*CReportLogDlg::LocalMidnight(2024, 3, 9)),
+              QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    // The next day's is one day later (no daylight saving change in
+    // January), before 1970 as well.
     ASSERT_TRUE(CReportLogDlg::LocalMidnight(1900, 1, 1) && CReportLogDlg::LocalMidnight(1900, 1, 2));
     EXPECT_EQ(*CReportLogDlg::LocalMidnight(1900, 1, 2) - *CReportLogDlg::LocalMidnight(1900, 1, 1), 86400);
 }

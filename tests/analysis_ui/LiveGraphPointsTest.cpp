@@ -155,6 +155,35 @@ TEST_F(AnalysisFixture, TheLiveGraphPlotsTheReceivedPointsOnTheChosenPressureInT
     wizard.OnButton3();
 }
 
+// Each port's series has its own colour (the first six of the sixteen, as
+// red, green and blue), a symbol by its index and symbols joined by lines.
+TEST_F(AnalysisFixture, EachPortsSeriesHasItsColourAndSymbol)
+{
+    test::EnsureQtApp();
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    const struct {
+        int r, g, b;
+    } colours[] = {{255, 0, 0}, {0, 225, 0}, {0, 0, 225}, {0, 158, 158}, {158, 0, 158}, {158, 158, 0}};
+    ASSERT_NE(graph.GetGraph(), nullptr);
+    ASSERT_EQ(graph.GetGraph()->GetCurveCount(), std::size(colours));
+    for (std::size_t i = 0; i < std::size(colours); ++i) {
+        SCOPED_TRACE(i);
+        const CRSGraphCurveData* curve = graph.GetGraph()->GetCurveAt(i);
+        ASSERT_NE(curve, nullptr);
+        const std::int32_t colour = colours[i].r | colours[i].g << 8 | colours[i].b << 16;
+        EXPECT_EQ(curve->lineColor, colour);
+        EXPECT_EQ(curve->symbolColor, colour);
+        EXPECT_EQ(curve->symbol, i);
+        EXPECT_EQ(curve->drawType, 3);
+        EXPECT_EQ(curve->markerMode, 1);
+        EXPECT_EQ(curve->lineStyle, 0);
+        EXPECT_EQ(curve->visible, 1);
+    }
+}
+
 // The analysis window goes while its graph options are open: the dialog
 // closes with it and nothing is stored. While one is open a second is not
 // opened, and another analysis's window going leaves it open.

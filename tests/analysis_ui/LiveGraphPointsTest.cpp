@@ -16,6 +16,7 @@
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortsLastPointView.h"
 #include "forms/CKVViewFrame.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IWindow.h"
@@ -182,6 +183,25 @@ TEST_F(AnalysisFixture, EachPortsSeriesHasItsColourAndSymbol)
         EXPECT_EQ(curve->lineStyle, 0);
         EXPECT_EQ(curve->visible, 1);
     }
+}
+
+// The Po symbol the user picks reaches the relative-pressure title at once.
+TEST_F(AnalysisFixture, ThePoSymbolUnitRedrawsTheRelativePressureTitle)
+{
+    test::EnsureQtApp();
+    const std::int16_t symbol = units::GasPressureSym.GetActiveUnit();
+    WriteLiveGraphOptions(config->GetUnitNumber(), SLiveGraphOptions{});
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    for (const auto& [code, text] : {std::pair<std::int16_t, int>{38, 10139}, {39, 10141}, {38, 10139}}) {
+        units::GasPressureSym.SetActiveUnit(code);
+        const CRSGraphAxisData* x = graph.GetGraph() ? graph.GetGraph()->FindAxis(1) : nullptr;
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->title, (FormatFromResource(5500) % CStr(text)).Str()) << code;
+    }
+    units::GasPressureSym.SetActiveUnit(symbol);
 }
 
 // The analysis window goes while its graph options are open: the dialog

@@ -112,8 +112,8 @@ bool CReportLogDlg::CanAccept()
     if (!m_date)
         return false;
     const QDate date = m_date->date();
-    const std::optional<std::int64_t> start =
-        date.isValid() ? LocalMidnight(date.year(), date.month(), date.day()) : std::nullopt;
+    const std::optional<std::int64_t> start = date.isValid() ? LocalMidnight(date.year(), date.month(), date.day())
+                                                             : std::nullopt;
     if (!start) {
         ui::IWindow* w = GetWnd();
         CUserMessage::ShowErrorId(kTextBadDate, ui::NativeWidget(w));

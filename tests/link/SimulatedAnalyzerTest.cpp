@@ -619,7 +619,8 @@ TEST_F(SimulatedAnalyzer, ElevatorAndHeaterRecordsChangeTheManualStatus)
     auto flags = [status](int port) {
         std::array<int, 4> f{};
         for (int k = 0; k < 4; ++k)
-            f[static_cast<std::size_t>(k)] = wire::U16(status, manrec::Elevator(port) + 2 * static_cast<std::size_t>(k));
+            f[static_cast<std::size_t>(k)] = wire::U16(status,
+                                                       manrec::Elevator(port) + 2 * static_cast<std::size_t>(k));
         return f;
     };
     auto onePort = [this](std::uint32_t opcode, int port) {

@@ -661,12 +661,12 @@ int CAnalysisPageView::OnGraphOptions(zEvent*)
 
 void CAnalysisPageView::ShowGraphOptions(const CAnalysisWizard& wizard)
 {
-    // The dialog has no parent window: it outlives this page when the
-    // analysis window is closed while it is open, and writes only the
-    // settings and the live graphs that are still open.
+    // The dialog has no parent window; the analysis window's live graph
+    // ends it when the window goes (nothing stored), and this page is not
+    // touched after it returns.
     const CInstConfig5130* config = wizard.GetConfig();
     const auto& samples = wizard.GetSamplesData();
-    ShowLiveGraphOptions(config ? config->GetUnitNumber() : 1, *samples);
+    ShowLiveGraphOptions(config ? config->GetUnitNumber() : 1, *samples, &wizard);
 }
 
 int CAnalysisPageView::OnDestinations(zEvent*)

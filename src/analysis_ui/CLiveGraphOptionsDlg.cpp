@@ -11,6 +11,19 @@ enum : int {
 };
 constexpr unsigned kAxisGroup = 12806;
 constexpr unsigned kScaleGroup = 12807;
+// The result of a dialog ended because its analysis window went.
+constexpr int kResultViewGone = 8;
+
+// The open options dialog (one at a time: it is modal) and its owner.
+struct SOpenOptions {
+    CLiveGraphOptionsDlg* dialog = nullptr;
+    const void* owner = nullptr;
+};
+SOpenOptions& OpenOptions()
+{
+    static SOpenOptions open;
+    return open;
+}
 } // namespace
 
 void CLiveGraphOptionsDlg::RegisterTemplate()
@@ -66,13 +79,28 @@ bool CLiveGraphOptionsDlg::CanAccept()
     return true;
 }
 
-bool ShowLiveGraphOptions(int unitNumber, const CGasAnalysisSamplesData& samples)
+bool ShowLiveGraphOptions(int unitNumber, const CGasAnalysisSamplesData& samples, const void* owner)
 {
+    if (OpenOptions().dialog)
+        return false;
     const bool available = IsLiveGraphThermTransAvailable(samples);
     CLiveGraphOptionsDlg dialog(nullptr, ReadLiveGraphOptions(unitNumber, available), available);
-    if (!dialog.RunModal())
+    OpenOptions() = SOpenOptions{&dialog, owner};
+    const bool ok = dialog.RunModal();
+    OpenOptions() = SOpenOptions{};
+    // Ended because the analysis window went: the samples may be gone too.
+    if (!ok)
         return false;
     WriteLiveGraphOptions(unitNumber, dialog.GetOptions(), available);
     CLiveGraphStatusView::RebuildUnit(unitNumber);
     return true;
+}
+
+void EndLiveGraphOptions(const void* owner)
+{
+    const SOpenOptions open = OpenOptions();
+    if (!open.dialog || open.owner != owner)
+        return;
+    if (ui::IWindow* w = open.dialog->GetWnd())
+        w->EndModal(kResultViewGone);
 }

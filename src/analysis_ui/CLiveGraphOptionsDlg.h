@@ -32,5 +32,11 @@ private:
 
 // Opens the options of the unit over the samples of an analysis; on OK the
 // options are stored and every open live graph of the unit redraws. False
-// when cancelled.
-bool ShowLiveGraphOptions(int unitNumber, const CGasAnalysisSamplesData& samples);
+// when cancelled, when ended by EndLiveGraphOptions, and at once (nothing
+// opened) while an options dialog is already open. The owner names the
+// analysis the dialog belongs to (its wizard).
+bool ShowLiveGraphOptions(int unitNumber, const CGasAnalysisSamplesData& samples, const void* owner = nullptr);
+
+// The analysis window of the owner goes: its open options dialog ends as
+// cancelled (nothing stored); no effect on another owner's dialog.
+void EndLiveGraphOptions(const void* owner);

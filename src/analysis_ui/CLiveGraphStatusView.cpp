@@ -5,6 +5,7 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/StatusColumns.h"
 #include "app/CDefaults.h"
 #include "platform/os/NumberedMessage.h"
@@ -111,6 +112,8 @@ CLiveGraphStatusView::CLiveGraphStatusView(CKVViewFrame* frame, CAnalysisWizard&
 
 CLiveGraphStatusView::~CLiveGraphStatusView()
 {
+    // The analysis window goes: an options dialog it opened closes with it.
+    EndLiveGraphOptions(&m_wizard);
     m_wizard.RemoveSamplesView(this);
     os::RemoveMessageHandler(m_gridHandler);
     std::erase(OpenLiveGraphs(), this);

@@ -34,19 +34,25 @@ void RegisterReportLogTemplate()
     b.Ok().Cancel().Register();
 }
 
-std::int64_t CReportLogDlg::LocalMidnight(int year, int month, int day)
+std::optional<std::int64_t> CReportLogDlg::LocalMidnight(int year, int month, int day)
 {
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31)
-        return -1;
+        return std::nullopt;
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
     tm.tm_mday = day;
     tm.tm_isdst = -1;
+    // A date before 1970 is a time below 0, not a failure (mktime may well
+    // return -1 for a valid time): a conversion that fails leaves the
+    // weekday as it was.
+    tm.tm_wday = -1;
     const std::time_t t = std::mktime(&tm);
+    if (tm.tm_wday < 0)
+        return std::nullopt;
     // A day past the month's end comes back normalised into the next month.
-    if (t == static_cast<std::time_t>(-1) || tm.tm_mday != day || tm.tm_mon != month - 1)
-        return -1;
+    if (tm.tm_mday != day || tm.tm_mon != month - 1)
+        return std::nullopt;
     return static_cast<std::int64_t>(t);
 }
 
@@ -106,14 +112,17 @@ bool CReportLogDlg::CanAccept()
     if (!m_date)
         return false;
     const QDate date = m_date->date();
-    const std::int64_t start = date.isValid() ? LocalMidnight(date.year(), date.month(), date.day()) : -1;
-    if (start < 0) {
+    const std::optional<std::int64_t> start = date.isValid() ? LocalMidnight(date.year(), date.month(), date.day())
+                                                             : std::nullopt;
+    if (!start) {
         ui::IWindow* w = GetWnd();
         CUserMessage::ShowErrorId(kTextBadDate, ui::NativeWidget(w));
         return false;
     }
-    m_time = start;
-    if (m_config)
+    m_time = *start;
+    // A start before 1970 is taken for this report but not kept: the next
+    // report offers the default again.
+    if (m_config && m_time >= 0)
         m_config->WriteUnitSetting(kStartKey, CStr::FromUtf8(std::to_string(m_time)));
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CInstConfigBase;
 class CReportDestSubEditor;
@@ -33,14 +34,15 @@ public:
     bool CanAccept() override;
     void OnCancel() override;
 
-    // The chosen start in seconds since 1970; 0 until accepted.
+    // The chosen start in seconds since 1970 (below 0 for a date before
+    // 1970); 0 until accepted.
     std::int64_t GetTime() const { return m_time; }
     // The date field (null before the window exists).
     QDateEdit* GetDateField() const { return m_date; }
 
-    // Local midnight of the date; -1 for a date out of range or one local
-    // time cannot represent.
-    static std::int64_t LocalMidnight(int year, int month, int day);
+    // Local midnight of the date in seconds since 1970, below 0 before
+    // 1970; none for a date out of range or one local time cannot represent.
+    static std::optional<std::int64_t> LocalMidnight(int year, int month, int day);
 
 private:
     CReportDest& m_destination;

@@ -12,9 +12,11 @@
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis/LiveGraphOptions.h"
 #include "analysis_ui/CFullStatusView.h"
+#include "analysis_ui/CLiveGraphOptionsDlg.h"
 #include "analysis_ui/CLiveGraphStatusView.h"
 #include "analysis_ui/CPortsLastPointView.h"
 #include "forms/CKVViewFrame.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/IWindow.h"
@@ -24,9 +26,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -146,6 +154,119 @@ TEST_F(AnalysisFixture, TheLiveGraphPlotsTheReceivedPointsOnTheChosenPressureInT
     WriteLiveGraphOptions(config->GetUnitNumber(), SLiveGraphOptions{});
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
     wizard.OnButton3();
+}
+
+// Each port's series has its own colour (the first six of the sixteen, as
+// red, green and blue), a symbol by its index and symbols joined by lines.
+TEST_F(AnalysisFixture, EachPortsSeriesHasItsColourAndSymbol)
+{
+    test::EnsureQtApp();
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    const struct {
+        int r, g, b;
+    } colours[] = {{255, 0, 0}, {0, 225, 0}, {0, 0, 225}, {0, 158, 158}, {158, 0, 158}, {158, 158, 0}};
+    ASSERT_NE(graph.GetGraph(), nullptr);
+    ASSERT_EQ(graph.GetGraph()->GetCurveCount(), std::size(colours));
+    for (std::size_t i = 0; i < std::size(colours); ++i) {
+        SCOPED_TRACE(i);
+        const CRSGraphCurveData* curve = graph.GetGraph()->GetCurveAt(i);
+        ASSERT_NE(curve, nullptr);
+        const std::int32_t colour = colours[i].r | colours[i].g << 8 | colours[i].b << 16;
+        EXPECT_EQ(curve->lineColor, colour);
+        EXPECT_EQ(curve->symbolColor, colour);
+        EXPECT_EQ(curve->symbol, i);
+        EXPECT_EQ(curve->drawType, 3);
+        EXPECT_EQ(curve->markerMode, 1);
+        EXPECT_EQ(curve->lineStyle, 0);
+        EXPECT_EQ(curve->visible, 1);
+    }
+}
+
+// The Po symbol the user picks reaches the relative-pressure title at once.
+TEST_F(AnalysisFixture, ThePoSymbolUnitRedrawsTheRelativePressureTitle)
+{
+    test::EnsureQtApp();
+    const std::int16_t symbol = units::GasPressureSym.GetActiveUnit();
+    WriteLiveGraphOptions(config->GetUnitNumber(), SLiveGraphOptions{});
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    for (const auto& [code, text] : {std::pair<std::int16_t, int>{38, 10139}, {39, 10141}, {38, 10139}}) {
+        units::GasPressureSym.SetActiveUnit(code);
+        const CRSGraphAxisData* x = graph.GetGraph() ? graph.GetGraph()->FindAxis(1) : nullptr;
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->title, (FormatFromResource(5500) % CStr(text)).Str()) << code;
+    }
+    units::GasPressureSym.SetActiveUnit(symbol);
+}
+
+// The analysis window goes while its graph options are open: the dialog
+// closes with it and nothing is stored. While one is open a second is not
+// opened, and another analysis's window going leaves it open.
+TEST_F(AnalysisFixture, TheGraphOptionsCloseWithTheirAnalysisWindowAndStoreNothing)
+{
+    test::EnsureQtApp();
+    CLiveGraphOptionsDlg::RegisterTemplate();
+    const int unit = config->GetUnitNumber();
+    WriteLiveGraphOptions(unit, SLiveGraphOptions{});
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    auto graph = std::make_unique<CLiveGraphStatusView>(&frame, wizard);
+    const int other = 0;
+    bool secondOpened = true, openAfterOther = false, openAfterClose = false;
+    std::function<void()> act = [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, act);
+            return;
+        }
+        // A second dialog, were one opened, is accepted so that the test
+        // fails rather than waits.
+        QTimer::singleShot(200, [modal]() {
+            QWidget* nested = QApplication::activeModalWidget();
+            if (auto* ok = nested && nested != modal ? nested->findChild<QAbstractButton*>(QString::number(ui::kIdOk))
+                                                     : nullptr)
+                ok->click();
+        });
+        secondOpened = ShowLiveGraphOptions(unit, *wizard.GetSamplesData(), &wizard);
+        // The user picks absolute pressure, then the window goes.
+        if (auto* absolute = modal->findChild<QAbstractButton*>(QString::number(CLiveGraphOptionsDlg::kAbsolute)))
+            absolute->click();
+        EndLiveGraphOptions(&other);
+        openAfterOther = QApplication::activeModalWidget() == modal;
+        graph.reset();
+        // A dialog left open is accepted, so that the choice would be
+        // stored and the test fails rather than waits.
+        QTimer::singleShot(300, [&openAfterClose, dialog = QPointer<QWidget>(modal)]() {
+            if (!dialog || !dialog->isVisible())
+                return;
+            openAfterClose = true;
+            if (auto* ok = dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk)))
+                ok->click();
+        });
+    };
+    QTimer::singleShot(10, act);
+    EXPECT_FALSE(ShowLiveGraphOptions(unit, *wizard.GetSamplesData(), &wizard));
+    ui::ProcessEvents();
+    EXPECT_FALSE(secondOpened) << "a second dialog while one is open";
+    EXPECT_TRUE(openAfterOther) << "another analysis's window closed it";
+    EXPECT_FALSE(openAfterClose) << "the dialog outlived its analysis window";
+    EXPECT_EQ(ReadLiveGraphOptions(unit), SLiveGraphOptions{}) << "nothing stored";
+    // With the window gone the next one opens again and OK stores.
+    QTimer::singleShot(10, []() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->findChild<QAbstractButton*>(QString::number(CLiveGraphOptionsDlg::kAbsolute))->click();
+            modal->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+        }
+    });
+    EXPECT_TRUE(ShowLiveGraphOptions(unit, *wizard.GetSamplesData(), &wizard));
+    EXPECT_FALSE(ReadLiveGraphOptions(unit).relative);
+    WriteLiveGraphOptions(unit, SLiveGraphOptions{});
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -398,7 +400,7 @@ TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
         CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, config);
         AcceptDialog(QDate(2024, 3, 9), &shown);
         ASSERT_TRUE(dialog.RunModal());
-        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2024, 3, 9));
+        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2024, 3, 9).value_or(-1));
     }
     // The first report offered 31 days back.
     EXPECT_EQ(shown, QDateTime::fromSecsSinceEpoch(os::GetClock().NowUnix() - 2678400).date());
@@ -408,18 +410,45 @@ TEST_F(InstLogWindow, TheReportDialogRemembersTheChosenDatePerUnit)
         ASSERT_TRUE(dialog.RunModal());
     }
     EXPECT_EQ(shown, QDate(2024, 3, 9));
+    // A start before 1970 is a time below 0: taken for the report, not
+    // refused, and not kept for the next one.
+    const std::string kept = os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate");
+    {
+        CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, config);
+        AcceptDialog(QDate(1965, 6, 1), &shown);
+        // A refused date would leave the dialog open: close whatever is
+        // still open, so that a refusal fails here rather than hangs.
+        QTimer::singleShot(400, []() {
+            for (int i = 0; i < 4; ++i)
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+        });
+        ASSERT_TRUE(dialog.RunModal()) << "a date before 1970 is refused";
+        ASSERT_TRUE(CReportLogDlg::LocalMidnight(1965, 6, 1).has_value());
+        EXPECT_EQ(dialog.GetTime(), *CReportLogDlg::LocalMidnight(1965, 6, 1));
+        EXPECT_LT(dialog.GetTime(), 0);
+    }
+    EXPECT_EQ(os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate"), kept);
     // The audit trail's dialog offers today and keeps nothing.
     const std::string before = os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate");
     {
         CReportLogDlg dialog(nullptr, CReportLogDlg::kTemplate, destination, nullptr, 3674);
         AcceptDialog(QDate(2020, 1, 1), &shown);
         ASSERT_TRUE(dialog.RunModal());
-        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2020, 1, 1));
+        EXPECT_EQ(dialog.GetTime(), CReportLogDlg::LocalMidnight(2020, 1, 1).value_or(-1));
     }
     EXPECT_EQ(shown, today);
     EXPECT_EQ(os::GetSettingsFile().GetString(config->GetSectionName().ToUtf8(), "LogStartDate"), before);
-    EXPECT_EQ(CReportLogDlg::LocalMidnight(2023, 2, 30), -1);
-    EXPECT_EQ(CReportLogDlg::LocalMidnight(1899, 12, 31), -1);
+    EXPECT_EQ(CReportLogDlg::LocalMidnight(2023, 2, 30), std::nullopt);
+    EXPECT_EQ(CReportLogDlg::LocalMidnight(1899, 12, 31), std::nullopt);
+    // The start is local midnight of the picked date.
+    ASSERT_TRUE(CReportLogDlg::LocalMidnight(2024, 3, 9).has_value());
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(*CReportLogDlg::LocalMidnight(2024, 3, 9)),
+              QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    // The next day's is one day later (no daylight saving change in
+    // January), before 1970 as well.
+    ASSERT_TRUE(CReportLogDlg::LocalMidnight(1900, 1, 1) && CReportLogDlg::LocalMidnight(1900, 1, 2));
+    EXPECT_EQ(*CReportLogDlg::LocalMidnight(1900, 1, 2) - *CReportLogDlg::LocalMidnight(1900, 1, 1), 86400);
 }
 
 // The destination is edited in place while the dialog is open; Cancel puts

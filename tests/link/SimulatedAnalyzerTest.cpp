@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -596,6 +597,120 @@ TEST_F(SimulatedAnalyzer, ManualCalibrationAnnouncesChangeOnTheInitialisationCha
     // The gauge table's ends give the raw count's fixed points.
     EXPECT_EQ(CSimulateManual::RawCount(760000.0f), 7717519u);
     EXPECT_EQ(CSimulateManual::RawCount(1.0f), 7717519u + 244611809u);
+}
+
+// The raw count between the gauge table's ends, worked by hand: 1 mmHg
+// (v = 1000) is the table's 0.4 V point, 0.5 mmHg its 0.7 V point, and
+// 0.275 mmHg lies halfway from 0.3 (1.06 V) to 0.25 (1.19 V), at 1.125 V;
+// count = (signal - 0.115) x 244611809 / (3.76 - 0.115) + 7717519.
+TEST_F(SimulatedAnalyzer, TheRawCountOfAGaugeValueFollowsTheTableBetweenItsPoints)
+{
+    EXPECT_EQ(CSimulateManual::RawCount(1000.0f), 26843545u);
+    EXPECT_EQ(CSimulateManual::RawCount(500.0f), 46976204u);
+    EXPECT_NEAR(static_cast<double>(CSimulateManual::RawCount(275.0f)), 75497471.0, 1.0);
+}
+
+// The elevator and heater records of a script change the manual status as
+// the analyzer's lift and heaters do. Elevator flags (0 to 3) start at
+// (0, 1, 0, 0).
+TEST_F(SimulatedAnalyzer, ElevatorAndHeaterRecordsChangeTheManualStatus)
+{
+    std::uint8_t* status = demo->Manual().Status();
+    auto flags = [status](int port) {
+        std::array<int, 4> f{};
+        for (int k = 0; k < 4; ++k)
+            f[static_cast<std::size_t>(k)] = wire::U16(status,
+                                                       manrec::Elevator(port) + 2 * static_cast<std::size_t>(k));
+        return f;
+    };
+    auto onePort = [this](std::uint32_t opcode, int port) {
+        std::array<std::uint8_t, 8> p{};
+        p[0] = static_cast<std::uint8_t>(port);
+        demo->Execute(demo->AnalysisScript(), opcode, static_cast<std::uint32_t>(p.size()), p.data());
+    };
+    auto allPorts = [this](int port, int command) {
+        std::array<std::uint8_t, 16> p{};
+        p[2 * static_cast<std::size_t>(port)] = 1;
+        p[2 * static_cast<std::size_t>(port) + 1] = static_cast<std::uint8_t>(command);
+        demo->Execute(demo->AnalysisScript(), manrec::kOpElevators, static_cast<std::uint32_t>(p.size()), p.data());
+    };
+    using F = std::array<int, 4>;
+    ASSERT_EQ(flags(0), (F{0, 1, 0, 0}));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int port;
+        F after;
+    } steps[] = {
+        {"16 from (0,1,0,0)", [&] { onePort(manrec::kOpElevatorA, 0); }, 0, {0, 0, 1, 0}},
+        {"16 again: neither flag 3 nor 1", [&] { onePort(manrec::kOpElevatorA, 0); }, 0, {0, 0, 1, 0}},
+        {"18 after flag 2", [&] { onePort(manrec::kOpElevatorC, 0); }, 0, {1, 0, 0, 0}},
+        {"17 from flag 0", [&] { onePort(manrec::kOpElevatorB, 0); }, 0, {0, 0, 0, 1}},
+        {"18 after flag 3", [&] { onePort(manrec::kOpElevatorC, 0); }, 0, {0, 1, 0, 0}},
+        {"15 command 1 without flag 2 or 0", [&] { allPorts(2, 1); }, 2, {0, 1, 0, 0}},
+        {"15 command 0 without flag 3 or 0", [&] { allPorts(2, 0); }, 2, {0, 1, 0, 0}},
+        {"15 command 2 from (0,1,0,0)", [&] { allPorts(2, 2); }, 2, {0, 0, 0, 0}},
+        {"16 on port 2 from nothing", [&] { onePort(manrec::kOpElevatorA, 2); }, 2, {0, 0, 0, 0}},
+        {"17 on port 2 from nothing", [&] { onePort(manrec::kOpElevatorB, 2); }, 2, {0, 0, 0, 0}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(flags(s.port), s.after);
+    }
+    EXPECT_EQ(flags(1), (F{0, 1, 0, 0})) << "a port no record named";
+    // 15 on port 3: command 1 needs flag 2 or 0, so first lower it with 16,
+    // stop it (18: flag 0), then command 0 (flag 0) and command 2 (flag 3).
+    onePort(manrec::kOpElevatorA, 3);
+    onePort(manrec::kOpElevatorC, 3);
+    ASSERT_EQ(flags(3), (F{1, 0, 0, 0}));
+    allPorts(3, 1);
+    EXPECT_EQ(flags(3), (F{0, 0, 1, 0}));
+    allPorts(3, 2);
+    EXPECT_EQ(flags(3), (F{1, 0, 0, 0}));
+    allPorts(3, 0);
+    EXPECT_EQ(flags(3), (F{0, 0, 0, 1}));
+    allPorts(3, 2);
+    EXPECT_EQ(flags(3), (F{0, 1, 0, 0}));
+
+    // One heater (14): on with its set point at 4 and 8 and its rate at 12;
+    // off keeps the values.
+    std::array<std::uint8_t, 32> one{};
+    one[0] = 3;
+    one[8] = 1;
+    wire::Put<double>(one.data(), 16, 250.0);
+    wire::Put<double>(one.data(), 24, 120.0);
+    demo->Execute(demo->AnalysisScript(), manrec::kOpHeater, 32, one.data());
+    const std::size_t h3 = manrec::Heater(3);
+    EXPECT_EQ(wire::U32(status, h3), 1u);
+    EXPECT_FLOAT_EQ(wire::F32(status, h3 + 4), 250.0f);
+    EXPECT_FLOAT_EQ(wire::F32(status, h3 + 8), 250.0f);
+    EXPECT_FLOAT_EQ(wire::F32(status, h3 + 12), 120.0f);
+    one[8] = 0;
+    demo->Execute(demo->AnalysisScript(), manrec::kOpHeater, 32, one.data());
+    EXPECT_EQ(wire::U32(status, h3), 0u);
+    EXPECT_FLOAT_EQ(wire::F32(status, h3 + 4), 250.0f);
+    // All heaters (13): only entries with their change flag.
+    std::array<std::uint8_t, 12 * 24> all{};
+    auto entry = [&all](int t, double first, double second, bool change, bool on) {
+        std::uint8_t* e = all.data() + 24 * static_cast<std::size_t>(t);
+        wire::Put<double>(e, 0, first);
+        wire::Put<double>(e, 8, second);
+        wire::Put<std::uint32_t>(e, 16, change ? 1 : 0);
+        wire::Put<std::uint32_t>(e, 20, on ? 1 : 0);
+    };
+    entry(5, 300.0, 150.0, true, true);
+    entry(6, 310.0, 160.0, false, false);
+    entry(7, 320.0, 170.0, true, false);
+    demo->Execute(demo->AnalysisScript(), manrec::kOpHeaters, static_cast<std::uint32_t>(all.size()), all.data());
+    EXPECT_EQ(wire::U32(status, manrec::Heater(5)), 1u);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::Heater(5) + 4), 300.0f);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::Heater(5) + 8), 300.0f);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::Heater(5) + 12), 150.0f);
+    EXPECT_EQ(wire::U32(status, manrec::Heater(6)), 1u) << "no change flag: left on";
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::Heater(6) + 4), 400.0f);
+    EXPECT_EQ(wire::U32(status, manrec::Heater(7)), 0u);
+    EXPECT_FLOAT_EQ(wire::F32(status, manrec::Heater(7) + 4), 400.0f) << "off keeps its values";
 }
 
 TEST_F(SimulatedAnalyzer, ManualServoActionReachesTheStatus)

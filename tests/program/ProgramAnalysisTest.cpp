@@ -76,9 +76,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -743,6 +745,65 @@ TEST(ProgramAnalysis, TheCloseBoxBeforeStartKeepsTheSelectionForTheCommandToBrin
         EXPECT_EQ(port.GetFrame(), nullptr) << "Close closes the window";
         EXPECT_FALSE(port.GetWizard().IsActive()) << "and ends its wizard";
         EXPECT_EQ(unitItems(progtest::ListMenuEntries()), unitItems(before)) << "the unit is free again";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Unit 1 > Standard Analysis, Graph Options, and the analysis window closed
+// by its close box while the options are open: the options close with it
+// and nothing chosen in them is stored.
+TEST(ProgramAnalysis, TheGraphOptionsCloseWithTheAnalysisWindowAndKeepNothing)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-analysis-options-close", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        CMainFrameBase* frame = GetMainFrameBase();
+        ASSERT_TRUE(system && frame);
+        progtest::Settle(loop, 10);
+        const int unit = system->GetConfig()->GetUnitNumber();
+        const SLiveGraphOptions before = ReadLiveGraphOptions(unit);
+        CStandardAnalysisController* standard = nullptr;
+        for (const auto& c : system->GetControllers())
+            if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
+                standard = s;
+        ASSERT_TRUE(standard && !standard->GetPortControllers().empty());
+        CAnalysisController& port = *standard->GetPortControllers().front();
+        frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port.GetFrame());
+        auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+        ASSERT_TRUE(window && page) << "the command opens the analysis window";
+
+        progtest::CDialogAnswers answers;
+        bool shown = false, outlived = false;
+        answers.handler = [&](QDialog& d) {
+            if (d.windowTitle().toStdString() != CStr(39533).ToUtf8())
+                return false;
+            shown = true;
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->text().remove('&').toStdString() == "Absolute pressure")
+                    b->click();
+            // Left open, the dialog is accepted, so that the choice would
+            // be stored and the test fails rather than waits.
+            QTimer::singleShot(500, [&outlived, dialog = QPointer<QDialog>(&d)]() {
+                if (!dialog || !dialog->isVisible())
+                    return;
+                outlived = true;
+                progtest::ClickOk(*dialog);
+            });
+            ClickCloseBox(*window);
+            return true;
+        };
+        page->OnGraphOptions();
+        answers.handler = {};
+        progtest::Settle(loop, 10);
+        EXPECT_TRUE(shown) << "Graph Options opens the live graph's options";
+        EXPECT_EQ(port.GetFrame(), nullptr) << "the window closes";
+        EXPECT_FALSE(outlived) << "the options outlived their analysis window";
+        EXPECT_EQ(ReadLiveGraphOptions(unit), before) << "nothing chosen is stored";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ran = true;
     });
     EXPECT_EQ(code, 0);

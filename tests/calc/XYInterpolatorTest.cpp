@@ -95,3 +95,17 @@ TEST(XYInterpolator, SearchDownFromTheCachedIntervalFindsEachInterval)
         EXPECT_DOUBLE_EQ(t.Evaluate(x), k * k + (2.0 * k + 1.0) * (x - k)) << x;
     }
 }
+
+// A point where the slopes on both sides are each flat (1, 1 | 3, 3) gives
+// Akima's weights 0 and 0: its derivative is the mean of the two slopes, 2.
+// By hand on the segment (2, 2)..(3, 5) with the next derivative 3:
+// 2 + 2/2 + (9 - 4 - 3)/4 + (2 + 3 - 6)/8 = 3.375.
+TEST(XYInterpolator, BothWeightsZeroTakeTheMeanSlope)
+{
+    const double xs[] = {0, 1, 2, 3, 4, 5};
+    const double ys[] = {0, 1, 2, 5, 8, 11};
+    CXYInterpolator t(CXYInterpolator::kCubic);
+    t.SetData(6, xs, ys);
+    EXPECT_DOUBLE_EQ(t.Evaluate(2.5), 3.375);
+    EXPECT_DOUBLE_EQ(t.Evaluate(1.5), 1.375);
+}

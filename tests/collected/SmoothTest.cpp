@@ -102,3 +102,35 @@ TEST(IsothermSmooth, PowerLawLowEnd)
     std::vector<CKVPoint> few(r.begin(), r.begin() + 4);
     EXPECT_FALSE(CIsothermSmooth().FitLowPressureEnd(few, 0.001));
 }
+
+// The smoothed range ends at the first quantity above 0.9 times the last one
+// not above p/Po = 0.1; a quantity equal to that limit, and a pressure at
+// exactly p/Po = 0.1, still belong to it. Every point from the first one
+// past the range on keeps its pressure exactly.
+TEST(IsothermSmooth, RangeLimitsAtEquality)
+{
+    struct Case {
+        const char* what;
+        double extraPressure; // a point between the low end and 100 mmHg, 0 for none
+        std::size_t firstKept;
+    };
+    // Without the extra point the limit is 0.9 * 30 = 27: the point at 27 is
+    // smoothed, the one at 28.5 is not. A point at p/Po = 0.1 exactly (76 of
+    // 760 mmHg, quantity 40) moves the limit to 36, so all twelve are.
+    const Case cases[] = {{"quantity equal to the limit", 0.0, 10}, {"pressure at p/Po = 0.1", 76.0, 12}};
+    const double quantities[] = {10, 12, 14, 16, 18, 20, 22, 24, 26, 27, 28.5, 30};
+    for (const Case& c : cases) {
+        std::vector<CKVPoint> before;
+        for (std::size_t i = 0; i < 12; ++i)
+            before.emplace_back(0.01 + 0.125 * static_cast<double>(i * i), quantities[i]);
+        if (c.extraPressure > 0.0)
+            before.emplace_back(c.extraPressure, 40.0);
+        for (double x : {100.0, 200.0, 400.0})
+            before.emplace_back(x, before.back().y + x / 20.0);
+        std::vector<CKVPoint> table = before;
+        ASSERT_TRUE(CIsothermSmooth().Smooth(760.0, table)) << c.what;
+        EXPECT_NE(table[c.firstKept - 1].x, before[c.firstKept - 1].x) << c.what;
+        for (std::size_t i = c.firstKept; i < table.size(); ++i)
+            EXPECT_EQ(table[i].x, before[i].x) << c.what << " " << i;
+    }
+}

@@ -279,12 +279,18 @@ TEST_F(RequestBlock, EveryConditionsFieldSitsAtItsOffset)
     EXPECT_EQ(b[kPrepSwitch2], 0);
     EXPECT_EQ(b[kPrepSwitch3], 1);
     const std::pair<std::size_t, float> floats[] = {
-        {kPrepValue1, 7.5f},         {kPrepValue2, 6.5f},   {kPrepVacuumSet, 0.02f},        {kPrepValue3, 0.3f},
-        {kEquilPressures + 4, 0.5f}, {kPressOpt1, 0.02f},   {kPressOpt2, 30.0f},            {kPressOpt3, 6.0f},
-        {kPressOpt4, 7.0f},          {kPressOpt5, 0.03f},   {kPressOpt6, 0.1f},             {kPressOpt7, 900.0f},
-        {kPoLastValue, 880.0f},      {kPoListPsat + 4, 800.0f}, {kPoListTemp + 4, 88.0f},   {kManifoldPressure, 850.0f},
-        {kNonIdeality, 6.6e-5f},     {kAdsListPsat + 8, 800.0f}, {kAdsListTemp + 8, 78.0f},
-        {kTablePressures + 4, 500.0f}, {13380 + 8, 90.0f},   {16380 + 600 + 8, 0.5f},      {16380 + 4, 0.99f},
+        {kPrepValue1, 7.5f},         {kPrepValue2, 6.5f},
+        {kPrepVacuumSet, 0.02f},     {kPrepValue3, 0.3f},
+        {kEquilPressures + 4, 0.5f}, {kPressOpt1, 0.02f},
+        {kPressOpt2, 30.0f},         {kPressOpt3, 6.0f},
+        {kPressOpt4, 7.0f},          {kPressOpt5, 0.03f},
+        {kPressOpt6, 0.1f},          {kPressOpt7, 900.0f},
+        {kPoLastValue, 880.0f},      {kPoListPsat + 4, 800.0f},
+        {kPoListTemp + 4, 88.0f},    {kManifoldPressure, 850.0f},
+        {kNonIdeality, 6.6e-5f},     {kAdsListPsat + 8, 800.0f},
+        {kAdsListTemp + 8, 78.0f},   {kTablePressures + 4, 500.0f},
+        {13380 + 8, 90.0f},          {16380 + 600 + 8, 0.5f},
+        {16380 + 4, 0.99f},
     };
     for (const auto& [at, value] : floats)
         EXPECT_FLOAT_EQ(wire::F32(b.data(), at), value) << "offset " << at;

@@ -2,6 +2,7 @@
 // and the excluded run, the dosing layout, the Po codes.
 
 #include "analysis/SAnalysisRequest.h"
+#include "conditions/CAdsorptiveDataSubset.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "instrument/CInstConfig5130.h"
 #include "link/WireBytes.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -198,6 +201,173 @@ TEST_F(RequestBlock, AbsoluteTargetsAreThousandthsOfTheEnteredPressure)
     }
     EXPECT_EQ(b[kPoMode], 1);
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kPo), 1000.0f);
+}
+
+// The fields the analyzer takes by position: each value is set apart from
+// its neighbours and its default, so a field written at its neighbour's
+// offset (the pressure options' third and fourth values sit in reverse
+// order), a switch sent outside its start mode or a section left out shows.
+TEST_F(RequestBlock, EveryConditionsFieldSitsAtItsOffset)
+{
+    Targets(3);
+    config.SetGasPortName(2, u"CO2"_s);
+    config.SetGasPortName(5, u"Ar"_s);
+    config.SetAnalysisGas(u"co2"_s);
+    config.SetSecondGas(u"AR"_s);
+    conditions.backfill.gasName = u"he"_s;
+    conditions.backfill.backfill = 1;
+    conditions.backfill.terminationBackfill = 0;
+    CGasAdsAnalysisPrep& prep = conditions.preparation;
+    prep.evacuationMode = 1;
+    prep.step = 0;
+    prep.evacuationRate = 7.5;
+    prep.evacuationPressure = 6.5;
+    prep.vacuumSetPoint.SetValue(0.02);
+    prep.evacuationTime = 0.3;
+    prep.stepValue = 240;
+    prep.thirdFlag = 1;
+    std::array<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows> rows{};
+    rows[0] = {7, 0.1};
+    rows[1] = {9, 0.5};
+    rows[2] = {11, 1.0};
+    ASSERT_TRUE(conditions.equilibration.SetRows(rows, 3));
+    conditions.equilibration.SetHighPressureDelay(700);
+    CGasAdsPressureOpt& po = conditions.pressureOptions;
+    po.lowPressureDoseSwitch = 1;
+    po.lowPressureDose.SetValue(0.02);
+    po.volumeIncrementSwitch = 0;
+    po.maxVolumeIncrement.SetValue(30.0);
+    po.absoluteTolerance.SetValue(6.0);
+    po.relativeTolerance = 7.0;
+    po.rangeDosing = 1;
+    po.rangeDose.SetValue(0.03);
+    po.rangeMinimum = 0.1;
+    po.rangeMaximum = 900.0;
+    po.maxDecants.SetValue(4.7);
+    conditions.poAndT.psatGasManifoldPressure = 880.0;
+    conditions.poAndT.psatGasPsatVsT.Clear();
+    conditions.poAndT.psatGasPsatVsT.AddPoint(760.0, 87.3);
+    conditions.poAndT.psatGasPsatVsT.AddPoint(800.0, 88.0);
+
+    CAdsorptiveDataSubset& gas = conditions.analysisAdsorptive;
+    gas.GetData().manifoldPressure.SetValue(850.0);
+    gas.GetData().nonIdealityFactor = 6.6e-5;
+    gas.GetData().dosingMode = 1;
+    gas.SetUsesNonIdealityFactor(true);
+    gas.GetPsatVsTData().Clear();
+    gas.GetPsatVsTData().AddPoint(700.0, 76.0);
+    gas.GetPsatVsTData().AddPoint(760.0, 77.35);
+    gas.GetPsatVsTData().AddPoint(800.0, 78.0);
+    CGasCompressibilityTable& table = gas.GetCompressibilityTable();
+    table.pressures.SetSizeDiscard(2);
+    table.temperatures.SetSizeDiscard(3);
+    table.pressures[1] = 500.0;
+    table.temperatures[2] = 90.0;
+    table.ResetProperties();
+    table.z.Resize(2, 3);
+    table.z.Fill(0.99);
+    table.z.At(1, 2) = 0.5;
+    in.adsorptive = &gas;
+
+    const auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(b[kAnalysisGasInlet], 2) << "names match without regard to case";
+    EXPECT_EQ(b[kPsatGasInlet], 5);
+    EXPECT_EQ(b[kBackfillInlet], 3);
+    EXPECT_EQ(b[kBackfillSwitch1], 1);
+    EXPECT_EQ(b[kBackfillSwitch2], 0);
+    EXPECT_EQ(b[kPrepSwitch1], 1);
+    EXPECT_EQ(b[kPrepSwitch2], 0);
+    EXPECT_EQ(b[kPrepSwitch3], 1);
+    const std::pair<std::size_t, float> floats[] = {
+        {kPrepValue1, 7.5f},         {kPrepValue2, 6.5f},
+        {kPrepVacuumSet, 0.02f},     {kPrepValue3, 0.3f},
+        {kEquilPressures + 4, 0.5f}, {kPressOpt1, 0.02f},
+        {kPressOpt2, 30.0f},         {kPressOpt3, 6.0f},
+        {kPressOpt4, 7.0f},          {kPressOpt5, 0.03f},
+        {kPressOpt6, 0.1f},          {kPressOpt7, 900.0f},
+        {kPoLastValue, 880.0f},      {kPoListPsat + 4, 800.0f},
+        {kPoListTemp + 4, 88.0f},    {kManifoldPressure, 850.0f},
+        {kNonIdeality, 6.6e-5f},     {kAdsListPsat + 8, 800.0f},
+        {kAdsListTemp + 8, 78.0f},   {kTablePressures + 4, 500.0f},
+        {13380 + 8, 90.0f},          {16380 + 600 + 8, 0.5f},
+        {16380 + 4, 0.99f},
+    };
+    for (const auto& [at, value] : floats)
+        EXPECT_FLOAT_EQ(wire::F32(b.data(), at), value) << "offset " << at;
+    EXPECT_EQ(wire::U16(b.data(), kPrepStepValue), 240);
+    EXPECT_EQ(wire::U16(b.data(), kEquilCount), 3);
+    EXPECT_EQ(wire::U16(b.data(), kEquilIntervals + 4), 11);
+    EXPECT_EQ(wire::I16(b.data(), kEquilDelay), 700);
+    EXPECT_EQ(b[kPressSwitch1], 1);
+    EXPECT_EQ(b[kPressSwitch2], 0);
+    EXPECT_EQ(b[kPressSwitch3], 0) << "range dosing goes only with start mode 3";
+    EXPECT_EQ(wire::U32(b.data(), kMaxDecants), 4u) << "the decants go with range dosing whatever the start mode";
+    EXPECT_EQ(wire::U32(b.data(), kPoListCount), 2u);
+    EXPECT_EQ(wire::U32(b.data(), kAdsListCount), 3u);
+    EXPECT_EQ(wire::U32(b.data(), kGroupMode), 0u);
+    EXPECT_EQ(wire::U32(b.data(), kGasKind), 1u);
+    EXPECT_EQ(wire::U32(b.data(), kCorrectionMode), 1u);
+    EXPECT_EQ(wire::U32(b.data(), kTablePressureCount), 2u);
+    EXPECT_EQ(wire::U32(b.data(), kTableTemperatureCount), 3u);
+
+    in.startMode = 3;
+    auto several = BuildAnalysisRequest(in);
+    EXPECT_EQ(several[kPressSwitch3], 1);
+    EXPECT_EQ(wire::U32(several.data(), kGroupMode), 0u);
+    in.startMode = 2;
+    several = BuildAnalysisRequest(in);
+    EXPECT_EQ(several[kPressSwitch3], 0);
+    EXPECT_EQ(wire::U32(several.data(), kGroupMode), 1u) << "all ports as one group";
+
+    // No inlet of that name, and no Psat gas: inlet 0 and 45 left 0.
+    config.SetAnalysisGas(u"Kr"_s);
+    config.ClearSecondGas();
+    po.rangeDosing = 0;
+    const auto other = BuildAnalysisRequest(in);
+    EXPECT_EQ(other[kAnalysisGasInlet], 0);
+    EXPECT_EQ(other[kPsatGasInlet], 0);
+    EXPECT_EQ(wire::U32(other.data(), kMaxDecants), 0u) << "no decants without range dosing";
+
+    // A table over 250 pressures sends nothing from 12372 to the end.
+    table.pressures.SetSizeDiscard(251);
+    table.z.Resize(251, 3);
+    const auto large = BuildAnalysisRequest(in);
+    EXPECT_TRUE(AllZero(large, kTablePressureCount, kSize));
+    EXPECT_FLOAT_EQ(wire::F32(large.data(), kManifoldPressure), 850.0f);
+}
+
+// Dosing entries: a dose by increment sends its increment and flag 1, a
+// dose by amount its stored amount and flag 0; the options' switch goes
+// only with start mode 3.
+TEST_F(RequestBlock, DosingEntriesSendTheirKindDoseAndPressure)
+{
+    conditions.collectionType = CGasAdsAnalysisCond::kByDosing;
+    for (std::uint16_t i = 0; i < 2; ++i) {
+        auto e = std::make_unique<CGasAdsDoseOptEntry>();
+        e->doseType = i == 0 ? CGasAdsDoseOptEntry::kByIncrement : CGasAdsDoseOptEntry::kByAmount;
+        e->doseIncrement.SetValue(3.5);
+        e->doseAmount = 12.0;
+        e->relativePressure.SetValue(0.2 + 0.3 * i);
+        ASSERT_TRUE(conditions.dosingOptions.InsertEntry(std::move(e), i));
+    }
+    conditions.dosingOptions.rangeDosing = 1;
+    conditions.dosingOptions.rangeDose.SetValue(0.04);
+    conditions.dosingOptions.rangeMinimum = 0.2;
+    conditions.dosingOptions.rangeMaximum = 800.0;
+    auto b = BuildAnalysisRequest(in);
+    EXPECT_EQ(b[kDoseByIncrement], 1);
+    EXPECT_EQ(b[kDoseByIncrement + 1], 0);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDoses), 3.5f);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDoses + 4), 12.0f);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDosePressures + 4), 0.5f);
+    EXPECT_EQ(wire::U32(b.data(), kDoseAdsorptionCount), 2u) << "pressures that never fall: every entry";
+    EXPECT_EQ(wire::U16(b.data(), kDoseSwitch), 0);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDoseOpt1), 0.04f);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDoseOpt2), 0.2f);
+    EXPECT_FLOAT_EQ(wire::F32(b.data(), kDoseOpt3), 800.0f);
+    in.startMode = 3;
+    b = BuildAnalysisRequest(in);
+    EXPECT_EQ(wire::U16(b.data(), kDoseSwitch), 1);
 }
 
 } // namespace

@@ -378,4 +378,37 @@ TEST_F(UnitStart, UnitWithoutFirmwareImageFailsAndTheChainGoesOn)
     EXPECT_FALSE(IsRetryWaiting()) << "a first start is not retried";
 }
 
+// An analyzer that runs the start-up exchange but never answers on the
+// initialisation channel: 90 s after the exchange began the user is told
+// (text 2369 with the unit's name) and the unit is abandoned; only an
+// automatic start is retried.
+TEST_F(UnitStart, SilentInitialisationChannelEndsTheUnitAfterNinetySeconds)
+{
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        insttest::CFakePresenter presenter;
+        insttest::SPresenterScope scope(&presenter);
+        CInitStartupType::Get(0).SetMaxUnits(2);
+        auto* init = new CInstInit5130(1, automatic);
+        auto* demo = dynamic_cast<CDemoPhysical5130*>(init->GetPhysical());
+        ASSERT_NE(demo, nullptr);
+        demo->Init().Unregister();
+        const CStr told = (FormatFromResource(2369) % init->GetUnitName()).Str();
+        ASSERT_TRUE(RunUntil([init] { return init->GetInitChannel() != nullptr; }, 20000));
+        EXPECT_EQ(init->GetStep(), CInstInit5130::kExchange);
+        loop.Advance(89000);
+        EXPECT_EQ(CInstInit5130::CountLive(), 1) << "still waiting before 90 s";
+        EXPECT_EQ(std::find(presenter.notices.begin(), presenter.notices.end(), told), presenter.notices.end());
+        loop.Advance(1200);
+        EXPECT_EQ(CInstInit5130::CountLive(), 0);
+        EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+        EXPECT_NE(std::find(presenter.notices.begin(), presenter.notices.end(), told), presenter.notices.end());
+        EXPECT_EQ(IsRetryWaiting(), automatic);
+        insttest::ResetUnits();
+        insttest::SetUnit(1, "DEM001");
+        insttest::WriteFirmware(1, insttest::MakeImage("Demo Application"));
+        loop.RunPending();
+    }
+}
+
 } // namespace

@@ -731,16 +731,14 @@ TEST(ConditionsRecordTest, EquilibrationReportFollowsTheModel)
         if (c.flags == std::vector<int>{1029}) {
             ASSERT_EQ(out.back().rows.size(), 2u);
             EXPECT_EQ(out.back().rows[0].value, CStr(c.method ? 6927 : 6925));
-            EXPECT_EQ(out.back().rows[1].value,
-                      c.method ? CStr(CFormat("%s %s") % u"45"_s % CStr(10279))
-                               : UIEquilibrationInterval(20).GetTextWithLabel(0));
+            EXPECT_EQ(out.back().rows[1].value, c.method ? CStr(CFormat("%s %s") % u"45"_s % CStr(10279))
+                                                         : UIEquilibrationInterval(20).GetTextWithLabel(0));
             continue;
         }
         const SReportTable& table = out[0];
         ASSERT_TRUE(table.standard);
-        EXPECT_EQ(table.columns[1],
-                  CStr(FormatFromResource(c.absolute ? 6300 : 6295) %
-                       (c.absolute ? DPressureAbs().GetUnitsText() : DPressureRel().GetUnitsText())));
+        EXPECT_EQ(table.columns[1], CStr(FormatFromResource(c.absolute ? 6300 : 6295) %
+                                         (c.absolute ? DPressureAbs().GetUnitsText() : DPressureRel().GetUnitsText())));
         const std::vector<std::vector<CStr>> lines = {
             {u"1"_s, c.absolute ? DPressureAbs(100.0).GetEditText() : DPressureRel(0.1).GetEditText(), u"20"_s},
             {u"2"_s, c.absolute ? DPressureAbs(760.0).GetEditText() : DPressureRel(0.76).GetEditText(), u"30"_s}};

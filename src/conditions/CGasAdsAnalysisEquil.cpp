@@ -101,9 +101,10 @@ void CGasAdsAnalysisEquil::AddReportTables(SReportTables& out, bool absolute, bo
     const CStr unit = absolute ? DPressureAbs().GetUnitsText() : DPressureRel().GetUnitsText();
     SReportTable& table = NewStandardTable(out, CStr(6702), headings,
                                            {CStr(), FormatFromResource(absolute ? 6300 : 6295) % unit, CStr(6312)});
-    // Wide enough that the pressure heading with its unit stays on one line.
-    constexpr std::uint8_t kCentred = 6, kOnDecimal = 2;
-    table.layout = {{60, kCentred}, {240, kOnDecimal}, {180, kCentred}};
+    // Wide enough that the pressure heading with its unit stays on one line;
+    // number, pressure and interval all centred under their headings.
+    constexpr std::uint8_t kCentred = 6;
+    table.layout = {{60, kCentred}, {240, kCentred}, {180, kCentred}};
     for (std::uint16_t i = 0; i < m_count; ++i) {
         const SEquil& row = m_rows[i];
         table.lines.push_back({CFormat("%d") % (i + 1),

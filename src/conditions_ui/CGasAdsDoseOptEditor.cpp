@@ -15,6 +15,7 @@
 #include "foundation/CUnitCategory.h"
 #include "foundation/CUserMessage.h"
 #include "foundation/UnitCategories.h"
+#include "platform/ui/ControlOptions.h"
 #include "sample_ui/SampleEditorSupport.h"
 
 #include <memory>
@@ -122,6 +123,11 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(int templateId, CContainer* host, CGa
     if (HasFormControl(*this, kRangeCheckId))
         BuildRangeGroup();
     InitializeFields();
+    // A dose-by-amount line is pressure, tab, blank, tab, amount: the tab
+    // stops keep the amounts in one column under the headings.
+    if (m_list)
+        if (ui::IControl* list = GetWnd() ? GetWnd()->FindControl(kListId) : nullptr)
+            ui::SetListTabStops(list, {0, 49, 99});
 
     std::uint16_t code = 0;
     const int result = AskDocumentState(m_observer.GetHub(), &m_observer, m_fileKey, code);

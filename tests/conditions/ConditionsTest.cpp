@@ -678,6 +678,79 @@ TEST_F(ConditionsFileTest, FailedSaveCommitsNoAttributes)
     EXPECT_EQ(cond.GetSubsetFile()->GetAttribute(4), u"First"_s);
 }
 
+// The equilibration options in a report: a model with the method choice
+// (1029) shows the method and its one value; any other shows the interval
+// table, every column centred, with the high-pressure delay below it unless
+// the pressures are absolute or the model runs by targets with its own
+// dosing (1047).
+TEST(ConditionsRecordTest, EquilibrationReportFollowsTheModel)
+{
+    const CStr delay = FormatFromResource(6704) % DPressureRel().GetUnitsText();
+    const auto T = [](int id) { return CStr(id); };
+    struct SCase {
+        std::vector<int> flags;
+        bool absolute;
+        std::uint16_t method;
+        std::vector<CStr> titles;
+        std::vector<CStr> optionLabels; // of the last table
+    };
+    const SCase cases[] = {
+        {{}, false, 0, {T(6702), CStr()}, {delay}},
+        {{}, true, 0, {T(6702)}, {}},
+        {{1047}, false, 0, {T(6702)}, {}},
+        {{1029}, false, 0, {T(6707)}, {T(6924), T(6705)}},
+        {{1029}, false, 1, {T(6707)}, {T(6924), T(6911)}},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        auto set = std::make_shared<CSubsetOptions>();
+        for (int flag : c.flags)
+            set->SetFieldFlag(flag, true);
+        const CStr name = CStr::FromUtf8("equilibration report " + std::to_string(n++));
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        CGasAdsAnalysisEquil& equil = cond->equilibration;
+        std::array<CGasAdsAnalysisEquil::SEquil, CGasAdsAnalysisEquil::kMaxRows> rows{};
+        rows[0] = {20, 0.1};
+        rows[1] = {30, 0.76};
+        ASSERT_TRUE(equil.SetRows(rows, 2));
+        equil.analysisMethod = c.method;
+        equil.secondMethodValue = 45;
+        SReportTables out;
+        equil.AddReportTables(out, c.absolute, true);
+        std::vector<CStr> titles;
+        for (const SReportTable& t : out)
+            titles.push_back(t.title);
+        EXPECT_EQ(titles, c.titles);
+        std::vector<CStr> labels;
+        for (const SReportRow& row : out.back().rows)
+            labels.push_back(row.label);
+        EXPECT_EQ(labels, c.optionLabels);
+        if (c.flags == std::vector<int>{1029}) {
+            ASSERT_EQ(out.back().rows.size(), 2u);
+            EXPECT_EQ(out.back().rows[0].value, CStr(c.method ? 6927 : 6925));
+            EXPECT_EQ(out.back().rows[1].value, c.method ? CStr(CFormat("%s %s") % u"45"_s % CStr(10279))
+                                                         : UIEquilibrationInterval(20).GetTextWithLabel(0));
+            continue;
+        }
+        const SReportTable& table = out[0];
+        ASSERT_TRUE(table.standard);
+        EXPECT_EQ(table.columns[1], CStr(FormatFromResource(c.absolute ? 6300 : 6295) %
+                                         (c.absolute ? DPressureAbs().GetUnitsText() : DPressureRel().GetUnitsText())));
+        const std::vector<std::vector<CStr>> lines = {
+            {u"1"_s, c.absolute ? DPressureAbs(100.0).GetEditText() : DPressureRel(0.1).GetEditText(), u"20"_s},
+            {u"2"_s, c.absolute ? DPressureAbs(760.0).GetEditText() : DPressureRel(0.76).GetEditText(), u"30"_s}};
+        EXPECT_EQ(table.lines, lines);
+        ASSERT_EQ(table.layout.size(), 3u);
+        for (const SReportTable::SColumnLayout& column : table.layout)
+            EXPECT_EQ(column.alignment, 6) << "every column centred";
+        if (!c.absolute && c.flags.empty())
+            EXPECT_EQ(out.back().rows[0].value, DHighPressureEquilDelay(600.0).GetTextWithLabel(0));
+    }
+}
+
 // The pressure options' rows a model's listing shows: the dose switches
 // (with their values only when on) unless the model runs by targets with
 // its own dosing (1047), the tolerance always, and the range group only for

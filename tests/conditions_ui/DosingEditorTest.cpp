@@ -8,6 +8,12 @@
 #include "conditions_ui/CGasAdsDoseOptEditor.h"
 #include "forms/CKVField.h"
 #include "forms/CKVListBoxField.h"
+#include "platform/ui/ControlOptions.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -182,6 +188,23 @@ TEST_F(DosingEditorTest, ButtonsFollowTheListAndAbsoluteEntriesShowInMmHg)
     absolutePage->SetAbsolutePressureMode(false);
     EXPECT_GE(absolutePage->GetList()->GetItemText(0).Find(DPressureRel(0.76).GetDisplayText().Trim()), 0)
         << absolutePage->GetList()->GetItemText(0).ToUtf8();
+}
+
+TEST_F(DosingEditorTest, DoseByAmountLinesStandInTabbedColumns)
+{
+    auto options = Options({0.1, 0.3});
+    options->GetEntry(1).doseType = CGasAdsDoseOptEntry::kByAmount;
+    auto page = Page(*options);
+    ui::IControl* list = Control(*page, 11651);
+    ASSERT_NE(list, nullptr);
+    // The amount line splits at its tabs into pressure, blank and amount;
+    // the list's stops (dialog units 0, 49, 99) set where each piece starts.
+    const std::string line = page->GetList()->GetItemText(1).ToUtf8();
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    const std::vector<int> stops = ui::GetListTabStopPixels(list);
+    // A dialog unit is a quarter of the list font's average character width.
+    const int average = QFontMetrics(static_cast<QWidget*>(list->GetNativeHandle())->font()).averageCharWidth();
+    EXPECT_EQ(stops, (std::vector<int>{0, 49 * average / 4, 99 * average / 4}));
 }
 
 TEST_F(DosingEditorTest, ResetStartsAgainWithOneEntryWhenConfirmed)

@@ -9,6 +9,7 @@
 #include "conditions_ui/CGasAdsAnalysisCondEditor.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CKVRadioField.h"
+#include "platform/ui/ControlOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
@@ -112,6 +113,12 @@ TEST(ProgramConditionsPages, EveryConditionsPageShowsItsTextsWhole)
                 continue;
             }
             Editor* view = docFrame->GetChild(children)->GetCurrentView();
+            // The dosing entry list stands in columns: its tab stops are set.
+            if (page.dosing && view && view->GetWnd()) {
+                ui::IControl* list = view->GetWnd()->FindControl(11651);
+                ASSERT_TRUE(list && list->IsVisible()) << "the dosing page shows no entry list";
+                EXPECT_EQ(ui::GetListTabStopPixels(list).size(), 3u) << "the dosing list has no tab stops";
+            }
             // The Po/T page shows other rows for each choice (the Po of a
             // calculated temperature, the Psat gas, the interval): each
             // choice in turn, ending on Po measured at an interval with the

@@ -585,6 +585,36 @@ TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
     EXPECT_FALSE(Enabled(w, 204));
 }
 
+// While another holder reports state 2, a model with field flag 8202 keeps
+// the heating values and the heating steps editable (their lock mask 5),
+// while the heating and backfill switches stay locked (mask 7); without the
+// flag state 2 locks them all.
+TEST_F(PageEditorTest, PreparationHeatingStepsLockWithTheHeatingValues)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        bool valuesEnabled;
+    };
+    const SCase cases[] = {
+        {{1042, 1041, 8202}, true},
+        {{1042, 1041}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.flags.size());
+        auto cond = NewConditions(c.flags);
+        cond->preparation.heating = 1;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 1, 2);
+        CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(page.GetStepsEditor(), nullptr);
+        EXPECT_FALSE(Enabled(w, 12509)) << "the heating switch";
+        EXPECT_FALSE(Enabled(w, 12506)) << "the backfill switch";
+        EXPECT_EQ(Enabled(w, 204), c.valuesEnabled) << "the target temperature";
+        EXPECT_EQ(Enabled(w, CGasAdsAnalysisPrepEditor::kStepGrid), c.valuesEnabled) << "the steps";
+        EXPECT_EQ(Enabled(w, 2163), c.valuesEnabled) << "the append button";
+    }
+}
+
 // Every value of the preparation page shows its unit beside it, the one the
 // options report prints it in, and the elevator's choices carry one caption,
 // not a label over a box of the same title.

@@ -681,6 +681,34 @@ TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsAreLiveOnlyForAMeasuredKind)
     editor.Undo();
 }
 
+// The file's lock state holds the values (lock mask 6), not the kind: a
+// state that meets the mask greys the entered values and the measured texts
+// while the kinds stay as the page set them, and a state that clears the
+// locks does not light the kinds the page disabled (the calculated kind
+// without tube data, measured without both values).
+TEST_F(CollEditorsTest, FreeSpaceLocksHoldTheValuesNotTheKind)
+{
+    owner.UseFlags({8205, 8196});
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = FreeSpaceEntered;
+    fs.measuredAnalysisValid = 1;  // the ambient value was not reported
+    CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_TRUE(Enabled(w, 111));
+    ASSERT_TRUE(Enabled(w, 102));
+
+    editor.ApplyFieldLocks(2, false);
+    for (unsigned id : {108u, 111u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_TRUE(Enabled(w, 102)) << "the kind stays open";
+
+    editor.ApplyFieldLocks(0, false);
+    EXPECT_TRUE(Enabled(w, 111));
+    for (unsigned id : {100u, 104u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_FALSE(Shown(w, 103));
+}
+
 // The non-ideality choice goes into the collected data's own free-space
 // record, both ways.
 TEST_F(CollEditorsTest, TheNonIdealityChoiceIsStoredInTheFreeSpaceRecord)

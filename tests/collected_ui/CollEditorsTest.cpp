@@ -691,7 +691,7 @@ TEST_F(CollEditorsTest, FreeSpaceLocksHoldTheValuesNotTheKind)
     owner.UseFlags({8205, 8196});
     CGasCollFreespace& fs = data.GetFreeSpaceData();
     fs.type = FreeSpaceEntered;
-    fs.measuredAnalysisValid = 1;  // the ambient value was not reported
+    fs.measuredAnalysisValid = 1; // the ambient value was not reported
     CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
     ui::IWindow* w = editor.GetWnd();
     ASSERT_TRUE(Enabled(w, 111));
@@ -717,7 +717,7 @@ TEST_F(CollEditorsTest, FreeSpaceMeasuredButtonFollowsThePresetRun)
     struct SCase {
         std::uint16_t applied;
         bool bothValid;
-        bool shown100, shown101, enabled100, enabled101;  // enabled: of the shown button
+        bool shown100, shown101, enabled100, enabled101; // enabled: of the shown button
     };
     const SCase cases[] = {
         {FreeSpaceMeasured, true, true, false, true, false},

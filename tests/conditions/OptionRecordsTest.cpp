@@ -190,22 +190,11 @@ TEST(FreeSpaceTest, RecordsOfEveryVersion)
 // next record in the stream starts right after it.
 TEST(FreeSpaceTest, VersionsThreeAndFourSkipTheirTrailingWord)
 {
-    const std::string v4 = Bytes()
-                               .U8(4)
-                               .U16(1)
-                               .U16(1)
-                               .F64(0.5)
-                               .U16(1)
-                               .F64(240)
-                               .F64(20)
-                               .F64(50)
-                               .F64(0.3)
-                               .F64(18)
-                               .F64(48)
-                               .U16(7)
-                               .Str();
+    const std::string v4 =
+        Bytes().U8(4).U16(1).U16(1).F64(0.5).U16(1).F64(240).F64(20).F64(50).F64(0.3).F64(18).F64(48).U16(7).Str();
     const std::string v3 = Bytes().U8(3).U16(1).U16(1).F64(0.5).F64(20).F64(50).U16(1).U16(240).U16(7).Str();
-    const std::string v5 = Bytes().U8(5).U16(1).U16(1).F64(0.5).U16(1).F64(240).F64(20).F64(50).F64(0.3).F64(18).F64(48).Str();
+    const std::string v5 =
+        Bytes().U8(5).U16(1).U16(1).F64(0.5).U16(1).F64(240).F64(20).F64(50).F64(0.3).F64(18).F64(48).Str();
     for (const std::string& record : {v3, v4, v5}) {
         SCOPED_TRACE(int(record[0]));
         std::istringstream is(record + std::string("\x2a\x00", 2), std::ios::binary);

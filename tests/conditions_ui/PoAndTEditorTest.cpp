@@ -467,7 +467,7 @@ TEST_F(PageEditorTest, FreeSpaceValuesOpenForTheirKind)
         {{}, FreeSpaceEntered, 0, 0, true, false, 0},
         {{}, FreeSpaceMeasured, 0, 0, false, true, 0},
         {{8204}, FreeSpaceEntered, 0, 0, true, false, 8189},
-        {{}, FreeSpaceMeasured, 1, 2, false, false, 0},  // locked: mask 7 meets state 2
+        {{}, FreeSpaceMeasured, 1, 2, false, false, 0}, // locked: mask 7 meets state 2
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " state " << c.state);

@@ -651,6 +651,8 @@ TEST_F(PageEditorTest, PreparationHeatingStepsLockWithTheHeatingValues)
         EXPECT_EQ(Enabled(w, 204), c.valuesEnabled) << "the target temperature";
         EXPECT_EQ(Enabled(w, CGasAdsAnalysisPrepEditor::kStepGrid), c.valuesEnabled) << "the steps";
         EXPECT_EQ(Enabled(w, 2163), c.valuesEnabled) << "the append button";
+        if (c.valuesEnabled)
+            EXPECT_TRUE(w->SaveImage(Png("preparation_page_locked_8202.png")));
     }
 }
 

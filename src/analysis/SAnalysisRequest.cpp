@@ -114,8 +114,10 @@ std::vector<std::uint8_t> BuildAnalysisRequest(const SRequestInputs& in)
         PutF(b, kAmbientFreeSpace, calculated.GetAmbient(true));
         PutF(b, kAnalysisFreeSpace, calculated.GetAnalysis(true));
     } else {
-        PutF(b, kAmbientFreeSpace, fs.GetAmbientFreeSpace().GetValue());
-        PutF(b, kAnalysisFreeSpace, fs.GetAnalysisFreeSpace().GetValue());
+        // The entered values, the preset kind's too: its presets are the
+        // collected data's starting measured values, not the analyzer's.
+        PutF(b, kAmbientFreeSpace, fs.enteredAmbient.GetValue());
+        PutF(b, kAnalysisFreeSpace, fs.EnteredAnalysisInUse().GetValue());
     }
     PutF(b, kFreeSpaceEvacuation, fs.evacuationTime.GetValue());
     PutFlag(b, kFreeSpaceSwitch1, fs.evacuation);

@@ -76,8 +76,9 @@ CGasCollFreespaceEditor::CGasCollFreespaceEditor(int templateId, CContainer* hos
     m_adsorbedPhase = data.GetCompressibilityContainer().GetAdsorbedPhaseCorrection() != 0 ? 1 : 0;
 
     m_typeField = new CKVRadioField(100, classic ? 107 : 104, &m_type);
+    // The lock state holds the values, not the kind; a lock that lifts
+    // must not light the buttons set below.
     AddField(m_typeField);
-    AddLockableField(m_typeField, kCollFsLockMask);
     m_typeField->AddCallback(evClicked, this, [this](zEvent*) {
         OnTypeChosen();
         return 0;

@@ -119,12 +119,13 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             add(new CKVNumericEditField<double>(201, &p.heatingRampRate, 200, 202), mask);
         if (has(228))
             number(228, &p.heatingHoldPressure, 4, 0, 227, 229, 1.0, 1000.0, CCompositeUnit({&units::GasPressure}));
-        // The heating steps, editable while the sample is heated.
+        // The heating steps, editable while the sample is heated. They lock
+        // as the heating values do (the model's mask), not as the switches.
         if (has(kStepGrid)) {
             m_steps = new CPrepDegasStepsEditor(this, kStepGrid, &p.degasSteps);
             auto button = [&](unsigned id) {
                 auto* b = new CKVButtonField(id);
-                add(b, 7);
+                add(b, mask);
                 return b;
             };
             CKVButtonField* insert = button(2162);
@@ -132,7 +133,7 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysis
             CKVButtonField* append = button(2163);
             CKVButtonField* clear = button(2160);
             m_steps->SetRowButtons(insert, remove, append, clear);
-            AddLockableField(m_steps->GetGrid(), 7);
+            AddLockableField(m_steps->GetGrid(), mask);
         }
         if (has(12673))
             add(new CKVStaticField(12673), mask);

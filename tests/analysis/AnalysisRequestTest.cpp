@@ -79,6 +79,30 @@ TEST_F(RequestBlock, HeaderFieldsAndTargetsAtTheirOffsets)
     EXPECT_FLOAT_EQ(wire::F32(b.data(), kTargets), 0.01f);
 }
 
+// The analyzer gets the entered free spaces for every kind but the
+// calculated one, the preset kind too: its preset values are the collected
+// data's starting measured values, not the analyzer's. No kind but 0 asks
+// for a measurement.
+TEST_F(RequestBlock, EveryKindButTheCalculatedSendsTheEnteredFreeSpaces)
+{
+    CGasAdsFreespace& fs = conditions.freeSpace;
+    fs.enteredAmbient.SetValue(16.0);
+    fs.enteredAnalysis.SetValue(45.0);
+    fs.presetAmbient.SetValue(21.0);
+    fs.presetAnalysis.SetValue(52.0);
+    for (std::uint16_t type : {FreeSpaceMeasured, FreeSpaceMeasuredPreset, FreeSpaceEntered, FreeSpaceQuasiHalvard,
+                               FreeSpaceCalculatedFromBlank, FreeSpaceMeasuredAlternate, FreeSpaceNone}) {
+        SCOPED_TRACE(type);
+        fs.type = type;
+        const auto b = BuildAnalysisRequest(in);
+        EXPECT_EQ(b[kMeasureFreeSpace], type == FreeSpaceMeasured ? 1 : 0);
+        EXPECT_FLOAT_EQ(wire::F32(b.data(), kAmbientFreeSpace), 16.0f);
+        EXPECT_FLOAT_EQ(wire::F32(b.data(), kAnalysisFreeSpace), 45.0f);
+    }
+    fs.type = FreeSpaceMeasuredPreset;
+    EXPECT_DOUBLE_EQ(fs.GetAnalysisFreeSpace().GetValue(), 52.0) << "the collected data start from the preset";
+}
+
 // The outgas test's duration goes as whole seconds in a field the analyzer
 // reads as signed 16-bit; a longer stored test is sent as the longest the
 // field holds, never as a negative one.

@@ -281,6 +281,16 @@ TEST_F(CollFreeSpaceTest, QuasiHalvardRuleScalesTheReferenceGasByTheNonIdealGasL
     ASSERT_EQ(adsorbed.size(), 1u);
     EXPECT_NEAR(adsorbed[0], 2.0, 1e-12);
 
+    // Each point takes the reference of its elapsed whole minutes: 30 s is
+    // minute 0 (the first reference), 10 min 59.999 s is minute 10 (the
+    // second): 10 - 4 x (2 x 100) / (1.8 x 80) = 4.4444.
+    fs.quasiHalvardPoints.Append({4.0, 80.0, 10});
+    CalcAdsorbedQuasiHalvard(adsorbed, {10.0, 10.0}, {100.0, 100.0}, {30000u, 659999u}, 1.0, 2.0, 0.0, fs,
+                             CEnteredPo(760.0, 77.35, 298.0), 0.01, 0.0);
+    ASSERT_EQ(adsorbed.size(), 2u);
+    EXPECT_NEAR(adsorbed[0], 2.0, 1e-12);
+    EXPECT_NEAR(adsorbed[1], 10.0 - 4.0 * 200.0 / 144.0, 1e-12);
+
     // Without reference points the rule gives nothing, not another rule's result.
     fs.quasiHalvardPoints.Clear();
     CalcAdsorbedQuasiHalvard(adsorbed, {10.0}, {100.0}, {30000u}, 1.0, 2.0, 0.0, fs, CEnteredPo(760.0, 77.35, 298.0),

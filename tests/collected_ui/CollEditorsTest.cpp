@@ -681,6 +681,67 @@ TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsAreLiveOnlyForAMeasuredKind)
     editor.Undo();
 }
 
+// The file's lock state holds the values (lock mask 6), not the kind: a
+// state that meets the mask greys the entered values and the measured texts
+// while the kinds stay as the page set them, and a state that clears the
+// locks does not light the kinds the page disabled (the calculated kind
+// without tube data, measured without both values).
+TEST_F(CollEditorsTest, FreeSpaceLocksHoldTheValuesNotTheKind)
+{
+    owner.UseFlags({8205, 8196});
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.type = FreeSpaceEntered;
+    fs.measuredAnalysisValid = 1; // the ambient value was not reported
+    CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
+    ui::IWindow* w = editor.GetWnd();
+    ASSERT_TRUE(Enabled(w, 111));
+    ASSERT_TRUE(Enabled(w, 102));
+
+    editor.ApplyFieldLocks(2, false);
+    for (unsigned id : {108u, 111u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_TRUE(Enabled(w, 102)) << "the kind stays open";
+
+    editor.ApplyFieldLocks(0, false);
+    EXPECT_TRUE(Enabled(w, 111));
+    for (unsigned id : {100u, 104u})
+        EXPECT_FALSE(Enabled(w, id)) << id;
+    EXPECT_FALSE(Shown(w, 103));
+}
+
+// The measured kind has one button for the run's settings: 100 after a
+// plain measured run, 101 after a run with preset values; each is open only
+// when both values were measured.
+TEST_F(CollEditorsTest, FreeSpaceMeasuredButtonFollowsThePresetRun)
+{
+    struct SCase {
+        std::uint16_t applied;
+        bool bothValid;
+        bool shown100, shown101, enabled100, enabled101; // enabled: of the shown button
+    };
+    const SCase cases[] = {
+        {FreeSpaceMeasured, true, true, false, true, false},
+        {FreeSpaceMeasured, false, true, false, false, false},
+        {FreeSpaceMeasuredPreset, true, false, true, false, true},
+        {FreeSpaceMeasuredPreset, false, false, true, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.applied << " " << c.bothValid);
+        CGasCollFreespace& fs = data.GetFreeSpaceData();
+        fs.ApplyFreeSpaceSettings(c.applied, 30.0, 9.0, false, 0.0, 0.0);
+        fs.measuredAnalysisValid = 1;
+        fs.measuredAmbientValid = c.bothValid ? 1 : 0;
+        CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+        ui::IWindow* w = editor.GetWnd();
+        EXPECT_EQ(Shown(w, 100), c.shown100);
+        EXPECT_EQ(Shown(w, 101), c.shown101);
+        if (c.shown100)
+            EXPECT_EQ(Enabled(w, 100), c.enabled100);
+        if (c.shown101)
+            EXPECT_EQ(Enabled(w, 101), c.enabled101);
+    }
+}
+
 // The non-ideality choice goes into the collected data's own free-space
 // record, both ways.
 TEST_F(CollEditorsTest, TheNonIdealityChoiceIsStoredInTheFreeSpaceRecord)

@@ -291,6 +291,8 @@ TEST(ConditionsRecordTest, PreparationRowsFollowTheModel)
         {{1033, 1038}, false, true, {6666, 6671}, {6680, 6681, 6718}},
         {{1033, 1038}, false, false, {6666, 6671}, {6680, 6718}},
         {{1038, 1042}, false, false, {8253, 6714, 6717, 6671, 8254}, {8255}},
+        {{1038}, false, true, {6666, 6671}, {6718}},
+        {{1033}, false, true, {6666, 6671}, {6680, 6681}},
     };
     const auto labelsOf = [](const SReportTable& table) {
         std::vector<CStr> labels;
@@ -323,6 +325,42 @@ TEST(ConditionsRecordTest, PreparationRowsFollowTheModel)
         EXPECT_EQ(labelsOf(out[0]), texts(c.first));
         if (!c.second.empty())
             EXPECT_EQ(labelsOf(out[1]), texts(c.second));
+    }
+    ClearSubsetOptionsRegistry();
+}
+
+// The evacuation time carries the units of its model (text 10279 with the
+// alternate rate, else 10277; both read "min" today), and the elevator row
+// names operations 0 to 2 only.
+TEST(ConditionsRecordTest, PreparationValuesNameTheirUnitsAndElevatorOperation)
+{
+    const auto rowOf = [](const SReportTable& table, int label) -> const SReportRow* {
+        for (const SReportRow& row : table.rows)
+            if (row.label == CStr(label))
+                return &row;
+        return nullptr;
+    };
+    for (bool alternate : {false, true}) {
+        SCOPED_TRACE(alternate);
+        auto set = std::make_shared<CSubsetOptions>();
+        set->SetFieldFlag(1042, true);
+        set->SetFieldFlag(1030, alternate);
+        const CStr name = alternate ? u"preparation units 1030"_s : u"preparation units"_s;
+        RegisterSubsetOptions(name, set);
+        auto cond = Detached();
+        cond->UseSubsetOptions(name);
+        for (std::uint32_t op : {0u, 1u, 2u, 3u}) {
+            cond->preparation.elevatorOperation = op;
+            SReportTables out;
+            cond->preparation.AddReportLines(out, true);
+            ASSERT_EQ(out.size(), 2u);
+            const SReportRow* time = rowOf(out[0], 6671);
+            ASSERT_NE(time, nullptr);
+            EXPECT_NE(time->value.FindText(CStr(alternate ? 10279 : 10277).GetWide()), -1) << time->value.ToUtf8();
+            const SReportRow* elevator = rowOf(out[1], 8255);
+            ASSERT_NE(elevator, nullptr);
+            EXPECT_EQ(elevator->value, op <= 2 ? CStr(8256 + static_cast<int>(op)) : CStr()) << op;
+        }
     }
     ClearSubsetOptionsRegistry();
 }

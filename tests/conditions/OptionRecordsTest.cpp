@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using test::Bytes;
 using test::ReadFrom;
 using test::WriteOut;
@@ -184,6 +186,27 @@ TEST(FreeSpaceTest, RecordsOfEveryVersion)
     EXPECT_EQ(fs.GetAmbientFreeSpace().GetValue(), 12.0);
 }
 
+// Versions 3 and 4 end with a 16-bit value that is read and skipped: the
+// next record in the stream starts right after it.
+TEST(FreeSpaceTest, VersionsThreeAndFourSkipTheirTrailingWord)
+{
+    const std::string v4 =
+        Bytes().U8(4).U16(1).U16(1).F64(0.5).U16(1).F64(240).F64(20).F64(50).F64(0.3).F64(18).F64(48).U16(7).Str();
+    const std::string v3 = Bytes().U8(3).U16(1).U16(1).F64(0.5).F64(20).F64(50).U16(1).U16(240).U16(7).Str();
+    const std::string v5 =
+        Bytes().U8(5).U16(1).U16(1).F64(0.5).U16(1).F64(240).F64(20).F64(50).F64(0.3).F64(18).F64(48).Str();
+    for (const std::string& record : {v3, v4, v5}) {
+        SCOPED_TRACE(int(record[0]));
+        std::istringstream is(record + std::string("\x2a\x00", 2), std::ios::binary);
+        CGasAdsFreespace fs(nullptr);
+        ASSERT_TRUE(fs.Read(is));
+        EXPECT_EQ(fs.enteredAnalysis.GetValue(), 50.0);
+        EXPECT_EQ(is.tellg(), static_cast<std::streamoff>(record.size())) << "the next record starts here";
+        if (record[0] >= 4)
+            EXPECT_EQ(fs.presetAnalysis.GetValue(), 48.0);
+    }
+}
+
 TEST(BackfillTest, RecordsOfEveryVersion)
 {
     CGasAdsAnalysisBackf backfill(nullptr);
@@ -234,4 +257,56 @@ TEST(PreparationTest, VersionFourHasNoHeating)
     ASSERT_TRUE(ReadFrom(back, bytes));
     EXPECT_EQ(back.degasSteps.GetCount(), 1);
     EXPECT_EQ(back.stepValue, 60);
+}
+
+// What each older layout carries: the third flag came with version 3, the
+// vacuum set point with 2, the alternate evacuation rate with 4, the heating
+// block with 5 and the vacuum level with 6; a value a layout lacks takes its
+// default (the alternate rate keeps what it had).
+TEST(PreparationTest, EachVersionReadsWhatItCarries)
+{
+    struct SCase {
+        std::uint8_t version;
+        std::uint16_t thirdFlag;
+        double setPoint, level, alternate;
+        std::uint16_t heating;
+    };
+    const SCase cases[] = {
+        {1, 0, 10.0, 0.05, 111.0, 0}, {2, 0, 25.0, 0.05, 111.0, 0}, {3, 1, 25.0, 0.05, 111.0, 0},
+        {4, 1, 25.0, 0.05, 400.0, 0}, {5, 1, 25.0, 0.05, 400.0, 1}, {6, 1, 25.0, 0.002, 400.0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        Bytes b;
+        b.U8(c.version).U16(0).F64(6).F64(7).F64(0.5).U16(1).U16(60);
+        if (c.version >= 3)
+            b.U16(1);
+        if (c.version >= 2)
+            b.F64(25);
+        if (c.version >= 6)
+            b.F64(0.002);
+        if (c.version >= 4)
+            b.F64(400);
+        if (c.version >= 5)
+            b.U16(0).U16(1).F64(120).F64(5).F64(200).U8(3).U16(0).U32(2);
+        CGasAdsAnalysisPrep prep(nullptr);
+        prep.thirdFlag = 1;
+        prep.alternateEvacuationRate = 111.0;
+        prep.vacuumSetPoint = 99.0;
+        prep.vacuumLevel = 0.5;
+        std::istringstream is(b.Str(), std::ios::binary);
+        ASSERT_TRUE(prep.Read(is));
+        EXPECT_EQ(is.tellg(), static_cast<std::streamoff>(b.Size())) << "the whole record is read";
+        EXPECT_EQ(prep.stepValue, 60);
+        EXPECT_EQ(prep.thirdFlag, c.thirdFlag);
+        EXPECT_EQ(prep.vacuumSetPoint.GetValue(), c.setPoint);
+        EXPECT_EQ(prep.vacuumLevel.GetValue(), c.level);
+        EXPECT_EQ(prep.alternateEvacuationRate, c.alternate);
+        EXPECT_EQ(prep.heating, c.heating);
+        if (c.version >= 5) {
+            EXPECT_EQ(prep.backfill, 0);
+            EXPECT_EQ(prep.heatingHoldPressure, 200.0);
+            EXPECT_EQ(prep.elevatorOperation, 2u);
+        }
+    }
 }

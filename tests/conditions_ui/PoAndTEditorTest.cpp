@@ -450,6 +450,45 @@ TEST_F(PageEditorTest, FreeSpacePageKeepsWhatItCannotShow)
 
 namespace {
 
+// The free-space page opens each value for its kind: the entered values
+// with "entered", the evacuation and outgas settings with "measured"; the
+// model with flag 8204 names the entered values by its own labels. A file
+// state that locks the page leaves the outgas duration to its check box.
+TEST_F(PageEditorTest, FreeSpaceValuesOpenForTheirKind)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        std::uint16_t type;
+        int answer;
+        std::uint16_t state;
+        bool entered, measured;
+        int ambientLabel;
+    };
+    const SCase cases[] = {
+        {{}, FreeSpaceEntered, 0, 0, true, false, 0},
+        {{}, FreeSpaceMeasured, 0, 0, false, true, 0},
+        {{8204}, FreeSpaceEntered, 0, 0, true, false, 8189},
+        {{}, FreeSpaceMeasured, 1, 2, false, false, 0}, // locked: mask 7 meets state 2
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " state " << c.state);
+        auto cond = NewConditions(c.flags);
+        cond->freeSpace.type = c.type;
+        cond->freeSpace.outgasTest = 1;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), c.answer, c.state);
+        CGasAdsFreespaceEditor page(FreespaceEditorTemplate(*cond), *cond, &host);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (unsigned id : {11531u, 11534u})
+            EXPECT_EQ(Enabled(w, id), c.entered) << id;
+        for (unsigned id : {11536u, 11540u, 11541u})
+            EXPECT_EQ(Enabled(w, id), c.measured) << id;
+        EXPECT_TRUE(Enabled(w, 11543)) << "the outgas duration follows its check box only";
+        if (c.ambientLabel != 0)
+            EXPECT_EQ(w->FindControl(11530)->GetText(), CStr(c.ambientLabel));
+    }
+}
+
 TEST_F(PageEditorTest, ChoiceTellsTheOtherHolders)
 {
     auto cond = NewConditions({});
@@ -626,6 +665,38 @@ TEST_F(PageEditorTest, PreparationPageFollowsItsSwitches)
     EXPECT_EQ(prep.heating, 0);
     EXPECT_DOUBLE_EQ(prep.evacuationTime, 0.1);
     EXPECT_FALSE(Enabled(w, 204));
+}
+
+// While another holder reports state 2, a model with field flag 8202 keeps
+// the heating values and the heating steps editable (their lock mask 5),
+// while the heating and backfill switches stay locked (mask 7); without the
+// flag state 2 locks them all.
+TEST_F(PageEditorTest, PreparationHeatingStepsLockWithTheHeatingValues)
+{
+    struct SCase {
+        std::vector<std::int32_t> flags;
+        bool valuesEnabled;
+    };
+    const SCase cases[] = {
+        {{1042, 1041, 8202}, true},
+        {{1042, 1041}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.flags.size());
+        auto cond = NewConditions(c.flags);
+        cond->preparation.heating = 1;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 1, 2);
+        CGasAdsAnalysisPrepEditor page(PrepEditorTemplate(*cond), *cond, &host);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(page.GetStepsEditor(), nullptr);
+        EXPECT_FALSE(Enabled(w, 12509)) << "the heating switch";
+        EXPECT_FALSE(Enabled(w, 12506)) << "the backfill switch";
+        EXPECT_EQ(Enabled(w, 204), c.valuesEnabled) << "the target temperature";
+        EXPECT_EQ(Enabled(w, CGasAdsAnalysisPrepEditor::kStepGrid), c.valuesEnabled) << "the steps";
+        EXPECT_EQ(Enabled(w, 2163), c.valuesEnabled) << "the append button";
+        if (c.valuesEnabled)
+            EXPECT_TRUE(w->SaveImage(Png("preparation_page_locked_8202.png")));
+    }
 }
 
 // Every value of the preparation page shows its unit beside it, the one the

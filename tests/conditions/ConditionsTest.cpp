@@ -580,6 +580,11 @@ TEST(ConditionsImportTest, HighPressureFileWorksInAbsolutePressures)
     EXPECT_EQ(cond->secondOption, 0);
     EXPECT_EQ(cond->targetTable.GetPressureMode(), 1);
     EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 30.0);
+    // The description names the property library the file's gas data came
+    // from, which is what the editor looks for to hold such conditions fixed.
+    EXPECT_EQ(cond->description, CStr(CFormat("%s  (%s)") % CStr(8620) % CStr(u"NIST REFPROP 8.0"_s)));
+    EXPECT_GE(cond->description.Find(CStr(8620)), 0);
+    EXPECT_GE(cond->description.Find(u"NIST"_s), 0);
 }
 
 namespace {

@@ -438,6 +438,7 @@ public:
         return *this;
     }
     std::string_view View() const { return m_bytes; }
+    char* Data() { return m_bytes.data(); }
 
 private:
     std::string m_bytes;
@@ -497,6 +498,117 @@ TEST(ConditionsImportTest, SiListSaysWhenItLeavesValuesOut)
         for (std::size_t i = 0; i < targets.size(); ++i)
             EXPECT_FLOAT_EQ(float(targets[i]), c.taken[i]) << i;
         EXPECT_EQ(messages, c.message ? CStr(1791) : CStr());
+    }
+}
+
+// Every option an older record carries lands in its place, and the values
+// these files never stored are fixed ones (set otherwise beforehand here).
+TEST(ConditionsImportTest, OlderRecordsFillTheirOptions)
+{
+    const auto preset = [](CGasAdsAnalysisCond& cond) {
+        cond.pressureOptions.volumeIncrementSwitch = 1;
+        cond.pressureOptions.rangeDosing = 1;
+        cond.pressureOptions.lowPressureDoseSwitch = 1;
+        cond.backfill.backfill = 0;
+        cond.backfill.terminationBackfill = 0;
+        cond.backfill.gasName = u"He"_s;
+        cond.poAndT.temperatureType = TempCalculatedFromPo;
+        cond.freeSpace.evacuation = 1;
+        cond.freeSpace.outgasTest = 0;
+    };
+    {
+        SCOPED_TRACE("SI, sample mode, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<std::uint8_t>(25, 1).Put<std::uint8_t>(26, 1).Put<std::uint16_t>(27, 5).Put<std::uint16_t>(29, 30);
+        file.Put<float>(31, 0.5f).Put<float>(35, 2.5f).Put<std::uint8_t>(39, 1).Put<std::int16_t>(40, 90);
+        file.Put<float>(42, 760.0f).Put<float>(46, 3.0f).Pressures(87, {0.125f, 0.25f});
+        std::memcpy(file.Data(), "Old SI sample", 13);
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSiRecord(messages, 1, file.View(), 750.0, 4, 1));
+        EXPECT_EQ(cond->description, u"Old SI sample"_s);
+        EXPECT_EQ(cond->preparation.evacuationMode, 1);
+        EXPECT_EQ(cond->preparation.step, 1);
+        EXPECT_EQ(cond->preparation.stepValue, 5);
+        EXPECT_EQ(cond->preparation.evacuationPressure, 10.0);
+        EXPECT_EQ(cond->equilibration.GetInterval(0), 30);
+        EXPECT_EQ(cond->pressureOptions.absoluteTolerance.GetValue(), 0.5);
+        EXPECT_EQ(cond->pressureOptions.relativeTolerance, 2.5);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 1);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDose.GetValue(), 3.0);
+        EXPECT_EQ(cond->pressureOptions.volumeIncrementSwitch, 0);
+        EXPECT_EQ(cond->pressureOptions.rangeDosing, 0);
+        EXPECT_EQ(cond->poAndT.PoType, PoCalculateFromPsat); // mode byte 4
+        EXPECT_EQ(cond->poAndT.temperatureType, TempEntered);
+        EXPECT_EQ(cond->poAndT.poInterval.GetValue(), 90.0);
+        EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 760.0);
+        EXPECT_EQ(cond->freeSpace.evacuation, 1);
+        EXPECT_EQ(cond->freeSpace.evacuationTime.GetValue(), 0.25);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 90.0);
+        EXPECT_EQ(cond->backfill.backfill, 1);
+        EXPECT_EQ(cond->backfill.terminationBackfill, 1);
+        EXPECT_EQ(cond->backfill.gasName, u"N2"_s);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.125, 0.25}));
+    }
+    {
+        SCOPED_TRACE("SK, its own mode byte, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<std::uint8_t>(39, 1).Put<std::int16_t>(40, 45).Put<float>(42, 760.0f).Put<float>(46, 3.0f);
+        file.Put<std::uint8_t>(62, 1).Pressures(88, {0.5f});
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSkRecord(messages, 1, file.View(), 750.0));
+        EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 0);
+        EXPECT_EQ(cond->freeSpace.evacuation, 0);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 45.0);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.5}));
+    }
+    {
+        SCOPED_TRACE("SM, entered free space, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<float>(25, 2.0f).Put<std::uint8_t>(29, 1).Put<float>(30, 12.5f).Put<std::uint8_t>(34, 1);
+        file.Put<std::uint16_t>(35, 7).Put<std::uint16_t>(37, 200).Put<float>(39, 87.25f).Put<float>(44, 0.75f);
+        file.Put<std::uint8_t>(48, 1).Put<std::int16_t>(49, 60).Put<float>(51, 740.0f).Put<std::uint16_t>(55, 45);
+        file.Put<float>(57, 1.5f).Put<float>(61, 3.5f).Put<float>(65, 0.125f).Put<float>(69, 0.875f);
+        file.Put<std::uint8_t>(73, 0).Put<float>(74, 14.5f).Put<float>(78, 40.5f).Put<float>(82, 0.5f);
+        file.Pressures(115, {0.25f, 0.75f});
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSmRecord(messages, 1, file.View(), 700.0));
+        EXPECT_EQ(cond->preparation.evacuationTime, 2.0);
+        EXPECT_EQ(cond->preparation.evacuationMode, 1);
+        EXPECT_EQ(cond->preparation.evacuationPressure, 12.5);
+        EXPECT_EQ(cond->preparation.step, 1);
+        EXPECT_EQ(cond->preparation.stepValue, 7);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 200.0);
+        EXPECT_EQ(cond->poAndT.enteredTemperature.GetValue(), 87.25);
+        EXPECT_EQ(cond->poAndT.temperatureType, TempEntered);
+        EXPECT_EQ(cond->pressureOptions.rangeDosing, 1);
+        EXPECT_EQ(cond->pressureOptions.rangeDose.GetValue(), 0.75);
+        EXPECT_EQ(cond->pressureOptions.rangeMinimum, 0.125);
+        EXPECT_EQ(cond->pressureOptions.rangeMaximum, 0.875);
+        EXPECT_EQ(cond->pressureOptions.absoluteTolerance.GetValue(), 1.5);
+        EXPECT_EQ(cond->pressureOptions.relativeTolerance, 3.5);
+        EXPECT_EQ(cond->pressureOptions.volumeIncrementSwitch, 0);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 0);
+        EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+        EXPECT_EQ(cond->poAndT.poInterval.GetValue(), 60.0);
+        EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 740.0);
+        EXPECT_EQ(cond->equilibration.GetInterval(0), 45);
+        EXPECT_EQ(cond->freeSpace.type, FreeSpaceEntered);
+        EXPECT_EQ(cond->freeSpace.enteredAmbient.GetValue(), 14.5);
+        EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 40.5);
+        EXPECT_EQ(cond->freeSpace.evacuationTime.GetValue(), 0.5);
+        EXPECT_EQ(cond->backfill.backfill, 1);
+        EXPECT_EQ(cond->backfill.gasName, u"N2"_s);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.25, 0.75}));
     }
 }
 

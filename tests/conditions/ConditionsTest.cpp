@@ -91,6 +91,66 @@ TEST(ConditionsRecordTest, VersionFourLayout)
     EXPECT_EQ(cond->targetTable.GetPressureMode(), 0);
 }
 
+// The oldest bodies: a 60-character description before version 2, one
+// 16-bit gas choice after the eleven values and no backfill switches.
+TEST(ConditionsRecordTest, VersionOneAndTwoLayouts)
+{
+    struct Case {
+        std::uint8_t version;
+        std::size_t descriptionWidth;
+        std::uint16_t gas;
+        const char16_t* gasName;
+    };
+    for (const Case& c : {Case{1, 60, 1, u"N2"}, Case{2, 41, 0, u"He"}}) {
+        SCOPED_TRACE(c.version);
+        Bytes b;
+        b.U8(c.version).Narrow("Oldest conditions", c.descriptionWidth);
+        b.U16(12).U16(1).F64(30.0).F64(4.0).F64(6.0).U16(700).U16(1).F64(8.0).U16(1).U16(90).F64(2.5);
+        b.U16(c.gas);
+        CPressureTable table;
+        table.Append(CPressureData(0, 0.3, 0, 0, 0));
+        b.Raw(WriteOut(table)).Raw(WriteOut(CGasAdsFreespace(nullptr))).Raw(WriteOut(CGasAdsPressureOpt(nullptr)));
+        b.Raw(WriteOut(PoAndTDC(nullptr)));
+
+        auto cond = Detached();
+        cond->backfill.backfill = 0;
+        cond->backfill.terminationBackfill = 0;
+        ASSERT_TRUE(ReadFrom(*cond, b.Str()));
+        EXPECT_EQ(cond->description, u"Oldest conditions"_s);
+        EXPECT_EQ(cond->backfill.gasName, CStr(c.gasName));
+        EXPECT_EQ(cond->backfill.backfill, 0);
+        EXPECT_EQ(cond->backfill.terminationBackfill, 0);
+        EXPECT_EQ(cond->preparation.evacuationTime, 2.5);
+        EXPECT_EQ(cond->equilibration.secondMethodValue, 10);
+        EXPECT_EQ(cond->targetTable.GetCount(), 1);
+    }
+}
+
+// Version 6 keeps the equilibration method, its second value and the
+// alternate evacuation rate after the parts, and has no absolute flag.
+TEST(ConditionsRecordTest, VersionSixLayout)
+{
+    const auto source = Detached();
+    Bytes b;
+    b.U8(6).Narrow("Six", 41).U16(1);
+    b.Raw(WriteOut(source->preparation)).Raw(WriteOut(source->freeSpace)).Raw(WriteOut(source->equilibration));
+    b.Raw(WriteOut(source->backfill)).Raw(WriteOut(source->targetTable)).Raw(WriteOut(source->pressureOptions));
+    b.Raw(WriteOut(source->dosingOptions)).Raw(WriteOut(source->poAndT));
+    b.U16(1).F64(150.0).U16(25).U16(0xFFFF);
+
+    auto cond = Detached();
+    cond->absolutePressure = 1;
+    cond->secondOption = 1;
+    ASSERT_TRUE(ReadFrom(*cond, b.Str()));
+    EXPECT_EQ(cond->description, u"Six"_s);
+    EXPECT_EQ(cond->collectionType, 1);
+    EXPECT_EQ(cond->equilibration.analysisMethod, 1);
+    EXPECT_EQ(cond->equilibration.secondMethodValue, 25);
+    EXPECT_EQ(cond->preparation.alternateEvacuationRate, 150.0);
+    EXPECT_EQ(cond->absolutePressure, 0);
+    EXPECT_EQ(cond->secondOption, 0);
+}
+
 TEST(ConditionsRecordTest, FailedPartStopsTheRead)
 {
     auto cond = Detached();

@@ -802,6 +802,29 @@ TEST_F(ConditionsFileTest, StandAloneFileRoundTripsWithItsAdsorptives)
     EXPECT_EQ(file->GetAttribute(4), u"Micropore run"_s);
 }
 
+// A new stand-alone conditions file is labelled when its defaults are set:
+// its file group (unless it has one), the format version and the section
+// tag by which file lists know it.
+TEST_F(ConditionsFileTest, ANewFileIsLabelledAsAnalysisConditions)
+{
+    CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("new.ANC"), accessvalue::kEdit);
+    CSubsetFile* file = cond.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    const CStr group = m_files->GetFileManager()->GetFileGroupName(302);
+    ASSERT_FALSE(group.IsEmpty());
+    EXPECT_EQ(file->GetAttribute(0), group);
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
+
+    file->SetAttribute(0, u"own group"_s);
+    file->SetAttribute(1, u""_s);
+    file->SetAttribute(2, u""_s);
+    cond.SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0), u"own group"_s) << "a group the file has stays";
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
+}
+
 TEST_F(ConditionsFileTest, AdsorptivesLoadFromVersionTenOn)
 {
     std::string section;

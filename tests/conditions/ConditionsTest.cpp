@@ -166,6 +166,31 @@ TEST(ConditionsRecordTest, FailedPartStopsTheRead)
     EXPECT_EQ(cond->description, CStr(2628));
 }
 
+// The stored ambient temperature counts, and is reported, only on a model
+// that measures it (field flag 1051); otherwise 298 K is taken.
+TEST(ConditionsRecordTest, AmbientTemperatureFollowsTheModel)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1051, true);
+    RegisterSubsetOptions(u"ambient"_s, set);
+    for (const bool measured : {false, true}) {
+        SCOPED_TRACE(measured);
+        auto cond = Detached();
+        if (measured)
+            cond->UseSubsetOptions(u"ambient"_s);
+        cond->poAndT.ambientTemperature = 300.0;
+        EXPECT_EQ(cond->poAndT.GetAmbientTemperature(), measured ? 300.0 : 298.0);
+        SReportTables out;
+        cond->poAndT.AddReportTables(out, true, false);
+        ASSERT_EQ(out.size(), 1u);
+        const std::vector<SReportRow>& rows = out[0].rows;
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().label == CStr(6252), measured);
+        if (measured)
+            EXPECT_EQ(rows.back().value, DAmbientTemperature(300.0).GetTextWithLabel(0));
+    }
+}
+
 TEST(ConditionsRecordTest, ListingWithFlag1047)
 {
     auto set = std::make_shared<CSubsetOptions>();
@@ -727,10 +752,11 @@ TEST(ConditionsImportTest, MgdDesorptionListSkipsItsFirstValue)
     COldFile file(19604);
     file.Put<std::int16_t>(274, 2).Put<float>(278, 0.1f).Put<float>(282, 0.2f);
     file.Put<std::int16_t>(4278, 1).Put<float>(4280, 0.9f).Put<float>(4284, 0.5f);
-    file.Put<float>(8524, 755.0f).Put<std::uint16_t>(8282, 15);
+    file.Put<float>(8524, 755.0f).Put<std::uint16_t>(8282, 15).Put<float>(256, 0.75f);
     CStr messages;
     ASSERT_TRUE(cond->ImportFromMgdRecord(messages, file.View()));
     EXPECT_EQ(cond->targetTable.GetCount(), 2);
+    EXPECT_EQ(cond->preparation.evacuationTime, 0.75);
     EXPECT_EQ(cond->equilibration.GetInterval(0), 15);
     EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 755.0);
     EXPECT_EQ(cond->poAndT.PoType, PoEntered);

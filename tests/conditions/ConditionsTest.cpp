@@ -697,6 +697,41 @@ TEST(ConditionsImportTest, OlderRecordsFillTheirOptions)
     }
 }
 
+// Each kind reads one selection byte per taken row, 827 bytes after its
+// own start, and its bits name that kind's reports.
+TEST(ConditionsImportTest, OlderRecordsTakeTheirRowsReportSelections)
+{
+    const std::vector<std::uint16_t> reports{103, 104, 105, 106, 107, 100, 108, 109, 110};
+    const auto selected = [&](const CGasAdsAnalysisCond& cond, std::uint16_t row) {
+        std::vector<std::uint16_t> ids;
+        for (std::uint16_t i = 0; i < reports.size(); ++i)
+            if (cond.targetTable.GetAt(row).TestFlag(i))
+                ids.push_back(reports[i]);
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::size_t countAt, selectionAt;
+        std::uint16_t expected;
+    };
+    for (const Case& c : {Case{"SI", 87, 889, 106}, Case{"SK", 88, 890, 106}, Case{"SM", 115, 917, 108}}) {
+        SCOPED_TRACE(c.name);
+        auto cond = Detached();
+        cond->targetTable.SetReportList(reports);
+        COldFile file;
+        file.Pressures(c.countAt, {0.25f, 0.5f}).Put<std::uint8_t>(c.selectionAt, 4 | 2);
+        CStr messages;
+        const std::string_view name = c.name;
+        const bool ok = name == "SI"   ? cond->ImportFromSiRecord(messages, 1, file.View(), 0.0, 0, 0)
+                        : name == "SK" ? cond->ImportFromSkRecord(messages, 1, file.View(), 0.0)
+                                       : cond->ImportFromSmRecord(messages, 1, file.View(), 0.0);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(cond->targetTable.GetCount(), 2);
+        EXPECT_EQ(selected(*cond, 0), (std::vector<std::uint16_t>{105, c.expected}));
+        EXPECT_TRUE(selected(*cond, 1).empty());
+    }
+}
+
 TEST(ConditionsImportTest, AbsolutePressuresAreDividedByThePo)
 {
     struct Case {

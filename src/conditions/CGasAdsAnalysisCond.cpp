@@ -440,7 +440,10 @@ bool CGasAdsAnalysisCond::ImportFromMgdRecord(CStr& messages, std::string_view b
 
 void CGasAdsAnalysisCond::ImportFromHighPressureRecord(CStr& messages, const SHighPressureRecord& record)
 {
-    description = CFormat("%s  (%s)") % CStr(8620) % CStr(8622);
+    // The gas data of these files come from the reference property library:
+    // the description names it, and the conditions editor keeps the file and
+    // adsorptive choices of such conditions fixed by finding that name.
+    description = CFormat("%s  (%s)") % CStr(8620) % CStr(u"NIST REFPROP 8.0"_s);
     freeSpace.type = FreeSpaceMeasured;
     freeSpace.enteredAmbient = record.ambientFreeSpace;
     freeSpace.enteredAnalysis = record.analysisFreeSpace;

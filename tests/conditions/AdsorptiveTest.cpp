@@ -501,6 +501,21 @@ TEST_F(AdsorptiveFilesTest, SaturationGasReadsAndWritesAdsorptiveFiles)
     EXPECT_EQ(psat.GetAdsorptiveName(), u"Kr"_s);
     EXPECT_EQ(psat.GetSubsetType(), 336);
     m_files->GetFileManager()->ReleaseFile(nullptr, file);
+
+    // Written to an adsorptive file (extension in any case) it is an
+    // adsorptive section that the adsorptive file itself reads.
+    psat.SetAdsorptiveName(u"Xe"_s);
+    psat.SetDescription(u"Xenon"_s);
+    CSubsetFile* out = m_files->GetFileManager()->OpenFileForWrite(nullptr, InFolder("xenon.AdP"), accessvalue::kEdit,
+                                                                   false);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(psat.Save(out));
+    EXPECT_TRUE(out->Commit());
+    EXPECT_EQ(psat.GetSubsetType(), 336);
+    m_files->GetFileManager()->ReleaseFile(nullptr, out);
+    CGasAdsAdsorptiveData back(m_files->GetFileManager(), InFolder("xenon.AdP"), accessvalue::kRead, 320, u"N2"_s);
+    EXPECT_EQ(back.GetAdsorptiveName(), u"Xe"_s);
+    EXPECT_EQ(back.GetDescription(), u"Xenon"_s);
 }
 
 TEST(GasDescriptionTest, CompactRecordOfEveryVersion)

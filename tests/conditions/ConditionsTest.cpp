@@ -91,6 +91,66 @@ TEST(ConditionsRecordTest, VersionFourLayout)
     EXPECT_EQ(cond->targetTable.GetPressureMode(), 0);
 }
 
+// The oldest bodies: a 60-character description before version 2, one
+// 16-bit gas choice after the eleven values and no backfill switches.
+TEST(ConditionsRecordTest, VersionOneAndTwoLayouts)
+{
+    struct Case {
+        std::uint8_t version;
+        std::size_t descriptionWidth;
+        std::uint16_t gas;
+        const char16_t* gasName;
+    };
+    for (const Case& c : {Case{1, 60, 1, u"N2"}, Case{2, 41, 0, u"He"}}) {
+        SCOPED_TRACE(c.version);
+        Bytes b;
+        b.U8(c.version).Narrow("Oldest conditions", c.descriptionWidth);
+        b.U16(12).U16(1).F64(30.0).F64(4.0).F64(6.0).U16(700).U16(1).F64(8.0).U16(1).U16(90).F64(2.5);
+        b.U16(c.gas);
+        CPressureTable table;
+        table.Append(CPressureData(0, 0.3, 0, 0, 0));
+        b.Raw(WriteOut(table)).Raw(WriteOut(CGasAdsFreespace(nullptr))).Raw(WriteOut(CGasAdsPressureOpt(nullptr)));
+        b.Raw(WriteOut(PoAndTDC(nullptr)));
+
+        auto cond = Detached();
+        cond->backfill.backfill = 0;
+        cond->backfill.terminationBackfill = 0;
+        ASSERT_TRUE(ReadFrom(*cond, b.Str()));
+        EXPECT_EQ(cond->description, u"Oldest conditions"_s);
+        EXPECT_EQ(cond->backfill.gasName, CStr(c.gasName));
+        EXPECT_EQ(cond->backfill.backfill, 0);
+        EXPECT_EQ(cond->backfill.terminationBackfill, 0);
+        EXPECT_EQ(cond->preparation.evacuationTime, 2.5);
+        EXPECT_EQ(cond->equilibration.secondMethodValue, 10);
+        EXPECT_EQ(cond->targetTable.GetCount(), 1);
+    }
+}
+
+// Version 6 keeps the equilibration method, its second value and the
+// alternate evacuation rate after the parts, and has no absolute flag.
+TEST(ConditionsRecordTest, VersionSixLayout)
+{
+    const auto source = Detached();
+    Bytes b;
+    b.U8(6).Narrow("Six", 41).U16(1);
+    b.Raw(WriteOut(source->preparation)).Raw(WriteOut(source->freeSpace)).Raw(WriteOut(source->equilibration));
+    b.Raw(WriteOut(source->backfill)).Raw(WriteOut(source->targetTable)).Raw(WriteOut(source->pressureOptions));
+    b.Raw(WriteOut(source->dosingOptions)).Raw(WriteOut(source->poAndT));
+    b.U16(1).F64(150.0).U16(25).U16(0xFFFF);
+
+    auto cond = Detached();
+    cond->absolutePressure = 1;
+    cond->secondOption = 1;
+    ASSERT_TRUE(ReadFrom(*cond, b.Str()));
+    EXPECT_EQ(cond->description, u"Six"_s);
+    EXPECT_EQ(cond->collectionType, 1);
+    EXPECT_EQ(cond->equilibration.analysisMethod, 1);
+    EXPECT_EQ(cond->equilibration.secondMethodValue, 25);
+    EXPECT_EQ(cond->preparation.alternateEvacuationRate, 150.0);
+    EXPECT_EQ(cond->absolutePressure, 0);
+    EXPECT_EQ(cond->secondOption, 0);
+}
+
 TEST(ConditionsRecordTest, FailedPartStopsTheRead)
 {
     auto cond = Detached();
@@ -104,6 +164,31 @@ TEST(ConditionsRecordTest, FailedPartStopsTheRead)
     EXPECT_FALSE(ReadFrom(*cond, bytes));
     EXPECT_EQ(cond->poAndT.PoType, 0);
     EXPECT_EQ(cond->description, CStr(2628));
+}
+
+// The stored ambient temperature counts, and is reported, only on a model
+// that measures it (field flag 1051); otherwise 298 K is taken.
+TEST(ConditionsRecordTest, AmbientTemperatureFollowsTheModel)
+{
+    auto set = std::make_shared<CSubsetOptions>();
+    set->SetFieldFlag(1051, true);
+    RegisterSubsetOptions(u"ambient"_s, set);
+    for (const bool measured : {false, true}) {
+        SCOPED_TRACE(measured);
+        auto cond = Detached();
+        if (measured)
+            cond->UseSubsetOptions(u"ambient"_s);
+        cond->poAndT.ambientTemperature = 300.0;
+        EXPECT_EQ(cond->poAndT.GetAmbientTemperature(), measured ? 300.0 : 298.0);
+        SReportTables out;
+        cond->poAndT.AddReportTables(out, true, false);
+        ASSERT_EQ(out.size(), 1u);
+        const std::vector<SReportRow>& rows = out[0].rows;
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().label == CStr(6252), measured);
+        if (measured)
+            EXPECT_EQ(rows.back().value, DAmbientTemperature(300.0).GetTextWithLabel(0));
+    }
 }
 
 TEST(ConditionsRecordTest, ListingWithFlag1047)
@@ -476,6 +561,7 @@ public:
         return *this;
     }
     std::string_view View() const { return m_bytes; }
+    char* Data() { return m_bytes.data(); }
 
 private:
     std::string m_bytes;
@@ -538,6 +624,152 @@ TEST(ConditionsImportTest, SiListSaysWhenItLeavesValuesOut)
     }
 }
 
+// Every option an older record carries lands in its place, and the values
+// these files never stored are fixed ones (set otherwise beforehand here).
+TEST(ConditionsImportTest, OlderRecordsFillTheirOptions)
+{
+    const auto preset = [](CGasAdsAnalysisCond& cond) {
+        cond.pressureOptions.volumeIncrementSwitch = 1;
+        cond.pressureOptions.rangeDosing = 1;
+        cond.pressureOptions.lowPressureDoseSwitch = 1;
+        cond.backfill.backfill = 0;
+        cond.backfill.terminationBackfill = 0;
+        cond.backfill.gasName = u"He"_s;
+        cond.poAndT.temperatureType = TempCalculatedFromPo;
+        cond.freeSpace.evacuation = 1;
+        cond.freeSpace.outgasTest = 0;
+    };
+    {
+        SCOPED_TRACE("SI, sample mode, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<std::uint8_t>(25, 1).Put<std::uint8_t>(26, 1).Put<std::uint16_t>(27, 5).Put<std::uint16_t>(29, 30);
+        file.Put<float>(31, 0.5f).Put<float>(35, 2.5f).Put<std::uint8_t>(39, 1).Put<std::int16_t>(40, 90);
+        file.Put<float>(42, 760.0f).Put<float>(46, 3.0f).Pressures(87, {0.125f, 0.25f});
+        std::memcpy(file.Data(), "Old SI sample", 13);
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSiRecord(messages, 1, file.View(), 750.0, 4, 1));
+        EXPECT_EQ(cond->description, u"Old SI sample"_s);
+        EXPECT_EQ(cond->preparation.evacuationMode, 1);
+        EXPECT_EQ(cond->preparation.step, 1);
+        EXPECT_EQ(cond->preparation.stepValue, 5);
+        EXPECT_EQ(cond->preparation.evacuationPressure, 10.0);
+        EXPECT_EQ(cond->equilibration.GetInterval(0), 30);
+        EXPECT_EQ(cond->pressureOptions.absoluteTolerance.GetValue(), 0.5);
+        EXPECT_EQ(cond->pressureOptions.relativeTolerance, 2.5);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 1);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDose.GetValue(), 3.0);
+        EXPECT_EQ(cond->pressureOptions.volumeIncrementSwitch, 0);
+        EXPECT_EQ(cond->pressureOptions.rangeDosing, 0);
+        EXPECT_EQ(cond->poAndT.PoType, PoCalculateFromPsat); // mode byte 4
+        EXPECT_EQ(cond->poAndT.temperatureType, TempEntered);
+        EXPECT_EQ(cond->poAndT.poInterval.GetValue(), 90.0);
+        EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 760.0);
+        EXPECT_EQ(cond->freeSpace.evacuation, 1);
+        EXPECT_EQ(cond->freeSpace.evacuationTime.GetValue(), 0.25);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 90.0);
+        EXPECT_EQ(cond->backfill.backfill, 1);
+        EXPECT_EQ(cond->backfill.terminationBackfill, 1);
+        EXPECT_EQ(cond->backfill.gasName, u"N2"_s);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.125, 0.25}));
+    }
+    {
+        SCOPED_TRACE("SK, its own mode byte, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<std::uint8_t>(39, 1).Put<std::int16_t>(40, 45).Put<float>(42, 760.0f).Put<float>(46, 3.0f);
+        file.Put<std::uint8_t>(62, 1).Pressures(88, {0.5f});
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSkRecord(messages, 1, file.View(), 750.0));
+        EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 0);
+        EXPECT_EQ(cond->freeSpace.evacuation, 0);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 45.0);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.5}));
+    }
+    {
+        SCOPED_TRACE("SM, entered free space, Po measured");
+        auto cond = Detached();
+        preset(*cond);
+        COldFile file;
+        file.Put<float>(25, 2.0f).Put<std::uint8_t>(29, 1).Put<float>(30, 12.5f).Put<std::uint8_t>(34, 1);
+        file.Put<std::uint16_t>(35, 7).Put<std::uint16_t>(37, 200).Put<float>(39, 87.25f).Put<float>(44, 0.75f);
+        file.Put<std::uint8_t>(48, 1).Put<std::int16_t>(49, 60).Put<float>(51, 740.0f).Put<std::uint16_t>(55, 45);
+        file.Put<float>(57, 1.5f).Put<float>(61, 3.5f).Put<float>(65, 0.125f).Put<float>(69, 0.875f);
+        file.Put<std::uint8_t>(73, 0).Put<float>(74, 14.5f).Put<float>(78, 40.5f).Put<float>(82, 0.5f);
+        file.Pressures(115, {0.25f, 0.75f});
+        CStr messages;
+        ASSERT_TRUE(cond->ImportFromSmRecord(messages, 1, file.View(), 700.0));
+        EXPECT_EQ(cond->preparation.evacuationTime, 2.0);
+        EXPECT_EQ(cond->preparation.evacuationMode, 1);
+        EXPECT_EQ(cond->preparation.evacuationPressure, 12.5);
+        EXPECT_EQ(cond->preparation.step, 1);
+        EXPECT_EQ(cond->preparation.stepValue, 7);
+        EXPECT_EQ(cond->freeSpace.outgasTest, 1);
+        EXPECT_EQ(cond->freeSpace.outgasDuration.GetValue(), 200.0);
+        EXPECT_EQ(cond->poAndT.enteredTemperature.GetValue(), 87.25);
+        EXPECT_EQ(cond->poAndT.temperatureType, TempEntered);
+        EXPECT_EQ(cond->pressureOptions.rangeDosing, 1);
+        EXPECT_EQ(cond->pressureOptions.rangeDose.GetValue(), 0.75);
+        EXPECT_EQ(cond->pressureOptions.rangeMinimum, 0.125);
+        EXPECT_EQ(cond->pressureOptions.rangeMaximum, 0.875);
+        EXPECT_EQ(cond->pressureOptions.absoluteTolerance.GetValue(), 1.5);
+        EXPECT_EQ(cond->pressureOptions.relativeTolerance, 3.5);
+        EXPECT_EQ(cond->pressureOptions.volumeIncrementSwitch, 0);
+        EXPECT_EQ(cond->pressureOptions.lowPressureDoseSwitch, 0);
+        EXPECT_EQ(cond->poAndT.PoType, PoMeasureInterval);
+        EXPECT_EQ(cond->poAndT.poInterval.GetValue(), 60.0);
+        EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 740.0);
+        EXPECT_EQ(cond->equilibration.GetInterval(0), 45);
+        EXPECT_EQ(cond->freeSpace.type, FreeSpaceEntered);
+        EXPECT_EQ(cond->freeSpace.enteredAmbient.GetValue(), 14.5);
+        EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 40.5);
+        EXPECT_EQ(cond->freeSpace.evacuationTime.GetValue(), 0.5);
+        EXPECT_EQ(cond->backfill.backfill, 1);
+        EXPECT_EQ(cond->backfill.gasName, u"N2"_s);
+        EXPECT_EQ(Targets(*cond), (std::vector<double>{0.25, 0.75}));
+    }
+}
+
+// Each kind reads one selection byte per taken row, 827 bytes after its
+// own start, and its bits name that kind's reports.
+TEST(ConditionsImportTest, OlderRecordsTakeTheirRowsReportSelections)
+{
+    const std::vector<std::uint16_t> reports{103, 104, 105, 106, 107, 100, 108, 109, 110};
+    const auto selected = [&](const CGasAdsAnalysisCond& cond, std::uint16_t row) {
+        std::vector<std::uint16_t> ids;
+        for (std::uint16_t i = 0; i < reports.size(); ++i)
+            if (cond.targetTable.GetAt(row).TestFlag(i))
+                ids.push_back(reports[i]);
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::size_t countAt, selectionAt;
+        std::uint16_t expected;
+    };
+    for (const Case& c : {Case{"SI", 87, 889, 106}, Case{"SK", 88, 890, 106}, Case{"SM", 115, 917, 108}}) {
+        SCOPED_TRACE(c.name);
+        auto cond = Detached();
+        cond->targetTable.SetReportList(reports);
+        COldFile file;
+        file.Pressures(c.countAt, {0.25f, 0.5f}).Put<std::uint8_t>(c.selectionAt, 4 | 2);
+        CStr messages;
+        const std::string_view name = c.name;
+        const bool ok = name == "SI"   ? cond->ImportFromSiRecord(messages, 1, file.View(), 0.0, 0, 0)
+                        : name == "SK" ? cond->ImportFromSkRecord(messages, 1, file.View(), 0.0)
+                                       : cond->ImportFromSmRecord(messages, 1, file.View(), 0.0);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(cond->targetTable.GetCount(), 2);
+        EXPECT_EQ(selected(*cond, 0), (std::vector<std::uint16_t>{105, c.expected}));
+        EXPECT_TRUE(selected(*cond, 1).empty());
+    }
+}
+
 TEST(ConditionsImportTest, AbsolutePressuresAreDividedByThePo)
 {
     struct Case {
@@ -593,10 +825,11 @@ TEST(ConditionsImportTest, MgdDesorptionListSkipsItsFirstValue)
     COldFile file(19604);
     file.Put<std::int16_t>(274, 2).Put<float>(278, 0.1f).Put<float>(282, 0.2f);
     file.Put<std::int16_t>(4278, 1).Put<float>(4280, 0.9f).Put<float>(4284, 0.5f);
-    file.Put<float>(8524, 755.0f).Put<std::uint16_t>(8282, 15);
+    file.Put<float>(8524, 755.0f).Put<std::uint16_t>(8282, 15).Put<float>(256, 0.75f);
     CStr messages;
     ASSERT_TRUE(cond->ImportFromMgdRecord(messages, file.View()));
     EXPECT_EQ(cond->targetTable.GetCount(), 2);
+    EXPECT_EQ(cond->preparation.evacuationTime, 0.75);
     EXPECT_EQ(cond->equilibration.GetInterval(0), 15);
     EXPECT_EQ(cond->poAndT.GetPoValue().GetValue(), 755.0);
     EXPECT_EQ(cond->poAndT.PoType, PoEntered);
@@ -618,6 +851,11 @@ TEST(ConditionsImportTest, HighPressureFileWorksInAbsolutePressures)
     EXPECT_EQ(cond->secondOption, 0);
     EXPECT_EQ(cond->targetTable.GetPressureMode(), 1);
     EXPECT_EQ(cond->freeSpace.enteredAnalysis.GetValue(), 30.0);
+    // The description names the property library the file's gas data came
+    // from, which is what the editor looks for to hold such conditions fixed.
+    EXPECT_EQ(cond->description, CStr(CFormat("%s  (%s)") % CStr(8620) % CStr(u"NIST REFPROP 8.0"_s)));
+    EXPECT_GE(cond->description.Find(CStr(8620)), 0);
+    EXPECT_GE(cond->description.Find(u"NIST"_s), 0);
 }
 
 namespace {
@@ -661,6 +899,29 @@ TEST_F(ConditionsFileTest, StandAloneFileRoundTripsWithItsAdsorptives)
         EXPECT_TRUE(file->HasSubset(type)) << type;
     EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
     EXPECT_EQ(file->GetAttribute(4), u"Micropore run"_s);
+}
+
+// A new stand-alone conditions file is labelled when its defaults are set:
+// its file group (unless it has one), the format version and the section
+// tag by which file lists know it.
+TEST_F(ConditionsFileTest, ANewFileIsLabelledAsAnalysisConditions)
+{
+    CGasAdsAnalysisCond cond(m_files->GetFileManager(), Path("new.ANC"), accessvalue::kEdit);
+    CSubsetFile* file = cond.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    const CStr group = m_files->GetFileManager()->GetFileGroupName(302);
+    ASSERT_FALSE(group.IsEmpty());
+    EXPECT_EQ(file->GetAttribute(0), group);
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
+
+    file->SetAttribute(0, u"own group"_s);
+    file->SetAttribute(1, u""_s);
+    file->SetAttribute(2, u""_s);
+    cond.SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0), u"own group"_s) << "a group the file has stays";
+    EXPECT_EQ(file->GetAttribute(1), u"V01.00"_s);
+    EXPECT_EQ(file->GetAttribute(2), u"AnlCond"_s);
 }
 
 TEST_F(ConditionsFileTest, AdsorptivesLoadFromVersionTenOn)

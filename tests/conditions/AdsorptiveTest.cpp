@@ -20,6 +20,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/os/CIniFile.h"
+#include "datafiles/CRawBodySection.h"
 
 #include <gtest/gtest.h>
 
@@ -778,29 +779,7 @@ TEST_F(AdsorptiveRecordTest, OlderLayoutsShowTheGasTheirFilesHold)
 
 namespace {
 
-// A section of a chosen type and version with a hand-made body.
-class CHandMadeSection : public CFileKVI {
-public:
-    CHandMadeSection(std::uint16_t type, std::uint8_t version, std::string body)
-        : CFileKVI(nullptr), m_type(type), m_version(version), m_body(std::move(body))
-    {
-    }
-    std::uint16_t GetSubsetType() const override { return m_type; }
-    std::uint8_t GetVersion() const override { return m_version; }
-    void SetDefaults() override {}
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_body.size() + 1); }
-    bool ReadBody(std::istream&) override { return false; }
-    bool WriteBody(std::ostream& os) const override
-    {
-        bin::WriteBytes(os, m_body.data(), m_body.size());
-        return os.good();
-    }
-
-private:
-    std::uint16_t m_type;
-    std::uint8_t m_version;
-    std::string m_body;
-};
+using CHandMadeSection = test::CRawBodySection;
 
 // A gas-property table of two pressures at two temperatures.
 CGasCompressibilityTable SmallTable()

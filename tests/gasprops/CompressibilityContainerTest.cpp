@@ -13,6 +13,7 @@
 #include "foundation/NMeta.h"
 #include "gasprops/CCompressibilityData.h"
 #include "support/TempDir.h"
+#include "datafiles/CRawBodySection.h"
 
 namespace {
 
@@ -173,29 +174,7 @@ TEST(CompressibilityData, RowsSplitOverNineSegments)
     EXPECT_FALSE(collected.Write(head));
 }
 
-// A section of chosen version and raw body.
-class CRawSection : public CFileKVI {
-public:
-    CRawSection(std::uint16_t type, std::uint8_t version, std::string body)
-        : CFileKVI(nullptr), m_type(type), m_version(version), m_body(std::move(body))
-    {
-    }
-    std::uint16_t GetSubsetType() const override { return m_type; }
-    std::uint8_t GetVersion() const override { return m_version; }
-    void SetDefaults() override {}
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_body.size() + 1); }
-    bool ReadBody(std::istream&) override { return false; }
-    bool WriteBody(std::ostream& os) const override
-    {
-        bin::WriteBytes(os, m_body.data(), m_body.size());
-        return os.good();
-    }
-
-private:
-    std::uint16_t m_type;
-    std::uint8_t m_version;
-    std::string m_body;
-};
+using CRawSection = test::CRawBodySection;
 
 // The owner whose stored version decides whether segment failures count.
 class COwner : public CCoordSubset {

@@ -182,14 +182,16 @@ TEST(UDRItems, AColumnIsWideEnoughForItsLongestNumberWithinTheTable)
             widths.push_back(item->GetColumn(i)->columnWidth);
         for (std::size_t i = 0; i < widths.size(); ++i) {
             sum += widths[i];
-            if (i < c.widths.size() && c.widths[i] != 0)
+            if (i < c.widths.size() && c.widths[i] != 0) {
                 EXPECT_EQ(widths[i], c.widths[i]) << i;
-            else if (i < c.widths.size())
+            } else if (i < c.widths.size()) {
                 EXPECT_GT(widths[i], 100) << i;
+            }
         }
         EXPECT_LE(sum, 701) << "the columns keep to the table's width";
-        if (c.widths.empty())
+        if (c.widths.empty()) {
             EXPECT_EQ(widths.front(), widths.back()) << "an even share of the table for even needs";
+        }
     }
 }
 

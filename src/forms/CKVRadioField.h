@@ -68,6 +68,8 @@ public:
     void ShowButton(unsigned controlId, bool show);
     void SetButtonText(unsigned controlId, const CStr& caption);
     void EnableWhenSelected(CKVField* target, unsigned controlId);
+    // Enables or greys the rules' targets as the choice stands.
+    void EvaluateRules();
     void EnableWhenNotSelected(CKVField* target, unsigned controlId);
     void AddEnableRule(CKVField* target, std::shared_ptr<NKVActionField::SEnableIf> rule);
 
@@ -90,7 +92,6 @@ private:
         CKVField* target;
         std::weak_ptr<NKVActionField::SEnableIf> rule;
     };
-    void EvaluateRules();
 
     std::vector<CKVRadioButton*> m_buttons;  // owned
     std::vector<SPending> m_pending;

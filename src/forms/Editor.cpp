@@ -2,6 +2,8 @@
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"
+#include "forms/CKVCheckField.h"
+#include "forms/CKVRadioField.h"
 #include "forms/CKVField.h"
 #include "foundation/CCompositeUnit.h"
 #include "foundation/CDataContainer.h"
@@ -247,8 +249,25 @@ void CKVIEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& reque
         return;
     if (request.GetFlags() != 4 || request.GetClass() != CodeRequest::kStatusChanged)
         return;
-    if (const auto* code = dynamic_cast<const CodeRequest*>(&request))
+    if (const auto* code = dynamic_cast<const CodeRequest*>(&request)) {
         ApplyFieldLocks(code->GetCode(), false);
+        // Unlocking switched every unlocked field on: those a check box or a
+        // radio choice greys go grey again (a range dose with range dosing
+        // off), and what the new state locks stays locked.
+        const auto evaluate = [](CKVField* field) {
+            if (auto* check = dynamic_cast<CKVCheckField*>(field))
+                check->EvaluateRules();
+            else if (auto* radio = dynamic_cast<CKVRadioField*>(field))
+                radio->EvaluateRules();
+        };
+        for (const SFieldEntry& entry : GetFields())
+            evaluate(entry.field);
+        for (CSubEditor* sub : GetSubEditors())
+            if (sub)
+                for (CKVField* field : sub->GetFields())
+                    evaluate(field);
+        ApplyFieldLocks(code->GetCode(), true);
+    }
 }
 
 void CKVIEditor::SetTitleFormat(const CStr& format, const std::vector<const CUnitCategory*>& units)

@@ -3,6 +3,7 @@
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CContainer.h"
+#include "forms/CKVCheckField.h"
 #include "forms/CKVNumericEditField.h"
 #include "forms/Editor.h"
 #include "foundation/BinaryIO.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kTemplate = 9401;
-constexpr unsigned kA = 11, kB = 13;
+constexpr unsigned kA = 11, kB = 13, kBox = 15;
 
 class CRecord : public CDataContainer {
 public:
@@ -55,6 +56,21 @@ public:
     CKVNumericEditField<double>* fb;
 };
 
+// The weight is entered only while its box is ticked.
+class CBoxedRecordEditor : public CRecordEditor {
+public:
+    CBoxedRecordEditor(CContainer* host, CRecord* r, Hub* hub, const CFileSpec& file)
+        : CRecordEditor(host, r, hub, file)
+    {
+        box = new CKVCheckField(kBox, &weighed);
+        AddField(box);
+        box->EnableWhenChecked(fb);
+        InitializeFields();
+    }
+    bool weighed = false;
+    CKVCheckField* box;
+};
+
 // Another holder of the file, answering the status query and announcing changes.
 class CHolder : public CBaseKVI {
 public:
@@ -88,6 +104,7 @@ protected:
             .Edit(kA)
             .Static(12, 0, u"Weight"_s)
             .Edit(kB)
+            .Check(kBox, 0, u"Weighed"_s)
             .Register();
     }
     void TearDown() override { ui::ProcessEvents(); }
@@ -158,6 +175,28 @@ TEST_F(Editors, StatusLocksFieldsOfItsOwnFileOnly)
 
     sample.Announce(4, u"/data/Sample1.SMP"_s);
     EXPECT_FALSE(ed.fa->IsEnabled());
+    EXPECT_TRUE(ed.fb->IsEnabled());
+}
+
+// A state that unlocks the file's fields leaves greyed what a check box greys:
+// the weight stays shut while its box is not ticked, and opens with the box.
+TEST_F(Editors, AnUnlockKeepsTheFieldsTheirBoxesGrey)
+{
+    Hub hub;
+    CHolder sample(&hub, u"/data/Sample1.SMP"_s);
+    CRecord rec;
+    CBoxedRecordEditor ed(nullptr, &rec, &hub, CFileSpec(u"/data/Sample1.SMP"_s));
+    EXPECT_FALSE(ed.fb->IsEnabled()) << "the box is not ticked";
+    sample.Announce(1, u"/data/Sample1.SMP"_s);  // the weight's lock
+    EXPECT_FALSE(ed.fb->IsEnabled());
+    sample.Announce(0, u"/data/Sample1.SMP"_s);  // everything unlocked
+    EXPECT_TRUE(ed.fa->IsEnabled());
+    EXPECT_FALSE(ed.fb->IsEnabled()) << "an unlock is no tick of the box";
+    ed.box->SetCheck(true);
+    EXPECT_TRUE(ed.fb->IsEnabled());
+    sample.Announce(1, u"/data/Sample1.SMP"_s);
+    EXPECT_FALSE(ed.fb->IsEnabled()) << "the lock wins over the ticked box";
+    sample.Announce(0, u"/data/Sample1.SMP"_s);
     EXPECT_TRUE(ed.fb->IsEnabled());
 }
 

@@ -187,9 +187,9 @@ TEST_F(Editors, AnUnlockKeepsTheFieldsTheirBoxesGrey)
     CRecord rec;
     CBoxedRecordEditor ed(nullptr, &rec, &hub, CFileSpec(u"/data/Sample1.SMP"_s));
     EXPECT_FALSE(ed.fb->IsEnabled()) << "the box is not ticked";
-    sample.Announce(1, u"/data/Sample1.SMP"_s);  // the weight's lock
+    sample.Announce(1, u"/data/Sample1.SMP"_s); // the weight's lock
     EXPECT_FALSE(ed.fb->IsEnabled());
-    sample.Announce(0, u"/data/Sample1.SMP"_s);  // everything unlocked
+    sample.Announce(0, u"/data/Sample1.SMP"_s); // everything unlocked
     EXPECT_TRUE(ed.fa->IsEnabled());
     EXPECT_FALSE(ed.fb->IsEnabled()) << "an unlock is no tick of the box";
     ed.box->SetCheck(true);

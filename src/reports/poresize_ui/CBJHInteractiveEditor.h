@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include <QWidget>
+#include <QtWidgets/QWidget>
 
 #include "forms/CContainer.h"
 #include "reports/editors_ui/CInteractiveReport.h"

@@ -13,7 +13,7 @@
 // OnPaneRangeChanged for a dragged range. Live panes call the editor while
 // the mouse still drags; others only when the button is released.
 
-#include <QPointer>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <array>

@@ -346,7 +346,7 @@ bool CAnalysisState::Start()
     m_samples->ReleaseAllSamples();
     // A file that fails to load is told below, once, with what it means for
     // the start.
-    m_samples->ReloadAllSamples(accessvalue::kEdit, false);
+    m_samples->ReloadAllSamples(accessvalue::kAnalysis, false);
     // Every port with a remembered file must have loaded before anything
     // changes: a port that fails ends the start with nothing sent.
     for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()); ++p) {
@@ -443,6 +443,7 @@ bool CAnalysisState::Start()
             flags[up] = 1;
     }
     m_owner.SaveState();
+    m_running = true;
     m_manual->Attach();
     m_observer->Attach();
     if (CCommOperation* channel = Channel()) {
@@ -459,6 +460,7 @@ bool CAnalysisState::Start()
 
 void CAnalysisState::Stop(bool finishOutput)
 {
+    m_running = false;
     m_replyTimer.Stop();
     m_owner.ClosePortCommandPrompt();
     if (m_sealPromptOpen) {
@@ -484,7 +486,7 @@ void CAnalysisState::Stop(bool finishOutput)
 bool CAnalysisState::Resume()
 {
     m_samples->ReleaseAllSamples();
-    if (!m_samples->ReloadAllSamples(accessvalue::kEdit))
+    if (!m_samples->ReloadAllSamples(accessvalue::kAnalysis))
         return false;
     m_resuming = true;
     for (int p = 0; p < m_portCount; ++p) {
@@ -496,6 +498,7 @@ bool CAnalysisState::Resume()
         Announce(p, false);
         FollowScriptLog(p);
     }
+    m_running = true;
     m_manual->Attach();
     // Attaching replays every status item: the state catches up at once.
     // A channel without a status yet (the program has just connected)
@@ -1143,26 +1146,30 @@ int CAnalysisState::EndRunNoneHolds(const CFileSpec& path)
     return points;
 }
 
+void CAnalysisState::OnEvent(const CFileSpec&, const CFileSpec& filePath)
+{
+    OnSampleFileChanged(filePath.GetFullPath());
+}
+
 void CAnalysisState::OnSampleFileChanged(const CStr& path)
 {
-    if (m_inFileChange)
+    if (m_inFileChange || !m_running || path.IsEmpty())
         return;
     m_inFileChange = true;
+    const CFileSpec saved(path);
     for (int p = 0; p < m_portCount; ++p) {
-        const auto up = static_cast<std::uint32_t>(p);
-        if (!m_samples->HasSample(up) || !m_samples->GetPortFile(up).IsSamePathAs(CFileSpec(path)))
+        auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p));
+        // A finished port's file is the user's again: its run asks nothing.
+        if (!sample || GetPortValue(p) == kFinished || !sample->GetFileSpec().IsSamePathAs(saved))
             continue;
-        m_samples->ReleaseSample(up);
-        m_samples->ReloadAllSamples(accessvalue::kEdit);
-        auto sample = m_samples->GetGasSample(up);
-        if (!sample)
-            continue;
-        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+        CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
+        if (data)
             data->SuspendNotifications();
-        FollowScriptLog(p);
-        if (SendRequest(p))
+        // The run's own sample takes the saved sections up in place: the
+        // frames that share it keep it, and it stays held as the run's.
+        if (sample->LoadFrom(CFileSpec(), accessvalue::kRead) && SendRequest(p))
             Announce(p, true);
-        if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample)) {
+        if (data) {
             data->Recalculate();
             data->ResumeNotifications();
         }

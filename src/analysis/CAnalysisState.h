@@ -22,6 +22,7 @@
 // gas that is not one of the analyzer's inlets sends no request.
 
 #include "analysis/CSampleRunLock.h"
+#include "datafiles/CBaseEvtNotify.h"
 #include "foundation/CStr.h"
 #include "foundation/CTimeStamp.h"
 #include "link/CCommOperationNotify.h"
@@ -85,7 +86,12 @@ public:
     virtual void OnPortPointsStored(int port) {}
 };
 
-class CAnalysisState : public CTimeOneShotEvH {
+// The run holds its samples as an analysis (access 5), not as their only
+// writer: an editor may open a running sample, the run writes only what it
+// measures (collected data, log, report selections, status), and a save
+// from the editor is taken up by the run, which reloads the sample and
+// sends the port's request again (OnSampleFileChanged).
+class CAnalysisState : public CTimeOneShotEvH, public CBaseEvtNotify<CSampleBase> {
 public:
     static constexpr int kStateNumber = 74;
     static constexpr std::uint16_t kStatusAnalysing = 2;
@@ -155,8 +161,14 @@ public:
     // cut short.
     void TellUnitLost(const CStr& unitTitle) const;
 
-    // A sample file saved elsewhere: that port's request goes out again.
+    // A sample file saved elsewhere (an editor of a running sample): for
+    // each port still running on that file, the sample is loaded again
+    // from the file, its request block sent again and the port announced
+    // again without clearing its status message. Ignored outside the run,
+    // for finished ports and while a previous call runs.
     void OnSampleFileChanged(const CStr& path);
+    // Every finished save of a sample document (the program-wide list).
+    void OnEvent(const CFileSpec& documentPath, const CFileSpec& filePath) override;
 
     // Whether a running state of this program (any unit, any port not
     // finished yet) runs the sample file.
@@ -274,6 +286,8 @@ private:
     int m_pendingPort = -1;
     bool m_resuming = false;
     bool m_inFileChange = false;
+    // Between the start (or the resume) and the stop: the ports run.
+    bool m_running = false;
     bool m_sealPromptOpen = false;
     // Ports the user cancelled (bit p: port p): the analyzer ends such a
     // run as it ends a run at its last target, so the host remembers it,

@@ -329,7 +329,13 @@ int CSampleBase::OnHubRequest(const SHubKey& key, CBaseRequest& request)
             if (a != accessvalue::kEdit && a != accessvalue::kSupplier)
                 return 2;
             if (auto* code = dynamic_cast<CodeRequest*>(&request)) {
+                // The analysis holding the file changed its lasting status
+                // (its run ended): not a status of this holder's own for
+                // the time of a run, so closing this holder never puts the
+                // older one back.
+                const std::uint16_t stored = m_storedStatus;
                 SetStatus(code->GetCode());
+                m_storedStatus = stored;
                 return 1;
             }
             return 2;

@@ -613,21 +613,30 @@ TEST_F(StateOverChannel, AFileThatCannotBeWrittenIsToldOnceAndTheNextSaveWritesE
             .Str();
     };
 
+    // The file's free room may take a point or two before it has to grow:
+    // points arrive until a save fails, and one more fails untold.
+    std::uint16_t next = 3;
     full(true);
-    point(3);
-    point(4);
+    while (presenter.notices.empty() && next < 400)
+        point(next++);
+    ASSERT_EQ(presenter.notices.size(), 1u) << "a save that cannot grow the file is told";
+    const int held = next; // the points the run holds at the failure
+    point(next++);
     full(false);
-    EXPECT_EQ(presenter.notices, std::vector<CStr>{notWritten(4)}) << "told once, with the points held";
+    EXPECT_EQ(presenter.notices, std::vector<CStr>{notWritten(held)}) << "told once, with the points held";
     ASSERT_FALSE(events.lines.empty());
-    EXPECT_EQ(events.lines.back(), notWritten(4));
-    point(5);
+    EXPECT_EQ(events.lines.back(), notWritten(held));
+    point(next++);
     EXPECT_EQ(presenter.notices.size(), 1u) << "a save that succeeds tells nothing";
 
     full(true);
-    point(6);
+    const std::uint16_t failedAgain = next;
+    while (presenter.notices.size() < 2 && next < failedAgain + 400)
+        point(next++);
     full(false);
-    EXPECT_EQ(presenter.notices, (std::vector<CStr>{notWritten(4), notWritten(7)})) << "a new failure is told again";
-    point(7);
+    EXPECT_EQ(presenter.notices, (std::vector<CStr>{notWritten(held), notWritten(next)}))
+        << "a new failure is told again";
+    point(next++);
 
     // The file as the disk holds it, read once the run let it go.
     state->Stop(false);
@@ -637,7 +646,114 @@ TEST_F(StateOverChannel, AFileThatCannotBeWrittenIsToldOnceAndTheNextSaveWritesE
     auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
     auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->GetPressureTable().GetCount(), 8) << "the save wrote every point the run holds";
+    EXPECT_EQ(data->GetPressureTable().GetCount(), next) << "the save wrote every point the run holds";
+}
+
+// A running sample opened in an editor and saved there: the run loads the
+// saved file into its own sample, sends that port's request block again,
+// built from the saved values, and announces the port again without
+// clearing its status message. The run's own saves, a save once the port
+// finished and a save after the stop send nothing.
+TEST_F(StateOverChannel, ARunningSampleSavedFromAnEditorIsLoadedAgainAndItsRequestSentAgain)
+{
+    class CAnnounced : public CCommOperationNotify {
+    public:
+        using CCommOperationNotify::CCommOperationNotify;
+        void OnPortSample(int port, const CStr&, const CStr&, std::uint8_t, bool clearStatus) override
+        {
+            seen.emplace_back(port, clearStatus);
+        }
+        std::vector<std::pair<int, bool>> seen;
+    };
+    Resume("EDITED.SMP", 2, CAnalysisState::kStatusAnalysing);
+    Status(2, 1);
+    CAnnounced announced(instrument->GetOperation());
+    announced.Attach();
+    announced.seen.clear();
+    peer.received.clear();
+    const std::vector<std::uint8_t> before = state->BuildAnalysisRequest(0);
+    const auto pointsOnDisk = [&] {
+        auto stored = NewSample("EDITED.SMP", accessvalue::kRead);
+        auto* data = dynamic_cast<CGasAdsCollectedData*>(stored->GetGasAdsCollectedData());
+        return data ? data->GetPressureTable().GetCount() : -1;
+    };
+
+    // The editor opens the file the run holds, and saves a new mass.
+    auto editor = NewSample("EDITED.SMP", accessvalue::kEdit);
+    ASSERT_EQ(editor->GetAccessState(), accessvalue::kEdit) << "the run leaves its sample open to an editor";
+    editor->GetInfo()->GetSampleMass().SampleMass = 2.5;
+    ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+    loop.Advance(20);
+    EXPECT_EQ(samples->GetGasSample(0)->GetInfo()->GetSampleMass().SampleMass, 2.5);
+    const std::vector<std::uint8_t> after = state->BuildAnalysisRequest(0);
+    EXPECT_NE(after, before);
+    std::vector<std::vector<std::uint8_t>> requests;
+    for (const linktest::SMessage& m : peer.received)
+        if (m.id == kMsgAnalysisRequest)
+            requests.emplace_back(m.data.begin(), m.data.end());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], after);
+    EXPECT_EQ(announced.seen, (std::vector<std::pair<int, bool>>{{0, false}})) << "announced, status text kept";
+
+    // The run's own save (a point stored) sends no request.
+    peer.received.clear();
+    std::array<std::uint8_t, kReplyRecordSize> r{};
+    wire::Put<std::uint16_t>(r.data(), 0, 2);
+    wire::Put<float>(r.data(), kReplyBody + kRecPressure, 190.0f);
+    wire::Put<float>(r.data(), kReplyBody + kRecQuantity, 14.0f);
+    Status(3, 1);
+    peer.Send(kMsgReplyRecord, r.data(), r.size());
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    ASSERT_EQ(pointsOnDisk(), 3);
+    EXPECT_TRUE(PortMessages(kMsgAnalysisRequest).empty());
+
+    // The editor saved again: the run's points stay, its sample follows.
+    editor->GetInfo()->GetSampleMass().SampleMass = 3.0;
+    ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+    loop.Advance(20);
+    EXPECT_EQ(PortMessages(kMsgAnalysisRequest).size(), 1u);
+    EXPECT_EQ(pointsOnDisk(), 3) << "the editor's save kept the run's points";
+
+    // Finished, then stopped: an editor's save is the user's alone.
+    Status(3, 3);
+    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    // The run's end reached the editor; closed unsaved, the editor does not
+    // put back the "being analysed" it read when it opened.
+    EXPECT_EQ(editor->GetStatus(), CAnalysisState::kStatusCollected);
+    editor.reset();
+    EXPECT_EQ(NewSample("EDITED.SMP", accessvalue::kRead)->GetStatus(), CAnalysisState::kStatusCollected);
+    editor = NewSample("EDITED.SMP", accessvalue::kEdit);
+    peer.received.clear();
+    editor->GetInfo()->GetSampleMass().SampleMass = 3.5;
+    ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+    state->Stop(false);
+    editor->GetInfo()->GetSampleMass().SampleMass = 4.0;
+    ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+    loop.Advance(20);
+    EXPECT_TRUE(PortMessages(kMsgAnalysisRequest).empty());
+    announced.Detach();
+
+    // Chosen on the selection page, not started yet: nothing goes out.
+    editor.reset();
+    state.reset();
+    {
+        auto fresh = NewSample("CHOSEN.SMP");
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(fresh->GetAnalysisConditions());
+        ASSERT_NE(c, nullptr);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        fresh->SetStatus(8);
+        ASSERT_TRUE(fresh->SaveAs(CFileSpec()));
+    }
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    ASSERT_TRUE(samples->AssignFile(0, Path("CHOSEN.SMP")));
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, startMode);
+    ASSERT_NE(samples->GetGasSample(0), nullptr);
+    state->OnSampleFileChanged(Path("CHOSEN.SMP").GetFullPath());
+    loop.Advance(20);
+    EXPECT_TRUE(PortMessages(kMsgAnalysisRequest).empty()) << "a port not started asks nothing";
 }
 
 TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldStatus)

@@ -1907,11 +1907,13 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 
-// File > Open of the sample while its analysis runs is refused with its
-// cause (the file takes one writer, and the analysis writes every point):
-// the run goes on to its last target untouched. After the run the file
-// opens, and it keeps every point, complete and reportable.
-TEST(ProgramAnalysisJourney, ASampleOpenedWhileItRunsIsRefusedWithItsCauseAndOpensAfterwards)
+// File > Open of the sample while its analysis runs opens its frame: the
+// run writes only what it measures. The description edited there and
+// File > Save: the run takes the saved file up (its own sample reads the
+// new description) and goes on to its last target. The frame, left open,
+// follows the run's points; the file ends complete with every point and
+// the edit, and closing the frame after the run keeps it so.
+TEST(ProgramAnalysisJourney, ASampleEditedAndSavedWhileItRunsIsTakenUpByTheRunAndKeepsEveryPoint)
 {
     test::TempDir fresh("porosa-edit-running");
     PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
@@ -1924,29 +1926,51 @@ TEST(ProgramAnalysisJourney, ASampleOpenedWhileItRunsIsRefusedWithItsCauseAndOpe
             return PROGTEST_STOP("where !page");
         CAnalysisWizard& wizard = port->GetWizard();
         EXPECT_EQ(RunUntilPoints(*port, loop, 2), 2);
-        auto open = [&]() {
-            answers.boxes.clear();
-            answers.paths.push_back(samplePath);
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
-            progtest::Settle(loop);
-            return dynamic_cast<CDocFrame*>(
-                GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
-        };
-        EXPECT_EQ(open(), nullptr);
-        EXPECT_NE(answers.ShownBoxes().find((FormatFromResource(2658) % CStr::FromUtf8(samplePath)).StrUtf8()),
-                  std::string::npos)
-            << answers.ShownBoxes();
+        answers.boxes.clear();
+        answers.paths.push_back(samplePath);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+        progtest::Settle(loop);
+        auto* frame =
+            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        if (!frame || !frame->GetCurrentView())
+            return PROGTEST_STOP("where !frame: the running sample did not open");
+        // The description changed in the frame's document (the typed edit
+        // is the sample frames' journey), the frame marked changed.
+        auto* edited = dynamic_cast<CGasAdsSample*>(GetMainFrameBase()->GetDocumentOf(frame));
+        if (!edited)
+            return PROGTEST_STOP("where !edited");
+        edited->SetDescription(u"Edited while it runs"_s);
+        frame->SetModified(true);
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        const auto running = wizard.GetSamplesData()->GetGasSample(0);
+        if (!running)
+            return PROGTEST_STOP("where !running");
+        EXPECT_EQ(running->GetDescription(), u"Edited while it runs"_s) << "the run took the saved file up";
+        EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
+
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
         EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
         EXPECT_EQ(page->GetStateText(0).ToUtf8(), "Port 1: EDITRUN.SMP, finished, 6 points");
         SavePicture(*port, "program_analysis_opened_while_running_review.png");
+        auto* shown = dynamic_cast<CGasAdsSample*>(GetMainFrameBase()->GetDocumentOf(frame));
+        CGasAdsCollectedData* followed = shown ? AnalysisCollectedOf(*shown) : nullptr;
+        EXPECT_EQ(followed ? followed->GetPointCount() : 0u, 6u) << "the open frame followed the run's points";
 
-        EXPECT_NE(open(), nullptr) << "after its run the file opens " << answers.ShownBoxes();
+        // Saved again after the run, then closed: the frame's copy puts no
+        // older points or status back.
+        GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdSave, 0);
+        progtest::Settle(loop);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
         progtest::Settle(loop);
         EXPECT_EQ(StatusAndPoints(samplePath), (std::pair<int, int>{CAnalysisState::kStatusCollected, 6}));
+        std::unique_ptr<CCoordSubset> stored = CreateDocumentForKind(
+            CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead, 0);
+        EXPECT_EQ(stored ? stored->GetDescription() : CStr(), u"Edited while it runs"_s);
         answers.AnswerNoFromNowOn();
         return ExitAnsweringYes(answers);
     });

@@ -372,13 +372,17 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
             auto* window = dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame());
             window->GetWindow()->SaveImage(progtest::OutputFile("program_first_day_2_analysis_started.png"));
 
-            // While the analysis holds the file, File > Open says who holds it.
+            // While the analysis runs, File > Open shows the sample in its
+            // frame (the run writes only what it measures); closed again.
             answers.boxes.clear();
             answers.paths.push_back(samplePath);
             frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
             progtest::Settle(loop);
-            const std::string held = (FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8();
-            EXPECT_NE(answers.ShownBoxes().find(held), std::string::npos) << "shown: " << answers.ShownBoxes();
+            EXPECT_NE(frame->FindContainerByFile(path), nullptr) << "shown: " << answers.ShownBoxes();
+            EXPECT_EQ(answers.ShownBoxes().find((FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8()),
+                      std::string::npos);
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
             answers.boxes.clear();
 
             // The run finishes with its six points.

@@ -12,6 +12,7 @@
 
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "forms/CWizzardButtonView.h"
@@ -233,12 +234,11 @@ TEST(ProgramSampleFramesAnalysis, ASampleFrameLeftOpenWhileItsFileIsAnalysedAndR
     }
 }
 
-// File > Open of the sample a run is measuring: no frame opens (an editor
-// saving its copy over the file would write the run's conditions and
-// points back as they stood when it opened), the user is told the file is
-// in use by an analysis, and the run goes on to its end with every point in
-// the file. Opened again after the run, the file opens as usual.
-TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndTheRunKeepsItsPoints)
+// File > Open of the sample a run is measuring opens its frame: the
+// description typed and the frame's Save: the run takes the saved file up
+// and goes on; the frame, left open, follows the run's points to its end;
+// the file ends with every point, the edit and the status "measured".
+TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheRunKeepsEveryPoint)
 {
     test::TempDir fresh("porosa-journey-open-running");
     progtest::CDialogAnswers answers;
@@ -263,9 +263,17 @@ TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndThe
             answers.paths.push_back(path);
             GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
             progtest::Settle(loop);
-            EXPECT_EQ(FrameOf(path), nullptr) << "a running sample opened in an editor";
-            const std::string told = (FormatFromResource(2658) % CStr::FromUtf8(path)).StrUtf8();
-            EXPECT_NE(answers.ShownBoxes().find(told), std::string::npos) << answers.ShownBoxes();
+            CDocFrame* running = FrameOf(path);
+            EXPECT_NE(running, nullptr) << "the running sample opens " << answers.ShownBoxes();
+            if (!running)
+                return PROGTEST_STOP("where !running");
+            TypeInto(*running, kDescriptionEdit, u"Alumina, edited while measured"_s);
+            running->GetSaveButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+            const auto held = port->GetWizard().GetSamplesData()->GetGasSample(0);
+            EXPECT_EQ(held ? held->GetDescription() : CStr(), u"Alumina, edited while measured"_s)
+                << "the run took the saved file up";
 
             EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
             progtest::Settle(loop);
@@ -278,16 +286,12 @@ TEST(ProgramSampleFramesAnalysis, FileOpenOfTheSampleARunMeasuresIsRefusedAndThe
             if (!data)
                 return PROGTEST_STOP("where !data (the measured file did not open)");
             EXPECT_EQ(data->GetPressureTable().GetCount(), 6u);
+            EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected);
+            EXPECT_EQ(sample->GetDescription(), u"Alumina, edited while measured"_s);
             stored.reset();
-
-            // The run over, the file is the user's again.
-            page->OnNext();
-            progtest::Settle(loop);
-            answers.boxes.clear();
-            answers.paths.push_back(path);
-            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
-            progtest::Settle(loop);
-            EXPECT_NE(FrameOf(path), nullptr) << answers.ShownBoxes();
+            auto* shown = dynamic_cast<CGasAdsSample*>(GetMainFrameBase()->GetDocumentOf(running));
+            CGasAdsCollectedData* followed = shown ? AnalysisCollectedOf(*shown) : nullptr;
+            EXPECT_EQ(followed ? followed->GetPressureTable().GetCount() : 0u, 6u) << "the frame followed the run";
 
             answers.AnswerNoFromNowOn();
             ran = true;

@@ -1930,8 +1930,8 @@ TEST(ProgramAnalysisJourney, ASampleEditedAndSavedWhileItRunsIsTakenUpByTheRunAn
         answers.paths.push_back(samplePath);
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
         progtest::Settle(loop);
-        auto* frame =
-            dynamic_cast<CDocFrame*>(GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
+        auto* frame = dynamic_cast<CDocFrame*>(
+            GetMainFrameBase()->FindContainerByFile(CFileSpec(CStr::FromUtf8(samplePath))));
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
         if (!frame || !frame->GetCurrentView())
             return PROGTEST_STOP("where !frame: the running sample did not open");

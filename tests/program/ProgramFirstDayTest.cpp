@@ -379,8 +379,9 @@ TEST(ProgramFirstDay, NewSampleAnalysedOnUnitOneReportsIsothermAndBetOverEveryPo
             frame->OnCommand(CMainFrameBase::kCmdOpen, 0);
             progtest::Settle(loop);
             EXPECT_NE(frame->FindContainerByFile(path), nullptr) << "shown: " << answers.ShownBoxes();
-            EXPECT_EQ(answers.ShownBoxes().find((FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8()),
-                      std::string::npos);
+            EXPECT_EQ(
+                answers.ShownBoxes().find((FormatFromResource(kTextHeldByAnalysis) % path.GetFullPath()).StrUtf8()),
+                std::string::npos);
             frame->OnCommand(CMainFrameBase::kCmdClose, 0);
             progtest::Settle(loop);
             answers.boxes.clear();

@@ -687,6 +687,30 @@ TEST(BETOptionsListing, RowsFollowTheSwitches)
 
 namespace {
 
+// Overlay samples are calculated when a plot that shows them is produced:
+// each plot's switch together with its own overlay switch.
+TEST(BETOverlays, WantedByEitherPlotWithItsOwnOverlaySwitch)
+{
+    struct SCase {
+        std::uint16_t transformPlot, transformOverlay, isothermPlot, isothermOverlay;
+        bool wanted;
+    };
+    const SCase cases[] = {
+        {1, 1, 0, 0, true},  {1, 0, 1, 0, false}, {0, 1, 0, 1, false},
+        {0, 0, 1, 1, true},  {1, 0, 0, 1, false}, {0, 1, 1, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transformPlot << c.transformOverlay << c.isothermPlot
+                                        << c.isothermOverlay);
+        CBETReportType type;
+        type.ReportSwitches()[CBETReportType::eTransformPlot] = c.transformPlot;
+        type.PlotSwitches()[CBETReportType::eTransformOverlay] = c.transformOverlay;
+        type.ReportSwitches()[CBETReportType::eIsothermPlot] = c.isothermPlot;
+        type.PlotSwitches()[CBETReportType::eIsothermOverlay] = c.isothermOverlay;
+        EXPECT_EQ(type.WantsOverlaySamples(), c.wanted);
+    }
+}
+
 TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
 {
     SetGeneratedIsotherm();

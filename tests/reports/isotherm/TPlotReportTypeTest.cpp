@@ -188,6 +188,19 @@ TEST(TPlotReportType, CurveAndAreaSourceNamesFollowTheirChoices)
     EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kUpperThickness], 7.5);
 }
 
+// The graph's overlay switch calls for the overlay samples only while the
+// graph itself is produced.
+TEST(TPlotReportType, OverlaySamplesAreWantedByTheGraphWithItsOverlaySwitch)
+{
+    for (const std::int16_t graph : {0, 1})
+        for (const std::int16_t overlays : {0, 1}) {
+            CTPlotReportType type;
+            type.plotSwitch = graph;
+            type.plot.overlays = overlays;
+            EXPECT_EQ(type.WantsOverlaySamples(), graph != 0 && overlays != 0) << graph << overlays;
+        }
+}
+
 TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
 {
     // Q = a + b t: micropore volume k1 a (cm3/g), external area k1 b 1e4 (m2/g).

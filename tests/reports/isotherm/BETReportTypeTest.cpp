@@ -696,8 +696,8 @@ TEST(BETOverlays, WantedByEitherPlotWithItsOwnOverlaySwitch)
         bool wanted;
     };
     const SCase cases[] = {
-        {1, 1, 0, 0, true},  {1, 0, 1, 0, false}, {0, 1, 0, 1, false},
-        {0, 0, 1, 1, true},  {1, 0, 0, 1, false}, {0, 1, 1, 0, false},
+        {1, 1, 0, 0, true}, {1, 0, 1, 0, false}, {0, 1, 0, 1, false},
+        {0, 0, 1, 1, true}, {1, 0, 0, 1, false}, {0, 1, 1, 0, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.transformPlot << c.transformOverlay << c.isothermPlot

@@ -15,6 +15,7 @@
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CurveStyles.h"
@@ -23,6 +24,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 
@@ -544,6 +546,75 @@ TEST_F(BETReport, WarningChecks)
     EXPECT_EQ(labels.back(), "  ");
 }
 
+// The plausibility checks' thresholds, each read from a fit of the main
+// data set, and the row each adds: the finding, its continuation and the
+// blank row that closes it. A check that passes says so in one row.
+TEST_F(BETReport, PlausibilityChecksWarnAtTheirThresholds)
+{
+    struct SCase {
+        const char* name;
+        double C;
+        double scatter; // every other quantity raised, the others lowered, by this share
+        double fitLower, fitUpper;
+        bool constant, correlation, pressures;
+    };
+    const SCase cases[] = {
+        {"a sound fit", 100.0, 0.0, 0.05, 0.30, false, false, false},
+        {"C above 300", 500.0, 0.0, 0.05, 0.30, true, false, false},
+        // r = 0.9987 and 0.9970 on either side of 0.9975.
+        {"points scattered by 2 %", 100.0, 0.02, 0.05, 0.30, false, false, false},
+        {"points scattered by 3 %", 100.0, 0.03, 0.05, 0.30, false, true, false},
+        {"a fit below 0.05", 100.0, 0.0, 0.0, 0.30, false, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i <= 6; ++i) {
+            const double x = 0.02 + 0.045 * i;
+            const double spread = i % 2 == 0 ? 1.0 + c.scatter : 1.0 - c.scatter;
+            points.emplace_back(x, BETQuantity(x, c.C, 100.0) * spread);
+        }
+        SetPoints(points);
+        sample->BET().GetPressureRange().Set(0.0, 0.6, 1);
+        sample->BET().SetFitRange(c.fitLower, c.fitUpper);
+        CBETReportType type;
+        type.DoInitReport(list, 1);
+        ASSERT_GT(type.GetCalculation(0).fitPressures.GetSize(), 1u);
+
+        CReportTypeData report;
+        CReportOptionsTable table(&report, CStr(u"checks"), 75, 775, model);
+        EXPECT_EQ(type.CheckBETConstant(&table), c.constant);
+        EXPECT_EQ(type.CheckCorrelation(&table), c.correlation);
+        EXPECT_EQ(type.CheckSurfaceArea(&table), false);
+        EXPECT_EQ(type.CheckFitPressures(&table), c.pressures);
+        const auto labels = Texts(table.GetTable()->GetColumn(0)->bound);
+        const auto values = Texts(table.GetTable()->GetColumn(1)->bound);
+        ASSERT_EQ(values.size(), 12u);
+        const std::string passed = CStr(8048).ToUtf8();
+        EXPECT_EQ(labels[0], CStr(8003).ToUtf8());
+        EXPECT_EQ(values[0], c.constant ? CStr(8006).ToUtf8() : passed);
+        EXPECT_EQ(labels[3], CStr(5180).ToUtf8());
+        EXPECT_EQ(values[3], c.correlation ? (FormatFromResource(8007) % CStr(6065)).Str().ToUtf8() : passed);
+        EXPECT_EQ(values[4], c.correlation ? CStr(8009).ToUtf8() : std::string());
+        EXPECT_EQ(labels[6], CStr(8010).ToUtf8());
+        EXPECT_EQ(values[6], passed);
+        EXPECT_EQ(labels[9], CStr(8013).ToUtf8());
+        EXPECT_EQ(values[9], c.pressures ? CStr(8014).ToUtf8() : passed);
+        EXPECT_EQ(values[10], c.pressures ? CStr(8015).ToUtf8() : std::string());
+    }
+
+    // Without fit points the fit-pressure check neither warns nor adds a row.
+    sample->BET().SetFitRange(0.7, 0.8);
+    CBETReportType type;
+    EXPECT_FALSE(type.DoInitReport(list, 1));
+    ASSERT_EQ(type.GetCalculation(0).fitPressures.GetSize(), 0u);
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(u"checks"), 75, 775, model);
+    EXPECT_FALSE(type.CheckFitPressures(&table));
+    const STableColumnInfo* labels = table.GetTable()->GetColumn(0);
+    EXPECT_TRUE(labels == nullptr || Texts(labels->bound).empty());
+}
+
 } // namespace
 
 namespace {
@@ -615,6 +686,30 @@ TEST(BETOptionsListing, RowsFollowTheSwitches)
 } // namespace
 
 namespace {
+
+// Overlay samples are calculated when a plot that shows them is produced:
+// each plot's switch together with its own overlay switch.
+TEST(BETOverlays, WantedByEitherPlotWithItsOwnOverlaySwitch)
+{
+    struct SCase {
+        std::uint16_t transformPlot, transformOverlay, isothermPlot, isothermOverlay;
+        bool wanted;
+    };
+    const SCase cases[] = {
+        {1, 1, 0, 0, true}, {1, 0, 1, 0, false}, {0, 1, 0, 1, false},
+        {0, 0, 1, 1, true}, {1, 0, 0, 1, false}, {0, 1, 1, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.transformPlot << c.transformOverlay << c.isothermPlot
+                                        << c.isothermOverlay);
+        CBETReportType type;
+        type.ReportSwitches()[CBETReportType::eTransformPlot] = c.transformPlot;
+        type.PlotSwitches()[CBETReportType::eTransformOverlay] = c.transformOverlay;
+        type.ReportSwitches()[CBETReportType::eIsothermPlot] = c.isothermPlot;
+        type.PlotSwitches()[CBETReportType::eIsothermOverlay] = c.isothermOverlay;
+        EXPECT_EQ(type.WantsOverlaySamples(), c.wanted);
+    }
+}
 
 TEST_F(BETReport, OverlaysAreNotedOnceAndAFailedOneIsMarked)
 {

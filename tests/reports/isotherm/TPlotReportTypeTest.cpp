@@ -149,6 +149,58 @@ TEST(TPlotReportType, FreshTypeHasItsDefaultsAndIsInstalledForItsId)
     EXPECT_NE(dynamic_cast<CTPlotReportType*>(MakeGasAdsReportType(ReportID::kTPlot).get()), nullptr);
 }
 
+// The names the report pages give the selected curve and the total-area
+// source; a type outside the six calculates with no curve but the options
+// still answer with Halsey's.
+TEST(TPlotReportType, CurveAndAreaSourceNamesFollowTheirChoices)
+{
+    CTPlotReportType type;
+    type.GetEquation(CThicknessFunction::kReference).name = CStr(u"my reference");
+    const std::pair<std::int32_t, CStr> curves[] = {
+        {CThicknessFunction::kHalsey, CStr(5041)},
+        {CThicknessFunction::kHarkinsJura, CStr(5040)},
+        {CThicknessFunction::kCarbonBlackSTSA, CStr(5047)},
+        {CThicknessFunction::kBroekhoffDeBoer, CStr(5048)},
+        {CThicknessFunction::kReference, CStr(u"my reference")},
+        {CThicknessFunction::kKrukJaroniecSayari, CStr(5050)},
+        {6, CStr()},
+        {-1, CStr()},
+    };
+    for (const auto& [curve, name] : curves) {
+        SCOPED_TRACE(curve);
+        type.thicknessType = curve;
+        EXPECT_EQ(type.GetThicknessCurveName(), name);
+        const bool known = curve >= 0 && curve <= 5;
+        EXPECT_EQ(&type.GetSelectedEquation(), &type.GetEquation(known ? curve : CThicknessFunction::kHalsey));
+    }
+    const std::pair<std::int16_t, CStr> sources[] = {
+        {CTPlotReportType::kAreaBET, CStr(5562)},
+        {CTPlotReportType::kAreaLangmuir, CStr(5563)},
+        {CTPlotReportType::kAreaEntered, CStr(5564)},
+        {3, CStr()},
+    };
+    for (const auto& [source, text] : sources) {
+        type.areaSource = source;
+        EXPECT_EQ(type.GetTotalAreaSourceText(), text);
+    }
+    type.SetThicknessRange(4.0, 7.5);
+    EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kLowerThickness], 4.0);
+    EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kUpperThickness], 7.5);
+}
+
+// The graph's overlay switch calls for the overlay samples only while the
+// graph itself is produced.
+TEST(TPlotReportType, OverlaySamplesAreWantedByTheGraphWithItsOverlaySwitch)
+{
+    for (const std::int16_t graph : {0, 1})
+        for (const std::int16_t overlays : {0, 1}) {
+            CTPlotReportType type;
+            type.plotSwitch = graph;
+            type.plot.overlays = overlays;
+            EXPECT_EQ(type.WantsOverlaySamples(), graph != 0 && overlays != 0) << graph << overlays;
+        }
+}
+
 TEST(TPlotReportType, LineOverTheCurveGivesMicroporeVolumeAndExternalArea)
 {
     // Q = a + b t: micropore volume k1 a (cm3/g), external area k1 b 1e4 (m2/g).

@@ -107,12 +107,12 @@ TEST(ManuIsotherm, ModelFlagChoosesTheBandsAndBoxLimits)
         double w, r1, e, upperAtOne;
         std::size_t curves;
     } cases[] = {
-        {{1058, 1057}, 0.075, 0.99, 0.995, 0.026, 6},
-        {{1057, 1056}, 0.55, 0.99, 0.995, 0.5, 2},
-        {{1056, 1055}, 0.028, 0.98, 0.99, 0.026, 2},
+        {{1058, 1057}, 0.075, 0.99, 0.995, 0.026, 6}, // three bands
+        {{1057, 1056}, 0.55, 0.99, 0.995, 0.5, 2},    // one band from here on
+        {{1056, 1055}, 0.028, 0.98, 0.99, 0.026, 2},  // the wider box
         {{1055}, 0.35, 0.99, 0.995, 0.3, 2},
         {{1059}, 0.35, 0.99, 0.995, 0.3, 2},
-        {{}, 0.0, 0.0, 0.0, 0.0, 0},
+        {{}, 0.0, 0.0, 0.0, 0.0, 0}, // no flag: no curves, no ranges
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.w);

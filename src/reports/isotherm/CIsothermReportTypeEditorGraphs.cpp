@@ -183,7 +183,11 @@ void CIsothermReportType::BuildEditorGraph(CReportModel& model, CReportGraphData
     CRSGraphAxisData* x = graph.AddAxis(CRSGraphAxisData::kBottom, 1, CStr(u"X-Axis"));
     CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(u"Y-Axis"));
     SetEditorAxes(x, y, kind, linear);
+    // The editor's window takes the graph as built: the quantity axis gets
+    // the program's grid settings here, as the pressure axis does above.
     y->linear = 1;
+    y->scaleOption = static_cast<std::uint8_t>(y->scaleOption & ~1u);
+    ApplyVertGridDefaults(*y);
     FixLowerAtZero(*y);
 
     const std::size_t used = GetUsedSampleCount(list);

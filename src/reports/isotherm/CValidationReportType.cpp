@@ -224,13 +224,11 @@ CReportDataItemBase* CValidationReportType::AddOptionsTable(CReportTypeData* rep
                                                             const CExportOptions* exportOptions,
                                                             CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
-    CReportTableData* last = dynamic_cast<CReportTableData*>(lastTable);
-    CReportOptionsTable table(report, &last, GetName(), 75, 775, *context);
-    if (lastTable && !dynamic_cast<CReportTableData*>(lastTable) && table.GetTable())
-        table.GetTable()->PlaceBelow(lastTable, 12);
+    // Like every report type's listing, the export options decide whether
+    // the rows carry their labels.
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     for (const SChecked& c : kListingOrder)
         table.AddYesNoRow(static_cast<unsigned>(c.label), switches[static_cast<std::size_t>(c.id - 100)] != 0);
     return table.GetTable();
@@ -239,6 +237,14 @@ CReportDataItemBase* CValidationReportType::AddOptionsTable(CReportTypeData* rep
 // ---------------------------------------------------------------- member tables
 
 namespace {
+
+const bool s_optionsRegistered = NMeta::RegisterType(
+    typeid(COptionsReportType),
+    NMeta::MakeStructDesc(DescriberFromValue(3401),
+                          {NMeta::MakeMemberEntry(&COptionsReportType::switches, DescriberFromValue(3564),
+                                                  NMeta::MakeArraySerializer<std::int16_t, 1>(
+                                                      NMeta::MakeFlagSerializer<std::int16_t>(),
+                                                      [](std::size_t i) { return CStr(i == 0 ? 3567 : 3433); }))}));
 
 const bool s_logRegistered = NMeta::RegisterType(
     typeid(CSmpLogReportType),

@@ -74,6 +74,53 @@ TEST(FPlotReport, RatioWithinTheReferenceSpan)
     EXPECT_EQ(graph->GetCurveAt(0)->slots[0].bound->GetLength(), 4u); // no point at 0.3
 }
 
+// Which error a calculation names when several apply: no reference file
+// first, then no sample point in range, then an empty reference table.
+TEST(FPlotReport, ErrorsInTheirOrder)
+{
+    const struct {
+        const char* what;
+        bool file;
+        double lower; // of the relative-pressure range, upper 1.0
+        std::vector<CKVPoint> reference;
+        unsigned error;
+    } cases[] = {
+        {"no file, empty reference", false, 0.0, {}, 7346},
+        {"no point in range, empty reference", true, 0.95, {}, 7347},
+        {"no point in range", true, 0.95, {{0.05, 1.0}, {0.9, 9.0}}, 7347},
+        {"empty reference", true, 0.0, {}, 7345},
+        {"found", true, 0.0, {{0.05, 1.0}, {0.9, 9.0}}, 0},
+    };
+    for (const auto& c : cases) {
+        DataSets data;
+        data.Add({{0.1 * 760.0, 2.0}, {0.5 * 760.0, 10.0}});
+        data.sample->Own<CFPlotReportType>(117).GetPressureRange().Set(c.lower, 1.0, 1);
+        CFPlotReportType type;
+        if (c.file)
+            type.ReferenceFile() = CFileSpec(CStr(u"/data/reference.SMP"));
+        EXPECT_EQ(type.CalcReferenceQuantities(*data.list.GetAt(0), c.reference), c.error) << c.what;
+    }
+}
+
+// An overlay the reference does not cover adds its error and the error
+// item; the report is still made for the main data set.
+TEST(FPlotReport, AFailedOverlayAddsTheErrorItemOnly)
+{
+    DataSets data;
+    data.Add({{0.1 * 760.0, 2.0}, {0.5 * 760.0, 10.0}});
+    data.Add({{0.95 * 760.0, 19.0}, {0.99 * 760.0, 19.8}});
+    data.sample->Own<CFPlotReportType>(117).GetPressureRange().Set(0.0, 1.0, 1);
+    CFPlotReportType type;
+    type.ReferenceFile() = CFileSpec(CStr(u"/data/reference.SMP"));
+    type.ReferencePoints() = {{0.05, 1.0}, {0.9, 9.0}};
+    ASSERT_TRUE(type.DoInitReport(data.list, 2));
+    EXPECT_TRUE(HasError(type, 7344));
+    EXPECT_TRUE(HasError(type, 5417));
+    EXPECT_EQ(type.GetItemCount(), 3u);
+    EXPECT_TRUE(type.GetItemName(0).Equals(CStr(7321) + CStr(3070)));
+    EXPECT_TRUE(type.GetItemName(2).Equals(CStr(7321) + CStr(3072)));
+}
+
 // The sample points the ratio is taken at: those between the reference's
 // first relative pressure and its largest one, whatever order the reference
 // was entered in.

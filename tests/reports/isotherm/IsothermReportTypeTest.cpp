@@ -820,11 +820,11 @@ TEST_F(IsothermReport, EditorAxesResetOnlyWhenTheKindChanges)
     EXPECT_EQ(graph.GetCurveAt(0)->slots[0].bound->GetLength(), 4u);
 }
 
-// The editor's isotherm x axis takes the program's grid settings when built,
-// and again for the new scale when the pressure kind changes it to a
-// logarithmic one (here a log axis is told apart by its minor lines). The
-// editor window applies the settings to every pane graph once it is built;
-// a change of kind after that is the type's own.
+// The editor's isotherm axes take the program's grid settings when built
+// (the pressure axis the horizontal ones, the quantity axis the vertical
+// ones), and the x axis again for the new scale when the pressure kind
+// changes it to a logarithmic one (here a log axis is told apart by its
+// minor lines). The isotherm editor's window shows the graph as built.
 TEST_F(IsothermReport, EditorGraphTakesTheGridSettingsOfItsScale)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
@@ -844,6 +844,10 @@ TEST_F(IsothermReport, EditorGraphTakesTheGridSettingsOfItsScale)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->majorGrid, 1);
     EXPECT_EQ(x->minorGrid, 1);
+    const CRSGraphAxisData* y = graph.FindAxis(2);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->majorGrid, 2) << "the quantity axis took no vertical grid settings";
+    EXPECT_EQ(y->minorGrid, 1);
     type.UpdateEditorGraph(graph, list, CIsothermReportType::kInterAbsolute, false);
     EXPECT_EQ(x->linear, 0);
     EXPECT_EQ(x->majorGrid, 1);

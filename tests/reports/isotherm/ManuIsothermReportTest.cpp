@@ -98,6 +98,73 @@ TEST(ManuIsotherm, ScaledBlockBoxSitsJustOutsideItsCorners)
     EXPECT_EQ(graph->GetCurveAt(0)->GetTitle().ToUtf8(), CStr(6493).ToUtf8());
 }
 
+// The analyzer model's flag chooses the bands of block 0 and the limits of
+// block 1, the first set flag in the order 1058, 1057, 1056, 1055/1059.
+TEST(ManuIsotherm, ModelFlagChoosesTheBandsAndBoxLimits)
+{
+    const struct {
+        std::set<int> flags;
+        double w, r1, e, upperAtOne;
+        std::size_t curves;
+    } cases[] = {
+        {{1058, 1057}, 0.075, 0.99, 0.995, 0.026, 6}, // three bands
+        {{1057, 1056}, 0.55, 0.99, 0.995, 0.5, 2},    // one band from here on
+        {{1056, 1055}, 0.028, 0.98, 0.99, 0.026, 2},  // the wider box
+        {{1055}, 0.35, 0.99, 0.995, 0.3, 2},
+        {{1059}, 0.35, 0.99, 0.995, 0.3, 2},
+        {{}, 0.0, 0.0, 0.0, 0.0, 0}, // no flag: no curves, no ranges
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        FlagSample sample;
+        sample.flags = c.flags;
+        GADList list;
+        list.Add(MakeManuSet(&sample));
+        CManuIsothermReport type;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        const auto& b0 = type.GetBlock(0);
+        const auto& b1 = type.GetBlock(1);
+        EXPECT_DOUBLE_EQ(b0.yMin, -c.w);
+        EXPECT_DOUBLE_EQ(b0.yMax, c.w);
+        EXPECT_DOUBLE_EQ(b1.yMin, c.r1);
+        ASSERT_EQ(b0.curves.size(), c.curves);
+        if (c.curves == 0) {
+            EXPECT_TRUE(b1.curves.empty());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(b0.curves[0].points[1].y, -c.upperAtOne) << "lower curve: the values negated";
+        EXPECT_DOUBLE_EQ(b0.curves[1].points[1].y, c.upperAtOne);
+        ASSERT_EQ(b1.curves.size(), 1u);
+        EXPECT_DOUBLE_EQ(b1.curves[0].points[0].y, c.e);
+    }
+}
+
+// The scaled block draws each quantity per pressure (q x 760 / p, the
+// corrected pressure): 10 at 76 gives 100; its fixed y range is scaled too.
+TEST(ManuIsotherm, ScaledBlockDrawsQuantityPerPressure)
+{
+    FlagSample sample;
+    sample.flags = {1057};
+    GADList list;
+    list.Add(MakeManuSet(&sample));
+    CManuIsothermReport type;
+    type.blocks = {0, 1, 0, 0};
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r");
+    auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(0, model, *report, list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    const auto& q = DVolumeAds::GetStaticFormatter();
+    const auto y = Values(graph->GetCurveAt(0), 1);
+    ASSERT_EQ(y.size(), 3u);
+    EXPECT_NEAR(y[0], q.ToDisplay(100.0), 1e-9);
+    EXPECT_NEAR(y[2], q.ToDisplay(30.0 * 760.0 / (0.9 * 760.0)), 1e-9);
+    const CRSGraphAxisData* axis = graph->FindAxis(2);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_NEAR(axis->minimum, q.ToDisplay(0.99 * 400.0), 1e-9);
+    EXPECT_NEAR(axis->maximum, q.ToDisplay(1.01 * 400.0), 1e-9);
+}
+
 TEST(ManuIsotherm, ReferenceCurvesAreLimitedAndNamed)
 {
     CManuIsothermReport type;

@@ -54,10 +54,17 @@ TEST(MemberTables, IsothermReferenceIsothermAndSampleLog)
     EXPECT_EQ(refTree.values[0].values.size(), 4u);
     EXPECT_EQ(refTree.values[2].value.ToUtf8(), "400");
 
+    // The options and sample-log reports: their one switch under text 3564,
+    // the element named by text 3567, on by default.
+    COptionsReportType options;
     CSmpLogReportType log;
-    const NMeta::STypeValue logTree = NMeta::DescribeObject(log);
-    ASSERT_EQ(Children(logTree), 1u);
-    EXPECT_EQ(logTree.values[0].values.size(), 1u);
+    for (const NMeta::STypeValue& tree : {NMeta::DescribeObject(options), NMeta::DescribeObject(log)}) {
+        ASSERT_EQ(Children(tree), 1u);
+        EXPECT_EQ(tree.values[0].label.ToUtf8(), CStr(3564).ToUtf8());
+        ASSERT_EQ(tree.values[0].values.size(), 1u);
+        EXPECT_EQ(tree.values[0].values[0].label.ToUtf8(), CStr(3567).ToUtf8());
+        EXPECT_EQ(tree.values[0].values[0].value.ToUtf8(), "1");
+    }
 }
 
 // The t-plot's options as the reflection layer lists them: the plain

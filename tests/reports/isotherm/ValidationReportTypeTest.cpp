@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "support/ReportTestSupport.h"
 #include "reports/framework/CReportModel.h"
@@ -177,6 +178,46 @@ TEST(ValidationOptions, IncludedIdsAndStoredForms)
     std::ostringstream current;
     ASSERT_TRUE(type.Write(current));
     EXPECT_EQ(current.str().size(), 45u);
+}
+
+// The options listing names the checked reports in the order the options
+// form shows them, Yes for a set switch; the export options decide, as for
+// every report type's listing, whether the rows carry their labels.
+TEST(ValidationOptions, ListingRowsInFormOrderLabelledAsTheExportAsks)
+{
+    CValidationReportType type;
+    type.switches[17] = 1; // the f-plot
+    type.switches[11] = 1; // no report: not listed
+    const std::vector<int> order = {5488, 5201, 5131, 7211, 7241, 5607, 7322, 5221,
+                                    5223, 7831, 7833, 5791, 7392, 7393, 5626, 5951};
+    auto column = [](CReportTypeData& report, std::uint16_t c) {
+        std::vector<std::string> texts;
+        auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0));
+        if (table)
+            for (const CStr& s : table->GetColumn(c)->bound->Texts())
+                texts.push_back(s.ToUtf8());
+        return texts;
+    };
+    const struct {
+        std::uint8_t flag1;
+        bool labelled;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag1);
+        CExportOptions options;
+        options.flag1 = c.flag1;
+        CReportModel model;
+        CReportTypeData report;
+        ASSERT_NE(type.AddOptionsTable(&report, &model, &options, nullptr), nullptr);
+        std::vector<std::string> labels, values;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            labels.push_back(CStr(c.labelled ? order[i] : 1926).ToUtf8());
+            const bool on = order[i] == 5488 || order[i] == 5201 || order[i] == 7322;
+            values.push_back(CStr(on ? 1480 : 1481).ToUtf8());
+        }
+        EXPECT_EQ(column(report, 0), labels);
+        EXPECT_EQ(column(report, 1), values);
+    }
 }
 
 TEST(ValidationOptions, OptionsAndSampleLogReports)

@@ -161,7 +161,7 @@ TEST(ProgramTPlotNumbers, TheSyntheticSamplesTabularReportPrintsTheLineComputedB
             {"External Surface Area:", externalArea, "m\xc2\xb2/g"},
             // Per nanometre, the program's default length unit: ten times
             // the slope per angstrom.
-            {"Slope:", hand.slope * 10.0, "cm\xc2\xb3/g STP\xc2\xb7nm"},
+            {"Slope:", hand.slope * 10.0, "cm\xc2\xb3/g\xc2\xb7nm STP"},
             {"Y-Intercept:", hand.intercept, "cm\xc2\xb3/g STP"},
             {"Correlation Coefficient:", hand.correlation, ""},
             {"Density Conversion Factor:", kNitrogenDensityConversion, ""},

@@ -15,6 +15,7 @@
 
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -304,6 +305,44 @@ TEST(TPlotReportType, PointsOnTheWindowLimitsAreFittedAndThoseWithoutThicknessAr
     ASSERT_NE(fitted->chained, nullptr);
     EXPECT_EQ(fitted->chained->slots[0].bound->GetLength(), 1u);
     ASSERT_NE(fitted->fit, nullptr);
+}
+
+// The slope is a quantity per thickness: with cm3/g STP the thickness joins
+// the denominator ahead of STP; a molar unit takes it directly after.
+TEST(TPlotReportType, TheSlopeRowNamesQuantityPerThickness)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 1000.0;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const std::int16_t previous = units::GasAdsorbed.GetActiveUnit();
+    const CStr thickness = DThickness().GetUnitsText();
+    const struct {
+        std::int16_t unit;
+        CStr suffix;
+    } cases[] = {
+        {27, (FormatFromText(u"%s\u00B7%s %s") % CStr(1860) % thickness % CStr(56620)).Str()},
+        {26, (FormatFromText(u"%s\u00B7%s") % CStr(10103) % thickness).Str()},
+        {28, (FormatFromText(u"%s\u00B7%s") % CStr(10186) % thickness).Str()},
+    };
+    for (const auto& c : cases) {
+        units::GasAdsorbed.SetActiveUnit(c.unit);
+        CReportModel model;
+        CReportTypeData report;
+        type.DoReport(0, model, report, list, nullptr);
+        CReportTableData* results = FindTPlotTable(report, CStr(5542));
+        ASSERT_NE(results, nullptr);
+        const std::vector<CStr> labels = ColumnTexts(*results, 0);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(5550)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+        const std::string value = ColumnTexts(*results, 1)[static_cast<std::size_t>(row)].ToUtf8();
+        const std::string suffix = c.suffix.ToUtf8();
+        ASSERT_GE(value.size(), suffix.size());
+        EXPECT_EQ(value.substr(value.size() - suffix.size()), suffix) << "unit " << c.unit;
+    }
+    units::GasAdsorbed.SetActiveUnit(previous);
 }
 
 TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)

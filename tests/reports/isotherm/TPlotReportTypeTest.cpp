@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "calc/CNumVector.h"
+#include "calc/CThicknessFunction.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
@@ -343,6 +345,52 @@ TEST(TPlotReportType, TheSlopeRowNamesQuantityPerThickness)
         EXPECT_EQ(value.substr(value.size() - suffix.size()), suffix) << "unit " << c.unit;
     }
     units::GasAdsorbed.SetActiveUnit(previous);
+}
+
+// A user-defined reference curve is printed as its table of pressures and
+// thicknesses; the graph names the curve below its title and leaves room
+// for the items above it when it follows them.
+TEST(TPlotReportType, ReferenceCurveTableAndGraphFrame)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 1000.0;
+    const std::vector<double> pressures = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.8};
+    CNumVector<double> px(static_cast<std::uint32_t>(pressures.size())), tx(px.GetSize());
+    for (std::uint32_t r = 0; r < px.GetSize(); ++r) {
+        px[r] = pressures[r];
+        tx[r] = type.GetSelectedEquation().GetThickness(pressures[r]);
+    }
+    type.GetEquation(CThicknessFunction::kReference).SetReferenceTable(px, tx);
+    type.thicknessType = CThicknessFunction::kReference;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    CReportTableData* curve = FindTPlotTable(report, CStr(5620));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(curve->GetColumn(1), nullptr);
+    const std::vector<double>& shownP = curve->GetColumn(0)->bound->Values();
+    const std::vector<double>& shownT = curve->GetColumn(1)->bound->Values();
+    ASSERT_EQ(shownP.size(), pressures.size());
+    ASSERT_EQ(shownT.size(), pressures.size());
+    for (std::size_t r = 0; r < pressures.size(); ++r) {
+        EXPECT_DOUBLE_EQ(shownP[r], pressures[r]) << r;
+        EXPECT_DOUBLE_EQ(shownT[r], DThickness(tx[static_cast<std::uint32_t>(r)]).GetDisplayValue()) << r;
+    }
+
+    for (const bool following : {false, true}) {
+        CReportTypeData page;
+        CReportDataItemBase* previous = following ? page.AddText() : nullptr;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, page, list, previous));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetRect().bottom, following ? 630 : 650);
+        EXPECT_EQ(graph->GetTitleItem()->GetText(), CStr(5612));
+        EXPECT_EQ(graph->GetSubtitleItem()->GetText(), type.GetThicknessCurveName());
+    }
 }
 
 TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)

@@ -365,8 +365,7 @@ TEST(AlphaSReportType, PointTableMarksTheWindowAndAnUnfittedLineIsNotListed)
     EXPECT_NEAR(alphaS[0], 0.5, 1e-9);
     EXPECT_NEAR(alphaS[3], 1.5, 1e-9);
     EXPECT_TRUE(std::isnan(alphaS[4])) << "0.9 lies beyond the reference's last pressure, 0.8";
-    EXPECT_EQ(points->GetColumn(3)->bound->Texts(),
-              (std::vector<CStr>{CStr(), u"*"_s, u"*"_s, u"*"_s, CStr()}));
+    EXPECT_EQ(points->GetColumn(3)->bound->Texts(), (std::vector<CStr>{CStr(), u"*"_s, u"*"_s, u"*"_s, CStr()}));
 
     // A fresh type whose window holds no point keeps its zeroed line.
     CAlphaSReportType fresh;
@@ -395,9 +394,9 @@ TEST(AlphaSReportType, OptionsListingShowsFixedPlotRangesOfAPrintedPlot)
     CReportTypeData report;
     auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, &withLabels, nullptr));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(LabelTexts(*table), (std::vector<CStr>{CStr(7310), CStr(7311), CStr(7316), CStr(7319), CStr(7287),
-                                                     CStr(7290), CStr(6380), CStr(6376), CStr(6381), CStr(6377),
-                                                     CStr(6382)}));
+    EXPECT_EQ(LabelTexts(*table),
+              (std::vector<CStr>{CStr(7310), CStr(7311), CStr(7316), CStr(7319), CStr(7287), CStr(7290), CStr(6380),
+                                 CStr(6376), CStr(6381), CStr(6377), CStr(6382)}));
     const std::string xRange = table->GetColumn(1)->GetCellText(8).ToUtf8();
     EXPECT_EQ(xRange.rfind(DAlphaS(0.5).GetDisplayText().ToUtf8(), 0), 0u) << xRange;
 

@@ -12,6 +12,9 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
+
+#include <QWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -161,7 +164,7 @@ TEST(ProgramTPlotNumbers, TheSyntheticSamplesTabularReportPrintsTheLineComputedB
             {"External Surface Area:", externalArea, "m\xc2\xb2/g"},
             // Per nanometre, the program's default length unit: ten times
             // the slope per angstrom.
-            {"Slope:", hand.slope * 10.0, "cm\xc2\xb3/g STP\xc2\xb7nm"},
+            {"Slope:", hand.slope * 10.0, "cm\xc2\xb3/g\xc2\xb7nm STP"},
             {"Y-Intercept:", hand.intercept, "cm\xc2\xb3/g STP"},
             {"Correlation Coefficient:", hand.correlation, ""},
             {"Density Conversion Factor:", kNitrogenDensityConversion, ""},
@@ -195,6 +198,16 @@ TEST(ProgramTPlotNumbers, TheSyntheticSamplesTabularReportPrintsTheLineComputedB
             }
         EXPECT_TRUE(fitColumn);
         EXPECT_EQ(marked, hand.points);
+
+        // The page as the user sees it, the slope's unit beside its value.
+        CReportFrameWin* shown = GetOpenReportFrames().back();
+        shown->GetView()->SelectReport(tabular);
+        progtest::Settle(loop);
+        QWidget* window = shown->GetOuterWindow();
+        ASSERT_NE(window, nullptr);
+        window->repaint();
+        progtest::Settle(loop);
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(progtest::OutputFile("program_tplot_tabular.png"))));
     });
     EXPECT_EQ(code, 0);
 }

@@ -11,6 +11,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -32,11 +33,24 @@ using reportpage::kTableLeft;
 using reportpage::kTableRight;
 constexpr std::int32_t kTPlotTableGap = 6;
 constexpr std::int32_t kTableGap = 12;
+// The unit code of cm3/g STP among the units of the quantity adsorbed.
+constexpr std::int16_t kCm3StpPerGram = 27;
 
 void Place(CReportDataItemBase& item, CReportDataItemBase* previous, std::int32_t gap)
 {
     if (previous)
         item.PlaceBelow(previous, gap);
+}
+
+// The unit of the slope, quantity per thickness. A quantity in cm3/g STP
+// takes the thickness into its denominator, "cm3/g\u00B7nm STP": written after
+// the whole unit, "cm3/g STP\u00B7nm" reads as the quantity times a length.
+// The molar units have no STP to move and take the thickness after them.
+CStr SlopeUnitText(const CStr& quantityUnit, const CStr& thicknessUnit)
+{
+    if (units::GasAdsorbed.IsActiveUnit(kCm3StpPerGram))
+        return (FormatFromText(u"%s\u00B7%s %s") % CStr(1860) % thicknessUnit % CStr(56620)).Str();
+    return (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
 }
 
 // The axis range of a graph from the plot settings: automatic, or fixed to
@@ -532,7 +546,7 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
     // What the "*" stands for, on the page that shows it.
     if (!micropores)
         table.AddRow(CStr(u" "), CStr(44506));
-    const CStr slopeUnit = (FormatFromText(u"%s\u00B7%s") % quantityUnit % thicknessUnit).Str();
+    const CStr slopeUnit = SlopeUnitText(quantityUnit, thicknessUnit);
     table.AddValueErrorRow(5550u, 6, w.slope * fQ / fT, w.slopeError * fQ / fT, slopeUnit.GetWide());
     table.AddValueErrorRow(5551u, 6, w.intercept * fQ, w.interceptError * fQ, quantityUnit.GetWide());
     table.AddNumberRow(5552u, 6, w.correlation, u"");

@@ -9,11 +9,13 @@
 #include <sstream>
 #include <vector>
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CAlphaSReportType.h"
@@ -332,6 +334,77 @@ TEST(AlphaSReportType, OutputRowsAndCurvesFollowTheFit)
     ASSERT_EQ(graph->GetCurveCount(), 1u);
     EXPECT_EQ(graph->GetCurveAt(0)->fit, nullptr);
     EXPECT_EQ(graph->GetCurveAt(0)->chained, nullptr);
+    // It is the data set's own curve, in the faded colour of the points
+    // outside a window.
+    EXPECT_EQ(graph->GetCurveAt(0)->GetTitle(), list.GetAt(0)->FormatLabel());
+    EXPECT_EQ(graph->GetCurveAt(0)->lineColor,
+              static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(0), 0.4f)));
+}
+
+// The point table marks the points in the window and leaves the alpha-s of
+// a point beyond the reference's span blank; a comparison that never gave a
+// line reports no fit instead of a line of zeros.
+TEST(AlphaSReportType, PointTableMarksTheWindowAndAnUnfittedLineIsNotListed)
+{
+    CAlphaSReportType type;
+    type.referenceName = u"Reference A"_s;
+    type.referenceTable = {CKVPoint(0.1, 0.5), CKVPoint(0.4, 1.0), CKVPoint(0.8, 2.0)};
+    type.SetAlphaSRange(0.6, 1.6);
+    GADList list;
+    list.Add(MakeSet({{0.1, 10.0}, {0.25, 15.0}, {0.4, 20.0}, {0.6, 30.0}, {0.9, 40.0}}));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportTypeData report;
+    auto* points = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, list, nullptr));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->GetTitle(), u"Reference A"_s);
+    ASSERT_NE(points->GetColumn(2), nullptr);
+    ASSERT_NE(points->GetColumn(3), nullptr);
+    const std::vector<double>& alphaS = points->GetColumn(2)->bound->Values();
+    ASSERT_EQ(alphaS.size(), 5u);
+    EXPECT_NEAR(alphaS[0], 0.5, 1e-9);
+    EXPECT_NEAR(alphaS[3], 1.5, 1e-9);
+    EXPECT_TRUE(std::isnan(alphaS[4])) << "0.9 lies beyond the reference's last pressure, 0.8";
+    EXPECT_EQ(points->GetColumn(3)->bound->Texts(), (std::vector<CStr>{CStr(), u"*"_s, u"*"_s, u"*"_s, CStr()}));
+
+    // A fresh type whose window holds no point keeps its zeroed line.
+    CAlphaSReportType fresh;
+    fresh.referenceTable = type.referenceTable;
+    fresh.SetAlphaSRange(5.0, 6.0);
+    CReportTypeData none;
+    fresh.DoReport(0, model, none, list, nullptr);
+    auto* results = dynamic_cast<CReportTableData*>(none.GetItemList().Nodes().front().element);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(LabelTexts(*results), (std::vector<CStr>{CStr(5063)}));
+    EXPECT_EQ(results->GetColumn(1)->GetCellText(0), CStr(5065));
+}
+
+// The plot's fixed ranges are listed only while the plot is printed, each
+// after its axis's automatic row.
+TEST(AlphaSReportType, OptionsListingShowsFixedPlotRangesOfAPrintedPlot)
+{
+    CExportOptions withLabels;
+    withLabels.flag1 = 1;
+    CAlphaSReportType type;
+    type.plot.xAuto = 0;
+    type.plot.yAuto = 0;
+    type.plot.minimum = CKVPoint(0.5, 10.0);
+    type.plot.maximum = CKVPoint(2.0, 80.0);
+    CReportModel model;
+    CReportTypeData report;
+    auto* table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&report, &model, &withLabels, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LabelTexts(*table),
+              (std::vector<CStr>{CStr(7310), CStr(7311), CStr(7316), CStr(7319), CStr(7287), CStr(7290), CStr(6380),
+                                 CStr(6376), CStr(6381), CStr(6377), CStr(6382)}));
+    const std::string xRange = table->GetColumn(1)->GetCellText(8).ToUtf8();
+    EXPECT_EQ(xRange.rfind(DAlphaS(0.5).GetDisplayText().ToUtf8(), 0), 0u) << xRange;
+
+    type.plotSwitch = 0;
+    CReportTypeData off;
+    table = dynamic_cast<CReportTableData*>(type.AddOptionsTable(&off, &model, &withLabels, nullptr));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LabelTexts(*table).size(), 6u);
 }
 
 TEST(AlphaSReportType, AFixedXRangeStoredHighToLowOrEmptyIsDrawnReversed)

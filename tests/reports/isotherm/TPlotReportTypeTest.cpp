@@ -13,8 +13,11 @@
 #include <sstream>
 #include <vector>
 
+#include "calc/CNumVector.h"
+#include "calc/CThicknessFunction.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "foundation/UnitCategories.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -356,6 +359,90 @@ TEST(TPlotReportType, PointsOnTheWindowLimitsAreFittedAndThoseWithoutThicknessAr
     ASSERT_NE(fitted->chained, nullptr);
     EXPECT_EQ(fitted->chained->slots[0].bound->GetLength(), 1u);
     ASSERT_NE(fitted->fit, nullptr);
+}
+
+// The slope is a quantity per thickness: with cm3/g STP the thickness joins
+// the denominator ahead of STP; a molar unit takes it directly after.
+TEST(TPlotReportType, TheSlopeRowNamesQuantityPerThickness)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 1000.0;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const std::int16_t previous = units::GasAdsorbed.GetActiveUnit();
+    const CStr thickness = DThickness().GetUnitsText();
+    const struct {
+        std::int16_t unit;
+        CStr suffix;
+    } cases[] = {
+        {27, (FormatFromText(u"%s\u00B7%s %s") % CStr(1860) % thickness % CStr(56620)).Str()},
+        {26, (FormatFromText(u"%s\u00B7%s") % CStr(10103) % thickness).Str()},
+        {28, (FormatFromText(u"%s\u00B7%s") % CStr(10186) % thickness).Str()},
+    };
+    for (const auto& c : cases) {
+        units::GasAdsorbed.SetActiveUnit(c.unit);
+        CReportModel model;
+        CReportTypeData report;
+        type.DoReport(0, model, report, list, nullptr);
+        CReportTableData* results = FindTPlotTable(report, CStr(5542));
+        ASSERT_NE(results, nullptr);
+        const std::vector<CStr> labels = ColumnTexts(*results, 0);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(5550)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row), labels.size());
+        const std::string value = ColumnTexts(*results, 1)[static_cast<std::size_t>(row)].ToUtf8();
+        const std::string suffix = c.suffix.ToUtf8();
+        ASSERT_GE(value.size(), suffix.size());
+        EXPECT_EQ(value.substr(value.size() - suffix.size()), suffix) << "unit " << c.unit;
+    }
+    units::GasAdsorbed.SetActiveUnit(previous);
+}
+
+// A user-defined reference curve is printed as its table of pressures and
+// thicknesses; the graph names the curve below its title and leaves room
+// for the items above it when it follows them.
+TEST(TPlotReportType, ReferenceCurveTableAndGraphFrame)
+{
+    CTPlotReportType type;
+    type.areaSource = CTPlotReportType::kAreaEntered;
+    type.enteredArea = 1000.0;
+    const std::vector<double> pressures = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.8};
+    CNumVector<double> px(static_cast<std::uint32_t>(pressures.size())), tx(px.GetSize());
+    for (std::uint32_t r = 0; r < px.GetSize(); ++r) {
+        px[r] = pressures[r];
+        tx[r] = type.GetSelectedEquation().GetThickness(pressures[r]);
+    }
+    type.GetEquation(CThicknessFunction::kReference).SetReferenceTable(px, tx);
+    type.thicknessType = CThicknessFunction::kReference;
+    GADList list;
+    list.Add(MakeTPlotSet(LineOverCurve(type, {0.1, 0.15, 0.2, 0.25, 0.5}, 20.0, 15.0)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+
+    CReportModel model;
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    CReportTableData* curve = FindTPlotTable(report, CStr(5620));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(curve->GetColumn(1), nullptr);
+    const std::vector<double>& shownP = curve->GetColumn(0)->bound->Values();
+    const std::vector<double>& shownT = curve->GetColumn(1)->bound->Values();
+    ASSERT_EQ(shownP.size(), pressures.size());
+    ASSERT_EQ(shownT.size(), pressures.size());
+    for (std::size_t r = 0; r < pressures.size(); ++r) {
+        EXPECT_DOUBLE_EQ(shownP[r], pressures[r]) << r;
+        EXPECT_DOUBLE_EQ(shownT[r], DThickness(tx[static_cast<std::uint32_t>(r)]).GetDisplayValue()) << r;
+    }
+
+    for (const bool following : {false, true}) {
+        CReportTypeData page;
+        CReportDataItemBase* previous = following ? page.AddText() : nullptr;
+        auto* graph = dynamic_cast<CReportGraphData*>(type.DoReport(1, model, page, list, previous));
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetRect().bottom, following ? 630 : 650);
+        EXPECT_EQ(graph->GetTitleItem()->GetText(), CStr(5612));
+        EXPECT_EQ(graph->GetSubtitleItem()->GetText(), type.GetThicknessCurveName());
+    }
 }
 
 TEST(TPlotReportType, NoMicroporeVolumeShowsAStarAndTheFootnote)

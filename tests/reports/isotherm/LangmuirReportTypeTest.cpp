@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/CReportModel.h"
@@ -506,4 +508,162 @@ TEST_F(LangmuirReport, AMonolayerFarAboveThePointsIsSaid)
         const std::vector<std::string> rows = CellTexts(warnings);
         EXPECT_EQ(std::count(rows.begin(), rows.end(), CStr(8018).ToUtf8()), c.warns ? 1 : 0);
     }
+}
+
+namespace {
+
+// The Langmuir isotherm (Qm 10, b 0.01) from 50 to 700 mmHg, then three
+// desorption points falling back to 500 mmHg.
+GAD& AddWithDesorption(LangmuirSample& sample, std::vector<std::unique_ptr<GAD>>& sets, GADList& list)
+{
+    CReportPointTable table;
+    std::vector<double> pressures;
+    for (double p = 50.0; p <= 700.0; p += 50.0)
+        pressures.push_back(p);
+    for (double p : {650.0, 600.0, 500.0})
+        pressures.push_back(p);
+    for (double p : pressures) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p / 760.0;
+        row.values[SReportPoint::kCorrected] = p;
+        row.values[SReportPoint::kAdsorbed] = LangmuirQ(p, 10.0, 0.01);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(14);
+    sets.push_back(std::make_unique<GAD>(&sample));
+    GAD& set = *sets.back();
+    set.CopyPoints(table);
+    set.FindCycles(table);
+    set.SetCounts(14, 3);
+    set.SetCrossSectionalArea(0.162);
+    list.Add(&set);
+    return set;
+}
+
+CReportGraphData* PlotOfKind(CLangmuirReportType& type, int kind, CReportModel& model, GADList& list)
+{
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        if (type.GetItemKind(k) == kind)
+            return dynamic_cast<CReportGraphData*>(
+                type.DoReport(k, model, *model.AddReportTypeData(u"plot"), list, nullptr));
+    return nullptr;
+}
+
+} // namespace
+
+// Each plot's overlay switch adds the overlay samples to that plot alone
+// and names it the overlay plot; the isotherm plot draws both of its curves
+// (the points and the Langmuir model at them) up to the isotherm's top
+// pressure only, and lets both ends of both axes float, where the transform
+// plot starts both axes at 0.
+TEST_F(LangmuirReport, PlotsTheirOverlaysTitlesAxesAndTheIsothermUpToItsTop)
+{
+    AddWithDesorption(*sample, sets, list);
+    AddSet(Generated(20.0, 0.005));
+    const struct {
+        std::int16_t transformOverlays, isothermOverlays;
+        int transformTitle, isothermTitle;
+        std::size_t transformCurves, isothermCurves;
+    } cases[] = {{0, 1, 5132, 5134, 1, 2}, {1, 0, 5134, 5133, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transformTitle);
+        CLangmuirReportType& type = sample->Langmuir();
+        type.IsothermPlotItem() = 1;
+        type.TransformPlot().overlays = c.transformOverlays;
+        type.IsothermPlot().overlays = c.isothermOverlays;
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+
+        CReportGraphData* transform = PlotOfKind(type, CLangmuirReportType::kTransformItem, model, list);
+        ASSERT_NE(transform, nullptr);
+        EXPECT_TRUE(transform->GetTitleItem()->GetText().Equals(CStr(c.transformTitle)));
+        EXPECT_EQ(transform->GetCurveCount(), c.transformCurves);
+        for (std::uint32_t id : {1u, 2u}) {
+            const CRSGraphAxisData* axis = transform->FindAxis(id);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->autoMin, 0) << id;
+            EXPECT_EQ(axis->minimum, 0.0) << id;
+            EXPECT_EQ(axis->autoMax, 1) << id;
+        }
+
+        CReportGraphData* isotherm = PlotOfKind(type, CLangmuirReportType::kIsothermItem, model, list);
+        ASSERT_NE(isotherm, nullptr);
+        EXPECT_TRUE(isotherm->GetTitleItem()->GetText().Equals(CStr(c.isothermTitle)));
+        ASSERT_EQ(isotherm->GetCurveCount(), c.isothermCurves);
+        for (std::uint32_t id : {1u, 2u}) {
+            const CRSGraphAxisData* axis = isotherm->FindAxis(id);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->autoMin, 1) << id;
+            EXPECT_EQ(axis->autoMax, 1) << id;
+        }
+        const CRSGraphCurveData* points = isotherm->GetCurveAt(0);
+        ASSERT_NE(points->chained, nullptr);
+        const CRSGraphCurveData& fitted = *points->chained;
+        EXPECT_TRUE(fitted.title.Equals(CStr(5137)));
+        // 50 to 700 mmHg: the desorption points after the top are not drawn.
+        ASSERT_EQ(points->slots[0].bound->GetLength(), 14u);
+        ASSERT_EQ(fitted.slots[0].bound->GetLength(), 14u);
+        EXPECT_DOUBLE_EQ(points->slots[0].bound->Values().back(), 700.0);
+        EXPECT_NEAR(fitted.slots[1].bound->Values()[3], LangmuirQ(200.0, 10.0, 0.01), 1e-9);
+    }
+}
+
+// Table mode takes the table only where the measured points surround it:
+// its second row above the first measured pressure and its second-to-last
+// row below a later measured pressure. Otherwise the fit ends with text
+// 5060; rows beyond the points are still interpolated (end values).
+TEST_F(LangmuirReport, TableModeRefusesATableOutsideThePoints)
+{
+    AddSet(Generated(10.0, 0.01)); // 50 to 700 mmHg
+    const struct {
+        std::vector<double> table;
+        bool refused;
+    } cases[] = {
+        {{40.0, 60.0, 300.0, 690.0}, false},
+        {{40.0, 60.0, 300.0, 800.0}, false}, // its last row is never looked at
+        {{40.0, 50.0, 300.0, 690.0}, true}, // second row not above 50
+        {{100.0, 200.0, 700.0, 800.0}, true}, // second-to-last row not below 700
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table[1]);
+        CLangmuirReportType type;
+        type.UseTable() = 1;
+        type.PressureTable() = c.table;
+        type.BeginCalculation();
+        type.DoInitReport(list, 1);
+        bool outside = false;
+        for (const CStr& e : type.GetErrors())
+            outside = outside || e.Equals(CStr(5060));
+        EXPECT_EQ(outside, c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(type.GetFit().valid);
+            EXPECT_EQ(type.GetMonolayerCapacity(), 0.0);
+        } else {
+            ASSERT_EQ(type.GetReportPoints().size(), 4u);
+            EXPECT_NEAR(type.GetReportPoints()[1].y, LangmuirQ(60.0, 10.0, 0.01), 0.05);
+            EXPECT_TRUE(type.GetFit().valid);
+        }
+    }
+}
+
+// A point whose pressure shows as a fit bound shows is listed in the
+// results' points table, though the fit (which compares the values) left
+// it out: micropore pressures, where the display's sixth decimal is coarser
+// than the fit's comparison.
+TEST_F(LangmuirReport, PointsTableListsAPointShownAtAFitBound)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 1; i <= 10; ++i)
+        points.emplace_back(0.01 * i, LangmuirQ(0.01 * i, 10.0, 10.0));
+    AddSet(points);
+    CLangmuirReportType& type = sample->Langmuir();
+    const double lower = 0.0200004;
+    ASSERT_TRUE(DPressureAbs(lower).GetDisplayText().Equals(DPressureAbs(0.02).GetDisplayText()));
+    type.SetFitRange(lower, 0.05);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+    ASSERT_NE(table, nullptr);
+    // 0.02 (shown at the bound), 0.03, 0.04 and 0.05.
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), 4u);
 }

@@ -227,6 +227,9 @@ TEST_F(LangmuirReport, TableMode)
     for (const CStr& e : type.GetErrors())
         tooFew = tooFew || e.Equals(CStr(8120));
     EXPECT_TRUE(tooFew);
+    // The text is shared with the BET table of relative pressures; this
+    // table holds absolute pressures.
+    EXPECT_EQ(CStr(8120).ToUtf8().find("relative"), std::string::npos) << CStr(8120).ToUtf8();
     EXPECT_EQ(type.GetReportPoints().size(), 14u); // the report points, not the table
 
     type.PressureTable() = {100.0, 200.0, 300.0, 400.0};

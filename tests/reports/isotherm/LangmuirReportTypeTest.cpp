@@ -433,6 +433,13 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
     CReportGraphData graph;
     type.BuildInteractivePlot(model, graph, list);
     ASSERT_EQ(graph.GetCurveCount(), 1u);
+    EXPECT_TRUE(graph.GetTitleItem()->GetText().Equals(CStr(5132)));
+    // Automatic axes float at both ends here (the report's plot starts at 0).
+    for (std::uint32_t id : {1u, 2u}) {
+        ASSERT_NE(graph.FindAxis(id), nullptr);
+        EXPECT_EQ(graph.FindAxis(id)->autoMin, 1) << id;
+        EXPECT_EQ(graph.FindAxis(id)->autoMax, 1) << id;
+    }
     type.RefreshInteractivePlot(graph, list);
     const CRSGraphCurveData* curve = graph.GetCurveAt(0);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
@@ -670,3 +677,48 @@ TEST_F(LangmuirReport, PointsTableListsAPointShownAtAFitBound)
     // 0.02 (shown at the bound), 0.03, 0.04 and 0.05.
     EXPECT_EQ(table->GetColumn(0)->GetRowCount(), 4u);
 }
+
+namespace {
+
+// The two other older layouts: the ".MGD" record (the transform plot's
+// switch a 16-bit value at 8468, both axes automatic, no overlays) and the
+// "GASDATM" block (switches at 88 and 90, the older plot settings block at
+// 90 with its axis floats at 92 to 104; the overlay switch kept).
+TEST(LangmuirOlderRecords, MgdRecordAndGasDatmBlock)
+{
+    std::vector<std::uint8_t> record(8470, 0);
+    record[8469] = 1; // 256: a 16-bit value, not one byte
+    CLangmuirReportType fromRecord;
+    fromRecord.ResultsItem() = 0;
+    fromRecord.TransformPlotItem() = 0;
+    fromRecord.TransformPlot().xAuto = 0;
+    fromRecord.TransformPlot().overlays = 1;
+    std::vector<CStr> errors;
+    fromRecord.CreateOldOptionsConverter()->ConvertMgdRecord(errors, record);
+    EXPECT_EQ(fromRecord.ResultsItem(), 1);
+    EXPECT_EQ(fromRecord.TransformPlotItem(), 1);
+    EXPECT_EQ(fromRecord.TransformPlot().xAuto, 1);
+    EXPECT_EQ(fromRecord.TransformPlot().yAuto, 1);
+    EXPECT_EQ(fromRecord.TransformPlot().overlays, 0);
+
+    std::vector<std::uint8_t> block(120, 0);
+    block[88] = 0;
+    block[89] = 1; // not the results switch
+    block[90] = 1;
+    const float axes[] = {5.0f, 500.0f, 0.0f, 0.0f};
+    std::memcpy(&block[92], axes, sizeof axes);
+    CLangmuirReportType fromBlock;
+    fromBlock.TransformPlotItem() = 0;
+    fromBlock.TransformPlot().overlays = 1;
+    fromBlock.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, block, CStr());
+    EXPECT_EQ(fromBlock.ResultsItem(), 0);
+    EXPECT_EQ(fromBlock.TransformPlotItem(), 1);
+    EXPECT_EQ(fromBlock.TransformPlot().xAuto, 0);
+    EXPECT_EQ(fromBlock.TransformPlot().minimum.x, 5.0);
+    EXPECT_EQ(fromBlock.TransformPlot().maximum.x, 500.0);
+    EXPECT_EQ(fromBlock.TransformPlot().yAuto, 1);
+    EXPECT_EQ(fromBlock.TransformPlot().overlays, 1);
+    EXPECT_EQ(fromBlock.GetFitUpper(), 1000.0);
+}
+
+} // namespace

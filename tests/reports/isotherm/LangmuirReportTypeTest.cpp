@@ -206,6 +206,9 @@ TEST_F(LangmuirReport, ItemPositionsAndNames)
         EXPECT_EQ(type.GetItemKind(k), static_cast<int>(k) + 1);
         EXPECT_TRUE(type.GetItemName(k).Equals(CStr(8162 + static_cast<int>(k))));
     }
+    // Past the last item: the error item's kind and name.
+    EXPECT_EQ(type.GetItemKind(3), 0);
+    EXPECT_TRUE(type.GetItemName(3).Equals(CStr(8161)));
     AddSet({{100.0, 5.0}});
     EXPECT_FALSE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetItemCount(), 4u);
@@ -214,6 +217,17 @@ TEST_F(LangmuirReport, ItemPositionsAndNames)
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);
     EXPECT_NE(dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0)), nullptr);
+    // One point: each other item is the text 5065 in its place, and the
+    // item above stays the last one.
+    for (unsigned k = 1; k < 4; ++k) {
+        CReportTypeData item;
+        CReportTextData* above = item.AddText();
+        EXPECT_EQ(type.DoReport(k, model, item, list, above), above) << k;
+        ASSERT_EQ(item.GetItemList().GetCount(), 2u) << k;
+        auto* text = dynamic_cast<CReportTextData*>(item.GetItemList().GetAt(1));
+        ASSERT_NE(text, nullptr) << k;
+        EXPECT_TRUE(text->GetText().Equals(CStr(5065))) << k;
+    }
 }
 
 TEST_F(LangmuirReport, TableMode)

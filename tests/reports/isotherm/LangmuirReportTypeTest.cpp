@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CurveStyles.h"
@@ -736,3 +737,63 @@ TEST(LangmuirOlderRecords, MgdRecordAndGasDatmBlock)
 }
 
 } // namespace
+
+// The warnings item: the Langmuir constant, the correlation and the area
+// checks in that order, each a label, a finding and its advice; a check
+// that passes says "no problem" with no advice.
+TEST_F(LangmuirReport, WarningsItemSaysWhichCheckWarnsAndWhy)
+{
+    const auto find = [](const std::vector<std::string>& texts, const CStr& text) {
+        return std::find(texts.begin(), texts.end(), text.ToUtf8()) - texts.begin();
+    };
+    // P/Q = -1 + 0.1 P: the intercept opposite in sign to the slope.
+    std::vector<std::pair<double, double>> negative;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        negative.emplace_back(p, p / (-1.0 + 0.1 * p));
+    // The generated isotherm with every other quantity 30 % high.
+    auto scattered = Generated(10.0, 0.01);
+    for (std::size_t i = 1; i < scattered.size(); i += 2)
+        scattered[i].second *= 1.3;
+    // P/Q = 10 - 0.01 P: a falling line, a negative Qm and area.
+    std::vector<std::pair<double, double>> falling;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        falling.emplace_back(p, p / (10.0 - 0.01 * p));
+    const std::string poor = (FormatFromResource(8007) % CStr(5131)).Str().ToUtf8();
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        bool negativeConstant, poorFit, negativeArea;
+    } cases[] = {{"negative b", negative, true, false, false},
+                 {"scattered", scattered, false, true, false},
+                 // r = -1 lies below the bound too.
+                 {"falling", falling, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.RemoveAll();
+        AddSet(c.points);
+        CLangmuirReportType type;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_EQ(type.CheckLangmuirConstant(nullptr), c.negativeConstant);
+        EXPECT_EQ(type.CheckCorrelation(nullptr), c.poorFit);
+        EXPECT_EQ(type.CheckSurfaceArea(nullptr), c.negativeArea);
+        CReportTypeData warnings;
+        type.DoWarningReport(list, warnings, model, nullptr);
+        const std::vector<std::string> texts = CellTexts(warnings);
+        // Labels in the first column, then the findings in the second.
+        const auto constant = find(texts, CStr(8016)), correlation = find(texts, CStr(5180)),
+                   area = find(texts, CStr(8010));
+        EXPECT_LT(constant, correlation);
+        EXPECT_LT(correlation, area);
+        EXPECT_LT(area, static_cast<std::ptrdiff_t>(texts.size()));
+        EXPECT_EQ(find(texts, CStr(8017)) < static_cast<std::ptrdiff_t>(texts.size()), c.negativeConstant);
+        EXPECT_EQ(find(texts, CStr(8019)) < static_cast<std::ptrdiff_t>(texts.size()), c.negativeConstant);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), poor), c.poorFit ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8009).ToUtf8()), c.poorFit ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8011).ToUtf8()), c.negativeArea ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8012).ToUtf8()), c.negativeArea ? 1 : 0);
+        // The checks that pass (Qm's among them) say so.
+        const int warned = int{c.negativeConstant} + int{c.poorFit} + int{c.negativeArea};
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8048).ToUtf8()), 4 - warned);
+    }
+}

@@ -644,8 +644,8 @@ TEST_F(LangmuirReport, TableModeRefusesATableOutsideThePoints)
         bool refused;
     } cases[] = {
         {{40.0, 60.0, 300.0, 690.0}, false},
-        {{40.0, 60.0, 300.0, 800.0}, false}, // its last row is never looked at
-        {{40.0, 50.0, 300.0, 690.0}, true}, // second row not above 50
+        {{40.0, 60.0, 300.0, 800.0}, false},  // its last row is never looked at
+        {{40.0, 50.0, 300.0, 690.0}, true},   // second row not above 50
         {{100.0, 200.0, 700.0, 800.0}, true}, // second-to-last row not below 700
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -863,6 +864,90 @@ TEST_F(BETReport, SurfaceAreaSourceOfOtherReports)
     EXPECT_NEAR(source->ComputeSurfaceArea(*set), 435.2578, 1e-4);
     auto* bet = dynamic_cast<CBETReportType*>(made.get());
     EXPECT_EQ(bet->GetCalculation(0).status, CNumBETCalculation::kTooFewPoints); // nothing kept
+}
+
+} // namespace
+
+namespace {
+
+// In the transform plot the main sample's fit points take symbol 1 and its
+// other points the default symbol of 0, an overlay's fit points the default
+// symbol of n and its other points that of n + 1. The isotherm plot draws
+// the points and the BET model at them up to the first fall in relative
+// pressure or the first point at 1 or above.
+TEST_F(BETReport, PlotsTakeTheirSymbolsAndDrawTheIsothermUpToItsTop)
+{
+    const struct {
+        const char* name;
+        double after; // the point after 0.5, which ends the drawn isotherm
+    } cases[] = {{"a fall in relative pressure", 0.45}, {"a relative pressure of 1", 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30, 0.5, c.after, 0.6})
+            points.emplace_back(x, BETQuantity(std::min(x, 0.9), 100.0, 100.0));
+        SetPoints(points);
+        GAD overlay(sample.get());
+        CReportPointTable table;
+        for (int i = 0; i <= 6; ++i) {
+            SReportPoint row;
+            row.values[SReportPoint::kRelative] = 0.05 + 0.05 * i;
+            row.values[SReportPoint::kAdsorbed] = BETQuantity(0.05 + 0.05 * i, 80.0, 40.0);
+            table.AddRow(row);
+        }
+        table.SetAdsorptionCount(7);
+        overlay.CopyPoints(table);
+        overlay.SetCounts(7, 0);
+        overlay.SetCrossSectionalArea(0.162);
+        list.Add(&overlay);
+
+        CBETReportType type;
+        type.ReportSwitches() = {0, 1, 1, 0};
+        type.PlotSwitches()[CBETReportType::eTransformOverlay] = 1;
+        auto reports = Run(type);
+        ASSERT_EQ(reports.size(), 2u);
+        auto* transform = dynamic_cast<CReportGraphData*>(reports[0]->GetItemList().GetAt(0));
+        auto* isotherm = dynamic_cast<CReportGraphData*>(reports[1]->GetItemList().GetAt(0));
+        ASSERT_NE(transform, nullptr);
+        ASSERT_NE(isotherm, nullptr);
+        EXPECT_TRUE(transform->GetTitleItem()->GetText().Equals(CStr(5202)));
+        EXPECT_TRUE(isotherm->GetTitleItem()->GetText().Equals(CStr(5203)));
+
+        ASSERT_EQ(transform->GetCurveCount(), 2u);
+        const struct {
+            unsigned fit, other;
+        } symbols[] = {{1u, GetDefaultCurveSymbol(0)}, {GetDefaultCurveSymbol(1), GetDefaultCurveSymbol(2)}};
+        for (std::size_t n = 0; n < 2; ++n) {
+            const CRSGraphCurveData* curve = transform->GetCurveAt(n);
+            ASSERT_NE(curve->chained, nullptr);
+            EXPECT_EQ(unsigned{curve->symbol}, symbols[n].fit) << n;
+            EXPECT_EQ(unsigned{curve->chained->symbol}, symbols[n].other) << n;
+            EXPECT_TRUE(curve->chained->title.Equals(CStr(5062))) << n;
+        }
+
+        // The isotherm plot has no overlay switch set: the main sample only.
+        ASSERT_EQ(isotherm->GetCurveCount(), 1u);
+        const CRSGraphCurveData* drawn = isotherm->GetCurveAt(0);
+        ASSERT_NE(drawn->chained, nullptr);
+        EXPECT_TRUE(drawn->chained->title.Equals(CStr(5207)));
+        ASSERT_EQ(drawn->slots[0].bound->GetLength(), 7u);
+        ASSERT_EQ(drawn->chained->slots[0].bound->GetLength(), 7u);
+        EXPECT_DOUBLE_EQ(drawn->slots[0].bound->Values().back(), 0.5);
+        EXPECT_NEAR(drawn->chained->slots[1].bound->Values()[2], BETQuantity(0.15, 100.0, 100.0), 1e-6);
+        list.RemoveAll();
+        list.Add(set.get());
+    }
+}
+
+// Results of all zeros (nothing calculated) give the one row that says so.
+TEST_F(BETReport, SummaryRowsOfNoResultsSayNothingWasCalculated)
+{
+    CBETReportType type;
+    CReportTypeData report;
+    CReportOptionsTable table(&report, CStr(), 75, 775, model);
+    type.AddSummaryRows(table, 0.162);
+    ASSERT_EQ(table.GetValueColumn()->Texts().size(), 1u);
+    EXPECT_TRUE(table.GetValueColumn()->Texts()[0].Equals(CStr(5065)));
 }
 
 } // namespace

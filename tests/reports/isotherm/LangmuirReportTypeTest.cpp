@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CurveStyles.h"
 #include "reports/framework/CReportModel.h"
@@ -204,6 +207,9 @@ TEST_F(LangmuirReport, ItemPositionsAndNames)
         EXPECT_EQ(type.GetItemKind(k), static_cast<int>(k) + 1);
         EXPECT_TRUE(type.GetItemName(k).Equals(CStr(8162 + static_cast<int>(k))));
     }
+    // Past the last item: the error item's kind and name.
+    EXPECT_EQ(type.GetItemKind(3), 0);
+    EXPECT_TRUE(type.GetItemName(3).Equals(CStr(8161)));
     AddSet({{100.0, 5.0}});
     EXPECT_FALSE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetItemCount(), 4u);
@@ -212,6 +218,17 @@ TEST_F(LangmuirReport, ItemPositionsAndNames)
     CReportTypeData report;
     type.DoReport(0, model, report, list, nullptr);
     EXPECT_NE(dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(0)), nullptr);
+    // One point: each other item is the text 5065 in its place, and the
+    // item above stays the last one.
+    for (unsigned k = 1; k < 4; ++k) {
+        CReportTypeData item;
+        CReportTextData* above = item.AddText();
+        EXPECT_EQ(type.DoReport(k, model, item, list, above), above) << k;
+        ASSERT_EQ(item.GetItemList().GetCount(), 2u) << k;
+        auto* text = dynamic_cast<CReportTextData*>(item.GetItemList().GetAt(1));
+        ASSERT_NE(text, nullptr) << k;
+        EXPECT_TRUE(text->GetText().Equals(CStr(5065))) << k;
+    }
 }
 
 TEST_F(LangmuirReport, TableMode)
@@ -225,6 +242,9 @@ TEST_F(LangmuirReport, TableMode)
     for (const CStr& e : type.GetErrors())
         tooFew = tooFew || e.Equals(CStr(8120));
     EXPECT_TRUE(tooFew);
+    // The text is shared with the BET table of relative pressures; this
+    // table holds absolute pressures.
+    EXPECT_EQ(CStr(8120).ToUtf8().find("relative"), std::string::npos) << CStr(8120).ToUtf8();
     EXPECT_EQ(type.GetReportPoints().size(), 14u); // the report points, not the table
 
     type.PressureTable() = {100.0, 200.0, 300.0, 400.0};
@@ -428,6 +448,13 @@ TEST_F(LangmuirReport, InteractivePlotFollowsTheFitRange)
     CReportGraphData graph;
     type.BuildInteractivePlot(model, graph, list);
     ASSERT_EQ(graph.GetCurveCount(), 1u);
+    EXPECT_TRUE(graph.GetTitleItem()->GetText().Equals(CStr(5132)));
+    // Automatic axes float at both ends here (the report's plot starts at 0).
+    for (std::uint32_t id : {1u, 2u}) {
+        ASSERT_NE(graph.FindAxis(id), nullptr);
+        EXPECT_EQ(graph.FindAxis(id)->autoMin, 1) << id;
+        EXPECT_EQ(graph.FindAxis(id)->autoMax, 1) << id;
+    }
     type.RefreshInteractivePlot(graph, list);
     const CRSGraphCurveData* curve = graph.GetCurveAt(0);
     EXPECT_EQ(curve->slots[0].bound->GetLength(), 14u);
@@ -505,5 +532,268 @@ TEST_F(LangmuirReport, AMonolayerFarAboveThePointsIsSaid)
         type.DoWarningReport(list, warnings, model, nullptr);
         const std::vector<std::string> rows = CellTexts(warnings);
         EXPECT_EQ(std::count(rows.begin(), rows.end(), CStr(8018).ToUtf8()), c.warns ? 1 : 0);
+    }
+}
+
+namespace {
+
+// The Langmuir isotherm (Qm 10, b 0.01) from 50 to 700 mmHg, then three
+// desorption points falling back to 500 mmHg.
+GAD& AddWithDesorption(LangmuirSample& sample, std::vector<std::unique_ptr<GAD>>& sets, GADList& list)
+{
+    CReportPointTable table;
+    std::vector<double> pressures;
+    for (double p = 50.0; p <= 700.0; p += 50.0)
+        pressures.push_back(p);
+    for (double p : {650.0, 600.0, 500.0})
+        pressures.push_back(p);
+    for (double p : pressures) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p / 760.0;
+        row.values[SReportPoint::kCorrected] = p;
+        row.values[SReportPoint::kAdsorbed] = LangmuirQ(p, 10.0, 0.01);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(14);
+    sets.push_back(std::make_unique<GAD>(&sample));
+    GAD& set = *sets.back();
+    set.CopyPoints(table);
+    set.FindCycles(table);
+    set.SetCounts(14, 3);
+    set.SetCrossSectionalArea(0.162);
+    list.Add(&set);
+    return set;
+}
+
+CReportGraphData* PlotOfKind(CLangmuirReportType& type, int kind, CReportModel& model, GADList& list)
+{
+    for (unsigned k = 0; k < type.GetItemCount(); ++k)
+        if (type.GetItemKind(k) == kind)
+            return dynamic_cast<CReportGraphData*>(
+                type.DoReport(k, model, *model.AddReportTypeData(u"plot"), list, nullptr));
+    return nullptr;
+}
+
+} // namespace
+
+// Each plot's overlay switch adds the overlay samples to that plot alone
+// and names it the overlay plot; the isotherm plot draws both of its curves
+// (the points and the Langmuir model at them) up to the isotherm's top
+// pressure only, and lets both ends of both axes float, where the transform
+// plot starts both axes at 0.
+TEST_F(LangmuirReport, PlotsTheirOverlaysTitlesAxesAndTheIsothermUpToItsTop)
+{
+    AddWithDesorption(*sample, sets, list);
+    AddSet(Generated(20.0, 0.005));
+    const struct {
+        std::int16_t transformOverlays, isothermOverlays;
+        int transformTitle, isothermTitle;
+        std::size_t transformCurves, isothermCurves;
+    } cases[] = {{0, 1, 5132, 5134, 1, 2}, {1, 0, 5134, 5133, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transformTitle);
+        CLangmuirReportType& type = sample->Langmuir();
+        type.IsothermPlotItem() = 1;
+        type.TransformPlot().overlays = c.transformOverlays;
+        type.IsothermPlot().overlays = c.isothermOverlays;
+        ASSERT_TRUE(type.DoInitReport(list, type.GetUsedSampleCount(list)));
+
+        CReportGraphData* transform = PlotOfKind(type, CLangmuirReportType::kTransformItem, model, list);
+        ASSERT_NE(transform, nullptr);
+        EXPECT_TRUE(transform->GetTitleItem()->GetText().Equals(CStr(c.transformTitle)));
+        EXPECT_EQ(transform->GetCurveCount(), c.transformCurves);
+        for (std::uint32_t id : {1u, 2u}) {
+            const CRSGraphAxisData* axis = transform->FindAxis(id);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->autoMin, 0) << id;
+            EXPECT_EQ(axis->minimum, 0.0) << id;
+            EXPECT_EQ(axis->autoMax, 1) << id;
+        }
+
+        CReportGraphData* isotherm = PlotOfKind(type, CLangmuirReportType::kIsothermItem, model, list);
+        ASSERT_NE(isotherm, nullptr);
+        EXPECT_TRUE(isotherm->GetTitleItem()->GetText().Equals(CStr(c.isothermTitle)));
+        ASSERT_EQ(isotherm->GetCurveCount(), c.isothermCurves);
+        for (std::uint32_t id : {1u, 2u}) {
+            const CRSGraphAxisData* axis = isotherm->FindAxis(id);
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->autoMin, 1) << id;
+            EXPECT_EQ(axis->autoMax, 1) << id;
+        }
+        const CRSGraphCurveData* points = isotherm->GetCurveAt(0);
+        ASSERT_NE(points->chained, nullptr);
+        const CRSGraphCurveData& fitted = *points->chained;
+        EXPECT_TRUE(fitted.title.Equals(CStr(5137)));
+        // 50 to 700 mmHg: the desorption points after the top are not drawn.
+        ASSERT_EQ(points->slots[0].bound->GetLength(), 14u);
+        ASSERT_EQ(fitted.slots[0].bound->GetLength(), 14u);
+        EXPECT_DOUBLE_EQ(points->slots[0].bound->Values().back(), 700.0);
+        EXPECT_NEAR(fitted.slots[1].bound->Values()[3], LangmuirQ(200.0, 10.0, 0.01), 1e-9);
+    }
+}
+
+// Table mode takes the table only where the measured points surround it:
+// its second row above the first measured pressure and its second-to-last
+// row below a later measured pressure. Otherwise the fit ends with text
+// 5060; rows beyond the points are still interpolated (end values).
+TEST_F(LangmuirReport, TableModeRefusesATableOutsideThePoints)
+{
+    AddSet(Generated(10.0, 0.01)); // 50 to 700 mmHg
+    const struct {
+        std::vector<double> table;
+        bool refused;
+    } cases[] = {
+        {{40.0, 60.0, 300.0, 690.0}, false},
+        {{40.0, 60.0, 300.0, 800.0}, false},  // its last row is never looked at
+        {{40.0, 50.0, 300.0, 690.0}, true},   // second row not above 50
+        {{100.0, 200.0, 700.0, 800.0}, true}, // second-to-last row not below 700
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table[1]);
+        CLangmuirReportType type;
+        type.UseTable() = 1;
+        type.PressureTable() = c.table;
+        type.BeginCalculation();
+        type.DoInitReport(list, 1);
+        bool outside = false;
+        for (const CStr& e : type.GetErrors())
+            outside = outside || e.Equals(CStr(5060));
+        EXPECT_EQ(outside, c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(type.GetFit().valid);
+            EXPECT_EQ(type.GetMonolayerCapacity(), 0.0);
+        } else {
+            ASSERT_EQ(type.GetReportPoints().size(), 4u);
+            EXPECT_NEAR(type.GetReportPoints()[1].y, LangmuirQ(60.0, 10.0, 0.01), 0.05);
+            EXPECT_TRUE(type.GetFit().valid);
+        }
+    }
+}
+
+// A point whose pressure shows as a fit bound shows is listed in the
+// results' points table, though the fit (which compares the values) left
+// it out: micropore pressures, where the display's sixth decimal is coarser
+// than the fit's comparison.
+TEST_F(LangmuirReport, PointsTableListsAPointShownAtAFitBound)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int i = 1; i <= 10; ++i)
+        points.emplace_back(0.01 * i, LangmuirQ(0.01 * i, 10.0, 10.0));
+    AddSet(points);
+    CLangmuirReportType& type = sample->Langmuir();
+    const double lower = 0.0200004;
+    ASSERT_TRUE(DPressureAbs(lower).GetDisplayText().Equals(DPressureAbs(0.02).GetDisplayText()));
+    type.SetFitRange(lower, 0.05);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportTypeData report;
+    type.DoReport(0, model, report, list, nullptr);
+    auto* table = dynamic_cast<CReportTableData*>(report.GetItemList().GetAt(1));
+    ASSERT_NE(table, nullptr);
+    // 0.02 (shown at the bound), 0.03, 0.04 and 0.05.
+    EXPECT_EQ(table->GetColumn(0)->GetRowCount(), 4u);
+}
+
+namespace {
+
+// The two other older layouts: the ".MGD" record (the transform plot's
+// switch a 16-bit value at 8468, both axes automatic, no overlays) and the
+// "GASDATM" block (switches at 88 and 90, the older plot settings block at
+// 90 with its axis floats at 92 to 104; the overlay switch kept).
+TEST(LangmuirOlderRecords, MgdRecordAndGasDatmBlock)
+{
+    std::vector<std::uint8_t> record(8470, 0);
+    record[8469] = 1; // 256: a 16-bit value, not one byte
+    CLangmuirReportType fromRecord;
+    fromRecord.ResultsItem() = 0;
+    fromRecord.TransformPlotItem() = 0;
+    fromRecord.TransformPlot().xAuto = 0;
+    fromRecord.TransformPlot().overlays = 1;
+    std::vector<CStr> errors;
+    fromRecord.CreateOldOptionsConverter()->ConvertMgdRecord(errors, record);
+    EXPECT_EQ(fromRecord.ResultsItem(), 1);
+    EXPECT_EQ(fromRecord.TransformPlotItem(), 1);
+    EXPECT_EQ(fromRecord.TransformPlot().xAuto, 1);
+    EXPECT_EQ(fromRecord.TransformPlot().yAuto, 1);
+    EXPECT_EQ(fromRecord.TransformPlot().overlays, 0);
+
+    std::vector<std::uint8_t> block(120, 0);
+    block[88] = 0;
+    block[89] = 1; // not the results switch
+    block[90] = 1;
+    const float axes[] = {5.0f, 500.0f, 0.0f, 0.0f};
+    std::memcpy(&block[92], axes, sizeof axes);
+    CLangmuirReportType fromBlock;
+    fromBlock.TransformPlotItem() = 0;
+    fromBlock.TransformPlot().overlays = 1;
+    fromBlock.CreateOldOptionsConverter()->ConvertGasDatmRecord(errors, block, CStr());
+    EXPECT_EQ(fromBlock.ResultsItem(), 0);
+    EXPECT_EQ(fromBlock.TransformPlotItem(), 1);
+    EXPECT_EQ(fromBlock.TransformPlot().xAuto, 0);
+    EXPECT_EQ(fromBlock.TransformPlot().minimum.x, 5.0);
+    EXPECT_EQ(fromBlock.TransformPlot().maximum.x, 500.0);
+    EXPECT_EQ(fromBlock.TransformPlot().yAuto, 1);
+    EXPECT_EQ(fromBlock.TransformPlot().overlays, 1);
+    EXPECT_EQ(fromBlock.GetFitUpper(), 1000.0);
+}
+
+} // namespace
+
+// The warnings item: the Langmuir constant, the correlation and the area
+// checks in that order, each a label, a finding and its advice; a check
+// that passes says "no problem" with no advice.
+TEST_F(LangmuirReport, WarningsItemSaysWhichCheckWarnsAndWhy)
+{
+    const auto find = [](const std::vector<std::string>& texts, const CStr& text) {
+        return std::find(texts.begin(), texts.end(), text.ToUtf8()) - texts.begin();
+    };
+    // P/Q = -1 + 0.1 P: the intercept opposite in sign to the slope.
+    std::vector<std::pair<double, double>> negative;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        negative.emplace_back(p, p / (-1.0 + 0.1 * p));
+    // The generated isotherm with every other quantity 30 % high.
+    auto scattered = Generated(10.0, 0.01);
+    for (std::size_t i = 1; i < scattered.size(); i += 2)
+        scattered[i].second *= 1.3;
+    // P/Q = 10 - 0.01 P: a falling line, a negative Qm and area.
+    std::vector<std::pair<double, double>> falling;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        falling.emplace_back(p, p / (10.0 - 0.01 * p));
+    const std::string poor = (FormatFromResource(8007) % CStr(5131)).Str().ToUtf8();
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        bool negativeConstant, poorFit, negativeArea;
+    } cases[] = {{"negative b", negative, true, false, false},
+                 {"scattered", scattered, false, true, false},
+                 // r = -1 lies below the bound too.
+                 {"falling", falling, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.RemoveAll();
+        AddSet(c.points);
+        CLangmuirReportType type;
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        EXPECT_EQ(type.CheckLangmuirConstant(nullptr), c.negativeConstant);
+        EXPECT_EQ(type.CheckCorrelation(nullptr), c.poorFit);
+        EXPECT_EQ(type.CheckSurfaceArea(nullptr), c.negativeArea);
+        CReportTypeData warnings;
+        type.DoWarningReport(list, warnings, model, nullptr);
+        const std::vector<std::string> texts = CellTexts(warnings);
+        // Labels in the first column, then the findings in the second.
+        const auto constant = find(texts, CStr(8016)), correlation = find(texts, CStr(5180)),
+                   area = find(texts, CStr(8010));
+        EXPECT_LT(constant, correlation);
+        EXPECT_LT(correlation, area);
+        EXPECT_LT(area, static_cast<std::ptrdiff_t>(texts.size()));
+        EXPECT_EQ(find(texts, CStr(8017)) < static_cast<std::ptrdiff_t>(texts.size()), c.negativeConstant);
+        EXPECT_EQ(find(texts, CStr(8019)) < static_cast<std::ptrdiff_t>(texts.size()), c.negativeConstant);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), poor), c.poorFit ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8009).ToUtf8()), c.poorFit ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8011).ToUtf8()), c.negativeArea ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8012).ToUtf8()), c.negativeArea ? 1 : 0);
+        // The checks that pass (Qm's among them) say so.
+        const int warned = int{c.negativeConstant} + int{c.poorFit} + int{c.negativeArea};
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CStr(8048).ToUtf8()), 4 - warned);
     }
 }

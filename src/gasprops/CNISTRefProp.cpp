@@ -62,17 +62,22 @@ std::vector<CNISTRefProp::SFluid> CNISTRefProp::ReadFluidList(const std::string&
     static constexpr std::string_view kMarker = "!chemical formula";
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file, std::ios::binary);
+        // Lines are read in pieces of at most 999 characters, each piece a
+        // line of its own: the rest of a longer line is read on, not lost.
+        static constexpr std::size_t kPiece = 999;
         std::string line;
-        while (in && std::getline(in, line)) {
-            if (line.size() > 999)
-                line.resize(999);
-            const std::size_t at = line.find(kMarker);
-            if (at == std::string::npos || at == 0)
-                continue;
-            CStr formula = CStr::FromUtf8(line.substr(0, at));
-            formula.Trim();
-            fluids.push_back({formula, CStr::FromUtf8(file.stem().string()), file.filename().string()});
-            break;
+        bool found = false;
+        while (!found && in && std::getline(in, line)) {
+            for (std::size_t from = 0; !found && (from == 0 || from < line.size()); from += kPiece) {
+                const std::string piece = line.substr(from, kPiece);
+                const std::size_t at = piece.find(kMarker);
+                if (at == std::string::npos || at == 0)
+                    continue;
+                CStr formula = CStr::FromUtf8(piece.substr(0, at));
+                formula.Trim();
+                fluids.push_back({formula, CStr::FromUtf8(file.stem().string()), file.filename().string()});
+                found = true;
+            }
         }
     }
     return fluids;

@@ -71,6 +71,8 @@ protected:
         Write("argon.fld", "argon\n!chemical formula at the start\nAr   !chemical formula\n");
         Write("notes.txt", "CO2 !chemical formula\n");
         Write("nameless.fld", "no marker here\n");
+        // A line longer than 999 characters goes on as a line of its own.
+        Write("METHANE.FLD", std::string(999, '-') + "CH4   !chemical formula\n");
         m_library = std::make_shared<CTestLibrary>();
         InstallPropertyLibraryBackend(m_library);
     }
@@ -92,10 +94,11 @@ TEST_F(RefPropSource, FindsFluidFilesByFormula)
 {
     ASSERT_TRUE(IsRefPropAvailable());
     const std::vector<CNISTRefProp::SFluid>& fluids = GetRefProp().GetFluids();
-    ASSERT_EQ(fluids.size(), 2u);   // the formula marker must not start its line
+    ASSERT_EQ(fluids.size(), 3u);   // the formula marker must not start its line
     EXPECT_EQ(GetRefPropFluidName(u"n2"_s), u"NITROGEN"_s);
     EXPECT_EQ(GetRefPropFluidName(u"argon"_s), u"argon"_s);
     EXPECT_EQ(GetRefPropFluidName(u"CO2"_s), CStr());
+    EXPECT_EQ(GetRefPropFluidName(u"ch4"_s), u"METHANE"_s);
     // Start-up: the model, then the fluid "N2".
     ASSERT_GE(m_library->calls.size(), 2u);
     EXPECT_EQ(m_library->calls[0], "model");

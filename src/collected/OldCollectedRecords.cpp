@@ -14,13 +14,17 @@
 
 namespace {
 
-// Two digits at pos; -1 when they are not digits.
+// The two-character number at pos; -1 when it is not one. A blank may
+// stand for a leading zero: older programs wrote the day of "Mar  5 93"
+// with a space, and that date is the 5th, not a date lost.
 int TwoDigits(const std::string& text, std::size_t pos)
 {
-    if (pos + 1 >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos])) ||
-        !std::isdigit(static_cast<unsigned char>(text[pos + 1])))
+    if (pos + 1 >= text.size() || !std::isdigit(static_cast<unsigned char>(text[pos + 1])))
         return -1;
-    return (text[pos] - '0') * 10 + (text[pos + 1] - '0');
+    const char first = text[pos];
+    if (first != ' ' && !std::isdigit(static_cast<unsigned char>(first)))
+        return -1;
+    return (first == ' ' ? 0 : (first - '0') * 10) + (text[pos + 1] - '0');
 }
 
 int FullYear(int twoDigits) { return twoDigits < 80 ? 2000 + twoDigits : 1900 + twoDigits; }

@@ -43,6 +43,7 @@ TEST(OldRecords, DatesOfOlderFiles)
         {"03/04/99", "10:20:30", false, 1999, 3, 4, 10},
         {"Jan 15 05", "00:00:01", false, 2005, 1, 15, 0}, // two-digit years below 80: this century
         {"Xyz 15 85", "23:59:59", false, 1985, 1, 15, 23}, // an unknown month is January
+        {"Mar  5 93", " 9:05:00", false, 1993, 3, 5, 9},   // a blank for a leading zero
     };
     for (const Case& c : cases) {
         const std::time_t t = static_cast<std::time_t>(ParseOldDateTime(c.date, c.time, c.dayFirst));
@@ -52,7 +53,9 @@ TEST(OldRecords, DatesOfOlderFiles)
         EXPECT_EQ(tm.tm_year + 1900, c.year) << c.date;
         EXPECT_EQ(tm.tm_mon + 1, c.month) << c.date << c.dayFirst;
         EXPECT_EQ(tm.tm_mday, c.day) << c.date << c.dayFirst;
+        EXPECT_EQ(tm.tm_hour, c.hour) << c.date;
     }
+    EXPECT_EQ(ParseOldDateTime("Mar x5 93", "10:00:00", false), 0);
     EXPECT_EQ(ParseOldDateTime("", "10:00:00", true), 0);
     EXPECT_EQ(ParseOldDateTime("03/04/99", "1", true), 0);
 }

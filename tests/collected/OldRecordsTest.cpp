@@ -39,7 +39,8 @@ TEST(OldRecords, DatesOfOlderFiles)
         int year, month, day, hour;
     };
     const Case cases[] = {
-        {"03/04/99", "10:20:30", true, 1999, 4, 3, 10},    {"03/04/99", "10:20:30", false, 1999, 3, 4, 10},
+        {"03/04/99", "10:20:30", true, 1999, 4, 3, 10},    // day first
+        {"03/04/99", "10:20:30", false, 1999, 3, 4, 10},   // month first
         {"Jan 15 05", "00:00:01", false, 2005, 1, 15, 0},  // two-digit years below 80: this century
         {"Xyz 15 85", "23:59:59", false, 1985, 1, 15, 23}, // an unknown month is January
         {"Mar  5 93", " 9:05:00", false, 1993, 3, 5, 9},   // a blank for a leading zero

@@ -94,7 +94,7 @@ TEST_F(RefPropSource, FindsFluidFilesByFormula)
 {
     ASSERT_TRUE(IsRefPropAvailable());
     const std::vector<CNISTRefProp::SFluid>& fluids = GetRefProp().GetFluids();
-    ASSERT_EQ(fluids.size(), 3u);   // the formula marker must not start its line
+    ASSERT_EQ(fluids.size(), 3u); // the formula marker must not start its line
     EXPECT_EQ(GetRefPropFluidName(u"n2"_s), u"NITROGEN"_s);
     EXPECT_EQ(GetRefPropFluidName(u"argon"_s), u"argon"_s);
     EXPECT_EQ(GetRefPropFluidName(u"CO2"_s), CStr());

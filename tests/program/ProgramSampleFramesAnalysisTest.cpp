@@ -267,6 +267,7 @@ TEST(ProgramSampleFramesAnalysis, ASampleARunMeasuresOpensEditsAndSavesWhileTheR
             EXPECT_NE(running, nullptr) << "the running sample opens " << answers.ShownBoxes();
             if (!running)
                 return PROGTEST_STOP("where !running");
+            ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_running_sample_frame.png"));
             TypeInto(*running, kDescriptionEdit, u"Alumina, edited while measured"_s);
             running->GetSaveButton()->GetWnd()->Click();
             progtest::Settle(loop);

@@ -10,6 +10,7 @@
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -1102,11 +1103,14 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
                                                           const CExportOptions* exportOptions,
                                                           CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
+    // The listing's title mode: with headings switched off in the export
+    // options the table goes without its title and labels, as every other
+    // report type's listing does; a caller without options gets them.
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
     CReportTableData* last = dynamic_cast<CReportTableData*>(lastTable);
-    CReportOptionsTable table(report, &last, GetName(), 75, 775, *context);
+    CReportOptionsTable table(labels, report, &last, GetName(), 75, 775, *context);
     if (table.GetTable() && lastTable && !dynamic_cast<CReportTableData*>(lastTable))
         table.GetTable()->PlaceBelow(lastTable, 12);
     table.AddYesNoRow(7047u, tableColumns[kIsoElapsedTime] != 0);
@@ -1150,7 +1154,7 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
         if (items[static_cast<std::size_t>(g.item)] == 0)
             continue;
         plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(report, *context, &previous, g.x, g.y,
-                                                                           CStr(g.title), true, true, true);
+                                                                           CStr(g.title), true, true, labels);
     }
     return previous;
 }

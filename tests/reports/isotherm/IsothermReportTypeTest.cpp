@@ -16,6 +16,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -993,6 +994,39 @@ TEST(IsothermOptions, ListingNamesEveryGraphSwitch)
 } // namespace
 
 namespace {
+
+// The listing follows the export options' title mode: with headings off
+// every table of it (its own and each graph's settings) goes without its
+// title and row labels; with headings on, or with no options, both show.
+TEST(IsothermOptions, ListingFollowsTheTitleModeOfTheExportOptions)
+{
+    CExportOptions headings, none;
+    headings.flag1 = 1;
+    none.flag1 = 0;
+    const struct {
+        const char* name;
+        const CExportOptions* options;
+        bool labels;
+    } cases[] = {{"headings", &headings, true}, {"no headings", &none, false}, {"no options", nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIsothermReportType type;
+        type.items = {1, 1, 0, 0, 0, 0};
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, c.options, nullptr);
+        ASSERT_EQ(report->GetItemList().GetCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ((table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0, c.labels) << i;
+            const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+            const bool named = std::any_of(names.begin(), names.end(),
+                                           [](const CStr& t) { return t == CStr(7047) || t == CStr(1907); });
+            EXPECT_EQ(named, c.labels) << i;
+        }
+    }
+}
 
 TEST(IsothermChecks, FreeSpaceRatioAndSaturationPressures)
 {

@@ -731,6 +731,35 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
     }
 }
 
+// The adsorption branch is read as a linear table: beyond its pressures
+// its end segment carries on, and points at one pressure count as their
+// mean. Without a model flag every deviation counts.
+TEST_F(IsothermReport, DesorptionCheckReadsTheBranchAsALinearTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<SPt> points;
+        std::uint16_t ads;
+        bool warns;
+    };
+    const Case cases[] = {
+        // 10 + (12 - 10)(0.05 - 0.1)/0.1 = 9 below the first point.
+        {"on the first segment carried on", {{0.1, 10}, {0.2, 12}, {0.5, 18}, {0.45, 17}, {0.05, 9}}, 3, false},
+        {"at the first point's quantity", {{0.1, 10}, {0.2, 12}, {0.5, 18}, {0.45, 17}, {0.05, 10}}, 3, true},
+        // The two points at 0.2 stand for 12.
+        {"at the mean of one pressure", {{0.1, 10}, {0.2, 11}, {0.2, 13}, {0.5, 18}, {0.45, 17}, {0.2, 12}}, 4, false},
+        {"at one of two at one pressure", {{0.1, 10}, {0.2, 11}, {0.2, 13}, {0.5, 18}, {0.45, 17}, {0.2, 11}}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), c.points, c.ads,
+                                 static_cast<std::uint16_t>(c.points.size() - c.ads)));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns);
+    }
+}
+
 TEST_F(IsothermReport, DesorptionCheckToleranceShrinksPerGramWithTheSampleMass)
 {
     // With the model flag 1057 a desorption point at p/p0 0.2 may lie

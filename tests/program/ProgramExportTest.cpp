@@ -562,6 +562,10 @@ TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
             SetExportOptionsRunner({});
             ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << answers.ShownBoxes();
             CReportFrameWin* window = GetOpenReportFrames().back();
+            window->GetOuterWindow()->repaint();
+            ui::ProcessEvents();
+            window->GetOuterWindow()->grab().save(QString::fromStdString(
+                progtest::OutputFile(std::string("program_export_isotherm_") + (headings ? "on" : "off") + ".png")));
             const std::string shown = progtest::OutputFile(std::string("program_export_isotherm_") +
                                                            (headings ? "on" : "off") + ".TXT");
             ASSERT_TRUE(window->SaveReportsAs(CStr::FromUtf8(shown)));

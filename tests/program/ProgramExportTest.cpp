@@ -516,3 +516,72 @@ TEST(ProgramExport, AScriptTestFileListsItsParametersUnderItsOwnHeader)
     for (const std::string& box : answers.boxes)
         ADD_FAILURE() << "a box was shown: " << box;
 }
+
+// File > Export of a sample's parameters lists the isotherm report's
+// options in the title mode the user chose: with headings ticked its rows
+// are named, with headings cleared they go without names, as the other
+// report types' rows do.
+TEST(ProgramExport, TheIsothermOptionsFollowTheHeadingsChoice)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        {
+            auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
+            ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+            auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+            ASSERT_NE(sample, nullptr);
+            auto* reportOptions = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+            ASSERT_NE(reportOptions, nullptr);
+            reportOptions->GetOptions().AddSelectedReport(ReportID::kIsotherm);
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+            frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+            progtest::Settle(loop);
+        }
+        const std::string elapsed = CStr(7047).ToUtf8();
+        static constexpr int kBases[] = {7058, 7059, 7060};
+        for (bool headings : {true, false}) {
+            SCOPED_TRACE(headings ? "headings" : "no headings");
+            SetExportOptionsRunner([&](CExportOptionsEditor& editor) {
+                for (int flag = 1; flag <= 6; ++flag)
+                    editor.GetFlagBox(flag)->SetCheck(flag == 3 || (flag == 1 && headings));
+                editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestScreen);
+                return editor.CanAccept();
+            });
+            const std::size_t before = GetOpenReportFrames().size();
+            answers.paths.push_back(samplePath);
+            frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+            progtest::Settle(loop, 10);
+            SetExportOptionsRunner({});
+            ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << answers.ShownBoxes();
+            CReportFrameWin* window = GetOpenReportFrames().back();
+            window->GetOuterWindow()->repaint();
+            ui::ProcessEvents();
+            window->GetOuterWindow()->grab().save(QString::fromStdString(
+                progtest::OutputFile(std::string("program_export_isotherm_") + (headings ? "on" : "off") + ".png")));
+            const std::string shown = progtest::OutputFile(std::string("program_export_isotherm_") +
+                                                           (headings ? "on" : "off") + ".TXT");
+            ASSERT_TRUE(window->SaveReportsAs(CStr::FromUtf8(shown)));
+            const std::string text = progtest::ReadReportText(shown);
+            // The isotherm options are listed either way (their quantity
+            // basis is a value, shown under any title mode), their labels
+            // only with headings.
+            EXPECT_TRUE(std::any_of(std::begin(kBases), std::end(kBases), [&](int t) {
+                return text.find(CStr(t).ToUtf8()) != std::string::npos;
+            })) << text;
+            EXPECT_EQ(text.find(elapsed) != std::string::npos, headings) << text;
+        }
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}

@@ -211,7 +211,9 @@ bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
 
 CShownReportItems CFreundlichReportType::ShownItems() const
 {
-    return {IsNotGenerated(), m_resultsItem != 0, m_logItem != 0, m_isothermItem != 0};
+    // An item switch is on only when it holds 1, as the editor writes it:
+    // the count and the item at each position agree for any stored value.
+    return {IsNotGenerated(), m_resultsItem == 1, m_logItem == 1, m_isothermItem == 1};
 }
 
 // K is already in display units (or a plain ratio per monolayer capacity):

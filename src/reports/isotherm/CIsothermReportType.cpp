@@ -5,11 +5,13 @@
 #include <limits>
 #include <sstream>
 
+#include "calc/CXYInterpolator.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/Describers.h"
 #include "foundation/NMeta.h"
 #include "foundation/QuantityTypes.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/MeasuredPrecision.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
@@ -944,24 +946,18 @@ bool CIsothermReportType::CheckDesorptionBranch(const GADList& list, CReportOpti
     const std::size_t d = std::min<std::size_t>(set->GetAdsorptionCount(), points.GetCount());
     if (points.GetCount() == d)
         return false;
-    // Linear interpolation of quantity over absolute pressure on the
-    // adsorption branch (ends held beyond the data).
-    std::vector<std::pair<double, double>> ads;
-    for (std::size_t j = 0; j < d; ++j)
-        ads.emplace_back(points.GetValue(j, SReportPoint::kCorrected), points.GetValue(j, SReportPoint::kAdsorbed));
-    std::sort(ads.begin(), ads.end());
-    auto interpolate = [&](double p) {
-        if (ads.empty())
-            return 0.0;
-        if (p <= ads.front().first)
-            return ads.front().second;
-        if (p >= ads.back().first)
-            return ads.back().second;
-        auto hi = std::lower_bound(ads.begin(), ads.end(), std::make_pair(p, -std::numeric_limits<double>::infinity()));
-        auto lo = hi - 1;
-        const double span = hi->first - lo->first;
-        return span > 0.0 ? lo->second + (hi->second - lo->second) * (p - lo->first) / span : lo->second;
-    };
+    // The adsorption branch as a linear table of quantity over absolute
+    // pressure: points at one pressure count as their mean, and a
+    // desorption point beyond the branch's pressures is compared with the
+    // line of the branch's end segment carried on.
+    std::vector<double> adsP, adsQ;
+    for (std::size_t j = 0; j < d; ++j) {
+        adsP.push_back(points.GetValue(j, SReportPoint::kCorrected));
+        adsQ.push_back(points.GetValue(j, SReportPoint::kAdsorbed));
+    }
+    CXYInterpolator branch(CXYInterpolator::kLinear);
+    branch.SetData(static_cast<std::uint32_t>(adsP.size()), adsP.data(), adsQ.data());
+    auto interpolate = [&branch](double p) { return branch.Evaluate(p); };
     // Tolerances by the analyzer model's subset-option flags; with none set
     // every deviation counts. They are the analyzer's resolution in cm3 STP
     // and so shrink per gram with a heavier sample.
@@ -1102,11 +1098,14 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
                                                           const CExportOptions* exportOptions,
                                                           CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
+    // The listing's title mode: with headings switched off in the export
+    // options the table goes without its title and labels, as every other
+    // report type's listing does; a caller without options gets them.
+    const bool labels = !exportOptions || exportOptions->flag1 != 0;
     CReportTableData* last = dynamic_cast<CReportTableData*>(lastTable);
-    CReportOptionsTable table(report, &last, GetName(), 75, 775, *context);
+    CReportOptionsTable table(labels, report, &last, GetName(), 75, 775, *context);
     if (table.GetTable() && lastTable && !dynamic_cast<CReportTableData*>(lastTable))
         table.GetTable()->PlaceBelow(lastTable, 12);
     table.AddYesNoRow(7047u, tableColumns[kIsoElapsedTime] != 0);
@@ -1150,7 +1149,7 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
         if (items[static_cast<std::size_t>(g.item)] == 0)
             continue;
         plots[static_cast<std::size_t>(PlotIndex(g.item))].AddOptionsTable(report, *context, &previous, g.x, g.y,
-                                                                           CStr(g.title), true, true, true);
+                                                                           CStr(g.title), true, true, labels);
     }
     return previous;
 }

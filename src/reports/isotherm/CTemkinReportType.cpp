@@ -150,15 +150,28 @@ bool CTemkinReportType::CalculateDataSet(const GAD& set)
     ClearFit();
     std::vector<CKVPoint> points;
     set.CollectReportPointsFor(points, SReportPoint::kCorrected, *this);
-    // ln P needs P above 0: other points stay out of the fit.
-    for (const CKVPoint& p : points)
+    // ln P needs P above 0: a point at 0 stays out of the fit; a negative
+    // absolute pressure is no reading to fit at all and stops the fit.
+    bool negative = false;
+    for (const CKVPoint& p : points) {
+        if (p.x < 0.0) {
+            negative = true;
+            break;
+        }
         if (p.x > 0.0) {
             m_collected.push_back(p);
             m_transformed.push_back(CKVPoint{std::log(p.x), p.y});
         }
-    if (m_collected.size() < 2 || !m_fit.FitTable(m_transformed)) {
+    }
+    if (negative || m_collected.size() < 2) {
         m_fit = SLinearFit{};
         AddError(CStr(7273));
+        return false;
+    }
+    // A line through points that cannot carry one (all at one pressure)
+    // fails without the note on too few points, which would not be true.
+    if (!m_fit.FitTable(m_transformed)) {
+        m_fit = SLinearFit{};
         return false;
     }
     const TFormatter<double>& fq = DVolumeAds::GetStaticFormatter();

@@ -167,6 +167,14 @@ TEST(FreundlichReport, ItemNames)
     EXPECT_EQ(type.GetItemKind(2), CFreundlichReportType::kIsothermItem);
     EXPECT_TRUE(type.GetItemName(2).Equals(CStr(7211) + CStr(8265)));
     EXPECT_TRUE(type.GetItemName(3).IsEmpty());
+
+    // A switch counts only when it holds exactly 1: a stored 2 neither adds
+    // an item nor moves the others.
+    type.ResultsItem() = 2;
+    ASSERT_EQ(type.GetItemCount(), 2u);
+    EXPECT_EQ(type.GetItemKind(0), CFreundlichReportType::kTransformPlotItem);
+    EXPECT_EQ(type.GetItemKind(1), CFreundlichReportType::kIsothermItem);
+    EXPECT_TRUE(type.GetItemName(2).IsEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "datafiles/CExportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportOptions.h"
@@ -730,6 +731,35 @@ TEST_F(IsothermReport, DesorptionCheckComparesOnlyBelowPointFour)
     }
 }
 
+// The adsorption branch is read as a linear table: beyond its pressures
+// its end segment carries on, and points at one pressure count as their
+// mean. Without a model flag every deviation counts.
+TEST_F(IsothermReport, DesorptionCheckReadsTheBranchAsALinearTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<SPt> points;
+        std::uint16_t ads;
+        bool warns;
+    };
+    const Case cases[] = {
+        // 10 + (12 - 10)(0.05 - 0.1)/0.1 = 9 below the first point.
+        {"on the first segment carried on", {{0.1, 10}, {0.2, 12}, {0.5, 18}, {0.45, 17}, {0.05, 9}}, 3, false},
+        {"at the first point's quantity", {{0.1, 10}, {0.2, 12}, {0.5, 18}, {0.45, 17}, {0.05, 10}}, 3, true},
+        // The two points at 0.2 stand for 12.
+        {"at the mean of one pressure", {{0.1, 10}, {0.2, 11}, {0.2, 13}, {0.5, 18}, {0.45, 17}, {0.2, 12}}, 4, false},
+        {"at one of two at one pressure", {{0.1, 10}, {0.2, 11}, {0.2, 13}, {0.5, 18}, {0.45, 17}, {0.2, 11}}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GADList list;
+        list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), c.points, c.ads,
+                                 static_cast<std::uint16_t>(c.points.size() - c.ads)));
+        CIsothermReportType type;
+        EXPECT_EQ(type.CheckDesorptionBranch(list, nullptr), c.warns);
+    }
+}
+
 TEST_F(IsothermReport, DesorptionCheckToleranceShrinksPerGramWithTheSampleMass)
 {
     // With the model flag 1057 a desorption point at p/p0 0.2 may lie
@@ -997,6 +1027,39 @@ TEST(IsothermOptions, ListingNamesEveryGraphSwitch)
 } // namespace
 
 namespace {
+
+// The listing follows the export options' title mode: with headings off
+// every table of it (its own and each graph's settings) goes without its
+// title and row labels; with headings on, or with no options, both show.
+TEST(IsothermOptions, ListingFollowsTheTitleModeOfTheExportOptions)
+{
+    CExportOptions headings, none;
+    headings.flag1 = 1;
+    none.flag1 = 0;
+    const struct {
+        const char* name;
+        const CExportOptions* options;
+        bool labels;
+    } cases[] = {{"headings", &headings, true}, {"no headings", &none, false}, {"no options", nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIsothermReportType type;
+        type.items = {1, 1, 0, 0, 0, 0};
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"o");
+        type.AddReportLines(report, &model, c.options, nullptr);
+        ASSERT_EQ(report->GetItemList().GetCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto* table = dynamic_cast<CReportTableData*>(report->GetItemList().GetAt(i));
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ((table->GetDisplayFlags() & CReportTableData::kShowTitle) != 0, c.labels) << i;
+            const std::vector<CStr>& names = table->GetColumn(0)->bound->Texts();
+            const bool named = std::any_of(names.begin(), names.end(),
+                                           [](const CStr& t) { return t == CStr(7047) || t == CStr(1907); });
+            EXPECT_EQ(named, c.labels) << i;
+        }
+    }
+}
 
 TEST(IsothermChecks, FreeSpaceRatioAndSaturationPressures)
 {

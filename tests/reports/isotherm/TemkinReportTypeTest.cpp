@@ -85,6 +85,49 @@ TEST(TemkinReport, FailedFitsKeepNoResultsAndTheMainSampleAnswers)
     EXPECT_NEAR(type.GetTemkinK(), 10.0, 1e-10);
 }
 
+// A negative absolute pressure (inside a stored range that reaches below 0)
+// stops the fit with the note on too few points above zero; points at one
+// pressure only give no line, and no such note.
+TEST(TemkinReport, ANegativePressureStopsTheFitAndALineThatCannotBeDrawnIsNotNoted)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        bool fits;
+        bool noted;
+    } cases[] = {
+        {"all above 0", {{1.0, 2.0}, {10.0, 4.0}, {100.0, 6.0}}, true, false},
+        {"one negative", {{-1.0, 1.0}, {1.0, 2.0}, {10.0, 4.0}, {100.0, 6.0}}, false, true},
+        {"one pressure", {{10.0, 2.0}, {10.0, 4.0}}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSets data;
+        data.Add(c.points);
+        // The points are taken within the range of the sample's own type.
+        data.sample->Own<CTemkinReportType>(114).GetPressureRange().Set(-10.0, 1000.0, 0);
+        CTemkinReportType type;
+        EXPECT_EQ(type.DoInitReport(data.list, 1), c.fits);
+        const auto& errors = type.GetErrors();
+        const bool noted = std::any_of(errors.begin(), errors.end(), [](const CStr& e) { return e == CStr(7273); });
+        EXPECT_EQ(noted, c.noted);
+        EXPECT_EQ(type.GetItemKind(0), c.fits ? CTemkinReportType::kResultsItem : CTemkinReportType::kErrorItem);
+    }
+}
+
+// An item switch counts only when it holds exactly 1: a stored 2 neither
+// adds an item nor moves the others.
+TEST(TemkinReport, ItemSwitchesCountOnlyAtOne)
+{
+    CTemkinReportType type;
+    type.ShowSummary() = 2;
+    type.ShowIsothermPlot() = 1;
+    ASSERT_EQ(type.GetItemCount(), 2u);
+    EXPECT_EQ(type.GetItemKind(0), CTemkinReportType::kTransformPlotItem);
+    EXPECT_EQ(type.GetItemKind(1), CTemkinReportType::kIsothermItem);
+    EXPECT_TRUE(type.GetItemName(2).IsEmpty());
+}
+
 TEST(TemkinReport, StoredOptions)
 {
     CTemkinReportType type;

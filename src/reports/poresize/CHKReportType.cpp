@@ -700,6 +700,9 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     const bool derivative = plot.kind == eHKDerivative;
     CReportGraphData* graph = AddPlotGraph(report, previous, 630, CStr(derivative ? 5921 : 5920));
     graph->SetSubtitle(BuildSubtitle(c));
+    // The legend names the sample beside its overlays, as on the other
+    // pore-size plots.
+    graph->SetLegendStyle(2);
     CRSGraphAxisData* x = graph->AddAxis(CRSGraphAxisData::kBottom, 1, CStr(FormatFromResource(5924) % LengthUnit()));
     CRSGraphAxisData* y = graph->AddAxis(
         CRSGraphAxisData::kLeft, 2,
@@ -910,8 +913,12 @@ void CHKReportType::BuildInteractiveGraph(CReportModel& model, CReportGraphData&
     const CStr derivative = (CFormat(CStr(5798)) % length).Str();
     graph.SetName(CStr(5920));
     graph.AddAxis(CRSGraphAxisData::kBottom, 1, (CFormat(CStr(5924)) % length).Str());
-    graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922));
-    graph.AddAxis(CRSGraphAxisData::kRight, 3, (CFormat(CStr(5923)) % length).Str());
+    // Each y axis is drawn in a curve colour of its own, so the two scales
+    // side by side are told apart at a glance.
+    if (CRSGraphAxisData* y = graph.AddAxis(CRSGraphAxisData::kLeft, 2, CStr(5922)))
+        y->gridColor = static_cast<std::int32_t>(GetDefaultCurveColor(0));
+    if (CRSGraphAxisData* y2 = graph.AddAxis(CRSGraphAxisData::kRight, 3, (CFormat(CStr(5923)) % length).Str()))
+        y2->gridColor = static_cast<std::int32_t>(GetDefaultCurveColor(1));
     auto addPair = [&](const CStr& label, unsigned number) {
         for (const bool second : {false, true})
             if (CRSGraphCurveData* c = AddPlotCurve(graph, model, label + u" : " + (second ? derivative : cumulative),

@@ -16,6 +16,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/poresize/AdsParameters.h"
@@ -420,7 +421,7 @@ TEST(HKReportType, ChenYangCapacityWarnsAndKeepsTheCurves)
         plot = previous = type.DoReport(k, reportModel, report, list, previous);
     auto* graph = dynamic_cast<CReportGraphData*>(plot);
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph->GetLegendStyle(), 0) << "this report's plots carry no legend";
+    EXPECT_EQ(graph->GetLegendStyle(), 2) << "the plot names its curves in a legend";
     EXPECT_EQ(graph->GetCurveAt(0)->slots[1].bound->GetLength(), 2u);
 }
 
@@ -459,11 +460,44 @@ TEST(HKReportType, ItemsWarningsAndModels)
     auto* derivative = dynamic_cast<CReportGraphData*>(items[2]);
     ASSERT_NE(derivative, nullptr);
     EXPECT_NE(derivative->FindAxis(3), nullptr);
+    // Both plots carry a legend naming the sample beside its overlay.
+    EXPECT_EQ(cumulative->GetLegendStyle(), 2);
+    EXPECT_EQ(derivative->GetLegendStyle(), 2);
 
     // Without a point at or above 0.1 in range there is no warning.
     GADList low;
     low.Add(MakeHKSet(ForwardPoints(type, widths)));
     EXPECT_FALSE(type.CheckWarnings(low));
+}
+
+// The interactive editor's graph: the cumulative axis in the first curve
+// colour, the dV/dw axis in the second, the width axis left as it is; one
+// pair of curves per sample on those axes.
+TEST(HKReportType, InteractiveGraphColoursItsTwoQuantityAxes)
+{
+    CHKReportType type;
+    std::vector<double> widths;
+    GADList list;
+    list.Add(MakeHKSet(ForwardPoints(type, widths)));
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    CReportModel model;
+    CReportGraphData graph;
+    type.BuildInteractiveGraph(model, graph, list);
+    const CRSGraphAxisData* x = graph.FindAxis(1);
+    const CRSGraphAxisData* y = graph.FindAxis(2);
+    const CRSGraphAxisData* y2 = graph.FindAxis(3);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    ASSERT_NE(y2, nullptr);
+    EXPECT_EQ(x->gridColor, CRSGraphAxisData().gridColor);
+    EXPECT_EQ(y->gridColor, static_cast<std::int32_t>(GetDefaultCurveColor(0)));
+    EXPECT_EQ(y2->gridColor, static_cast<std::int32_t>(GetDefaultCurveColor(1)));
+    EXPECT_NE(y->gridColor, y2->gridColor);
+    EXPECT_EQ(y->position, CRSGraphAxisData::kLeft);
+    EXPECT_EQ(y2->position, CRSGraphAxisData::kRight);
+    ASSERT_EQ(graph.GetCurveCount(), 2u);
+    EXPECT_EQ(graph.GetCurveAt(0)->slots[1].axisId, 2u);
+    EXPECT_EQ(graph.GetCurveAt(1)->slots[1].axisId, 3u);
 }
 
 // The interactive editor's result rows: the table's three totals for a

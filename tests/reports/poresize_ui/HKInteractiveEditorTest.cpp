@@ -15,6 +15,7 @@
 #include "platform/ui/IControl.h"
 #include "calc/CImportedPoreDataSet.h"
 #include "reports/editors_ui/CReportGraphRangeWin.h"
+#include "reports/framework/CurveStyles.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
@@ -67,6 +68,12 @@ TEST(HKInteractiveEditor, ShowsTheReportsGraphAndResultsAndRecalculatesOnAChange
     EXPECT_GT(editor->GetRangeGraph().GetCurveCount(), 0u);
     ASSERT_NE(editor->GetPaneGraph(0), nullptr);
     EXPECT_EQ(editor->GetPaneGraph(0)->GetCurveCount(), 2u);
+    // The cumulative and the dV/dw axes, side by side, each in a curve colour.
+    for (const auto& [id, n] : {std::pair{2u, 0u}, std::pair{3u, 1u}}) {
+        const CRSGraphAxisData* axis = editor->GetPaneGraph(0)->FindAxis(id);
+        ASSERT_NE(axis, nullptr) << id;
+        EXPECT_EQ(axis->gridColor, static_cast<std::int32_t>(GetDefaultCurveColor(n))) << id;
+    }
     const std::size_t before = editor->GetPaneGraph(0)->GetCurveAt(0)->slots[0].bound->GetLength();
     EXPECT_GT(before, 0u) << "the report calculated";
     ASSERT_NE(editor->GetTable(), nullptr);

@@ -12,7 +12,12 @@
 #include "datafiles/CFileSubsystem.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/isotherm/CHOAReport.h"
+#include "reports/framework/CReportModel.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportDispatch.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CGasAdsSmpInfo.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -154,6 +159,85 @@ TEST(ProgramHeatOfAdsorption, OkKeepsAShortListAndCalculateNamesTheMissingSecond
         ASSERT_EQ(rowTexts.size(), 2u);
         for (const std::string& row : rowTexts)
             EXPECT_NE(row.find("77"), std::string::npos) << row;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A sample whose points cannot be reduced (its mass was taken out) gives
+// the report no data set: the editor names the collected data's reason,
+// which the report then lists and shows, and takes no isostere pressures
+// from it. The intact sample loads with its adsorption points.
+TEST(ProgramHeatOfAdsorption, ASampleWhosePointsCannotBeReducedIsRefusedWithTheReason)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop&) {
+        const std::string good = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(good.empty());
+        const std::string bad = (std::filesystem::path(good).parent_path() / "NOMASS.SMP").string();
+        ASSERT_TRUE(synth::SaveFixtureAs(bad));
+        {
+            std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(CFileSpec(CStr::FromUtf8(bad)), accessvalue::kEdit);
+            ASSERT_TRUE(sample && sample->IsAttached());
+            sample->GetInfo()->GetSampleMass().SampleMass = 0.0;
+            ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        }
+        CHOAReportEditor editor(nullptr);
+        GAD refused;
+        CStr reason;
+        EXPECT_EQ(editor.LoadDataSet(CFileSpec(CStr::FromUtf8(bad)), refused, reason), IHOAEditor::kFillFailed);
+        EXPECT_FALSE(reason.IsEmpty());
+        GAD loaded;
+        CStr none;
+        EXPECT_EQ(editor.LoadDataSet(CFileSpec(CStr::FromUtf8(good)), loaded, none), IHOAEditor::kLoaded);
+        EXPECT_TRUE(none.IsEmpty()) << none.ToUtf8();
+        EXPECT_GE(loaded.GetAdsorptionCount(), 2u);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The report window as the dispatch opens it, noting whether the wait
+// cursor was up while the document was being delivered.
+class CCursorNotingViewer : public CStandInReportViewer {
+public:
+    explicit CCursorNotingViewer(std::vector<bool>& busy) : m_busy(busy) {}
+    bool Open(std::shared_ptr<CReportModel> document, std::uint16_t destination, std::int32_t fileGroup) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        m_busy.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return CStandInReportViewer::Open(std::move(document), destination, fileGroup);
+    }
+
+private:
+    std::vector<bool>& m_busy;
+};
+
+// Calculate with two samples at two bath temperatures makes the report and
+// sends it to the screen; the wait cursor is up while it is made and
+// delivered, and gone afterwards.
+TEST(ProgramHeatOfAdsorption, CalculateDeliversTheReportUnderTheWaitCursor)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop&) {
+        progtest::CDialogAnswers answers;
+        const std::string first = progtest::SaveSyntheticSample();
+        ASSERT_FALSE(first.empty());
+        const std::string second = (std::filesystem::path(first).parent_path() / "WARMER.SMP").string();
+        ASSERT_TRUE(synth::SaveFixtureAs(second));
+        std::vector<bool> busy;
+        SetReportViewerFactory([&busy]() { return std::make_unique<CCursorNotingViewer>(busy); });
+        {
+            CHOAReportEditor editor(nullptr);
+            editor.LoadState();
+            // Quantities on the sample's isotherm (monolayer 50 cm3/g).
+            editor.GetState().quantities = {40.0, 60.0};
+            editor.AddSampleFiles({CStr::FromUtf8(first), CStr::FromUtf8(second)});
+            ASSERT_EQ(editor.GetSampleCount(), 2u);
+            // The copy as if measured at 87.3 K.
+            editor.GetState().temperatures[1] = 87.3;
+            editor.OnCalculate();
+        }
+        SetReportViewerFactory({});
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        EXPECT_EQ(busy, std::vector<bool>{true});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     EXPECT_EQ(code, 0);
 }

@@ -17,6 +17,7 @@ public:
     struct SBox {
         CStr text;
         EMessageKind kind;
+        WindowHandle owner = nullptr; // the window the box stands over
     };
 
     CFakeMessagePresenter()
@@ -41,9 +42,9 @@ public:
     bool IsNoticeShowing(const CStr&) override { return false; }
     void ShowNotice(const CStr& text, int) override { notices.push_back(text); }
     bool ReplaceNoticeText(const CStr&, const CStr&) override { return false; }
-    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle) override
+    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle owner) override
     {
-        boxes.push_back({text, kind});
+        boxes.push_back({text, kind, owner});
         if (answers.empty())
             return defaultAnswer;
         const int a = answers.front();

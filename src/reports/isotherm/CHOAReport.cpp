@@ -7,6 +7,8 @@
 #include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
@@ -249,10 +251,16 @@ void CHOAReport::WriteHeader(CReportTypeData& report) const
     const SHOAHeaderSettings settings = m_editor.GetHeaderSettings();
     header->SetTitleText(settings.title);
     header->SetShowTitle(settings.titleShown);
-    if (settings.pictureShown && !settings.pictureFile.IsEmpty()) {
-        header->SetLogoFile(settings.pictureFile);
+    // A picture named without a folder that is not found as it stands is
+    // one of the pictures that come with the program.
+    if (!settings.pictureFile.IsEmpty()) {
+        CStr picture = settings.pictureFile;
+        if (!os::FileExists(picture.ToUtf8()))
+            picture = CStr::FromUtf8(os::GetProgramDir() + "/") + picture;
+        header->SetLogoFile(picture);
         header->SetLogoSize(settings.pictureHeight, settings.pictureWidth);
     }
+    header->SetShowLogo(settings.pictureShown);
     header->SetProgramLine(CStr(kTextProgramName));
     header->SetHeaderNumber(1);
     header->AddInfoPair(CStr(6870), settings.creationTime);

@@ -217,10 +217,13 @@ private:
     bool m_oldVersion = false;
     bool m_initOk = false;
     // A new calculation notes its data sets again (BeginCalculation).
+    // A new calculation starts with no rows: every note it remembers goes,
+    // the overlays' labels with the main sample's, or their rows are lost.
     void ForgetCalculationNotes() override
     {
         m_mainNote = {};
         m_acceptedNote = {};
+        m_overlayLabels = {};
     }
     // Notes already recorded, so repeated calculations add them once.
     CStr m_mainNote;

@@ -26,6 +26,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "reports/binding/GasAdsReportBinding.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
@@ -33,6 +34,7 @@
 #include "reports/isotherm_ui/CFrozenColumns.h"
 #include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "reports/isotherm_ui/IsothermOptionFields.h"
+#include "collected/CGasAdsCollectedData.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
@@ -490,8 +492,12 @@ int CHOAReportEditor::OnCalculate()
     EnableControls(false);
     CHOAReport report(*this);
     const bool ok = report.Calculate();
-    if (ok)
+    if (ok) {
+        // Making and delivering the document takes a while with many
+        // isosteres; the cursor says so until it is done.
+        const ui::CWaitCursor busy;
         report.Generate();
+    }
     SaveState(ok);
     return 1;
 }
@@ -593,15 +599,23 @@ IHOAEditor::ELoad CHOAReportEditor::LoadDataSet(const CFileSpec& file, GAD& set,
     std::unique_ptr<CGasAdsSample> sample = NewGasAdsSample(file, accessvalue::kRead);
     if (!sample || !sample->IsAttached())
         return kNotLoaded;
+    const auto* collected = dynamic_cast<const CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+    if (collected == nullptr || collected->GetAdsorptionPointCount() < 2)
+        return kTooFewPoints;
     CGasAdsReportSample reportSample(std::move(sample));
-    reportSample.BuildDataSet(set);
+    // Points that cannot be reduced (no usable saturation pressure, no
+    // sample mass) would give isostere pressures of another isotherm than
+    // the user measured: the sample is left out and the reason named.
+    if (reportSample.BuildDataSet(set) == 1) {
+        detail = reportSample.GetDataProblemText(1);
+        return kFillFailed;
+    }
     return set.GetIsothermPoints().GetAdsorptionCount() < 2 ? kTooFewPoints : kLoaded;
 }
 
 void CHOAReportEditor::ShowError(const CStr& text, bool ownerEditor)
 {
-    (void)ownerEditor;
-    CUserMessage::ShowError(text);
+    CUserMessage::ShowError(text, ownerEditor && GetWnd() != nullptr ? ui::NativeWidget(GetWnd()) : nullptr);
 }
 
 double CHOAReportEditor::ReadBathTemperature(const CStr& path)

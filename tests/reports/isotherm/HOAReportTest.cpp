@@ -12,12 +12,16 @@
 #include "datafiles/CReportDest.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
+#include "platform/os/DataRoot.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
+#include "reports/framework/CReportImageData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/isotherm/CHOAReport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,13 +63,14 @@ public:
     }
     bool GetOutputSwitch(int k) const override { return outputs[static_cast<std::size_t>(k)]; }
     const CReportDest& GetDestination() const override { return destination; }
-    SHOAHeaderSettings GetHeaderSettings() const override { return {}; }
+    SHOAHeaderSettings GetHeaderSettings() const override { return header; }
     ELoad LoadDataSet(const CFileSpec& file, GAD& set, CStr& detail) override
     {
-        (void)detail;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             if (!(GetSampleFile(i).GetFullPath() == file.GetFullPath()))
                 continue;
+            if (samples[i].load == kFillFailed)
+                detail = fillDetail;
             if (samples[i].load != kLoaded)
                 return samples[i].load;
             CReportPointTable table;
@@ -84,8 +89,8 @@ public:
     }
     void ShowError(const CStr& text, bool ownerEditor) override
     {
-        (void)ownerEditor;
         errors.push_back(text);
+        overEditor.push_back(ownerEditor);
     }
 
     std::vector<SFakeSample> samples;
@@ -93,6 +98,9 @@ public:
     std::array<bool, 3> outputs{true, true, true};
     CReportDest destination;
     std::vector<CStr> errors;
+    std::vector<bool> overEditor; // per error box: shown over the editor
+    CStr fillDetail = CStr(u"Po not measured");
+    SHOAHeaderSettings header;
 };
 
 } // namespace
@@ -252,6 +260,93 @@ TEST(HOAReport, SkippedSamplesAreListedFirstInTheDocument)
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->GetTitle().IsEmpty());
     EXPECT_EQ(document->GetReportCount(), 1u); // only the problem list
+}
+
+// Each way a sample can fail to give points: what goes into the list that
+// opens the document, which error box is shown and whether over the editor.
+// The run goes on with the other two samples either way.
+TEST(HOAReport, ASampleThatGivesNoPointsIsListedOrToldAndTheRunGoesOn)
+{
+    const CStr path(u"/data/hoa/s2.SMP");
+    const CStr filled = (FormatFromText(u"%s: %s") % path % CStr(u"Po not measured")).Str();
+    const struct {
+        const char* name;
+        IHOAEditor::ELoad load;
+        std::vector<CStr> problems;
+        std::vector<CStr> errors;
+        std::vector<bool> overEditor;
+    } cases[] = {
+        {"passed over", IHOAEditor::kPassOver, {}, {}, {}},
+        {"missing", IHOAEditor::kMissing, {(FormatFromResource(7198) % path).Str()}, {}, {}},
+        {"not loaded", IHOAEditor::kNotLoaded, {(FormatFromResource(7199) % path).Str()}, {}, {}},
+        {"unsaved", IHOAEditor::kUnsaved, {}, {CStr(2490)}, {false}},
+        {"too few points", IHOAEditor::kTooFewPoints, {}, {(FormatFromResource(7195) % path).Str()}, {true}},
+        {"fill failed", IHOAEditor::kFillFailed, {filled}, {filled}, {false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEditor editor;
+        editor.quantities = {30.0, 50.0};
+        editor.samples.push_back({77.0, Langmuir(77.0, 10.0), IHOAEditor::kLoaded, {}});
+        editor.samples.push_back({87.0, Langmuir(87.0, 10.0), IHOAEditor::kLoaded, {}});
+        editor.samples.push_back({97.0, Langmuir(97.0, 10.0), c.load, {}});
+        CHOAReport report(editor);
+        ASSERT_TRUE(report.Calculate());
+        EXPECT_EQ(report.GetProblems(), c.problems);
+        EXPECT_EQ(editor.errors, c.errors);
+        EXPECT_EQ(editor.overEditor, c.overEditor);
+        for (const CHOAIsostere& iso : report.GetIsosteres())
+            EXPECT_EQ(iso.points.size(), 2u);
+    }
+
+    // The run's own failures stand over the editor.
+    FakeEditor one;
+    one.quantities = {30.0};
+    one.samples.push_back({77.0, Langmuir(77.0, 10.0), IHOAEditor::kLoaded, {}});
+    CHOAReport alone(one);
+    EXPECT_FALSE(alone.Calculate());
+    EXPECT_EQ(one.overEditor, std::vector<bool>{true});
+}
+
+// The picture of each report's header: shown as the editor's switch says,
+// and a picture not found as named is one of the program's own.
+TEST(HOAReport, TheHeaderPictureFollowsTheEditorsSwitchAndTheProgramsFolder)
+{
+    test::TempDir dir{"porosa-hoa-logo"};
+    const std::string existing = dir.File("logo.bmp");
+    test::WriteFileBytes(existing, "BM0000");
+    const struct {
+        const char* name;
+        CStr file;
+        bool shown;
+        CStr used;
+    } cases[] = {
+        {"found as named, shown", CStr::FromUtf8(existing), true, CStr::FromUtf8(existing)},
+        {"found as named, hidden", CStr::FromUtf8(existing), false, CStr::FromUtf8(existing)},
+        {"the program's own", CStr(u"HOALOGO.BMP"), true, CStr::FromUtf8(os::GetProgramDir() + "/HOALOGO.BMP")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEditor editor;
+        editor.quantities = {30.0};
+        editor.outputs = {true, false, false};
+        for (double T : {77.0, 87.0})
+            editor.samples.push_back({T, Langmuir(T, 10.0), IHOAEditor::kLoaded, {}});
+        editor.header.pictureFile = c.file;
+        editor.header.pictureShown = c.shown;
+        editor.header.pictureWidth = 2.0;
+        editor.header.pictureHeight = 1.0;
+        CHOAReport report(editor);
+        ASSERT_TRUE(report.Calculate());
+        const std::shared_ptr<CReportModel> document = report.BuildDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetReportCount(), 1u);
+        const CReportHeaderData* header = document->GetReportAt(0)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetShowLogo(), c.shown);
+        ASSERT_NE(header->GetLogo(), nullptr);
+        EXPECT_EQ(header->GetLogo()->GetPath().ToUtf8(), c.used.ToUtf8());
+    }
 }
 
 // Isotherms at one bath temperature give each isostere a single 1/T: no

@@ -350,6 +350,17 @@ TEST_F(IsothermReport, OverlayNotesAreRecordedOncePerFile)
     ASSERT_TRUE(type.DoInitReport(list, 2));
     ASSERT_TRUE(type.DoInitReport(list, 2));
     EXPECT_EQ(type.GetErrors().size(), first);
+
+    // A new calculation (the next report run, an editor's redraw) starts
+    // with no rows: the overlay's note comes back with the main sample's.
+    const std::vector<CStr> once = type.GetErrors();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(type.Recalculate(list));
+        ASSERT_EQ(type.GetErrors().size(), once.size());
+        for (std::size_t k = 0; k < once.size(); ++k)
+            EXPECT_EQ(Utf8(type.GetErrors()[k]), Utf8(once[k])) << k;
+    }
 }
 
 // ---------------------------------------------------------------- output

@@ -277,6 +277,29 @@ TEST_F(HOAEditors, NamesAndTemperaturesStayInViewWhileTheQuantitiesScroll)
     EXPECT_TRUE(checked);
 }
 
+// A box about the editor's own run stands over the editor; one about a
+// sample open elsewhere in the program stands free of it.
+TEST_F(HOAEditors, ErrorBoxesStandOverTheEditorWhenTheyConcernIt)
+{
+    test::CFakeMessagePresenter messages;
+    CHOAReportEditor editor(nullptr);
+    editor.LoadState();
+    WindowHandle own = nullptr;
+    QTimer::singleShot(0, [&]() {
+        own = ui::NativeWidget(editor.GetWnd());
+        editor.ShowError(u"over the editor"_s, true);
+        editor.ShowError(u"free"_s, false);
+        editor.GetWnd()->FindControl(ui::kIdCancel)->Click();
+    });
+    QTimer guard;
+    CancelIfStillOpen(editor, guard);
+    EXPECT_FALSE(editor.RunModal());
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].owner, own);
+    EXPECT_EQ(messages.boxes[1].owner, nullptr);
+}
+
 TEST_F(HOAEditors, OkWritesTheStateAndTheNextEditorReadsIt)
 {
     test::CFakeMessagePresenter messages;

@@ -165,3 +165,41 @@ TEST(ProgramDFTRegularizationChoice, APickedEntryIsUndoneByCancelAndKeptAfterOkA
 }
 
 } // namespace dftregchoice
+
+namespace mpcurvepicture {
+
+// The MP report's Parameters button from a fresh program: the thickness
+// curve's form opens beside the options window showing the selected
+// equation's three parameters (a form opened before its values were put in
+// showed empty fields). Picture: program_mp_thickness_curve_editor.png.
+TEST(ProgramMPThicknessCurve, TheParametersButtonOpensTheSelectedEquationWithItsValues)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        QWidget* top = dftregchoice::OpenEditorOf(*docFrame, *page, ReportID::kMP, loop);
+        ASSERT_NE(top, nullptr) << "Edit opened no MP options window";
+        const int before = docFrame->GetChildCount();
+        dftregchoice::Click(*top, "11010", loop);
+        ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "Parameters opened no window";
+        auto* curve = static_cast<QWidget*>(docFrame->GetChild(before)->GetWindow()->GetNativeHandle());
+        ASSERT_NE(curve, nullptr);
+        int filled = 0;
+        for (QLineEdit* edit : curve->findChildren<QLineEdit*>())
+            if (edit->isVisible() && !edit->text().trimmed().isEmpty() && edit->text().trimmed().toDouble() != 0.0)
+                ++filled;
+        EXPECT_GE(filled, 3) << "the equation's form shows no parameters";
+        curve->grab().save(QString::fromStdString(progtest::OutputFile("program_mp_thickness_curve_editor.png")));
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace mpcurvepicture

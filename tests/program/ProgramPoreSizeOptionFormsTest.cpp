@@ -1,11 +1,13 @@
-// The regularization a user picks in a DFT report's options editor is a
-// change of the sample like any other: the synthetic sample opened with
-// File > Open, its Report Options page, the DFT report's row and Edit.
-// Another entry of the regularization list picked and Cancel (No to keeping
-// the change) leaves the entry as it was; picked and OK, Edit again shows
-// it, and saved, closed and opened again the sample still has it. The same
-// for a value typed into the user's entry. (A pick that left the form
-// unmodified was kept after Cancel and never offered for saving.)
+// Pore-size options forms through the commands a user takes: the synthetic
+// sample opened with File > Open, its Report Options page, a report's row
+// and Edit.
+// - DFT: another entry of the regularization list picked and Cancel (No to
+//   keeping the change) leaves the entry as it was; picked and OK, the
+//   sample counts as changed and Edit again shows it; saved, closed and
+//   opened again the sample still has it, and a value typed into the user's
+//   entry with it.
+// - MP: the Parameters button opens the selected thickness equation's form
+//   showing its values.
 
 #include "ProgramSampleSupport.h"
 #include "ProgramTestSupport.h"
@@ -90,7 +92,6 @@ void Pick(QWidget& top, int entry)
     choice->setCurrentIndex(entry);
     Q_EMIT choice->activated(entry);
 }
-
 
 TEST(ProgramDFTRegularizationChoice, APickedEntryIsUndoneByCancelAndKeptAfterOkAndSave)
 {

@@ -195,12 +195,11 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
                                                      const CExportOptions* exportOptions,
                                                      CReportDataItemBase* lastTable)
 {
-    (void)exportOptions;
     if (!report || !context)
         return lastTable;
-    CReportOptionsTable table(report, GetName(), 75, 775, *context);
-    if (lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    // Labels and title as the listing's export options ask, like every
+    // other report type's options table.
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
     table.AddRow(7411u, modelSpec.dfttype == kDFTTypeDFT ? 3343u : 3342u);
     table.AddRow(7412u, modelSpec.geometry == kDFTSlit ? 3344u : 3345u);
     table.AddRow(CStr(7410), modelSpec.identifier);

@@ -23,6 +23,10 @@ public:
             return false;
         if (GetVersionByte() == 1)
             return bin::ReadInto(is, rangeLower) && bin::ReadInto(is, rangeUpper);
+        // A newer record keeps no range here: the defaults, never what an
+        // earlier read of an older record left.
+        rangeLower = 0.0001;
+        rangeUpper = 0.05;
         return true;
     }
 

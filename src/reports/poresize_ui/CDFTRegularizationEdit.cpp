@@ -32,12 +32,15 @@ CDFTRegularizationEdit::CDFTRegularizationEdit(CDFTRegularization& regularizatio
     m_smoothing->setObjectName(QStringLiteral("dftSmoothing"));
     m_smoothing->setChecked(m_reg.logWidthSmoothing != 0);
     // The flag belongs to pore-width distributions: a surface-energy report
-    // shows it disabled.
+    // does not offer it (a box that could never be ticked only puzzles).
     m_smoothing->setEnabled(showFlag);
     if (form != nullptr) {
         form->addRow(ui::NewPlainLabel(ui::ToQ(CStr(kTextRegularization)), parent), m_choice);
         form->addRow(QString(), m_user);
         form->addRow(QString(), m_smoothing);
+        form->setRowVisible(m_smoothing, showFlag);
+    } else {
+        m_smoothing->setVisible(showFlag);
     }
     FillChoice();
     m_user->setText(ui::ToQ(m_reg.params[CDFTRegularization::kUserEntry].GetEditText()));

@@ -17,6 +17,7 @@
 #include "calc/CDFTModelList.h"
 #include "calc/CImportedPoreDataSet.h"
 #include "calc/DFTTestModels.h"
+#include "datafiles/CExportOptions.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -1268,5 +1269,29 @@ TEST_F(DFTReportTest, ImportedCumulativeVolumeRisesWithTheWidthAsTheFittedOneDoe
         ASSERT_GE(x.size(), 2u);
         const auto [low, high] = std::minmax_element(x.begin(), x.end());
         EXPECT_LT(y[static_cast<std::size_t>(low - x.begin())], y[static_cast<std::size_t>(high - x.begin())]);
+    }
+}
+
+// The options listing of a DFT report follows the listing's export options
+// as every report type's does: with part headings its rows are labelled,
+// without them the labels are left blank.
+TEST_F(DFTReportTest, OptionsListingLabelsFollowTheExportOptions)
+{
+    CDFTPoreSizeReportType type;
+    for (const std::uint8_t headings : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(headings));
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        CExportOptions options;
+        options.flag1 = headings;
+        ASSERT_NE(type.AddOptionsTable(report, &model, &options, nullptr), nullptr);
+        CReportTableData* table = nullptr;
+        for (const auto& node : report->GetItemList().Nodes())
+            if (!table)
+                table = dynamic_cast<CReportTableData*>(node.element);
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->GetColumn(0), nullptr);
+        ASSERT_GT(table->GetColumn(0)->GetRowCount(), 0u);
+        EXPECT_EQ(table->GetColumn(0)->GetCellText(0).ToUtf8(), CStr(headings ? 7411 : 1926).ToUtf8());
     }
 }

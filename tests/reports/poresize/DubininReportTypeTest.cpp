@@ -337,6 +337,10 @@ TEST(Dubinin, StoredRecords)
         CDubininReportType type;
         type.SetFitRange(false, 0.0, 0.0);
         type.SetFitRange(true, 0.0, 0.0);
+        // Ranges an earlier, older transform record left behind: a record
+        // that carries none gives the defaults, not these.
+        type.transformPlot.rangeLower = 0.003;
+        type.transformPlot.rangeUpper = 0.4;
         const std::string bytes = Record(c.version);
         std::istringstream is(bytes);
         ASSERT_TRUE(type.Read(is));

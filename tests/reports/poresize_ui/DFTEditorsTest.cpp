@@ -218,6 +218,14 @@ TEST_F(DFTEditors, OptionsFormOfASurfaceEnergyReportAndTheItemList)
     QApplication::processEvents();
     EXPECT_FALSE(form.GetModelChooser()->GetTypeChoice()->isVisible()) << "a surface-energy model has no type choice";
     EXPECT_FALSE(form.GetRegularizationEdit()->GetSmoothing()->isEnabled());
+    // The smoothing flag means nothing to surface energies: not offered.
+    EXPECT_FALSE(form.GetRegularizationEdit()->GetSmoothing()->isVisible())
+        << "a surface-energy form offers the log-width smoothing";
+    CDFTReportEditor poreForm(Pore());
+    poreForm.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(poreForm.GetRegularizationEdit()->GetSmoothing()->isVisible())
+        << "a pore-size form hides the log-width smoothing";
 
     QListWidget* list = form.GetSubReportList();
     ASSERT_EQ(list->count(), static_cast<int>(energy.items.size()));

@@ -266,6 +266,7 @@ void CKVIEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& reque
             if (sub)
                 for (CKVField* field : sub->GetFields())
                     evaluate(field);
+        ReapplyOwnEnables(code->GetCode());
         ApplyFieldLocks(code->GetCode(), true);
     }
 }

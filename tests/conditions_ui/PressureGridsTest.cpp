@@ -11,6 +11,7 @@
 #include "conditions_ui/CGasAdsPressureOptEditor.h"
 #include "conditions_ui/CPTable.h"
 #include "conditions_ui/CPTableColumnEditor.h"
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
 #include "foundation/COptionKeyNotify.h"
@@ -571,6 +572,40 @@ TEST_F(PressureGridsTest, PressureOptionsPageFollowsTheModelAndTheStatus)
         if (std::string(c.what) == "8202, status 2")
             EXPECT_TRUE(w->SaveImage(Png("pressure_options_8202_status_2.png")));
     }
+}
+
+// A later state reaches the pressure options page as the state at opening
+// does: under 8202 a state of 2 takes the switches away and leaves the
+// values, and freeing the file gives the switches back.
+TEST_F(PressureGridsTest, PressureOptionsPageTakesALaterStatus)
+{
+    SetOptionKey(1);
+    struct SClearOption1 {
+        ~SClearOption1() { ClearOptionKey(1); }
+    } clearOption1;
+    auto cond = Conditions({8202, 1052});
+    cond->pressureOptions.rangeDosing = 0;
+    hub.result = 1;
+    hub.code = 0;
+    CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, &hub, File(), false);
+    ui::IWindow* w = page.GetWnd();
+    ASSERT_NE(w, nullptr);
+    const auto announce = [&](std::uint16_t code) {
+        hub.code = code;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(code);
+        page.OnFileStateNotify(page.GetFileKey(), notice);
+    };
+    announce(2);
+    for (unsigned id : {11621u, 11624u, 11635u})
+        EXPECT_FALSE(w->FindControl(id)->IsEnabled()) << id;
+    for (unsigned id : {11627u, 11636u})
+        EXPECT_TRUE(w->FindControl(id)->IsEnabled()) << id;
+    EXPECT_FALSE(w->FindControl(11638)->IsEnabled()) << "decants follow range dosing, off";
+    announce(0);
+    for (unsigned id : {11621u, 11624u, 11635u, 11627u, 11636u})
+        EXPECT_TRUE(w->FindControl(id)->IsEnabled()) << id;
+    EXPECT_FALSE(w->FindControl(11638)->IsEnabled());
 }
 
 // The single-interval equilibration page: the interval is edited while the

@@ -608,6 +608,29 @@ TEST_F(PressureGridsTest, PressureOptionsPageTakesALaterStatus)
     EXPECT_FALSE(w->FindControl(11638)->IsEnabled());
 }
 
+// The interval table follows a later state as it follows the state at
+// opening: a state that meets the page's lock mask fixes the cells, one that
+// leaves the page unlocked frees them.
+TEST_F(PressureGridsTest, EquilibrationTableFollowsALaterStatus)
+{
+    auto cond = Conditions({8202});
+    hub.result = 1;
+    hub.code = 4;
+    CGasAdsAnalysisEquilEditor page(condforms::kEquilibrationTable, &frame, &cond->equilibration, &hub, File(), false);
+    ASSERT_NE(page.GetTable(), nullptr);
+    ASSERT_EQ(page.GetLockMask(), 5);
+    EXPECT_TRUE(page.GetTable()->AreCellsReadOnly());
+    for (const auto& [code, locked] :
+         {std::pair<std::uint16_t, bool>{2, false}, {1, true}, {8, false}, {4, true}, {0, false}}) {
+        SCOPED_TRACE(code);
+        hub.code = code;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(code);
+        page.OnFileStateNotify(page.GetFileKey(), notice);
+        EXPECT_EQ(page.GetTable()->AreCellsReadOnly(), locked);
+    }
+}
+
 // The single-interval equilibration page: the interval is edited while the
 // first method is chosen, the second method's value while the second is.
 // The answered status locks the fields with mask 7, or 5 under 8202 (a

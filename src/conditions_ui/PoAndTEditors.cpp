@@ -621,6 +621,11 @@ void CSeparatePoAndTEditor::ReapplyOwnEnables(std::uint16_t state)
 {
     CPoAndTEditor::ReapplyOwnEnables(state);
     UpdateControls();
+    // The Psat gas's own editor, open beside the page, holds the gas: the
+    // selector waits until its window closes.
+    const int gasForm = GetConditions().psatAdsorptive.GetEditorTemplate();
+    if (m_psatGasSelector && GetHost() && GetHost()->FindChildIndex(gasForm) >= 0)
+        m_psatGasSelector->Disable();
 }
 
 void CSeparatePoAndTEditor::OnPoOptionChanged()

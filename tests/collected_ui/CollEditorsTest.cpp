@@ -719,6 +719,39 @@ TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsAreLiveOnlyForAMeasuredKind)
     editor.Undo();
 }
 
+// A state notice that frees the file leaves the measured texts as the kind
+// leaves them: live only for a measured kind with both values.
+TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsKeepTheirKindWhenTheFileIsFreed)
+{
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.measuredAnalysis.SetValue(30.0);
+    fs.measuredAmbient.SetValue(9.0);
+    fs.measuredAnalysisValid = 1;
+    const auto announce = [](CKVIEditor& editor, std::uint16_t state) {
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(state);
+        editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    };
+    struct SCase {
+        bool bothValid;
+        std::uint16_t type;
+        bool live;
+    };
+    for (const SCase c : {SCase{true, FreeSpaceMeasured, true}, SCase{true, FreeSpaceEntered, false},
+                          SCase{false, FreeSpaceMeasured, false}}) {
+        SCOPED_TRACE(::testing::Message() << "both " << c.bothValid << " type " << c.type);
+        fs.measuredAmbientValid = c.bothValid ? 1 : 0;
+        fs.type = c.type;
+        CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+        ui::IWindow* w = editor.GetWnd();
+        announce(editor, 2);
+        EXPECT_FALSE(Enabled(w, 115)) << "locked";
+        announce(editor, 0);
+        EXPECT_EQ(Enabled(w, 115), c.live);
+        EXPECT_EQ(Enabled(w, 116), c.live);
+    }
+}
+
 // The file's lock state holds the values (lock mask 6), not the kind: a
 // state that meets the mask greys the entered values and the measured texts
 // while the kinds stay as the page set them, and a state that clears the

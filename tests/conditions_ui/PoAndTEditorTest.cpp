@@ -390,6 +390,37 @@ TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
     SetPsatTableOpener({});
 }
 
+// The Psat gas's own editor, open beside the separate page, holds the gas: a
+// state notice freeing the file leaves the page's gas selector off until
+// that window closes.
+TEST_F(PageEditorTest, FreedFileLeavesThePsatGasToItsOpenEditor)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoCalculateFromPsat;
+    InstallConditionsPages();
+    CPsatChildHost frame;
+    {
+        CSeparatePoAndTEditor page(5510, *cond, &frame, false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_TRUE(Enabled(w, 11751));
+        ClickOn(w, 12615);
+        ASSERT_EQ(frame.children.size(), 1u);
+        EXPECT_FALSE(Enabled(w, 11751));
+        CodeRequest freed(0, CodeRequest::kStatusChanged);
+        freed.SetCode(0);
+        page.OnFileStateNotify(page.GetFileKey(), freed);
+        EXPECT_FALSE(Enabled(w, 11751)) << "the gas's editor is still open";
+        EXPECT_TRUE(Enabled(w, 12604));
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+        frame.children.clear();
+        EXPECT_TRUE(Enabled(w, 11751));
+    }
+    for (EConditionsPage p : {EConditionsPage::Preparation, EConditionsPage::FreeSpace, EConditionsPage::PoAndT,
+                              EConditionsPage::Backfill, EConditionsPage::Adsorptive})
+        SetConditionsPageFactory(p, nullptr);
+    SetPsatAdsorptiveOpener({});
+}
+
 // The Po page names the range of the Psat gas's list; an edit in the list's
 // table, opened from the page, shows in that range at once.
 TEST_F(PageEditorTest, ThePoPageShowsTheRangeOfTheEditedPsatTable)

@@ -229,6 +229,11 @@ void CGasCollFreespaceEditor::ApplyMeasuredText()
     EnableField(116, m_bothValid && measuredChosen);
 }
 
+void CGasCollFreespaceEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    ApplyMeasuredText();
+}
+
 void CGasCollFreespaceEditor::ApplyCompressibilityText()
 {
     if (IsClassic())

@@ -37,6 +37,8 @@ public:
     void SetInteractiveTypeButtons();
     void Undo() override;
     bool InitializeFields() override;
+    // The measured values' texts stay live only for a measured kind.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     std::uint16_t GetShownType() const { return m_type; }
     CKVRadioField* GetTypeField() const { return m_typeField; }

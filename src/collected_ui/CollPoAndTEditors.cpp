@@ -285,6 +285,13 @@ void CGasCollPoAndTEditor::OnSelectionChanged()
         NotifyData();
 }
 
+void CGasCollPoAndTEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (auto* b = FindField(11754))
+        b->Enable(static_cast<bool>(GetPsatTableOpener()));
+    UpdateControls();
+}
+
 void CGasCollPoAndTEditor::UpdateControls()
 {
     const CGasCollPoAndT& c = *m_container;
@@ -537,6 +544,17 @@ void CSeparateCollPoAndTEditor::CheckMeasuredValues()
         m_temperatureField->UpdateControl();
         CUserMessage::ShowError(FormatFromResource(6255) % DPoPress(source->GetMeanPo()).GetTextWithLabel(0));
     }
+}
+
+void CSeparateCollPoAndTEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (!m_container->GetFieldFlag(CGasCollPoAndT::kFlagGasPropertySource)) {
+        if (m_psatGasSelector)
+            m_psatGasSelector->Disable();
+        if (auto* table = FindField(11754); table && !GetPsatTableOpener())
+            table->Disable();
+    }
+    UpdateControls();
 }
 
 void CSeparateCollPoAndTEditor::UpdateControls()

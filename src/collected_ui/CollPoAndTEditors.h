@@ -66,6 +66,8 @@ public:
     // observers.
     void OnSelectionChanged();
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    // The choices without collected data stay off after a state notice.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     std::uint16_t GetSelection() const { return m_selection; }
     CKVRadioField* GetSelectionField() const { return m_selectionField; }
@@ -99,6 +101,9 @@ public:
     // (message 6255) when the source of the stored kinds gives none.
     void CheckMeasuredValues();
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
+    // The options without collected data, and the Psat gas the analysis
+    // chose, stay off after a state notice.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     std::int32_t GetOption() const { return m_option; }
     // The inherited undo with the Psat gas given back as the page found it.

@@ -463,6 +463,13 @@ void CAdsorptiveDataEditor::OnFileStateNotify(const SHubKey& key, const CBaseReq
         UpdateVaporModeButton();
 }
 
+void CAdsorptiveDataEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    EnableDoseOptions();
+    if (m_mixtureCheck)
+        m_mixtureCheck->Enable(!m_vaporMode);
+}
+
 void CAdsorptiveDataEditor::LayoutDosingModes()
 {
     const bool f8197 = Flag(8197);

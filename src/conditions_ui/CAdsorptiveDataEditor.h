@@ -46,6 +46,8 @@ public:
 
     void UpdateAllFields() override;
     void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request) override;
+    // The dose options follow the dosing mode, the mixture box the vapor mode.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     // The rules of the form (public for the form's owners and tests).
     void OnDosingModeChanged();

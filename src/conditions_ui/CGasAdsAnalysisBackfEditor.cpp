@@ -133,6 +133,12 @@ void CGasAdsAnalysisBackfEditor::UpdateSelector()
         m_selector->Enable(m_backfill->terminationBackfill != 0);
 }
 
+void CGasAdsAnalysisBackfEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (m_selector)
+        m_selector->Enable(m_backfill->terminationBackfill != 0);
+}
+
 void CGasAdsAnalysisBackfEditor::Undo()
 {
     CKVIEditor::Undo();

@@ -33,6 +33,8 @@ public:
 
     // The part's snapshot, then the selector's adsorptive's own.
     void Undo() override;
+    // The termination gas is picked only while the termination backfill is on.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     CKVComboBoxField* GetGasList() const { return m_gasList; }
     CLocalAdsorptiveCombo* GetSelector() const { return m_selector; }

@@ -95,6 +95,12 @@ void TakeEnteredState(CGasAdsAnalysisCond& conditions)
     conditions.poAndT.temperatureType = 0;
 }
 
+// Conditions described as the native model's reference run.
+bool IsNativeReference(const CGasAdsAnalysisCond& conditions)
+{
+    return conditions.description.Find(CStr(kTextNativeModel)) >= 0 && conditions.description.Find(u"NIST"_s) >= 0;
+}
+
 bool IsClosingNotice(const SHubKey& own, const SHubKey& key, const CBaseRequest& request, std::uint16_t& state)
 {
     if (!key.Matches(own))
@@ -409,8 +415,7 @@ CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(int templateId, CGasAdsAnal
                                                              : std::vector<unsigned>{11507})
             EnableField(id, false);
     }
-    if (state == 4 && conditions->description.Find(CStr(kTextNativeModel)) >= 0 &&
-        conditions->description.Find(u"NIST"_s) >= 0) {
+    if (state == 4 && IsNativeReference(*conditions)) {
         m_fileCombo->Disable();
         if (m_adsorptiveCombo)
             m_adsorptiveCombo->Disable();
@@ -536,6 +541,17 @@ void CGasAdsAnalysisCondEditor::TellPagesAbsolute(bool absolute)
     for (int t : {m_tableTemplate, equilibration, m_dosingTemplate, poAndT})
         if (auto* page = dynamic_cast<IAbsolutePressurePage*>(m_pages.Find(t)))
             page->SetAbsolutePressureMode(absolute);
+}
+
+void CGasAdsAnalysisCondEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    if (m_adsorptiveCombo && m_pages.Find(m_conditions->analysisAdsorptive.GetEditorTemplate()))
+        m_adsorptiveCombo->Disable();
+    if (state == 4 && IsNativeReference(*m_conditions)) {
+        m_fileCombo->Disable();
+        if (m_adsorptiveCombo)
+            m_adsorptiveCombo->Disable();
+    }
 }
 
 void CGasAdsAnalysisCondEditor::OnAbsolutePressureChanged()

@@ -83,6 +83,9 @@ public:
     ~CGasAdsAnalysisCondEditor() override;
 
     void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request) override;
+    // The adsorptive combo stays off while the adsorptive's page is open, and
+    // the conditions of the native reference stay fixed once entered.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
 
     // The page openers (the buttons).

@@ -274,6 +274,12 @@ CGasAdsAnalysisEquilEditor::CGasAdsAnalysisEquilEditor(int templateId, CContaine
 
 CGasAdsAnalysisEquilEditor::~CGasAdsAnalysisEquilEditor() = default;
 
+void CGasAdsAnalysisEquilEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    if (m_table)
+        m_table->SetReadOnly((m_lockMask & state) != 0);
+}
+
 void CGasAdsAnalysisEquilEditor::OnSingleIntervalCommitted()
 {
     auto rows = m_options->GetRows();

@@ -67,6 +67,8 @@ public:
 
     void SetAbsolutePressureMode(bool absolute) override;
     void UpdateAllFields() override;
+    // The interval table takes edits while the state leaves its fields unlocked.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     CEquilIntTableEditor* GetTable() const { return m_table; }
     std::uint16_t GetLockMask() const { return m_lockMask; }
 

@@ -131,7 +131,7 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(int templateId, CContainer* host, CGa
 
     std::uint16_t code = 0;
     const int result = AskDocumentState(m_observer.GetHub(), &m_observer, m_fileKey, code);
-    if (result != 0 && (code == 1 || (code == 2 && !options->GetFieldFlag(8202)))) {
+    if (result != 0 && LocksEntries(code)) {
         m_locked = true;
         ApplyFieldLocks(kLockMask, false);
     }
@@ -140,6 +140,19 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(int templateId, CContainer* host, CGa
 }
 
 CGasAdsDoseOptEditor::~CGasAdsDoseOptEditor() = default;
+
+bool CGasAdsDoseOptEditor::LocksEntries(std::uint16_t state) const
+{
+    return state == 1 || (state == 2 && !m_options->GetFieldFlag(8202));
+}
+
+void CGasAdsDoseOptEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    m_locked = LocksEntries(state);
+    if (m_list)
+        m_list->Enable(!m_locked);
+    UpdateButtons();
+}
 
 void CGasAdsDoseOptEditor::BuildFixedDoseForm()
 {

@@ -58,6 +58,9 @@ public:
     void SetAbsolutePressureMode(bool absolute) override;
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void UpdateAllFields() override;
+    // The entry list and its buttons follow the new state as the page's
+    // opening decided them (a page locked there is unlocked, and the reverse).
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     // The commands (also bound to the buttons and the list).
     int OnAdd(zEvent* = nullptr);
@@ -77,6 +80,8 @@ public:
     bool IsAbsolute() const { return m_absolute; }
 
 private:
+    // The state at which the entries are only shown.
+    bool LocksEntries(std::uint16_t state) const;
     void BuildFixedDoseForm();
     void BuildRangeGroup();
     void FillList();

@@ -108,16 +108,28 @@ CGasAdsPressureOptEditor::CGasAdsPressureOptEditor(int templateId, CContainer* h
     const int result = AskDocumentState(m_observer.GetHub(), &m_observer, m_fileKey, code);
     if (result == 1) {
         ApplyFieldLocks(code, true);
-        if (flag8202 && code == 2)
-            for (CKVCheckField* c : {m_lowSwitch, m_volumeSwitch, m_rangeSwitch})
-                if (c)
-                    c->Disable();
+        TakeSwitchesAway(code);
     } else if (result != 0) {
         ApplyFieldLocks(code, true);
     }
 }
 
 CGasAdsPressureOptEditor::~CGasAdsPressureOptEditor() = default;
+
+void CGasAdsPressureOptEditor::TakeSwitchesAway(std::uint16_t state)
+{
+    // Under the lighter lock (mask 5) a state of 2 leaves the values to edit
+    // but not the switches that decide which of them apply.
+    if (m_lockMask == 5 && state == 2)
+        for (CKVCheckField* c : {m_lowSwitch, m_volumeSwitch, m_rangeSwitch})
+            if (c)
+                c->Disable();
+}
+
+void CGasAdsPressureOptEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    TakeSwitchesAway(state);
+}
 
 void CGasAdsPressureOptEditor::SetAbsolutePressureMode(bool absolute)
 {

@@ -21,11 +21,15 @@ public:
     ~CGasAdsPressureOptEditor() override;
 
     void SetAbsolutePressureMode(bool absolute) override;
+    // A later state takes the switches away as the state at opening does.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     // The click rules of the two switches (after the click stored its value).
     void OnLowPressureSwitchClicked();
     void OnRangeDosingClicked();
 
 private:
+    void TakeSwitchesAway(std::uint16_t state);
+
     CGasAdsPressureOpt* m_options;
     CKVCheckField* m_lowSwitch = nullptr;
     CKVCheckField* m_volumeSwitch = nullptr;

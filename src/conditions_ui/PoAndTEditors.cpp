@@ -261,6 +261,12 @@ void CPoAndTEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& re
     CKVIEditor::OnFileStateNotify(key, request);
 }
 
+void CPoAndTEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (CKVButtonField* b = dynamic_cast<CKVButtonField*>(FindField(11754)))
+        b->Enable(static_cast<bool>(GetPsatTableOpener()));
+}
+
 void CPoAndTEditor::OnUnitChanged(const CUnitCategory& category, std::int16_t)
 {
     if (&category == &units::GasPressure || &category == &units::AbsAnlTemp) {
@@ -358,6 +364,13 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& co
     }
     UpdateRangeCaptions();
     UpdatePoCaptions();
+}
+
+void CCombinedPoAndTEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    CPoAndTEditor::ReapplyOwnEnables(state);
+    m_lockState = state;
+    UpdateControls();
 }
 
 void CCombinedPoAndTEditor::OnSelectionChanged()
@@ -602,6 +615,17 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& co
     PoTSetControlText(*this, 12616, o.psatGasDescription);
     UpdateControls();
     UpdatePoCaptions();
+}
+
+void CSeparatePoAndTEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    CPoAndTEditor::ReapplyOwnEnables(state);
+    UpdateControls();
+    // The Psat gas's own editor, open beside the page, holds the gas: the
+    // selector waits until its window closes.
+    const int gasForm = GetConditions().psatAdsorptive.GetEditorTemplate();
+    if (m_psatGasSelector && GetHost() && GetHost()->FindChildIndex(gasForm) >= 0)
+        m_psatGasSelector->Disable();
 }
 
 void CSeparatePoAndTEditor::OnPoOptionChanged()

@@ -78,6 +78,8 @@ public:
     // Tells the file's other holders that the data changed, then marks.
     void SetModified(bool modified) override;
     void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request) override;
+    // The Psat table button is on only where a table can be opened.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     void OnUnitChanged(const CUnitCategory& category, std::int16_t newCode) override;
     void OnUnitsReset() override {}
     // Restores the snapshot taken when the page opened and shows its choice.
@@ -132,6 +134,8 @@ public:
     CCombinedPoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute);
 
     void SetAbsolutePressureMode(bool absolute) override;
+    // The choice stays off in an absolute-pressure analysis or a locked file.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     // The user chose a code: writes its pair (codes 0 to 9) and updates the controls.
     void OnSelectionChanged();
 
@@ -157,6 +161,8 @@ public:
     CSeparatePoAndTEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host, bool absolute);
 
     void SetAbsolutePressureMode(bool absolute) override;
+    // The option's and temperature type's own greyed buttons and values.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     // The user chose a Po option or a temperature type.
     void OnPoOptionChanged();
     // The inherited undo, then the Psat gas the selector loaded or renamed

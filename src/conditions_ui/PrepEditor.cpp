@@ -171,6 +171,12 @@ void CGasAdsAnalysisPrepEditor::ApplyHeatingRule()
         m_steps->SetReadOnly(!heating);
 }
 
+void CGasAdsAnalysisPrepEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (m_prep->GetFieldFlag(1042))
+        ApplyHeatingRule();
+}
+
 void CGasAdsAnalysisPrepEditor::OnElevatorChosen()
 {
     if (m_prep->elevatorOperation != m_elevator) {

@@ -32,6 +32,8 @@ public:
     CGasAdsAnalysisPrepEditor(int formId, CGasAdsAnalysisCond& conditions, CContainer* host);
 
     void Undo() override;
+    // The heating values and steps stay off while the sample is not heated.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     std::uint32_t GetShownElevator() const { return m_elevator; }
     CLocalAdsorptiveCombo* GetGasSelector() const { return m_gasSelector; }
     CPrepDegasStepsEditor* GetStepsEditor() const { return m_steps; }

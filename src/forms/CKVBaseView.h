@@ -127,6 +127,10 @@ public:
     virtual ~CSubEditor();
     virtual void Refresh() {}
     virtual void OnParentNotify() {}
+    // A state notice of the view's file switched the group's unlocked fields
+    // on: the group greys again what its own state greys (row buttons of a
+    // grid without a focus cell). The view's locks are applied after it.
+    virtual void ReapplyOwnEnables() {}
     virtual void EnableAll();
     virtual void DisableAll();
     virtual void HideAll();

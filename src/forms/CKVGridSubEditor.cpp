@@ -145,6 +145,11 @@ void CKVGridSubEditor::SetRowButtons(CKVButtonField* insert, CKVButtonField* rem
     UpdateRowButtons(false);
 }
 
+void CKVGridSubEditor::ReapplyOwnEnables()
+{
+    UpdateRowButtons(m_grid && m_grid->HasFocusCell());
+}
+
 void CKVGridSubEditor::UpdateRowButtons(bool hasFocusCell)
 {
     m_view->OnFormNotify(hasFocusCell ? 1 : 0);

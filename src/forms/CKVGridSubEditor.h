@@ -26,6 +26,8 @@ public:
     virtual void FillGrid() = 0;
     virtual void ConnectRowButtons(bool connect);
     virtual void UpdateRowButtons(bool hasFocusCell);
+    // The row buttons as the focus cell and the read-only state leave them.
+    void ReapplyOwnEnables() override;
     // Checks of values that depend on other cells; true here.
     virtual bool ValidateText(int row, int column, const CStr& text) { return true; }
     virtual void OnCellEdited(int row, int column, const CStr& text) {}

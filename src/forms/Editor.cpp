@@ -266,6 +266,10 @@ void CKVIEditor::OnFileStateNotify(const SHubKey& key, const CBaseRequest& reque
             if (sub)
                 for (CKVField* field : sub->GetFields())
                     evaluate(field);
+        for (CSubEditor* sub : GetSubEditors())
+            if (sub)
+                sub->ReapplyOwnEnables();
+        ReapplyOwnEnables(code->GetCode());
         ApplyFieldLocks(code->GetCode(), true);
     }
 }

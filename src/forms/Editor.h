@@ -99,6 +99,12 @@ public:
 
     virtual void OnFileHook() {}
     virtual void OnFileStateNotify(const SHubKey& key, const CBaseRequest& request);
+    // A later state notice switched on every field the new state leaves
+    // unlocked, and the check-box and radio rules greyed theirs again: an
+    // editor whose own code greys fields by a choice or a value greys them
+    // again here (state is the announced one). The state's locks are applied
+    // after it, so what the state locks stays locked whatever this enables.
+    virtual void ReapplyOwnEnables(std::uint16_t state) {}
     virtual int OnFileRequest(const SHubKey& key, CBaseRequest& request) { return 2; }
 
     void AddLockableField(CKVField* field, std::uint16_t lockMask) override;

@@ -33,6 +33,13 @@ CPrepUnitDegasSource*& Source()
     return source;
 }
 
+// The states of a sample in an analysis (or held by a degas run): its
+// degas program is fixed then.
+bool FixesTheSteps(std::uint16_t state)
+{
+    return state == 1 || state == 2 || state == 32;
+}
+
 const SDegasLimits& RampLimitsOf(int kind)
 {
     switch (kind) {
@@ -230,8 +237,14 @@ void CDegasCondEditor::ApplyInitialLocks()
     ApplyFieldLocks(state, false);
     if (m_backfillType && m_conditions->Backfill == 0)
         m_backfillType->Disable();
-    if (m_grid && (state == 1 || state == 2 || state == 32))
+    if (m_grid && FixesTheSteps(state))
         m_grid->SetReadOnly(true);
+}
+
+void CDegasCondEditor::ReapplyOwnEnables(std::uint16_t state)
+{
+    if (m_grid)
+        m_grid->SetReadOnly(FixesTheSteps(state));
 }
 
 void CDegasCondEditor::UpdateAllFields()

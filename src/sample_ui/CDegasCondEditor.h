@@ -57,6 +57,8 @@ public:
     void OnVacuumSetPointChanged();
 
     void UpdateAllFields() override;
+    // The step grid takes edits only while the sample is out of an analysis.
+    void ReapplyOwnEnables(std::uint16_t state) override;
     double GetVacuumSetPoint() const { return m_vacuumSetPoint; }
     int GetChosenPort() const { return m_chosenPort; }
     CDegasCond* GetConditions() const { return m_conditions; }

@@ -83,6 +83,12 @@ CGasAdsDefSmpInfoEditor::~CGasAdsDefSmpInfoEditor()
     m_tubeLauncher.reset();
 }
 
+void CGasAdsDefSmpInfoEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (IsOptionKeySet(kSecureAccountSwitch) || m_method)
+        m_dataType->Disable();
+}
+
 int CGasAdsDefSmpInfoEditor::OnDataTypeClicked(zEvent*)
 {
     const CollectedDataType now = m_section->GetCollectedDataType();

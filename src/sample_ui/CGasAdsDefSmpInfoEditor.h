@@ -28,6 +28,8 @@ public:
     CGasAdsDefSmpInfoEditor(int templateId, CGasAdsSmpInfo* section, NewSampleIDControl* generator,
                             CContainer* host, CGasAdsSample* document, bool method);
     ~CGasAdsDefSmpInfoEditor() override;
+    // The data type stays fixed on a secured system and in the method form.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     bool LoadParametersFrom(const CFileSpec& path);
     bool TakeTubeFile(const CFileSpec& path);

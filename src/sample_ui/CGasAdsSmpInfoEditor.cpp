@@ -210,6 +210,12 @@ CGasAdsSmpInfoEditor::~CGasAdsSmpInfoEditor()
     m_tubeLauncher.reset();
 }
 
+void CGasAdsSmpInfoEditor::ReapplyOwnEnables(std::uint16_t)
+{
+    if (IsOptionKeySet(kSecureAccountSwitch))
+        m_dataType->Disable();
+}
+
 int CGasAdsSmpInfoEditor::OnDataTypeClicked(zEvent*)
 {
     OnCollectedDataTypeChanged();

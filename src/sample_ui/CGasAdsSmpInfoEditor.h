@@ -67,6 +67,8 @@ public:
 
     void OnCollectedDataTypeChanged() override;
     int OnMethodSelected() override;
+    // The data type stays fixed on a secured system.
+    void ReapplyOwnEnables(std::uint16_t state) override;
 
     // The sample takes the parameters of another sample file; the views
     // show them. On failure the file's error is reported with the path.

@@ -3,6 +3,7 @@
 // them changes nothing, what a choice writes and tells the observers, and
 // the gas-property table loaded through a temporary.
 
+#include "datafiles/CodeRequest.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/PoSources.h"
 #include "collected_ui/CollFreespaceEditor.h"
@@ -219,6 +220,43 @@ TEST_F(CollEditorsTest, EnteredOnlyLeavesTheEnteredChoices)
     CGasCollPoAndTEditor second(5216, data, &host, true);
     EXPECT_FALSE(Enabled(second.GetWnd(), 11710));
     EXPECT_TRUE(Enabled(second.GetWnd(), 11712));
+}
+
+// A later state notice (the sample file freed after an analysis) switches
+// on the choice the state no longer locks: the choices and options without
+// collected data, and the Psat gas the analysis chose, stay off.
+TEST_F(CollEditorsTest, AStateNoticeLeavesTheChoicesWithoutDataOff)
+{
+    const auto notice = [](CKVIEditor& editor) {
+        CodeRequest freed(0, CodeRequest::kStatusChanged);
+        freed.SetCode(0);
+        editor.OnFileStateNotify(editor.GetFileKey(), freed);
+    };
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.PoType = PoMeasureInterval;
+    ASSERT_TRUE(po.intervalPoPoints.SetPoint(0, 755.0, 10));
+    ASSERT_TRUE(po.measuredPoPoints.SetPoint(0, 756.0, 10));
+    po.havePoOverSample = 1;
+    {
+        CGasCollPoAndTEditor combined(5216, data, &host, true);
+        notice(combined);
+        for (unsigned i = 0; i <= 9; ++i)
+            EXPECT_EQ(Enabled(combined.GetWnd(), 11710 + i), i == 2 || i == 3 || i == 5) << i;
+    }
+    owner.UseFlags({1044});
+    po.PoType = PoMeasurePort3;
+    po.temperatureType = TempCalculatedFromPo;
+    po.measuredPoPoints.Clear();
+    po.psatPoPoints.Clear();
+    CSeparateCollPoAndTEditor separate(conditionsforms::kPoAndTSeparate, data, &host, false);
+    ui::IWindow* w = separate.GetWnd();
+    ASSERT_FALSE(Enabled(w, 12600));
+    notice(separate);
+    EXPECT_FALSE(Enabled(w, 12600)) << "no Po measured for each point";
+    EXPECT_FALSE(Enabled(w, 12604)) << "no Psat points";
+    EXPECT_TRUE(Enabled(w, 12605));
+    if (Control(w, 11751))
+        EXPECT_FALSE(Enabled(w, 11751)) << "a new gas would not change the Po";
 }
 
 // Points collected in absolute-pressure mode reduce a stored measured kind
@@ -679,6 +717,39 @@ TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsAreLiveOnlyForAMeasuredKind)
     EXPECT_TRUE(Enabled(w, 115));
     EXPECT_TRUE(Enabled(w, 116));
     editor.Undo();
+}
+
+// A state notice that frees the file leaves the measured texts as the kind
+// leaves them: live only for a measured kind with both values.
+TEST_F(CollEditorsTest, MeasuredFreeSpaceTextsKeepTheirKindWhenTheFileIsFreed)
+{
+    CGasCollFreespace& fs = data.GetFreeSpaceData();
+    fs.measuredAnalysis.SetValue(30.0);
+    fs.measuredAmbient.SetValue(9.0);
+    fs.measuredAnalysisValid = 1;
+    const auto announce = [](CKVIEditor& editor, std::uint16_t state) {
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(state);
+        editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    };
+    struct SCase {
+        bool bothValid;
+        std::uint16_t type;
+        bool live;
+    };
+    for (const SCase c : {SCase{true, FreeSpaceMeasured, true}, SCase{true, FreeSpaceEntered, false},
+                          SCase{false, FreeSpaceMeasured, false}}) {
+        SCOPED_TRACE(::testing::Message() << "both " << c.bothValid << " type " << c.type);
+        fs.measuredAmbientValid = c.bothValid ? 1 : 0;
+        fs.type = c.type;
+        CGasCollFreespaceEditor editor(fs.GetEditorTemplateId(), &host, data);
+        ui::IWindow* w = editor.GetWnd();
+        announce(editor, 2);
+        EXPECT_FALSE(Enabled(w, 115)) << "locked";
+        announce(editor, 0);
+        EXPECT_EQ(Enabled(w, 115), c.live);
+        EXPECT_EQ(Enabled(w, 116), c.live);
+    }
 }
 
 // The file's lock state holds the values (lock mask 6), not the kind: a

@@ -6,6 +6,7 @@
 
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "conditions_ui/CGasAdsDoseOptEditor.h"
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVField.h"
 #include "forms/CKVListBoxField.h"
 #include "platform/ui/ControlOptions.h"
@@ -240,6 +241,40 @@ TEST_F(DosingEditorTest, LockedByTheDocumentStatus)
         page->OnAdd();
         EXPECT_EQ(options->GetEntryCount(), c.locked ? 2 : 3) << c.code;
     }
+}
+
+// The entry list follows a later change of the file's state as it follows
+// the state at opening: freed, the list and its buttons take entries again;
+// locked again, the buttons grey and an add is refused.
+TEST_F(DosingEditorTest, EntryListFollowsALaterStateChange)
+{
+    auto options = Options({0.1, 0.5});
+    hub.result = 1;
+    hub.code = 1;
+    auto page = Page(*options, false, &hub);
+    ASSERT_TRUE(page->IsLocked());
+    const auto announce = [&](std::uint16_t code) {
+        hub.code = code;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(code);
+        page->OnFileStateNotify(page->GetFileKey(), notice);
+    };
+    announce(0);
+    EXPECT_FALSE(page->IsLocked());
+    for (unsigned id : {11655u, 2163u})
+        EXPECT_TRUE(Control(*page, id)->IsEnabled()) << id;
+    m_nextPressure = 0.3;
+    Select(*page, 2);
+    page->OnAdd();
+    EXPECT_EQ(options->GetEntryCount(), 3);
+    announce(1);
+    EXPECT_TRUE(page->IsLocked());
+    for (unsigned id : {11655u, 2163u})
+        EXPECT_FALSE(Control(*page, id)->IsEnabled()) << id;
+    m_nextPressure = 0.2;
+    Select(*page, 3);
+    page->OnAdd();
+    EXPECT_EQ(options->GetEntryCount(), 3) << "a locked file takes no entry";
 }
 
 // The fixed-dose form with the range group: each dose field is edited only

@@ -18,6 +18,7 @@
 #include "conditions_ui/FreespaceEditor.h"
 #include "conditions_ui/PoAndTEditors.h"
 #include "conditions_ui/PrepEditor.h"
+#include "datafiles/CodeRequest.h"
 #include "platform/os/Clock.h"
 #include "sample/SampleFixture.h"
 
@@ -159,6 +160,26 @@ TEST_F(InstalledPagesTest, ButtonsOpenThePagesOnceInTheFormTheFlagsChoose)
             EXPECT_TRUE(gasCombo->IsEnabled()) << "the adsorptive combo is back once the editor's window closed";
         editor.reset();
     }
+}
+
+// The adsorptive's page, open, owns the gas: a later state notice that frees
+// the file leaves the form's adsorptive combo off until the page closes.
+TEST_F(InstalledPagesTest, FreedFileLeavesTheGasComboToTheOpenAdsorptivePage)
+{
+    auto cond = Conditions({1028});
+    CGasAdsAnalysisCondEditor editor(condforms::kFullEditor, cond.get(), &frame);
+    ui::IControl* combo = editor.GetWnd()->FindControl(130);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->IsEnabled());
+    ASSERT_NE(editor.OpenAdsorptive(), nullptr);
+    EXPECT_FALSE(combo->IsEnabled());
+    CodeRequest notice(0, CodeRequest::kStatusChanged);
+    notice.SetCode(0);
+    editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    EXPECT_FALSE(combo->IsEnabled()) << "the page is still open";
+    EXPECT_TRUE(editor.GetWnd()->FindControl(11502)->IsEnabled()) << "the file combo is freed";
+    frame.CloseAll();
+    EXPECT_TRUE(combo->IsEnabled());
 }
 
 TEST_F(InstalledPagesTest, AnEditMarksTheFrameModifiedAndUndoRestoresIt)

@@ -6,6 +6,8 @@
 #include "foundation/CFormat.h"
 #include "PageEditorFixture.h"
 
+#include "conditions_ui/AdsorptiveEditorForms.h"
+#include "conditions_ui/CGasAdsAdsorptiveDataEditor.h"
 #include "conditions_ui/ConditionsPageTemplates.h"
 #include "conditions_ui/ConditionsPages.h"
 #include "conditions_ui/PSatTableEditor.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,16 @@ public:
             return m_answer;
         }
         return 2;
+    }
+
+    // The file's state changes: later questions get the new one, and the
+    // other holders hear it.
+    void Announce(const CFileSpec& file, std::uint16_t state)
+    {
+        m_state = state;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(state);
+        GetHub()->Notify(this, SHubKey(0, file.GetFullPath()), notice);
     }
 
     int changes = 0;
@@ -375,6 +388,37 @@ TEST_F(PageEditorTest, PsatTableButtonOpensThePsatGasListOnce)
         frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
     }
     SetPsatTableOpener({});
+}
+
+// The Psat gas's own editor, open beside the separate page, holds the gas: a
+// state notice freeing the file leaves the page's gas selector off until
+// that window closes.
+TEST_F(PageEditorTest, FreedFileLeavesThePsatGasToItsOpenEditor)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoCalculateFromPsat;
+    InstallConditionsPages();
+    CPsatChildHost frame;
+    {
+        CSeparatePoAndTEditor page(5510, *cond, &frame, false);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_TRUE(Enabled(w, 11751));
+        ClickOn(w, 12615);
+        ASSERT_EQ(frame.children.size(), 1u);
+        EXPECT_FALSE(Enabled(w, 11751));
+        CodeRequest freed(0, CodeRequest::kStatusChanged);
+        freed.SetCode(0);
+        page.OnFileStateNotify(page.GetFileKey(), freed);
+        EXPECT_FALSE(Enabled(w, 11751)) << "the gas's editor is still open";
+        EXPECT_TRUE(Enabled(w, 12604));
+        frame.children[0]->FireEvent(frame.children[0].get(), evClosing, kMsgDestroy);
+        frame.children.clear();
+        EXPECT_TRUE(Enabled(w, 11751));
+    }
+    for (EConditionsPage p : {EConditionsPage::Preparation, EConditionsPage::FreeSpace, EConditionsPage::PoAndT,
+                              EConditionsPage::Backfill, EConditionsPage::Adsorptive})
+        SetConditionsPageFactory(p, nullptr);
+    SetPsatAdsorptiveOpener({});
 }
 
 // The Po page names the range of the Psat gas's list; an edit in the list's
@@ -735,6 +779,120 @@ TEST_F(PageEditorTest, PreparationValuesShowTheirUnitsAndOneElevatorCaption)
             if (control->GetText().FindText(u"Elevator") >= 0)
                 ++elevatorCaptions;
         EXPECT_EQ(elevatorCaptions, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A page opened while the file was locked (state 2 meets mask 7), whose file
+// is then freed (state 8): the fields the state locked open again, but what
+// the page's own code greys for the shown choice stays greyed.
+TEST_F(PageEditorTest, PagesKeepTheirOwnGreyedFieldsWhenTheFileIsFreed)
+{
+    struct SCase {
+        const char* what;
+        std::function<std::unique_ptr<Editor>(CGasAdsAnalysisCond&, CContainer&)> open;
+        std::vector<unsigned> opened, greyed;
+    };
+    const SCase cases[] = {
+        {"preparation, heating off",
+         [](CGasAdsAnalysisCond& c, CContainer& h) -> std::unique_ptr<Editor> {
+             c.preparation.heating = 0;
+             return std::make_unique<CGasAdsAnalysisPrepEditor>(PrepEditorTemplate(c), c, &h);
+         },
+         {12509u},
+         {204u, 201u, 228u}},
+        {"backfill, termination off",
+         [](CGasAdsAnalysisCond& c, CContainer& h) -> std::unique_ptr<Editor> {
+             c.backfill.terminationBackfill = 0;
+             return std::make_unique<CGasAdsAnalysisBackfEditor>(CGasAdsAnalysisBackfEditor::kTemplateSelector,
+                                                                 &c.backfill, &c.termBackfillAdsorptive, &h, c.GetHub(),
+                                                                 c.GetFileSpec());
+         },
+         {CGasAdsAnalysisBackfEditor::kTerminationCheck},
+         {CGasAdsAnalysisBackfEditor::kGasSelector}},
+        {"combined Po and T, absolute pressures",
+         [](CGasAdsAnalysisCond& c, CContainer& h) -> std::unique_ptr<Editor> {
+             return std::make_unique<CCombinedPoAndTEditor>(5217, c, &h, true);
+         },
+         {11745u},
+         {11714u}},
+        {"separate Po and T, temperature from Po",
+         [](CGasAdsAnalysisCond& c, CContainer& h) -> std::unique_ptr<Editor> {
+             c.poAndT.PoType = PoMeasureSample;
+             c.poAndT.temperatureType = TempCalculatedFromPo;
+             return std::make_unique<CSeparatePoAndTEditor>(5510, c, &h, false);
+         },
+         {12610u},
+         {11745u}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cond = NewConditions({1042, 1041});
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 1, 2);
+        std::unique_ptr<Editor> page = c.open(*cond, host);
+        ui::IWindow* w = page->GetWnd();
+        ASSERT_NE(w, nullptr);
+        for (unsigned id : c.opened)
+            EXPECT_FALSE(Enabled(w, id)) << "locked at opening " << id;
+        holder.Announce(cond->GetFileSpec(), 8);
+        for (unsigned id : c.opened)
+            EXPECT_TRUE(Enabled(w, id)) << "freed " << id;
+        for (unsigned id : c.greyed)
+            EXPECT_FALSE(Enabled(w, id)) << "greyed by the page " << id;
+        holder.Announce(cond->GetFileSpec(), 2);
+        for (unsigned id : c.opened)
+            EXPECT_FALSE(Enabled(w, id)) << "locked again " << id;
+        for (unsigned id : c.greyed)
+            EXPECT_FALSE(Enabled(w, id)) << "locked again " << id;
+    }
+}
+
+// The combined page follows the freed state in its own choices: the choice
+// a user makes afterwards is not greyed as if the file were still locked.
+TEST_F(PageEditorTest, CombinedPoAndTPageTakesTheFreedState)
+{
+    auto cond = NewConditions({});
+    cond->poAndT.PoType = PoMeasureInterval;
+    PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 1, 2);
+    CCombinedPoAndTEditor page(5217, *cond, &host, false);
+    ui::IWindow* w = page.GetWnd();
+    EXPECT_FALSE(Enabled(w, 11714));
+    holder.Announce(cond->GetFileSpec(), 8);
+    EXPECT_EQ(page.GetLockState(), 8);
+    EXPECT_TRUE(Enabled(w, 11714));
+    ClickOn(w, 11715);
+    EXPECT_TRUE(Enabled(w, 11714)) << "a choice after the file is freed keeps the choices open";
+}
+
+// The adsorptive page of the conditions locks none of its fields, so any
+// state notice switches them all on: the dose options still follow the
+// dosing mode (only the first two modes take them), the mixture box the
+// vapor mode.
+TEST_F(PageEditorTest, AdsorptivePageKeepsItsModeRulesAfterAStateNotice)
+{
+    RegisterAdsorptiveEditorTemplates();
+    struct SCase {
+        std::int32_t mode;
+        bool optionsEnabled, mixtureEnabled;
+    };
+    const SCase cases[] = {{0, false, true}, {1, true, true}, {kDosingVapor, false, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto cond = NewConditions({8197, 8198, 8199, 8200});
+        cond->analysisAdsorptive.GetData().dosingMode = c.mode;
+        PageStateHolder holder(cond->GetHub(), cond->GetFileSpec(), 1, 8);
+        CGasAdsAdsorptiveDataEditor page(adsorptiveforms::kModelProperties, &cond->analysisAdsorptive, &host, true);
+        ui::IWindow* w = page.GetWnd();
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(page.FindField(100), nullptr);
+        holder.Announce(cond->GetFileSpec(), 0);
+        EXPECT_EQ(Enabled(w, 100), c.optionsEnabled);
+        EXPECT_EQ(Enabled(w, 120), c.optionsEnabled);
+        if (page.FindField(160))
+            EXPECT_EQ(Enabled(w, 160), c.mixtureEnabled);
     }
 }
 

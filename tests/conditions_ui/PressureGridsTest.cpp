@@ -11,6 +11,7 @@
 #include "conditions_ui/CGasAdsPressureOptEditor.h"
 #include "conditions_ui/CPTable.h"
 #include "conditions_ui/CPTableColumnEditor.h"
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVGridField.h"
 #include "foundation/COptionKeyNotify.h"
@@ -570,6 +571,63 @@ TEST_F(PressureGridsTest, PressureOptionsPageFollowsTheModelAndTheStatus)
         EXPECT_EQ(w->FindControl(11627)->IsEnabled(), c.toleranceEnabled);
         if (std::string(c.what) == "8202, status 2")
             EXPECT_TRUE(w->SaveImage(Png("pressure_options_8202_status_2.png")));
+    }
+}
+
+// A later state reaches the pressure options page as the state at opening
+// does: under 8202 a state of 2 takes the switches away and leaves the
+// values, and freeing the file gives the switches back.
+TEST_F(PressureGridsTest, PressureOptionsPageTakesALaterStatus)
+{
+    SetOptionKey(1);
+    struct SClearOption1 {
+        ~SClearOption1() { ClearOptionKey(1); }
+    } clearOption1;
+    auto cond = Conditions({8202, 1052});
+    cond->pressureOptions.rangeDosing = 0;
+    hub.result = 1;
+    hub.code = 0;
+    CGasAdsPressureOptEditor page(condforms::kPressureOptions, &frame, &cond->pressureOptions, &hub, File(), false);
+    ui::IWindow* w = page.GetWnd();
+    ASSERT_NE(w, nullptr);
+    const auto announce = [&](std::uint16_t code) {
+        hub.code = code;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(code);
+        page.OnFileStateNotify(page.GetFileKey(), notice);
+    };
+    announce(2);
+    for (unsigned id : {11621u, 11624u, 11635u})
+        EXPECT_FALSE(w->FindControl(id)->IsEnabled()) << id;
+    for (unsigned id : {11627u, 11636u})
+        EXPECT_TRUE(w->FindControl(id)->IsEnabled()) << id;
+    EXPECT_FALSE(w->FindControl(11638)->IsEnabled()) << "decants follow range dosing, off";
+    announce(0);
+    for (unsigned id : {11621u, 11624u, 11635u, 11627u, 11636u})
+        EXPECT_TRUE(w->FindControl(id)->IsEnabled()) << id;
+    EXPECT_FALSE(w->FindControl(11638)->IsEnabled());
+}
+
+// The interval table follows a later state as it follows the state at
+// opening: a state that meets the page's lock mask fixes the cells, one that
+// leaves the page unlocked frees them.
+TEST_F(PressureGridsTest, EquilibrationTableFollowsALaterStatus)
+{
+    auto cond = Conditions({8202});
+    hub.result = 1;
+    hub.code = 4;
+    CGasAdsAnalysisEquilEditor page(condforms::kEquilibrationTable, &frame, &cond->equilibration, &hub, File(), false);
+    ASSERT_NE(page.GetTable(), nullptr);
+    ASSERT_EQ(page.GetLockMask(), 5);
+    EXPECT_TRUE(page.GetTable()->AreCellsReadOnly());
+    for (const auto& [code, locked] :
+         {std::pair<std::uint16_t, bool>{2, false}, {1, true}, {8, false}, {4, true}, {0, false}}) {
+        SCOPED_TRACE(code);
+        hub.code = code;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(code);
+        page.OnFileStateNotify(page.GetFileKey(), notice);
+        EXPECT_EQ(page.GetTable()->AreCellsReadOnly(), locked);
     }
 }
 

@@ -165,11 +165,55 @@ public:
         }
         return 2;
     }
+    // The file's state changes: the other holders hear it.
+    void Announce(const CFileSpec& file, std::uint16_t state)
+    {
+        m_state = state;
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(state);
+        GetHub()->Notify(this, SHubKey(0, file.GetFullPath()), notice);
+    }
     int changes = 0;
 
 private:
     std::uint16_t m_state;
 };
+
+// A table opened while an analysis held the file, freed later: the grid
+// opens and its row buttons stand as on a table opened free (without a focus
+// cell there is no row to insert before or delete); locked again, all grey.
+TEST_F(PsatTableEditorTest, AFreedTableShowsTheRowButtonsOfAFreeOne)
+{
+    const CFileSpec file(u"/data/N2-method.SMP"_s);
+    const unsigned buttons[] = {2162u, 2164u};
+    std::vector<bool> free;
+    {
+        Hub hub;
+        PsatFileHolder holder(&hub, file, 8);
+        CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}});
+        PSatTableEditor editor(&m_host, &list, u"Nitrogen"_s, &hub, file);
+        for (unsigned id : buttons)
+            free.push_back(editor.GetWnd()->FindControl(id)->IsEnabled());
+        editor.Close();
+    }
+    ASSERT_FALSE(free[0]) << "no row to insert before without a focus cell";
+    Hub hub;
+    PsatFileHolder holder(&hub, file, 2);
+    CPsatVsTDC list = PsatList({{700, 77}, {760, 77.4}});
+    PSatTableEditor editor(&m_host, &list, u"Nitrogen"_s, &hub, file);
+    ui::IWindow* w = editor.GetWnd();
+    for (unsigned id : buttons)
+        EXPECT_FALSE(w->FindControl(id)->IsEnabled()) << id;
+    holder.Announce(file, 8);
+    EXPECT_TRUE(w->FindControl(PSatTableEditor::kGridId)->IsEnabled());
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        EXPECT_EQ(w->FindControl(buttons[i])->IsEnabled(), free[i]) << buttons[i];
+    holder.Announce(file, 2);
+    for (unsigned id : {2162u, 2164u, 2160u})
+        EXPECT_FALSE(w->FindControl(id)->IsEnabled()) << id;
+    editor.Close();
+    ui::ProcessEvents();
+}
 
 // The editor takes the file's state at opening (a file an analysis holds
 // locks the table) and tells the other holders of the file of every change

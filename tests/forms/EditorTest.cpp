@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kTemplate = 9401;
@@ -198,6 +200,55 @@ TEST_F(Editors, AnUnlockKeepsTheFieldsTheirBoxesGrey)
     EXPECT_FALSE(ed.fb->IsEnabled()) << "the lock wins over the ticked box";
     sample.Announce(0, u"/data/Sample1.SMP"_s);
     EXPECT_TRUE(ed.fb->IsEnabled());
+}
+
+// The count is entered only while the weight is at least 2, by the editor's
+// own rule (no check box or radio choice holds it).
+class CRuledRecordEditor : public CRecordEditor {
+public:
+    using CRecordEditor::CRecordEditor;
+    void ReapplyOwnEnables(std::uint16_t state) override
+    {
+        states.push_back(state);
+        fa->Enable(rec->b >= 2.0);
+    }
+    std::vector<std::uint16_t> states;
+};
+
+// A later state runs the editor's own enable rule between the unlock and the
+// locks: what the rule greys stays grey after an unlock, and what the state
+// locks stays locked whatever the rule opens.
+TEST_F(Editors, AStateNoticeRunsTheEditorsOwnRuleUnderTheLocks)
+{
+    const struct {
+        double weight;
+        std::uint16_t state;
+        bool countEnabled, weightEnabled;
+    } cases[] = {
+        {1.5, 0, false, true}, // unlocked, the rule greys the count
+        {2.5, 0, true, true},  // unlocked, the rule opens it
+        {2.5, 4, false, true}, // the state's lock wins over the rule
+        {2.5, 1, true, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.weight << " / " << k.state);
+        Hub hub;
+        CHolder sample(&hub, u"/data/Sample1.SMP"_s);
+        CRecord rec;
+        rec.b = k.weight;
+        CRuledRecordEditor ed(nullptr, &rec, &hub, CFileSpec(u"/data/Sample1.SMP"_s));
+        sample.Announce(5, u"/data/Sample1.SMP"_s);
+        sample.Announce(k.state, u"/data/Sample1.SMP"_s);
+        EXPECT_EQ(ed.fa->IsEnabled(), k.countEnabled);
+        EXPECT_EQ(ed.fb->IsEnabled(), k.weightEnabled);
+        EXPECT_EQ(ed.states, (std::vector<std::uint16_t>{5, k.state}));
+    }
+    Hub hub;
+    CHolder other(&hub, u"/data/Other.SMP"_s);
+    CRecord rec;
+    CRuledRecordEditor ed(nullptr, &rec, &hub, CFileSpec(u"/data/Sample1.SMP"_s));
+    other.Announce(0, u"/data/Other.SMP"_s);
+    EXPECT_TRUE(ed.states.empty()) << "another file's state is not this editor's";
 }
 
 // A value being typed when the file's status locks its field is the user's

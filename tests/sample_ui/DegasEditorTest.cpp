@@ -4,6 +4,7 @@
 
 #include "EditorFixture.h"
 
+#include "datafiles/CodeRequest.h"
 #include "datafiles/CSubsetOptions.h"
 #include "forms/CKVGridField.h"
 #include "foundation/CCompositeUnit.h"
@@ -204,6 +205,27 @@ TEST_F(DegasEditorTest, StepGridOfASampleInAnalysisIsReadOnly)
         CDegasCond& cond = *sample->GetDegasConditions();
         auto editor = Open(cond);
         ASSERT_NE(editor->GetStepGrid(), nullptr);
+        EXPECT_EQ(editor->GetStepGrid()->AreCellsReadOnly(), locked);
+    }
+}
+
+// The same sample's state changing later (the analysis ends, another
+// starts) fixes or frees the steps as opening under that state would.
+TEST_F(DegasEditorTest, StepGridFollowsALaterStateChange)
+{
+    RegisterSubsetOptions(u"laterrun"_s, OptionsWith({3072, 3073}));
+    auto sample = NewSample("laterrun.SMP");
+    sample->UseSubsetOptions(u"laterrun"_s);
+    sample->SetStatus(2);
+    auto editor = Open(*sample->GetDegasConditions());
+    ASSERT_NE(editor->GetStepGrid(), nullptr);
+    ASSERT_TRUE(editor->GetStepGrid()->AreCellsReadOnly());
+    for (const auto& [status, locked] :
+         {std::pair<std::uint16_t, bool>{8, false}, {32, true}, {0, false}, {1, true}, {4, false}}) {
+        SCOPED_TRACE(status);
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(status);
+        editor->OnFileStateNotify(editor->GetFileKey(), notice);
         EXPECT_EQ(editor->GetStepGrid()->AreCellsReadOnly(), locked);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "EditorFixture.h"
 
+#include "datafiles/CodeRequest.h"
 #include "forms/CKVRadioField.h"
 #include "foundation/COptionKeyNotify.h"
 #include "sample_ui/CGasAdsDefSmpInfoEditor.h"
@@ -110,6 +111,38 @@ TEST_F(SmpInfoEditorTest, SecureAccountModeAndAnalysisLockTheDataTypeButtons)
     for (unsigned id : {1074u, 1075u, 1169u, 500u})
         EXPECT_FALSE(Enabled(analysing->GetWnd(), id)) << id;
     EXPECT_TRUE(Enabled(analysing->GetWnd(), 1012)) << "descriptions stay editable";
+}
+
+// The file freed after an analysis (a later state notice) opens the kind of
+// data again, but not on a secured system, nor in a method's form.
+TEST_F(SmpInfoEditorTest, FreedFileKeepsTheDataTypeFixedWhereTheFormFixesIt)
+{
+    const auto free = [](CKVIEditor& editor) {
+        CodeRequest notice(0, CodeRequest::kStatusChanged);
+        notice.SetCode(8);
+        editor.OnFileStateNotify(editor.GetFileKey(), notice);
+    };
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secured" : "open");
+        auto sample = NewSample(secure ? "secured.SMP" : "open.SMP");
+        sample->SetStatus(2);
+        if (secure)
+            SetOptionKey(8);
+        auto editor = Open(*sample);
+        auto def = OpenDefault(*m_default, false);
+        auto method = OpenDefault(*m_default, true);
+        EXPECT_FALSE(Enabled(editor->GetWnd(), 1075)) << "in analysis";
+        for (CKVIEditor* e : {static_cast<CKVIEditor*>(editor.get()), static_cast<CKVIEditor*>(def.get()),
+                              static_cast<CKVIEditor*>(method.get())})
+            free(*e);
+        for (unsigned id : {1074u, 1075u}) {
+            EXPECT_EQ(Enabled(editor->GetWnd(), id), !secure) << id;
+            EXPECT_EQ(Enabled(def->GetWnd(), id), !secure) << id;
+        }
+        EXPECT_FALSE(Enabled(method->GetWnd(), 1075)) << "a method's kind is fixed";
+        EXPECT_TRUE(Enabled(editor->GetWnd(), 500)) << "the load button is freed";
+        ClearOptionKey(8);
+    }
 }
 
 TEST_F(SmpInfoEditorTest, MassByDifferenceAndItsFieldError)

@@ -215,9 +215,11 @@ void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t 
     }
 }
 
-CStr PoorFitWarningText(const SLinearFit& fit)
+CStr PoorFitWarningText(const SLinearFit& fit) { return PoorFitWarningText(fit.correlation); }
+
+CStr PoorFitWarningText(double correlation)
 {
-    return (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % fit.correlation)).Str();
+    return (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % correlation)).Str();
 }
 
 void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit)

@@ -676,6 +676,10 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
             // far beyond the points.
             if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
                 table->AddRow(CStr(u" "), CStr(8037));
+            // The t-plot report's own warning for a negative external area
+            // (a falling line), as under a negative micropore volume.
+            if (values[i].first == 6044 && values[i].second < 0.0)
+                table->AddRow(CStr(u" "), CStr(8029));
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)

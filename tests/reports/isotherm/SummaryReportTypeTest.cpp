@@ -615,6 +615,31 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
     }
 }
 
+TEST(SummaryReportType, ANegativeTPlotExternalAreaCarriesTheTPlotWarning)
+{
+    // Q = 100 + s t(x): a falling line (s < 0) gives a negative external area.
+    for (const double slope : {-5.0, 5.0}) {
+        SCOPED_TRACE(slope);
+        SummaryRun run;
+        const CThicknessFunction& curve = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot)
+                                              .GetSelectedEquation();
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.1, 0.15, 0.2, 0.25, 0.3})
+            points.emplace_back(x * 760.0, 100.0 + slope * curve.GetThickness(x));
+        run.data.Add(points).SetDensityConversionFactor(0.0015468);
+        run.Run();
+        const double external = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetExternalSurfaceArea();
+        ASSERT_EQ(external < 0.0, slope < 0.0) << external;
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> labels = Column(*areas, 0), values = Column(*areas, 1);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(6044)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
+        EXPECT_EQ(values[row], WithUnit(DSurfaceArea(external)));
+        EXPECT_EQ(values[row + 1] == CStr(8029), slope < 0.0);
+    }
+}
+
 // The demonstration unit's nearly linear isotherm: the Langmuir area (Qm
 // hundreds of times the largest quantity) carries the Langmuir report's
 // warning in the summary too; a BET-shaped isotherm's does not.

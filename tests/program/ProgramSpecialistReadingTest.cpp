@@ -389,8 +389,8 @@ TEST(ProgramSpecialistReading, TheSyntheticSamplesFullReportSetReadsAsASpecialis
         ASSERT_NE(sample, nullptr);
         auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
         ASSERT_NE(options, nullptr);
-        auto* summary =
-            dynamic_cast<CSummaryReportType*>(options->GetOptions().GetReportList().FindReport(ReportID::kSummary));
+        auto* summary = dynamic_cast<CSummaryReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kSummary));
         ASSERT_NE(summary, nullptr);
         CSummaryPassFail& check = summary->checks[0];
         check.enabled = 1;

@@ -215,7 +215,10 @@ void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t 
     }
 }
 
-CStr PoorFitWarningText(const SLinearFit& fit) { return PoorFitWarningText(fit.correlation); }
+CStr PoorFitWarningText(const SLinearFit& fit)
+{
+    return PoorFitWarningText(fit.correlation);
+}
 
 CStr PoorFitWarningText(double correlation)
 {

@@ -28,6 +28,7 @@
 #include "reports/isotherm/CSummaryReportType.h"
 #include "sample/CGasAdsSample.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -21,8 +21,14 @@
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "reports/binding/CSampleReportOptions.h"
+#include "reports/framework/CReportOptions.h"
+#include "reports/framework/GasAdsReportList.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
+#include "reports/isotherm/CSummaryReportType.h"
+#include "sample/CGasAdsSample.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
+#include "reports/viewer_ui/CReportView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -250,6 +256,30 @@ std::vector<std::string> PoorFitsSaySo(const std::vector<SPage>& pages)
     return faults;
 }
 
+// The Summary's pass/fail check on the Langmuir area (check 1, a maximum
+// far above any area) and its average pore widths: a Langmuir line its page
+// calls poor is judged not available and no width is divided by its area.
+std::vector<std::string> SummaryJudgesNoRejectedArea(const std::vector<SPage>& pages)
+{
+    const SPage* summary = Find(pages, Text(6200));
+    const SPage* langmuir = Find(pages, "Langmuir Surface Area");
+    if (!summary || !langmuir)
+        return {"no Summary or Langmuir page"};
+    const std::string r = langmuir->ValueOf(Text(5110));
+    if (r.empty())
+        return {"Langmuir page without a correlation coefficient"};
+    const bool poor = std::strtod(r.c_str(), nullptr) < 0.9975;
+    std::vector<std::string> faults;
+    const std::string checked = summary->ValueOf(Text(6151) + Text(6093));
+    if (checked != Text(poor ? 6168 : 6167))
+        faults.push_back("Summary check of the Langmuir area (r " + r + ") reads \"" + checked + "\"");
+    const std::string byLangmuir = "(4V/A by " + Text(6066) + ")";
+    for (const auto& [label, value] : summary->rows)
+        if (poor && Has(label, byLangmuir))
+            faults.push_back("Summary: " + label + " " + value + " from a Langmuir line with r " + r);
+    return faults;
+}
+
 std::vector<std::string> SummaryCreditsOnlyComputedReports(const std::vector<SPage>& pages)
 {
     std::vector<std::string> faults;
@@ -355,6 +385,20 @@ TEST(ProgramSpecialistReading, TheSyntheticSamplesFullReportSetReadsAsASpecialis
         CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
         ASSERT_NE(page, nullptr);
         progtest::TickEveryReport(*page);
+        // The Summary's first check: the Langmuir area below 10,000 m2/g.
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        auto* summary = dynamic_cast<CSummaryReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kSummary));
+        ASSERT_NE(summary, nullptr);
+        CSummaryPassFail& check = summary->checks[0];
+        check.enabled = 1;
+        check.value = 2;
+        check.ResetLimits(2);
+        check.maximumOn = 1;
+        check.maximum.SetValue(10000.0);
         frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
         progtest::Settle(loop);
 
@@ -370,14 +414,24 @@ TEST(ProgramSpecialistReading, TheSyntheticSamplesFullReportSetReadsAsASpecialis
         frame->OnCommand(CMainFrameBase::kCmdReport, 0);
         progtest::Settle(loop, 10);
         ASSERT_EQ(GetOpenReportFrames().size(), open + 1) << "File > Report opened no report frame";
-        const std::vector<SPage> pages = ReadDocument(*GetOpenReportFrames().back()->GetDocument());
+        CReportFrameWin* reports = GetOpenReportFrames().back();
+        const std::vector<SPage> pages = ReadDocument(*reports->GetDocument());
         EXPECT_GT(pages.size(), 30u);
+        // The Summary as the window shows it, for a look at its rows.
+        CReportModel& document = *reports->GetDocument();
+        for (std::size_t r = 0; r < document.GetReportCount(); ++r)
+            if (document.GetReportAt(r)->GetName() == CStr(6200))
+                reports->GetView()->SelectReport(document.GetReportAt(r));
+        progtest::Settle(loop);
+        reports->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_specialist_summary.png")));
 
         const std::pair<const char*, FCheck> checks[] = {
             {"no placeholder left", NoPlaceholderLeft},
             {"no error of 0 without degrees of freedom", NoErrorOfZeroWithoutDegreesOfFreedom},
             {"poor fits say so", PoorFitsSaySo},
             {"the Summary credits only computed reports", SummaryCreditsOnlyComputedReports},
+            {"the Summary judges no rejected area", SummaryJudgesNoRejectedArea},
             {"every unit the one picked", EveryUnitTheOnePicked},
             {"the t-plot's star explained", TPlotStarExplained},
         };

@@ -54,10 +54,34 @@ bool BETUsable(const CBETReportType* bet)
     return bet->GetCalculation(0).IsUsable() && bet->GetCalculation(0).HasDegreesOfFreedom();
 }
 
-bool LangmuirUsable(const CLangmuirReportType* langmuir)
+// The Langmuir line calculated with points to spare: its row is due, with
+// its area or, for a poor fit, the fit's verdict in the area's place.
+bool LangmuirCalculated(const CLangmuirReportType* langmuir)
 {
     return langmuir && langmuir->IsCalculated() && !langmuir->IsDataSetFailed(0) &&
            langmuir->GetFit().HasDegreesOfFreedom();
+}
+
+// The Langmuir report's verdict on a calculated line whose area is no
+// result, as two rows' texts; empty for an area to quote. A line that
+// misses its points (its page warns below 0.9975) gives an area of any
+// size (r 0.13 gave thousands of m2/g); a negative slope gives a negative
+// area, a negative intercept a negative b: the model does not hold.
+std::pair<CStr, CStr> LangmuirVerdict(const CLangmuirReportType& langmuir)
+{
+    if (surfacearea::IsPoorFit(langmuir.GetFit()))
+        return {surfacearea::PoorFitWarningText(langmuir.GetFit()), CStr(44503)};
+    if (!(langmuir.GetSurfaceArea() > 0.0))
+        return {CStr(8011), CStr(8012)};
+    if (langmuir.GetLangmuirConstant() < 0.0)
+        return {CStr(8017), CStr(8019)};
+    return {};
+}
+
+// The Langmuir area is a number to quote, judge or derive a width from.
+bool LangmuirUsable(const CLangmuirReportType* langmuir)
+{
+    return LangmuirCalculated(langmuir) && LangmuirVerdict(*langmuir).first.IsEmpty();
 }
 
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)
@@ -455,7 +479,8 @@ struct CSummaryReportType::SReportRun {
         tplot = FindOwn<CTPlotReportType>(set, ReportID::kTPlot);
         // An unphysical BET fit has no area: it counts as absent.
         betOk = Initialise(bet) && BETUsable(bet);
-        langmuirOk = Initialise(langmuir) && LangmuirUsable(langmuir);
+        langmuirShown = Initialise(langmuir) && LangmuirCalculated(langmuir);
+        langmuirOk = langmuirShown && LangmuirUsable(langmuir);
         tplotOk = Initialise(tplot) && tplot->HasQuotableLine();
         tplotAreaOk = tplotOk && tplot->HasQuotableMicroporeArea();
         for (std::size_t i = 0; i < 4; ++i) {
@@ -557,7 +582,8 @@ struct CSummaryReportType::SReportRun {
     CLangmuirReportType* langmuir = nullptr;
     CTPlotReportType* tplot = nullptr;
     bool betOk = false;
-    bool langmuirOk = false;
+    bool langmuirShown = false; // its row is due (a poor fit names its verdict)
+    bool langmuirOk = false;    // its area may be quoted, judged and divided by
     bool tplotOk = false;
     bool tplotAreaOk = false;
     std::array<const ISummaryPoreSizeSource*, 4> pore{};
@@ -611,7 +637,7 @@ CReportDataItemBase* CSummaryReportType::DoReport(unsigned k, CReportModel& mode
 void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
 {
     const bool singlePoint = IsIncluded(0) && run.set && CalcSinglePointSurfaceArea(*run.set);
-    const bool rows[] = {singlePoint, IsIncluded(1) && run.betOk, IsIncluded(2) && run.langmuirOk,
+    const bool rows[] = {singlePoint, IsIncluded(1) && run.betOk, IsIncluded(2) && run.langmuirShown,
                          IsIncluded(3) && run.tplotAreaOk, IsIncluded(4) && run.tplotOk};
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreAreaValues))
         return;
@@ -625,7 +651,7 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
     }
     const std::pair<unsigned, double> values[] = {
         {6041, run.betOk ? run.bet->GetSurfaceArea() : 0.0},
-        {6042, run.langmuirOk ? run.langmuir->GetSurfaceArea() : 0.0},
+        {6042, run.langmuirShown ? run.langmuir->GetSurfaceArea() : 0.0},
         {6043, run.tplotOk ? run.tplot->GetMicroporeArea() : 0.0},
         {6044, run.tplotOk ? run.tplot->GetExternalSurfaceArea() : 0.0},
     };
@@ -633,18 +659,27 @@ void CSummaryReportType::AddSurfaceAreas(SReportRun& run)
         if (rows[i + 1]) {
             // A Langmuir line that does not describe its points gives no
             // area anyone should sign: the summary, which is read without
-            // the report's page, names the fit's verdict in the value's place.
-            if (values[i].first == 6042 && surfacearea::IsPoorFit(run.langmuir->GetFit())) {
-                table->AddRow(values[i].first, surfacearea::PoorFitWarningText(run.langmuir->GetFit()));
-                table->AddRow(CStr(u" "), CStr(44503));
+            // the report's page, names the report's verdict in the value's place.
+            if (values[i].first == 6042 && !run.langmuirOk) {
+                const auto [verdict, advice] = LangmuirVerdict(*run.langmuir);
+                table->AddRow(values[i].first, verdict);
+                table->AddRow(CStr(u" "), advice);
                 table->AddBlankRow();
                 continue;
             }
             table->AddRow(values[i].first, WithUnit(DSurfaceArea(values[i].second)));
+            // The BET report's own warning for a line that misses its
+            // points: the area stands (it is the usual result), marked.
+            if (values[i].first == 6041 && run.bet->GetCalculation(0).correlation < surfacearea::kPoorFitCorrelation)
+                table->AddRow(CStr(u" "), surfacearea::PoorFitWarningText(run.bet->GetCalculation(0).correlation));
             // The Langmuir report's own warning for an area extrapolated
             // far beyond the points.
             if (values[i].first == 6042 && run.langmuir->CheckMonolayerCapacity(nullptr))
                 table->AddRow(CStr(u" "), CStr(8037));
+            // The t-plot report's own warning for a negative external area
+            // (a falling line), as under a negative micropore volume.
+            if (values[i].first == 6044 && values[i].second < 0.0)
+                table->AddRow(CStr(u" "), CStr(8029));
             table->AddBlankRow();
         }
     for (std::size_t i = 0; i < 4; ++i)

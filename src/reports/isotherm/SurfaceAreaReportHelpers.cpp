@@ -217,7 +217,12 @@ void AddFitQualityRows(CReportOptionsTable& table, unsigned label, std::int32_t 
 
 CStr PoorFitWarningText(const SLinearFit& fit)
 {
-    return (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % fit.correlation)).Str();
+    return PoorFitWarningText(fit.correlation);
+}
+
+CStr PoorFitWarningText(double correlation)
+{
+    return (FormatFromResource(kTextPoorFit) % CStr(CFormat(u"%.4f") % correlation)).Str();
 }
 
 void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit)

@@ -81,5 +81,7 @@ void AddPoorFitWarningRow(CReportOptionsTable& table, const SLinearFit& fit);
 
 // The warning's text alone, for a summary that puts it in the value's place.
 CStr PoorFitWarningText(const SLinearFit& fit);
+// The same for a line known only by its correlation coefficient.
+CStr PoorFitWarningText(double correlation);
 
 } // namespace surfacearea

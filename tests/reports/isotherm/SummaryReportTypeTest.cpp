@@ -39,6 +39,16 @@ std::vector<std::pair<double, double>> BETPoints(const std::vector<double>& xs, 
     return points;
 }
 
+// Q = Qm K x / (1 + K x): the Langmuir line x/Q = 1/(Qm K) + x/Qm through
+// every point (r 1), where the BET-shaped isotherm bends away from it.
+std::vector<std::pair<double, double>> LangmuirPoints(const std::vector<double>& xs, double qm = 120.0, double k = 5.0)
+{
+    std::vector<std::pair<double, double>> points;
+    for (double x : xs)
+        points.emplace_back(x * 760.0, qm * k * x / (1.0 + k * x));
+    return points;
+}
+
 CReportTableData* FindTable(CReportTypeData& report, const CStr& title)
 {
     for (auto& node : report.GetItemList().Nodes())
@@ -389,8 +399,10 @@ TEST(SummaryReportType, TheAveragePoreWidthRowIsAWidthInEveryPoreDimension)
 
 TEST(SummaryReportType, AveragePoreWidthTakesBETThenLangmuirThenTheSinglePointArea)
 {
+    // An isotherm both lines describe: a Langmuir area from a line that
+    // misses its points is never taken (the test below).
     SummaryRun run;
-    run.data.Add(BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
+    run.data.Add(LangmuirPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9}));
     run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
     run.Run();
     CSummaryReportType& summary = run.Summary();
@@ -603,6 +615,31 @@ TEST(SummaryReportType, ANegativeTPlotMicroporeVolumeCarriesTheTPlotWarning)
     }
 }
 
+TEST(SummaryReportType, ANegativeTPlotExternalAreaCarriesTheTPlotWarning)
+{
+    // Q = 100 + s t(x): a falling line (s < 0) gives a negative external area.
+    for (const double slope : {-5.0, 5.0}) {
+        SCOPED_TRACE(slope);
+        SummaryRun run;
+        const CThicknessFunction& curve = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot)
+                                              .GetSelectedEquation();
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.1, 0.15, 0.2, 0.25, 0.3})
+            points.emplace_back(x * 760.0, 100.0 + slope * curve.GetThickness(x));
+        run.data.Add(points).SetDensityConversionFactor(0.0015468);
+        run.Run();
+        const double external = run.data.sample->Own<CTPlotReportType>(ReportID::kTPlot).GetExternalSurfaceArea();
+        ASSERT_EQ(external < 0.0, slope < 0.0) << external;
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> labels = Column(*areas, 0), values = Column(*areas, 1);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(6044)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
+        EXPECT_EQ(values[row], WithUnit(DSurfaceArea(external)));
+        EXPECT_EQ(values[row + 1] == CStr(8029), slope < 0.0);
+    }
+}
+
 // The demonstration unit's nearly linear isotherm: the Langmuir area (Qm
 // hundreds of times the largest quantity) carries the Langmuir report's
 // warning in the summary too; a BET-shaped isotherm's does not.
@@ -632,6 +669,116 @@ TEST(SummaryReportType, ALangmuirAreaIsQuotedWithItsWarningsOrWithheldForALineTh
             EXPECT_EQ(values[row + 1], CStr(44503));
             EXPECT_LT(values[row].Find(u"m²/g"), 0);
         }
+    }
+}
+
+// A Langmuir line that misses its points gives an area of any size: the
+// summary neither judges it in a check nor divides a pore volume by it;
+// the width falls to the single-point area instead.
+TEST(SummaryReportType, APoorLangmuirFitGivesNoJudgedAreaAndNoWidth)
+{
+    const std::vector<double> xs = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9};
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        bool poor;
+    } cases[] = {{"Langmuir isotherm", LangmuirPoints(xs), false}, {"BET isotherm", BETPoints(xs), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SummaryRun run;
+        run.data.Add(c.points);
+        run.data.list.GetAt(0)->SetDensityConversionFactor(0.0015468);
+        SetMaximumCheck(run.Summary(), 2, 1.0e6);
+        run.Run();
+        CSummaryReportType& summary = run.Summary();
+        auto& langmuir = run.data.sample->Own<CLangmuirReportType>(ReportID::kLangmuir);
+        ASSERT_TRUE(langmuir.IsCalculated());
+        ASSERT_EQ(langmuir.GetFit().correlation < 0.9975, c.poor) << langmuir.GetFit().correlation;
+        ASSERT_GT(langmuir.GetSurfaceArea(), 0.0);
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(c.poor ? 6168 : 6167)});
+
+        // Without a BET area: the Langmuir one for a good line, else the
+        // single-point one (4V/A, V in cm3/g, A in m2/g, x 1e4 for angstrom).
+        ASSERT_TRUE(summary.IsSinglePointValid());
+        ASSERT_TRUE(summary.CalcAveragePoreWidth(run.data.list, nullptr, nullptr, &langmuir));
+        const double volume = summary.GetTotalPoreVolume(CSummaryReportType::kAdsorption);
+        const double area = c.poor ? summary.GetSinglePointSurfaceArea() : langmuir.GetSurfaceArea();
+        EXPECT_EQ(summary.GetSurfaceAreaSourceText(), CStr(c.poor ? 6067 : 6066));
+        EXPECT_NEAR(summary.GetAveragePoreWidth(CSummaryReportType::kAdsorption), 4.0 * volume / area * 1e4,
+                    1e-9 * volume / area * 1e4);
+    }
+}
+
+// A straight Langmuir line whose slope or intercept is negative: its report
+// says the model does not hold (r -1 for a falling line, which also gives a
+// negative area; b negative while the area is positive). The summary
+// quotes neither area, names the verdict in its place and judges nothing.
+TEST(SummaryReportType, ALangmuirLineTheModelCannotHoldGivesNoArea)
+{
+    const struct {
+        const char* name;
+        double intercept, slope; // x / Q = intercept + slope x
+        int verdict;             // the report's first warning text, 0 for none
+    } cases[] = {
+        {"negative slope", 0.01, -0.02, 44502},
+        {"negative intercept", -0.001, 0.01, 8017},
+        {"both positive", 0.001, 0.01, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<double, double>> points;
+        for (double x : {0.15, 0.2, 0.25, 0.3, 0.35})
+            points.emplace_back(x * 760.0, x / (c.intercept + c.slope * x));
+        SummaryRun run;
+        run.data.Add(points);
+        SetMaximumCheck(run.Summary(), 2, 1.0e6);
+        run.Run();
+        const auto& langmuir = run.data.sample->Own<CLangmuirReportType>(ReportID::kLangmuir);
+        ASSERT_TRUE(langmuir.IsCalculated());
+        ASSERT_NEAR(std::fabs(langmuir.GetFit().correlation), 1.0, 1e-9);
+        EXPECT_EQ(langmuir.GetSurfaceArea() < 0.0, c.slope < 0.0);
+        EXPECT_EQ(langmuir.GetLangmuirConstant() < 0.0, c.slope * c.intercept < 0.0); // b = slope / intercept
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const CStr shown = ValueOf(*areas, CStr(6042));
+        if (c.verdict == 0) {
+            EXPECT_EQ(shown, WithUnit(DSurfaceArea(langmuir.GetSurfaceArea())));
+        } else {
+            const CStr verdict(c.verdict);
+            EXPECT_EQ(shown.Left(10), verdict.Left(10)) << shown.ToUtf8();
+        }
+        CReportTableData* checks = FindTable(run.report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        EXPECT_EQ(Column(*checks, 1), std::vector<CStr>{CStr(c.verdict != 0 ? 6168 : 6167)});
+    }
+}
+
+// The BET area of a line below the BET report's correlation bound stands
+// (it is the usual result), marked with that report's verdict.
+TEST(SummaryReportType, ABETAreaFromAPoorLineCarriesTheWarning)
+{
+    for (const bool scattered : {false, true}) {
+        SCOPED_TRACE(scattered ? "scattered" : "smooth");
+        std::vector<std::pair<double, double>> points = BETPoints({0.05, 0.1, 0.15, 0.2, 0.25, 0.3});
+        if (scattered)
+            for (std::size_t i = 0; i < points.size(); ++i)
+                points[i].second *= i % 2 == 0 ? 1.08 : 0.93;
+        SummaryRun run;
+        run.data.Add(points);
+        run.Run();
+        const auto& bet = run.data.sample->Own<CBETReportType>(ReportID::kBET);
+        ASSERT_TRUE(bet.GetCalculation(0).IsUsable());
+        const double r = bet.GetCalculation(0).correlation;
+        ASSERT_EQ(r < 0.9975, scattered) << r;
+        CReportTableData* areas = FindTable(run.report, CStr(6188));
+        ASSERT_NE(areas, nullptr);
+        const std::vector<CStr> labels = Column(*areas, 0), values = Column(*areas, 1);
+        const auto row = std::find(labels.begin(), labels.end(), CStr(6041)) - labels.begin();
+        ASSERT_LT(static_cast<std::size_t>(row + 1), values.size());
+        EXPECT_EQ(values[row], WithUnit(DSurfaceArea(bet.GetSurfaceArea())));
+        EXPECT_EQ(values[row + 1].Find(u"poor fit") >= 0, scattered) << values[row + 1].ToUtf8();
     }
 }
 

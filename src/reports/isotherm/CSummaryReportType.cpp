@@ -798,7 +798,7 @@ void CSummaryReportType::AddDFTSummaries(SReportRun& run) const
         auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
         if (dft && run.Initialise(type) && dft->HasSummaryResults()) {
             run.itemNumber += 10;
-            run.last = dft->AddSummaryBlock(run.report, run.model, run.last);
+            run.last = dft->AddSummaryBlock(run.report, run.model, run.itemNumber, run.last);
         }
     }
 }

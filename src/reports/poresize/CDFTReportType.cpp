@@ -1127,8 +1127,8 @@ void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& 
     row(7493, u">=", smallest, area(calc.GetTotalArea()));
 }
 
-CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
-                                                     std::uint32_t number, CReportDataItemBase* previous)
+CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model, std::uint32_t number,
+                                                     CReportDataItemBase* previous)
 {
     // The summary numbers its items in steps of ten from its report id; the
     // block takes the number it is given, and the item above keeps its link.

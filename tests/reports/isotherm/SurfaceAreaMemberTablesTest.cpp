@@ -43,9 +43,18 @@ TEST(SurfaceAreaMemberTables, ChildCountsAndLabels)
 }
 
 // "A (B)", the label form of a member named by two texts.
-std::string Paren(int a, const std::string& b) { return CStr(a).ToUtf8() + " (" + b + ")"; }
-std::string Paren(int a, int b) { return Paren(a, CStr(b).ToUtf8()); }
-std::string Text(int a) { return CStr(a).ToUtf8(); }
+std::string Paren(int a, const std::string& b)
+{
+    return CStr(a).ToUtf8() + " (" + b + ")";
+}
+std::string Paren(int a, int b)
+{
+    return Paren(a, CStr(b).ToUtf8());
+}
+std::string Text(int a)
+{
+    return CStr(a).ToUtf8();
+}
 
 std::vector<std::string> Labels(const std::vector<NMeta::STypeValue>& nodes)
 {

@@ -414,8 +414,8 @@ TEST(SummaryPoreSizeValues, TheTotalPoreVolumeLabelNamesThePickedDimension)
         ASSERT_NE(heading, labels.end());
         ASSERT_NE(heading + 1, labels.end());
         const std::string label = (heading + 1)->ToUtf8();
-        const std::string shown =
-            DPoreSize(width).GetTextWithLabel(0).ToUtf8() + " " + std::string(c.dimension) + " at ";
+        const std::string shown = DPoreSize(width).GetTextWithLabel(0).ToUtf8() + " " + std::string(c.dimension) +
+                                  " at ";
         EXPECT_NE(label.find(shown), std::string::npos) << label << " / " << shown;
     }
     units::BJHPoreDim.SetActiveUnit(before);

@@ -183,6 +183,27 @@ TEST(ProgramSummaryNumbers, TheSummarysValuesAreTheHandCalculationOfTheEnteredPo
         const double particleSize = 6.0 / (betArea * kDensity) * 1e4;
         EXPECT_NEAR(NumberOf(particle->value), particleSize, 1e-3 * particleSize) << particle->value;
 
+        // Options > Units, pore dimension radius: the width at 0.95 is given
+        // as a radius, half of it, and the label says so.
+        EXPECT_NE(volume->label.find(" width at "), std::string::npos) << volume->label;
+        units->findChild<QAbstractButton*>("622")->click();
+        progtest::Settle(loop);
+        reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
+        docFrame->GetReportButton()->OnClicked();
+        progtest::Settle(loop, 10);
+        ASSERT_EQ(GetOpenReportFrames().size(), 1u) << "the Report button opened no report frame";
+        reports = GetOpenReportFrames().front();
+        reports->GetOuterWindow()->grab().save(
+            QString::fromStdString(progtest::OutputFile("program_summary_radius.png")));
+        const std::vector<SRow> radiusRows = SummaryRows(*reports->GetDocument());
+        const SRow* radiusVolume = RowStarting(radiusRows, 6189, "   of pores less than");
+        ASSERT_NE(radiusVolume, nullptr);
+        EXPECT_NE(radiusVolume->label.find(" radius at "), std::string::npos) << radiusVolume->label;
+        const double radius = NumberOf(radiusVolume->label.substr(std::string("   of pores less than ").size()));
+        EXPECT_NEAR(radius, width / 2.0, 1e-3 * width) << radiusVolume->label;
+        units->findChild<QAbstractButton*>("620")->click();
+
         units->findChild<QAbstractButton*>("610")->click();
         for (QAbstractButton* b : units->findChildren<QAbstractButton*>())
             if (b->text().remove('&') == QStringLiteral("OK")) {

@@ -5,6 +5,8 @@
 // the summary finds it by a dynamic cast on the report type of the sample's
 // report list.
 
+#include <cstdint>
+
 class CStr;
 class CReportDataItemBase;
 class CReportModel;
@@ -77,11 +79,12 @@ public:
 
 // DFT pore size, surface energy and dual model: whether the main data set
 // has a result to summarise, and the type's own summary table(s) below the
-// previous item (gives the last item added).
+// previous item, numbered from the item number given (gives the last item
+// added).
 class ISummaryDFTSource {
 public:
     virtual ~ISummaryDFTSource() = default;
     virtual bool HasSummaryResults() const = 0;
-    virtual CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+    virtual CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model, std::uint32_t number,
                                                  CReportDataItemBase* previous) = 0;
 };

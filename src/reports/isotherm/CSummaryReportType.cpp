@@ -698,12 +698,16 @@ void CSummaryReportType::AddPoreVolumes(SReportRun& run)
     if (!AnyOf(rows) && !run.AnyPoreDue(kPoreVolumeValues))
         return;
     auto table = run.Block(6189);
+    // The width at the pressure is shown in the dimension picked in Options >
+    // Units (a radius is half the width): the label names that dimension.
+    CStr dimension = units::BJHPoreDim.GetUnitText(true);
+    dimension.MakeLower();
     for (std::size_t b = 0; b < 2; ++b) {
         if (!rows[b])
             continue;
         table->AddRow(b == 0 ? 6050u : 6051u, CStr(u" "));
         const CStr width = m_widthAtPressure[b] > 0.0 ? WithUnit(DPoreSize(m_widthAtPressure[b])) : CStr(3140);
-        table->AddRow((FormatFromResource(6052) % width % DPressureRel().GetUnitsText() %
+        table->AddRow((FormatFromResource(6052) % width % dimension % DPressureRel().GetUnitsText() %
                        MeasuredLabelText(DPressureRel(m_tpvWorking[b])))
                           .Str(),
                       WithUnit(DPoreVolume(m_tpv[b])));
@@ -829,7 +833,7 @@ void CSummaryReportType::AddDFTSummaries(SReportRun& run) const
         auto* dft = dynamic_cast<ISummaryDFTSource*>(type);
         if (dft && run.Initialise(type) && dft->HasSummaryResults()) {
             run.itemNumber += 10;
-            run.last = dft->AddSummaryBlock(run.report, run.model, run.last);
+            run.last = dft->AddSummaryBlock(run.report, run.model, run.itemNumber, run.last);
         }
     }
 }

@@ -1126,10 +1126,15 @@ void CDFTReportType::AddPoreSummaryRows(CReportStdTable& table, const CDFTCalc& 
     row(7493, u">=", smallest, area(calc.GetTotalArea()));
 }
 
-CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+CReportDataItemBase* CDFTReportType::AddSummaryBlock(CReportTypeData& report, CReportModel& model, std::uint32_t number,
                                                      CReportDataItemBase* previous)
 {
-    return AddSummaryTable(report, model, GetReportNameText(), previous);
+    // The summary numbers its items in steps of ten from its report id; the
+    // block takes the number it is given, and the item above keeps its link.
+    CReportDataItemBase* table = AddSummaryTable(report, model, GetReportNameText(), previous);
+    if (table)
+        table->SetNumber(number, previous);
+    return table;
 }
 
 CReportDataItemBase* CDFTReportType::AddSummaryTable(CReportTypeData& report, CReportModel& model,

@@ -197,8 +197,9 @@ public:
     void FillDualIsothermCurve(CRSGraphCurveData* curve, CReportModel& model) const;
 
     // The summary report's block: the pore summary (porosity types) or the
-    // total surface area (surface-energy type) of data set 0; the last item.
-    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model,
+    // total surface area (surface-energy type) of data set 0, numbered as
+    // given; the last item.
+    CReportDataItemBase* AddSummaryBlock(CReportTypeData& report, CReportModel& model, std::uint32_t number,
                                          CReportDataItemBase* previous) override;
     // The same block with the pore summary titled as given (the pore-size
     // table's own summary has no title).

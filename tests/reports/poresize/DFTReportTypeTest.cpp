@@ -886,7 +886,7 @@ TEST_F(DFTReportTest, SummaryBlockRowsFollowTheCalculation)
     ASSERT_EQ(calc.status, CDFTCalc::kOk);
     CReportModel model;
     CReportTypeData report(u"DFT");
-    auto* table = dynamic_cast<CReportTableData*>(type.AddSummaryBlock(report, model, nullptr));
+    auto* table = dynamic_cast<CReportTableData*>(type.AddSummaryBlock(report, model, 1u, nullptr));
     ASSERT_TRUE(table);
     ASSERT_EQ(table->GetColumnCount(), 5u);
     // Two rows always, one more for each part outside the width range.
@@ -993,7 +993,11 @@ TEST_F(DFTReportTest, SummaryShowsTheMicroporeAndDFTValues)
 
     // The DFT pore-size summary table, titled with the report's name.
     EXPECT_TRUE(dft->HasSummaryResults());
-    EXPECT_NE(SummaryTable(report, dft->GetReportNameText()), nullptr);
+    CReportTableData* dftBlock = SummaryTable(report, dft->GetReportNameText());
+    ASSERT_NE(dftBlock, nullptr);
+    // No block of the first six was written: the head is the report id x
+    // 65536 and the DFT block the next ten.
+    EXPECT_EQ(dftBlock->GetId(), static_cast<std::uint32_t>(ReportID::kSummary) * 65536u + 10u);
 
     CReportTableData* checks = SummaryTable(report, CStr(6163));
     ASSERT_NE(checks, nullptr);

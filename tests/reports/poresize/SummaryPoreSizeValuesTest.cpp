@@ -361,6 +361,73 @@ TEST(SummaryPoreSizeValues, TheAveragePoreSizeRowNamesThePickedDimensionAndItsFo
     units::BJHPoreDim.SetActiveUnit(before);
 }
 
+// The total pore volume's label gives the width at its pressure in the
+// dimension picked in Options > Units and names that dimension: a radius is
+// half the width and must not be called a width.
+TEST(SummaryPoreSizeValues, TheTotalPoreVolumeLabelNamesThePickedDimension)
+{
+    InstallIsothermReportTypes();
+    InstallPoreSizeReportTypes();
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    Sample sample(prototypes);
+    CReportPointTable table;
+    std::uint16_t n = 0;
+    for (double x = 0.99; x > 0.34; x -= 0.02, ++n) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = x;
+        row.values[SReportPoint::kCorrected] = x * 760.0;
+        row.values[SReportPoint::kAdsorbed] = 100.0 + 250.0 * std::pow(x, 6.0);
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(0);
+    GAD set(&sample);
+    set.CopyPoints(table);
+    set.SetCounts(0, n);
+    set.SetDensityConversionFactor(0.0015468);
+    set.SetCrossSectionalArea(0.162);
+    set.SetAdsorptiveName(u"N2");
+    GADList list(false);
+    list.Add(&set);
+    auto* summary = dynamic_cast<CSummaryReportType*>(sample.options.GetReportList().FindReport(ReportID::kSummary));
+    ASSERT_NE(summary, nullptr);
+    summary->SetIncluded(8, true);
+
+    const std::int16_t before = units::BJHPoreDim.GetActiveUnit();
+    const struct {
+        std::int16_t unit;
+        const char* dimension;
+    } cases[] = {{29, "width"}, {30, "radius"}, {31, "diameter"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        units::BJHPoreDim.SetActiveUnit(c.unit);
+        CReportModel model;
+        CReportTypeData report;
+        summary->DoReport(0, model, report, list, nullptr);
+        const double width = summary->GetPoreWidthAtPressure(CSummaryReportType::kDesorption);
+        ASSERT_GT(width, 0.0);
+        CReportTableData* volumes = FindTable(report, CStr(6189));
+        ASSERT_NE(volumes, nullptr);
+        // The row after the desorption total pore volume's heading.
+        const std::vector<CStr> labels = Column(*volumes, 0);
+        const auto heading = std::find(labels.begin(), labels.end(), CStr(6051));
+        ASSERT_NE(heading, labels.end());
+        ASSERT_NE(heading + 1, labels.end());
+        const std::string label = (heading + 1)->ToUtf8();
+        const std::string shown = DPoreSize(width).GetTextWithLabel(0).ToUtf8() + " " + std::string(c.dimension) +
+                                  " at ";
+        EXPECT_NE(label.find(shown), std::string::npos) << label << " / " << shown;
+    }
+    units::BJHPoreDim.SetActiveUnit(before);
+    // A radius is shown as half the width.
+    units::BJHPoreDim.SetActiveUnit(30);
+    const std::string radius = DPoreSize(2.0).GetTextWithLabel(0).ToUtf8();
+    units::BJHPoreDim.SetActiveUnit(29);
+    const std::string full = DPoreSize(1.0).GetTextWithLabel(0).ToUtf8();
+    units::BJHPoreDim.SetActiveUnit(before);
+    EXPECT_EQ(radius, full);
+}
+
 // An MP type whose main data set gives no interval table (its Halsey
 // t-plot reaches beyond the thickness the table can hold) still
 // initialises, its page saying it was not generated: the summary quotes none

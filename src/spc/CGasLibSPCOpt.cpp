@@ -195,7 +195,12 @@ std::shared_ptr<CSPCData> ComputeGasAdsSampleData(CFileManager* manager, const C
         case 120: if (bet) value = bet->GetCalculation(0).monolayerCapacity; break;
         case 121: if (bet) value = bet->GetCalculation(0).correlation; break;
         case 109: case 122: case 123: case 124:
-            if (auto* l = dynamic_cast<CLangmuirReportType*>(reports.Ready(kLangmuir)))
+            // The area, b and Qm only from a line the Langmuir report would
+            // quote: a chart would plot a poor fit's area (thousands of
+            // m2/g at r 0.13) as a measurement. The correlation itself is
+            // always charted: it is what shows the fit's quality.
+            if (auto* l = dynamic_cast<CLangmuirReportType*>(reports.Ready(kLangmuir));
+                l && (id == 124 || l->HasQuotableArea()))
                 value = id == 109 ? l->GetSurfaceArea()
                       : id == 122 ? l->GetLangmuirConstant()
                       : id == 123 ? l->GetMonolayerCapacity()

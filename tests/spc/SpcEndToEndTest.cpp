@@ -27,6 +27,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/isotherm/CAlphaSReportType.h"
+#include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
 #include "reports/poresize/CMPMethodReportType.h"
@@ -373,7 +374,12 @@ TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
     EXPECT_NEAR(v(120), 50.0, 0.001) << "BET monolayer capacity";
     EXPECT_NEAR(v(121), 1.0, 1e-6) << "BET correlation";
     EXPECT_NEAR(v(108), kAreaPerMonolayer * v(120), 0.01) << "BET area";
-    EXPECT_NEAR(v(109), kAreaPerMonolayer * v(123), 0.3) << "Langmuir area";
+    // The Langmuir line over the whole isotherm misses its points (r about
+    // 0.13, an "area" of thousands of m2/g): the chart gets its
+    // correlation, and no area, b or monolayer capacity.
+    EXPECT_LT(v(124), 0.9975) << "Langmuir correlation";
+    for (const std::uint16_t id : {109, 122, 123})
+        EXPECT_FALSE(values->FindValue(id).has_value()) << id << " from a Langmuir line the report rejects";
     EXPECT_NEAR(v(110) + v(111), v(108), 1e-6) << "t-plot micropore + external area";
     EXPECT_NEAR(v(125), 4e4 * v(117) / v(112), 1e-6) << "BJH adsorption average width";
     EXPECT_NEAR(v(151), 4e4 * v(149) / v(147), 1e-6) << "DH adsorption average width";
@@ -386,6 +392,15 @@ TEST_F(SpcEndToEnd, TheValueFamiliesAgreeWithWhatTheyAreMadeFrom)
     // pore volume or width of 0 would be plotted as a measurement).
     for (const std::uint16_t id : {113, 115, 118, 126, 154})
         EXPECT_FALSE(values->FindValue(id).has_value()) << id;
+
+    // Fitted where the line holds (relative pressures 0.05 to 0.15 of the
+    // 760 mmHg Po), the Langmuir area is charted: the monolayer's area.
+    EditReport<CLangmuirReportType>("S2.SMP", ReportID::kLangmuir,
+                                    [](CLangmuirReportType& l) { l.SetFitRange(38.0, 114.0); });
+    values = ComputeGasAdsSampleData(&m_manager, samples[0], {109, 122, 123, 124});
+    EXPECT_GE(v(124), 0.9975) << "Langmuir correlation";
+    EXPECT_GT(v(122), 0.0) << "Langmuir b";
+    EXPECT_NEAR(v(109), kAreaPerMonolayer * v(123), 0.3) << "Langmuir area";
 }
 
 // The t-plot, MP and alpha-s values a chart plots are the ones the summary

@@ -189,6 +189,12 @@ void CLangmuirReportType::ClearFit()
     m_crossSection = 0.0;
 }
 
+bool CLangmuirReportType::HasQuotableArea() const
+{
+    return m_fit.HasDegreesOfFreedom() && !surfacearea::IsPoorFit(m_fit) && m_surfaceArea > 0.0 &&
+           std::isfinite(m_surfaceArea) && m_langmuirConstant >= 0.0;
+}
+
 void CLangmuirReportType::CalculateFit(const GAD& set)
 {
     // Every fit starts from nothing, so a fit that ends early never shows

@@ -79,11 +79,19 @@ public:
     bool DoInitReport(GADList& list, unsigned n) override;
     // Fits one data set, replacing the fit state.
     void CalculateFit(const GAD& set);
+    // The area another report or a file takes over (a t-plot's total area,
+    // a thickness curve's area): 0 unless the area may be quoted.
     double ComputeSurfaceArea(const GAD& set) override
     {
         CalculateFit(set);
-        return m_surfaceArea;
+        return HasQuotableArea() ? m_surfaceArea : 0.0;
     }
+    // The last fit gives an area to quote, chart or divide by: a line
+    // through points to spare that meets them (the report warns below its
+    // correlation limit, and r 0.13 gave thousands of m2/g), a positive
+    // area and a b not below 0 (a negative one says the model does not
+    // hold).
+    bool HasQuotableArea() const;
     double GetSurfaceArea() const { return m_surfaceArea; }
     double GetSurfaceAreaError() const { return m_surfaceAreaError; }
     double GetMonolayerCapacity() const { return m_monolayerCapacity; }

@@ -81,7 +81,7 @@ std::pair<CStr, CStr> LangmuirVerdict(const CLangmuirReportType& langmuir)
 // The Langmuir area is a number to quote, judge or derive a width from.
 bool LangmuirUsable(const CLangmuirReportType* langmuir)
 {
-    return LangmuirCalculated(langmuir) && LangmuirVerdict(*langmuir).first.IsEmpty();
+    return LangmuirCalculated(langmuir) && langmuir->HasQuotableArea();
 }
 
 template <typename T> T* FindOwn(const GAD* set, std::uint16_t id)

@@ -168,6 +168,32 @@ TEST_F(LangmuirReport, PointsWithoutQuantityStayOutAndNegativeConstantWarns)
     EXPECT_TRUE(type.CheckWarnings(list));
 }
 
+// The area the Langmuir type gives other reports and files (a t-plot's
+// total area, a thickness curve's area): the area of a line that meets its
+// points, with a b not below 0; 0 for a line the report rejects.
+TEST_F(LangmuirReport, OnlyAQuotableAreaIsGivenToOtherReportsAndFiles)
+{
+    GAD& good = AddSet(Generated(10.0, 0.01));
+    // Quantities that rise and fall at random: P/Q misses any line.
+    GAD& scattered = AddSet({{100.0, 9.0}, {200.0, 3.0}, {300.0, 12.0}, {400.0, 2.0}, {500.0, 11.0}, {600.0, 4.0}});
+    std::vector<std::pair<double, double>> negative;
+    for (double p = 50.0; p <= 300.0; p += 50.0)
+        negative.emplace_back(p, p / (-1.0 + 0.1 * p));
+    GAD& negativeB = AddSet(negative);
+    CLangmuirReportType type;
+    EXPECT_NEAR(type.ComputeSurfaceArea(good), 0.162e-18 * 6.02214129e23 * 10.0 / 22414.0, 1e-9);
+    EXPECT_TRUE(type.HasQuotableArea());
+
+    EXPECT_EQ(type.ComputeSurfaceArea(scattered), 0.0);
+    EXPECT_LT(type.GetFit().correlation, 0.9975);
+    EXPECT_NE(type.GetSurfaceArea(), 0.0) << "the report itself still shows what the line gives";
+    EXPECT_FALSE(type.HasQuotableArea());
+
+    EXPECT_EQ(type.ComputeSurfaceArea(negativeB), 0.0);
+    EXPECT_LT(type.GetLangmuirConstant(), 0.0);
+    EXPECT_GT(type.GetFit().correlation, 0.9975);
+}
+
 // When the validation report covers the Langmuir report and a check warns,
 // an item starts with the warning note, below the item above, and stands
 // below the note.

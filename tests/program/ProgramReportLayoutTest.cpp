@@ -19,9 +19,14 @@
 #include "foundation/ResourceTexts.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
+#include "foundation/CFormat.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportOptions.h"
+#include "reports/framework/CReportTableData.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/isotherm/CIsothermReportType.h"
+#include "sample/CGasAdsSample.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
@@ -32,6 +37,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -345,6 +351,65 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
         })) << "the window's table without rows does not say so in one line";
         for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
             table->GetColumn(c)->Bind(bound[c]);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The synthetic sample has no measured saturation pressures. With every
+// column of the isotherm table ticked, File > Report shows the
+// saturation-pressure column anyway, last and empty, so that its tables line
+// up with those of samples that have readings; the widest table this makes
+// prints and shows within its page with whole headings
+// ("program_layout_isotherm_columns_page-1.png").
+TEST(ProgramReportLayout, TheWidestIsothermTableKeepsAnEmptySaturationColumnWithinItsPage)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        auto* sample = dynamic_cast<CGasAdsSample*>(docFrame->GetSubset());
+        ASSERT_NE(sample, nullptr);
+        auto* options = dynamic_cast<CSampleReportOptions*>(sample->GetReportOptions());
+        ASSERT_NE(options, nullptr);
+        options->GetOptions().ClearSelectedReports();
+        ASSERT_TRUE(options->GetOptions().AddSelectedReport(ReportID::kIsotherm));
+        auto* isotherm = dynamic_cast<CIsothermReportType*>(
+            options->GetOptions().GetReportList().FindReport(ReportID::kIsotherm));
+        ASSERT_NE(isotherm, nullptr);
+        isotherm->items = {1, 0, 0, 0, 0, 0};
+        isotherm->tableColumns = {1, 1, 1};
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
+        frame->OnCommand(CMainFrameBase::kCmdClose, 0);
+        progtest::Settle(loop);
+
+        CReportFrameWin* reports = ReportFromTheFileMenu(*frame, answers, loop, samplePath);
+        ASSERT_NE(reports, nullptr);
+        CReportModel& document = *reports->GetDocument();
+        CReportTableData* table = nullptr;
+        for (std::size_t r = 0; r < document.GetReportCount(); ++r)
+            for (const auto& node : document.GetReportAt(r)->GetItemList().Nodes())
+                if (auto* t = dynamic_cast<CReportTableData*>(node.element); t && t->GetTitle().Equals(CStr(5489)))
+                    table = t;
+        ASSERT_NE(table, nullptr) << "File > Report printed no isotherm table";
+        // Relative and absolute pressure, quantity, weight percent, elapsed
+        // time, interval and the saturation pressure.
+        ASSERT_EQ(table->GetColumnCount(), 7u);
+        STableColumnInfo* saturation = table->GetColumn(6);
+        EXPECT_EQ(saturation->heading, (CFormat(CStr(7614)) % units::GasPressure.GetUnitText(true)).Str());
+        ASSERT_GT(saturation->GetRowCount(), 0u);
+        ASSERT_EQ(saturation->GetRowCount(), table->GetColumn(0)->GetRowCount());
+        for (double v : saturation->bound->Values())
+            EXPECT_TRUE(std::isnan(v)) << v;
+
+        PrintAndCheckPages(document, "program_layout_isotherm_columns", 90);
+        const std::vector<std::string> shown = ShownReportFaults(loop, *reports, "program_layout_isotherm_columns_");
+        EXPECT_TRUE(shown.empty()) << shown.size() << " layout faults in the report window:" << Join(shown);
+        reports->GetListBar()->GetButton(CReportListBar::kClose)->click();
+        progtest::Settle(loop);
     });
     EXPECT_EQ(code, 0);
 }

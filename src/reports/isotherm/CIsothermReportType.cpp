@@ -658,8 +658,11 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
         if (tableColumns[kIsoInterval] != 0)
             insert(columns[kInterval], CStr(kTextIntervalHeading), nullptr);
     }
-    // The measured saturation pressures, when the sample has any.
-    if (!supercritical && !readings.empty()) {
+    // Every sample whose adsorptive has a saturation pressure gets the
+    // column, with or without readings, so that the table has the same
+    // columns from one sample to the next (an empty column is formatted
+    // for the formatter's initial value).
+    if (!supercritical) {
         f = absFmt.GetDisplayFormatForValue(lastSaturation);
         insert(columns[kSaturation], (CFormat(CStr(kTextSaturationHeading)) % AbsoluteUnit()).Str(), &f);
     }

@@ -165,8 +165,9 @@ TEST_F(IsothermTimeColumnsTest, PressureColumnsFollowTheAdsorptiveAndHowThePoint
                           Case{"P3.SMP", kEnteredData, false, false, true, false, true},
                           // Points taken with their absolute pressures reduce
                           // with the entered Po: no measured saturation
-                          // pressure belongs to them, so none is listed.
-                          Case{"P4.SMP", kEnteredData, false, true, true, true, false}}) {
+                          // pressure belongs to them, yet the column stands
+                          // (empty) as for any adsorptive that has one.
+                          Case{"P4.SMP", kEnteredData, false, true, true, true, true}}) {
         SCOPED_TRACE(c.file);
         WriteSample(c.file, c.kind, c.supercritical, c.tableSwitch);
         auto sample = NewSample(c.file, accessvalue::kRead);

@@ -154,6 +154,19 @@ const std::vector<SPt> kIsotherm = {{0.05, 10}, {0.1, 12}, {0.2, 14}, {0.3, 16},
 
 std::string Utf8(const CStr& s) { return s.ToUtf8(); }
 
+// The table column whose heading is made from text `number`: found by the
+// text's part before its first placeholder, so that a test does not hang on
+// which other columns stand before it.
+STableColumnInfo* ColumnHeaded(CReportTableData& table, int number)
+{
+    const std::string format = Utf8(CStr(number));
+    const std::string start = format.substr(0, format.find('%'));
+    for (std::size_t i = 0; i < table.GetColumnCount(); ++i)
+        if (STableColumnInfo* column = table.GetColumn(i); column && Utf8(column->heading).rfind(start, 0) == 0)
+            return column;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- options
 
 TEST(IsothermOptions, DefaultsAndStoredFormRoundTrip)
@@ -498,9 +511,13 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
         }
         auto* table = dynamic_cast<CReportTableData*>(items[first]);
         ASSERT_NE(table, nullptr);
-        ASSERT_EQ(table->GetColumnCount(), 4u);
-        const auto& quantity = table->GetColumn(2)->bound->Values();
-        const auto& weight = table->GetColumn(3)->bound->Values();
+        // Relative and absolute pressure, quantity, weight percent and the
+        // saturation pressure.
+        ASSERT_EQ(table->GetColumnCount(), 5u);
+        ASSERT_NE(ColumnHeaded(*table, 7611), nullptr);
+        ASSERT_NE(ColumnHeaded(*table, 8126), nullptr);
+        const auto& quantity = ColumnHeaded(*table, 7611)->bound->Values();
+        const auto& weight = ColumnHeaded(*table, 8126)->bound->Values();
         ASSERT_EQ(quantity.size(), 6u);
         const std::string noArea = Utf8(CStr(5483));
         const bool noted = std::any_of(type.GetErrors().begin(), type.GetErrors().end(), [&](const CStr& e) {
@@ -513,7 +530,8 @@ TEST_F(IsothermReport, TabularReportAndAreaBasis)
             EXPECT_TRUE(std::isnan(quantity[0]));
         // Weight percent stays the per-gram figure whatever the basis.
         EXPECT_NEAR(weight[0], q0 / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
-        EXPECT_DOUBLE_EQ(table->GetColumn(0)->bound->Values()[1], 0.12);
+        ASSERT_NE(ColumnHeaded(*table, 5490), nullptr);
+        EXPECT_DOUBLE_EQ(ColumnHeaded(*table, 5490)->bound->Values()[1], 0.12);
         // The graph of the one data set plots the same per-area quantities;
         // without an area it has no curve (unknown quantities are not 0).
         auto* graph = dynamic_cast<CReportGraphData*>(items[first + 1]);
@@ -558,7 +576,7 @@ TEST_F(IsothermReport, TabularColumnsFollowTheAdsorptiveAndHowThePointsWereTaken
     };
     const Case cases[] = {
         {false, 0, false, true, {rel, abs, elapsed, sat}},
-        {false, 0, false, false, {rel, abs, elapsed}},
+        {false, 0, false, false, {rel, abs, elapsed, sat}},
         {true, 0, false, true, {abs, elapsed}},
         {false, 1, false, true, {rel, sat}},
         {false, 1, true, true, {rel, abs, sat}},
@@ -590,6 +608,36 @@ TEST_F(IsothermReport, TabularColumnsFollowTheAdsorptiveAndHowThePointsWereTaken
     }
 }
 
+// A sample without saturation-pressure readings still gets the column, so
+// that tables of several samples line up; its cells are empty and it takes
+// the number format the pressure formatter gives for 0.
+TEST_F(IsothermReport, SaturationPressureColumnStandsEmptyWithoutReadings)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    GADList list;
+    list.Add(MakeIsothermSet(&s, kIsotherm, 4, 3));
+    CIsothermReportType type;
+    type.items = {1, 0, 0, 0, 0, 0};
+    type.tableColumns = {0, 0, 0};
+    const auto items = Run(type, list);
+    auto* table = dynamic_cast<CReportTableData*>(items.back());
+    ASSERT_NE(table, nullptr);
+    STableColumnInfo* saturation = ColumnHeaded(*table, 7614);
+    ASSERT_NE(saturation, nullptr);
+    EXPECT_EQ(Utf8(saturation->heading),
+              Utf8((CFormat(CStr(7614)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str()));
+    ASSERT_EQ(saturation->GetRowCount(), kIsotherm.size());
+    for (double v : saturation->bound->Values())
+        EXPECT_TRUE(std::isnan(v)) << v;
+    STableColumnInfo expected;
+    SetColumnNumberFormat(expected, DPressureAbs::GetStaticFormatter().GetDisplayFormatForValue(0.0));
+    EXPECT_EQ(saturation->notation, expected.notation);
+    EXPECT_EQ(saturation->digits, expected.digits);
+    EXPECT_EQ(saturation->widthChars, expected.widthChars);
+    // Right-aligned, as the other number columns.
+    EXPECT_EQ(saturation->GetAlignment(), STableColumnInfo::kAlignRight);
+}
+
 TEST_F(IsothermReport, WeightPercentTakesTheAdsorptivesMolecularWeight)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
@@ -606,7 +654,8 @@ TEST_F(IsothermReport, WeightPercentTakesTheAdsorptivesMolecularWeight)
         const auto items = Run(type, list);
         auto* table = dynamic_cast<CReportTableData*>(items.back());
         ASSERT_NE(table, nullptr);
-        const auto* weight = table->GetColumn(table->GetColumnCount() - 1);
+        const auto* weight = ColumnHeaded(*table, 8126);
+        ASSERT_NE(weight, nullptr);
         EXPECT_NEAR(weight->bound->Values()[0], 10.0 / 22414.0 * m * 100.0, 1e-12);
         EXPECT_NE(Utf8(weight->heading).find(Utf8(DAdsorbateMolWeight(m).GetEditText())), std::string::npos);
     }

@@ -549,18 +549,35 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
         previous = type.DoReport(k, model, report, list, previous);
     auto* tabular = dynamic_cast<CReportTableData*>(previous);
     ASSERT_NE(tabular, nullptr);
-    ASSERT_EQ(tabular->GetColumnCount(), 4u);
+    // Relative and absolute pressure, quantity, weight percent, and the
+    // saturation pressure that stands empty without readings.
+    ASSERT_EQ(tabular->GetColumnCount(), 5u);
+    auto headed = [&](int number) -> const CDataSetColumn* {
+        const std::string format = CStr(number).ToUtf8();
+        const std::string start = format.substr(0, format.find('%'));
+        for (std::size_t c = 0; c < tabular->GetColumnCount(); ++c)
+            if (tabular->GetColumn(c)->heading.ToUtf8().rfind(start, 0) == 0)
+                return tabular->GetColumn(c)->bound;
+        ADD_FAILURE() << "no column headed " << start;
+        return nullptr;
+    };
+    const CDataSetColumn* relative = headed(5490);
+    const CDataSetColumn* absolute = headed(7610);
+    const CDataSetColumn* quantity = headed(7611);
+    const CDataSetColumn* weight = headed(8126);
+    const CDataSetColumn* saturation = headed(7614);
+    ASSERT_TRUE(relative && absolute && quantity && weight && saturation);
+    EXPECT_EQ(tabular->GetColumn(4)->heading, (CFormat(CStr(7614)) % CStr(u"kPa")).Str());
     for (std::size_t i = 0; i < points.size(); ++i) {
         SCOPED_TRACE(i);
         const auto [p, q] = points[i];
-        EXPECT_NEAR(tabular->GetColumn(0)->bound->Values().at(i), p, 1e-12);
+        EXPECT_NEAR(relative->Values().at(i), p, 1e-12);
         // A measured pressure at a measurement's seven digits in kPa.
-        EXPECT_NEAR(tabular->GetColumn(1)->bound->Values().at(i), p * 760.0 * kPaPerMmHg,
-                    5e-7 * p * 760.0 * kPaPerMmHg);
-        EXPECT_NEAR(tabular->GetColumn(2)->bound->Values().at(i), q * kMmolPerCm3Stp, 1e-12);
+        EXPECT_NEAR(absolute->Values().at(i), p * 760.0 * kPaPerMmHg, 5e-7 * p * 760.0 * kPaPerMmHg);
+        EXPECT_NEAR(quantity->Values().at(i), q * kMmolPerCm3Stp, 1e-12);
         // Weight percent is a mass ratio: the same whatever unit shows the quantity.
-        EXPECT_NEAR(tabular->GetColumn(3)->bound->Values().at(i), q / 22414.0 * type.GetMolecularWeightOption() * 100.0,
-                    1e-12);
+        EXPECT_NEAR(weight->Values().at(i), q / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
+        EXPECT_TRUE(std::isnan(saturation->Values().at(i)));
     }
 }
 

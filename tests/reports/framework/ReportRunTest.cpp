@@ -513,6 +513,42 @@ TEST_F(DataSetTest, QuantityAtPressureOutsideTheGatheredPointsTakesTheNearestEnd
     EXPECT_DOUBLE_EQ(q, -1.0);
 }
 
+TEST_F(DataSetTest, ReportTypesReadTheirPointsThroughTheSamplesOwnRange)
+{
+    FakeSample sample(m_prototypes, u"/d/s.SMP");
+    GAD set(&sample);
+    // Adsorption rows 0 to 9 (0.05 .. 0.86), desorption rows 9 to 16 sharing
+    // the top point (0.82 .. 0.34 after it).
+    Fill(set, 17, 10, 8);
+    // The caller's report type keeps the default 0 to 1: the sample's own
+    // report type of that id decides which points count.
+    const struct {
+        std::uint16_t id;
+        std::size_t points; // within 0.3 .. 0.8 relative
+    } cases[] = {{ReportID::kBJHDesorption, 12},
+                 {ReportID::kDHDesorption, 12},
+                 {ReportID::kBJHAdsorption, 6},
+                 {ReportID::kDHAdsorption, 6},
+                 {ReportID::kBET, 6}};
+    for (const auto& c : cases) {
+        CReportType* own = set.FindReportType(c.id);
+        ASSERT_NE(own, nullptr) << c.id;
+        own->GetPressureRange() = CPressureRange(0.3, 0.8, 1);
+        CStandInReportType caller(c.id);
+        std::vector<CKVPoint> points;
+        set.CollectReportPointsFor(points, SReportPoint::kRelative, caller);
+        EXPECT_EQ(points.size(), c.points) << c.id;
+    }
+
+    // An empty range asks for the quantity within the sample's own BET range:
+    // above its highest point, the target moves to that point (0.59).
+    set.FindReportType(ReportID::kBET)->GetPressureRange() = CPressureRange(0.3, 0.6, 1);
+    double p = 0.95, q = 0.0;
+    EXPECT_TRUE(set.GetQuantityAtPressure(p, q, ReportID::kBET, CPressureRange(0.5, 0.5, 1), 0, true));
+    EXPECT_NEAR(p, 0.59, 1e-12);
+    EXPECT_NEAR(q, 5.9, 1e-12);
+}
+
 TEST_F(DataSetTest, CyclesAfterTheMainIsotherm)
 {
     FakeSample sample(m_prototypes, u"/d/s.SMP");

@@ -347,6 +347,59 @@ TEST_F(HeadlessReportRunTest, PoreSizeReportsShowWidthsInTheUsersLengthUnit)
     EXPECT_TRUE(faults.empty()) << faults.size() << " differences besides the unit:" << all;
 }
 
+// The report types the program installs answer the constants of their
+// report id: the section type their options are stored under, the options
+// page, the switch that makes them available, whether the sample's points
+// keep a selection bit for them, whether they have an options page and how
+// many interactive editors they offer. A value of 0 for the section type or
+// the page means the type keeps its own (BET's section, the pore-size
+// methods' pages).
+TEST_F(HeadlessReportRunTest, InstalledReportTypesAnswerTheConstantsOfTheirId)
+{
+    const struct {
+        std::uint16_t id;
+        std::uint16_t section, page;
+        std::int32_t availability;
+        bool dataReduction, optionsPage;
+        unsigned editors;
+    } cases[] = {
+        {100, 306, 5260, 0, true, true, 0},  {101, 305, 0, 0, false, false, 0},  {102, 313, 5159, 0, false, true, 1},
+        {103, 0, 5112, 0, true, true, 1},    {104, 312, 5113, 0, true, true, 1}, {105, 314, 5149, 0, true, true, 1},
+        {106, 315, 0, 0, true, true, 1},     {107, 316, 0, 0, true, true, 1},    {108, 317, 5140, 1, true, true, 1},
+        {109, 319, 5165, 0, true, true, 2},  {110, 318, 5144, 0, true, true, 0}, {111, 322, 5172, 6, false, true, 0},
+        {112, 323, 0, 0, false, false, 0},   {113, 324, 5270, 0, true, true, 0}, {114, 325, 5272, 0, true, true, 0},
+        {116, 326, 5276, 0, true, true, 1},  {117, 327, 5277, 0, true, true, 0}, {118, 328, 5284, 0, true, true, 1},
+        {119, 329, 5285, 0, true, true, 1},  {120, 331, 0, 0, true, true, 1},    {121, 332, 0, 0, true, true, 1},
+        {122, 330, 5356, 0, false, true, 0}, {125, 340, 5467, 0, true, true, 1},
+    };
+    CReportListBase list;
+    BuildGasAdsReportList(list);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto* type = dynamic_cast<const CReportType*>(list.FindReport(c.id));
+        ASSERT_NE(type, nullptr);
+        EXPECT_NE(type->GetClassText(), CStr(u"CStandInReportType"));
+        if (c.section != 0)
+            EXPECT_EQ(type->GetSectionType(), c.section);
+        if (c.page != 0)
+            EXPECT_EQ(type->GetEditorTemplateId(), c.page);
+        EXPECT_EQ(type->GetParameter(), c.availability);
+        EXPECT_EQ(type->IsDataReduction(), c.dataReduction);
+        EXPECT_EQ(type->HasOptionsEditor(), c.optionsPage);
+        EXPECT_EQ(type->GetInteractiveEditorCount(), c.editors);
+    }
+    // The reference-isotherm report is offered in service mode only.
+    EXPECT_FALSE(list.FindReport(ReportID::kReferenceIsotherm)->IsAvailable());
+    EXPECT_TRUE(list.FindReport(ReportID::kHorvathKawazoe)->IsAvailable());
+
+    const auto typeOf = [&list](std::uint16_t id) { return list.FindReportAs<CReportType>(id); };
+    EXPECT_EQ(typeOf(ReportID::kSummary)->GetClassText(), CStr(u"SummaryReportType"));
+    EXPECT_EQ(typeOf(ReportID::kTPlot)->GetClassText(), CStr(u"TPlotReportType"));
+    EXPECT_EQ(typeOf(ReportID::kAlphaS)->GetClassText(), CStr(u"AlphaSReportType"));
+    EXPECT_EQ(typeOf(ReportID::kBET)->GetName(), CStr(5169));
+    EXPECT_EQ(typeOf(ReportID::kSummary)->GetName(), CStr(6200));
+}
+
 TEST_F(HeadlessReportRunTest, SyntheticSampleListingAndLogExportAsBefore)
 {
     // Local times in the log's date and time columns, the same everywhere.

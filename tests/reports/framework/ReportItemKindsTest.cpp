@@ -316,6 +316,60 @@ TEST(HeaderItem, IdentLineAndCommentFollowTheirTexts)
     EXPECT_EQ(header.GetHeaderColumn(11)->GetLength(), 7u);
 }
 
+// A new header: its title line in its own bold font, its parts in their
+// order, kept whole as one block, and every table in the header's cell face
+// without heading row or title. The fill operations write their header
+// columns: the program line over an empty row, the page number, a file line
+// under its label (or text 3076), the comment after text 1829 and the
+// preparation cells into their own columns.
+TEST(HeaderItem, NewHeaderPartsAndWhatTheFillOperationsWrite)
+{
+    CReportHeaderData header;
+    EXPECT_TRUE(header.GetFlags() & CReportDataItemBase::kFlagEditable);
+    const CReportTextData* title = header.GetTitleItem();
+    EXPECT_EQ(title->GetText(), u"Dorvaquenthal"_s);
+    EXPECT_EQ(title->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
+    EXPECT_EQ(title->GetFont().useStyle, 0);
+    EXPECT_EQ(title->GetFont().size, 14);
+    EXPECT_TRUE(title->GetFont().style & CReportFont::kBold);
+
+    const std::vector<CReportDataItemBase*> parts = header.GetSubItems();
+    const std::vector<CReportDataItemBase*> order = {
+        header.GetLogo(),      header.GetTitleItem(),   header.GetTitleTable(), header.GetFileTable(),
+        header.GetInfoTable(), header.GetCommentItem(), header.GetNotesTable(), header.GetPrepTable()};
+    EXPECT_EQ(parts, order);
+    for (const CReportDataItemBase* part : parts) {
+        EXPECT_FALSE(part->GetFlags() & CReportDataItemBase::kFlagEditable);
+        EXPECT_TRUE(part->GetFlags() & 16);
+    }
+    for (const CReportTableData* table : {header.GetTitleTable(), header.GetFileTable(), header.GetInfoTable(),
+                                          header.GetNotesTable(), header.GetPrepTable()}) {
+        EXPECT_EQ(table->GetDisplayFlags(), 0);
+        EXPECT_EQ(table->GetDataFont().face, u"Microsoft Sans Serif"_s);
+        EXPECT_EQ(table->GetDataFont().size, 13);
+        EXPECT_EQ(table->GetDataFont().useStyle, 0);
+    }
+
+    header.SetProgramLine(u"Program 1.0"_s);
+    EXPECT_EQ(header.GetHeaderColumn(1)->Texts(), (std::vector<CStr>{u"Program 1.0"_s, CStr()}));
+    header.SetHeaderNumber(3);
+    EXPECT_EQ(header.GetHeaderColumn(3)->Texts().front(), CStr(FormatFromResource(2545) % 3));
+
+    header.AddFileLine(u"/data/s.SMP"_s, CStr());
+    header.AddFileLine(u"/data/m.MTH"_s, u"Method:"_s);
+    EXPECT_EQ(header.GetHeaderColumn(5)->Texts(), (std::vector<CStr>{CStr(3076), u"Method:"_s}));
+    ASSERT_EQ(header.GetHeaderColumn(6)->Texts().size(), 2u);
+    EXPECT_EQ(header.GetHeaderColumn(6)->Texts()[1], u"/data/m.MTH"_s);
+
+    header.SetComment(u"dry"_s);
+    EXPECT_EQ(header.GetCommentItem()->GetText(), CStr::FromUtf8(CStr(1829).ToUtf8() + " dry"));
+
+    header.SetPrepColumns(2);
+    header.AddPrepCell(1, u"110 C"_s);
+    EXPECT_TRUE(header.GetHeaderColumn(12)->Texts().empty());
+    EXPECT_EQ(header.GetHeaderColumn(13)->Texts(), (std::vector<CStr>{u"110 C"_s}));
+}
+
 TEST(GraphItem, ManyCurvesSwitchAWideLegendToTheCompactStyle)
 {
     for (std::uint8_t style : {std::uint8_t{2}, std::uint8_t{0}, std::uint8_t{4}}) {

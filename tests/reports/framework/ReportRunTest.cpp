@@ -265,6 +265,19 @@ TEST_F(ReportTypeInterface, ItemNamesAvailabilityAndDataReductionByReportId)
     EXPECT_EQ(FindReportIdInfo(123), nullptr);
 }
 
+TEST_F(ReportTypeInterface, ItemNameTextOfEveryReportId)
+{
+    const std::pair<std::uint16_t, int> names[] = {
+        {100, 6169}, {101, 6202}, {102, 5488}, {103, 5201}, {104, 5131}, {105, 5607}, {106, 5221}, {107, 5223},
+        {108, 5791}, {109, 5626}, {110, 5951}, {111, 6481}, {112, 3313}, {113, 7211}, {114, 7241}, {116, 7286},
+        {117, 7322}, {118, 7392}, {119, 7393}, {120, 7831}, {121, 7833}, {122, 7991}, {123, 8174}, {125, 7445}};
+    for (const auto& [id, text] : names) {
+        EXPECT_EQ(GetDefaultItemName(id, 0), CStr(text)) << id;
+        EXPECT_EQ(GetDefaultItemName(id, 1), CStr(text) + CStr(u" - 2")) << id;
+    }
+    EXPECT_TRUE(GetDefaultItemName(ReportID::kUserDefined, 1).IsEmpty());
+}
+
 TEST_F(ReportTypeInterface, NotGeneratedNoteOnlyWhenInitialisationFails)
 {
     std::map<std::uint16_t, STypeBehaviour> behaviours;
@@ -511,6 +524,87 @@ TEST_F(DataSetTest, QuantityAtPressureOutsideTheGatheredPointsTakesTheNearestEnd
     EXPECT_FALSE(empty.GetQuantityAtPressure(p, q, ReportID::kBET, CPressureRange(0, 1, 1), 0, true));
     EXPECT_DOUBLE_EQ(p, 0.4);
     EXPECT_DOUBLE_EQ(q, -1.0);
+}
+
+TEST_F(DataSetTest, ReportTypesReadTheirPointsThroughTheSamplesOwnRange)
+{
+    FakeSample sample(m_prototypes, u"/d/s.SMP");
+    GAD set(&sample);
+    // Adsorption rows 0 to 9 (0.05 .. 0.86), desorption rows 9 to 16 sharing
+    // the top point (0.82 .. 0.34 after it).
+    Fill(set, 17, 10, 8);
+    // The caller's report type keeps the default 0 to 1: the sample's own
+    // report type of that id decides which points count.
+    const struct {
+        std::uint16_t id;
+        std::size_t points; // within 0.3 .. 0.8 relative
+    } cases[] = {{ReportID::kBJHDesorption, 12},
+                 {ReportID::kDHDesorption, 12},
+                 {ReportID::kBJHAdsorption, 6},
+                 {ReportID::kDHAdsorption, 6},
+                 {ReportID::kBET, 6}};
+    for (const auto& c : cases) {
+        CReportType* own = set.FindReportType(c.id);
+        ASSERT_NE(own, nullptr) << c.id;
+        own->GetPressureRange() = CPressureRange(0.3, 0.8, 1);
+        CStandInReportType caller(c.id);
+        std::vector<CKVPoint> points;
+        set.CollectReportPointsFor(points, SReportPoint::kRelative, caller);
+        EXPECT_EQ(points.size(), c.points) << c.id;
+    }
+
+    // An empty range asks for the quantity within the sample's own BET range:
+    // above its highest point, the target moves to that point (0.59).
+    set.FindReportType(ReportID::kBET)->GetPressureRange() = CPressureRange(0.3, 0.6, 1);
+    double p = 0.95, q = 0.0;
+    EXPECT_TRUE(set.GetQuantityAtPressure(p, q, ReportID::kBET, CPressureRange(0.5, 0.5, 1), 0, true));
+    EXPECT_NEAR(p, 0.59, 1e-12);
+    EXPECT_NEAR(q, 5.9, 1e-12);
+}
+
+// The gas-property source is asked at the corrected pressure of the last
+// adsorption point and the analysis temperature; the shift is the
+// temperature it used less that temperature. The label names the file's
+// base name and the sample's identification.
+TEST_F(DataSetTest, TopPointCompressibilityLabelAndList)
+{
+    struct CGasSample : FakeSample {
+        using FakeSample::FakeSample;
+        bool GetCompressibility(double pressure, double temperature, double& z, double& used) const override
+        {
+            asked = pressure;
+            z = 0.998;
+            used = temperature + 0.25;
+            return true;
+        }
+        mutable double asked = -1.0;
+    } sample(m_prototypes, u"/d/s.SMP");
+    GAD set(&sample);
+    Fill(set, 7, 4, 4); // adsorption rows 0 to 3: the last at 0.32 relative, 224 corrected
+    set.SetAnalysisTemperature(77.35);
+    double shift = -1.0;
+    EXPECT_DOUBLE_EQ(set.GetTopPointCompressibility(shift), 0.998);
+    EXPECT_NEAR(sample.asked, 0.32 * 700.0, 1e-9);
+    EXPECT_NEAR(shift, 0.25, 1e-12);
+
+    GAD empty(&sample);
+    shift = -1.0;
+    EXPECT_DOUBLE_EQ(empty.GetTopPointCompressibility(shift), 0.0);
+    EXPECT_DOUBLE_EQ(shift, 0.0);
+
+    EXPECT_EQ(set.FormatLabel().ToUtf8(), "s: ident"); // text 5059 is "%s: %s"
+
+    GADList list;
+    EXPECT_TRUE(list.IsOwning());
+    list.Add(new GAD(&sample));
+    EXPECT_EQ(list.GetAt(1), nullptr);
+    EXPECT_FALSE(list.RemoveAt(1));
+    list.SetSize(3);
+    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_NE(list.GetAt(0), nullptr);
+    EXPECT_EQ(list.GetAt(2), nullptr);
+    EXPECT_TRUE(list.RemoveAt(0)); // deleted by the owning list
+    EXPECT_EQ(list.GetCount(), 2u);
 }
 
 TEST_F(DataSetTest, CyclesAfterTheMainIsotherm)

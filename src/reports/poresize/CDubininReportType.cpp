@@ -1012,6 +1012,45 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
     return graph;
 }
 
+CStr CDubininReportType::TransformXTitle(bool astakhov) const
+{
+    return CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % PlotExponent(astakhov));
+}
+
+void CDubininReportType::BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list,
+                                              bool astakhov)
+{
+    graph.SetTitle(CStr(astakhov ? 5745 : 5744));
+    for (const auto& [position, id] : {std::pair{CRSGraphAxisData::kBottom, 1u}, std::pair{CRSGraphAxisData::kLeft, 2u}})
+        if (CRSGraphAxisData* axis = graph.AddAxis(position, id, CStr())) {
+            axis->autoMin = axis->autoMax = 1;
+            axis->scaleOption = 0;
+        }
+    if (CRSGraphAxisData* x = graph.FindAxis(1))
+        x->title = TransformXTitle(astakhov);
+    if (CRSGraphAxisData* y = graph.FindAxis(2))
+        y->title = CStr(5747);
+    const std::uint16_t used = std::min<std::uint16_t>(GetUsedSampleCount(list), kMaxDataSets);
+    for (std::uint16_t i = 0; i < used && i < list.GetCount(); ++i) {
+        const GAD* set = list.GetAt(i);
+        AddPlotCurve(graph, model, set ? set->FormatLabel() : CStr(), 1, 2, i, 1, true, 0);
+    }
+}
+
+void CDubininReportType::RefreshInteractivePlot(CReportGraphData& graph, const GADList& list, bool astakhov) const
+{
+    if (!GetResult(0))
+        return;
+    if (CRSGraphAxisData* x = graph.FindAxis(1))
+        x->title = TransformXTitle(astakhov);
+    if (CRSGraphAxisData* y = graph.FindAxis(2))
+        y->title = CStr(5747);
+    const unsigned used = std::min<unsigned>(GetUsedSampleCount(list), kMaxDataSets);
+    for (unsigned i = 0; i < used && i < graph.GetCurveCount(); ++i)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            FillTransformCurve(*curve, astakhov ? kDAPlot : kDRPlot, i);
+}
+
 void InstallDubininReportType()
 {
     SetGasAdsReportTypeFactory(ReportID::kDubinin, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {

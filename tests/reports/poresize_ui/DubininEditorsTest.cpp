@@ -323,7 +323,14 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     CReportGraphData* pane = editor.GetPaneGraph(0);
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->GetCurveCount(), 1u);
-    EXPECT_EQ(pane->GetCurveAt(0)->slots[1].bound->GetLength(), r->logQuantity.size());
+    // The points of the fit range carry the fitted line; the others are
+    // drawn beside them on the chained curve.
+    CRSGraphCurveData* curve = pane->GetCurveAt(0);
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->slots[1].bound->GetLength(), inRange);
+    EXPECT_EQ(curve->chained->slots[1].bound->GetLength(), r->logQuantity.size() - inRange);
+    ASSERT_NE(curve->fit, nullptr);
+    EXPECT_NEAR(curve->fit->line.Evaluate(0.0), CDubininReportType::LogQuantityToDisplay(r->drIntercept), 1e-9);
     // A range typed in the form moves the band on the plot.
     editor.GetForm()->GetRangeField(1)->setText(QStringLiteral("0.001"));
     editor.GetForm()->OnRangeEdited(false, editor.GetForm()->GetRangeField(1));

@@ -191,6 +191,10 @@ public:
     // with the fitted line, the others on its chained curve.
     void BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list, bool astakhov);
     void RefreshInteractivePlot(CReportGraphData& graph, const GADList& list, bool astakhov) const;
+    // The interactive editors' results of data set 0: the fit's energy,
+    // capacity, micropore volume and area (the Astakhov one also its
+    // widths and peak height), or why there are none.
+    void AddResultRows(CReportOptionsTable& table, bool astakhov) const;
     // The exponent n of a transform plot's x value (log10(1/x))^n: 2 for
     // Radushkevich, the last Astakhov result's fitted one (2 without one).
     double PlotExponent(bool astakhov) const;

@@ -19,15 +19,6 @@
 #include "reports/poresize/UnitSymbols.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
 
-namespace {
-
-CStr DubNumberText(double v, int decimals)
-{
-    return CStr::FromUtf8(QString::number(v, 'f', decimals).toStdString());
-}
-
-} // namespace
-
 CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, CIsothermReportType* isotherm,
                                                      std::shared_ptr<GADList> dataSets, int editor,
                                                      QWidget* parent)
@@ -92,45 +83,7 @@ void CDubininInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 
 void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
 {
-    const SDubininResult* r = m_type->GetResult(0);
-    if (r == nullptr || m_type->HasFailed(0)) {
-        table.AddRow(CStr(), CStr(5754));
-        return;
-    }
-    // A fit that failed (too few points in the range being dragged) has no
-    // results: say so rather than show its zeros as values.
-    if (!(m_editor == 0 ? r->drCalculated : r->daCalculated)) {
-        table.AddRow(5063u, CStr(52080));
-        return;
-    }
-    if (m_editor == 0) {
-        table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
-        table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));
-        table.AddRow(5712u, DubNumberText(r->drEnergy, 4) + CStr(u" kJ/mol"));
-        // The capacity and the intercept (its logarithm) in the quantity
-        // unit chosen in Options > Units, as the report shows them.
-        const DVolumeAds capacity(r->drCapacity);
-        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
-        table.AddRow(5714u, DubNumberText(r->drSlope, 6));
-        table.AddRow(5715u, DubNumberText(CDubininReportType::LogQuantityToDisplay(r->drIntercept), 6));
-        table.AddRow(5716u, DubNumberText(r->drCorrelation, 6));
-    } else {
-        table.AddRow(5730u, DubNumberText(r->daExponent, 4));
-        table.AddRow(5713u, DubNumberText(r->daVolume, 4) + CStr(u" cm³/g"));
-        table.AddRow(5707u, DubNumberText(r->daSurfaceArea, 4) + CStr(u" m²/g"));
-        table.AddRow(5712u, DubNumberText(r->daEnergy, 4) + CStr(u" kJ/mol"));
-        const DVolumeAds capacity(r->daCapacity);
-        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
-        // Widths in the user's length unit, the peak height per that unit,
-        // as the report shows them.
-        const int digits = 4 + poresym::LengthExtraDigits();
-        const CStr unit = CStr(u" ") + poresym::LengthUnit();
-        table.AddRow(5711u, DubNumberText(poresym::LengthToDisplay(r->daModeWidth), digits) + unit);
-        table.AddRow(5708u, DubNumberText(poresym::LengthToDisplay(r->daAverageWidth), digits) + unit);
-        table.AddRow(5710u, DubNumberText(poresym::VolumePerWidthToDisplay(r->daPeakHeight), 6) + CStr(u" ") +
-                                poresym::VolumePerWidthUnit());
-        table.AddRow(5716u, DubNumberText(r->daCorrelation, 6));
-    }
+    m_type->AddResultRows(table, m_editor == 1);
 }
 
 void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)

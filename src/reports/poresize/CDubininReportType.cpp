@@ -1025,7 +1025,8 @@ void CDubininReportType::BuildInteractivePlot(CReportModel& model, CReportGraphD
                                               bool astakhov)
 {
     graph.SetTitle(CStr(astakhov ? 5745 : 5744));
-    for (const auto& [position, id] : {std::pair{CRSGraphAxisData::kBottom, 1u}, std::pair{CRSGraphAxisData::kLeft, 2u}})
+    for (const auto& [position, id] :
+         {std::pair{CRSGraphAxisData::kBottom, 1u}, std::pair{CRSGraphAxisData::kLeft, 2u}})
         if (CRSGraphAxisData* axis = graph.AddAxis(position, id, CStr())) {
             axis->autoMin = axis->autoMax = 1;
             axis->scaleOption = 0;

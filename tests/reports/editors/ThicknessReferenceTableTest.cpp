@@ -93,10 +93,10 @@ TEST(ThicknessReferenceTable, TypedCellsStayInOrderAndNonNumbersAreRefused)
         CStr text;
         ETCurveCell result;
     } cases[] = {
-        {1, 0, CStr(u"0.3"), ETCurveCell::kOutOfOrder},  // equal to the upper neighbour
-        {1, 0, CStr(u"0.1"), ETCurveCell::kOutOfOrder},  // equal to the lower neighbour
+        {1, 0, CStr(u"0.3"), ETCurveCell::kOutOfOrder}, // equal to the upper neighbour
+        {1, 0, CStr(u"0.1"), ETCurveCell::kOutOfOrder}, // equal to the lower neighbour
         {1, 0, CStr(u"0.25"), ETCurveCell::kAccepted},
-        {0, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder},  // row 0 stays below row 1
+        {0, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder}, // row 0 stays below row 1
         {0, 0, CStr(u"0.05"), ETCurveCell::kAccepted},
         {2, 0, CStr(u"0.25"), ETCurveCell::kAccepted},
         {2, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder},

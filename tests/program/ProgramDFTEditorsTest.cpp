@@ -145,6 +145,13 @@ TEST(ProgramDFTEditors, TheInteractiveEditorScansOnTheProgramsIdleQueue)
         ASSERT_NE(dubEditor, nullptr);
         EXPECT_EQ(dubEditor->GetEditorNumber(), 1);
         EXPECT_NE(dubinin->GetResult(0), nullptr);
+        // Its transform graph draws the fit range's points with the fitted
+        // line, the other points on the chained curve.
+        CReportGraphData* pane = dubEditor->GetPaneGraph(0);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->GetCurveCount(), 0u);
+        ASSERT_NE(pane->GetCurveAt(0)->chained, nullptr);
+        EXPECT_NE(pane->GetCurveAt(0)->fit, nullptr);
         docFrame->GetWindow()->SaveImage(progtest::OutputFile("program_dubinin_editor.png"));
         list->ChooseItem(0);
         progtest::Settle(loop);

@@ -110,10 +110,11 @@ ETCurveCell ValidateReferenceCell(const UserDefinedEquation& table, int row, int
     const double lower = f.ToDisplay(row == 0 ? lowerBound : RowAt(table, row - 1).GetCoord(column));
     const double upper = f.ToDisplay(row == n - 1 ? f.GetMaximum() : RowAt(table, row + 1).GetCoord(column));
     // Rows stay in rising order in both columns: row 0 may sit on the lower
-    // bound, the last row on the formatter's limit, every other value lies
-    // strictly between its neighbours.
+    // bound, every other value lies strictly between its neighbours. The
+    // last relative pressure may reach the formatter's limit; the last
+    // thickness stays below it, as the rows an import takes do.
     const bool aboveLower = row == 0 ? v >= lower : v > lower;
-    const bool belowUpper = row == n - 1 ? v <= upper : v < upper;
+    const bool belowUpper = row == n - 1 && column == 0 ? v <= upper : v < upper;
     const bool ok = aboveLower && belowUpper;
     return ok ? ETCurveCell::kAccepted : ETCurveCell::kOutOfOrder;
 }

@@ -82,6 +82,10 @@ constexpr int kTextAstakhovPoints = 5776;
 constexpr int kTextDubininPoints = 5777;
 constexpr int kTextRadushkevichTablePoints = 5778;
 constexpr int kTextExponentFit = 5779;
+// The interactive editors' results: no fit at all, or a fit range with too few
+// points.
+constexpr int kTextNoFitResults = 56780;
+constexpr int kTextFitNotCalculated = 52080;
 // Labels of the abscissa and pore-width column choices in option listings.
 constexpr int kTextAbscissaLabel = 54900;
 constexpr int kTextAstakhovWidthLabel = 54901;
@@ -1010,6 +1014,83 @@ CReportDataItemBase* CDubininReportType::DoPlot(unsigned kind, CReportModel& mod
         }
     }
     return graph;
+}
+
+CStr CDubininReportType::TransformXTitle(bool astakhov) const
+{
+    return CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % PlotExponent(astakhov));
+}
+
+void CDubininReportType::BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list,
+                                              bool astakhov)
+{
+    graph.SetTitle(CStr(astakhov ? 5745 : 5744));
+    for (const auto& [position, id] :
+         {std::pair{CRSGraphAxisData::kBottom, 1u}, std::pair{CRSGraphAxisData::kLeft, 2u}})
+        if (CRSGraphAxisData* axis = graph.AddAxis(position, id, CStr())) {
+            axis->autoMin = axis->autoMax = 1;
+            axis->scaleOption = 0;
+        }
+    if (CRSGraphAxisData* x = graph.FindAxis(1))
+        x->title = TransformXTitle(astakhov);
+    if (CRSGraphAxisData* y = graph.FindAxis(2))
+        y->title = CStr(5747);
+    const std::uint16_t used = std::min<std::uint16_t>(GetUsedSampleCount(list), kMaxDataSets);
+    for (std::uint16_t i = 0; i < used && i < list.GetCount(); ++i) {
+        const GAD* set = list.GetAt(i);
+        AddPlotCurve(graph, model, set ? set->FormatLabel() : CStr(), 1, 2, i, 1, true, 0);
+    }
+}
+
+void CDubininReportType::RefreshInteractivePlot(CReportGraphData& graph, const GADList& list, bool astakhov) const
+{
+    if (!GetResult(0))
+        return;
+    if (CRSGraphAxisData* x = graph.FindAxis(1))
+        x->title = TransformXTitle(astakhov);
+    if (CRSGraphAxisData* y = graph.FindAxis(2))
+        y->title = CStr(5747);
+    const unsigned used = std::min<unsigned>(GetUsedSampleCount(list), kMaxDataSets);
+    for (unsigned i = 0; i < used && i < graph.GetCurveCount(); ++i)
+        if (CRSGraphCurveData* curve = graph.GetCurveAt(i))
+            FillTransformCurve(*curve, astakhov ? kDAPlot : kDRPlot, i);
+}
+
+void CDubininReportType::AddResultRows(CReportOptionsTable& table, bool astakhov) const
+{
+    const SDubininResult* r = GetResult(0);
+    if (!r) {
+        table.AddRow(5063u, CStr(kTextNoFitResults));
+        return;
+    }
+    if (r->count <= 1) {
+        table.AddRow(CStr(), CStr(5754));
+        return;
+    }
+    // A fit needs a point more than its line has parameters: the
+    // Radushkevich line more than two, the Astakhov one at least three.
+    const bool fitted = astakhov ? r->daCalculated && r->daFitCount >= 3 : r->drCalculated && r->drFitCount > 2;
+    if (!fitted) {
+        // Too few points in the range being dragged: said so rather than
+        // listing the zeros of a fit that was not made.
+        table.AddRow(5063u, CStr(kTextFitNotCalculated));
+        return;
+    }
+    table.AddNumberRow(5712u, 6, astakhov ? r->daEnergy : r->drEnergy, u"kJ/mol");
+    const auto& quantity = DVolumeAds::GetStaticFormatter();
+    const CStr quantityUnit = quantity.GetUnitsText();
+    table.AddNumberRow(5725u, 6 + quantity.GetDisplayFormat().digits - quantity.GetRawDisplayFormat().digits,
+                       quantity.ToDisplay(astakhov ? r->daCapacity : r->drCapacity), quantityUnit.GetWide());
+    table.AddValueErrorRow(5713u, 6, astakhov ? r->daVolume : r->drVolume,
+                           astakhov ? r->daVolumeError : r->drVolumeError, u"cm\u00b3/g");
+    table.AddNumberRow(5707u, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, u"m\u00b2/g");
+    if (astakhov) {
+        const CStr length = LengthUnit();
+        const std::int32_t digits = 6 + LengthExtraDigits();
+        table.AddNumberRow(5708u, digits, LengthToDisplay(r->daAverageWidth), length.GetWide());
+        table.AddNumberRow(5710u, 6, VolumePerWidthToDisplay(r->daPeakHeight), VolumePerWidthUnit().GetWide());
+        table.AddNumberRow(5711u, digits, LengthToDisplay(r->daModeWidth), length.GetWide());
+    }
 }
 
 void InstallDubininReportType()

@@ -186,6 +186,15 @@ public:
         return method == 0 ? GetAstakhovPoreVolume() : GetRadushkevichPoreVolume();
     }
     void SetFitRange(bool astakhov, double lower, double upper);
+    // The interactive editors' transform graph (the Astakhov one with the
+    // flag): one curve per used data set, the points of the fit range on it
+    // with the fitted line, the others on its chained curve.
+    void BuildInteractivePlot(CReportModel& model, CReportGraphData& graph, const GADList& list, bool astakhov);
+    void RefreshInteractivePlot(CReportGraphData& graph, const GADList& list, bool astakhov) const;
+    // The interactive editors' results of data set 0: the fit's energy,
+    // capacity, micropore volume and area (the Astakhov one also its
+    // widths and peak height), or why there are none.
+    void AddResultRows(CReportOptionsTable& table, bool astakhov) const;
     // The exponent n of a transform plot's x value (log10(1/x))^n: 2 for
     // Radushkevich, the last Astakhov result's fitted one (2 without one).
     double PlotExponent(bool astakhov) const;
@@ -219,6 +228,7 @@ private:
     CStr GetColumnHeader(unsigned choice, bool radushkevich) const;
     void FillTransformCurve(CRSGraphCurveData& curve, unsigned kind, unsigned i) const;
     void FillPoreSizeCurve(CRSGraphCurveData& curve, unsigned i) const;
+    CStr TransformXTitle(bool astakhov) const;
 
     std::array<std::unique_ptr<SDubininInput>, kMaxDataSets> m_inputs;
     std::array<std::unique_ptr<SDubininResult>, kMaxDataSets> m_results;

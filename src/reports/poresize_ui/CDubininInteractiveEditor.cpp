@@ -19,22 +19,6 @@
 #include "reports/poresize/UnitSymbols.h"
 #include "reports/poresize_ui/CDubininReportEditor.h"
 
-namespace {
-
-constexpr std::uint32_t kDubXAxis = 1, kDubYAxis = 2;
-
-CStr DubNumberText(double v, int decimals)
-{
-    return CStr::FromUtf8(QString::number(v, 'f', decimals).toStdString());
-}
-
-CStr DubXTitle(double exponent)
-{
-    return CStr(FormatFromResource(5746) % units::GasPressureSym_Alt3.GetUnitText(true) % exponent);
-}
-
-} // namespace
-
 CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, CIsothermReportType* isotherm,
                                                      std::shared_ptr<GADList> dataSets, int editor,
                                                      QWidget* parent)
@@ -85,93 +69,21 @@ void CDubininInteractiveEditor::InitPaneGraph(int pane, CReportModel& model, CRe
     if (pane != 0)
         return;
     graph.SetName(m_type->GetDisplayText(static_cast<unsigned>(m_editor)));
-    graph.SetTitle(CStr(m_editor == 0 ? 5744 : 5745));
-    graph.AddAxis(CRSGraphAxisData::kBottom, kDubXAxis, DubXTitle(2.0));
-    graph.AddAxis(CRSGraphAxisData::kLeft, kDubYAxis, CStr(5747));
-    m_columns.clear();
-    GADList& sets = GetDataSets();
-    const unsigned n = std::min<unsigned>(m_type->GetUsedSampleCount(sets), CDubininReportType::kMaxDataSets);
-    for (unsigned i = 0; i < n && i < sets.GetCount(); ++i) {
-        CDataSetColumn* x = model.AddDataSetColumn()->element.get();
-        CDataSetColumn* y = model.AddDataSetColumn()->element.get();
-        const GAD* set = sets.GetAt(i);
-        CRSGraphCurveData* curve =
-            graph.AddCurve(set != nullptr ? set->FormatLabel() : CStr(), x, kDubXAxis, y, kDubYAxis);
-        if (curve != nullptr) {
-            const auto colour = static_cast<std::int32_t>(GetDefaultCurveColor(i));
-            curve->SetDrawType(2);
-            curve->SetLineColor(colour);
-            curve->SetSymbolColor(colour);
-            curve->SetSymbol(GetDefaultCurveSymbol(static_cast<std::uint16_t>(i)));
-            curve->Show();
-        }
-        m_columns.emplace_back(x, y);
-    }
+    m_type->BuildInteractivePlot(model, graph, GetDataSets(), m_editor == 1);
 }
 
 void CDubininInteractiveEditor::FillPaneGraph(int pane, CReportGraphData& graph)
 {
     if (pane != 0)
         return;
-    const SDubininResult* first = m_type->GetResult(0);
-    if (CRSGraphAxisData* x = graph.FindAxis(kDubXAxis))
-        x->title = DubXTitle(m_editor == 1 && first != nullptr && first->daExponent > 0 ? first->daExponent : 2.0);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        auto [x, y] = m_columns[i];
-        x->Clear();
-        y->Clear();
-        const SDubininResult* r = m_type->GetResult(static_cast<unsigned>(i));
-        if (r == nullptr)
-            continue;
-        const std::vector<double>& xs = m_editor == 0 ? r->drX : r->daX;
-        for (std::size_t k = 0; k < xs.size() && k < r->logQuantity.size(); ++k) {
-            x->AppendValue(xs[k]);
-            y->AppendValue(CDubininReportType::LogQuantityToDisplay(r->logQuantity[k]));
-        }
-    }
+    // The points of the fit range with the fitted line, the others beside
+    // them, as the report's transform plot draws them.
+    m_type->RefreshInteractivePlot(graph, GetDataSets(), m_editor == 1);
 }
 
 void CDubininInteractiveEditor::FillTable(CReportOptionsTable& table)
 {
-    const SDubininResult* r = m_type->GetResult(0);
-    if (r == nullptr || m_type->HasFailed(0)) {
-        table.AddRow(CStr(), CStr(5754));
-        return;
-    }
-    // A fit that failed (too few points in the range being dragged) has no
-    // results: say so rather than show its zeros as values.
-    if (!(m_editor == 0 ? r->drCalculated : r->daCalculated)) {
-        table.AddRow(5063u, CStr(52080));
-        return;
-    }
-    if (m_editor == 0) {
-        table.AddRow(5713u, DubNumberText(r->drVolume, 4) + CStr(u" cm³/g"));
-        table.AddRow(5707u, DubNumberText(r->drSurfaceArea, 4) + CStr(u" m²/g"));
-        table.AddRow(5712u, DubNumberText(r->drEnergy, 4) + CStr(u" kJ/mol"));
-        // The capacity and the intercept (its logarithm) in the quantity
-        // unit chosen in Options > Units, as the report shows them.
-        const DVolumeAds capacity(r->drCapacity);
-        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
-        table.AddRow(5714u, DubNumberText(r->drSlope, 6));
-        table.AddRow(5715u, DubNumberText(CDubininReportType::LogQuantityToDisplay(r->drIntercept), 6));
-        table.AddRow(5716u, DubNumberText(r->drCorrelation, 6));
-    } else {
-        table.AddRow(5730u, DubNumberText(r->daExponent, 4));
-        table.AddRow(5713u, DubNumberText(r->daVolume, 4) + CStr(u" cm³/g"));
-        table.AddRow(5707u, DubNumberText(r->daSurfaceArea, 4) + CStr(u" m²/g"));
-        table.AddRow(5712u, DubNumberText(r->daEnergy, 4) + CStr(u" kJ/mol"));
-        const DVolumeAds capacity(r->daCapacity);
-        table.AddRow(5725u, DubNumberText(capacity.GetDisplayValue(), 4) + CStr(u" ") + capacity.GetUnitsText());
-        // Widths in the user's length unit, the peak height per that unit,
-        // as the report shows them.
-        const int digits = 4 + poresym::LengthExtraDigits();
-        const CStr unit = CStr(u" ") + poresym::LengthUnit();
-        table.AddRow(5711u, DubNumberText(poresym::LengthToDisplay(r->daModeWidth), digits) + unit);
-        table.AddRow(5708u, DubNumberText(poresym::LengthToDisplay(r->daAverageWidth), digits) + unit);
-        table.AddRow(5710u, DubNumberText(poresym::VolumePerWidthToDisplay(r->daPeakHeight), 6) + CStr(u" ") +
-                                poresym::VolumePerWidthUnit());
-        table.AddRow(5716u, DubNumberText(r->daCorrelation, 6));
-    }
+    m_type->AddResultRows(table, m_editor == 1);
 }
 
 void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, double upper)

@@ -48,6 +48,5 @@ private:
     CDubininReportType* m_type;
     int m_editor;
     QPointer<CDubininReportEditor> m_form;
-    std::vector<std::pair<CDataSetColumn*, CDataSetColumn*>> m_columns;
     bool m_built = false;
 };

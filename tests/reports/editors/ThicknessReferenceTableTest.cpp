@@ -93,10 +93,10 @@ TEST(ThicknessReferenceTable, TypedCellsStayInOrderAndNonNumbersAreRefused)
         CStr text;
         ETCurveCell result;
     } cases[] = {
-        {1, 0, CStr(u"0.3"), ETCurveCell::kOutOfOrder},  // equal to the upper neighbour
-        {1, 0, CStr(u"0.1"), ETCurveCell::kOutOfOrder},  // equal to the lower neighbour
+        {1, 0, CStr(u"0.3"), ETCurveCell::kOutOfOrder}, // equal to the upper neighbour
+        {1, 0, CStr(u"0.1"), ETCurveCell::kOutOfOrder}, // equal to the lower neighbour
         {1, 0, CStr(u"0.25"), ETCurveCell::kAccepted},
-        {0, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder},  // row 0 stays below row 1
+        {0, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder}, // row 0 stays below row 1
         {0, 0, CStr(u"0.05"), ETCurveCell::kAccepted},
         {2, 0, CStr(u"0.25"), ETCurveCell::kAccepted},
         {2, 0, CStr(u"0.2"), ETCurveCell::kOutOfOrder},
@@ -104,6 +104,11 @@ TEST(ThicknessReferenceTable, TypedCellsStayInOrderAndNonNumbersAreRefused)
         {1, 1, Thickness().FormatEdit(4.5), ETCurveCell::kAccepted},
         {1, 1, Thickness().FormatEdit(5), ETCurveCell::kOutOfOrder},
         {1, 0, CStr(u"abc"), ETCurveCell::kNotANumber},
+        // The last row meets the formatter's limit: a relative pressure may
+        // sit on it, a thickness stays below it.
+        {2, 0, Pressure().FormatEdit(Pressure().GetMaximum()), ETCurveCell::kAccepted},
+        {2, 1, Thickness().FormatEdit(Thickness().GetMaximum()), ETCurveCell::kOutOfOrder},
+        {2, 1, Thickness().FormatEdit(Thickness().GetMaximum() - 1), ETCurveCell::kAccepted},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValidateReferenceCell(table, c.row, c.column, c.text, Pressure(), Thickness()), c.result)

@@ -60,6 +60,11 @@ TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
                                                 DThickness::GetStaticFormatter().FormatEdit(4.5)));
     ASSERT_EQ(Rows(curve).size(), 3u);
     EXPECT_NEAR(Rows(curve)[2].y, 5.0, 1e-12);
+    // The last row's thickness stays below the thickness limit, as an
+    // imported row's does.
+    const TFormatter<double>& thickness = DThickness::GetStaticFormatter();
+    EXPECT_FALSE(editor.GetTable()->ValidateText(2, editor.GetTable()->ThicknessColumn(),
+                                                 thickness.FormatEdit(thickness.GetMaximum())));
 
     const std::string out = dir.File("out.THK");
     ASSERT_TRUE(editor.Export(CStr::FromUtf8(out)));

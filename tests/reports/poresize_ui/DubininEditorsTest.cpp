@@ -323,7 +323,14 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     CReportGraphData* pane = editor.GetPaneGraph(0);
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->GetCurveCount(), 1u);
-    EXPECT_EQ(pane->GetCurveAt(0)->slots[1].bound->GetLength(), r->logQuantity.size());
+    // The points of the fit range carry the fitted line; the others are
+    // drawn beside them on the chained curve.
+    CRSGraphCurveData* curve = pane->GetCurveAt(0);
+    ASSERT_NE(curve->chained, nullptr);
+    EXPECT_EQ(curve->slots[1].bound->GetLength(), inRange);
+    EXPECT_EQ(curve->chained->slots[1].bound->GetLength(), r->logQuantity.size() - inRange);
+    ASSERT_NE(curve->fit, nullptr);
+    EXPECT_NEAR(curve->fit->line.Evaluate(0.0), CDubininReportType::LogQuantityToDisplay(r->drIntercept), 1e-9);
     // A range typed in the form moves the band on the plot.
     editor.GetForm()->GetRangeField(1)->setText(QStringLiteral("0.001"));
     editor.GetForm()->OnRangeEdited(false, editor.GetForm()->GetRangeField(1));
@@ -371,6 +378,8 @@ TEST_F(DubininEditors, ResultsTableSaysWhenTheFitOfTheRangeFailed)
         bool calculated;
     } cases[] = {
         {"Radushkevich, one point", 0, 1e-3, 1.5e-3, false},
+        // A line through two points has no point to spare: no fit.
+        {"Radushkevich, two points", 0, 1e-3, 2e-3, false},
         {"Astakhov, two points", 1, 1e-3, 2e-3, false},
         {"Radushkevich, the whole range", 0, 1e-5, 0.1, true},
         {"Astakhov, the whole range", 1, 1e-5, 0.1, true},
@@ -407,6 +416,19 @@ TEST_F(DubininEditors, ResultsTableSaysWhenTheFitOfTheRangeFailed)
             expected = c.editor == 0 ? std::set<int>{5713, 5707, 5712, 5725}
                                      : std::set<int>{5713, 5707, 5712, 5725, 5708, 5710, 5711};
         EXPECT_EQ(rows, expected);
+        // The rows in their order: energy, capacity, volume and area, then
+        // the distribution's average width, peak height and mode width.
+        if (c.calculated) {
+            std::vector<int> order;
+            for (std::size_t r = 0; r < labels->GetRowCount(); ++r)
+                for (const int label : {5713, 5707, 5712, 5725, 5708, 5710, 5711})
+                    if (labels->GetCellText(r).Equals(CStr(label)))
+                        order.push_back(label);
+            const std::vector<int> expectedOrder = c.editor == 0
+                                                       ? std::vector<int>{5712, 5725, 5713, 5707}
+                                                       : std::vector<int>{5712, 5725, 5713, 5707, 5708, 5710, 5711};
+            EXPECT_EQ(order, expectedOrder);
+        }
         EXPECT_EQ(notCalculated, !c.calculated);
         editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_results_" + std::to_string(c.editor) +
                                                   (c.calculated ? "_fit" : "_none") + ".png"));

@@ -27,7 +27,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "reports/framework_ui/SurfaceAreaSelector.h"
-#include "reports/isotherm/CLangmuirReportType.h"
+#include "reports/isotherm/CBETReportType.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
@@ -42,7 +42,10 @@ QAbstractButton* ButtonOf(QDialog& d, const QString& objectName)
 
 } // namespace
 
-TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheReferenceEditorReadsIt)
+// The synthetic isotherm's Langmuir line misses its points (r 0.13): the
+// dialog offers no Langmuir area (greyed, "--"), so the curve is not made
+// from its 6,047 m2/g; the BET area is taken and the curve written.
+TEST(ProgramThicknessExport, SaveAsThkWritesTheThicknessCurveOfAQuotableAreaAndTheReferenceEditorReadsIt)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
@@ -58,27 +61,31 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         ASSERT_NE(sample, nullptr);
         EXPECT_TRUE(sample->IsExportFile(CFileSpec(u"x.thk"_s))) << "Save As offers the thickness curve";
 
-        // File > Save As (1000) into a "*.THK" file; the dialog takes the
-        // Langmuir area and OK.
+        // File > Save As (1000) into a "*.THK" file; the dialog's Langmuir
+        // choice, then the BET area and OK.
         const std::string target = samplePath.substr(0, samplePath.rfind('/')) + "/SYNTHETIC.THK";
         answers.paths.push_back(target);
         int dialogs = 0;
-        double shownLangmuir = 0.0;
-        bool langmuirEnabled = false;
+        double shownBET = 0.0;
+        bool langmuirEnabled = true;
+        QString shownLangmuir;
         answers.handler = [&](QDialog& d) {
             QAbstractButton* langmuir = ButtonOf(d, QString::number(SurfaceAreaSelector::kChoiceLangmuir));
-            if (langmuir == nullptr)
+            QAbstractButton* bet = ButtonOf(d, QString::number(SurfaceAreaSelector::kChoiceBET));
+            if (langmuir == nullptr || bet == nullptr)
                 return false;
             if (++dialogs > 1) { // refused once: give up rather than wait
                 ButtonOf(d, QString::number(ui::kIdCancel))->click();
                 return true;
             }
             langmuirEnabled = langmuir->isEnabled();
-            langmuir->click();
             if (auto* text = d.findChild<QLabel*>(QString::number(SurfaceAreaSelector::kLangmuirText)))
-                shownLangmuir = text->text().remove(',').trimmed().toDouble(); // display form: 6,047.2234
+                shownLangmuir = text->text().trimmed();
+            bet->click();
+            if (auto* text = d.findChild<QLabel*>(QString::number(SurfaceAreaSelector::kBETText)))
+                shownBET = text->text().remove(',').trimmed().toDouble();
             else
-                ADD_FAILURE() << "no Langmuir area shown";
+                ADD_FAILURE() << "no BET area shown";
             d.grab().save(QString::fromStdString(progtest::OutputFile("program_thickness_export_dialog.png")));
             ButtonOf(d, QString::number(ui::kIdOk))->click();
             return true;
@@ -87,12 +94,13 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         progtest::Settle(loop);
         answers.handler = {};
         EXPECT_EQ(dialogs, 1);
-        EXPECT_TRUE(langmuirEnabled) << "the synthetic isotherm has a Langmuir area";
-        ASSERT_GT(shownLangmuir, 0.0) << "the Langmuir area was not shown as a number";
+        EXPECT_FALSE(langmuirEnabled) << "a Langmuir line the report rejects gives no area to take";
+        EXPECT_EQ(shownLangmuir.toStdString(), "--");
+        ASSERT_GT(shownBET, 0.0) << "the BET area was not shown as a number";
         EXPECT_EQ(frame->FindContainerByFile(sample->GetFileSpec()), docFrame) << "the sample's frame stays";
 
         // The file: one row per adsorption point, t = Va x D x 1e4 / S with
-        // the Langmuir area the dialog showed.
+        // the BET area the dialog showed.
         std::ifstream is(target, std::ios::binary);
         ASSERT_TRUE(is.good()) << "no file was written";
         const std::vector<CKVPoint> rows = ReadThicknessTable(is, 1e6);
@@ -102,12 +110,12 @@ TEST(ProgramThicknessExport, SaveAsThkWritesTheLangmuirThicknessCurveAndTheRefer
         const CReportPointTable& points = set->GetIsothermPoints();
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(set->GetAdsorptionCount()));
         ASSERT_GE(rows.size(), 2u);
-        // The area shown is the Langmuir report's own result for the sample.
-        auto* langmuir = dynamic_cast<CLangmuirReportType*>(set->FindReportType(104));
-        ASSERT_NE(langmuir, nullptr);
-        ASSERT_TRUE(langmuir->DoInitReport(*sets, langmuir->GetUsedSampleCount(*sets)));
-        EXPECT_NEAR(shownLangmuir, langmuir->GetSurfaceArea(), 1e-4);
-        const double factor = set->GetDensityConversionFactor() * 1e4 / shownLangmuir;
+        // The area shown is the BET report's own result for the sample.
+        auto* bet = dynamic_cast<CBETReportType*>(set->FindReportType(103));
+        ASSERT_NE(bet, nullptr);
+        ASSERT_TRUE(bet->DoInitReport(*sets, bet->GetUsedSampleCount(*sets)));
+        EXPECT_NEAR(shownBET, bet->GetSurfaceArea(), 1e-4);
+        const double factor = set->GetDensityConversionFactor() * 1e4 / shownBET;
         for (std::size_t i : {std::size_t{0}, rows.size() - 1}) {
             EXPECT_NEAR(rows[i].x, points.GetValue(i, SReportPoint::kRelative), 1e-6) << i;
             const double expected = points.GetValue(i, SReportPoint::kAdsorbed) * factor;

@@ -18,6 +18,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
@@ -512,6 +513,225 @@ TEST(TableItem, SheetHeadingsShowLineBreaksAsBlanks)
     table.WriteToSheet(sheet, 0, 0, rows, columns);
     EXPECT_EQ(sheet.At(2, 0), "P (kPa)");
     EXPECT_EQ(sheet.At(2, 1), "Volume (cm3/g)");
+}
+
+} // namespace
+
+namespace {
+
+class CCodeView : public CLinkView {
+public:
+    void OnLinkNotify(std::uint32_t code) override { codes.push_back(code); }
+    std::vector<std::uint32_t> codes;
+};
+
+TEST(TableItem, NewTablesAndColumnsStartWithTheirDefaults)
+{
+    CReportTableData table;
+    EXPECT_EQ(table.GetDataFont().styleIndex, 4);
+    EXPECT_EQ(table.GetHeadingFont().styleIndex, 3);
+    EXPECT_EQ(table.GetTitleFont().styleIndex, 2);
+    for (const CReportFont* f : {&table.GetDataFont(), &table.GetHeadingFont(), &table.GetTitleFont()})
+        EXPECT_EQ(f->useStyle, 1);
+    EXPECT_NE(table.GetTitleFont().style & CReportFont::kBold, 0);
+    EXPECT_EQ(table.GetDataFont().style & CReportFont::kBold, 0);
+    EXPECT_FALSE(table.IsTitleSet());
+    EXPECT_EQ(table.GetTableWidth(), 700);
+    EXPECT_EQ(table.GetKeepTogetherLines(), 2);
+    EXPECT_EQ(table.GetDisplayFlags(), 0x0B);
+    EXPECT_EQ(table.GetFlags() & 2, 0);
+    EXPECT_NE(table.GetFlags() & 16, 0);
+
+    const STableColumnInfo* column = table.InsertColumn(0, u"A"_s, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->widthChars, 5);
+    EXPECT_EQ(column->columnWidth, 100);
+    EXPECT_EQ(column->flags, 9);
+    EXPECT_EQ(column->notation, STableColumnInfo::kFixed);
+    EXPECT_EQ(column->digits, 2);
+    EXPECT_EQ(column->dataId, 0xFFFFFFFFu);
+    EXPECT_EQ(column->GetRowCount(), 0u);
+    EXPECT_EQ(table.FindColumn(0xFFFFFFFFu), nullptr) << "an unbound column is found by no id";
+}
+
+// Each notation writes its C form "%W.Pe", "%W.Pf", "%W.Pg"; any other
+// value the plain "%f"; the automatic one switches to its exponent digits
+// at either bound, both bounds included, and never for 0.
+TEST(TableItem, NotationsWriteTheirCFormsAndTheAutomaticOneIncludesItsBounds)
+{
+    const struct {
+        std::int32_t notation, width;
+        double value;
+        const char* text;
+    } cases[] = {
+        {STableColumnInfo::kExponential, 5, 123.456, "1.23e+02"},
+        {STableColumnInfo::kFixed, 5, 123.456, "123.46"},
+        {STableColumnInfo::kFixed, 9, 123.456, "   123.46"},
+        {STableColumnInfo::kGeneral, 5, 123.456, "1.2e+02"},
+        {STableColumnInfo::kGeneral, 5, 0.5, "  0.5"},
+        {7, 5, 123.456, "123.456000"},
+        {-1, 12, 2.5, "2.500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.notation << " " << c.value);
+        STableColumnInfo column;
+        column.notation = c.notation;
+        column.widthChars = c.width;
+        EXPECT_EQ(column.FormatValue(c.value).ToUtf8(), c.text);
+    }
+
+    CDataSetColumn values(4);
+    for (double v : {0.0, 1000.0, 0.01, 5.0, -1000.0, -0.02})
+        values.AppendValue(v);
+    CReportTableData table;
+    STableColumnInfo* column = table.InsertColumn(0, u"V"_s, &values);
+    column->SetAutoNotation(1, 1000.0, 0.01, 3);
+    const struct {
+        bool exponent;
+        const char* text;
+    } rows[] = {{false, "  0.0"}, {true, "1.000e+03"}, {true, "1.000e-02"},
+                {false, "  5.0"}, {true, "-1.000e+03"}, {false, " -0.0"}};
+    ASSERT_EQ(column->GetRowCount(), 6u);
+    for (std::size_t r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(column->UsesExponent(r), rows[r].exponent);
+        EXPECT_EQ(column->GetCellText(r).ToUtf8(), rows[r].text);
+    }
+    EXPECT_FALSE(column->UsesExponent(6)) << "no such row";
+    CDataSetColumn texts(5);
+    texts.AddString(u"1e9"_s);
+    column->Bind(&texts);
+    EXPECT_FALSE(column->UsesExponent(0)) << "a text column has no exponents";
+}
+
+// A table read from a document finds its columns again by the stored id
+// and, when one is stored, the name; a column that matches nothing stays
+// unbound and shows no rows.
+TEST(TableItem, ColumnsRebindByIdAndStoredName)
+{
+    CReportModel model;
+    CDataSetColumn* a = model.GetOrAddColumn(3);
+    a->SetName(u"alpha"_s);
+    a->AddString(u"x"_s);
+    CDataSetColumn* b = model.GetOrAddColumn(4);
+    b->SetName(u"beta"_s);
+    b->AppendValue(1.0);
+    b->AppendValue(2.0);
+
+    CReportTableData table;
+    STableColumnInfo* byName = table.InsertColumn(0, u"A"_s, nullptr);
+    byName->dataId = 3;
+    byName->dataName = u"alpha"_s;
+    STableColumnInfo* idOnly = table.InsertColumn(1, u"B"_s, nullptr);
+    idOnly->dataId = 4;
+    STableColumnInfo* wrongName = table.InsertColumn(2, u"C"_s, nullptr);
+    wrongName->dataId = 4;
+    wrongName->dataName = u"gamma"_s;
+    STableColumnInfo* noId = table.InsertColumn(3, u"D"_s, nullptr);
+    noId->dataId = 9;
+
+    CCodeView view;
+    table.AddView(&view);
+    table.ResolveColumns(&model.GetColumns());
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{7}));
+    EXPECT_EQ(byName->bound, a);
+    EXPECT_EQ(idOnly->bound, b);
+    EXPECT_EQ(idOnly->dataName, u"beta"_s) << "the bound column's name is copied";
+    EXPECT_EQ(wrongName->bound, nullptr);
+    EXPECT_EQ(noId->bound, nullptr);
+    EXPECT_EQ(noId->GetRowCount(), 0u);
+    EXPECT_EQ(idOnly->GetRowCount(), 2u);
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kRebound).size(), 4u);
+    EXPECT_EQ(table.FindColumn(4), idOnly) << "the first column bound to that id";
+    EXPECT_EQ(table.FindColumn(9), nullptr);
+
+    byName->SetCellText(0, u"y"_s);
+    EXPECT_EQ(a->Texts()[0], u"y"_s);
+    idOnly->SetCellText(0, u"z"_s);
+    EXPECT_EQ(b->Values()[0], 1.0) << "a numeric column keeps its values";
+
+    view.codes.clear();
+    table.ClearColumns();
+    EXPECT_EQ(table.GetColumnCount(), 0u);
+    EXPECT_TRUE(table.GetUpdated(CReportTableData::kRebound).empty());
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{6}));
+    table.RemoveView(&view);
+}
+
+// A table filled from a column list shows every column of the list, in its
+// order, under the column's name.
+TEST(TableItem, AColumnListFillsTheTableInItsOrder)
+{
+    CReportModel model;
+    model.GetOrAddColumn(2)->SetName(u"two"_s);
+    model.GetOrAddColumn(0)->SetName(u"zero"_s);
+    CReportTableData table;
+    table.InsertColumn(0, u"old"_s, nullptr);
+    CCodeView view;
+    table.AddView(&view);
+    table.SetColumnsFromList(&model.GetColumns());
+    ASSERT_EQ(table.GetColumnCount(), 2u);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const STableColumnInfo* c = table.GetColumn(i);
+        shown.push_back(c->heading.ToUtf8());
+        EXPECT_TRUE(c->IsVisible());
+        EXPECT_EQ(c->position, static_cast<std::int32_t>(i));
+        ASSERT_NE(c->bound, nullptr);
+        EXPECT_EQ(c->dataId, c->bound->GetId());
+    }
+    std::vector<std::string> listed;
+    for (const auto& node : model.GetColumns().Nodes())
+        listed.push_back(node.element->GetName().ToUtf8());
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(table.GetColumn(0)->bound, model.GetColumns().Nodes().begin()->element.get());
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kInserted).size(), 2u);
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{8}));
+    table.RemoveView(&view);
+}
+
+// What tells the table's views: a display bit only when it changes (10),
+// fonts (10), the width (11), an adjustable column's width (9); the title
+// text tells nobody.
+TEST(TableItem, SettingsTellTheViewsOnlyWhatChanged)
+{
+    CReportTableData table;
+    table.InsertColumn(0, u"A"_s, nullptr);
+    STableColumnInfo* fixed = table.InsertColumn(1, u"B"_s, nullptr);
+    fixed->flags &= static_cast<std::uint8_t>(~STableColumnInfo::kAdjustable);
+    CCodeView view;
+    table.AddView(&view);
+
+    table.ShowTitle(true); // already on
+    table.SetDisplayFlag2(false); // already off
+    EXPECT_TRUE(view.codes.empty());
+    table.SetTitle(u"T"_s);
+    EXPECT_TRUE(view.codes.empty());
+    EXPECT_TRUE(table.IsTitleSet());
+    EXPECT_EQ(table.GetTitle(), u"T"_s);
+    table.SetDisplayFlag2(true);
+    table.SetDisplayFlag1(false);
+    table.ShowColumnHeadings(false);
+    table.ShowTitle(false);
+    EXPECT_EQ(table.GetDisplayFlags(), CReportTableData::kFlag2);
+    table.SetTableWidth(650);
+    table.SetColumnWidth(1, 300); // not adjustable: nothing
+    table.SetColumnWidth(0, 250);
+    CReportFont plain = CReportFont::Styled(4);
+    plain.style = 0;
+    plain.size = 9;
+    table.SetDataFont(plain);
+    table.SetDataFace(u"Face"_s, 13, 0);
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{10, 10, 10, 10, 11, 9, 10, 10}));
+    EXPECT_EQ(table.GetTableWidth(), 650);
+    EXPECT_EQ(table.GetColumn(0)->columnWidth, 250);
+    EXPECT_EQ(fixed->columnWidth, 100);
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kWidthChanged), (std::vector<STableColumnInfo*>{table.GetColumn(0)}));
+    EXPECT_EQ(table.GetDataFont().useStyle, 0);
+    EXPECT_EQ(table.GetDataFont().size, 13);
+    EXPECT_EQ(table.GetDataFont().face, u"Face"_s);
+    EXPECT_NE(table.GetDataFont().style & CReportFont::kAutoColor, 0);
+    table.RemoveView(&view);
 }
 
 } // namespace

@@ -735,3 +735,253 @@ TEST(TableItem, SettingsTellTheViewsOnlyWhatChanged)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphItem, NewGraphsAxesAndCurvesStartWithTheirDefaults)
+{
+    CReportGraphData graph;
+    EXPECT_EQ(graph.GetOption(), 0);
+    EXPECT_EQ(graph.GetPenColor(), 0);
+    EXPECT_EQ(graph.GetLegendStyle(), 0);
+    EXPECT_EQ(graph.GetLegendFont().styleIndex, 9);
+    const struct {
+        const CReportTextData* item;
+        std::uint16_t style;
+    } titles[] = {{graph.GetTitleItem(), 5}, {graph.GetSubtitleItem(), 1}};
+    for (const auto& t : titles) {
+        ASSERT_NE(t.item, nullptr);
+        EXPECT_EQ(t.item->GetFont().styleIndex, t.style);
+        EXPECT_EQ(t.item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
+        EXPECT_NE(t.item->GetOptions() & CReportTextData::kGrowToFit, 0);
+        EXPECT_NE(t.item->GetOptions() & CReportTextData::kUniformFormat, 0);
+    }
+    graph.SetTitle(u"T"_s);
+    graph.SetSubtitle(u"S"_s);
+    EXPECT_EQ(graph.GetTitleItem()->GetText(), u"T"_s);
+    EXPECT_EQ(graph.GetSubtitleItem()->GetText(), u"S"_s);
+
+    const struct {
+        std::uint8_t position;
+        std::uint32_t id;
+        std::int32_t escapement;
+    } axes[] = {{CRSGraphAxisData::kBottom, 1, 0}, {CRSGraphAxisData::kLeft, 2, 900},
+                {CRSGraphAxisData::kRight, 3, 2700}, {CRSGraphAxisData::kBottom, 1, 0}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(static_cast<int>(a.position));
+        const CRSGraphAxisData* axis = graph.AddAxis(a.position, a.id, u"t"_s);
+        EXPECT_EQ(axis->position, a.position);
+        EXPECT_EQ(axis->id, a.id);
+        EXPECT_EQ(axis->title, u"t"_s);
+        EXPECT_EQ(axis->titleFont.styleIndex, 6);
+        EXPECT_EQ(axis->titleFont.escapement, a.escapement);
+        EXPECT_EQ(axis->scaleFont.styleIndex, 7);
+        EXPECT_EQ(axis->linear, 1);
+        EXPECT_EQ(axis->autoMin + axis->autoMax, 2);
+        EXPECT_EQ(axis->minimum, 0.1);
+        EXPECT_EQ(axis->maximum, 1.0);
+        EXPECT_EQ(axis->scaleStep, 0.0);
+        EXPECT_EQ(axis->scaleOption + axis->majorGrid + axis->minorGrid + axis->gridColor, 0);
+        EXPECT_EQ(axis->defaultsStored, 0);
+        EXPECT_TRUE(axis->IsEnabled());
+    }
+    EXPECT_EQ(graph.GetAxisCount(), 4u) << "a second axis of the same id is appended too";
+
+    const CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, nullptr, 1, nullptr, 2);
+    EXPECT_EQ(curve->drawType, 1);
+    EXPECT_EQ(curve->symbol, 0);
+    EXPECT_EQ(curve->markerMode, 1);
+    EXPECT_EQ(curve->visible, 1);
+    EXPECT_EQ(curve->furtherStyle, 0);
+    EXPECT_EQ(curve->lineColor, 0);
+    EXPECT_EQ(curve->symbolColor, 0);
+    EXPECT_EQ(curve->extraColor, -1);
+    EXPECT_EQ(curve->lineStyle, 0);
+    EXPECT_EQ(curve->switchA + curve->switchB, 2);
+    EXPECT_EQ(curve->styleValue, 1);
+    EXPECT_EQ(curve->fourthStyle, 4);
+    EXPECT_EQ(curve->labelFont.styleIndex, 8);
+    EXPECT_EQ(curve->styleLock, 0);
+    EXPECT_EQ(curve->chainOrder, 1);
+    EXPECT_EQ(curve->styleName, u"none"_s);
+    EXPECT_TRUE(curve->GetViewFlag());
+    EXPECT_EQ(curve->chained, nullptr);
+    EXPECT_EQ(curve->fit, nullptr);
+}
+
+TEST(GraphItem, CurvesBindTheirSlotsAndBreaks)
+{
+    CDataSetColumn x(11), y(12), z(13);
+    x.SetName(u"X"_s);
+    y.SetName(u"Y"_s);
+    CReportGraphData graph;
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, &x, 1, &y, 2, &z, 3, {4, 7});
+    EXPECT_EQ(curve->GetTitle(), u"c"_s);
+    EXPECT_EQ(curve->breaks, (std::vector<std::uint32_t>{4, 7}));
+    const CDataSetColumn* columns[] = {&x, &y, &z};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(curve->slots[s].used, 1);
+        EXPECT_EQ(curve->slots[s].bound, columns[s]);
+        EXPECT_EQ(curve->slots[s].columnId, columns[s]->GetId());
+        EXPECT_EQ(curve->slots[s].columnName, columns[s]->GetName());
+        EXPECT_EQ(curve->slots[s].axisId, static_cast<std::uint32_t>(s + 1));
+    }
+    EXPECT_EQ(curve->slots[3].used + curve->slots[4].used, 0);
+
+    curve->SetDataColumn(4, &x, 9);
+    EXPECT_EQ(curve->slots[4].used, 1);
+    EXPECT_EQ(curve->slots[4].axisId, 9u);
+    curve->SetDataColumn(5, &y, 9); // no such slot
+    curve->SetDataColumn(-1, &y, 9);
+    EXPECT_EQ(curve->slots[4].bound, &x);
+    curve->SetDataColumn(1, nullptr, 0);
+    EXPECT_EQ(curve->slots[1].used, 0);
+
+    // Empty while its x column has no entries; with its chain, only when
+    // every chained curve is empty as well.
+    EXPECT_TRUE(curve->IsEmpty(false));
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    CDataSetColumn full(14);
+    full.AppendValue(1.0);
+    chained->SetDataColumn(0, &full, 1);
+    curve->ChainCurve(std::move(chained));
+    EXPECT_TRUE(curve->IsEmpty(false));
+    EXPECT_FALSE(curve->IsEmpty(true));
+    full.Clear();
+    EXPECT_TRUE(curve->IsEmpty(true));
+}
+
+// A chained curve takes the visibility of the curve it joins, and is linked
+// at the end of the chain or, with chain order 0, directly after that curve.
+TEST(GraphItem, ChainedCurvesTakeVisibilityAndTheirPlace)
+{
+    CReportGraphData graph;
+    CRSGraphCurveData* a = graph.AddCurve(u"a"_s, nullptr, 1, nullptr, 2);
+    a->Hide();
+    auto make = [](const char16_t* title) {
+        auto c = std::make_unique<CRSGraphCurveData>();
+        c->title = CStr(title);
+        c->SetFitLine(1.0, 0.0);
+        return c;
+    };
+    a->ChainCurve(make(u"b"));
+    a->ChainCurve(make(u"c"));
+    a->chainOrder = 0;
+    a->ChainCurve(make(u"d"));
+    std::vector<std::string> order;
+    for (const CRSGraphCurveData* c = a; c; c = c->chained.get()) {
+        order.push_back(c->title.ToUtf8());
+        EXPECT_EQ(c->visible, 0) << c->title.ToUtf8();
+        if (c != a)
+            EXPECT_EQ(c->fit->visible, 0) << c->title.ToUtf8();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "d", "b", "c"}));
+    a->chained->styleLock = 1;
+    a->Show();
+    for (const CRSGraphCurveData* c = a; c; c = c->chained.get())
+        EXPECT_EQ(c->visible, 1) << "locks do not keep a chained curve hidden";
+}
+
+// Overlays: a line intercept + slope * x on its two axes, or a marker value;
+// a curve's fit line lies on the axes of its x and y slots.
+TEST(GraphItem, OverlaysHoldTheirLineOrValueOnTheirAxes)
+{
+    CReportGraphData graph;
+    const CRSGraphOverlayData* line = graph.AddLineOverlay(2.0, 1.0, 1, 2);
+    EXPECT_EQ(line->type, CRSGraphOverlayData::kLine);
+    EXPECT_DOUBLE_EQ(line->line.Evaluate(3.0), 7.0);
+    EXPECT_EQ(line->xAxis, 1);
+    EXPECT_EQ(line->yAxis, 2);
+    EXPECT_EQ(line->visible, 1);
+    EXPECT_EQ(line->color, 0);
+    const CRSGraphOverlayData* marker = graph.AddMarkerOverlay(0.35, 1, 3);
+    EXPECT_EQ(marker->type, CRSGraphOverlayData::kMarker);
+    EXPECT_EQ(marker->value, 0.35);
+    EXPECT_EQ(marker->yAxis, 3);
+    EXPECT_EQ(graph.GetOverlayCount(), 2u);
+
+    CDataSetColumn x(1), y(2);
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, &x, 4, &y, 5);
+    curve->SetFitLine(-0.5, 10.0);
+    ASSERT_NE(curve->fit, nullptr);
+    EXPECT_EQ(curve->fit->type, CRSGraphOverlayData::kLine);
+    EXPECT_DOUBLE_EQ(curve->fit->line.Evaluate(4.0), 8.0);
+    EXPECT_EQ(curve->fit->xAxis, 4);
+    EXPECT_EQ(curve->fit->yAxis, 5);
+}
+
+// After reading, every used slot of a curve and of its chain finds its
+// column by id and, when a name is stored, by that name too.
+TEST(GraphItem, ReadCurvesRebindByIdAndStoredName)
+{
+    CReportModel model;
+    CDataSetColumn* alpha = model.GetOrAddColumn(3);
+    alpha->SetName(u"alpha"_s);
+    CDataSetColumn* beta = model.GetOrAddColumn(4);
+    beta->SetName(u"beta"_s);
+    CReportGraphData graph;
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, nullptr, 1, nullptr, 2);
+    curve->slots[0] = SCurveSlot{1, 3, u"alpha"_s, 1, nullptr};
+    curve->slots[1] = SCurveSlot{1, 4, CStr(), 2, nullptr};
+    curve->slots[2] = SCurveSlot{0, 4, CStr(), 2, nullptr};
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    chained->slots[0] = SCurveSlot{1, 4, u"gamma"_s, 1, nullptr};
+    chained->slots[1] = SCurveSlot{1, 4, u"beta"_s, 2, nullptr};
+    curve->ChainCurve(std::move(chained));
+    graph.ResolveColumns(&model.GetColumns());
+    EXPECT_EQ(graph.GetBoundColumns(), &model.GetColumns());
+    EXPECT_EQ(curve->slots[0].bound, alpha);
+    EXPECT_EQ(curve->slots[1].bound, beta);
+    EXPECT_EQ(curve->slots[2].bound, nullptr) << "an unused slot stays unbound";
+    EXPECT_EQ(curve->chained->slots[0].bound, nullptr) << "the stored name must match";
+    EXPECT_EQ(curve->chained->slots[1].bound, beta);
+    EXPECT_EQ(graph.GetHoldCount(), 0);
+}
+
+// In a spreadsheet a graph writes its title and subtitle, then from three
+// rows down each curve (and each chained curve) in its own pair of columns:
+// title, the axis titles, then its points as far as the shorter column goes.
+TEST(GraphItem, SheetGivesEachCurveItsOwnPairOfColumns)
+{
+    CDataSetColumn x1(1), y1(2), x2(3), y2(4), x3(5), y3(6);
+    for (double v : {1.0, 2.0, 3.0})
+        x1.AppendValue(v);
+    for (double v : {10.0, 20.0})
+        y1.AppendValue(v);
+    x2.AppendValue(5.0);
+    y2.AppendValue(50.0);
+    x3.AppendValue(7.0);
+    y3.AppendValue(70.0);
+    CReportGraphData graph;
+    graph.SetTitle(u"T"_s);
+    graph.SetSubtitle(u"S"_s);
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"X"_s);
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Y"_s);
+    CRSGraphCurveData* a = graph.AddCurve(u"A"_s, &x1, 1, &y1, 2);
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    chained->title = u"A2"_s;
+    chained->SetDataColumn(0, &x2, 1);
+    chained->SetDataColumn(1, &y2, 2);
+    a->ChainCurve(std::move(chained));
+    graph.AddCurve(u"B"_s, &x3, 1, &y3, 9); // no axis 9: an empty title
+
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    graph.WriteToSheet(sheet, 2, 1, rows, columns);
+    const std::map<std::pair<int, int>, std::string> want = {
+        {{2, 1}, "T"},   {{3, 1}, "S"},
+        {{5, 1}, "A"},   {{6, 1}, "X"},   {{6, 2}, "Y"},
+        {{7, 1}, std::to_string(1.0)},    {{7, 2}, std::to_string(10.0)},
+        {{8, 1}, std::to_string(2.0)},    {{8, 2}, std::to_string(20.0)},
+        {{5, 3}, "A2"},  {{6, 3}, "X"},   {{6, 4}, "Y"},
+        {{7, 3}, std::to_string(5.0)},    {{7, 4}, std::to_string(50.0)},
+        {{5, 5}, "B"},   {{6, 5}, "X"},   {{6, 6}, ""},
+        {{7, 5}, std::to_string(7.0)},    {{7, 6}, std::to_string(70.0)},
+    };
+    EXPECT_EQ(sheet.cells, want);
+    EXPECT_EQ(rows, 2 + 2 + 4) << "the tallest curve's rows plus 4";
+    EXPECT_EQ(columns, 6);
+}
+
+} // namespace

@@ -985,3 +985,67 @@ TEST(GraphItem, SheetGivesEachCurveItsOwnPairOfColumns)
 }
 
 } // namespace
+
+namespace {
+
+// Moving a column: after the target when moving right, before it when
+// moving left; a target past the end stands for the last column; a source
+// past the end or equal to the target moves nothing.
+TEST(TableItem, MovingAColumnPlacesItBesideItsTarget)
+{
+    const struct {
+        std::int32_t from, to;
+        const char* order;
+    } cases[] = {{0, 2, "BCAD"}, {3, 1, "ADBC"}, {0, 9, "BCDA"}, {4, 0, "ABCD"}, {1, 1, "ABCD"}, {2, 0, "CABD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        CReportTableData table;
+        for (const char16_t* h : {u"A", u"B", u"C", u"D"})
+            table.InsertColumn(99, CStr(h), nullptr);
+        table.MoveColumn(c.from, c.to);
+        std::string order;
+        for (std::size_t i = 0; i < table.GetColumnCount(); ++i) {
+            order += table.GetColumn(i)->heading.ToUtf8();
+            EXPECT_EQ(table.GetColumn(i)->position, static_cast<std::int32_t>(i));
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// Only two visible text columns under no heading row are an option table:
+// a hidden column or a number column makes it a plain table.
+TEST(TableItem, AHiddenOrNumericColumnIsNoParameterTable)
+{
+    CDataSetColumn label(1), value(2), numbers(3);
+    label.AddString(u"Mass:"_s);
+    value.AddString(u"1 g"_s);
+    numbers.AppendValue(1.0);
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        CReportTableData table;
+        table.ShowColumnHeadings(false);
+        table.InsertColumn(0, CStr(), &label);
+        STableColumnInfo* second = table.InsertColumn(1, CStr(), variant == 2 ? &numbers : &value);
+        if (variant == 1)
+            second->flags &= static_cast<std::uint8_t>(~STableColumnInfo::kVisible);
+        EXPECT_EQ(table.IsParameterTable(), variant == 0);
+        pugi::xml_document doc;
+        table.WriteXml(doc);
+        EXPECT_EQ(std::string(doc.first_child().name()), variant == 0 ? "option_table" : "table");
+    }
+}
+
+// A table with no columns still spends its title, heading and closing rows.
+TEST(TableItem, AnEmptyTableStillCountsItsTitleAndHeadingRows)
+{
+    CReportTableData table;
+    table.SetTitle(u"T"_s);
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 3, 0, rows, columns);
+    EXPECT_EQ(rows, 5) << "title, blank, headings, the empty row and one more";
+    EXPECT_EQ(columns, 0);
+    EXPECT_EQ(sheet.At(3, 0), "T");
+}
+
+} // namespace

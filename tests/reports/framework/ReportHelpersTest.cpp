@@ -693,10 +693,10 @@ TEST(TableBuilders, HiddenLabelsBlankEveryKindOfRow)
         table.AddYesNoRow(1481u, false);
         table.AddNumberRow(1480u, 2, 1.5, u"g");
         const CStr blank(1926);
-        const std::vector<CStr> shown = {u"text"_s, CStr(1480), CStr(1480), u"  "_s,   u"two"_s,
-                                         u" "_s,    u"  "_s,     u"yes"_s,   CStr(1481), CStr(1480)};
-        const std::vector<CStr> values = {u"v1"_s,     u"v2"_s,     CStr(1481), u"  "_s,    u"first"_s,
-                                          u"second"_s, u"  "_s,     CStr(1480), CStr(1481), u"1.50 g"_s};
+        const std::vector<CStr> shown = {u"text"_s, CStr(1480), CStr(1480), u"  "_s,    u"two"_s,
+                                         u" "_s,    u"  "_s,    u"yes"_s,   CStr(1481), CStr(1480)};
+        const std::vector<CStr> values = {u"v1"_s,     u"v2"_s, CStr(1481), u"  "_s,    u"first"_s,
+                                          u"second"_s, u"  "_s, CStr(1480), CStr(1481), u"1.50 g"_s};
         std::vector<CStr> labels = shown;
         if (!showLabels)
             labels.assign(shown.size(), blank);

@@ -589,7 +589,7 @@ TEST(TableItem, NotationsWriteTheirCFormsAndTheAutomaticOneIncludesItsBounds)
     const struct {
         bool exponent;
         const char* text;
-    } rows[] = {{false, "  0.0"}, {true, "1.000e+03"}, {true, "1.000e-02"},
+    } rows[] = {{false, "  0.0"}, {true, "1.000e+03"},  {true, "1.000e-02"},
                 {false, "  5.0"}, {true, "-1.000e+03"}, {false, " -0.0"}};
     ASSERT_EQ(column->GetRowCount(), 6u);
     for (std::size_t r = 0; r < 6; ++r) {
@@ -702,7 +702,7 @@ TEST(TableItem, SettingsTellTheViewsOnlyWhatChanged)
     CCodeView view;
     table.AddView(&view);
 
-    table.ShowTitle(true); // already on
+    table.ShowTitle(true);        // already on
     table.SetDisplayFlag2(false); // already off
     EXPECT_TRUE(view.codes.empty());
     table.SetTitle(u"T"_s);
@@ -765,8 +765,10 @@ TEST(GraphItem, NewGraphsAxesAndCurvesStartWithTheirDefaults)
         std::uint8_t position;
         std::uint32_t id;
         std::int32_t escapement;
-    } axes[] = {{CRSGraphAxisData::kBottom, 1, 0}, {CRSGraphAxisData::kLeft, 2, 900},
-                {CRSGraphAxisData::kRight, 3, 2700}, {CRSGraphAxisData::kBottom, 1, 0}};
+    } axes[] = {{CRSGraphAxisData::kBottom, 1, 0},
+                {CRSGraphAxisData::kLeft, 2, 900},
+                {CRSGraphAxisData::kRight, 3, 2700},
+                {CRSGraphAxisData::kBottom, 1, 0}};
     for (const auto& a : axes) {
         SCOPED_TRACE(static_cast<int>(a.position));
         const CRSGraphAxisData* axis = graph.AddAxis(a.position, a.id, u"t"_s);
@@ -970,14 +972,25 @@ TEST(GraphItem, SheetGivesEachCurveItsOwnPairOfColumns)
     std::int32_t rows = 0, columns = 0;
     graph.WriteToSheet(sheet, 2, 1, rows, columns);
     const std::map<std::pair<int, int>, std::string> want = {
-        {{2, 1}, "T"},   {{3, 1}, "S"},
-        {{5, 1}, "A"},   {{6, 1}, "X"},   {{6, 2}, "Y"},
-        {{7, 1}, std::to_string(1.0)},    {{7, 2}, std::to_string(10.0)},
-        {{8, 1}, std::to_string(2.0)},    {{8, 2}, std::to_string(20.0)},
-        {{5, 3}, "A2"},  {{6, 3}, "X"},   {{6, 4}, "Y"},
-        {{7, 3}, std::to_string(5.0)},    {{7, 4}, std::to_string(50.0)},
-        {{5, 5}, "B"},   {{6, 5}, "X"},   {{6, 6}, ""},
-        {{7, 5}, std::to_string(7.0)},    {{7, 6}, std::to_string(70.0)},
+        {{2, 1}, "T"},
+        {{3, 1}, "S"},
+        {{5, 1}, "A"},
+        {{6, 1}, "X"},
+        {{6, 2}, "Y"},
+        {{7, 1}, std::to_string(1.0)},
+        {{7, 2}, std::to_string(10.0)},
+        {{8, 1}, std::to_string(2.0)},
+        {{8, 2}, std::to_string(20.0)},
+        {{5, 3}, "A2"},
+        {{6, 3}, "X"},
+        {{6, 4}, "Y"},
+        {{7, 3}, std::to_string(5.0)},
+        {{7, 4}, std::to_string(50.0)},
+        {{5, 5}, "B"},
+        {{6, 5}, "X"},
+        {{6, 6}, ""},
+        {{7, 5}, std::to_string(7.0)},
+        {{7, 6}, std::to_string(70.0)},
     };
     EXPECT_EQ(sheet.cells, want);
     EXPECT_EQ(rows, 2 + 2 + 4) << "the tallest curve's rows plus 4";

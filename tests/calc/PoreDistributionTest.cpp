@@ -146,3 +146,93 @@ TEST(PoreDistribution, SplitCumulativeColumns)
     double l = 0;
     EXPECT_FALSE(CPoreDistribution::SplitCumulative(CNumVector<double>(2), column, f, l));
 }
+
+// Summed from the smallest pores, an imported set starts at the volume below
+// its last boundary and never counts the volume above its first.
+TEST(ImportedPoreDistribution, CumulativeStartsFromTheEndItIsSummedFrom)
+{
+    const CNumVector<double> b{100, 50, 20};
+    const CNumVector<double> v{0.1, 0.2};
+    const struct {
+        double leading, trailing;
+        bool fromFirst;
+        CNumVector<double> cumulative;
+    } cases[] = {
+        {0.0, 2.5, false, {2.8, 2.7, 2.5}},
+        {0.0, 2.5, true, {0.0, 0.1, 0.3}},
+        {1.0, 0.0, false, {0.3, 0.2, 0.0}},
+        {1.0, 0.0, true, {1.0, 1.1, 1.3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leading << " " << c.trailing << " " << c.fromFirst);
+        const CImportedPoreDistribution d(b, v, c.leading, c.trailing);
+        CNumVector<double> out;
+        d.GetCumulative(out, c.fromFirst);
+        ASSERT_EQ(out.GetSize(), 3u);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(out[i], c.cumulative[i], 1e-12) << i;
+    }
+    const CImportedPoreDistribution bad(CNumVector<double>{1, 2}, CNumVector<double>{1, 2}, 1.0, 2.0);
+    CNumVector<double> out{4.0};
+    bad.GetCumulative(out, false);
+    EXPECT_EQ(out.GetSize(), 0u);
+    CNumVector<double> x{1.0};
+    EXPECT_FALSE(bad.GetCumulativeCurve(x, out, true));
+}
+
+// An imported set's smoothed derivatives belong to its interval midpoints
+// (where they are plotted), a calculated set's to its lower boundaries.
+TEST(ImportedPoreDistribution, SmoothedDerivativesAreTakenAtTheMidpoints)
+{
+    // V(D) from the largest pore down: (200^2 - D^2)/1e4, so |dV/dD| = 2D/1e4.
+    CNumVector<double> b;
+    CNumVector<double> v;
+    for (int i = 0; i <= 12; ++i)
+        b.Append(200.0 - 12.0 * i);
+    for (int i = 0; i < 12; ++i)
+        v.Append((b[i] * b[i] - b[i + 1] * b[i + 1]) / 1e4);
+    const CImportedPoreDistribution imported(b, v, 0.0, 0.0);
+    const CBJHPoreDistribution calculated(b, v);
+    CNumVector<double> atMid;
+    CNumVector<double> atLower;
+    ASSERT_TRUE(imported.GetDerivative(atMid, true));
+    ASSERT_TRUE(calculated.GetDerivative(atLower, true));
+    ASSERT_EQ(atMid.GetSize(), 12u);
+    ASSERT_EQ(atLower.GetSize(), 12u);
+    for (std::uint32_t i = 3; i < 9; ++i) {
+        const double mid = (b[i] + b[i + 1]) / 2.0;
+        EXPECT_NEAR(atMid[i], 2.0 * mid / 1e4, 0.01 * 2.0 * mid / 1e4) << mid;
+        EXPECT_NEAR(atLower[i], 2.0 * b[i + 1] / 1e4, 0.01 * 2.0 * b[i + 1] / 1e4) << b[i + 1];
+    }
+    ASSERT_TRUE(imported.GetLogDerivative(atMid, true));
+    for (std::uint32_t i = 3; i < 9; ++i) {
+        const double mid = (b[i] + b[i + 1]) / 2.0;
+        const double expected = 2.0 * mid * mid * std::log(10.0) / 1e4;
+        EXPECT_NEAR(atMid[i], expected, 0.01 * expected) << mid;
+    }
+}
+
+// Taken forwards, a rising curve gives positive slopes per unit of x or per
+// decade of x: y = x^2 gives 2x and 2x^2 ln 10.
+TEST(PoreDistribution, SmoothDerivativeForwardsPerUnitAndPerDecade)
+{
+    CNumVector<double> x;
+    CNumVector<double> y;
+    for (int i = 0; i <= 60; ++i) {
+        x.Append(1.0 + 0.5 * i);
+        y.Append(x[static_cast<std::uint32_t>(i)] * x[static_cast<std::uint32_t>(i)]);
+    }
+    const CNumVector<double> at{5.0, 10.0, 20.0};
+    const CNumVector<double> perUnit = SmoothDerivative(x, y, at, true, false);
+    const CNumVector<double> perDecade = SmoothDerivative(x, y, at, true, true);
+    const CNumVector<double> backwards = SmoothDerivative(x, y, at, false, false);
+    for (std::uint32_t j = 0; j < at.GetSize(); ++j) {
+        EXPECT_NEAR(perUnit[j], 2.0 * at[j], 0.01 * 2.0 * at[j]) << at[j];
+        const double decade = 2.0 * at[j] * at[j] * std::log(10.0);
+        EXPECT_NEAR(perDecade[j], decade, 0.01 * decade) << at[j];
+        // Taken backwards the slope is the same and its sign turned, which
+        // is what gives a curve cumulated from its largest pores positive
+        // derivatives.
+        EXPECT_NEAR(backwards[j], -perUnit[j], 1e-9 * perUnit[j]) << at[j];
+    }
+}

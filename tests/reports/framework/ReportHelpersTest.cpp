@@ -11,6 +11,7 @@
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/NMeta.h"
+#include "foundation/QuantityTypes.h"
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CPressureRange.h"
@@ -538,6 +539,196 @@ TEST(TableBuilders, ValueErrorRowsTakeTheValuesUnitUnlessOneIsGiven)
     table.AddNumberRow(u"n"_s, 1, 2.25, nullptr);
     EXPECT_EQ(table.GetValueColumn()->Texts()[0], u"12.35 \u00B1 0.50 m\u00B2/g"_s);
     EXPECT_EQ(table.GetValueColumn()->Texts()[1].Left(3), u"2.2"_s);
+}
+
+} // namespace
+
+namespace {
+
+class CBuilderView : public CLinkView {
+public:
+    void OnLinkNotify(std::uint32_t code) override { codes.push_back(code); }
+    std::vector<std::uint32_t> codes;
+};
+
+// A standard table starts 50 units tall at the top of its frame, unanchored,
+// headings on and the two other display flags off; its columns take the
+// lowest free ids, and a title caps a column at an equal share of the frame
+// without ever widening one.
+TEST(TableBuilders, StandardTablesTakeTheirFrameFreeIdsAndAnEqualShare)
+{
+    CReportModel model;
+    model.GetOrAddColumn(0);
+    model.GetOrAddColumn(2);
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    const std::size_t before = report->GetItemList().GetCount();
+    CReportStdTable table(report, u"t"_s, 3, 75, 775, model);
+    EXPECT_EQ(report->GetItemList().GetCount(), before + 1);
+    CReportTableData* item = table.GetTable();
+    EXPECT_EQ(item->GetRect(), (SReportRect{75, 0, 775, 50}));
+    EXPECT_TRUE(item->HasNoAnchors());
+    EXPECT_EQ(item->GetDisplayFlags(), CReportTableData::kShowHeadings | CReportTableData::kShowTitle);
+    EXPECT_EQ(item->GetTitle(), u"t"_s);
+    EXPECT_EQ(item->GetTableWidth(), 700);
+    const std::uint32_t ids[] = {1, 3, 4};
+    for (std::uint16_t n = 0; n < 3; ++n)
+        EXPECT_EQ(table.GetColumn(n)->GetId(), ids[n]) << n;
+    EXPECT_EQ(table.GetColumnInfo(0), nullptr) << "no title yet";
+
+    // The share counts both edges of the frame: (right - left + 1) / n.
+    const struct {
+        std::uint16_t columns;
+        std::int32_t left, right, width;
+    } shares[] = {{4, 75, 775, 100}, {8, 75, 775, 87}, {10, 75, 775, 70}, {7, 75, 775, 100}, {8, 0, 79, 10}};
+    for (const auto& c : shares) {
+        SCOPED_TRACE(testing::Message() << c.columns << " on " << c.left << " to " << c.right);
+        CReportStdTable wide(report, u"w"_s, c.columns, c.left, c.right, model);
+        for (std::uint16_t n = 0; n < c.columns; ++n) {
+            wide.SetColumnTitle(n, u"c"_s);
+            ASSERT_NE(wide.GetColumnInfo(n), nullptr);
+            EXPECT_EQ(wide.GetColumnInfo(n)->columnWidth, c.width) << n;
+            EXPECT_EQ(wide.GetColumnInfo(n)->bound, wide.GetColumn(n));
+        }
+    }
+
+    table.SetColumnTitle(0, u"P"_s);
+    table.SetColumnTitle(1, u"Q"_s);
+    table.AddNumber(0, 1.0);
+    table.AddNumber(0, 2.0);
+    table.AddCell(1, u"a"_s);
+    table.ClearColumn(0);
+    EXPECT_EQ(table.GetColumn(0)->GetLength(), 0u);
+    EXPECT_EQ(table.GetColumn(1)->GetLength(), 1u);
+    table.AddNumber(0, 3.0);
+    table.ClearAllColumns();
+    EXPECT_EQ(table.GetColumn(0)->GetLength() + table.GetColumn(1)->GetLength(), 0u);
+
+    CBuilderView view;
+    item->AddView(&view);
+    table.SetFocusable(true);
+    EXPECT_NE(item->GetFlags() & 8, 0);
+    table.SetFocusable(false);
+    EXPECT_EQ(item->GetFlags() & 8, 0);
+    EXPECT_TRUE(view.codes.empty()) << "focusability tells no view";
+    table.HideColumnHeadings();
+    EXPECT_EQ(item->GetDisplayFlags() & CReportTableData::kShowHeadings, 0);
+    table.SetFrame(10, 20, 30, 40);
+    EXPECT_EQ(item->GetRect(), (SReportRect{10, 20, 30, 40}));
+    item->RemoveView(&view);
+
+    // Without an owner the table is made detached for the caller to place.
+    CReportStdTable detached(nullptr, u"d"_s, 1, 75, 775, model);
+    EXPECT_EQ(report->GetItemList().GetCount(), before + 1 + 5);
+    EXPECT_NE(detached.GetTable(), nullptr);
+    EXPECT_EQ(detached.ReleaseDetached().get(), detached.GetTable());
+}
+
+// An options table's columns are laid out by the first row and never again:
+// label column centred-right (stored 4) and value column left, or right when
+// asked before that row; the frame's width is shared, the item's own width
+// left as it was.
+TEST(TableBuilders, OptionsColumnsAlignOnceAndFollowTheirFrame)
+{
+    const struct {
+        bool rightValues;
+        std::int32_t left, right;
+        std::uint8_t valueAlignment;
+        std::int32_t labelWidth, valueWidth;
+    } cases[] = {
+        {false, 75, 775, STableColumnInfo::kAlignLeft, 350, 350},
+        {true, 75, 775, STableColumnInfo::kAlignRight, 350, 350},
+        {false, 100, 501, STableColumnInfo::kAlignLeft, 200, 201},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rightValues << " " << c.left << " " << c.right);
+        CReportModel model;
+        CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, c.left, c.right, model);
+        CReportTableData* item = table.GetTable();
+        EXPECT_EQ(item->GetRect(), (SReportRect{c.left, 0, c.right, 50}));
+        EXPECT_EQ(item->GetDisplayFlags(), CReportTableData::kShowTitle);
+        EXPECT_EQ(table.GetValueColumn()->GetId(), table.GetLabelColumn()->GetId() + 1);
+        table.SetRightAlignedValues(c.rightValues);
+        table.AddRow(u"a"_s, u"b"_s);
+        table.SetRightAlignedValues(!c.rightValues);
+        table.SetNarrowLabels(true);
+        table.AddRow(u"c"_s, u"d"_s);
+        ASSERT_EQ(item->GetColumnCount(), 2u);
+        const STableColumnInfo* label = item->GetColumn(0);
+        const STableColumnInfo* value = item->GetColumn(1);
+        EXPECT_EQ(label->bound, table.GetLabelColumn());
+        EXPECT_EQ(value->bound, table.GetValueColumn());
+        EXPECT_TRUE(label->heading.IsEmpty());
+        EXPECT_EQ(label->GetAlignment(), 4);
+        EXPECT_EQ(value->GetAlignment(), c.valueAlignment);
+        EXPECT_EQ(label->columnWidth, c.labelWidth);
+        EXPECT_EQ(value->columnWidth, c.valueWidth);
+        EXPECT_EQ(item->GetTableWidth(), 700) << "the builder sets no table width";
+        EXPECT_TRUE(item->IsParameterTable());
+        table.HideTitle();
+        EXPECT_EQ(item->GetDisplayFlags() & CReportTableData::kShowTitle, 0);
+        table.ShowTitle();
+        table.SetTitle(u"New"_s);
+        EXPECT_EQ(item->GetTitle(), u"New"_s);
+        table.ClearColumns();
+        EXPECT_EQ(table.GetLabelColumn()->GetLength() + table.GetValueColumn()->GetLength(), 0u);
+    }
+}
+
+// With labels hidden every row's label is the blank text, whichever way the
+// row was given; the values stay as they were.
+TEST(TableBuilders, HiddenLabelsBlankEveryKindOfRow)
+{
+    for (bool showLabels : {false, true}) {
+        SCOPED_TRACE(showLabels);
+        CReportModel model;
+        CReportTableData* previous = nullptr;
+        CReportOptionsTable table(showLabels, model.AddReportTypeData(u"r"_s), &previous, u"t"_s, 75, 775, model);
+        EXPECT_EQ(previous, table.GetTable());
+        table.AddRow(u"text"_s, u"v1"_s);
+        table.AddRow(1480u, u"v2"_s);
+        table.AddRow(1480u, 1481u);
+        table.AddBlankRow();
+        table.AddTwoLineRow(u"two"_s, u"first"_s, u"second"_s);
+        table.AddYesNoRow(u"yes"_s, true);
+        table.AddYesNoRow(1481u, false);
+        table.AddNumberRow(1480u, 2, 1.5, u"g");
+        const CStr blank(1926);
+        const std::vector<CStr> shown = {u"text"_s, CStr(1480), CStr(1480), u"  "_s,    u"two"_s,
+                                         u" "_s,    u"  "_s,    u"yes"_s,   CStr(1481), CStr(1480)};
+        const std::vector<CStr> values = {u"v1"_s,     u"v2"_s, CStr(1481), u"  "_s,    u"first"_s,
+                                          u"second"_s, u"  "_s, CStr(1480), CStr(1481), u"1.50 g"_s};
+        std::vector<CStr> labels = shown;
+        if (!showLabels)
+            labels.assign(shown.size(), blank);
+        EXPECT_EQ(table.GetLabelColumn()->Texts(), labels);
+        EXPECT_EQ(table.GetValueColumn()->Texts(), values);
+        EXPECT_EQ((table.GetTable()->GetDisplayFlags() & CReportTableData::kShowTitle) != 0, showLabels);
+    }
+}
+
+// Without a unit text of its own, a value-error row ends with the value's
+// unit and a range row with its low value's; given one, exactly that.
+TEST(TableBuilders, RowsWithoutAUnitTakeTheFirstValuesUnit)
+{
+    const TFormattedNumeric<double> value(DBathTemp::GetStaticFormatter(), 77.35);
+    const TFormattedNumeric<double> error(DAdsorbateMolWeight::GetStaticFormatter(), 0.5);
+    ASSERT_NE(value.GetUnitsText(), error.GetUnitsText());
+    ASSERT_FALSE(value.GetUnitsText().IsEmpty());
+    CReportModel model;
+    CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 75, 775, model);
+    table.AddValueErrorRow(u"a"_s, value, error, nullptr);
+    table.AddValueErrorRow(u"b"_s, value, error, u"unit");
+    AddRangeRow(table, u"c"_s, error, value, nullptr);
+    AddRangeRow(table, u"d"_s, error, value, u"unit");
+    const CStr v = value.GetDisplayText();
+    const CStr e = error.GetDisplayText();
+    const std::vector<CStr> expected = {
+        v + u" \u00B1 "_s + e + u" "_s + value.GetUnitsText(),
+        v + u" \u00B1 "_s + e + u" unit"_s,
+        e + u" to "_s + v + u" "_s + error.GetUnitsText(),
+        e + u" to "_s + v + u" unit"_s,
+    };
+    EXPECT_EQ(table.GetValueColumn()->Texts(), expected);
 }
 
 } // namespace

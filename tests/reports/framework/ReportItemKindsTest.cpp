@@ -18,6 +18,7 @@
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportImageData.h"
+#include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "foundation/CFormat.h"
 #include "foundation/QuantityTypes.h"
@@ -566,6 +567,552 @@ TEST(TableItem, SheetHeadingsShowLineBreaksAsBlanks)
     table.WriteToSheet(sheet, 0, 0, rows, columns);
     EXPECT_EQ(sheet.At(2, 0), "P (kPa)");
     EXPECT_EQ(sheet.At(2, 1), "Volume (cm3/g)");
+}
+
+} // namespace
+
+namespace {
+
+class CCodeView : public CLinkView {
+public:
+    void OnLinkNotify(std::uint32_t code) override { codes.push_back(code); }
+    std::vector<std::uint32_t> codes;
+};
+
+TEST(TableItem, NewTablesAndColumnsStartWithTheirDefaults)
+{
+    CReportTableData table;
+    EXPECT_EQ(table.GetDataFont().styleIndex, 4);
+    EXPECT_EQ(table.GetHeadingFont().styleIndex, 3);
+    EXPECT_EQ(table.GetTitleFont().styleIndex, 2);
+    for (const CReportFont* f : {&table.GetDataFont(), &table.GetHeadingFont(), &table.GetTitleFont()})
+        EXPECT_EQ(f->useStyle, 1);
+    EXPECT_NE(table.GetTitleFont().style & CReportFont::kBold, 0);
+    EXPECT_EQ(table.GetDataFont().style & CReportFont::kBold, 0);
+    EXPECT_FALSE(table.IsTitleSet());
+    EXPECT_EQ(table.GetTableWidth(), 700);
+    EXPECT_EQ(table.GetKeepTogetherLines(), 2);
+    EXPECT_EQ(table.GetDisplayFlags(), 0x0B);
+    EXPECT_EQ(table.GetFlags() & 2, 0);
+    EXPECT_NE(table.GetFlags() & 16, 0);
+
+    const STableColumnInfo* column = table.InsertColumn(0, u"A"_s, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->widthChars, 5);
+    EXPECT_EQ(column->columnWidth, 100);
+    EXPECT_EQ(column->flags, 9);
+    EXPECT_EQ(column->notation, STableColumnInfo::kFixed);
+    EXPECT_EQ(column->digits, 2);
+    EXPECT_EQ(column->dataId, 0xFFFFFFFFu);
+    EXPECT_EQ(column->GetRowCount(), 0u);
+    EXPECT_EQ(table.FindColumn(0xFFFFFFFFu), nullptr) << "an unbound column is found by no id";
+}
+
+// Each notation writes its C form "%W.Pe", "%W.Pf", "%W.Pg"; any other
+// value the plain "%f"; the automatic one switches to its exponent digits
+// at either bound, both bounds included, and never for 0.
+TEST(TableItem, NotationsWriteTheirCFormsAndTheAutomaticOneIncludesItsBounds)
+{
+    const struct {
+        std::int32_t notation, width;
+        double value;
+        const char* text;
+    } cases[] = {
+        {STableColumnInfo::kExponential, 5, 123.456, "1.23e+02"},
+        {STableColumnInfo::kFixed, 5, 123.456, "123.46"},
+        {STableColumnInfo::kFixed, 9, 123.456, "   123.46"},
+        {STableColumnInfo::kGeneral, 5, 123.456, "1.2e+02"},
+        {STableColumnInfo::kGeneral, 5, 0.5, "  0.5"},
+        {7, 5, 123.456, "123.456000"},
+        {-1, 12, 2.5, "2.500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.notation << " " << c.value);
+        STableColumnInfo column;
+        column.notation = c.notation;
+        column.widthChars = c.width;
+        EXPECT_EQ(column.FormatValue(c.value).ToUtf8(), c.text);
+    }
+
+    CDataSetColumn values(4);
+    for (double v : {0.0, 1000.0, 0.01, 5.0, -1000.0, -0.02})
+        values.AppendValue(v);
+    CReportTableData table;
+    STableColumnInfo* column = table.InsertColumn(0, u"V"_s, &values);
+    column->SetAutoNotation(1, 1000.0, 0.01, 3);
+    const struct {
+        bool exponent;
+        const char* text;
+    } rows[] = {{false, "  0.0"}, {true, "1.000e+03"},  {true, "1.000e-02"},
+                {false, "  5.0"}, {true, "-1.000e+03"}, {false, " -0.0"}};
+    ASSERT_EQ(column->GetRowCount(), 6u);
+    for (std::size_t r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(column->UsesExponent(r), rows[r].exponent);
+        EXPECT_EQ(column->GetCellText(r).ToUtf8(), rows[r].text);
+    }
+    EXPECT_FALSE(column->UsesExponent(6)) << "no such row";
+    CDataSetColumn texts(5);
+    texts.AddString(u"1e9"_s);
+    column->Bind(&texts);
+    EXPECT_FALSE(column->UsesExponent(0)) << "a text column has no exponents";
+}
+
+// A table read from a document finds its columns again by the stored id
+// and, when one is stored, the name; a column that matches nothing stays
+// unbound and shows no rows.
+TEST(TableItem, ColumnsRebindByIdAndStoredName)
+{
+    CReportModel model;
+    CDataSetColumn* a = model.GetOrAddColumn(3);
+    a->SetName(u"alpha"_s);
+    a->AddString(u"x"_s);
+    CDataSetColumn* b = model.GetOrAddColumn(4);
+    b->SetName(u"beta"_s);
+    b->AppendValue(1.0);
+    b->AppendValue(2.0);
+
+    CReportTableData table;
+    STableColumnInfo* byName = table.InsertColumn(0, u"A"_s, nullptr);
+    byName->dataId = 3;
+    byName->dataName = u"alpha"_s;
+    STableColumnInfo* idOnly = table.InsertColumn(1, u"B"_s, nullptr);
+    idOnly->dataId = 4;
+    STableColumnInfo* wrongName = table.InsertColumn(2, u"C"_s, nullptr);
+    wrongName->dataId = 4;
+    wrongName->dataName = u"gamma"_s;
+    STableColumnInfo* noId = table.InsertColumn(3, u"D"_s, nullptr);
+    noId->dataId = 9;
+
+    CCodeView view;
+    table.AddView(&view);
+    table.ResolveColumns(&model.GetColumns());
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{7}));
+    EXPECT_EQ(byName->bound, a);
+    EXPECT_EQ(idOnly->bound, b);
+    EXPECT_EQ(idOnly->dataName, u"beta"_s) << "the bound column's name is copied";
+    EXPECT_EQ(wrongName->bound, nullptr);
+    EXPECT_EQ(noId->bound, nullptr);
+    EXPECT_EQ(noId->GetRowCount(), 0u);
+    EXPECT_EQ(idOnly->GetRowCount(), 2u);
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kRebound).size(), 4u);
+    EXPECT_EQ(table.FindColumn(4), idOnly) << "the first column bound to that id";
+    EXPECT_EQ(table.FindColumn(9), nullptr);
+
+    byName->SetCellText(0, u"y"_s);
+    EXPECT_EQ(a->Texts()[0], u"y"_s);
+    idOnly->SetCellText(0, u"z"_s);
+    EXPECT_EQ(b->Values()[0], 1.0) << "a numeric column keeps its values";
+
+    view.codes.clear();
+    table.ClearColumns();
+    EXPECT_EQ(table.GetColumnCount(), 0u);
+    EXPECT_TRUE(table.GetUpdated(CReportTableData::kRebound).empty());
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{6}));
+    table.RemoveView(&view);
+}
+
+// A table filled from a column list shows every column of the list, in its
+// order, under the column's name.
+TEST(TableItem, AColumnListFillsTheTableInItsOrder)
+{
+    CReportModel model;
+    model.GetOrAddColumn(2)->SetName(u"two"_s);
+    model.GetOrAddColumn(0)->SetName(u"zero"_s);
+    CReportTableData table;
+    table.InsertColumn(0, u"old"_s, nullptr);
+    CCodeView view;
+    table.AddView(&view);
+    table.SetColumnsFromList(&model.GetColumns());
+    ASSERT_EQ(table.GetColumnCount(), 2u);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const STableColumnInfo* c = table.GetColumn(i);
+        shown.push_back(c->heading.ToUtf8());
+        EXPECT_TRUE(c->IsVisible());
+        EXPECT_EQ(c->position, static_cast<std::int32_t>(i));
+        ASSERT_NE(c->bound, nullptr);
+        EXPECT_EQ(c->dataId, c->bound->GetId());
+    }
+    std::vector<std::string> listed;
+    for (const auto& node : model.GetColumns().Nodes())
+        listed.push_back(node.element->GetName().ToUtf8());
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(table.GetColumn(0)->bound, model.GetColumns().Nodes().begin()->element.get());
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kInserted).size(), 2u);
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{8}));
+    table.RemoveView(&view);
+}
+
+// What tells the table's views: a display bit only when it changes (10),
+// fonts (10), the width (11), an adjustable column's width (9); the title
+// text tells nobody.
+TEST(TableItem, SettingsTellTheViewsOnlyWhatChanged)
+{
+    CReportTableData table;
+    table.InsertColumn(0, u"A"_s, nullptr);
+    STableColumnInfo* fixed = table.InsertColumn(1, u"B"_s, nullptr);
+    fixed->flags &= static_cast<std::uint8_t>(~STableColumnInfo::kAdjustable);
+    CCodeView view;
+    table.AddView(&view);
+
+    table.ShowTitle(true);        // already on
+    table.SetDisplayFlag2(false); // already off
+    EXPECT_TRUE(view.codes.empty());
+    table.SetTitle(u"T"_s);
+    EXPECT_TRUE(view.codes.empty());
+    EXPECT_TRUE(table.IsTitleSet());
+    EXPECT_EQ(table.GetTitle(), u"T"_s);
+    table.SetDisplayFlag2(true);
+    table.SetDisplayFlag1(false);
+    table.ShowColumnHeadings(false);
+    table.ShowTitle(false);
+    EXPECT_EQ(table.GetDisplayFlags(), CReportTableData::kFlag2);
+    table.SetTableWidth(650);
+    table.SetColumnWidth(1, 300); // not adjustable: nothing
+    table.SetColumnWidth(0, 250);
+    CReportFont plain = CReportFont::Styled(4);
+    plain.style = 0;
+    plain.size = 9;
+    table.SetDataFont(plain);
+    table.SetDataFace(u"Face"_s, 13, 0);
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{10, 10, 10, 10, 11, 9, 10, 10}));
+    EXPECT_EQ(table.GetTableWidth(), 650);
+    EXPECT_EQ(table.GetColumn(0)->columnWidth, 250);
+    EXPECT_EQ(fixed->columnWidth, 100);
+    EXPECT_EQ(table.GetUpdated(CReportTableData::kWidthChanged), (std::vector<STableColumnInfo*>{table.GetColumn(0)}));
+    EXPECT_EQ(table.GetDataFont().useStyle, 0);
+    EXPECT_EQ(table.GetDataFont().size, 13);
+    EXPECT_EQ(table.GetDataFont().face, u"Face"_s);
+    EXPECT_NE(table.GetDataFont().style & CReportFont::kAutoColor, 0);
+    table.RemoveView(&view);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GraphItem, NewGraphsAxesAndCurvesStartWithTheirDefaults)
+{
+    CReportGraphData graph;
+    EXPECT_EQ(graph.GetOption(), 0);
+    EXPECT_EQ(graph.GetPenColor(), 0);
+    EXPECT_EQ(graph.GetLegendStyle(), 0);
+    EXPECT_EQ(graph.GetLegendFont().styleIndex, 9);
+    const struct {
+        const CReportTextData* item;
+        std::uint16_t style;
+    } titles[] = {{graph.GetTitleItem(), 5}, {graph.GetSubtitleItem(), 1}};
+    for (const auto& t : titles) {
+        ASSERT_NE(t.item, nullptr);
+        EXPECT_EQ(t.item->GetFont().styleIndex, t.style);
+        EXPECT_EQ(t.item->GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
+        EXPECT_NE(t.item->GetOptions() & CReportTextData::kGrowToFit, 0);
+        EXPECT_NE(t.item->GetOptions() & CReportTextData::kUniformFormat, 0);
+    }
+    graph.SetTitle(u"T"_s);
+    graph.SetSubtitle(u"S"_s);
+    EXPECT_EQ(graph.GetTitleItem()->GetText(), u"T"_s);
+    EXPECT_EQ(graph.GetSubtitleItem()->GetText(), u"S"_s);
+
+    const struct {
+        std::uint8_t position;
+        std::uint32_t id;
+        std::int32_t escapement;
+    } axes[] = {{CRSGraphAxisData::kBottom, 1, 0},
+                {CRSGraphAxisData::kLeft, 2, 900},
+                {CRSGraphAxisData::kRight, 3, 2700},
+                {CRSGraphAxisData::kBottom, 1, 0}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(static_cast<int>(a.position));
+        const CRSGraphAxisData* axis = graph.AddAxis(a.position, a.id, u"t"_s);
+        EXPECT_EQ(axis->position, a.position);
+        EXPECT_EQ(axis->id, a.id);
+        EXPECT_EQ(axis->title, u"t"_s);
+        EXPECT_EQ(axis->titleFont.styleIndex, 6);
+        EXPECT_EQ(axis->titleFont.escapement, a.escapement);
+        EXPECT_EQ(axis->scaleFont.styleIndex, 7);
+        EXPECT_EQ(axis->linear, 1);
+        EXPECT_EQ(axis->autoMin + axis->autoMax, 2);
+        EXPECT_EQ(axis->minimum, 0.1);
+        EXPECT_EQ(axis->maximum, 1.0);
+        EXPECT_EQ(axis->scaleStep, 0.0);
+        EXPECT_EQ(axis->scaleOption + axis->majorGrid + axis->minorGrid + axis->gridColor, 0);
+        EXPECT_EQ(axis->defaultsStored, 0);
+        EXPECT_TRUE(axis->IsEnabled());
+    }
+    EXPECT_EQ(graph.GetAxisCount(), 4u) << "a second axis of the same id is appended too";
+
+    const CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, nullptr, 1, nullptr, 2);
+    EXPECT_EQ(curve->drawType, 1);
+    EXPECT_EQ(curve->symbol, 0);
+    EXPECT_EQ(curve->markerMode, 1);
+    EXPECT_EQ(curve->visible, 1);
+    EXPECT_EQ(curve->furtherStyle, 0);
+    EXPECT_EQ(curve->lineColor, 0);
+    EXPECT_EQ(curve->symbolColor, 0);
+    EXPECT_EQ(curve->extraColor, -1);
+    EXPECT_EQ(curve->lineStyle, 0);
+    EXPECT_EQ(curve->switchA + curve->switchB, 2);
+    EXPECT_EQ(curve->styleValue, 1);
+    EXPECT_EQ(curve->fourthStyle, 4);
+    EXPECT_EQ(curve->labelFont.styleIndex, 8);
+    EXPECT_EQ(curve->styleLock, 0);
+    EXPECT_EQ(curve->chainOrder, 1);
+    EXPECT_EQ(curve->styleName, u"none"_s);
+    EXPECT_TRUE(curve->GetViewFlag());
+    EXPECT_EQ(curve->chained, nullptr);
+    EXPECT_EQ(curve->fit, nullptr);
+}
+
+TEST(GraphItem, CurvesBindTheirSlotsAndBreaks)
+{
+    CDataSetColumn x(11), y(12), z(13);
+    x.SetName(u"X"_s);
+    y.SetName(u"Y"_s);
+    CReportGraphData graph;
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, &x, 1, &y, 2, &z, 3, {4, 7});
+    EXPECT_EQ(curve->GetTitle(), u"c"_s);
+    EXPECT_EQ(curve->breaks, (std::vector<std::uint32_t>{4, 7}));
+    const CDataSetColumn* columns[] = {&x, &y, &z};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(curve->slots[s].used, 1);
+        EXPECT_EQ(curve->slots[s].bound, columns[s]);
+        EXPECT_EQ(curve->slots[s].columnId, columns[s]->GetId());
+        EXPECT_EQ(curve->slots[s].columnName, columns[s]->GetName());
+        EXPECT_EQ(curve->slots[s].axisId, static_cast<std::uint32_t>(s + 1));
+    }
+    EXPECT_EQ(curve->slots[3].used + curve->slots[4].used, 0);
+
+    curve->SetDataColumn(4, &x, 9);
+    EXPECT_EQ(curve->slots[4].used, 1);
+    EXPECT_EQ(curve->slots[4].axisId, 9u);
+    curve->SetDataColumn(5, &y, 9); // no such slot
+    curve->SetDataColumn(-1, &y, 9);
+    EXPECT_EQ(curve->slots[4].bound, &x);
+    curve->SetDataColumn(1, nullptr, 0);
+    EXPECT_EQ(curve->slots[1].used, 0);
+
+    // Empty while its x column has no entries; with its chain, only when
+    // every chained curve is empty as well.
+    EXPECT_TRUE(curve->IsEmpty(false));
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    CDataSetColumn full(14);
+    full.AppendValue(1.0);
+    chained->SetDataColumn(0, &full, 1);
+    curve->ChainCurve(std::move(chained));
+    EXPECT_TRUE(curve->IsEmpty(false));
+    EXPECT_FALSE(curve->IsEmpty(true));
+    full.Clear();
+    EXPECT_TRUE(curve->IsEmpty(true));
+}
+
+// A chained curve takes the visibility of the curve it joins, and is linked
+// at the end of the chain or, with chain order 0, directly after that curve.
+TEST(GraphItem, ChainedCurvesTakeVisibilityAndTheirPlace)
+{
+    CReportGraphData graph;
+    CRSGraphCurveData* a = graph.AddCurve(u"a"_s, nullptr, 1, nullptr, 2);
+    a->Hide();
+    auto make = [](const char16_t* title) {
+        auto c = std::make_unique<CRSGraphCurveData>();
+        c->title = CStr(title);
+        c->SetFitLine(1.0, 0.0);
+        return c;
+    };
+    a->ChainCurve(make(u"b"));
+    a->ChainCurve(make(u"c"));
+    a->chainOrder = 0;
+    a->ChainCurve(make(u"d"));
+    std::vector<std::string> order;
+    for (const CRSGraphCurveData* c = a; c; c = c->chained.get()) {
+        order.push_back(c->title.ToUtf8());
+        EXPECT_EQ(c->visible, 0) << c->title.ToUtf8();
+        if (c != a)
+            EXPECT_EQ(c->fit->visible, 0) << c->title.ToUtf8();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "d", "b", "c"}));
+    a->chained->styleLock = 1;
+    a->Show();
+    for (const CRSGraphCurveData* c = a; c; c = c->chained.get())
+        EXPECT_EQ(c->visible, 1) << "locks do not keep a chained curve hidden";
+}
+
+// Overlays: a line intercept + slope * x on its two axes, or a marker value;
+// a curve's fit line lies on the axes of its x and y slots.
+TEST(GraphItem, OverlaysHoldTheirLineOrValueOnTheirAxes)
+{
+    CReportGraphData graph;
+    const CRSGraphOverlayData* line = graph.AddLineOverlay(2.0, 1.0, 1, 2);
+    EXPECT_EQ(line->type, CRSGraphOverlayData::kLine);
+    EXPECT_DOUBLE_EQ(line->line.Evaluate(3.0), 7.0);
+    EXPECT_EQ(line->xAxis, 1);
+    EXPECT_EQ(line->yAxis, 2);
+    EXPECT_EQ(line->visible, 1);
+    EXPECT_EQ(line->color, 0);
+    const CRSGraphOverlayData* marker = graph.AddMarkerOverlay(0.35, 1, 3);
+    EXPECT_EQ(marker->type, CRSGraphOverlayData::kMarker);
+    EXPECT_EQ(marker->value, 0.35);
+    EXPECT_EQ(marker->yAxis, 3);
+    EXPECT_EQ(graph.GetOverlayCount(), 2u);
+
+    CDataSetColumn x(1), y(2);
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, &x, 4, &y, 5);
+    curve->SetFitLine(-0.5, 10.0);
+    ASSERT_NE(curve->fit, nullptr);
+    EXPECT_EQ(curve->fit->type, CRSGraphOverlayData::kLine);
+    EXPECT_DOUBLE_EQ(curve->fit->line.Evaluate(4.0), 8.0);
+    EXPECT_EQ(curve->fit->xAxis, 4);
+    EXPECT_EQ(curve->fit->yAxis, 5);
+}
+
+// After reading, every used slot of a curve and of its chain finds its
+// column by id and, when a name is stored, by that name too.
+TEST(GraphItem, ReadCurvesRebindByIdAndStoredName)
+{
+    CReportModel model;
+    CDataSetColumn* alpha = model.GetOrAddColumn(3);
+    alpha->SetName(u"alpha"_s);
+    CDataSetColumn* beta = model.GetOrAddColumn(4);
+    beta->SetName(u"beta"_s);
+    CReportGraphData graph;
+    CRSGraphCurveData* curve = graph.AddCurve(u"c"_s, nullptr, 1, nullptr, 2);
+    curve->slots[0] = SCurveSlot{1, 3, u"alpha"_s, 1, nullptr};
+    curve->slots[1] = SCurveSlot{1, 4, CStr(), 2, nullptr};
+    curve->slots[2] = SCurveSlot{0, 4, CStr(), 2, nullptr};
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    chained->slots[0] = SCurveSlot{1, 4, u"gamma"_s, 1, nullptr};
+    chained->slots[1] = SCurveSlot{1, 4, u"beta"_s, 2, nullptr};
+    curve->ChainCurve(std::move(chained));
+    graph.ResolveColumns(&model.GetColumns());
+    EXPECT_EQ(graph.GetBoundColumns(), &model.GetColumns());
+    EXPECT_EQ(curve->slots[0].bound, alpha);
+    EXPECT_EQ(curve->slots[1].bound, beta);
+    EXPECT_EQ(curve->slots[2].bound, nullptr) << "an unused slot stays unbound";
+    EXPECT_EQ(curve->chained->slots[0].bound, nullptr) << "the stored name must match";
+    EXPECT_EQ(curve->chained->slots[1].bound, beta);
+    EXPECT_EQ(graph.GetHoldCount(), 0);
+}
+
+// In a spreadsheet a graph writes its title and subtitle, then from three
+// rows down each curve (and each chained curve) in its own pair of columns:
+// title, the axis titles, then its points as far as the shorter column goes.
+TEST(GraphItem, SheetGivesEachCurveItsOwnPairOfColumns)
+{
+    CDataSetColumn x1(1), y1(2), x2(3), y2(4), x3(5), y3(6);
+    for (double v : {1.0, 2.0, 3.0})
+        x1.AppendValue(v);
+    for (double v : {10.0, 20.0})
+        y1.AppendValue(v);
+    x2.AppendValue(5.0);
+    y2.AppendValue(50.0);
+    x3.AppendValue(7.0);
+    y3.AppendValue(70.0);
+    CReportGraphData graph;
+    graph.SetTitle(u"T"_s);
+    graph.SetSubtitle(u"S"_s);
+    graph.AddAxis(CRSGraphAxisData::kBottom, 1, u"X"_s);
+    graph.AddAxis(CRSGraphAxisData::kLeft, 2, u"Y"_s);
+    CRSGraphCurveData* a = graph.AddCurve(u"A"_s, &x1, 1, &y1, 2);
+    auto chained = std::make_unique<CRSGraphCurveData>();
+    chained->title = u"A2"_s;
+    chained->SetDataColumn(0, &x2, 1);
+    chained->SetDataColumn(1, &y2, 2);
+    a->ChainCurve(std::move(chained));
+    graph.AddCurve(u"B"_s, &x3, 1, &y3, 9); // no axis 9: an empty title
+
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    graph.WriteToSheet(sheet, 2, 1, rows, columns);
+    const std::map<std::pair<int, int>, std::string> want = {
+        {{2, 1}, "T"},
+        {{3, 1}, "S"},
+        {{5, 1}, "A"},
+        {{6, 1}, "X"},
+        {{6, 2}, "Y"},
+        {{7, 1}, std::to_string(1.0)},
+        {{7, 2}, std::to_string(10.0)},
+        {{8, 1}, std::to_string(2.0)},
+        {{8, 2}, std::to_string(20.0)},
+        {{5, 3}, "A2"},
+        {{6, 3}, "X"},
+        {{6, 4}, "Y"},
+        {{7, 3}, std::to_string(5.0)},
+        {{7, 4}, std::to_string(50.0)},
+        {{5, 5}, "B"},
+        {{6, 5}, "X"},
+        {{6, 6}, ""},
+        {{7, 5}, std::to_string(7.0)},
+        {{7, 6}, std::to_string(70.0)},
+    };
+    EXPECT_EQ(sheet.cells, want);
+    EXPECT_EQ(rows, 2 + 2 + 4) << "the tallest curve's rows plus 4";
+    EXPECT_EQ(columns, 6);
+}
+
+} // namespace
+
+namespace {
+
+// Moving a column: after the target when moving right, before it when
+// moving left; a target past the end stands for the last column; a source
+// past the end or equal to the target moves nothing.
+TEST(TableItem, MovingAColumnPlacesItBesideItsTarget)
+{
+    const struct {
+        std::int32_t from, to;
+        const char* order;
+    } cases[] = {{0, 2, "BCAD"}, {3, 1, "ADBC"}, {0, 9, "BCDA"}, {4, 0, "ABCD"}, {1, 1, "ABCD"}, {2, 0, "CABD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        CReportTableData table;
+        for (const char16_t* h : {u"A", u"B", u"C", u"D"})
+            table.InsertColumn(99, CStr(h), nullptr);
+        table.MoveColumn(c.from, c.to);
+        std::string order;
+        for (std::size_t i = 0; i < table.GetColumnCount(); ++i) {
+            order += table.GetColumn(i)->heading.ToUtf8();
+            EXPECT_EQ(table.GetColumn(i)->position, static_cast<std::int32_t>(i));
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// Only two visible text columns under no heading row are an option table:
+// a hidden column or a number column makes it a plain table.
+TEST(TableItem, AHiddenOrNumericColumnIsNoParameterTable)
+{
+    CDataSetColumn label(1), value(2), numbers(3);
+    label.AddString(u"Mass:"_s);
+    value.AddString(u"1 g"_s);
+    numbers.AppendValue(1.0);
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        CReportTableData table;
+        table.ShowColumnHeadings(false);
+        table.InsertColumn(0, CStr(), &label);
+        STableColumnInfo* second = table.InsertColumn(1, CStr(), variant == 2 ? &numbers : &value);
+        if (variant == 1)
+            second->flags &= static_cast<std::uint8_t>(~STableColumnInfo::kVisible);
+        EXPECT_EQ(table.IsParameterTable(), variant == 0);
+        pugi::xml_document doc;
+        table.WriteXml(doc);
+        EXPECT_EQ(std::string(doc.first_child().name()), variant == 0 ? "option_table" : "table");
+    }
+}
+
+// A table with no columns still spends its title, heading and closing rows.
+TEST(TableItem, AnEmptyTableStillCountsItsTitleAndHeadingRows)
+{
+    CReportTableData table;
+    table.SetTitle(u"T"_s);
+    CMapSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    table.WriteToSheet(sheet, 3, 0, rows, columns);
+    EXPECT_EQ(rows, 5) << "title, blank, headings, the empty row and one more";
+    EXPECT_EQ(columns, 0);
+    EXPECT_EQ(sheet.At(3, 0), "T");
 }
 
 } // namespace

@@ -150,6 +150,23 @@ TEST(BJHCalc, KelvinRadiusAndPressureAreInverse)
     const CBJHCalc calc(in);
     EXPECT_EQ(calc.GetKelvinRadius(0.0), 0.0);
     EXPECT_EQ(calc.GetKelvinPressure(0.0), 0.9998);
+
+    // Dollimore-Heal has no open-ended pores: the pore fraction changes
+    // neither the radius nor its inverse.
+    in.bjh = false;
+    in.correction = CBJHCalc::kStandard;
+    const CBJHCalc dh(in);
+    const double r = dh.GetKelvinRadius(0.6);
+    EXPECT_NEAR(r, -kA / std::log(0.6), 1e-12);
+    EXPECT_NEAR(dh.GetKelvinPressure(2.0 * r), 0.6, 1e-12);
+
+    // Above exp(11.51292) (about 1e5) the inverse answers 99999. With a
+    // positive factor the exponent is never positive; a negative factor
+    // (which a calculation refuses) shows the cut.
+    in.adsorbatePropertyFactor = -1.0;
+    const CBJHCalc negative(in);
+    EXPECT_NEAR(negative.GetKelvinPressure(2.0 / 11.5), std::exp(11.5), std::exp(11.5) * 1e-12);
+    EXPECT_EQ(negative.GetKelvinPressure(2.0 / 11.52), 99999.0);
 }
 
 TEST(BJHCalc, PointPreparation)
@@ -325,6 +342,16 @@ TEST(BJHCalc, HandComputedDesorptionBranch)
          {121.238229897, 60.9740867164},
          {0.222984832259, 0.104785910236},
          {73.5691480975, 68.741274124}},
+        {"Dollimore-Heal, a step that gives up less than the film loses",
+         false,
+         CBJHCalc::kStandard,
+         0.0,
+         filmX,
+         filmQ,
+         {403.122289925, 106.091196007, 101.114830141, 52.1014313637},
+         {254.606742966, 103.603013074, 76.6081307523},
+         {0.175012283775, 0.0, 0.0990446767119},
+         {27.4953100984, 0.0, 51.7149684971}},
         {"standard, half the pores open at both ends",
          true,
          CBJHCalc::kStandard,

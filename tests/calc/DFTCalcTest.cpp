@@ -133,6 +133,36 @@ TEST_F(DFTCalcTest, RegularizationTradesFitForSmoothness)
             }
             lastDeviation = calc.GetFitStandardDeviation();
             lastRoughness = calc.roughness;
+            // The deviation is the root mean square of the fit rows' residuals.
+            double squares = 0.0;
+            const std::uint32_t rows = calc.fitMeasured.GetSize();
+            for (std::uint32_t i = 0; i < rows; ++i)
+                squares += calc.GetResidual(i) * calc.GetResidual(i);
+            if (rows != 0 && squares > 0.0)
+                EXPECT_NEAR(lastDeviation, std::sqrt(squares / rows), lastDeviation * 1e-12);
+            // With the weighted operator the roughness is the root mean square
+            // of the weighted second differences of the reported areas.
+            const CNumVector<double>& w = calc.poreWidths;
+            const CNumVector<double>& a = calc.incrementalArea;
+            const std::uint32_t n = w.GetSize();
+            if (weighted && n > 2) {
+                const auto step = [&](std::uint32_t i) {
+                    return i == 0       ? std::log10(w[1] / w[0])
+                           : i == n - 1 ? std::log10(w[n - 1] / w[n - 2])
+                                        : 0.5 * std::log10(w[i + 1] / w[i - 1]);
+                };
+                const double bm = std::log10(w[n - 2] / w[0]) / (n - 2);
+                double sum = 0.0;
+                for (std::uint32_t i = 1; i + 1 < n; ++i) {
+                    const double d1 = std::log10(w[i] / w[i - 1]) / bm;
+                    const double d2 = std::log10(w[i + 1] / w[i]) / bm;
+                    const double u = (d1 + d2) / 2.0;
+                    const double d = a[i - 1] / (step(i - 1) / bm * (u * d1)) -
+                                     2.0 * a[i] / (step(i) / bm * (d2 * d1)) + a[i + 1] / (step(i + 1) / bm * (u * d2));
+                    sum += d * d;
+                }
+                EXPECT_NEAR(lastRoughness, std::sqrt(sum / (n - 2)), std::sqrt(sum / (n - 2)) * 1e-9) << reg;
+            }
         }
     }
 }
@@ -243,6 +273,19 @@ TEST_F(DFTCalcTest, SystemRows)
     CDFTModel model(CStr::FromUtf8(dir.File("slit.DF3")));
     const SDFTCalcInput in = Input(slit, "slit.DF3");
     ASSERT_EQ(model.MatchIsotherm(in.pressures, in.quantities), 0);
+    // Fitted: the widths up to two beyond the last resolvable one, and the
+    // largest width (a measurement ending at 0.05 leaves the large pores
+    // unresolved).
+    {
+        CDFTModel low(CStr::FromUtf8(dir.File("slit.DF3")));
+        const SDFTCalcInput lowIn = Input(slit, "slit.DF3", 1e-5, 0.05);
+        ASSERT_EQ(low.MatchIsotherm(lowIn.pressures, lowIn.quantities), 0);
+        const auto widthTotal = static_cast<std::int32_t>(low.widths.GetSize());
+        ASSERT_LT(low.lastWidth + 3, widthTotal - 1);
+        for (std::int32_t i = 0; i < widthTotal; ++i)
+            EXPECT_EQ(low.widthMask[static_cast<std::size_t>(i)], i <= low.lastWidth + 2 || i == widthTotal - 1) << i;
+        EXPECT_EQ(low.widthCount, low.lastWidth + 4);
+    }
     CNumMatrix a;
     CNumVector<double> b;
     CDFTCalc::BuildSystem(model, 0.0, false, a, b);
@@ -256,6 +299,49 @@ TEST_F(DFTCalcTest, SystemRows)
     EXPECT_DOUBLE_EQ(reg[2], reg[0]);
     EXPECT_EQ(reg[3], 0.0);
     EXPECT_EQ(b[static_cast<std::uint32_t>(model.pressureCount)], 0.0);
+
+    // The weight is the parameter times sqrt(S / ((m - 2) 6)), S the sum of
+    // the squares of the kernel entries placed in A.
+    const auto p = static_cast<std::uint32_t>(model.pressureCount);
+    const auto m = static_cast<std::uint32_t>(model.widthCount);
+    double sum = 0.0;
+    for (std::uint32_t r = 0; r < p; ++r)
+        for (std::uint32_t c = 0; c < m; ++c)
+            sum += a[r][c] * a[r][c];
+    const double alpha = 0.5 * std::sqrt(sum / ((m - 2) * 6.0));
+    EXPECT_NEAR(reg[0], alpha, alpha * 1e-12);
+
+    // With log-width smoothing each second difference is weighted by the
+    // log spacing of the fitted widths; an uneven grid shows every weight.
+    for (std::uint32_t i = 0; i < model.widths.GetSize(); ++i)
+        model.widths[i] *= 1.0 + 0.07 * (i % 3);
+    CNumVector<double> ws;
+    for (std::uint32_t i = 0; i < model.widths.GetSize(); ++i)
+        if (model.widthMask[i])
+            ws.Append(model.widths[i]);
+    ASSERT_EQ(ws.GetSize(), m);
+    const auto step = [&](std::uint32_t i) {
+        if (i == 0)
+            return std::log10(ws[1] / ws[0]);
+        if (i == m - 1)
+            return std::log10(ws[m - 1] / ws[m - 2]);
+        return 0.5 * std::log10(ws[i + 1] / ws[i - 1]);
+    };
+    const double bm = std::log10(ws[m - 2] / ws[0]) / (m - 2);
+    CDFTCalc::BuildSystem(model, 0.5, true, a, b);
+    ASSERT_EQ(a.GetRowCount(), p + m - 2);
+    for (std::uint32_t j = 1; j + 1 < m; ++j) {
+        const double d1 = std::log10(ws[j] / ws[j - 1]) / bm;
+        const double d2 = std::log10(ws[j + 1] / ws[j]) / bm;
+        const double u = (d1 + d2) / 2.0;
+        const double e1 = step(j - 1) / bm * (u * d1);
+        const double e0 = step(j) / bm * (d2 * d1);
+        const double e2 = step(j + 1) / bm * (u * d2);
+        const CNumVector<double>& row = a[p + j - 1];
+        EXPECT_NEAR(row[j - 1], alpha / e1, std::abs(alpha / e1) * 1e-9) << j;
+        EXPECT_NEAR(row[j], -2.0 * alpha / e0, std::abs(alpha / e0) * 1e-9) << j;
+        EXPECT_NEAR(row[j + 1], alpha / e2, std::abs(alpha / e2) * 1e-9) << j;
+    }
 
     // Two fitted widths: no regularization rows, whatever the parameter.
     model.widthCount = 2;
@@ -304,6 +390,10 @@ TEST_F(DFTCalcTest, StatusOfEveryFailure)
         {"other gas", 5, [](SDFTCalcInput& in) { in.gas = u"Ar"; }},
         {"gas differs only in case", 0, [](SDFTCalcInput& in) { in.gas = u"n2"; }},
         {"bath temperature off", 6, [](SDFTCalcInput& in) { in.bathTemperature = 87.3; }},
+        {"bath temperature 2 K off", 6,
+         [](SDFTCalcInput& in) { in.bathTemperature = in.modelSpec.bathTemperature + 2.0; }},
+        {"bath temperature just within 2 K", 0,
+         [](SDFTCalcInput& in) { in.bathTemperature = in.modelSpec.bathTemperature - 1.999; }},
         {"no kernel pressure in range", 4,
          [](SDFTCalcInput& in) {
              in.pressures = CNumVector<double>{0.1, 0.1001};

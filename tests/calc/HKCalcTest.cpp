@@ -170,6 +170,20 @@ TEST(HKCalc, PointsOutsideTheUsableRange)
     }
     EXPECT_NEAR(hk.poreWidths[1] + 3.4, 8.0, 0.01);
     EXPECT_NEAR(hk.poreWidths[3] + 3.4, 10.0, 0.01);
+    // The first usable point's derivative is its volume over its width.
+    EXPECT_DOUBLE_EQ(hk.derivatives[1], 100.0 * 0.0015468 / hk.poreWidths[1]);
+
+    // The smallest pore is 1.001 times the sum of the two diameters (3.4 and
+    // 3.0); the highest usable pressure is 0.9999998807907104.
+    EXPECT_DOUBLE_EQ(model.minimumPressure, std::exp(model.GetLogRelativePressure(6.4 * 1.001)));
+    const double justAbove = std::exp(model.GetLogRelativePressure(6.4 * 1.002));
+    in.relativePressures = {justAbove, x2, 0.9999998, 0.9999999};
+    in.quantities = {50, 120, 300, 310};
+    const CHKCalc edges(in);
+    EXPECT_EQ(edges.status, CHKCalc::kCalculated);
+    EXPECT_NEAR(edges.poreWidths[0] + 3.4, 6.4 * 1.002, 0.01);
+    EXPECT_GT(edges.poreWidths[2], edges.poreWidths[1]);
+    EXPECT_EQ(edges.poreWidths[3], 0.0);
 }
 
 // The smoothed dV/dw works on the usable points only: a point below the
@@ -271,6 +285,22 @@ TEST(HKCalc, ChenYangCorrection)
     EXPECT_EQ(full.status, CHKCalc::kChenYangCapacity);
     EXPECT_EQ(full.poreWidths[1], full.poreWidths[0]);
     EXPECT_EQ(full.poreWidths[2], full.poreWidths[0]);
+    // 99.995 % on the last point: the capacity is not exceeded, the point
+    // alone sets status 3.
+    in.relativePressures = {x1, x2};
+    in.quantities = {100, 199.99};
+    const CHKCalc reached(in);
+    EXPECT_EQ(reached.status, CHKCalc::kChenYangCapacity);
+    EXPECT_EQ(reached.poreWidths[1], reached.poreWidths[0]);
+    // A last report quantity above the capacity sets status 3 even when that
+    // point lies beyond the usable pressures and never reaches the search.
+    in.relativePressures = {x1, x2, 0.99999995};
+    in.quantities = {100, 150, 210};
+    const CHKCalc exceeded(in);
+    EXPECT_EQ(exceeded.status, CHKCalc::kChenYangCapacity);
+    EXPECT_TRUE(exceeded.chenYangInForce);
+    EXPECT_NE(exceeded.poreWidths[1], exceeded.poreWidths[0]);
+    EXPECT_EQ(exceeded.poreWidths[2], 0.0);
 
     // Just short of it (99.985 %) the point still gets a width of its own
     // (a smaller one: the correction's term is large there).
@@ -304,6 +334,46 @@ TEST(HKCalc, ChenYangFitRange)
     const CHKCalc highReport(in); // now the stray point at 0.25 is fitted too
     EXPECT_EQ(highReport.status, CHKCalc::kChenYangPoorFit);
     EXPECT_FALSE(highReport.chenYangInForce);
+
+    // 0.02 itself belongs to the fit: with one more point it makes two;
+    // without it one point is left (status 1, no correction).
+    SHKInput two = CarbonNitrogen(CHKCalc::kSlit);
+    two.chenYang = true;
+    two.chenYangPressures = {0.01, 0.02, 0.1};
+    two.chenYangQuantities = {1.0, 200.0 * 50.0 * 0.02 / 2.0, 200.0 * 50.0 * 0.1 / 6.0};
+    const CHKCalc withEnd(two);
+    EXPECT_TRUE(withEnd.chenYangInForce);
+    EXPECT_NEAR(withEnd.chenYangCapacity, 200.0, 1e-6);
+    two.chenYangPressures = {0.01, 0.019, 0.1};
+    const CHKCalc oneLeft(two);
+    EXPECT_EQ(oneLeft.status, CHKCalc::kChenYangTooFewPoints);
+    EXPECT_FALSE(oneLeft.chenYangInForce);
+}
+
+// The capacity fit must correlate to at least 0.98: P/Q on the Langmuir line
+// of capacity 200 with alternating offsets of 5e-5 (correlation 0.989) is
+// used, with 1e-4 (correlation 0.959) it is not.
+TEST(HKCalc, ChenYangCorrelationThreshold)
+{
+    const double ps[] = {0.02, 0.05, 0.1, 0.15, 0.2};
+    struct SCase {
+        double offset;
+        bool inForce;
+        std::int32_t status;
+    };
+    for (const SCase& c : {SCase{5e-5, true, CHKCalc::kCalculated}, SCase{1e-4, false, CHKCalc::kChenYangPoorFit}}) {
+        SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+        in.chenYang = true;
+        double sign = 1.0;
+        for (double p : ps) {
+            in.chenYangPressures.Append(p);
+            in.chenYangQuantities.Append(p / (p / 200.0 + 1.0 / (200.0 * 50.0) + sign * c.offset));
+            sign = -sign;
+        }
+        const CHKCalc hk(in);
+        EXPECT_EQ(hk.chenYangInForce, c.inForce) << c.offset;
+        EXPECT_EQ(hk.status, c.status) << c.offset;
+    }
 }
 
 // The report's maximum volume with its pressure, and the median width:

@@ -232,6 +232,23 @@ TEST(NNLSTest, EdgeCases)
     EXPECT_FALSE(s1.IsConverged());
     EXPECT_EQ((s1.x[0] > 0) + (s1.x[1] > 0), 1);
 
+    // A column whose dual value is positive but below the dual tolerance is
+    // not let in: with b = (1, 1e-7, 1) the second column's dual after the
+    // first is fitted is 1e-7, under the default 1e-6. (The small tolerance
+    // keeps the trial value 6.7e-8 of that column from being dropped, so the
+    // dual test alone decides.)
+    CNumVector<double> small{1.0, 1e-7, 1.0};
+    CNumNNLS sSmall(a, small);
+    sSmall.tolerance = 1e-9;
+    sSmall.Run();
+    EXPECT_TRUE(sSmall.IsConverged());
+    EXPECT_NEAR(sSmall.x[0], 1.0, 1e-12);
+    EXPECT_EQ(sSmall.x[1], 0.0);
+    sSmall.Reset();
+    sSmall.dualTolerance = 1e-8;
+    sSmall.Run();
+    EXPECT_GT(sSmall.x[1], 0.0);
+
     // Unlimited: the exact solution (1, 2); a second Run returns at once.
     CNumNNLS s2(a, b);
     s2.Run();

@@ -61,9 +61,31 @@ TEST(ThicknessFunction, OutOfRangePressures)
         EXPECT_EQ(f.GetThickness(1.2), -1.0);
         EXPECT_GT(f.GetThickness(0.999), 0.0);
     }
+}
+
+// Broekhoff-de Boer: the root of (log10 x - p1 exp(p2 t)) t^2 - p0 by Newton's
+// method from t = 5, then from t = 1000.
+TEST(ThicknessFunction, BroekhoffDeBoerRoot)
+{
     CThicknessFunction bdb(CThicknessFunction::kBroekhoffDeBoer);
+    // With p1 = -1 and p2 = 0 the equation (log10 x + 1) t^2 = p0 has the root
+    // 1.196 at x = 0.5, but a positive p0 (a negative value at t = 0) is
+    // answered with -1 before any search.
     bdb.param0 = 1.0;
+    bdb.param1 = -1.0;
+    bdb.param2 = 0.0;
     EXPECT_EQ(bdb.GetThickness(0.5), -1.0);
+
+    // From t = 5 the iteration runs to large negative t, where exp(-t)
+    // overflows; the second start at t = 1000 finds the root, where
+    // 5 exp(-t) is negligible and t = sqrt(50 / -log10 x).
+    bdb.param0 = -50.0;
+    bdb.param1 = 5.0;
+    bdb.param2 = -1.0;
+    bool ok = true;
+    bdb.NewtonBroekhoffDeBoer(5.0, std::log10(0.9), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NEAR(bdb.GetThickness(0.9), std::sqrt(50.0 / -std::log10(0.9)), 1e-5);
 }
 
 TEST(ThicknessFunction, ReferenceTable)
@@ -113,6 +135,9 @@ TEST(ThicknessFunction, XmlAndBinaryType)
         ++points;
         EXPECT_TRUE(p.child("relativePressure"));
     }
+    pugi::xml_node first = doc2.child("thicknessCurve").child("point");
+    EXPECT_STREQ(first.child("relativePressure").text().get(), "0.1");
+    EXPECT_STREQ(first.child("thickness").text().get(), "3");
     EXPECT_EQ(points, 2); // the shorter column
     EXPECT_FALSE(doc2.child("thicknessCurve").child("param0"));
 
@@ -296,6 +321,12 @@ TEST(TPlotCalc, PointsAtTheWindowsEndsAreFitted)
     ASSERT_EQ(tp.status, CTPlotCalc::kCalculated);
     EXPECT_NEAR(tp.slope, 30.0, 1e-9);
     EXPECT_NEAR(tp.intercept, 70.0 / 3.0 - 120.0, 1e-9);
+    // Off the line the errors are not 0, and they are converted like the
+    // values they belong to: cm3 STP to cm3 liquid, the slope error to m2/g.
+    ASSERT_GT(tp.slopeError, 1.0);
+    ASSERT_GT(tp.interceptError, 1.0);
+    EXPECT_NEAR(tp.microporeVolumeError, 0.0015468 * tp.interceptError, 1e-12);
+    EXPECT_NEAR(tp.externalAreaError, 0.0015468 * tp.slopeError * 1e4, 1e-9);
 
     // A quantity of exactly 0 is fitted (only negative ones are left out):
     // (3.5, 0), (4.0, 20), (4.5, 30) give slope 30; without the first point

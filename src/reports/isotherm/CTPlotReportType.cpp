@@ -355,8 +355,9 @@ double CTPlotReportType::ComputeTotalArea(const GAD& set) const
     const CReportType* source = set.FindReportType(id);
     if (!source)
         return 0.0;
-    // A fresh clone computes with the source type's stored options and
-    // leaves the results of the sample's own type untouched.
+    // A fresh clone computes with the source type's default options (not
+    // the sample's own, which the user may have narrowed for that report)
+    // and leaves the results of the sample's own type untouched.
     std::unique_ptr<CReportTypeBase> clone = source->Clone(const_cast<CTPlotReportType*>(this));
     auto* area = dynamic_cast<ISurfaceAreaSource*>(clone.get());
     return area ? area->ComputeSurfaceArea(set) : 0.0;

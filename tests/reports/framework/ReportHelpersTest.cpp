@@ -61,6 +61,8 @@ TEST(CurveStyles, NumberFormatsMapToColumnNotations)
     EXPECT_EQ(column.widthChars, 8);
     EXPECT_EQ(column.upperBound, 1e4);
     EXPECT_EQ(column.lowerBound, 1e-3);
+    EXPECT_EQ(column.digits, 3);
+    EXPECT_EQ(column.exponentDigits, 2);
     format.notation = SNumberFormat::kScientific;
     SetColumnNumberFormat(column, format);
     EXPECT_EQ(column.notation, STableColumnInfo::kExponential);

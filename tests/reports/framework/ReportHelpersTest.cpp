@@ -61,6 +61,8 @@ TEST(CurveStyles, NumberFormatsMapToColumnNotations)
     EXPECT_EQ(column.widthChars, 8);
     EXPECT_EQ(column.upperBound, 1e4);
     EXPECT_EQ(column.lowerBound, 1e-3);
+    EXPECT_EQ(column.digits, 3);
+    EXPECT_EQ(column.exponentDigits, 2);
     format.notation = SNumberFormat::kScientific;
     SetColumnNumberFormat(column, format);
     EXPECT_EQ(column.notation, STableColumnInfo::kExponential);
@@ -139,6 +141,61 @@ TEST(CurveStyles, InteractiveCurvesAndMarkersTakeTheirOwnStyle)
         if (c.marker)
             EXPECT_EQ(curve->marker.color, faded(c.n));
         EXPECT_EQ(curve->chained != nullptr, c.chain != 0);
+    }
+}
+
+// The sixteen curve colours, red in the low byte and blue in the high one;
+// entries 8 and 10, 3 and 12, 4 and 13 repeat.
+TEST(CurveStyles, TheSixteenCurveColoursInTheirByteOrder)
+{
+    const std::uint32_t expected[16] = {0x0000E0, 0x008000, 0xE10000, 0x808000, 0x800080, 0x008080, 0x000000, 0x808080,
+                                        0xFFFF00, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x808000, 0x800080, 0x00FF00, 0x800000};
+    for (unsigned n = 0; n < 32; ++n)
+        EXPECT_EQ(static_cast<std::uint32_t>(GetDefaultCurveColor(n)), expected[n % 16]) << n;
+    EXPECT_EQ(ColorRed(GetDefaultCurveColor(0)), 224u);
+    EXPECT_EQ(ColorBlue(GetDefaultCurveColor(2)), 225u);
+    EXPECT_EQ(GetDefaultCurveSymbol(65535), 65535 % 9);
+}
+
+// A chained curve stands on two further columns with the curve's option
+// words. In chain mode 1 it draws symbols only, (n mod 2) x 2, in the muted
+// colour, under text 5062 with its newer style byte set; any other chain
+// mode leaves the second curve's own defaults. Both are solid and shown.
+TEST(CurveStyles, TheChainedCurveOfEachChainMode)
+{
+    const struct {
+        std::int32_t chain;
+        std::uint16_t n;
+        std::uint8_t symbol, drawType, further;
+        bool titled;
+    } cases[] = {{1, 3, 2, 2, 1, true}, {1, 4, 0, 2, 1, true}, {2, 3, 0, 1, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chain " << c.chain << " n " << c.n);
+        CReportModel model;
+        CReportGraphData graph;
+        CRSGraphCurveData* curve = AddStyledPlotCurve(graph, model, u"c"_s, 1, 2, c.n, c.chain, false, 0, false);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(graph.GetCurveCount(), 1u);
+        EXPECT_EQ(graph.GetCurveAt(0), curve);
+        EXPECT_EQ(graph.GetCurveAt(1), nullptr);
+        const CRSGraphCurveData* second = curve->chained.get();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->slots[0].columnId, 2u);
+        EXPECT_EQ(second->slots[0].axisId, 1u);
+        EXPECT_EQ(second->slots[1].columnId, 3u);
+        EXPECT_EQ(second->slots[1].axisId, 2u);
+        EXPECT_EQ(second->symbol, c.symbol);
+        EXPECT_EQ(second->drawType, c.drawType);
+        EXPECT_EQ(second->furtherStyle, c.further);
+        EXPECT_EQ(second->title == CStr(5062), c.titled);
+        if (c.chain == 1)
+            EXPECT_EQ(second->lineColor,
+                      static_cast<std::int32_t>(ScaleColorSaturation(GetDefaultCurveColor(c.n), 0.4f)));
+        EXPECT_EQ(second->lineStyle, 0);
+        EXPECT_EQ(second->visible, 1);
+        EXPECT_EQ(curve->drawType, c.chain == 1 ? 2 : 3);
+        EXPECT_EQ(curve->lineStyle, 0);
+        EXPECT_EQ(curve->visible, 1);
     }
 }
 

@@ -475,6 +475,65 @@ TEST(DataSetColumn, ReadingABodyAppendsTextsAndReplacesValues)
     }
 }
 
+// A single value is both extremes; a text column answers 0 for both and
+// counts its texts; setting values empties the texts as well.
+TEST(DataSetColumn, ExtremesOfOneValueAndOfTexts)
+{
+    CDataSetColumn c(0);
+    EXPECT_EQ(c.GetKind(), CDataSetColumn::kNone);
+    EXPECT_EQ(c.GetMaximum(), 0.0);
+    const double five = 5.0;
+    c.SetValues(&five, 1);
+    EXPECT_EQ(c.GetMaximum(), 5.0);
+    EXPECT_EQ(c.GetMinimum(), 5.0);
+    const double negative[] = {-2.0, -9.0, -9.0, -1.0};
+    c.SetValues(negative, 4);
+    EXPECT_EQ(c.GetMaximum(), -1.0);
+    EXPECT_EQ(c.GetMinimum(), -9.0);
+
+    CDataSetColumn t(1);
+    t.AddString(u"a"_s);
+    t.AddString(u"b"_s);
+    EXPECT_EQ(t.GetLength(), 2u);
+    EXPECT_EQ(t.GetMaximum(), 0.0);
+    EXPECT_EQ(t.GetMinimum(), 0.0);
+    t.AppendValues(nullptr, 0);
+    EXPECT_EQ(t.GetKind(), CDataSetColumn::kNumbers);
+    EXPECT_EQ(t.GetLength(), 0u);
+    EXPECT_EQ(t.Texts().size(), 2u); // kept, only not counted
+    t.SetValues(&five, 1);
+    EXPECT_TRUE(t.Texts().empty());
+    t.Clear();
+    EXPECT_EQ(t.GetKind(), CDataSetColumn::kNone);
+    EXPECT_TRUE(t.Values().empty());
+}
+
+// Releasing the last use of an entry frees it and moves the table's last
+// entry into its place; a file that cannot be opened still gets an entry.
+TEST(ImageItem, ReleasingAnEntryMovesTheLastIntoItsPlace)
+{
+    CImageFileCache& cache = CImageFileCache::Get();
+    const std::size_t before = cache.GetCount();
+    const CStr first = u"/nonexistent/first.bmp"_s, second = u"/nonexistent/second.bmp"_s,
+               third = u"/nonexistent/third.bmp"_s;
+    cache.Acquire(first);
+    cache.Acquire(second);
+    cache.Acquire(third);
+    cache.Acquire(first);
+    ASSERT_EQ(cache.GetCount(), before + 3);
+    EXPECT_EQ(cache.Find(first)->uses, 2);
+    EXPECT_EQ(cache.GetInfo(first), nullptr);
+    cache.Release(first);
+    EXPECT_EQ(cache.GetAt(before)->path, first);
+    cache.Release(first);
+    ASSERT_EQ(cache.GetCount(), before + 2);
+    EXPECT_EQ(cache.GetAt(before)->path, third);
+    EXPECT_EQ(cache.GetAt(before + 1)->path, second);
+    cache.Release(second);
+    cache.Release(third);
+    EXPECT_EQ(cache.GetCount(), before);
+}
+
 TEST(ImageItem, ItemsOnOneBitmapShareOneCacheEntry)
 {
     test::TempDir dir;

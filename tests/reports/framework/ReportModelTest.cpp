@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
+#include "foundation/BinaryIO.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
@@ -165,6 +170,176 @@ TEST(ReportItems, PlaceBelowRefusesACycleAndKeepsTheFirstFollower)
     EXPECT_EQ(a.PlaceBelow(nullptr, 6), 0);
     EXPECT_EQ(a.PlaceBelow(&a, 6), 0);
     EXPECT_EQ(CReportDataItemBase::Create(5), nullptr);
+}
+
+class CCellSheet : public IReportSheet {
+public:
+    void WriteText(std::int32_t row, std::int32_t column, const CStr& text) override
+    {
+        cells.push_back({row, column, text.ToUtf8()});
+    }
+    void WriteNumber(std::int32_t row, std::int32_t column, double value) override
+    {
+        cells.push_back({row, column, std::to_string(value)});
+    }
+    struct SCell {
+        std::int32_t row, column;
+        std::string text;
+        bool operator==(const SCell&) const = default;
+    };
+    std::vector<SCell> cells;
+};
+
+// Every new item starts with flags 0x0B (bit 2 clear, so printing may split
+// it; bit 3 set, so the viewer offers its edit commands), no placement rule,
+// four empty anchors, a name of its own and an id whose low half counts the
+// items made; a new text is plain, left aligned, scrolls both ways and uses
+// report style 1.
+TEST(ReportItems, NewItemsAndTextsStartWithTheirDefaults)
+{
+    CReportTextData a;
+    CReportTextData b;
+    EXPECT_EQ(a.GetFlags(), 0x0B);
+    EXPECT_EQ(a.GetPlacement(), CReportDataItemBase::kPlaceNone);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.GetAnchor(i).id, -1) << i;
+        EXPECT_TRUE(a.GetAnchor(i).name.IsEmpty()) << i;
+    }
+    EXPECT_TRUE(a.HasNoAnchors());
+    EXPECT_NE(a.GetName(), b.GetName());
+    EXPECT_EQ((b.GetId() & 0xFFFFu), ((a.GetId() + 1) & 0xFFFFu));
+
+    EXPECT_EQ(a.GetOptions(), CReportTextData::kAutoVScroll | CReportTextData::kAutoHScroll);
+    EXPECT_EQ(a.GetPlain(), 1);
+    EXPECT_EQ(a.GetFont().useStyle, 1);
+    EXPECT_EQ(a.GetFont().styleIndex, 1);
+
+    const CReportFont font;
+    EXPECT_EQ(font.face, CStr(u"Microsoft Sans Serif"));
+    EXPECT_EQ(font.size, 13);
+    EXPECT_EQ(font.second, 0);
+    EXPECT_EQ(font.escapement, 0);
+    EXPECT_EQ(font.style, CReportFont::kAutoColor);
+    EXPECT_EQ(font.useStyle, 1);
+    EXPECT_EQ(font.styleIndex, 0);
+
+    const struct {
+        std::int32_t kind;
+        bool made;
+    } kinds[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {-1, false}};
+    for (const auto& k : kinds) {
+        const auto item = CReportDataItemBase::Create(k.kind);
+        EXPECT_EQ(item != nullptr, k.made) << k.kind;
+        if (item)
+            EXPECT_EQ(item->GetKind(), k.kind);
+    }
+}
+
+// Each text setter tells the views its own code and touches only its bits.
+TEST(ReportItems, TextSettersSendTheirCodesAndSetTheirBits)
+{
+    CReportTextData item;
+    CRecordingView view;
+    view.Attach(&item);
+    item.SetRichText(u"{\\rtf1 x}"_s);
+    item.SetText(u"plain again"_s);
+    EXPECT_EQ(item.GetPlain(), 1);
+    CReportFont font;
+    font.size = 20;
+    item.SetFont(font);
+    EXPECT_EQ(item.GetFont(), font);
+    item.AlignRight();
+    EXPECT_EQ(item.GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignRight);
+    item.AlignCenter();
+    EXPECT_EQ(item.GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignCenter);
+    item.AlignLeft();
+    EXPECT_EQ(item.GetOptions() & CReportTextData::kAlignMask, CReportTextData::kAlignLeft);
+    item.SetGrowToFit(true);
+    item.SetUniformFormat(true);
+    EXPECT_EQ(item.GetOptions(), CReportTextData::kAutoVScroll | CReportTextData::kAutoHScroll |
+                                     CReportTextData::kGrowToFit | CReportTextData::kUniformFormat);
+    item.SetGrowToFit(false);
+    EXPECT_EQ(item.GetOptions() & CReportTextData::kGrowToFit, 0);
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{6, 7, 8, 8, 8, 9, 9, 9}));
+
+    item.SetRect(SReportRect{75, 0, 775, 50});
+    item.SetRect(SReportRect{75, 0, 775, 50});
+    item.MoveTo(75, 0);
+    item.MoveTo(80, 10);
+    item.ClearAnchors();
+    EXPECT_EQ(std::vector<std::uint32_t>(view.codes.begin() + 8, view.codes.end()),
+              (std::vector<std::uint32_t>{3, 1, 4}));
+
+    CCellSheet sheet;
+    std::int32_t rows = 0, columns = 0;
+    item.WriteToSheet(sheet, 4, 2, rows, columns);
+    EXPECT_EQ(sheet.cells, (std::vector<CCellSheet::SCell>{{4, 2, "plain again"}}));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(columns, 1);
+    pugi::xml_document xml;
+    item.WriteXml(xml);
+    EXPECT_STREQ(xml.child("text").text().get(), "plain again");
+}
+
+// A stored kind outside 0 to 4 makes no item and nothing after it is read.
+TEST(ReportItems, AnUnknownStoredKindReadsNothingFurther)
+{
+    std::ostringstream os(std::ios::binary);
+    bin::Write(os, std::int32_t{5});
+    bin::Write(os, std::int32_t{77});
+    std::istringstream is(os.str(), std::ios::binary);
+    EXPECT_EQ(CReportDataItemBase::CreateFromStream(is), nullptr);
+    EXPECT_EQ(bin::Read<std::int32_t>(is), 77);
+}
+
+// The sheet export sorts the report (header first, then by top) and stacks
+// the items from row 0 down, each at column 0; it answers the rows in all
+// and the widest item's columns. Adding items tells the report's views 0.
+TEST(ReportTypeData, SheetStacksSortedItemsAndCountsRowsAndColumns)
+{
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"r"_s);
+    CRecordingView view;
+    view.Attach(report);
+    CReportTextData* lower = report->AddText();
+    lower->SetText(u"lower"_s);
+    lower->SetRect(SReportRect{75, 400, 775, 420});
+    CReportTableData* table = report->AddTable();
+    table->SetRect(SReportRect{75, 200, 775, 250});
+    CDataSetColumn* a = model.AddDataSetColumn()->element.get();
+    CDataSetColumn* b = model.AddDataSetColumn()->element.get();
+    a->AddString(u"a1"_s);
+    a->AddString(u"a2"_s);
+    b->AddString(u"b1"_s);
+    b->AddString(u"b2"_s);
+    table->InsertColumn(-1, CStr(), a);
+    table->InsertColumn(-1, CStr(), b);
+    table->ShowColumnHeadings(false);
+    table->SetDisplayFlag1(false);
+    CReportTextData* upper = report->AddText();
+    upper->SetText(u"upper"_s);
+    upper->SetRect(SReportRect{75, 100, 775, 120});
+    EXPECT_EQ(view.codes, (std::vector<std::uint32_t>{0, 0, 0}));
+
+    std::int32_t tableRows = 0, tableColumns = 0;
+    CCellSheet probe;
+    table->WriteToSheet(probe, 0, 0, tableRows, tableColumns);
+    ASSERT_EQ(tableColumns, 2);
+
+    CCellSheet sheet;
+    std::int32_t rows = -1, columns = -1;
+    report->WriteToSheet(sheet, rows, columns);
+    EXPECT_EQ(report->GetItemList().GetAt(0), upper);
+    EXPECT_EQ(report->GetItemList().GetAt(2), lower);
+    EXPECT_EQ(rows, 1 + tableRows + 1);
+    EXPECT_EQ(columns, 2);
+    ASSERT_FALSE(sheet.cells.empty());
+    EXPECT_EQ(sheet.cells.front(), (CCellSheet::SCell{0, 0, "upper"}));
+    EXPECT_EQ(sheet.cells.back(), (CCellSheet::SCell{1 + tableRows, 0, "lower"}));
+
+    model.RemoveReport(report);
+    EXPECT_EQ(model.GetReportCount(), 0u);
+    EXPECT_EQ(view.GetLinked(), nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/InteractiveEditorRegistry.h"
@@ -204,6 +205,34 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
         } else {
             EXPECT_EQ(range.GetMaximum(), 0.3) << "a plain adsorptive keeps the range";
         }
+    }
+}
+
+// On a model whose samples reach high pressures (option 8204) the absolute
+// range a supercritical adsorptive gives the user-defined report reaches
+// 7500 mmHg instead of 1000.
+TEST_F(SampleReportTypesTest, AHighPressureModelWidensTheUserDefinedAbsoluteRange)
+{
+    for (const bool highPressure : {false, true}) {
+        SCOPED_TRACE(highPressure);
+        auto sample = NewSample(highPressure ? "high.SMP" : "low.SMP");
+        auto set = std::make_shared<CSubsetOptions>();
+        set->SetFieldFlag(8204, highPressure);
+        const CStr group = highPressure ? u"range8204"_s : u"rangePlain"_s;
+        RegisterSubsetOptions(group, set);
+        sample->UseSubsetOptions(group);
+        auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        adsorptive->GetData().supercritical = 1;
+        auto* user = dynamic_cast<CReportType*>(Options(*sample).GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(user, nullptr);
+        user->GetPressureRange() = CPressureRange(0.05, 0.3, 1);
+
+        sample->SetStatus(2);
+        const CPressureRange& range = user->GetPressureRange();
+        EXPECT_EQ(range.GetMinimum(), 0.0);
+        EXPECT_EQ(range.GetMaximum(), highPressure ? 7500.0 : 1000.0);
+        EXPECT_FALSE(range.IsRelative());
     }
 }
 

@@ -511,6 +511,27 @@ TEST_F(ReportOptionsFileTest, AMissingReportSectionGivesDefaultsAndAnUnreadableO
     EXPECT_FALSE(f->Load(f->GetSubsetFile()));
 }
 
+// The defaults of a file held for editing name it as a report-options file:
+// version "V01.00" and tag "ROpts" always, the file group only when the file
+// names none yet (a group it already names is kept).
+TEST_F(ReportOptionsFileTest, DefaultsOfAnEditedFileNameItsGroupOnlyWhenItHasNone)
+{
+    auto f = Open("d.RPO");
+    CSubsetFile* file = f->GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    file->SetAttribute(0, u"Kept group"_s);
+    file->SetAttribute(1, CStr());
+    file->SetAttribute(2, CStr());
+    f->SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0).ToUtf8(), "Kept group");
+    EXPECT_EQ(file->GetAttribute(1).ToUtf8(), "V01.00");
+    EXPECT_EQ(file->GetAttribute(2).ToUtf8(), "ROpts");
+
+    file->SetAttribute(0, CStr());
+    f->SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0), m_manager.GetFileGroupName(CReportOptionsSubset::kSubsetType));
+}
+
 TEST_F(ReportOptionsFileTest, WithoutARegisteredSampleListNoFileIsMade)
 {
     EXPECT_EQ(NewGasAdsReportOptFile(Path("c.RPO"), accessvalue::kEdit), nullptr);

@@ -88,6 +88,10 @@ TEST_F(ReportOptionsTest, RecordStartsWithItsVersionsAndRoundTrips)
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\x04\x03\x00", 3));
     EXPECT_EQ(bytes.size(), options.GetSize());
+    // After the ids, the two texts and the smoothing switch: the reserved word, 0.
+    const std::size_t reserved = 65 + CStr(u"A description"_s).GetStreamSize() + CStr(u"Lab 4"_s).GetStreamSize() + 2;
+    ASSERT_GE(bytes.size(), reserved + 2);
+    EXPECT_EQ(bytes.substr(reserved - 2, 4), std::string("\x01\x00\x00\x00", 4)) << "smoothing 1, reserved 0";
 
     CGasAdsReportOpt back(&m_prototypes);
     ASSERT_TRUE(back.Read(stream));

@@ -10,6 +10,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
+#include "datafiles/CSubsetOptions.h"
 #include "foundation/BinaryIO.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/InteractiveEditorRegistry.h"
@@ -204,6 +205,34 @@ TEST_F(SampleReportTypesTest, AnalysisStartHandsTheAdsorptiveToTheReports)
         } else {
             EXPECT_EQ(range.GetMaximum(), 0.3) << "a plain adsorptive keeps the range";
         }
+    }
+}
+
+// On a model whose samples reach high pressures (option 8204) the absolute
+// range a supercritical adsorptive gives the user-defined report reaches
+// 7500 mmHg instead of 1000.
+TEST_F(SampleReportTypesTest, AHighPressureModelWidensTheUserDefinedAbsoluteRange)
+{
+    for (const bool highPressure : {false, true}) {
+        SCOPED_TRACE(highPressure);
+        auto sample = NewSample(highPressure ? "high.SMP" : "low.SMP");
+        auto set = std::make_shared<CSubsetOptions>();
+        set->SetFieldFlag(8204, highPressure);
+        const CStr group = highPressure ? u"range8204"_s : u"rangePlain"_s;
+        RegisterSubsetOptions(group, set);
+        sample->UseSubsetOptions(group);
+        auto* adsorptive = dynamic_cast<CAdsorptiveDataSubset*>(sample->GetAdsorptiveData());
+        ASSERT_NE(adsorptive, nullptr);
+        adsorptive->GetData().supercritical = 1;
+        auto* user = dynamic_cast<CReportType*>(Options(*sample).GetReportList().FindReport(ReportID::kUserDefined));
+        ASSERT_NE(user, nullptr);
+        user->GetPressureRange() = CPressureRange(0.05, 0.3, 1);
+
+        sample->SetStatus(2);
+        const CPressureRange& range = user->GetPressureRange();
+        EXPECT_EQ(range.GetMinimum(), 0.0);
+        EXPECT_EQ(range.GetMaximum(), highPressure ? 7500.0 : 1000.0);
+        EXPECT_FALSE(range.IsRelative());
     }
 }
 
@@ -480,6 +509,27 @@ TEST_F(ReportOptionsFileTest, AMissingReportSectionGivesDefaultsAndAnUnreadableO
     } bad(nullptr, CSectionReportType::kSection, std::string("\x01\x02", 2));
     ASSERT_TRUE(f->GetSubsetFile()->WriteSubset(bad));
     EXPECT_FALSE(f->Load(f->GetSubsetFile()));
+}
+
+// The defaults of a file held for editing name it as a report-options file:
+// version "V01.00" and tag "ROpts" always, the file group only when the file
+// names none yet (a group it already names is kept).
+TEST_F(ReportOptionsFileTest, DefaultsOfAnEditedFileNameItsGroupOnlyWhenItHasNone)
+{
+    auto f = Open("d.RPO");
+    CSubsetFile* file = f->GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    file->SetAttribute(0, u"Kept group"_s);
+    file->SetAttribute(1, CStr());
+    file->SetAttribute(2, CStr());
+    f->SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0).ToUtf8(), "Kept group");
+    EXPECT_EQ(file->GetAttribute(1).ToUtf8(), "V01.00");
+    EXPECT_EQ(file->GetAttribute(2).ToUtf8(), "ROpts");
+
+    file->SetAttribute(0, CStr());
+    f->SetDefaults();
+    EXPECT_EQ(file->GetAttribute(0), m_manager.GetFileGroupName(CReportOptionsSubset::kSubsetType));
 }
 
 TEST_F(ReportOptionsFileTest, WithoutARegisteredSampleListNoFileIsMade)

@@ -101,6 +101,97 @@ TEST(ReportOptionsListingTest, OverlayNamesAndPositions)
     EXPECT_FALSE(options.IsReportSelectedAt(2));
 }
 
+// A report type whose own listing is one text item, placed below the item
+// it is given; it notes what it was handed.
+class CListedReportType : public CStandInReportType {
+public:
+    explicit CListedReportType(std::uint16_t id) : CStandInReportType(id) {}
+    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer*) const override
+    {
+        return std::make_unique<CListedReportType>(GetReportId());
+    }
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* last) override
+    {
+        (void)context;
+        handedExport = exportOptions;
+        handedLast = last;
+        CReportTextData* own = report->AddText();
+        own->SetText(u"own listing"_s);
+        own->PlaceBelow(last, 3);
+        return own;
+    }
+    mutable const CExportOptions* handedExport = nullptr;
+    mutable CReportDataItemBase* handedLast = nullptr;
+};
+
+// The report-type lines: each sits below the item before it with gap 6, at
+// (30, 0, 775, 25), marked as holding its text; a selected type's own listing
+// follows its line, and the next line sits below what that listing gave.
+// Without the label flag the settings table's labels are the blank text; the logo sizes
+// show three decimals and their unit.
+TEST(ReportOptionsListingTest, ReportLinesAreChainedAndASelectedTypeListsItsOwnOptions)
+{
+    CReportListBase prototypes;
+    prototypes.SetOwning(true);
+    prototypes.Add(new CListedReportType(ReportID::kSummary));
+    prototypes.Add(new CListedReportType(ReportID::kBET));
+    prototypes.Add(new CListedReportType(ReportID::kTPlot));
+    CGasAdsReportOpt options(&prototypes);
+    ASSERT_TRUE(options.AddSelectedReport(ReportID::kBET));
+    options.SetLogo(1, u"logo.emf"_s, 0.5, 2.25);
+
+    CReportModel model;
+    CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+    CExportOptions noLabels;
+    noLabels.flag1 = 0;
+    CReportDataItemBase* last = options.AddOptionsTable(report, &model, &noLabels, nullptr);
+
+    CReportTableData* table = nullptr;
+    std::vector<CReportTextData*> texts;
+    for (const auto& node : report->GetItemList().Nodes()) {
+        if (auto* t = dynamic_cast<CReportTableData*>(node.element); t && !table)
+            table = t;
+        else if (auto* text = dynamic_cast<CReportTextData*>(node.element))
+            texts.push_back(text);
+    }
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(texts.size(), 4u); // three lines and the BET type's own listing
+    CReportTextData* summaryLine = texts[0];
+    CReportTextData* betLine = texts[1];
+    CReportTextData* own = texts[2];
+    CReportTextData* tPlotLine = texts[3];
+    EXPECT_EQ(own->GetText(), u"own listing"_s);
+    EXPECT_EQ(last, tPlotLine) << "the last line added is given back";
+
+    const auto* bet = static_cast<const CListedReportType*>(options.GetReportList().FindReport(ReportID::kBET));
+    const auto* summary = static_cast<const CListedReportType*>(options.GetReportList().FindReport(ReportID::kSummary));
+    EXPECT_EQ(bet->handedLast, betLine) << "the selected type's listing follows its own line";
+    EXPECT_EQ(bet->handedExport, &noLabels);
+    EXPECT_EQ(summary->handedLast, nullptr) << "a type not selected lists nothing of its own";
+
+    const std::pair<CReportTextData*, CReportDataItemBase*> placed[] = {
+        {summaryLine, table}, {betLine, summaryLine}, {tPlotLine, own}};
+    for (const auto& [line, above] : placed) {
+        SCOPED_TRACE(line->GetText().ToUtf8());
+        EXPECT_EQ(line->GetPlacement(), CReportDataItemBase::kPlaceBelow);
+        EXPECT_EQ(line->GetAnchor(0).id, static_cast<std::int32_t>(above->GetId()));
+        EXPECT_EQ(line->GetAnchor(0).gap, 6);
+        EXPECT_EQ(line->GetRect(), (SReportRect{30, 0, 775, 25}));
+        EXPECT_NE(line->GetFlags() & 16, 0);
+    }
+
+    STableColumnInfo* labels = table->GetColumn(0);
+    STableColumnInfo* values = table->GetColumn(1);
+    ASSERT_TRUE(labels && values);
+    ASSERT_GE(labels->GetRowCount(), 7u);
+    for (std::size_t r = 0; r < labels->GetRowCount(); ++r)
+        EXPECT_EQ(labels->GetCellText(r), CStr(1926)) << r; // the blank label
+    // Rows: description, header switch, header text, logo switch, file, height, width.
+    EXPECT_EQ(values->GetCellText(5).ToUtf8(), "0.500 " + CStr(10202).ToUtf8());
+    EXPECT_EQ(values->GetCellText(6).ToUtf8(), "2.250 " + CStr(10202).ToUtf8());
+}
+
 // A sample part whose subset options decide whether the model carries the
 // thermal-transpiration correction.
 class COwnerPart : public CCoordSubset {

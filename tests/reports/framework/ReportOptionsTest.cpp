@@ -88,6 +88,10 @@ TEST_F(ReportOptionsTest, RecordStartsWithItsVersionsAndRoundTrips)
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\x04\x03\x00", 3));
     EXPECT_EQ(bytes.size(), options.GetSize());
+    // After the ids, the two texts and the smoothing switch: the reserved word, 0.
+    const std::size_t reserved = 65 + CStr(u"A description"_s).GetStreamSize() + CStr(u"Lab 4"_s).GetStreamSize() + 2;
+    ASSERT_GE(bytes.size(), reserved + 2);
+    EXPECT_EQ(bytes.substr(reserved - 2, 4), std::string("\x01\x00\x00\x00", 4)) << "smoothing 1, reserved 0";
 
     CGasAdsReportOpt back(&m_prototypes);
     ASSERT_TRUE(back.Read(stream));
@@ -150,6 +154,26 @@ TEST_F(ReportOptionsTest, SelectionFollowsTheReportListOrder)
     EXPECT_EQ(options.GetSelectedId(0), 102);
     EXPECT_EQ(options.GetSelectedId(1), 103);
     EXPECT_EQ(options.GetSelectedId(2), 0);
+}
+
+// At most 30 reports are selected: with 30 ids the next add is refused and
+// the slots stay as they were.
+TEST_F(ReportOptionsTest, ThirtySelectedIdsRefuseAnother)
+{
+    CReportListBase many;
+    many.SetOwning(true);
+    for (std::uint16_t id = 200; id < 231; ++id)
+        many.Add(new CStandInReportType(id));
+    CGasAdsReportOpt options(&many);
+    for (std::uint16_t id = 200; id < 230; ++id)
+        ASSERT_TRUE(options.AddSelectedReport(id)) << id;
+    EXPECT_FALSE(options.AddSelectedReport(230));
+    EXPECT_EQ(options.GetSelectedIdCount(), 30);
+    EXPECT_FALSE(options.IsReportSelected(230));
+    EXPECT_EQ(options.GetSelectedId(29), 229);
+    options.RemoveSelectedReport(200);
+    EXPECT_TRUE(options.AddSelectedReport(230)) << "a freed slot takes the next one";
+    EXPECT_EQ(options.GetSelectedId(29), 230);
 }
 
 TEST_F(ReportOptionsTest, IdsTheListDoesNotHoldAreDroppedOnRead)
@@ -278,7 +302,14 @@ TEST_F(ReportOptionsTest, VersionOneRecordSelectsByItsIds)
     bin::Write<std::uint32_t>(s, 0xDEADBEEF);
 
     CGasAdsReportOpt options(&m_prototypes);
+    // What the options held before: the old layout puts the header text on
+    // and the logo off with the default picture and sizes.
+    options.SetHeaderTextShown(0);
+    options.SetLogo(1, u"/pictures/earlier.emf"_s, 0.9, 0.9);
     ASSERT_TRUE(options.Read(s));
+    EXPECT_EQ(options.GetLogoFile(), u"zullogo.emf"_s);
+    EXPECT_EQ(options.GetLogoHeight(), 0.25);
+    EXPECT_EQ(options.GetLogoWidth(), 2.0);
     EXPECT_EQ(options.GetSelectedIdCount(), 2);
     EXPECT_EQ(options.GetSelectedId(0), 105);
     EXPECT_EQ(options.GetSelectedId(1), 100);

@@ -444,6 +444,33 @@ TEST(PressureRange, OldRecordsDeriveTheirModeFromTheUpperBound)
     EXPECT_EQ(os.str().size(), 19u);
 }
 
+// A record newer than this program's is not guessed at: the range falls
+// back to 0 to 1 relative. Copying hands over the mode, and the text tree
+// names both bounds as pressures and shows the mode as yes or no.
+TEST(PressureRange, NewerRecordsTakeTheDefaultsAndTheTreeNamesTheBounds)
+{
+    CPressureRange range(10.0, 700.0, 0);
+    std::istringstream newer(RangeRecord(3, 0.05, 0.3), std::ios::binary);
+    EXPECT_FALSE(range.Read(newer));
+    EXPECT_EQ(range.GetMinimum(), 0.0);
+    EXPECT_EQ(range.GetMaximum(), 1.0);
+    EXPECT_TRUE(range.IsRelative());
+
+    CPressureRange absolute(10.0, 700.0, 0);
+    EXPECT_EQ(range.Assign(absolute), 0);
+    EXPECT_TRUE(range.IsAbsolute());
+    EXPECT_EQ(range.GetMaximum(), 700.0);
+
+    const NMeta::STypeValue tree = NMeta::DescribeObject(CPressureRange(0.05, 0.3, 1));
+    ASSERT_EQ(tree.values.size(), 3u);
+    EXPECT_EQ(tree.values[0].label, CStr(3541) + u", "_s + CStr(3514));
+    EXPECT_EQ(tree.values[0].value, u"0.05"_s);
+    EXPECT_EQ(tree.values[1].label, CStr(3542) + u", "_s + CStr(3514));
+    EXPECT_EQ(tree.values[1].value, u"0.3"_s);
+    EXPECT_EQ(tree.values[2].label, CStr(3543));
+    EXPECT_EQ(tree.values[2].text, CStr(1480));
+}
+
 TEST(HKPhysicalParams, BuiltInTablesAndStoringNewAdsorptives)
 {
     CHKPhysicalParams params;

@@ -67,9 +67,9 @@ TEST(OldAdsorptiveFiles, DefaultRecordsHoldEveryValue)
     const struct {
         std::size_t offset;
         float value;
-    } gasValues[] = {{40, 0.0015468f}, {44, 0.001558f}, {48, 9.53f},   {84, 0.138f},     {88, 0.000114f},
-                     {92, 1.3633f},    {96, -3.744f},   {100, 0.136f}, {104, 6.3e-5f},   {108, 1.25f},
-                     {112, -3.242f},   {116, 0.21f},    {120, 3e-5f},  {124, 1.919f},    {128, -11.82f}};
+    } gasValues[] = {{40, 0.0015468f}, {44, 0.001558f}, {48, 9.53f},   {84, 0.138f},   {88, 0.000114f},
+                     {92, 1.3633f},    {96, -3.744f},   {100, 0.136f}, {104, 6.3e-5f}, {108, 1.25f},
+                     {112, -3.242f},   {116, 0.21f},    {120, 3e-5f},  {124, 1.919f},  {128, -11.82f}};
     for (const auto& v : gasValues)
         EXPECT_FLOAT_EQ(gas.GetFloat(v.offset), v.value) << v.offset;
     const float plain[4] = {0.162f, 6.6e-5f, 1.0f, 0.0f};

@@ -449,6 +449,11 @@ TEST(ImportedPoreDataSetReflection, DescribesTheFiveMembersInOrder)
     EXPECT_EQ(tree.values[2].values.size(), 2u);
     EXPECT_EQ(tree.values[3].label, CStr(3529) + u" ("_s + CStr(3532) + u")"_s);
     EXPECT_EQ(tree.values[4].value, u"0.75"_s);
+    // The values and the trailing volume carry their own labels; the class
+    // is named by its own text.
+    EXPECT_EQ(tree.values[2].label, CStr(3532));
+    EXPECT_EQ(tree.values[4].label, CStr(3530) + u" ("_s + CStr(3532) + u")"_s);
+    EXPECT_EQ(NMeta::LabelText(NMeta::FindTypeEntry(typeid(CImportedPoreDataSet)).label), CStr(3528));
 }
 
 } // namespace

@@ -130,6 +130,53 @@ TEST(ForeignReportOptions, SmBlockBoundsTheDescriptionAndTheDiameter)
     EXPECT_EQ(Selected(options), (std::vector<std::uint16_t>{104, 107}));
 }
 
+// Each switch of an "SM" or "SI" block selects its own report, in the
+// report list's order; the fit reports need the fits switch as well.
+TEST(ForeignReportOptions, EachSwitchOfAnOldBlockSelectsItsReport)
+{
+    CReportListBase prototypes;
+    BuildGasAdsReportList(prototypes);
+    struct SCase {
+        bool sm;
+        std::vector<std::size_t> on;
+        std::vector<std::uint16_t> want;
+    };
+    const SCase cases[] = {
+        {true, {37}, {102}},
+        {true, {66}, {}},
+        {true, {38, 66}, {103}},
+        {true, {38, 88}, {104}},
+        {true, {38, 90}, {104}},
+        {true, {39}, {105}},
+        {true, {40}, {108}},
+        {true, {41}, {109}},
+        {true, {42}, {110}},
+        {true, {43, 36}, {102, 100}},
+        {false, {25}, {102}},
+        {false, {26}, {102}},
+        {false, {52}, {}},
+        {false, {27, 52}, {103}},
+        {false, {27, 53, 70}, {103, 104}},
+        {false, {28}, {105}},
+        {false, {29}, {106}},
+        {false, {30, 29}, {106, 107}},
+        {false, {33}, {100}},
+    };
+    for (const SCase& c : cases) {
+        std::vector<std::uint8_t> block(100, 0);
+        for (std::size_t at : c.on)
+            block[at] = 1;
+        CGasAdsReportOpt options(&prototypes);
+        options.AddSelectedReport(ReportID::kTPlot); // replaced
+        std::vector<CStr> errors;
+        if (c.sm)
+            ImportGasDatmRecord(options, errors, CStr(), block, u"N2"_s);
+        else
+            ImportGasDatRecord(options, errors, CStr(), block, u"N2"_s);
+        EXPECT_EQ(Selected(options), c.want) << (c.sm ? "SM " : "SI ") << c.on.front();
+    }
+}
+
 } // namespace
 
 TEST(ForeignReportOptions, HighPressureRecordChoosesByItsRelativePressureSwitch)

@@ -229,6 +229,66 @@ TEST(ReportIdText, IdentifiersShareTextsAndNumberTheSpcReports)
     EXPECT_EQ(ReportIdText(2000), CStr(3400));
 }
 
+// Every identifier family: the sample reports 100 to 125, the method
+// reports from 1000 and the control-chart reports from 2000 share the
+// texts of the report they stand for; the numbered chart reports count 1
+// to 10; anything else is the unknown-report text.
+TEST(ReportIdText, EveryIdentifierFindsTheTextOfItsRow)
+{
+    const struct {
+        std::vector<std::uint16_t> ids;
+        int text;
+    } rows[] = {
+        {{100, 2000}, 3400},
+        {{101, 1002, 2018}, 3401},
+        {{102, 1000}, 3402},
+        {{103, 2001}, 3403},
+        {{104, 1004, 2002}, 3404},
+        {{105}, 3405},
+        {{106}, 3406},
+        {{107}, 3407},
+        {{108}, 3408},
+        {{109}, 3409},
+        {{110}, 3410},
+        {{111}, 3411},
+        {{112, 1003, 2019}, 3412},
+        {{113, 1005}, 3413},
+        {{114, 1006}, 3414},
+        {{115}, 3415},
+        {{116}, 3416},
+        {{117}, 3417},
+        {{118}, 3418},
+        {{119}, 3419},
+        {{120}, 3420},
+        {{121}, 3421},
+        {{122}, 3422},
+        {{123}, 3423},
+        {{124, 1008, 2017}, 3424},
+        {{125}, 3425},
+        {{1001}, 3426},
+        {{1007}, 3427},
+        {{2003}, 3428},
+        {{2004}, 3429},
+        {{2005}, 3430},
+        {{2006}, 3431},
+        {{2020}, 3676},
+        {{0, 99, 126, 999, 1009, 2021, 65535}, 3433},
+    };
+    for (const auto& row : rows)
+        for (std::uint16_t id : row.ids) {
+            int argument = -1;
+            EXPECT_EQ(ReportIdTextNumber(id, &argument), row.text) << id;
+            EXPECT_EQ(argument, 0) << id;
+        }
+    for (std::uint16_t id = 2007; id <= 2016; ++id) {
+        int argument = 0;
+        EXPECT_EQ(ReportIdTextNumber(id, &argument), 3432) << id;
+        EXPECT_EQ(argument, id - 2006) << id;
+    }
+    EXPECT_EQ(ReportIdText(2007), CStr(FormatFromResource(3432) % 1));
+    EXPECT_EQ(ReportIdText(2016), CStr(FormatFromResource(3432) % 10));
+}
+
 TEST(ReportOptionsXml, ElementWritersMakeTheirElements)
 {
     CXmlExportWriter writer;
@@ -499,6 +559,33 @@ TEST(PressureRange, OldRecordsDeriveTheirModeFromTheUpperBound)
     std::ostringstream os(std::ios::binary);
     range.Write(os);
     EXPECT_EQ(os.str().size(), 19u);
+}
+
+// A record newer than this program's is not guessed at: the range falls
+// back to 0 to 1 relative. Copying hands over the mode, and the text tree
+// names both bounds as pressures and shows the mode as yes or no.
+TEST(PressureRange, NewerRecordsTakeTheDefaultsAndTheTreeNamesTheBounds)
+{
+    CPressureRange range(10.0, 700.0, 0);
+    std::istringstream newer(RangeRecord(3, 0.05, 0.3), std::ios::binary);
+    EXPECT_FALSE(range.Read(newer));
+    EXPECT_EQ(range.GetMinimum(), 0.0);
+    EXPECT_EQ(range.GetMaximum(), 1.0);
+    EXPECT_TRUE(range.IsRelative());
+
+    CPressureRange absolute(10.0, 700.0, 0);
+    EXPECT_EQ(range.Assign(absolute), 0);
+    EXPECT_TRUE(range.IsAbsolute());
+    EXPECT_EQ(range.GetMaximum(), 700.0);
+
+    const NMeta::STypeValue tree = NMeta::DescribeObject(CPressureRange(0.05, 0.3, 1));
+    ASSERT_EQ(tree.values.size(), 3u);
+    EXPECT_EQ(tree.values[0].label, CStr(3541) + u", "_s + CStr(3514));
+    EXPECT_EQ(tree.values[0].value, u"0.05"_s);
+    EXPECT_EQ(tree.values[1].label, CStr(3542) + u", "_s + CStr(3514));
+    EXPECT_EQ(tree.values[1].value, u"0.3"_s);
+    EXPECT_EQ(tree.values[2].label, CStr(3543));
+    EXPECT_EQ(tree.values[2].text, CStr(1480));
 }
 
 TEST(HKPhysicalParams, BuiltInTablesAndStoringNewAdsorptives)

@@ -687,6 +687,108 @@ TEST(TPlotReportType, OldRecordsConvertCurveWindowAndSwitches)
     EXPECT_DOUBLE_EQ(type.plot.maximum.x, 7.0);
 }
 
+// The blocks of "SM" and "SI" files place the same options at other
+// offsets, and the older program's Halsey curve of an "SI" file keeps its
+// first two parameters the other way round. A ".MGD" carbon-black choice
+// leaves the Harkins-Jura parameters alone.
+TEST(TPlotReportType, OldBlocksPlaceEveryOptionAtItsOwnOffset)
+{
+    std::vector<CStr> errors;
+    {
+        CTPlotReportType type;
+        type.enteredArea = 50.0;
+        auto converter = type.CreateOldOptionsConverter();
+        ASSERT_NE(converter, nullptr);
+        EXPECT_DOUBLE_EQ(type.enteredArea, 1.0);
+        std::vector<std::uint8_t> sm(155, 0);
+        sm[110] = 0;
+        PutTPlotFloat(sm, 111, -5.0f);
+        PutTPlotFloat(sm, 115, 0.354f);
+        PutTPlotFloat(sm, 119, 0.333f);
+        PutTPlotFloat(sm, 123, 3.2f);
+        PutTPlotFloat(sm, 127, 6.4f);
+        sm[131] = 0;
+        PutTPlotFloat(sm, 132, 0.9f);
+        sm[136] = 1;
+        PutTPlotFloat(sm, 138, 2.0f);
+        PutTPlotFloat(sm, 142, 8.0f);
+        sm[154] = 1;
+        converter->ConvertGasDatmRecord(errors, sm, CStr(u"N2"));
+        EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+        const Equation& halsey = type.GetEquation(CThicknessFunction::kHalsey);
+        EXPECT_DOUBLE_EQ(halsey.param0, -5.0);
+        EXPECT_NEAR(halsey.param1, 0.354, 1e-7);
+        EXPECT_NEAR(halsey.param2, 0.333, 1e-7);
+        EXPECT_NEAR(type.params[CTPlotReportType::kLowerThickness], 3.2, 1e-6);
+        EXPECT_NEAR(type.params[CTPlotReportType::kUpperThickness], 6.4, 1e-6);
+        EXPECT_NEAR(type.params[CTPlotReportType::kCorrectionFactor], 0.9, 1e-6);
+        EXPECT_EQ(type.tabular, 0);
+        EXPECT_EQ(type.plotSwitch, 1);
+        EXPECT_EQ(type.plot.xAuto, 0);
+        EXPECT_DOUBLE_EQ(type.plot.minimum.x, 2.0);
+        EXPECT_DOUBLE_EQ(type.plot.maximum.x, 8.0);
+        EXPECT_EQ(type.plot.yAuto, 1);
+        EXPECT_EQ(type.plot.firstPlot, 0);
+    }
+    {
+        CTPlotReportType type;
+        auto converter = type.CreateOldOptionsConverter();
+        std::vector<std::uint8_t> si(140, 0);
+        si[88] = 0;
+        PutTPlotFloat(si, 89, 0.354f);
+        PutTPlotFloat(si, 93, -5.0f);
+        PutTPlotFloat(si, 97, 0.333f);
+        si[102] = 1;
+        PutTPlotFloat(si, 103, 1.1f);
+        PutTPlotFloat(si, 107, 3.6f);
+        PutTPlotFloat(si, 111, 4.8f);
+        si[115] = 0;
+        PutTPlotFloat(si, 124, 10.0f);
+        PutTPlotFloat(si, 128, 90.0f);
+        type.plot.firstPlot = 1;
+        converter->ConvertGasDatRecord(errors, si, CStr(u"N2"));
+        EXPECT_EQ(type.thicknessType, CThicknessFunction::kHalsey);
+        const Equation& halsey = type.GetEquation(CThicknessFunction::kHalsey);
+        EXPECT_DOUBLE_EQ(halsey.param0, -5.0);
+        EXPECT_NEAR(halsey.param1, 0.354, 1e-7);
+        EXPECT_EQ(type.tabular, 1);
+        EXPECT_NEAR(type.params[CTPlotReportType::kCorrectionFactor], 1.1, 1e-6);
+        EXPECT_NEAR(type.params[CTPlotReportType::kLowerThickness], 3.6, 1e-6);
+        EXPECT_NEAR(type.params[CTPlotReportType::kUpperThickness], 4.8, 1e-6);
+        EXPECT_EQ(type.plotSwitch, 0);
+        EXPECT_EQ(type.plot.xAuto, 1);
+        EXPECT_EQ(type.plot.yAuto, 0);
+        EXPECT_DOUBLE_EQ(type.plot.minimum.y, 10.0);
+        EXPECT_DOUBLE_EQ(type.plot.maximum.y, 90.0);
+        EXPECT_EQ(type.plot.firstPlot, 1);
+    }
+    {
+        CTPlotReportType type;
+        auto converter = type.CreateOldOptionsConverter();
+        const double hj0 = type.GetEquation(CThicknessFunction::kHarkinsJura).param0;
+        std::vector<std::uint8_t> mgd(8472, 0);
+        mgd[8308] = 2;
+        PutTPlotFloat(mgd, 8310, 0.088f);
+        PutTPlotFloat(mgd, 8314, 0.645f);
+        PutTPlotFloat(mgd, 8318, 2.98f);
+        PutTPlotFloat(mgd, 8326, 5.5f);
+        mgd[8470] = 1;
+        type.plot.xAuto = 0;
+        type.plot.yAuto = 0;
+        converter->ConvertMgdRecord(errors, mgd);
+        EXPECT_EQ(type.thicknessType, CThicknessFunction::kCarbonBlackSTSA);
+        const Equation& carbon = type.GetEquation(CThicknessFunction::kCarbonBlackSTSA);
+        EXPECT_NEAR(carbon.param0, 0.088, 1e-7);
+        EXPECT_NEAR(carbon.param1, 0.645, 1e-7);
+        EXPECT_NEAR(carbon.param2, 2.98, 1e-6);
+        EXPECT_DOUBLE_EQ(type.GetEquation(CThicknessFunction::kHarkinsJura).param0, hj0);
+        EXPECT_DOUBLE_EQ(type.params[CTPlotReportType::kUpperThickness], 5.5);
+        EXPECT_EQ(type.plotSwitch, 1);
+        EXPECT_EQ(type.plot.xAuto, 1);
+        EXPECT_EQ(type.plot.yAuto, 1);
+    }
+}
+
 TEST(TPlotReportType, OptionsListingOfAFreshType)
 {
     CTPlotReportType type;

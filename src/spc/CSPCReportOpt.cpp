@@ -10,6 +10,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/DataRoot.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCReport.h"
@@ -190,7 +191,7 @@ void CSPCReportOpt::NumberEqualGraphSets()
     }
 }
 
-void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
+void CSPCReportOpt::FillReportHeader(CReportHeaderData& header, const CFileSpec& optionsPath) const
 {
     header.SetTitleText(GetHeaderText());
     header.SetShowTitle(GetHeaderTextShown() != 0);
@@ -198,6 +199,14 @@ void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
     if (GetLogoShown() && !GetLogoFile().IsEmpty()) {
         header.SetLogoFile(GetLogoFile());
         header.SetLogoSize(GetLogoHeight(), GetLogoWidth());
+    }
+    if (!optionsPath.IsEmpty()) {
+        // The reader of a printed report can find the options again; a file
+        // not yet written is named where the program keeps its own files.
+        CFileSpec shown(optionsPath);
+        if (!shown.FileExists())
+            shown.SetFolder(CStr::FromUtf8(os::GetDataRoot() + "/"));
+        header.AddFileLine(shown.GetFullPath(), CStr());
     }
     header.SetProgramLine(CStr(kProgramNameText));
     header.SetIdentLine(CStr(), CStr(), 0, 0);
@@ -208,7 +217,8 @@ void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
     header.AddInfoPair(CStr(2296), now.GetLocaleText());
 }
 
-std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr>* messages)
+std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr>* messages,
+                                           const CFileSpec& optionsPath)
 {
     if (m_recalculate || m_series.IsEmpty())
         m_series.Compute();
@@ -233,7 +243,7 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
             CReportHeaderData* header = data->AddHeader();
             if (!header)
                 break;
-            FillReportHeader(*header);
+            FillReportHeader(*header, optionsPath);
             if (errorItem)
                 report->DoError(*data, model, header);
             else
@@ -249,7 +259,7 @@ bool CSPCReportOpt::RunReport(const CFileSpec& optionsPath)
     auto document = std::make_shared<CReportModel>();
     document->SetTitle(CStr(2656) + optionsPath.GetCompactPath(54));
     std::vector<CStr> messages;
-    const std::size_t made = GenerateReports(*document, &messages);
+    const std::size_t made = GenerateReports(*document, &messages, optionsPath);
     // A series that no sample could fill is told, and the run still shows
     // its reports: the chart titles and the empty table say which reports
     // were asked for, and the user sees what the options would produce.

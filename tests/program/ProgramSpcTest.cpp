@@ -20,6 +20,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -718,6 +719,11 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
         ASSERT_EQ(document->GetReportCount(), 1u);
         EXPECT_EQ(document->GetReportAt(0)->GetName(), CGasLibSPCVariable(100).GetLabel(1));
         EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
+        // The header names the options file the report was run from.
+        CReportHeaderData* header = document->GetReportAt(0)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetHeaderColumn(6)->Texts(),
+                  std::vector<CStr>{CReportHeaderData::FileLineText(CStr::FromUtf8(spcFile))});
         frame->close();
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);

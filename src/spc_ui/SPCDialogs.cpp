@@ -927,6 +927,9 @@ bool CGasLibSPCOptEditor::AddSamples()
     if (!list.IsEmpty())
         start = CFileSpec(list.GetPaths().front().GetFolder() + u"*.SMP"_s);
     CFileSelector selector(params, start, info, 0, CStr(), GetWnd());
+    // The dialog starts from the series as it stands: OK keeps it, and the
+    // user adds samples to it or lets some go.
+    selector.SetInitialSelection(list.GetPaths());
     if (!selector.Run())
         return false;
     // The choice is the series: a sample chosen by mistake leaves it at the

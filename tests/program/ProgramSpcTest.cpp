@@ -256,7 +256,7 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
         {
             CSpcDialogDriver driver;
             int dialogs = 0;
-            CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            const CFileSelector::FDialogRunner runner = [&](CFileSelector&, std::vector<CStr>& chosen) {
                 // The first dialog names the options file, the second the samples.
                 if (dialogs++ == 0)
                     chosen.push_back(CStr::FromUtf8(spcFile));
@@ -264,7 +264,8 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
                     for (const std::string& s : samples)
                         chosen.push_back(CStr::FromUtf8(s));
                 return CFileSelector::kChosen;
-            });
+            };
+            CFileSelector::SetDialogRunner(runner);
             item->trigger();
             progtest::Settle(loop, 10);
             // The new file shows in a document window of its own, with the
@@ -293,6 +294,21 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             progtest::Settle(loop, 5);
             EXPECT_EQ(dialogs, 2);
             EXPECT_FALSE(driver.chartSideways) << "the chart editor opened scrolling sideways";
+
+            // The samples' dialog again starts from the series chosen: it
+            // shows those files selected (cancelled here, the series stays).
+            std::vector<std::string> startedFrom;
+            CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+                for (const CFileSpec& path : selector.GetInitialSelection())
+                    startedFrom.push_back(path.GetFullPath().ToUtf8());
+                return CFileSelector::kCancelled;
+            });
+            Click(*view, CGasLibSPCOptEditor::kAddSamples);
+            std::vector<std::string> series;
+            for (const std::string& sample : samples)
+                series.push_back(CFileSpec(CStr::FromUtf8(sample)).GetFullPath().ToUtf8());
+            EXPECT_EQ(startedFrom, series);
+            CFileSelector::SetDialogRunner(runner);
 
             // The choice again on the same file brings its window forward,
             // with the changes it holds, instead of a second window.

@@ -222,8 +222,12 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
 {
     if (m_recalculate || m_series.IsEmpty())
         m_series.Compute();
-    if (m_series.IsEmpty() && messages)
-        messages->push_back(CStr(kNoSeriesText));
+    // Without a single sample's values there is nothing to chart or list.
+    if (m_series.IsEmpty()) {
+        if (messages)
+            messages->push_back(CStr(kNoSeriesText));
+        return 0;
+    }
     NumberEqualGraphSets();
     std::size_t added = 0;
     for (CSPCReport* report : GetSPCReports()) {
@@ -256,22 +260,23 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
 
 bool CSPCReportOpt::RunReport(const CFileSpec& optionsPath)
 {
+    const std::vector<CFileSpec> series = m_samples.GetSampleFiles();
+    if (series.empty()) {
+        CUserMessage::ShowErrorId(kNoSeriesText);
+        return false;
+    }
+    // The export lands beside the first sample of the series.
+    CFileSpec source(series.front());
+    if (source.FolderExists())
+        source.SetBaseName(u"SPC"_s);
     auto document = std::make_shared<CReportModel>();
     document->SetTitle(CStr(2656) + optionsPath.GetCompactPath(54));
     std::vector<CStr> messages;
     const std::size_t made = GenerateReports(*document, &messages, optionsPath);
-    // A series that no sample could fill is told, and the run still shows
-    // its reports: the chart titles and the empty table say which reports
-    // were asked for, and the user sees what the options would produce.
-    // The export then lands beside the options file, as no sample names a
-    // folder.
-    CFileSpec source(optionsPath);
-    if (m_series.IsEmpty())
-        CUserMessage::ShowErrorId(kNoSeriesText);
-    else
-        source = m_series.GetData(0, 1).GetFileSpec();
-    if (source.FolderExists())
-        source.SetBaseName(u"SPC"_s);
+    // No sample gave values (every listed file gone or unreadable): said
+    // first, then that no report was made.
+    for (const CStr& message : messages)
+        CUserMessage::ShowError(message);
     if (made == 0) {
         CUserMessage::ShowError((FormatFromResource(kNoOutputText) % source.GetFolder()).Str());
         return false;

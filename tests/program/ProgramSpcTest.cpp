@@ -573,6 +573,13 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         CReportFrameWin* frame = GetOpenReportFrames().back();
         std::shared_ptr<CReportModel> document = frame->GetDocument();
         ASSERT_EQ(document->GetReportCount(), 2u);
+        // Each report's header names the options file it was run from.
+        for (std::size_t r = 0; r < 2; ++r) {
+            CReportHeaderData* header = document->GetReportAt(r)->GetHeader();
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->GetHeaderColumn(6)->Texts(),
+                      std::vector<CStr>{CReportHeaderData::FileLineText(CStr::FromUtf8(spcFile))});
+        }
 
         // The control chart: its statistics row, then the centre line and
         // the upper and lower limits.
@@ -686,10 +693,10 @@ TEST(ProgramSpc, AControlChartLeavesOutASampleWhoseTPlotDrewNoLine)
 }
 
 // Run Report on an options file whose only sample file is gone: the user is
-// told the series holds no sample, and the report still shows, the control
-// chart with its title and no points. (The run stopped at the message, so
-// the user never saw which reports the options ask for.)
-TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
+// told the series holds no sample's values, then that no report was made
+// (naming the folder the report would have gone to), and no report shows:
+// a chart without a single point has nothing to say.
+TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndMakesNoReport)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
@@ -726,21 +733,14 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
         Click(*view, CGasLibSPCOptEditor::kRunReport);
         progtest::Settle(loop, 10);
         const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
-        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
-                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
-            << "not told the series is empty; shown: " << answers.ShownBoxes();
-        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the run stopped at the message";
-        CReportFrameWin* frame = GetOpenReportFrames().back();
-        std::shared_ptr<CReportModel> document = frame->GetDocument();
-        ASSERT_EQ(document->GetReportCount(), 1u);
-        EXPECT_EQ(document->GetReportAt(0)->GetName(), CGasLibSPCVariable(100).GetLabel(1));
-        EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
-        // The header names the options file the report was run from.
-        CReportHeaderData* header = document->GetReportAt(0)->GetHeader();
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->GetHeaderColumn(6)->Texts(),
-                  std::vector<CStr>{CReportHeaderData::FileLineText(CStr::FromUtf8(spcFile))});
-        frame->close();
+        const std::string noReport =
+            (FormatFromResource(CSPCReportOpt::kNoOutputText) % CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP")).GetFolder())
+                .Str()
+                .ToUtf8();
+        ASSERT_EQ(answers.boxes.size(), 2u) << answers.ShownBoxes();
+        EXPECT_NE(answers.boxes[0].find(told), std::string::npos) << "not told the series is empty";
+        EXPECT_NE(answers.boxes[1].find(noReport), std::string::npos) << "not told no report was made";
+        EXPECT_EQ(GetOpenReportFrames().size(), framesBefore) << "a report without a sample's values";
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);
     });

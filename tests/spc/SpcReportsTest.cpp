@@ -412,14 +412,14 @@ TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
 {
     const std::int64_t first = 10 * kDay + 3600, last = 12 * kDay + 7200;
     auto dated = OptionsWith({Sample(u"A", last, {{108, 1.0}}), Sample(u"B", first, {{108, 2.0}})}, {108});
-    auto undated = OptionsWith({}, {108});
+    auto undated = OptionsWith({Sample(u"A", 0, {{108, 1.0}})}, {108});
     const struct {
         const char* what;
         CSPCReportOpt* options;
         CStr first, last;
     } cases[] = {
         {"dated", dated.get(), CTimeStamp(first).GetLocaleText(), CTimeStamp(last).GetLocaleText()},
-        {"no samples", undated.get(), CStr(2293), CStr(2293)},
+        {"no dates", undated.get(), CStr(2293), CStr(2293)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -436,6 +436,21 @@ TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
         EXPECT_EQ(header->GetHeaderColumn(8)->Texts()[0], c.first);
         EXPECT_EQ(header->GetHeaderColumn(10)->Texts(), std::vector<CStr>{c.last});
     }
+}
+
+// A series that no sample filled makes no report: the caller is told why
+// (2644) and the document stays empty, whatever reports are chosen.
+TEST(SpcRun, AnEmptySeriesMakesNoReportAndSaysWhy)
+{
+    auto options = OptionsWith({}, {108});
+    Table(*options).AddVariable(108);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    options->AddSelectedReport(3001);
+    CReportModel model;
+    std::vector<CStr> messages;
+    EXPECT_EQ(options->GenerateReports(model, &messages), 0u);
+    EXPECT_EQ(model.GetReportCount(), 0u);
+    EXPECT_EQ(messages, std::vector<CStr>{CStr(CSPCReportOpt::kNoSeriesText)});
 }
 
 // Every SPC report's header names the options file it was run from, so a

@@ -733,10 +733,10 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndMakesNoReport)
         Click(*view, CGasLibSPCOptEditor::kRunReport);
         progtest::Settle(loop, 10);
         const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
-        const std::string noReport =
-            (FormatFromResource(CSPCReportOpt::kNoOutputText) % CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP")).GetFolder())
-                .Str()
-                .ToUtf8();
+        const std::string noReport = (FormatFromResource(CSPCReportOpt::kNoOutputText) %
+                                      CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP")).GetFolder())
+                                         .Str()
+                                         .ToUtf8();
         ASSERT_EQ(answers.boxes.size(), 2u) << answers.ShownBoxes();
         EXPECT_NE(answers.boxes[0].find(told), std::string::npos) << "not told the series is empty";
         EXPECT_NE(answers.boxes[1].find(noReport), std::string::npos) << "not told no report was made";

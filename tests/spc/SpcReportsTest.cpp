@@ -470,7 +470,8 @@ TEST(SpcHeader, NamesTheOptionsFileTheReportWasRunFrom)
         std::vector<CStr> shown; // the file table's path column
     } cases[] = {
         {"written", saved, {CReportHeaderData::FileLineText(CStr::FromUtf8(saved))}},
-        {"not yet written", folder.File("NEW.SPC"),
+        {"not yet written",
+         folder.File("NEW.SPC"),
          {CReportHeaderData::FileLineText(CStr::FromUtf8(root.Path() + "/NEW.SPC"))}},
         {"no file", std::string(), {}},
     };

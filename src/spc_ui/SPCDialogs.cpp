@@ -32,6 +32,7 @@
 #include "reports/framework/CGraphAxisOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "spc/CGasLibSPCOpt.h"
@@ -957,6 +958,9 @@ bool CGasLibSPCOptEditor::AddSamples()
 
 bool CGasLibSPCOptEditor::RunReport()
 {
+    // Opening every sample of a long series takes a while; the messages of
+    // the run show the ordinary pointer over themselves.
+    const ui::CWaitCursor busy;
     return m_document.GetOptions().RunReport(m_document.GetFileSpec());
 }
 

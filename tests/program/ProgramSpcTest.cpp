@@ -37,6 +37,7 @@
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMainWindow>
@@ -730,8 +731,18 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndMakesNoReport)
         ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
         QWidget* view = ViewOf(*window);
         ASSERT_NE(view, nullptr);
+        // The run shows the wait cursor while it works (the messages put the
+        // ordinary pointer over it) and takes it away at the end.
+        int busyAtMessage = 0;
+        answers.handler = [&](QDialog&) {
+            busyAtMessage += QApplication::overrideCursor() != nullptr ? 1 : 0;
+            return false;
+        };
         Click(*view, CGasLibSPCOptEditor::kRunReport);
         progtest::Settle(loop, 10);
+        answers.handler = nullptr;
+        EXPECT_EQ(busyAtMessage, 2);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
         const std::string noReport = (FormatFromResource(CSPCReportOpt::kNoOutputText) %
                                       CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP")).GetFolder())

@@ -99,7 +99,9 @@ void CSPCReportOpt::AddSubclassListingRows(CReportOptionsTable& table) const
 {
     table.AddBlankRow();
     bool first = true;
-    for (const CFileSpec& path : m_samples.GetPaths()) {
+    // The series as a run takes it: with the whole-folder switch, the
+    // folder's samples as they are now.
+    for (const CFileSpec& path : m_samples.GetSampleFiles()) {
         table.AddRow(first ? CStr(3742) : CStr(), path.GetFullPath());
         first = false;
     }

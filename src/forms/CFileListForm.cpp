@@ -350,8 +350,19 @@ void CFileListForm::AddFileRow(const SFileAttributeRow& row)
         m_list->SetItemText(item, next++, row.groupName);
     if (m_sel.m_params.column2)
         m_list->SetItemText(item, next++, row.sampleText);
-    if (row.fileName == m_sel.m_fileName)
+    if (row.fileName == m_sel.m_fileName || IsInitiallySelected(row.fileName))
         m_list->SetItemSelected(item, true);
+}
+
+bool CFileListForm::IsInitiallySelected(const CStr& fileName) const
+{
+    if (!m_sel.m_params.multiSelect || m_sel.m_initialSelection.empty())
+        return false;
+    CFileSpec path;
+    path.SetFolder(m_sel.m_folder);
+    path.SetFileName(fileName);
+    return std::any_of(m_sel.m_initialSelection.begin(), m_sel.m_initialSelection.end(),
+                       [&path](const CFileSpec& chosen) { return chosen.IsSamePathAs(path); });
 }
 
 int CFileListForm::FindListedFile(const CStr& fileName) const

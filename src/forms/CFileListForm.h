@@ -87,6 +87,9 @@ public:
 
 private:
     void AddFileRow(const SFileAttributeRow& row);
+    // Whether the file of this name in the shown folder is one the choice
+    // starts from (CFileSelector::SetInitialSelection).
+    bool IsInitiallySelected(const CStr& fileName) const;
     void AddResultFromRow(int item);
     CFileSpec ComposeChoice() const;
     void ShowName();

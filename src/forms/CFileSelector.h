@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFileListForm;
@@ -56,6 +57,11 @@ public:
     void AddFileGroup5() { ExcludeFileGroup(5); }
     void AddFileGroup6() { ExcludeFileGroup(6); }
     void SetSelectAll() { m_selectAll = m_params.multiSelect; }
+    // The files a choice of several starts from: the list shows them
+    // selected wherever it lists their folder, so that OK keeps them and the
+    // user adds to them or lets some go.
+    void SetInitialSelection(std::vector<CFileSpec> paths) { m_initialSelection = std::move(paths); }
+    const std::vector<CFileSpec>& GetInitialSelection() const { return m_initialSelection; }
     void SetAcceptAnyStatus() { m_rules.SetAcceptAnyStatus(true); }
     // Why a chosen file's status is refused, from the caller who knows what
     // its statuses mean (the file and its status); without one, or for an
@@ -146,6 +152,7 @@ private:
     FStatusRefusal m_statusRefusal;
     bool m_filtersPending = true;
     bool m_selectAll = false;
+    std::vector<CFileSpec> m_initialSelection;
     bool m_cancelled = false;
     CFileListForm* m_activeForm = nullptr;
     std::vector<std::int32_t> m_extraColumns;

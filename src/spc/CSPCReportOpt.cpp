@@ -10,6 +10,7 @@
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/ReportDispatch.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/DataRoot.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCReport.h"
@@ -98,7 +99,9 @@ void CSPCReportOpt::AddSubclassListingRows(CReportOptionsTable& table) const
 {
     table.AddBlankRow();
     bool first = true;
-    for (const CFileSpec& path : m_samples.GetPaths()) {
+    // The series as a run takes it: with the whole-folder switch, the
+    // folder's samples as they are now.
+    for (const CFileSpec& path : m_samples.GetSampleFiles()) {
         table.AddRow(first ? CStr(3742) : CStr(), path.GetFullPath());
         first = false;
     }
@@ -190,7 +193,7 @@ void CSPCReportOpt::NumberEqualGraphSets()
     }
 }
 
-void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
+void CSPCReportOpt::FillReportHeader(CReportHeaderData& header, const CFileSpec& optionsPath) const
 {
     header.SetTitleText(GetHeaderText());
     header.SetShowTitle(GetHeaderTextShown() != 0);
@@ -198,6 +201,14 @@ void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
     if (GetLogoShown() && !GetLogoFile().IsEmpty()) {
         header.SetLogoFile(GetLogoFile());
         header.SetLogoSize(GetLogoHeight(), GetLogoWidth());
+    }
+    if (!optionsPath.IsEmpty()) {
+        // The reader of a printed report can find the options again; a file
+        // not yet written is named where the program keeps its own files.
+        CFileSpec shown(optionsPath);
+        if (!shown.FileExists())
+            shown.SetFolder(CStr::FromUtf8(os::GetDataRoot() + "/"));
+        header.AddFileLine(shown.GetFullPath(), CStr());
     }
     header.SetProgramLine(CStr(kProgramNameText));
     header.SetIdentLine(CStr(), CStr(), 0, 0);
@@ -208,12 +219,17 @@ void CSPCReportOpt::FillReportHeader(CReportHeaderData& header) const
     header.AddInfoPair(CStr(2296), now.GetLocaleText());
 }
 
-std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr>* messages)
+std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr>* messages,
+                                           const CFileSpec& optionsPath)
 {
     if (m_recalculate || m_series.IsEmpty())
         m_series.Compute();
-    if (m_series.IsEmpty() && messages)
-        messages->push_back(CStr(kNoSeriesText));
+    // Without a single sample's values there is nothing to chart or list.
+    if (m_series.IsEmpty()) {
+        if (messages)
+            messages->push_back(CStr(kNoSeriesText));
+        return 0;
+    }
     NumberEqualGraphSets();
     std::size_t added = 0;
     for (CSPCReport* report : GetSPCReports()) {
@@ -233,7 +249,7 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
             CReportHeaderData* header = data->AddHeader();
             if (!header)
                 break;
-            FillReportHeader(*header);
+            FillReportHeader(*header, optionsPath);
             if (errorItem)
                 report->DoError(*data, model, header);
             else
@@ -246,22 +262,23 @@ std::size_t CSPCReportOpt::GenerateReports(CReportModel& model, std::vector<CStr
 
 bool CSPCReportOpt::RunReport(const CFileSpec& optionsPath)
 {
+    const std::vector<CFileSpec> series = m_samples.GetSampleFiles();
+    if (series.empty()) {
+        CUserMessage::ShowErrorId(kNoSeriesText);
+        return false;
+    }
+    // The export lands beside the first sample of the series.
+    CFileSpec source(series.front());
+    if (source.FolderExists())
+        source.SetBaseName(u"SPC"_s);
     auto document = std::make_shared<CReportModel>();
     document->SetTitle(CStr(2656) + optionsPath.GetCompactPath(54));
     std::vector<CStr> messages;
-    const std::size_t made = GenerateReports(*document, &messages);
-    // A series that no sample could fill is told, and the run still shows
-    // its reports: the chart titles and the empty table say which reports
-    // were asked for, and the user sees what the options would produce.
-    // The export then lands beside the options file, as no sample names a
-    // folder.
-    CFileSpec source(optionsPath);
-    if (m_series.IsEmpty())
-        CUserMessage::ShowErrorId(kNoSeriesText);
-    else
-        source = m_series.GetData(0, 1).GetFileSpec();
-    if (source.FolderExists())
-        source.SetBaseName(u"SPC"_s);
+    const std::size_t made = GenerateReports(*document, &messages, optionsPath);
+    // No sample gave values (every listed file gone or unreadable): said
+    // first, then that no report was made.
+    for (const CStr& message : messages)
+        CUserMessage::ShowError(message);
     if (made == 0) {
         CUserMessage::ShowError((FormatFromResource(kNoOutputText) % source.GetFolder()).Str());
         return false;

@@ -95,16 +95,24 @@ public:
     void NumberEqualGraphSets();
     // The SPC reports into the document: recalculates the series when the
     // recalculate switch is set or the series is empty; text 2644 as an
-    // error when it stays empty (the run goes on without data); then every
+    // error and no report when it stays empty; otherwise every
     // selected SPC report type in report-list order, one report per output
-    // item with its header. The number of reports added.
-    std::size_t GenerateReports(CReportModel& model, std::vector<CStr>* messages = nullptr);
-    void FillReportHeader(CReportHeaderData& header) const;
+    // item with its header (naming the options file, see FillReportHeader).
+    // The number of reports added.
+    std::size_t GenerateReports(CReportModel& model, std::vector<CStr>* messages = nullptr,
+                                const CFileSpec& optionsPath = CFileSpec());
+    // One report's header: title and logo of the options; a file line naming
+    // the options file the report was run from (while that file does not
+    // exist, its name in the program's data folder; none without a path);
+    // the program's name; the first and last analysis of the series and the
+    // time of the run.
+    void FillReportHeader(CReportHeaderData& header, const CFileSpec& optionsPath = CFileSpec()) const;
     // The report run: the SPC reports into a new document titled with text
     // 2656 and the options' path, sent to the options' destination (the
-    // export path in the first sample's folder, or the options file's when
-    // the series is empty, base name "SPC"). Message 2644 when the series
-    // is empty (the run goes on); 3075 when no report was made, false then.
+    // export path in the folder of the series' first sample, base name
+    // "SPC"). Message 2644 when the series lists no sample, or when no sample
+    // gave values (then 3075 as well, as for any run that made no report);
+    // false then.
     bool RunReport(const CFileSpec& optionsPath);
     // The SPC report types of the list, selected or not.
     std::vector<CSPCReport*> GetSPCReports() const;

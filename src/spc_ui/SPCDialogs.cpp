@@ -32,6 +32,7 @@
 #include "reports/framework/CGraphAxisOptions.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "platform/ui/WaitCursor.h"
 #include "reports/framework_ui/CROBaseEditor.h"
 #include "reports/framework_ui/CReportDestSubEditor.h"
 #include "spc/CGasLibSPCOpt.h"
@@ -927,6 +928,9 @@ bool CGasLibSPCOptEditor::AddSamples()
     if (!list.IsEmpty())
         start = CFileSpec(list.GetPaths().front().GetFolder() + u"*.SMP"_s);
     CFileSelector selector(params, start, info, 0, CStr(), GetWnd());
+    // The dialog starts from the series as it stands: OK keeps it, and the
+    // user adds samples to it or lets some go.
+    selector.SetInitialSelection(list.GetPaths());
     if (!selector.Run())
         return false;
     // The choice is the series: a sample chosen by mistake leaves it at the
@@ -954,6 +958,9 @@ bool CGasLibSPCOptEditor::AddSamples()
 
 bool CGasLibSPCOptEditor::RunReport()
 {
+    // Opening every sample of a long series takes a while; the messages of
+    // the run show the ordinary pointer over themselves.
+    const ui::CWaitCursor busy;
     return m_document.GetOptions().RunReport(m_document.GetFileSpec());
 }
 

@@ -92,6 +92,25 @@ TEST(NumLinearRegression, DegenerateInputsAndModes)
     EXPECT_EQ(empty.GetCorrelation(), 0.0);
 }
 
+// The intercept of the regression of x on y: (1,3), (2,4), (3,8) give
+// x = 9/42 + (15/42) y (mean x 2 less 15/42 times mean y 5); with every y
+// the same that line is not determined and the answer is 0.
+TEST(NumLinearRegression, InverseInterceptIsThatOfXOnY)
+{
+    const struct {
+        const char* what;
+        std::vector<double> xs, ys;
+        double expected;
+    } cases[] = {
+        {"x on y", {1, 2, 3}, {3, 4, 8}, 9.0 / 42.0},
+        {"one y", {1, 2, 3}, {5, 5, 5}, 0.0},
+    };
+    for (const auto& c : cases) {
+        CNumLinearRegression r(3, c.xs.data(), c.ys.data());
+        EXPECT_NEAR(r.GetInverseIntercept(), c.expected, 1e-14) << c.what;
+    }
+}
+
 // Points exactly on a line have no scatter: slope and intercept carry no
 // error. The values are binary fractions, so the line holds exactly in
 // floating point; the residual must not come from sums that cancel.

@@ -298,6 +298,39 @@ TEST_F(FileListForm, RowsChosenInTheListLetOkGoWithoutAComment)
     ASSERT_EQ(sel.GetResults().size(), 1u);
 }
 
+// A choice of several starts from the files given: they show selected in
+// their folder, OK takes them as they stand, and a file added to them joins.
+TEST_F(FileListForm, AChoiceOfSeveralStartsFromTheFilesGiven)
+{
+    params = SFileSelectParams(11);
+    ASSERT_TRUE(params.multiSelect);
+    // (gone.SMP is not in the folder any more.)
+    const std::vector<CFileSpec> given = {CFileSpec(folder + u"gone.SMP"_s), CFileSpec(folder + u"b.SMP"_s)};
+    for (const bool addOne : {false, true}) {
+        SCOPED_TRACE(addOne ? "one added" : "as given");
+        CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+        sel.SetInitialSelection(given);
+        const bool ok = RunForm(sel, [&](CFileListForm& form) {
+            std::vector<CStr> selected;
+            for (const int row : form.GetList()->GetSelectedRows())
+                selected.push_back(form.GetList()->GetItemText(row, 0));
+            std::sort(selected.begin(), selected.end());
+            EXPECT_EQ(selected, std::vector<CStr>{u"b.SMP"_s});
+            if (addOne)
+                form.GetList()->SetItemSelected(form.FindListedFile(u"a.SMP"_s), true);
+            ASSERT_TRUE(Control(form, kAltOkId)->IsEnabled());
+            Control(form, kAltOkId)->Click();
+        });
+        ASSERT_TRUE(ok);
+        std::vector<CStr> results = sel.GetResults();
+        std::sort(results.begin(), results.end());
+        std::vector<CStr> expected = {folder + u"b.SMP"_s};
+        if (addOne)
+            expected.insert(expected.begin(), folder + u"a.SMP"_s);
+        EXPECT_EQ(results, expected);
+    }
+}
+
 // A row let go in the list is no new choice: the name field keeps the file
 // chosen last, OK stays open and takes that file.
 TEST_F(FileListForm, ARowLetGoKeepsTheNamedFileForOk)

@@ -20,6 +20,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/os/Files.h"
 #include "reports/framework/CReportGraphData.h"
+#include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/binding/CSampleReportOptions.h"
@@ -36,6 +37,7 @@
 #include "spc_ui/SPCDialogs.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMainWindow>
@@ -255,7 +257,7 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
         {
             CSpcDialogDriver driver;
             int dialogs = 0;
-            CFileSelector::SetDialogRunner([&](CFileSelector&, std::vector<CStr>& chosen) {
+            const CFileSelector::FDialogRunner runner = [&](CFileSelector&, std::vector<CStr>& chosen) {
                 // The first dialog names the options file, the second the samples.
                 if (dialogs++ == 0)
                     chosen.push_back(CStr::FromUtf8(spcFile));
@@ -263,7 +265,8 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
                     for (const std::string& s : samples)
                         chosen.push_back(CStr::FromUtf8(s));
                 return CFileSelector::kChosen;
-            });
+            };
+            CFileSelector::SetDialogRunner(runner);
             item->trigger();
             progtest::Settle(loop, 10);
             // The new file shows in a document window of its own, with the
@@ -292,6 +295,21 @@ TEST(ProgramSpc, TheSpcItemChartsTheBetAreaOfThreeSamplesToTheScreenAndASpreadsh
             progtest::Settle(loop, 5);
             EXPECT_EQ(dialogs, 2);
             EXPECT_FALSE(driver.chartSideways) << "the chart editor opened scrolling sideways";
+
+            // The samples' dialog again starts from the series chosen: it
+            // shows those files selected (cancelled here, the series stays).
+            std::vector<std::string> startedFrom;
+            CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>&) {
+                for (const CFileSpec& path : selector.GetInitialSelection())
+                    startedFrom.push_back(path.GetFullPath().ToUtf8());
+                return CFileSelector::kCancelled;
+            });
+            Click(*view, CGasLibSPCOptEditor::kAddSamples);
+            std::vector<std::string> series;
+            for (const std::string& sample : samples)
+                series.push_back(CFileSpec(CStr::FromUtf8(sample)).GetFullPath().ToUtf8());
+            EXPECT_EQ(startedFrom, series);
+            CFileSelector::SetDialogRunner(runner);
 
             // The choice again on the same file brings its window forward,
             // with the changes it holds, instead of a second window.
@@ -556,6 +574,13 @@ TEST(ProgramSpc, RunReportPrintsTheStatisticsOfThreeWeighedSamplesAsWorkedByHand
         CReportFrameWin* frame = GetOpenReportFrames().back();
         std::shared_ptr<CReportModel> document = frame->GetDocument();
         ASSERT_EQ(document->GetReportCount(), 2u);
+        // Each report's header names the options file it was run from.
+        for (std::size_t r = 0; r < 2; ++r) {
+            CReportHeaderData* header = document->GetReportAt(r)->GetHeader();
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->GetHeaderColumn(6)->Texts(),
+                      std::vector<CStr>{CReportHeaderData::FileLineText(CStr::FromUtf8(spcFile))});
+        }
 
         // The control chart: its statistics row, then the centre line and
         // the upper and lower limits.
@@ -669,10 +694,10 @@ TEST(ProgramSpc, AControlChartLeavesOutASampleWhoseTPlotDrewNoLine)
 }
 
 // Run Report on an options file whose only sample file is gone: the user is
-// told the series holds no sample, and the report still shows, the control
-// chart with its title and no points. (The run stopped at the message, so
-// the user never saw which reports the options ask for.)
-TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
+// told the series holds no sample's values, then that no report was made
+// (naming the folder the report would have gone to), and no report shows:
+// a chart without a single point has nothing to say.
+TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndMakesNoReport)
 {
     const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
         progtest::Settle(loop, 5);
@@ -706,19 +731,27 @@ TEST(ProgramSpc, RunReportOnSamplesThatAreGoneSaysSoAndStillShowsTheChart)
         ASSERT_NE(window, nullptr) << "File > SPC Reports opened no window for the file";
         QWidget* view = ViewOf(*window);
         ASSERT_NE(view, nullptr);
+        // The run shows the wait cursor while it works (the messages put the
+        // ordinary pointer over it) and takes it away at the end.
+        int busyAtMessage = 0;
+        answers.handler = [&](QDialog&) {
+            busyAtMessage += QApplication::overrideCursor() != nullptr ? 1 : 0;
+            return false;
+        };
         Click(*view, CGasLibSPCOptEditor::kRunReport);
         progtest::Settle(loop, 10);
+        answers.handler = nullptr;
+        EXPECT_EQ(busyAtMessage, 2);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         const std::string told = CStr(CSPCReportOpt::kNoSeriesText).ToUtf8();
-        EXPECT_TRUE(std::any_of(answers.boxes.begin(), answers.boxes.end(),
-                                [&](const std::string& box) { return box.find(told) != std::string::npos; }))
-            << "not told the series is empty; shown: " << answers.ShownBoxes();
-        ASSERT_EQ(GetOpenReportFrames().size(), framesBefore + 1) << "the run stopped at the message";
-        CReportFrameWin* frame = GetOpenReportFrames().back();
-        std::shared_ptr<CReportModel> document = frame->GetDocument();
-        ASSERT_EQ(document->GetReportCount(), 1u);
-        EXPECT_EQ(document->GetReportAt(0)->GetName(), CGasLibSPCVariable(100).GetLabel(1));
-        EXPECT_TRUE(SpcLineLevels(*document->GetReportAt(0)).empty());
-        frame->close();
+        const std::string noReport = (FormatFromResource(CSPCReportOpt::kNoOutputText) %
+                                      CFileSpec(CStr::FromUtf8(sampleFolder + "/GONE.SMP")).GetFolder())
+                                         .Str()
+                                         .ToUtf8();
+        ASSERT_EQ(answers.boxes.size(), 2u) << answers.ShownBoxes();
+        EXPECT_NE(answers.boxes[0].find(told), std::string::npos) << "not told the series is empty";
+        EXPECT_NE(answers.boxes[1].find(noReport), std::string::npos) << "not told no report was made";
+        EXPECT_EQ(GetOpenReportFrames().size(), framesBefore) << "a report without a sample's values";
         window->CloseIfAllowed(false);
         progtest::Settle(loop, 3);
     });

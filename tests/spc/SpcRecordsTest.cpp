@@ -15,6 +15,7 @@
 #include "spc/CSPCData.h"
 #include "spc/CSPCSampleList.h"
 #include "spc/SpcTestSupport.h"
+#include "support/TempDir.h"
 
 using namespace spctest;
 
@@ -272,6 +273,28 @@ TEST(SpcOptions, RecordRoundTripsWithSamplesVariablesDestinationAndSeries)
                                  CStr(3743).ToUtf8() + "|" + CStr(1481).ToUtf8() + "\n" + CStr(3744).ToUtf8() + "|" +
                                  CStr(1480).ToUtf8() + "\n";
     EXPECT_NE(listed.find(settings), std::string::npos) << listed;
+
+    // With the whole-folder switch the listing names the folder's samples
+    // as a run would take them, not only the path that names the folder.
+    test::TempDir folder("spc-listing");
+    for (const char* name : {"P.SMP", "Q.SMP"})
+        ASSERT_TRUE(test::WriteFileBytes(folder.File(name), "x"));
+    copy->GetSampleList().SetPaths({CFileSpec(CStr::FromUtf8(folder.File("P.SMP")))});
+    copy->GetSampleList().SetWholeFolder(1);
+    CReportTypeData* wholeFolder = model.AddReportTypeData(u"folder"_s);
+    ASSERT_NE(copy->AddOptionsTable(wholeFolder, &model, &labelled, nullptr), nullptr);
+    std::string folderListed;
+    for (std::size_t i = 0; i < wholeFolder->GetItemList().GetCount(); ++i)
+        if (auto* table = dynamic_cast<CReportTableData*>(wholeFolder->GetItemList().GetAt(i)))
+            for (std::size_t c = 0; c < table->GetColumnCount(); ++c)
+                if (const auto* column = table->GetColumn(c) ? table->GetColumn(c)->bound : nullptr)
+                    for (const CStr& text : column->Texts())
+                        folderListed += text.ToUtf8() + "\n";
+    for (const char* name : {"P.SMP", "Q.SMP"})
+        EXPECT_NE(folderListed.find(CFileSpec(CStr::FromUtf8(folder.File(name))).GetFullPath().ToUtf8()),
+                  std::string::npos)
+            << name << " not in\n" << folderListed;
+    copy->GetSampleList().SetWholeFolder(0);
 
     // The reports' header: the first and the last analysis of the series
     // and the time of the run; "no date" (2293) for both while the series is

@@ -8,12 +8,14 @@
 #include "foundation/CFormat.h"
 #include "foundation/CTimeStamp.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
 #include "reports/framework/CReportGraphData.h"
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 #include "spc/SPCStatistics.h"
 #include "spc/SpcTestSupport.h"
+#include "support/TempDir.h"
 
 using namespace spctest;
 
@@ -410,14 +412,14 @@ TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
 {
     const std::int64_t first = 10 * kDay + 3600, last = 12 * kDay + 7200;
     auto dated = OptionsWith({Sample(u"A", last, {{108, 1.0}}), Sample(u"B", first, {{108, 2.0}})}, {108});
-    auto undated = OptionsWith({}, {108});
+    auto undated = OptionsWith({Sample(u"A", 0, {{108, 1.0}})}, {108});
     const struct {
         const char* what;
         CSPCReportOpt* options;
         CStr first, last;
     } cases[] = {
         {"dated", dated.get(), CTimeStamp(first).GetLocaleText(), CTimeStamp(last).GetLocaleText()},
-        {"no samples", undated.get(), CStr(2293), CStr(2293)},
+        {"no dates", undated.get(), CStr(2293), CStr(2293)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,6 +436,60 @@ TEST(SpcHeader, NamesTheFirstAndLastAnalysisByDateOrSaysThereIsNone)
         EXPECT_EQ(header->GetHeaderColumn(8)->Texts()[0], c.first);
         EXPECT_EQ(header->GetHeaderColumn(10)->Texts(), std::vector<CStr>{c.last});
     }
+}
+
+// A series that no sample filled makes no report: the caller is told why
+// (2644) and the document stays empty, whatever reports are chosen.
+TEST(SpcRun, AnEmptySeriesMakesNoReportAndSaysWhy)
+{
+    auto options = OptionsWith({}, {108});
+    Table(*options).AddVariable(108);
+    options->AddSelectedReport(CSPCTabularReport::kReportId);
+    options->AddSelectedReport(3001);
+    CReportModel model;
+    std::vector<CStr> messages;
+    EXPECT_EQ(options->GenerateReports(model, &messages), 0u);
+    EXPECT_EQ(model.GetReportCount(), 0u);
+    EXPECT_EQ(messages, std::vector<CStr>{CStr(CSPCReportOpt::kNoSeriesText)});
+}
+
+// Every SPC report's header names the options file it was run from, so a
+// printed report leads back to its settings; a file not yet written is named
+// in the program's data folder, and a run without a file names none.
+TEST(SpcHeader, NamesTheOptionsFileTheReportWasRunFrom)
+{
+    test::TempDir root("spc-root");
+    test::TempDir folder("spc-options");
+    const std::string saved = folder.File("LINE2.SPC");
+    ASSERT_TRUE(test::WriteFileBytes(saved, "x"));
+    const std::string previousRoot = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    const struct {
+        const char* what;
+        std::string path;
+        std::vector<CStr> shown; // the file table's path column
+    } cases[] = {
+        {"written", saved, {CReportHeaderData::FileLineText(CStr::FromUtf8(saved))}},
+        {"not yet written",
+         folder.File("NEW.SPC"),
+         {CReportHeaderData::FileLineText(CStr::FromUtf8(root.Path() + "/NEW.SPC"))}},
+        {"no file", std::string(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = OptionsWith({Sample(u"A", 10 * kDay, {{108, 1.0}})}, {108});
+        Table(*options).AddVariable(108);
+        options->AddSelectedReport(CSPCTabularReport::kReportId);
+        CReportModel model;
+        ASSERT_EQ(options->GenerateReports(model, nullptr, CFileSpec(CStr::FromUtf8(c.path))), 1u);
+        CReportHeaderData* header = model.GetReportAt(0)->GetHeader();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetHeaderColumn(6)->Texts(), c.shown);
+        EXPECT_EQ(header->GetHeaderColumn(5)->Texts().size(), c.shown.size());
+        if (!c.shown.empty())
+            EXPECT_EQ(header->GetHeaderColumn(5)->Texts()[0], CReportHeaderData::FileLineLabel(CStr()));
+    }
+    os::SetDataRootOverride(previousRoot);
 }
 
 class SpcKeepValues : public ::testing::Test {

@@ -417,8 +417,8 @@ TEST_F(DFTReportTest, ItemListIsStoredInTheSubReportTableFormAndTheUnmarkedFormS
     EXPECT_EQ(bytes.size(), type.GetSize());
     // After the version byte, the regularization, the model and the range:
     // count 12, then the first entry's empty mark 0 and its version 2.
-    const std::size_t at =
-        1 + type.regularization.GetSize() + type.modelSpec.GetSize() + type.GetPressureRange().GetSize();
+    const std::size_t at = 1 + type.regularization.GetSize() + type.modelSpec.GetSize() +
+                           type.GetPressureRange().GetSize();
     ASSERT_GT(bytes.size(), at + 5);
     EXPECT_EQ(bytes.substr(at, 5), std::string("\x0c\x00\x00\x00\x02", 5));
 

@@ -86,8 +86,11 @@ CFileListSelector::CFileListSelector(ui::IWindow* parent, std::vector<CStr> fold
         return 0;
     };
     m_add->AddCallback(evClicked, this, add);
-    m_folder->AddCallback(evDoubleClicked, this, [this](zEvent*) {
-        AddFolderRow(m_folder->GetSelection(), -1);
+    // A double click adds the file under it as Add does: before the first
+    // highlighted chosen entry, so the user can drop files in place.
+    m_folder->AddCallback(evDoubleClicked, this, [this](zEvent* e) {
+        const std::vector<int>& before = m_chosen->GetSelectedIndexes();
+        AddFolderRow(e != nullptr ? e->param : m_folder->GetSelection(), before.empty() ? -1 : before.front());
         return 0;
     });
     m_remove->AddCallback(evClicked, this, [this](zEvent*) {

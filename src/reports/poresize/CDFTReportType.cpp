@@ -85,7 +85,8 @@ void CDFTReportType::SetDefaults()
 
 std::uint32_t CDFTReportType::GetSize() const
 {
-    std::uint32_t itemSize = 2 + 3 * static_cast<std::uint32_t>(items.size());
+    // Count, then per item its empty mark (2), version byte and flag (3).
+    std::uint32_t itemSize = 2 + 5 * static_cast<std::uint32_t>(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (HasColumnRecord(items, i))
             itemSize += poreColumns.GetSize();
@@ -101,7 +102,19 @@ bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list, CP
     std::uint16_t count = 0;
     if (!bin::ReadInto(is, count) || count != list.size())
         return false;
+    // The list is stored in the sub-report table form: each entry opens with
+    // its 2-byte empty mark (0 present, 1 none). Lists written before this
+    // program wrote the marks open each entry with its version byte, which
+    // is never 0, so the first byte tells the two forms apart.
+    const bool marked = !list.empty() && is.peek() == 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (marked) {
+            std::uint16_t empty = 0;
+            if (!bin::ReadInto(is, empty) || empty > 1)
+                return false;
+            if (empty == 1)
+                continue; // no record: the fixed entry keeps what it holds
+        }
         std::uint8_t version = 0;
         if (!bin::ReadInto(is, version) || !bin::ReadInto(is, list[i].selected))
             return false;
@@ -160,6 +173,7 @@ bool CDFTReportType::WriteBody(std::ostream& os) const
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool columns = HasColumnRecord(items, i);
         const bool graph = items[i].kind == SDFTItem::kResultGraph;
+        bin::Write(os, std::uint16_t{0}); // the entry is present
         bin::Write(os, std::uint8_t{columns || graph ? std::uint8_t{2} : std::uint8_t{1}});
         bin::Write(os, items[i].selected);
         if (columns && !poreColumns.Write(os))

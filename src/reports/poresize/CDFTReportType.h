@@ -18,7 +18,9 @@
 //
 // Stored form, version 3: regularization, model specification, the
 // relative-pressure range, the item list (16-bit count, then per item its
-// version byte and 16-bit selected flag; the pore table of a porosity type,
+// 2-byte empty mark 0, version byte and 16-bit selected flag, the table
+// form of the sub-report lists; a list without the marks, as this program
+// wrote it before, still reads; the pore table of a porosity type,
 // item version 2, is followed by its column choice, a result graph of item
 // version 2 by its graph options), the dual-sample path,
 // the dual model specification and the dual range. Version 1 lacks the

@@ -802,6 +802,22 @@ TEST_F(ReportRunTest, AFailedCalculationRunsOnceAndListsItsRowsOnce)
     EXPECT_EQ(bet->GetErrors(), m_behaviours[ReportID::kBET].errors);
 }
 
+TEST_F(ReportRunTest, AFailedCalculationWithoutItemsIsNotCalledOutputless)
+{
+    // A type whose calculation failed still writes its report (the
+    // not-generated note), whatever item count it gives: a "gave no
+    // output" line beside that report would contradict it.
+    FakeSample sample(m_prototypes, u"/data/smp/main.SMP");
+    sample.m_options.AddSelectedReport(ReportID::kBET);
+    m_behaviours[ReportID::kBET].initOk = false;
+    m_behaviours[ReportID::kBET].items = 0;
+    FakeOpener opener(m_prototypes);
+    CReportModel model;
+    CGasAdsReportGen run(sample, &model, opener);
+    EXPECT_EQ(ReportNames(model), (std::vector<std::string>{"Report 103"}));
+    EXPECT_TRUE(run.GetProblems().empty());
+}
+
 TEST_F(ReportRunTest, UnavailableSelectedTypeDoesNotCutOffTheLaterOnes)
 {
     FakeSample sample(m_prototypes, u"/data/smp/main.SMP");

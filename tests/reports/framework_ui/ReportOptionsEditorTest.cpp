@@ -379,6 +379,34 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerIsTitledAsTheListAndItsChoiceDropsT
         EXPECT_TRUE(overlays.GetSecondText(slot).IsEmpty()) << slot << overlays.GetSecondText(slot).ToUtf8();
 }
 
+TEST_F(ReportOptionsEditorTest, OverlayPickerDoubleClickAddsBeforeTheHighlightedChosenEntry)
+{
+    const CFileSpec added = Path("b.SMP");
+    std::ofstream(added.GetNarrowPath()).put('\n');
+    OverlayList overlays;
+    overlays.SetName(0, Path("a.SMP").GetFullPath());
+    overlays.SetName(1, Path("c.SMP").GetFullPath());
+    CStr folder = added.GetFolder();
+    // The user highlights the second chosen file, double-clicks b.SMP in
+    // the folder list and confirms.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* chosen = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kChosenList));
+        auto* files = dialog->findChild<QListWidget*>(QString::number(CFileListSelector::kFolderList));
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(files, nullptr);
+        ASSERT_EQ(files->count(), 1);
+        chosen->setCurrentRow(1);
+        files->itemDoubleClicked(files->item(0));
+        dialog->findChild<QAbstractButton*>(QString::number(ui::kIdOk))->click();
+    });
+    ASSERT_TRUE(SelectOverlayFiles(overlays, folder));
+    EXPECT_EQ(overlays.GetName(0), Path("a.SMP").GetFullPath());
+    EXPECT_EQ(overlays.GetName(1), added.GetFullPath());
+    EXPECT_EQ(overlays.GetName(2), Path("c.SMP").GetFullPath());
+}
+
 TEST_F(ReportOptionsEditorTest, OverlayPickerTakesSeveralRowsAndTheFilesOfAnotherFolder)
 {
     const std::vector<CStr> folder{u"/data/A.SMP"_s, u"/data/B.SMP"_s, u"/data/C.SMP"_s};

@@ -405,6 +405,51 @@ TEST_F(DFTReportTest, StoredFormsAndXml)
     EXPECT_EQ(energy.modelSpec.category, kDFTSurfaceEnergy);
 }
 
+TEST_F(DFTReportTest, ItemListIsStoredInTheSubReportTableFormAndTheUnmarkedFormStillReads)
+{
+    CDFTPoreSizeReportType type;
+    Choose(type);
+    type.items[1].selected = 0;
+    type.dualSamplePath = u"/data/dual.SMP";
+    std::stringstream stream;
+    ASSERT_TRUE(type.Write(stream));
+    const std::string bytes = stream.str();
+    EXPECT_EQ(bytes.size(), type.GetSize());
+    // After the version byte, the regularization, the model and the range:
+    // count 12, then the first entry's empty mark 0 and its version 2.
+    const std::size_t at = 1 + type.regularization.GetSize() + type.modelSpec.GetSize() +
+                           type.GetPressureRange().GetSize();
+    ASSERT_GT(bytes.size(), at + 5);
+    EXPECT_EQ(bytes.substr(at, 5), std::string("\x0c\x00\x00\x00\x02", 5));
+
+    // The list as this program wrote it before the marks: version byte and
+    // flag per item, the pore table's columns and each graph's options.
+    std::stringstream unmarked;
+    bin::Write(unmarked, std::uint8_t{3});
+    type.regularization.Write(unmarked);
+    type.modelSpec.Write(unmarked);
+    type.GetPressureRange().Write(unmarked);
+    bin::Write(unmarked, static_cast<std::uint16_t>(type.items.size()));
+    for (std::size_t i = 0; i < type.items.size(); ++i) {
+        const bool graph = type.items[i].kind == SDFTItem::kResultGraph;
+        const bool columns = i == 0;
+        bin::Write(unmarked, std::uint8_t{columns || graph ? std::uint8_t{2} : std::uint8_t{1}});
+        bin::Write(unmarked, type.items[i].selected);
+        if (columns)
+            type.poreColumns.Write(unmarked);
+        if (graph)
+            type.items[i].graph.Write(unmarked);
+    }
+    type.dualSamplePath.Write(unmarked);
+    type.dualModelSpec.Write(unmarked);
+    type.dualRange.Write(unmarked);
+    CDFTPoreSizeReportType earlier;
+    ASSERT_TRUE(earlier.Read(unmarked));
+    for (std::size_t i = 0; i < earlier.items.size(); ++i)
+        EXPECT_EQ(earlier.items[i].selected, i == 1 ? 0 : 1) << i;
+    EXPECT_EQ(earlier.dualSamplePath, CStr(u"/data/dual.SMP"));
+}
+
 TEST_F(DFTReportTest, PressureWarnings)
 {
     struct Case {

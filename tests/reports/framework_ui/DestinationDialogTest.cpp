@@ -164,6 +164,40 @@ TEST_F(DestinationDialogTest, FileNameLosesATypedExtensionAndSeveralFilesLeaveIt
     ui::ProcessEvents();
 }
 
+// The file's extension follows the file type: a destination whose name
+// has another extension takes the type's when the dialog opens, and the
+// type the user picks in the list replaces it, the name staying.
+TEST_F(DestinationDialogTest, ThePathsExtensionFollowsTheFileType)
+{
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileSpreadsheet);
+    dest.SetPath(folder + u"run7.PDF"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dest.GetPath(), folder + u"run7.XLS"_s);
+    ui::IControl* types = Control(*dlg, GetReportDestIds().fileType);
+    const struct {
+        std::uint16_t type;
+        const char16_t* path;
+    } picks[] = {{kFileText, u"run7.TXT"}, {kFileXml, u"run7.XML"}, {kFileReport, u"run7.REP"}};
+    for (const auto& pick : picks) {
+        int index = -1;
+        CKVComboBoxField* list = dlg->GetReportEditor()->GetFileTypeList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemData(i) == pick.type)
+                index = i;
+        ASSERT_GE(index, 0) << pick.type;
+        types->SetCurSel(index);
+        types->GetListener()->OnControlSelChanged(index);
+        EXPECT_EQ(dest.GetFileType(), pick.type);
+        EXPECT_EQ(dest.GetPath(), folder + CStr(pick.path)) << pick.type;
+    }
+    dlg->OnCancel();
+    ui::ProcessEvents();
+    EXPECT_EQ(dest.GetPath(), folder + u"run7.PDF"_s) << "Cancel gives the opening path back";
+}
+
 // A file destination must name one file in a folder that exists. A folder
 // that does not exist or holds a wildcard is refused where it is typed (and
 // blocks OK); a name with a wildcard marks the name field. A refused folder

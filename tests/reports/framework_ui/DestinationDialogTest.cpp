@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/ProfileSettings.h"
 #include "forms/CFileListForm.h"
 #include "forms/CFileSelector.h"
@@ -196,6 +197,29 @@ TEST_F(DestinationDialogTest, ThePathsExtensionFollowsTheFileType)
     dlg->OnCancel();
     ui::ProcessEvents();
     EXPECT_EQ(dest.GetPath(), folder + u"run7.PDF"_s) << "Cancel gives the opening path back";
+}
+
+// A destination that names no folder (the defaults' bare "*.PDF") starts in
+// the samples' folder and keeps it; a name that is still a pattern is no
+// file name: the field starts empty.
+TEST_F(DestinationDialogTest, ADestinationWithoutAFolderStartsInTheSamplesFolder)
+{
+    CFileSubsystem files(u"5135");
+    files.InitDirectoryKinds();
+    files.GetSelectorInfo(1).SetFolder(folder);
+    SetFileSubsystem(&files);
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileSpreadsheet);
+    dest.SetPath(u"*.XLS"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dest.GetFileSpec().GetFolder(), folder);
+    EXPECT_EQ(Control(*dlg, GetReportDestIds().folder)->GetText(), folder);
+    EXPECT_TRUE(Control(*dlg, kIdDestFileName)->GetText().IsEmpty());
+    dlg->OnCancel();
+    ui::ProcessEvents();
+    SetFileSubsystem(nullptr);
 }
 
 // A file destination must name one file in a folder that exists. A folder

@@ -403,7 +403,12 @@ TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWr
         dest.SetPath(CStr::FromUtf8(dir.File(c.name)));
         std::shared_ptr<IReportViewer> viewer =
             SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
-        ASSERT_NE(dynamic_cast<CQtReportViewer*>(viewer.get()), nullptr) << c.name;
+        auto* qt = dynamic_cast<CQtReportViewer*>(viewer.get());
+        ASSERT_NE(qt, nullptr) << c.name;
+        // A window that only writes a file is titled as such, not by the
+        // document.
+        ASSERT_NE(qt->GetFrame(), nullptr) << c.name;
+        EXPECT_EQ(qt->GetFrame()->windowTitle().toStdString(), CStr(3067).ToUtf8()) << c.name;
         const std::string bytes = test::ReadFileBytes(dir.File(c.name));
         EXPECT_FALSE(bytes.empty()) << c.name;
         EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.name;

@@ -341,6 +341,29 @@ TEST_F(DestinationDialogTest, AcceptingWritesTheDefaultsOnlyWhenTheyChanged)
     EXPECT_EQ(CReportDest().GetDestination(), kDestPrinter);
 }
 
+// The analysis's two destinations: the report destination is measured
+// against the export destination as it opened, not against the settings:
+// a report destination at the settings' values is written when the export
+// goes elsewhere, and nothing is written when both go alike.
+TEST_F(DestinationDialogTest, TheTwoDestinationFormMeasuresTheReportAgainstTheExport)
+{
+    for (const bool exportAlike : {true, false}) {
+        SCOPED_TRACE(exportAlike);
+        ClearSettings();
+        CReportDest report; // the settings' values: screen, PDF
+        report.SetPath(folder + u"*.PDF"_s);
+        CReportDest exported;
+        exported.SetPath(folder + (exportAlike ? u"*.PDF"_s : u"*.TXT"_s));
+        exported.SetFileType(exportAlike ? kFilePdf : kFileText);
+        auto* dlg = new CReportDestDlg(nullptr, &report, &exported);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        dlg->OnOK();
+        ui::ProcessEvents();
+        EXPECT_EQ(Setting(u"ReportDestination"), exportAlike ? -100 : kDestScreen);
+        EXPECT_EQ(Setting(u"ReportFileType"), exportAlike ? -100 : kFilePdf);
+    }
+}
+
 TEST_F(DestinationDialogTest, FileListFormCarriesTheDestinationSubEditor)
 {
     const CStr lists = ProgramFolder() + u"destlists/"_s;

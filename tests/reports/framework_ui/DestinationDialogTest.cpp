@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -339,6 +340,36 @@ TEST_F(DestinationDialogTest, AcceptingWritesTheDefaultsOnlyWhenTheyChanged)
     EXPECT_EQ(Setting(u"ReportFileType"), kFilePdf);
     // The next destination starts from them.
     EXPECT_EQ(CReportDest().GetDestination(), kDestPrinter);
+}
+
+// The analysis's export half: its check box governs the export kind and
+// the radio group, and by the chosen button the folder and file type; the
+// report half stays as its own box leaves it.
+TEST_F(DestinationDialogTest, TheExportCheckBoxGovernsTheExportKindAndItsDestination)
+{
+    CReportDest report;
+    report.SetPath(folder + u"*.PDF"_s);
+    CReportDest exported;
+    exported.SetPath(folder + u"*.XLS"_s);
+    exported.SetFileType(kFileSpreadsheet);
+    exported.SetDestination(kDestFile);
+    auto* dlg = new CReportDestDlg(nullptr, &report, &exported);
+    dlg->GetExportKindList()->AddItem(CStr(8112), 0, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    const SDestControlIds& ids = GetExportDestIds();
+    const auto state = [&] {
+        return std::array<bool, 4>{Enabled(*dlg, kIdExportKind), Enabled(*dlg, ids.screen),
+                                   Enabled(*dlg, ids.folder), Enabled(*dlg, ids.fileType)};
+    };
+    EXPECT_EQ(state(), (std::array<bool, 4>{false, false, false, false})) << "unchecked";
+    Control(*dlg, ids.check)->Click();
+    EXPECT_EQ(exported.GetExportFlag(), 1);
+    EXPECT_EQ(state(), (std::array<bool, 4>{true, true, true, true})) << "checked, file";
+    EXPECT_FALSE(Enabled(*dlg, GetReportDestIds().screen)) << "the report half keeps its own box";
+    Control(*dlg, ids.check)->Click();
+    EXPECT_EQ(state(), (std::array<bool, 4>{false, false, false, false})) << "unchecked again";
+    dlg->OnCancel();
+    ui::ProcessEvents();
 }
 
 // The analysis's two destinations: the report destination is measured

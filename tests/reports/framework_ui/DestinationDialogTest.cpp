@@ -358,8 +358,8 @@ TEST_F(DestinationDialogTest, TheExportCheckBoxGovernsTheExportKindAndItsDestina
     ASSERT_TRUE(dlg->CreateModeless(nullptr));
     const SDestControlIds& ids = GetExportDestIds();
     const auto state = [&] {
-        return std::array<bool, 4>{Enabled(*dlg, kIdExportKind), Enabled(*dlg, ids.screen),
-                                   Enabled(*dlg, ids.folder), Enabled(*dlg, ids.fileType)};
+        return std::array<bool, 4>{Enabled(*dlg, kIdExportKind), Enabled(*dlg, ids.screen), Enabled(*dlg, ids.folder),
+                                   Enabled(*dlg, ids.fileType)};
     };
     EXPECT_EQ(state(), (std::array<bool, 4>{false, false, false, false})) << "unchecked";
     Control(*dlg, ids.check)->Click();

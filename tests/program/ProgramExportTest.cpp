@@ -446,6 +446,43 @@ TEST(ProgramExport, FileReportsWindowProposesTheSamplesName)
     EXPECT_TRUE(ran);
 }
 
+// File > Export to the screen: the window proposes the sample's own name
+// for Save As; the export's suffix marks only the files it writes.
+TEST(ProgramExport, AnExportOnTheScreenProposesTheSamplesNameWithoutTheExportSuffix)
+{
+    ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        const std::string samples = SampleFolder();
+        ASSERT_FALSE(samples.empty()) << "no file subsystem";
+        const std::string samplePath = samples + "/SYNTHETIC.SMP";
+        ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
+        SetExportOptionsRunner([](CExportOptionsEditor& editor) {
+            editor.GetDestinationEditor()->GetDestination()->SetDestination(kDestScreen);
+            return editor.CanAccept();
+        });
+        const std::size_t before = GetOpenReportFrames().size();
+        answers.paths.push_back(samplePath);
+        frame->OnCommand(CMainFrameBase::kCmdExport, 0);
+        progtest::Settle(loop, 10);
+        SetExportOptionsRunner({});
+        ASSERT_EQ(GetOpenReportFrames().size(), before + 1) << "File > Export opened no report window";
+        const CFileSpec proposed(GetOpenReportFrames().back()->GetSavePath());
+        EXPECT_EQ(proposed.GetBaseName().ToUtf8(), "SYNTHETIC") << proposed.GetFullPath().ToUtf8();
+        EXPECT_EQ(proposed.GetExtension().ToUtf8(), ".REP") << proposed.GetFullPath().ToUtf8();
+        frame->OnCommand(CMainFrameBase::kCmdCloseReports, 0);
+        progtest::Settle(loop, 10);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    for (const std::string& box : answers.boxes)
+        ADD_FAILURE() << "a box was shown: " << box;
+}
+
 // File > Export of a script-test file lists its parameters under a header
 // of its own: the report and the document are named after the export of
 // script tests and the file, the header names the listing and the file,

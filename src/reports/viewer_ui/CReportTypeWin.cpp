@@ -2,9 +2,11 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "foundation/CFormat.h"
 #include "foundation/CLogger.h"
@@ -293,6 +295,22 @@ void CReportTypeWin::UpdateVisibleParts()
             width -= r.right - (x0 + w);
         e.window->SetVisibleArea(topClip, std::max(0, height), leftClip, std::max(0, width));
     }
+}
+
+void CReportTypeWin::wheelEvent(QWheelEvent* event)
+{
+    // Whole notches only (120 each); a touchpad's small steps and a sideways
+    // or modified turn keep the scroll area's own handling.
+    const QPoint delta = event->angleDelta();
+    const int notches = delta.y() / 120;
+    if (delta.x() != 0 || event->modifiers() != Qt::NoModifier || std::abs(notches) < 2) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const auto action = notches > 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd;
+    for (int i = 0; i < std::abs(notches); ++i)
+        verticalScrollBar()->triggerAction(action);
+    event->accept();
 }
 
 void CReportTypeWin::scrollContentsBy(int dx, int dy)

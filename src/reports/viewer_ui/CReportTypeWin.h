@@ -83,6 +83,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A notch of the wheel scrolls lines as usual; a fast turn that brings
+    // two notches or more in one event turns a page per notch.
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:

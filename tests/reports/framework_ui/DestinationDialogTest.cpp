@@ -6,11 +6,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "datafiles/CFileSelectorInfo.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/ProfileSettings.h"
 #include "forms/CFileListForm.h"
 #include "forms/CFileSelector.h"
@@ -164,6 +166,63 @@ TEST_F(DestinationDialogTest, FileNameLosesATypedExtensionAndSeveralFilesLeaveIt
     ui::ProcessEvents();
 }
 
+// The file's extension follows the file type: a destination whose name
+// has another extension takes the type's when the dialog opens, and the
+// type the user picks in the list replaces it, the name staying.
+TEST_F(DestinationDialogTest, ThePathsExtensionFollowsTheFileType)
+{
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileSpreadsheet);
+    dest.SetPath(folder + u"run7.PDF"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dest.GetPath(), folder + u"run7.XLS"_s);
+    ui::IControl* types = Control(*dlg, GetReportDestIds().fileType);
+    const struct {
+        std::uint16_t type;
+        const char16_t* path;
+    } picks[] = {{kFileText, u"run7.TXT"}, {kFileXml, u"run7.XML"}, {kFileReport, u"run7.REP"}};
+    for (const auto& pick : picks) {
+        int index = -1;
+        CKVComboBoxField* list = dlg->GetReportEditor()->GetFileTypeList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemData(i) == pick.type)
+                index = i;
+        ASSERT_GE(index, 0) << pick.type;
+        types->SetCurSel(index);
+        types->GetListener()->OnControlSelChanged(index);
+        EXPECT_EQ(dest.GetFileType(), pick.type);
+        EXPECT_EQ(dest.GetPath(), folder + CStr(pick.path)) << pick.type;
+    }
+    dlg->OnCancel();
+    ui::ProcessEvents();
+    EXPECT_EQ(dest.GetPath(), folder + u"run7.PDF"_s) << "Cancel gives the opening path back";
+}
+
+// A destination that names no folder (the defaults' bare "*.PDF") starts in
+// the samples' folder and keeps it; a name that is still a pattern is no
+// file name: the field starts empty.
+TEST_F(DestinationDialogTest, ADestinationWithoutAFolderStartsInTheSamplesFolder)
+{
+    CFileSubsystem files(u"5135");
+    files.InitDirectoryKinds();
+    files.GetSelectorInfo(1).SetFolder(folder);
+    SetFileSubsystem(&files);
+    CReportDest dest;
+    dest.SetDestination(kDestFile);
+    dest.SetFileType(kFileSpreadsheet);
+    dest.SetPath(u"*.XLS"_s);
+    auto* dlg = new CReportDestDlg(nullptr, &dest, false, false);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    EXPECT_EQ(dest.GetFileSpec().GetFolder(), folder);
+    EXPECT_EQ(Control(*dlg, GetReportDestIds().folder)->GetText(), folder);
+    EXPECT_TRUE(Control(*dlg, kIdDestFileName)->GetText().IsEmpty());
+    dlg->OnCancel();
+    ui::ProcessEvents();
+    SetFileSubsystem(nullptr);
+}
+
 // A file destination must name one file in a folder that exists. A folder
 // that does not exist or holds a wildcard is refused where it is typed (and
 // blocks OK); a name with a wildcard marks the name field. A refused folder
@@ -281,6 +340,59 @@ TEST_F(DestinationDialogTest, AcceptingWritesTheDefaultsOnlyWhenTheyChanged)
     EXPECT_EQ(Setting(u"ReportFileType"), kFilePdf);
     // The next destination starts from them.
     EXPECT_EQ(CReportDest().GetDestination(), kDestPrinter);
+}
+
+// The analysis's export half: its check box governs the export kind and
+// the radio group, and by the chosen button the folder and file type; the
+// report half stays as its own box leaves it.
+TEST_F(DestinationDialogTest, TheExportCheckBoxGovernsTheExportKindAndItsDestination)
+{
+    CReportDest report;
+    report.SetPath(folder + u"*.PDF"_s);
+    CReportDest exported;
+    exported.SetPath(folder + u"*.XLS"_s);
+    exported.SetFileType(kFileSpreadsheet);
+    exported.SetDestination(kDestFile);
+    auto* dlg = new CReportDestDlg(nullptr, &report, &exported);
+    dlg->GetExportKindList()->AddItem(CStr(8112), 0, true);
+    ASSERT_TRUE(dlg->CreateModeless(nullptr));
+    const SDestControlIds& ids = GetExportDestIds();
+    const auto state = [&] {
+        return std::array<bool, 4>{Enabled(*dlg, kIdExportKind), Enabled(*dlg, ids.screen), Enabled(*dlg, ids.folder),
+                                   Enabled(*dlg, ids.fileType)};
+    };
+    EXPECT_EQ(state(), (std::array<bool, 4>{false, false, false, false})) << "unchecked";
+    Control(*dlg, ids.check)->Click();
+    EXPECT_EQ(exported.GetExportFlag(), 1);
+    EXPECT_EQ(state(), (std::array<bool, 4>{true, true, true, true})) << "checked, file";
+    EXPECT_FALSE(Enabled(*dlg, GetReportDestIds().screen)) << "the report half keeps its own box";
+    Control(*dlg, ids.check)->Click();
+    EXPECT_EQ(state(), (std::array<bool, 4>{false, false, false, false})) << "unchecked again";
+    dlg->OnCancel();
+    ui::ProcessEvents();
+}
+
+// The analysis's two destinations: the report destination is measured
+// against the export destination as it opened, not against the settings:
+// a report destination at the settings' values is written when the export
+// goes elsewhere, and nothing is written when both go alike.
+TEST_F(DestinationDialogTest, TheTwoDestinationFormMeasuresTheReportAgainstTheExport)
+{
+    for (const bool exportAlike : {true, false}) {
+        SCOPED_TRACE(exportAlike);
+        ClearSettings();
+        CReportDest report; // the settings' values: screen, PDF
+        report.SetPath(folder + u"*.PDF"_s);
+        CReportDest exported;
+        exported.SetPath(folder + (exportAlike ? u"*.PDF"_s : u"*.TXT"_s));
+        exported.SetFileType(exportAlike ? kFilePdf : kFileText);
+        auto* dlg = new CReportDestDlg(nullptr, &report, &exported);
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        dlg->OnOK();
+        ui::ProcessEvents();
+        EXPECT_EQ(Setting(u"ReportDestination"), exportAlike ? -100 : kDestScreen);
+        EXPECT_EQ(Setting(u"ReportFileType"), exportAlike ? -100 : kFilePdf);
+    }
 }
 
 TEST_F(DestinationDialogTest, FileListFormCarriesTheDestinationSubEditor)

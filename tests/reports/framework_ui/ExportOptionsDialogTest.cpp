@@ -150,4 +150,36 @@ TEST_F(ExportOptionsDialog, TheExportedKindsDecideTheBoxesAndWhetherTheChoiceIsS
     }
 }
 
+// The box passed on to the parts (121) means something only while the own
+// parts (120) are listed: it follows that box as the user ticks and clears
+// it, unless no known kind of file is exported, when it stays disabled.
+TEST_F(ExportOptionsDialog, TheBoxPassedOnToThePartsFollowsTheOwnPartsBox)
+{
+    for (const bool any : {true, false}) {
+        SCOPED_TRACE(any);
+        std::array<bool, 3> seen{};
+        SetExportOptionsRunner([&seen](CExportOptionsEditor& editor) {
+            if (!editor.CreateModeless(nullptr))
+                return false;
+            CKVCheckField* ownParts = editor.GetFlagBox(3);
+            CKVCheckField* passedOn = editor.GetFlagBox(6);
+            seen[0] = passedOn->IsEnabled(); // own parts ticked as stored
+            ownParts->SetCheck(false);
+            seen[1] = passedOn->IsEnabled();
+            ownParts->SetCheck(true);
+            seen[2] = passedOn->IsEnabled();
+            return false;
+        });
+        CExportOptions stored;
+        stored.flag3 = 1;
+        stored.Save();
+        CExportOptions options;
+        CReportDest destination;
+        destination.SetPath(CStr::FromUtf8(folder.Path() + "/*.TXT"));
+        EXPECT_FALSE(
+            RunExportOptionsDialog(destination, options, true, true, any, CExportOptionsEditor::kTemplate, CStr()));
+        EXPECT_EQ(seen, (std::array<bool, 3>{any, false, any}));
+    }
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPixmap>
 
 #include "datafiles/CReportDest.h"
@@ -402,7 +403,12 @@ TEST(ReportFrame, FileOutputThroughTheDispatchWritesEveryTypeAndReportsAFailedWr
         dest.SetPath(CStr::FromUtf8(dir.File(c.name)));
         std::shared_ptr<IReportViewer> viewer =
             SendReportToDestination(viewerui_test::MakeFixtureDocument(dir.Path()), dest, nullptr, 0);
-        ASSERT_NE(dynamic_cast<CQtReportViewer*>(viewer.get()), nullptr) << c.name;
+        auto* qt = dynamic_cast<CQtReportViewer*>(viewer.get());
+        ASSERT_NE(qt, nullptr) << c.name;
+        // A window that only writes a file is titled as such, not by the
+        // document.
+        ASSERT_NE(qt->GetFrame(), nullptr) << c.name;
+        EXPECT_EQ(qt->GetFrame()->windowTitle().toStdString(), CStr(3067).ToUtf8()) << c.name;
         const std::string bytes = test::ReadFileBytes(dir.File(c.name));
         EXPECT_FALSE(bytes.empty()) << c.name;
         EXPECT_EQ(bytes.rfind(c.start, 0), 0u) << c.name;
@@ -523,6 +529,47 @@ TEST(ReportFrame, ScrollKeysAndTabWalkTheBody)
     EXPECT_FALSE(first->HasFocusMark());
     press(second, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(first->HasFocusMark());
+}
+
+// The mouse wheel over a report: a notch scrolls three lines (an eighth of
+// the visible height each); a fast turn that brings two notches or more in
+// one event turns a page per notch, up or down.
+TEST(ReportFrame, AFastWheelTurnPagesAndANotchScrollsLines)
+{
+    test::EnsureQtApp();
+    test::TempDir dir;
+    std::shared_ptr<CReportModel> doc = viewerui_test::MakeFixtureDocument(dir.Path());
+    std::unique_ptr<CReportFrameWin> frame = OpenFixtureFrame(doc);
+    // The summary's long table in a low window gives room for several pages.
+    frame->resize(1000, 400);
+    frame->GetView()->GetTabs()->setCurrentIndex(1);
+    ui::ProcessEvents();
+    CReportTypeWin* body = frame->GetView()->GetPane()->GetBodyWindow();
+    QScrollBar* bar = body->verticalScrollBar();
+    const int page = bar->pageStep();
+    const int line = bar->singleStep();
+    ASSERT_GE(bar->maximum() - bar->minimum(), 3 * page);
+    const auto wheel = [body](int delta) {
+        const QPointF at(body->viewport()->width() / 2.0, body->viewport()->height() / 2.0);
+        QWheelEvent e(at, body->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(body->viewport(), &e);
+        ui::ProcessEvents();
+    };
+    const struct {
+        int delta;
+        int moved; // how far down the report goes
+    } cases[] = {
+        {-120, 3 * line}, {120, -3 * line}, {-240, 2 * page}, {-360, 3 * page}, {240, -2 * page},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delta);
+        body->ScrollVerticallyTo(bar->minimum() + (c.moved < 0 ? 3 * page : 0));
+        ui::ProcessEvents();
+        const int before = body->ScrollY();
+        wheel(c.delta);
+        EXPECT_EQ(body->ScrollY() - before, c.moved);
+    }
 }
 
 // The tab row is the first stop of the focus ring: Tab leaves it for the

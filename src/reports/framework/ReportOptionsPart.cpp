@@ -172,7 +172,7 @@ bool IsFileOfOwnGroup(const CFileManager* manager, const CStr& ownGroup, const C
     if (number >= 0)
         return manager->IsNameInGroup(fileGroup, number);
     // A group the file manager does not list: the names decide.
-    return fileGroup.IsEmpty() || ownGroup.CompareNoCase(fileGroup) == 0;
+    return !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) == 0;
 }
 
 bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const CReportListBase* prototypes,

@@ -130,8 +130,8 @@ bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const 
 // Whether options of the group `fileGroup` may replace those of the group
 // `ownGroup`: true without an own group; else, when the file manager lists
 // the own group, when the file's group is listed under the same group
-// number (an empty name is in none); else when the names agree or the file
-// names no group.
+// number; else when the names agree. A file that names no group is of
+// none.
 bool IsFileOfOwnGroup(const CFileManager* manager, const CStr& ownGroup, const CStr& fileGroup);
 
 // Makes the target's options those of the source: the options record

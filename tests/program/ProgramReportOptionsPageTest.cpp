@@ -247,7 +247,8 @@ TEST(ProgramReportOptionsPage, OptionsFileOfTheOwnGroupIsTakenAndOneOfNoGroupIsR
             // The list ends with the entry that opens the file dialog.
             const int browse = combo->count() - 1;
             ASSERT_GE(browse, 0);
-            ASSERT_TRUE(combo->itemText(browse).endsWith(QStringLiteral("..."))) << combo->itemText(browse).toStdString();
+            ASSERT_TRUE(combo->itemText(browse).endsWith(QStringLiteral("...")))
+                << combo->itemText(browse).toStdString();
             answers.paths.push_back(path);
             combo->setCurrentIndex(browse);
             Q_EMIT combo->activated(browse);

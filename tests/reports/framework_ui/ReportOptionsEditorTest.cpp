@@ -313,15 +313,16 @@ TEST_F(ReportOptionsEditorTest, AnOptionsFileIsTakenWhenItsGroupSharesTheOwnGrou
 {
     const CStr own = part->GetFileGroupName();
     ASSERT_EQ(own, u"5135"_s);
-    m_manager.SetFileGroups({SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2),
-                             SFileGroupEntry(0, u"5160", 3)});
+    m_manager.SetFileGroups(
+        {SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2), SFileGroupEntry(0, u"5160", 3)});
     m_manager.AddGroupName(7, u"5130"_s);
     m_manager.AddGroupName(8, u"5160"_s);
     const struct {
         const char* name;
         CStr group;
         bool taken;
-    } cases[] = {{"sister.RPO", u"5130"_s, true}, {"othernumber.RPO", u"5160"_s, false}, {"nogroup.RPO", CStr(), false}};
+    } cases[] = {
+        {"sister.RPO", u"5130"_s, true}, {"othernumber.RPO", u"5160"_s, false}, {"nogroup.RPO", CStr(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CFileSpec path = Path(c.name);

@@ -455,9 +455,21 @@ bool CFileManager::SetCachedAttribute(const CFileSpec& path, std::uint16_t id, c
 
 bool CFileManager::IsFileInGroup(const CFileSpec& path, std::int32_t groupNumber)
 {
-    const CStr name = GetCachedAttribute(path, 0);
+    return IsNameInGroup(GetCachedAttribute(path, 0), groupNumber);
+}
+
+bool CFileManager::IsNameInGroup(const CStr& name, std::int32_t groupNumber) const
+{
     if (name.IsEmpty())
         return false;
     return std::any_of(m_fileGroups.begin(), m_fileGroups.end(),
                        [&](const SFileGroupEntry& e) { return e.value == groupNumber && e.text.Equals(name); });
+}
+
+std::int32_t CFileManager::FindGroupNumber(const CStr& name) const
+{
+    for (const SFileGroupEntry& e : m_fileGroups)
+        if (e.text.Equals(name))
+            return e.value;
+    return -1;
 }

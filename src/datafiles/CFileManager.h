@@ -136,6 +136,12 @@ public:
     // True when the file's cached group name (attribute 0) is the name of a
     // file-group entry with the group number.
     bool IsFileInGroup(const CFileSpec& path, std::int32_t groupNumber);
+    // True when the group name is that of a file-group entry with the group
+    // number (sister models share a number); an empty name is in none.
+    bool IsNameInGroup(const CStr& name, std::int32_t groupNumber) const;
+    // The group number of the first file-group entry with the name; -1
+    // when no entry has it.
+    std::int32_t FindGroupNumber(const CStr& name) const;
 
     // Libraries (a file naming several folders): installed by the platform
     // layer; without them a path is a plain folder.

@@ -30,6 +30,7 @@
 #include "foundation/zMenu.h"
 #include "platform/ui/DialogTemplate.h"
 #include "reports/framework/CGraphAxisOptions.h"
+#include "reports/framework/ReportOptionsPart.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/WaitCursor.h"
@@ -610,6 +611,9 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
                                                   fs ? &fs->GetSelectorInfoForFileKind(kSpcOptionsFileKind) : nullptr,
                                                   nullptr, u"*.SPC"_s, 0, m_document.GetFileGroupName());
         AddField(m_optionsFile);
+        // Only options taken from the file picked mark the document
+        // modified; a refused file leaves it as it was.
+        m_optionsFile->StopNotifyingOwner();
         m_optionsFile->AddCallback(evSelChanged, this, [this](zEvent*) {
             CFileSpec path;
             if (m_optionsFile->GetSelectedFile(path) && !path.IsEmpty() && LoadOptionsFrom(path))
@@ -858,7 +862,7 @@ bool CGasLibSPCOptEditor::LoadOptionsFrom(const CFileSpec& path)
             CUserMessage::ShowError((FormatFromResource(kTextUnknownFileGroup) % programGroup).Str());
             return false;
         }
-        if (!ownGroup.IsEmpty() && !otherGroup.IsEmpty() && ownGroup.CompareNoCase(otherGroup) != 0) {
+        if (!IsFileOfOwnGroup(manager, ownGroup, otherGroup)) {
             CUserMessage::ShowError((FormatFromResource(kTextOtherFileGroup) % path.GetFileName() % otherGroup).Str());
             return false;
         }

@@ -8,12 +8,16 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CSubsetFile.h"
+#include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CKVCheckListBoxField.h"
 #include "foundation/CStr.h"
 #include "platform/os/Files.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
+#include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework/GasAdsReportList.h"
 #include "reports/framework/ReportOptionsPart.h"
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
@@ -24,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QWidget>
 
@@ -180,6 +185,102 @@ TEST(ProgramReportOptionsPage, OpensOnWhatTheFileHoldsSavesWhatItShowedAndDropsW
             docFrame->Close();
             progtest::Settle(loop);
         }
+        answers.AnswerNoFromNowOn();
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+}
+
+// The options-file field of a sample's Report Options page, through its
+// browse entry: options of the program's own file group are taken; a file
+// that names no group, or one of a group the program does not know, is
+// refused with a message and the options stay as they were.
+TEST(ProgramReportOptionsPage, OptionsFileOfTheOwnGroupIsTakenAndOneOfNoGroupIsRefused)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(progtest::StartDemoUnit(loop), nullptr);
+        std::string samplePath;
+        CDocFrame* sampleFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(sampleFrame, nullptr) << answers.ShownBoxes();
+        CFileManager* manager = GetFileSubsystem()->GetFileManager();
+        const CStr own = manager->GetCachedAttribute(CFileSpec(CStr::FromUtf8(samplePath)), 0);
+        ASSERT_FALSE(own.IsEmpty());
+        const std::int32_t number = manager->FindGroupNumber(own);
+        ASSERT_GE(number, 0) << own.ToUtf8();
+        CStr sister;
+        for (const SFileGroupEntry& e : manager->GetFileGroups())
+            if (e.value == number && !e.text.Equals(own) && !manager->IsKnownGroup(e.text))
+                sister = e.text;
+        ASSERT_FALSE(sister.IsEmpty());
+
+        const std::filesystem::path folder = std::filesystem::path(samplePath).parent_path();
+        const auto write = [&](const char* name, const CStr& group) {
+            const std::string path = (folder / name).string();
+            CReportOptionsFile file(GetSampleReportPrototypes(), manager, CFileSpec(CStr::FromUtf8(path)),
+                                    accessvalue::kEdit);
+            file.GetOptions().SetHeaderText(CStr::FromUtf8(name));
+            EXPECT_TRUE(file.SaveAs(CFileSpec())) << name;
+            file.GetSubsetFile()->SetAttribute(0, group);
+            EXPECT_TRUE(file.GetSubsetFile()->Commit()) << name;
+            return path;
+        };
+        const std::string sisterPath = write("SISTER.RPO", sister);
+        const std::string noGroupPath = write("NOGROUP.RPO", CStr());
+        const std::string ownPath = write("OWN.RPO", own);
+
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*sampleFrame, loop);
+        ASSERT_NE(page, nullptr);
+        const CStr before = page->GetOptions()->GetHeaderText();
+        EXPECT_FALSE(sampleFrame->IsModified()) << "at the start";
+        auto* widget = static_cast<QWidget*>(page->GetWnd()->GetNativeHandle());
+        auto* combo = widget->findChild<QComboBox*>(QString::number(CROBaseEditor::kOptionsFileCombo));
+        ASSERT_NE(combo, nullptr);
+        const auto browseTo = [&](const std::string& path) {
+            combo->showPopup();
+            combo->hidePopup();
+            progtest::Settle(loop);
+            // The list ends with the entry that opens the file dialog.
+            const int browse = combo->count() - 1;
+            ASSERT_GE(browse, 0);
+            ASSERT_TRUE(combo->itemText(browse).endsWith(QStringLiteral("...")))
+                << combo->itemText(browse).toStdString();
+            answers.paths.push_back(path);
+            combo->setCurrentIndex(browse);
+            Q_EMIT combo->activated(browse);
+            progtest::Settle(loop);
+        };
+
+        // Refused, each with one message and the options as they were: a
+        // file naming no group (text 1418 names the file), and one of a
+        // sister model whose name this program's file manager does not know
+        // (text 1401 names the program's own group).
+        const struct {
+            const std::string* path;
+            std::string named;
+        } refused[] = {{&noGroupPath, "NOGROUP.RPO"}, {&sisterPath, own.ToUtf8()}};
+        for (const auto& r : refused) {
+            SCOPED_TRACE(*r.path);
+            answers.boxes.clear();
+            browseTo(*r.path);
+            EXPECT_EQ(page->GetOptions()->GetHeaderText(), before);
+            ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+            EXPECT_NE(answers.boxes[0].find(r.named), std::string::npos) << answers.boxes[0];
+            EXPECT_FALSE(sampleFrame->IsModified()) << "after";
+        }
+        EXPECT_FALSE(sampleFrame->IsModified());
+
+        // A file of the program's own group is taken and shown.
+        answers.boxes.clear();
+        browseTo(ownPath);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        EXPECT_EQ(page->GetOptions()->GetHeaderText(), u"OWN.RPO"_s);
+        EXPECT_EQ(page->GetWnd()->FindControl(CROBaseEditor::kHeaderText)->GetText(), u"OWN.RPO"_s);
+        EXPECT_TRUE(sampleFrame->IsModified());
         answers.AnswerNoFromNowOn();
         ran = true;
     });

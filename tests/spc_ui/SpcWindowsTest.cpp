@@ -672,6 +672,25 @@ TEST_F(SpcWindows, TheOptionsEditorRefusesAnotherModelsOptionsFile)
         const auto queue = CLogger::Instance().GetQueue();
         ASSERT_EQ(queue.size(), before + 1);
         EXPECT_EQ(queue.back().text, (FormatFromResource(1401) % u"5135"_s).Str());
+
+        // A file that names no group belongs to none: refused naming it.
+        const CFileSpec noGroupPath(CStr::FromUtf8(dir.File("NoGroup.SPC")));
+        {
+            CGasLibSPCOptFile noGroup(GetSPCReportPrototypes(), &manager, noGroupPath, accessvalue::kEdit);
+            ASSERT_TRUE(noGroup.IsAttached());
+            noGroup.GetOptions().HeaderTextRef() = u"nobody's"_s;
+            ASSERT_TRUE(noGroup.SaveAs(CFileSpec()));
+            noGroup.GetSubsetFile()->SetAttribute(0, CStr());
+            ASSERT_TRUE(noGroup.GetSubsetFile()->Commit());
+        }
+        ASSERT_FALSE(file.GetFileGroupName().IsEmpty());
+        EXPECT_FALSE(WithOptionsView(
+            file, [](QWidget&) {},
+            [&](CGasLibSPCOptEditor& editor) { EXPECT_FALSE(editor.LoadOptionsFrom(noGroupPath)); }));
+        EXPECT_EQ(file.GetOptions().HeaderTextRef(), u"ours"_s);
+        const auto after = CLogger::Instance().GetQueue();
+        ASSERT_EQ(after.size(), before + 2);
+        EXPECT_EQ(after.back().text, (FormatFromResource(1418) % u"NoGroup.SPC"_s % CStr()).Str());
     }
     SetDocumentHost(nullptr);
 }

@@ -161,6 +161,20 @@ bool CReportOptionsFile::TakeOptionsFromFile(const CFileSpec& path)
     return TakeReportOptionsFile(*this, GetOptions(), &GetOptions().GetReportList(), path);
 }
 
+bool IsFileOfOwnGroup(const CFileManager* manager, const CStr& ownGroup, const CStr& fileGroup)
+{
+    if (ownGroup.IsEmpty())
+        return true;
+    // The file manager lists the names of each file group: the files of a
+    // sister model (another name under the same group number) hold the same
+    // report types and are taken; a file that names no group is in none.
+    const std::int32_t number = manager != nullptr ? manager->FindGroupNumber(ownGroup) : -1;
+    if (number >= 0)
+        return manager->IsNameInGroup(fileGroup, number);
+    // A group the file manager does not list: the names decide.
+    return !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) == 0;
+}
+
 bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const CReportListBase* prototypes,
                            const CFileSpec& path)
 {
@@ -182,7 +196,7 @@ bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const 
         CUserMessage::ShowError((CFormat(CStr(kTextUnknownFileGroup)) % programGroup).Str());
         return false;
     }
-    if (!ownGroup.IsEmpty() && !fileGroup.IsEmpty() && ownGroup.CompareNoCase(fileGroup) != 0) {
+    if (!IsFileOfOwnGroup(manager, ownGroup, fileGroup)) {
         const CStr& name = path.GetFileName();
         CUserMessage::ShowError((CFormat(CStr(kTextOtherFileGroup)) % name % fileGroup).Str());
         return false;

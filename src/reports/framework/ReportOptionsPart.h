@@ -120,11 +120,19 @@ void RegisterReportOptionsFileFactory();
 // Makes the options held by `part` those of the report-options file at
 // `path` (read with the report types of `prototypes`): a file of a group
 // the part's file manager does not work with is refused with text 1401
-// naming the program's own group, one of another known group with text
-// 1418 naming the file and its group, one that does not read whole with
+// naming the program's own group, one not of the part's own group
+// (IsFileOfOwnGroup) with text 1418 naming the file and its group, one
+// that does not read whole with
 // its error; each leaves the options as they were. True when taken.
 bool TakeReportOptionsFile(CCoordSubset& part, CGasAdsReportOpt& options, const CReportListBase* prototypes,
                            const CFileSpec& path);
+
+// Whether options of the group `fileGroup` may replace those of the group
+// `ownGroup`: true without an own group; else, when the file manager lists
+// the own group, when the file's group is listed under the same group
+// number; else when the names agree. A file that names no group is of
+// none.
+bool IsFileOfOwnGroup(const CFileManager* manager, const CStr& ownGroup, const CStr& fileGroup);
 
 // Makes the target's options those of the source: the options record
 // (selected reports, overlays, header, logo) and every report type's own

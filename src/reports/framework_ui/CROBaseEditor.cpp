@@ -85,6 +85,9 @@ CROBaseEditor::CROBaseEditor(int templateId, CContainer* host, CReportOptionsBas
                                                   nullptr, spc ? u"*.SPC"_s : u"*.RPO"_s, 0,
                                                   part ? part->GetFileGroupName() : CStr());
         AddField(m_optionsFile);
+        // Picking a file edits nothing by itself: only options taken from
+        // it mark the document modified, a refused file leaves it as it was.
+        m_optionsFile->StopNotifyingOwner();
         m_optionsFile->AddCallback(evSelChanged, this, [this](zEvent*) {
             CFileSpec path;
             if (m_optionsFile->GetSelectedFile(path) && !path.IsEmpty())

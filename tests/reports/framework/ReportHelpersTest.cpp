@@ -675,6 +675,143 @@ TEST(HKPhysicalParams, VersionOneRecordsKeepTheBuiltInAdsorbents)
     EXPECT_EQ(params.GetAt(3).GetName(), u"Kr"_s);
 }
 
+// The built-in adsorbent and adsorptive records are stored as listed, the
+// rows after them and any position out of range give the default record,
+// and the N2 fallback carries the built-in N2 values.
+TEST(HKPhysicalParams, BuiltInRecordsAndTheDefaultRecord)
+{
+    struct Row {
+        const char16_t* name;
+        double diameter, zeroEnergy, density, polarizability, susceptibility;
+    };
+    const Row defaults{u"", 2.0, 1.0, 1e14, 1e-24, 1e-29};
+    const Row adsorbents[] = {
+        {u"Aluminophosphate", 2.6, 2.232, 1.48e15, 2.5e-24, 1.3e-29},
+        {u"Aluminosilicate", 2.76, 2.369, 1.31e15, 2.5e-24, 1.3e-29},
+        {u"Carbon-Graphite (Ross/Olivier)", 3.4, 2.918, 3.845e15, 1.02e-24, 1.05e-29},
+        {u"Carbon-Graphite (HK)", 3.4, 2.918, 3.845e15, 1.02e-24, 1.35e-28},
+        {u"Zeolite", 3.04, 2.609, 3.75e15, 8.5e-25, 1.94e-29},
+        {u"Other", 3.0, 2.575, 1.5e15, 1e-24, 1e-29},
+        defaults,
+        defaults,
+    };
+    const Row adsorptives[] = {
+        {u"N2", 3.0, 2.574, 6.71e14, 1.76e-24, 3.6e-29},
+        {u"Ar", 2.95, 2.53, 7.608e14, 1.63e-24, 3.22e-29},
+        {u"CO2", 3.23, 2.77, 5.45e14, 2.7e-24, 5e-29},
+        defaults,
+        defaults,
+        defaults,
+        defaults,
+        defaults,
+    };
+    const auto expect = [](const CPhysParameter& got, const Row& row) {
+        EXPECT_EQ(got.GetName(), CStr(row.name));
+        EXPECT_EQ(got.diameter, row.diameter);
+        EXPECT_EQ(got.zeroEnergyDiameter, row.zeroEnergy);
+        EXPECT_EQ(got.density, row.density);
+        EXPECT_EQ(got.polarizability, row.polarizability);
+        EXPECT_EQ(got.magneticSusceptibility, row.susceptibility);
+    };
+    CHKPhysicalParams params;
+    ASSERT_EQ(params.AdsorbentTable().GetCount(), 8);
+    ASSERT_EQ(params.GetCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        expect(params.GetEntry(i), adsorbents[i]);
+        expect(params.GetAt(static_cast<std::uint16_t>(i)), adsorptives[i]);
+    }
+    expect(params.GetEntry(8), defaults);
+    expect(params.GetAt(8), defaults);
+    expect(CPhysParameter(), defaults);
+    expect(params.Lookup(u"Kr"_s), adsorptives[0]);
+
+    // The defaults write the built-in rows over changed ones.
+    params.Adsorbents().GetAt(0).SetName(u"changed"_s);
+    params.SetDefaults();
+    expect(params.GetEntry(0), adsorbents[0]);
+    EXPECT_EQ(params.GetSelected(), 2);
+    EXPECT_EQ(params.GetSelectedAdsorptive(), u"N2"_s);
+}
+
+// Stream forms: a record is its name, then five doubles (its size the
+// name's plus 41); version 1 held the name as 41 narrow characters. A table
+// whose stored count is 5 is still read as its 8 records, and an object of
+// version 2 holds its adsorptive name in the old fixed form.
+TEST(HKPhysicalParams, RecordAndTableStreamForms)
+{
+    const CPhysParameter kr(u"Kr"_s, 3.6, 3.1, 6e14, 2.5e-24, 4e-29);
+    std::ostringstream one(std::ios::binary);
+    ASSERT_TRUE(kr.Write(one));
+    EXPECT_EQ(one.str().size(), kr.GetSize());
+    EXPECT_EQ(kr.GetSize(), CStr(u"Kr"_s).GetStreamSize() + 41);
+    double last = 0.0;
+    std::memcpy(&last, one.str().data() + one.str().size() - 8, 8);
+    EXPECT_EQ(last, 4e-29);
+
+    const auto legacyName = [](std::ostream& os, const char* name) {
+        std::string field(41, '\0');
+        field.replace(0, std::strlen(name), name);
+        os.write(field.data(), 41);
+    };
+    std::ostringstream old(std::ios::binary);
+    bin::Write(old, std::uint8_t{1});
+    legacyName(old, "Xe");
+    for (double v : {4.0, 3.5, 5e14, 4e-24, 6e-29})
+        bin::Write(old, v);
+    CPhysParameter read;
+    std::istringstream oldIn(old.str(), std::ios::binary);
+    ASSERT_TRUE(read.Read(oldIn));
+    EXPECT_EQ(read.GetName(), u"Xe"_s);
+    EXPECT_EQ(read.zeroEnergyDiameter, 3.5);
+    EXPECT_EQ(read.magneticSusceptibility, 6e-29);
+
+    // Count 5 on the stream, then the default record and eight records.
+    std::ostringstream table(std::ios::binary);
+    bin::Write(table, std::uint8_t{1});
+    bin::Write(table, std::uint16_t{5});
+    bin::Write(table, std::uint16_t{0});
+    ASSERT_TRUE(CPhysParameter().Write(table));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(CPhysParameter(CStr::FromUtf8("g" + std::to_string(i)), i, 1, 1, 1, 1).Write(table));
+    CPhysParameterTable rows;
+    rows.Resize(8);
+    std::istringstream tableIn(table.str(), std::ios::binary);
+    ASSERT_TRUE(rows.Read(tableIn));
+    ASSERT_EQ(rows.GetCount(), 8);
+    EXPECT_EQ(rows.GetAt(7).GetName(), u"g7"_s);
+    EXPECT_EQ(rows.GetAt(5).diameter, 5.0);
+    EXPECT_EQ(tableIn.peek(), std::char_traits<char>::eof());
+    EXPECT_EQ(rows.GetSize(), table.str().size());
+
+    // Version 2: the selected adsorptive as 41 narrow characters.
+    CHKPhysicalParams source;
+    source.Select(4);
+    std::ostringstream v2(std::ios::binary);
+    bin::Write(v2, std::uint8_t{2});
+    legacyName(v2, "Ar");
+    bin::Write(v2, std::uint16_t{4});
+    ASSERT_TRUE(source.Adsorbents().Write(v2));
+    ASSERT_TRUE(source.Adsorptives().Write(v2));
+    CHKPhysicalParams params;
+    std::istringstream v2In(v2.str(), std::ios::binary);
+    ASSERT_TRUE(params.Read(v2In));
+    EXPECT_EQ(params.GetSelectedAdsorptive(), u"Ar"_s);
+    EXPECT_EQ(params.GetEntry(-1).GetName(), u"Zeolite"_s);
+    EXPECT_EQ(params.Lookup(params.GetSelectedAdsorptive()).diameter, 2.95);
+
+    // A stored selection out of range is kept: the selected adsorbent is
+    // then the default record.
+    std::string outOfRange = v2.str();
+    const std::size_t selectedAt = 1 + 41;
+    outOfRange[selectedAt] = 9;
+    std::istringstream outIn(outOfRange, std::ios::binary);
+    ASSERT_TRUE(params.Read(outIn));
+    EXPECT_EQ(params.GetSelected(), 9);
+    EXPECT_EQ(params.GetEntry(-1).GetName(), CStr());
+    EXPECT_EQ(params.GetEntry(-1).diameter, 2.0);
+}
+
 TEST(TableBuilders, ValueErrorRowsTakeTheValuesUnitUnlessOneIsGiven)
 {
     CReportModel model;

@@ -14,6 +14,7 @@
 
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFAttrGroup.h"
 #include "datafiles/CodeRequest.h"
 #include "datafiles/CSubsetOptions.h"
 #include "datafiles/CSubsetFile.h"
@@ -301,6 +302,51 @@ TEST_F(ReportOptionsEditorTest, AnOptionsFileOfAnotherKnownGroupIsRefusedNamingT
     const auto messages = test::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, (CFormat(CStr(1418)) % u"otherkind.RPO"_s % otherGroup).Str());
+}
+
+// The file manager lists the names of each file group: an options file of
+// a sister model (another name under the options' own group number) holds
+// the same report types and is taken; one of a name under another number,
+// or one that names no group, is refused with text 1418 and changes
+// nothing.
+TEST_F(ReportOptionsEditorTest, AnOptionsFileIsTakenWhenItsGroupSharesTheOwnGroupsNumber)
+{
+    const CStr own = part->GetFileGroupName();
+    ASSERT_EQ(own, u"5135"_s);
+    m_manager.SetFileGroups(
+        {SFileGroupEntry(0, u"5135", 2), SFileGroupEntry(0, u"5130", 2), SFileGroupEntry(0, u"5160", 3)});
+    m_manager.AddGroupName(7, u"5130"_s);
+    m_manager.AddGroupName(8, u"5160"_s);
+    const struct {
+        const char* name;
+        CStr group;
+        bool taken;
+    } cases[] = {
+        {"sister.RPO", u"5130"_s, true}, {"othernumber.RPO", u"5160"_s, false}, {"nogroup.RPO", CStr(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CFileSpec path = Path(c.name);
+        {
+            CReportOptionsFile file(GetSampleReportPrototypes(), &m_manager, path, accessvalue::kEdit);
+            file.GetOptions().SetHeaderText(CStr::FromUtf8(c.name));
+            ASSERT_TRUE(file.SaveAs(CFileSpec()));
+            file.GetSubsetFile()->SetAttribute(0, c.group);
+            ASSERT_TRUE(file.GetSubsetFile()->Commit());
+        }
+        Options().SetHeaderText(u"before"_s);
+        CGasAdsReportOptEditor editor(CGasAdsReportOptEditor::kTemplate, &host, &Options(), part);
+        test::TakeMessages();
+        EXPECT_EQ(editor.LoadOptionsFrom(path), c.taken);
+        EXPECT_EQ(Options().GetHeaderText(), c.taken ? CStr::FromUtf8(c.name) : u"before"_s);
+        EXPECT_EQ(editor.IsModified(), c.taken);
+        const auto messages = test::TakeMessages();
+        if (c.taken) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, (CFormat(CStr(1418)) % CStr::FromUtf8(c.name) % c.group).Str());
+        }
+    }
 }
 
 TEST_F(ReportOptionsEditorTest, Picture)

@@ -293,7 +293,8 @@ TEST(SpcOptions, RecordRoundTripsWithSamplesVariablesDestinationAndSeries)
     for (const char* name : {"P.SMP", "Q.SMP"})
         EXPECT_NE(folderListed.find(CFileSpec(CStr::FromUtf8(folder.File(name))).GetFullPath().ToUtf8()),
                   std::string::npos)
-            << name << " not in\n" << folderListed;
+            << name << " not in\n"
+            << folderListed;
     copy->GetSampleList().SetWholeFolder(0);
 
     // The reports' header: the first and the last analysis of the series

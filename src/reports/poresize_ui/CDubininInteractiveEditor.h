@@ -9,8 +9,8 @@
 // for the release, because its plot's x axis moves with the fitted exponent
 // (its range pane is placed again after every calculation).
 
-#include <QPointer>
-#include <QWidget>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include <vector>
 

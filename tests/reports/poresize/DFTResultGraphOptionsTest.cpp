@@ -161,6 +161,23 @@ TEST_F(DFTResultGraphs, OptionsTravelWithTheStoredReportOptions)
     areaBack.secondPlot = 0;
     ASSERT_TRUE(areaBack.Read(areaBytes));
     EXPECT_EQ(areaBack.secondPlot, CDFTResultGraphOptions::kSecondOverlays);
+
+    // dS/dlog(W) stored beside a surface-energy graph becomes its dS/dW
+    // counterpart there; beside a pore-width graph it stays what it was.
+    struct {
+        std::uint16_t category;
+        std::uint16_t expected;
+    } const migrations[] = {{1, 9}, {0, 4}};
+    for (const auto& m : migrations) {
+        CDFTResultGraphOptions stored(2, m.category);
+        stored.secondPlot = 4;
+        std::stringstream storedBytes;
+        ASSERT_TRUE(stored.Write(storedBytes));
+        CDFTResultGraphOptions back(2, m.category);
+        back.secondPlot = 0;
+        ASSERT_TRUE(back.Read(storedBytes));
+        EXPECT_EQ(back.secondPlot, m.expected) << "category " << m.category;
+    }
 }
 
 TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)

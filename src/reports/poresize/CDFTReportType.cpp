@@ -980,9 +980,11 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
             return;
         curve->SetMarkerMode(1);
         curve->Show();
-        // The user may draw the main curve of a result graph as bars.
-        curve->SetDrawType(!fit && n == 0 && item.graph.plotStyle == CDFTResultGraphOptions::kMainAsBars ? 0 : 1);
+        // Every curve with its points marked, as the graph's editor names
+        // the style; the user may draw the main curve as bars instead.
+        curve->SetDrawType(n == 0 && item.graph.plotStyle == CDFTResultGraphOptions::kMainAsBars ? 0 : 3);
         curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
+        curve->SetSymbolColor(static_cast<std::int32_t>(GetDefaultCurveColor(n)));
         curve->SetLineStyle(0);
         curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(n)));
         for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {
@@ -1098,8 +1100,9 @@ void CDFTReportType::AddSecondPlot(const SDFTItem& item, CReportGraphData& graph
         return;
     curve->SetMarkerMode(1);
     curve->Show();
-    curve->SetDrawType(1);
+    curve->SetDrawType(3);
     curve->SetLineColor(static_cast<std::int32_t>(GetDefaultCurveColor(1)));
+    curve->SetSymbolColor(static_cast<std::int32_t>(GetDefaultCurveColor(1)));
     curve->SetLineStyle(0);
     curve->SetSymbol(static_cast<std::uint8_t>(GetDefaultCurveSymbol(1)));
     for (std::uint32_t i = 0; i < xs.GetSize() && i < ys.GetSize(); ++i) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::uint16_t kOldEnergyAreaPerLogWidth = 4, kEnergyAreaPerWidth = 9;
+
 // Area kinds (2 to 4, 9) and every surface-energy graph plot an area; the
 // others a pore volume.
 bool PlotsArea(std::uint16_t kind, std::uint16_t category)
@@ -75,6 +77,10 @@ bool CDFTResultGraphOptions::ReadBody(std::istream& is)
         return false;
     if (!xAxis.Read(is) || !yAxis.Read(is))
         return false;
+    // Surface-energy graphs once offered dS/dlog(W) beside the main curve;
+    // their area-per-width counterpart (dS/dW) took its place.
+    if (m_category == 1 && second == kOldEnergyAreaPerLogWidth)
+        second = kEnergyAreaPerWidth;
     // A stored choice the graph cannot draw (its own kind, imported data
     // beside an area, an unknown kind) falls back to the default.
     const std::vector<std::uint16_t> allowed = SecondPlotChoices();

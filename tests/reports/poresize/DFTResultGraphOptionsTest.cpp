@@ -161,6 +161,23 @@ TEST_F(DFTResultGraphs, OptionsTravelWithTheStoredReportOptions)
     areaBack.secondPlot = 0;
     ASSERT_TRUE(areaBack.Read(areaBytes));
     EXPECT_EQ(areaBack.secondPlot, CDFTResultGraphOptions::kSecondOverlays);
+
+    // dS/dlog(W) stored beside a surface-energy graph becomes its dS/dW
+    // counterpart there; beside a pore-width graph it stays what it was.
+    struct {
+        std::uint16_t category;
+        std::uint16_t expected;
+    } const migrations[] = {{1, 9}, {0, 4}};
+    for (const auto& m : migrations) {
+        CDFTResultGraphOptions stored(2, m.category);
+        stored.secondPlot = 4;
+        std::stringstream storedBytes;
+        ASSERT_TRUE(stored.Write(storedBytes));
+        CDFTResultGraphOptions back(2, m.category);
+        back.secondPlot = 0;
+        ASSERT_TRUE(back.Read(storedBytes));
+        EXPECT_EQ(back.secondPlot, m.expected) << "category " << m.category;
+    }
 }
 
 TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
@@ -172,7 +189,8 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     // Titled by its quantity against the model's category.
     EXPECT_EQ(plain->GetTitleItem()->GetText().ToUtf8(), "Cumulative Pore Volume vs. Pore Width");
     ASSERT_EQ(plain->GetCurveCount(), 1u);
-    EXPECT_EQ(plain->GetCurveAt(0)->drawType, 1);
+    EXPECT_EQ(plain->GetCurveAt(0)->drawType, 3) << "line and symbols";
+    EXPECT_EQ(plain->GetCurveAt(0)->symbolColor, plain->GetCurveAt(0)->lineColor);
     EXPECT_EQ(plain->FindAxis(3), nullptr);
     EXPECT_EQ(plain->FindAxis(1)->autoMin, 1);
     // Alone in its report the graph is 650 high, below another item 630.
@@ -198,7 +216,8 @@ TEST_F(DFTResultGraphs, TheDrawnGraphFollowsItsOptions)
     ASSERT_NE(drawn, nullptr);
     ASSERT_EQ(drawn->GetCurveCount(), 2u);
     EXPECT_EQ(drawn->GetCurveAt(0)->drawType, 0) << "the main curve as bars";
-    EXPECT_EQ(drawn->GetCurveAt(1)->drawType, 1);
+    EXPECT_EQ(drawn->GetCurveAt(1)->drawType, 3) << "the second quantity: line and symbols";
+    EXPECT_EQ(drawn->GetCurveAt(1)->symbolColor, drawn->GetCurveAt(1)->lineColor);
     ASSERT_NE(drawn->FindAxis(3), nullptr) << "the second quantity's right axis";
     EXPECT_EQ(drawn->FindAxis(3)->title.ToUtf8(), "dV/dW Pore Volume (cm\u00b3/g\u00b7nm)");
     // Two quantities of one sample: the legend names the quantities, as

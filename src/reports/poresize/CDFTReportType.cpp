@@ -957,8 +957,11 @@ CReportDataItemBase* CDFTReportType::DoGraph(const SDFTItem& item, CReportModel&
     graph->SetTitle(item.kind == SDFTItem::kResultGraph ? ResultGraphTitle(item.plotKind, IsSurfaceEnergyModel())
                                                         : ItemName(item));
     graph->SetSubtitle(CStr(FormatFromResource(7405) % ModelInUse(*GetCalc(0)).identifier));
-    graph->SetLegendStyle(2);
     const bool fit = item.kind == SDFTItem::kGoodnessOfFit;
+    // The fit graph tells its curves apart by colour (measured red and
+    // green, fitted black) and symbol, without a legend; the result
+    // graphs name theirs above the plot.
+    graph->SetLegendStyle(fit ? 0 : 2);
     const bool energy = IsSurfaceEnergyModel();
     CRSGraphAxisData* xAxis = graph->AddAxis(CRSGraphAxisData::kBottom, 1,
                                              fit ? CStr(FormatFromResource(7476) % DPressureRel().GetUnitsText())

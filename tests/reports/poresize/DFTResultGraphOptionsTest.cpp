@@ -271,7 +271,9 @@ TEST_F(DFTResultGraphs, PoreWidthsOnALogAxisAndBothFitGraphsShowTheIsothermsOnTh
         EXPECT_EQ(graph->GetCurveAt(0)->drawType, 2) << "measured points as symbols";
         EXPECT_EQ(graph->GetCurveAt(1)->drawType, 1) << "the fit as a line";
         EXPECT_EQ(graph->GetCurveAt(1)->lineColor, 0) << "the fit in black";
+        EXPECT_EQ(graph->GetLegendStyle(), 0) << "colours and symbols tell the curves apart, without a legend";
     }
+    EXPECT_EQ(Draw(2)->GetLegendStyle(), 2) << "a result graph names its curves above the plot";
 }
 
 } // namespace

@@ -401,8 +401,10 @@ bool CPTable::InsertRow(int row)
     m_table->Append(added);
     for (int i = m_table->GetCount() - 1; i > a; --i)
         std::swap(m_table->GetAt(static_cast<std::uint16_t>(i)), m_table->GetAt(static_cast<std::uint16_t>(i - 1)));
-    if (a == 0 && m_table->GetCount() > 1)
-        m_table->GetAt(1).rangeStart = 0;
+    // The row after the new one starts where the new one ends: its stored
+    // start is what the conditions listing prints for it.
+    if (a + 1 < m_table->GetCount())
+        m_table->GetAt(static_cast<std::uint16_t>(a + 1)).rangeStart = EndOf(a);
     FillRows();
     m_view->SetModified(true);
     return true;

@@ -754,3 +754,43 @@ TEST_F(PressureGridsTest, FillMenuFillsTheSelectedCellsOrEveryRow)
     // The end pressures stayed as they were.
     EXPECT_NEAR(cond->targetTable.GetAt(2).ValueAt(1), 0.3, 1e-12);
 }
+
+// A target inserted between two rows (or above the first) is where the row
+// after it starts: the stored start of that row, which the conditions
+// listing prints, follows the new target.
+TEST_F(PressureGridsTest, AnInsertedTargetStartsTheRowAfterIt)
+{
+    static const bool registered = [] {
+        ui::CTemplateBuilder b(90418, 0, u"Target pressures"_s);
+        b.Add(ui::EControlKind::Grid, 1479);
+        b.Register();
+        return true;
+    }();
+    (void)registered;
+    CPressureTable table;
+    double start = 0.01;
+    for (double p : {0.1, 0.3}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        row.rangeStart = start;
+        start = p;
+        table.Append(row);
+    }
+    CContainer host{u"Targets"_s};
+    CKVIEditor editor(90418, &host, &table, nullptr, CFileSpec());
+    auto* grid = new CPTable(&editor, 1479, CPTable::kTarget, &table, 1, false);
+    editor.InitializeFields();
+    grid->FillGrid();
+    ASSERT_TRUE(grid->InsertRow(1));
+    ASSERT_EQ(table.GetCount(), 3);
+    EXPECT_NEAR(table.GetAt(1).ValueAt(1), 0.2, 1e-9);
+    EXPECT_NEAR(table.GetAt(1).rangeStart, 0.1, 1e-9);
+    EXPECT_NEAR(table.GetAt(2).rangeStart, 0.2, 1e-9) << "the old second row starts at the new target";
+    ASSERT_TRUE(grid->InsertRow(0)); // 2 * 0.1 - 0.2 = 0 lies below the bound: 0.1 / 2
+    ASSERT_EQ(table.GetCount(), 4);
+    EXPECT_NEAR(table.GetAt(0).ValueAt(1), 0.05, 1e-9);
+    EXPECT_NEAR(table.GetAt(0).rangeStart, 0.01, 1e-9) << "the typed first start stays";
+    EXPECT_NEAR(table.GetAt(1).rangeStart, 0.05, 1e-9);
+    for (std::uint16_t i = 1; i < table.GetCount(); ++i)
+        EXPECT_NEAR(table.GetAt(i).rangeStart, table.GetAt(i - 1).ValueAt(1), 1e-12) << i;
+}

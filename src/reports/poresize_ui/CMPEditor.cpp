@@ -1,6 +1,7 @@
 #include "reports/poresize_ui/CMPEditor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "datafiles/CFileSpec.h"
 #include "forms/CKVButtonField.h"
@@ -90,8 +91,18 @@ void CMPEditor::FillOutputList()
                              ? 5961 + static_cast<int>(kind) - eMPCumulativeVolume
                              : 5961;
         CStr name = CStr(text);
-        if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution)
-            name = (CFormat(name) % width).Str();
+        // A distribution is per pore width: its line names the width unit in
+        // use, in the text's own place for it or after it. Fed to a text
+        // without a place the unit was dropped and the line never told.
+        if (kind == eMPVolumeDistribution || kind == eMPAreaDistribution) {
+            if (name.Str().find(u'%') != std::u16string::npos) {
+                name = (CFormat(name) % width).Str();
+            } else {
+                name.Append(u" ("_s);
+                name.Append(width);
+                name.Append(u")"_s);
+            }
+        }
         m_outputList->AddIndexedItem(name, static_cast<std::int32_t>(p + 1), false);
     }
     for (unsigned n = 0; n < 5; ++n)

@@ -369,3 +369,35 @@ TEST(HKAndMPEditors, PhysicalParametersKeepTheirLimits)
     entered->SendFocus(false);
     EXPECT_DOUBLE_EQ(type.enteredIP, 2.5e-43);
 }
+
+// A distribution plot's line in the output list names the pore-width unit in
+// use, and the unit chosen after the form opened; the cumulative plots' lines
+// name none.
+TEST(HKAndMPEditors, MPDistributionLinesNameTheWidthUnitInUse)
+{
+    test::EnsureQtApp();
+    struct SLengthUnit {
+        std::int16_t before = units::Length.GetActiveUnit();
+        ~SLengthUnit() { units::Length.SetActiveUnit(before); }
+    } restore;
+    units::Length.SetActiveUnit(1);
+    CPoreSizeEditorHost host{u"MP"_s};
+    CMPMethodReportType mp; // plots 1 to 4 of kinds 2 to 5
+    CMPEditor editor(&host, &mp);
+    CKVCheckListBoxField* list = editor.GetOutputList();
+    ASSERT_EQ(list->GetItemCount(), 5);
+    const auto shows = [&](int entry, const CStr& unit) {
+        return list->GetItemText(entry).Str().find(u"(" + unit.Str() + u")") != std::u16string::npos;
+    };
+    const CStr angstrom = units::Length.GetUnitText(true);
+    EXPECT_TRUE(shows(2, angstrom)) << list->GetItemText(2).ToUtf8();
+    EXPECT_TRUE(shows(4, angstrom)) << list->GetItemText(4).ToUtf8();
+    EXPECT_FALSE(shows(1, angstrom));
+    EXPECT_FALSE(shows(3, angstrom));
+    units::Length.SetActiveUnit(0);
+    NotifyUnitsReset();
+    const CStr nanometre = units::Length.GetUnitText(true);
+    ASSERT_NE(nanometre, angstrom);
+    EXPECT_TRUE(shows(2, nanometre)) << list->GetItemText(2).ToUtf8();
+    EXPECT_TRUE(shows(4, nanometre)) << list->GetItemText(4).ToUtf8();
+}

@@ -5,6 +5,7 @@
 // readings.
 #include "support/QtTestApp.h"
 
+#include "calibration/CCalSystem.h"
 #include "calibration_ui/CCalTypes.h"
 #include "calibration_ui/CWizConfMon.h"
 #include "datafiles/CFileManager.h"
@@ -14,6 +15,7 @@
 #include "datafiles/Hub.h"
 #include "forms/CInstrumentSystemFrame.h"
 #include "forms/CWizzardButtonView.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
@@ -40,6 +42,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <istream>
 #include <iterator>
@@ -408,6 +411,52 @@ TEST_F(CalWizard, AConfirmedCancelIsLoggedOnceAndAnEndingScriptClosesAnOpenPromp
     EXPECT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << "the calibration ended";
     EXPECT_TRUE(type->GetPrompt() == nullptr || !type->GetPrompt()->IsPromptOpen()) << "its prompt went with it";
     EXPECT_EQ(cancels(), 0);
+    ui::ProcessEvents();
+}
+
+// A calibration the analyzer finishes is written into the unit's log and
+// announced with the unit's title, and the unit's calibration data is saved;
+// a save that fails says which file instead of passing in silence.
+TEST_F(CalWizard, AFinishedCalibrationIsLoggedAnnouncedAndSavedOrTheFailedSaveNamed)
+{
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
+    config = std::make_shared<CInstConfig5130>(1);
+    const std::string path = config->GetCalibrationFileSpec();
+    ASSERT_FALSE(path.empty());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    CFileManager manager{u"5135", true};
+    CCalSystem service(&manager, config, nullptr);
+    CCancelKeptLog log;
+    SCalTypeContext context = Context();
+    context.log = &log;
+    context.service = &service;
+    const CStr notice = CStr(CFormat(CStr(8428)) % config->GetTitle());
+    const CStr failed = CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54));
+
+    // (The failing save first: a record already on its file would keep it open.)
+    for (const bool saveFails : {true, false}) {
+        SCOPED_TRACE(saveFails ? "the file cannot be written" : "the file is written");
+        std::filesystem::remove_all(path);
+        if (saveFails)
+            std::filesystem::create_directories(path); // a folder where the file belongs
+        log.texts.clear();
+        presenter.notices.clear();
+        presenter.boxes.clear();
+        auto type = std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasServo);
+        CWizConfMonWizard wizard(type);
+        wizard.Start();
+        wizard.OnButton(0);
+        for (int i = 0; i < 400 && wizard.GetState() != CWizConfMonWizard::kIdle; ++i) {
+            loop.Advance(250);
+            loop.RunPending();
+        }
+        ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << "the analyzer ended the script";
+        EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), CStr(8430)), 1);
+        EXPECT_EQ(std::count(presenter.notices.begin(), presenter.notices.end(), notice), 1);
+        EXPECT_EQ(std::filesystem::is_regular_file(path), !saveFails);
+        EXPECT_EQ(presenter.Showed(failed), saveFails);
+    }
+    std::filesystem::remove_all(path);
     ui::ProcessEvents();
 }
 

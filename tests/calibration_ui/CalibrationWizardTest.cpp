@@ -17,6 +17,7 @@
 #include "forms/CWizzardButtonView.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
@@ -611,6 +612,64 @@ TEST_F(CalWizard, TheMonitorBlanksInvalidReadingsAndTheDegasSideShowsItsOwnTrans
         }
         ui::ProcessEvents();
     }
+}
+
+
+// With option C alone the low-range transducer is Manifold(0.1): the options
+// page and the monitor name it so, and its reading keeps the sixth decimal
+// that the 0.1 range needs; a unit without option A offers no Manifold(10).
+TEST_F(CalWizard, TheLowRangeOfOptionCIsNamedAndShownAsTheTenthTorrTransducer)
+{
+    RegisterCalibrationPageTemplates();
+    CCalibConfirmCancel::RegisterTemplate();
+    CCommManual channel(*link, 6);
+    manual = &channel;
+    constexpr float kLow = 0.0123456f;
+    std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+    wire::Put<float>(record.data(), manrec::kReading5, kLow);
+    for (std::size_t flag : {manrec::kR5Flag1, manrec::kR5Flag3})
+        wire::Put<std::uint16_t>(record.data(), flag, 1);
+    void* buffer = channel.GetReceiveBuffer(manrec::kMsgStatus, manrec::kStatusSize);
+    ASSERT_NE(buffer, nullptr);
+    std::memcpy(buffer, record.data(), record.size());
+    channel.OnMessage(manrec::kMsgStatus, buffer, manrec::kStatusSize);
+    const CStr tenth = DMC100mTorr(static_cast<double>(kLow)).GetTextWithLabel(0);
+    ASSERT_NE(tenth, DMC1Torr(static_cast<double>(kLow)).GetTextWithLabel(0)) << "the ranges' decimals differ";
+
+    auto type = std::make_shared<CCalTypeAnalZero>(Context(), false, true);
+    type->Choice().manifold10 = true; // as a state saved on another unit might hold
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Zero"_s, 640, 480);
+    {
+        CWizConfMonWizard wizard(type);
+        std::unique_ptr<CWizzardButtonView> buttons(wizard.CreateButtonView(frame.get()));
+        CWizzardView* view = wizard.CreateWizardView(frame.get());
+        frame->SetWizardView(view);
+        wizard.Start();
+        ASSERT_NE(view->GetPage(), nullptr);
+        ui::IWindow* options = view->GetPage()->GetWnd();
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(options->FindControl(205)->IsVisible());
+        EXPECT_EQ(options->FindControl(205)->GetText(), CStr(30078));
+        EXPECT_FALSE(options->FindControl(203)->IsVisible()) << "no Manifold(10) without option A";
+        EXPECT_FALSE(type->Choice().manifold10) << "a hidden transducer is not zeroed";
+        EXPECT_TRUE(type->Choice().lowRange);
+
+        wizard.OnButton(0);
+        loop.RunPending();
+        ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+        EXPECT_EQ(type->GetPayload()[1], 0);
+        EXPECT_EQ(type->GetPayload()[2], 1);
+        ASSERT_NE(view->GetPage(), nullptr);
+        ui::IWindow* monitor = view->GetPage()->GetWnd();
+        ASSERT_NE(monitor, nullptr);
+        EXPECT_TRUE(monitor->FindControl(205)->IsVisible());
+        EXPECT_TRUE(monitor->FindControl(206)->IsVisible());
+        EXPECT_EQ(monitor->FindControl(206)->GetText(), CStr(30087));
+        EXPECT_EQ(monitor->FindControl(205)->GetText(), tenth);
+        EXPECT_FALSE(monitor->FindControl(203)->IsVisible());
+        wizard.DropViews();
+    }
+    ui::ProcessEvents();
 }
 
 } // namespace

@@ -614,7 +614,6 @@ TEST_F(CalWizard, TheMonitorBlanksInvalidReadingsAndTheDegasSideShowsItsOwnTrans
     }
 }
 
-
 // With option C alone the low-range transducer is Manifold(0.1): the options
 // page and the monitor name it so, and its reading keeps the sixth decimal
 // that the 0.1 range needs; a unit without option A offers no Manifold(10).

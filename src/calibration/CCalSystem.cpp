@@ -68,10 +68,8 @@ public:
         if (!editing || !EditsAuxiliaryNames())
             return;
         CCalDat& record = *m_service.m_record;
-        if (record.ApplyAuxiliaryTexts(m_names[0], m_names[1]) && !record.Save())
-            CUserMessage::ShowError(
-                CStr(CFormat(CStr(2276)) %
-                     CFileSpec(CStr::FromUtf8(m_service.m_config->GetCalibrationFileSpec())).GetCompactPath(54)));
+        if (record.ApplyAuxiliaryTexts(m_names[0], m_names[1]))
+            m_service.SaveRecord();
     }
 
     void OnDialogCancelled() override { m_editing = false; }
@@ -197,6 +195,15 @@ int CCalSystem::FindNitrogenInlet(const CInstConfig5130& config)
     return -1;
 }
 
+bool CCalSystem::SaveRecord()
+{
+    if (m_record->Save())
+        return true;
+    CUserMessage::ShowError(
+        CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(m_config->GetCalibrationFileSpec())).GetCompactPath(54)));
+    return false;
+}
+
 void CCalSystem::LogEvent(const CStr& text)
 {
     if (m_log)
@@ -211,9 +218,7 @@ void CCalSystem::OnCalibrationBlock(const std::uint8_t* block, std::int32_t kind
         received, kind == kTakeAllBlock, IsOptionKeySet(kAuxiliaryUnitsSwitch));
     if (merged.ShouldSend())
         SendBlock();
-    if (!m_record->Save())
-        CUserMessage::ShowError(CStr(CFormat(CStr(2276)) %
-                                     CFileSpec(CStr::FromUtf8(m_config->GetCalibrationFileSpec())).GetCompactPath(54)));
+    SaveRecord();
     m_config->SetCalibrationComplete(m_record->IsCalibrationComplete());
     if (kind == 0 && !m_config->IsDemoSerial()) {
         if (merged.pcNewer)

@@ -90,6 +90,9 @@ public:
 
     // Sends the record's block to the analyzer (initialisation message 2).
     void SendBlock();
+    // Saves the record into the unit's calibration file; a save that fails
+    // says which file (error 2276) and the record keeps its values.
+    bool SaveRecord();
 
     // Reads the record from a file the user chose; a file that is not a
     // calibration record, or a save that fails, leaves the record as it was.

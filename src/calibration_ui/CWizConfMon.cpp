@@ -214,7 +214,7 @@ void CWizConfMonType::Finish(int logText, int noticeText)
     const CStr title = m_context.config ? m_context.config->GetTitle() : CStr();
     CUserMessage::PostNotice(CStr(CFormat(CStr(noticeText)) % title), 1);
     if (m_context.service)
-        m_context.service->GetRecord().Save();
+        m_context.service->SaveRecord();
 }
 
 // ---------------------------------------------------------------- wizard

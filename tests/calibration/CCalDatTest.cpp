@@ -4,10 +4,15 @@
 
 #include "foundation/BinaryIO.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/CTimeStamp.h"
 #include "instrument/CInstConfig5130.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 using namespace calblock;
@@ -309,4 +314,115 @@ TEST(CCalDatTest, VersionZeroGivesTheLowRangeItsNominals)
     ASSERT_TRUE(ReadInto(withC, legacy(1)));
     EXPECT_FLOAT_EQ(withC.Block().Float(kManifoldLow + kOffset), 0.001f);
     EXPECT_FLOAT_EQ(withC.Block().Float(kManifoldLow + kScale), 0.0000001f);
+}
+
+// A version-2 file: the legacy block of 4-byte fields (the Manifold(1)
+// fields included) and one time record for each of items 0 to 40. Every
+// value lands in its own field of today's block, every item takes its own
+// record's time, and each percent of nominal is recomputed from its scale.
+TEST(CCalDatTest, VersionTwoPutsEveryLegacyFieldAndTimeInItsPlace)
+{
+    std::array<std::uint32_t, 51> raw{};
+    const auto f = [&raw](std::size_t at, float v) { std::memcpy(&raw[at / 4], &v, 4); };
+    const auto n = [&raw](std::size_t at, std::uint32_t v) { raw[at / 4] = v; };
+    f(0, 61.5f);
+    f(4, 44.5f);
+    f(8, 0.25f);
+    f(12, 10.5f);
+    f(16, 0.002f);
+    f(20, 0.15f);
+    f(24, 0.00002f);
+    f(28, 0.02f);
+    f(32, 0.0000005f);
+    for (std::size_t p = 1; p <= 6; ++p) {
+        f(36 + 4 * (p - 1), 11.0f + static_cast<float>(p));
+        f(60 + 4 * (p - 1), 0.0005f * static_cast<float>(p));
+        f(84 + 4 * (p - 1), 21.0f + static_cast<float>(p));
+        f(108 + 4 * (p - 1), 0.00025f * static_cast<float>(p));
+    }
+    n(132, 100);
+    n(136, 60000);
+    f(140, 1.5f);
+    f(144, 999.5f);
+    f(148, 2.0f);
+    f(152, 750000.0f);
+    n(156, 111);
+    n(160, 222);
+    f(164, 300.0f);
+    f(168, 9.8033952e-6f);
+    n(172, 900);
+    n(176, 4000);
+    f(180, 1.25f);
+    f(184, 2.5f);
+    f(188, 3.0f);
+    f(192, 4.0f);
+    n(196, 333);
+    n(200, 444);
+    constexpr std::int64_t kBase = 1600000000;
+    std::ostringstream os(std::ios::binary);
+    bin::Write<std::uint8_t>(os, 2);
+    bin::WriteBytes(os, reinterpret_cast<const std::byte*>(raw.data()), 204);
+    std::array<std::byte, kPcSize> pc{};
+    bin::WriteBytes(os, pc.data(), pc.size());
+    for (int item = 0; item <= 40; ++item)
+        CTimeStamp(kBase + 100 * item).Write(os);
+
+    CCalDat cal(Config(6, true, true));
+    ASSERT_TRUE(ReadInto(cal, os.str()));
+    const SCalBlock& b = cal.Block();
+    struct SFloat {
+        std::size_t at;
+        float expected;
+    };
+    for (const SFloat& c : std::initializer_list<SFloat>{
+             {kHighVolume, 61.5f},
+             {kLowVolume, 44.5f},
+             {kTempOffset, 0.25f},
+             {kManifold1000 + kOffset, 10.5f},
+             {kManifold1000 + kScale, 0.002f},
+             {kManifold1000 + kPercent, 200.0f},
+             {kManifold10 + kOffset, 0.15f},
+             {kManifold10 + kScale, 0.00002f},
+             {kManifold10 + kPercent, 200.0f},
+             {kManifoldLow + kOffset, 0.02f},
+             {kManifoldLow + kScale, 0.0000005f},
+             {kManifoldLow + kPercent, 50.0f},
+             {SampleEntry(3) + kOffset, 14.0f},
+             {SampleEntry(3) + kScale, 0.0015f},
+             {SampleEntry(3) + kPercent, 150.0f},
+             {PoEntry(6) + kOffset, 27.0f},
+             {PoEntry(6) + kScale, 0.0015f},
+             {PoEntry(6) + kPercent, 150.0f},
+             {kAnalServo + kServoLowActual, 1.5f},
+             {kAnalServo + kServoHighActual, 999.5f},
+             {kAnalGaugeLow + kGaugeActual, 2.0f},
+             {kAnalGaugeHigh + kGaugeActual, 750000.0f},
+             {kDegasTransducer + kOffset, 300.0f},
+             {kDegasTransducer + kScale, 9.8033952e-6f},
+             {kDegasTransducer + kPercent, 200.0f},
+             {kDegasServo + kServoLowActual, 1.25f},
+             {kDegasServo + kServoHighActual, 2.5f},
+             {kDegasGaugeLow + kGaugeActual, 3.0f},
+             {kDegasGaugeHigh + kGaugeActual, 4.0f},
+         })
+        EXPECT_NEAR(b.Float(c.at), c.expected, std::fabs(c.expected) * 1e-5) << "block offset " << c.at;
+    struct SCount {
+        std::size_t at;
+        std::uint32_t expected;
+    };
+    for (const SCount& c : std::initializer_list<SCount>{
+             {kAnalServo + kServoLowNominal, 100},
+             {kAnalServo + kServoHighNominal, 60000},
+             {kAnalGaugeLow + kGaugeNominal, 111},
+             {kAnalGaugeHigh + kGaugeNominal, 222},
+             {kDegasServo + kServoLowNominal, 900},
+             {kDegasServo + kServoHighNominal, 4000},
+             {kDegasGaugeLow + kGaugeNominal, 333},
+             {kDegasGaugeHigh + kGaugeNominal, 444},
+         })
+        EXPECT_EQ(b.Count(c.at), c.expected) << "block offset " << c.at;
+    for (int item : {0, 1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 15, 20, 21, 26, 27, 32, 33, 38, 39, 40})
+        EXPECT_EQ(cal.GetItemTime64(item), kBase + 100 * item) << "item " << item;
+    for (int item : {41, 42})
+        EXPECT_EQ(cal.GetItemTime64(item), 0) << "item " << item << " has no record in this version";
 }

@@ -7,6 +7,7 @@
 #include "datafiles/CFileManager.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/CInstConfigBase.h"
@@ -541,4 +542,102 @@ TEST_F(CalService, AnImportRepairsAnUnreadableCalibrationFile)
     CCalDat reread(&other, CFileSpec(CStr::FromUtf8(path)), 3, config);
     EXPECT_FALSE(reread.LoadFailed());
     EXPECT_FLOAT_EQ(reread.Block().Float(kLowVolume), 44.5f);
+}
+
+// Each pending calibration is reported with its own log and notice texts
+// when the next block arrives: the value as its quantity shows it (the low
+// range's texts and decimals follow option C), the nominal commands without
+// a value, the servo command by its notice only, the volume calibration not
+// at all.
+TEST_F(CalService, EachPendingCalibrationIsReportedWithItsOwnTexts)
+{
+    const int pressureBefore = units::GasPressure.GetActiveUnit();
+    const int temperatureBefore = units::AbsTemp.GetActiveUnit();
+    ASSERT_TRUE(units::GasPressure.SetActiveUnit(34)); // mmHg
+    ASSERT_TRUE(units::AbsTemp.SetActiveUnit(54));     // K
+    CKeptLog log;
+    service.reset();
+    service = std::make_unique<CCalSystem>(&manager, config, &log);
+    const CStr title = config->GetTitle();
+    struct SCase {
+        std::int32_t kind;
+        bool optionC;
+        double value;
+        const char16_t* shown; // null: no value in the texts
+        int logText;           // 0: nothing logged
+        int noticeText;        // 0: no notice
+    } cases[] = {
+        {CCalSystem::kManifoldTemperature, false, 308.15, u"308.15", 30018, 30035},
+        {CCalSystem::kScale1000, false, 760.0, u"760.00", 30019, 30036},
+        {CCalSystem::kScale10, false, 7.6, u"7.6000", 30021, 30038},
+        {CCalSystem::kScaleLow, false, 0.76, u"0.76000", 30022, 30039},
+        {CCalSystem::kScaleLow, true, 0.076, u"0.076000", 30023, 30040},
+        {CCalSystem::kNominal1000, false, 0.0, nullptr, 30024, 30041},
+        {CCalSystem::kNominal10, false, 0.0, nullptr, 30026, 30043},
+        {CCalSystem::kNominalLow, false, 0.0, nullptr, 30027, 30044},
+        {CCalSystem::kNominalLow, true, 0.0, nullptr, 30028, 30045},
+        {CCalSystem::kServo, false, 0.0, nullptr, 0, 30052},
+        {CCalSystem::kScaleDegas, false, 760.0, u"760.00", 30020, 30037},
+        {CCalSystem::kNominalDegas, false, 0.0, nullptr, 30025, 30042},
+        {CCalSystem::kVolume, false, 0.0, nullptr, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.optionC ? " with option C" : ""));
+        config->SetOptionC(c.optionC);
+        log.entries.clear();
+        presenter.notices.clear();
+        service->SetPending(c.kind, c.value);
+        service->OnCalibrationBlock(Block(service->GetRecord().Block()).data(), 0);
+        const CStr value = c.shown ? CStr(c.shown) : CStr();
+        if (c.logText == 0) {
+            EXPECT_TRUE(log.entries.empty());
+        } else {
+            ASSERT_EQ(log.entries.size(), 1u);
+            const CStr expected = c.shown ? CStr(CFormat(CStr(c.logText)) % value) : CStr(c.logText);
+            EXPECT_EQ(log.entries[0].second, expected) << log.entries[0].second.ToUtf8();
+        }
+        if (c.noticeText == 0) {
+            EXPECT_TRUE(presenter.notices.empty());
+        } else {
+            ASSERT_EQ(presenter.notices.size(), 1u);
+            const CStr expected = c.shown ? CStr(CFormat(CStr(c.noticeText)) % value % title)
+                                          : CStr(CFormat(CStr(c.noticeText)) % title);
+            EXPECT_EQ(presenter.notices[0], expected) << presenter.notices[0].ToUtf8();
+        }
+    }
+    config->SetOptionC(false);
+    units::GasPressure.SetActiveUnit(pressureBefore);
+    units::AbsTemp.SetActiveUnit(temperatureBefore);
+}
+
+// The vacuum-gauge points are reported without decimals, each with its own
+// texts, on either side.
+TEST_F(CalService, EachVacuumGaugePointIsReportedWithItsOwnTexts)
+{
+    CKeptLog log;
+    service.reset();
+    service = std::make_unique<CCalSystem>(&manager, config, &log);
+    const CStr title = config->GetTitle();
+    const CStr shown = DJQCalVac::GetStaticFormatter().FormatDisplay(5.0).Trim();
+    ASSERT_EQ(shown.Find(u"."_s), -1) << shown.ToUtf8();
+    struct SCase {
+        std::int32_t kind;
+        int logText, noticeText;
+    } cases[] = {
+        {CCalSystem::kGaugeLow, 30029, 30046},
+        {CCalSystem::kGaugeHigh, 30443, 30445},
+        {CCalSystem::kDegasGaugeLow, 30030, 30047},
+        {CCalSystem::kDegasGaugeHigh, 30444, 30446},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        log.entries.clear();
+        presenter.notices.clear();
+        service->SetPending(c.kind, 5.0);
+        service->OnCalibrationBlock(Block(service->GetRecord().Block()).data(), 0);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].second, CStr(CFormat(CStr(c.logText)) % shown));
+        ASSERT_EQ(presenter.notices.size(), 1u);
+        EXPECT_EQ(presenter.notices[0], CStr(CFormat(CStr(c.noticeText)) % shown % title));
+    }
 }

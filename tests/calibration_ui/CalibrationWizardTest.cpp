@@ -5,6 +5,7 @@
 // readings.
 #include "support/QtTestApp.h"
 
+#include "calibration/CCalSystem.h"
 #include "calibration_ui/CCalTypes.h"
 #include "calibration_ui/CWizConfMon.h"
 #include "datafiles/CFileManager.h"
@@ -14,7 +15,9 @@
 #include "datafiles/Hub.h"
 #include "forms/CInstrumentSystemFrame.h"
 #include "forms/CWizzardButtonView.h"
+#include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/UnitCategories.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
@@ -40,6 +43,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <istream>
 #include <iterator>
@@ -411,6 +415,52 @@ TEST_F(CalWizard, AConfirmedCancelIsLoggedOnceAndAnEndingScriptClosesAnOpenPromp
     ui::ProcessEvents();
 }
 
+// A calibration the analyzer finishes is written into the unit's log and
+// announced with the unit's title, and the unit's calibration data is saved;
+// a save that fails says which file instead of passing in silence.
+TEST_F(CalWizard, AFinishedCalibrationIsLoggedAnnouncedAndSavedOrTheFailedSaveNamed)
+{
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "5130-0042");
+    config = std::make_shared<CInstConfig5130>(1);
+    const std::string path = config->GetCalibrationFileSpec();
+    ASSERT_FALSE(path.empty());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    CFileManager manager{u"5135", true};
+    CCalSystem service(&manager, config, nullptr);
+    CCancelKeptLog log;
+    SCalTypeContext context = Context();
+    context.log = &log;
+    context.service = &service;
+    const CStr notice = CStr(CFormat(CStr(8428)) % config->GetTitle());
+    const CStr failed = CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54));
+
+    // (The failing save first: a record already on its file would keep it open.)
+    for (const bool saveFails : {true, false}) {
+        SCOPED_TRACE(saveFails ? "the file cannot be written" : "the file is written");
+        std::filesystem::remove_all(path);
+        if (saveFails)
+            std::filesystem::create_directories(path); // a folder where the file belongs
+        log.texts.clear();
+        presenter.notices.clear();
+        presenter.boxes.clear();
+        auto type = std::make_shared<CCalTypeSimple>(context, CCalTypeSimple::kDegasServo);
+        CWizConfMonWizard wizard(type);
+        wizard.Start();
+        wizard.OnButton(0);
+        for (int i = 0; i < 400 && wizard.GetState() != CWizConfMonWizard::kIdle; ++i) {
+            loop.Advance(250);
+            loop.RunPending();
+        }
+        ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kIdle) << "the analyzer ended the script";
+        EXPECT_EQ(std::count(log.texts.begin(), log.texts.end(), CStr(8430)), 1);
+        EXPECT_EQ(std::count(presenter.notices.begin(), presenter.notices.end(), notice), 1);
+        EXPECT_EQ(std::filesystem::is_regular_file(path), !saveFails);
+        EXPECT_EQ(presenter.Showed(failed), saveFails);
+    }
+    std::filesystem::remove_all(path);
+    ui::ProcessEvents();
+}
+
 // The monitor page of a running zero: each port's Sample and Po readings
 // under their own labels, in the pressure unit the user chose, and the group
 // captions only over a group with a chosen transducer.
@@ -562,6 +612,63 @@ TEST_F(CalWizard, TheMonitorBlanksInvalidReadingsAndTheDegasSideShowsItsOwnTrans
         }
         ui::ProcessEvents();
     }
+}
+
+// With option C alone the low-range transducer is Manifold(0.1): the options
+// page and the monitor name it so, and its reading keeps the sixth decimal
+// that the 0.1 range needs; a unit without option A offers no Manifold(10).
+TEST_F(CalWizard, TheLowRangeOfOptionCIsNamedAndShownAsTheTenthTorrTransducer)
+{
+    RegisterCalibrationPageTemplates();
+    CCalibConfirmCancel::RegisterTemplate();
+    CCommManual channel(*link, 6);
+    manual = &channel;
+    constexpr float kLow = 0.0123456f;
+    std::vector<std::uint8_t> record(manrec::kStatusSize, 0);
+    wire::Put<float>(record.data(), manrec::kReading5, kLow);
+    for (std::size_t flag : {manrec::kR5Flag1, manrec::kR5Flag3})
+        wire::Put<std::uint16_t>(record.data(), flag, 1);
+    void* buffer = channel.GetReceiveBuffer(manrec::kMsgStatus, manrec::kStatusSize);
+    ASSERT_NE(buffer, nullptr);
+    std::memcpy(buffer, record.data(), record.size());
+    channel.OnMessage(manrec::kMsgStatus, buffer, manrec::kStatusSize);
+    const CStr tenth = DMC100mTorr(static_cast<double>(kLow)).GetTextWithLabel(0);
+    ASSERT_NE(tenth, DMC1Torr(static_cast<double>(kLow)).GetTextWithLabel(0)) << "the ranges' decimals differ";
+
+    auto type = std::make_shared<CCalTypeAnalZero>(Context(), false, true);
+    type->Choice().manifold10 = true; // as a state saved on another unit might hold
+    auto frame = std::make_unique<CInstrumentSystemFrame>(u"Zero"_s, 640, 480);
+    {
+        CWizConfMonWizard wizard(type);
+        std::unique_ptr<CWizzardButtonView> buttons(wizard.CreateButtonView(frame.get()));
+        CWizzardView* view = wizard.CreateWizardView(frame.get());
+        frame->SetWizardView(view);
+        wizard.Start();
+        ASSERT_NE(view->GetPage(), nullptr);
+        ui::IWindow* options = view->GetPage()->GetWnd();
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(options->FindControl(205)->IsVisible());
+        EXPECT_EQ(options->FindControl(205)->GetText(), CStr(30078));
+        EXPECT_FALSE(options->FindControl(203)->IsVisible()) << "no Manifold(10) without option A";
+        EXPECT_FALSE(type->Choice().manifold10) << "a hidden transducer is not zeroed";
+        EXPECT_TRUE(type->Choice().lowRange);
+
+        wizard.OnButton(0);
+        loop.RunPending();
+        ASSERT_EQ(wizard.GetState(), CWizConfMonWizard::kRunning);
+        EXPECT_EQ(type->GetPayload()[1], 0);
+        EXPECT_EQ(type->GetPayload()[2], 1);
+        ASSERT_NE(view->GetPage(), nullptr);
+        ui::IWindow* monitor = view->GetPage()->GetWnd();
+        ASSERT_NE(monitor, nullptr);
+        EXPECT_TRUE(monitor->FindControl(205)->IsVisible());
+        EXPECT_TRUE(monitor->FindControl(206)->IsVisible());
+        EXPECT_EQ(monitor->FindControl(206)->GetText(), CStr(30087));
+        EXPECT_EQ(monitor->FindControl(205)->GetText(), tenth);
+        EXPECT_FALSE(monitor->FindControl(203)->IsVisible());
+        wizard.DropViews();
+    }
+    ui::ProcessEvents();
 }
 
 } // namespace

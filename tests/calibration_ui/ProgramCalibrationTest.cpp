@@ -285,6 +285,33 @@ TEST(ProgramCalibration, TheServoCommandComesWithALoadedServoCalibration)
             step(3);
             EXPECT_TRUE(parts->GetService().GetRecord().HasServoCalibration()) << answers.ShownBoxes();
             EXPECT_EQ(servoState(), 'v') << "the loaded servo calibration offers the servo command";
+
+            // The command asks first; only Yes sends it and leaves it pending.
+            CCalSystem& service = parts->GetService();
+            service.ClearPending();
+            std::string asked;
+            const auto answer = [&asked](const char* button) {
+                return [&asked, button](QDialog& d) {
+                    for (QLabel* label : d.findChildren<QLabel*>())
+                        asked += label->text().toStdString();
+                    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                        if (b->text().remove('&') == button) {
+                            b->click();
+                            return true;
+                        }
+                    return false;
+                };
+            };
+            const std::string question = CStr(30034).ToUtf8().substr(0, 20);
+            for (const char* button : {"No", "Yes"}) {
+                asked.clear();
+                answers.handler = answer(button);
+                if (QAction* servo = caltest::CalibrationMenuItem(unitMenuTitle, 39721))
+                    servo->trigger();
+                step(3);
+                EXPECT_NE(asked.find(question), std::string::npos) << button << ": " << asked;
+                EXPECT_EQ(service.GetPending(), button[0] == 'Y' ? CCalSystem::kServo : CCalSystem::kNone) << button;
+            }
             ClearOptionKey(kServiceModeOptionKey);
             answers.handler = {};
             CMainFrameBase* frame = GetMainFrameBase();

@@ -33,7 +33,10 @@ CStr NumberText(double value)
 float Second(const std::uint8_t* r, std::size_t offset) { return wire::F32(r, offset + kSecondOffset); }
 
 // The number a valve carries on the schematics: the analyzer has no valve 20.
-int ValveNumber(int index) { return index < 19 ? index + 1 : index + 2; }
+int ValveNumber(int index)
+{
+    return index < 19 ? index + 1 : index + 2;
+}
 
 } // namespace
 

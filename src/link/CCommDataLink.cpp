@@ -179,6 +179,7 @@ void CCommDataLink::Reset(bool notifyChannels)
     m_resetOwed = false;
     for (auto& slot : m_sendSlots) {
         slot.length = 0;
+        slot.dataLength = 0;
         slot.channel = 0;
         slot.hasData = false;
     }
@@ -435,6 +436,7 @@ bool CCommDataLink::TrySend()
             if (length2)
                 std::memcpy(s.bytes + length1, part2, length2);
             s.length = length1 + length2;
+            s.dataLength = length2;
             s.channel = ch;
             s.hasData = true;
             m_numbered = true;
@@ -464,7 +466,9 @@ void CCommDataLink::TransmitSlot(int slot)
     const void* p2 = s.bytes;
     unsigned l2 = s.length;
     std::uint16_t word = control;
-    if (!m_physical->SkipsCompression() && l1 + l2 > kCompressAbove) {
+    // Whether compression is worth a try is judged by the data part alone;
+    // the message header in front of it is compressed with it.
+    if (!m_physical->SkipsCompression() && s.dataLength > kCompressAbove) {
         unsigned passes = 0;
         const std::uint8_t* out = nullptr;
         unsigned outLength = 0;

@@ -165,6 +165,7 @@ private:
     // retransmission never depends on the channel's memory.
     struct SSendSlot {
         unsigned length = 0;
+        unsigned dataLength = 0; // the fragment's data part, without the message header
         int channel = 0;
         bool hasData = false;
         std::uint8_t header[4] = {};

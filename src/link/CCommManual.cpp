@@ -32,6 +32,12 @@ CStr NumberText(double value)
 
 float Second(const std::uint8_t* r, std::size_t offset) { return wire::F32(r, offset + kSecondOffset); }
 
+// The number a valve carries on the schematics: the analyzer has no valve 20.
+int ValveNumber(int index)
+{
+    return index < 19 ? index + 1 : index + 2;
+}
+
 } // namespace
 
 // ---- sinks and observers -------------------------------------------------
@@ -457,7 +463,9 @@ void CCommManual::ValveAction(int list, int valve, int textNumber)
     std::uint8_t payload[kValvePayload] = {};
     PutValveLists(payload, kValveListStride, kValves, list, valve);
     SendScript(kOpValves, payload, sizeof payload);
-    Tell(CStr(CFormat(CStr(textNumber)) % valve));
+    // The text goes into the samples' logs: it names the valve as the
+    // schematic the user clicked labels it, not by its place in the record.
+    Tell(CStr(CFormat(CStr(textNumber)) % ValveNumber(valve)));
 }
 
 void CCommManual::ValveActionA(int valve) { ValveAction(0, valve, kTextValveA); }
@@ -534,7 +542,7 @@ const CStr& ManualValveLabel(int index)
     static const std::vector<CStr> labels = [] {
         std::vector<CStr> v;
         for (int i = 0; i < kValves; ++i)
-            v.push_back(NumberText(i < 19 ? i + 1 : i + 2));
+            v.push_back(NumberText(ValveNumber(i)));
         return v;
     }();
     static const CStr empty;

@@ -603,7 +603,8 @@ TEST_F(AnalysisFixture, AManualActionDuringTheRunGoesIntoTheSamplesLog)
     ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
     ASSERT_NE(instrument->GetManual(), nullptr);
     instrument->GetManual()->ValveActionA(3);
-    const CStr opened = CStr(CFormat(CStr(30374)) % 3); // the valve-opened text
+    // The valve-opened text names valve index 3 by its schematic label, "4".
+    const CStr opened = CStr(CFormat(CStr(30374)) % 4);
     auto logged = [&opened](const CGasAdsSample& sample) {
         const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
         return log ? std::count_if(log->GetEntries().begin(), log->GetEntries().end(),

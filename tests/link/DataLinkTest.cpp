@@ -442,20 +442,20 @@ TEST_F(DataLinkTest, StreamModeIsStoredBeforeTheMonitorHearsOfIt)
 TEST_F(DataLinkTest, PayloadsAbove128BytesAreCompressed)
 {
     CRecordingChannel& ch = AddChannel(6);
-    // A message of 127 data bytes makes a 128-byte part (id + data): not
-    // compressed; 128 data bytes make 129: compressed.
+    // The data part decides, not the frame: 128 data bytes (a 129-byte
+    // frame payload with the message id) are not compressed; 129 are.
     static const Bytes zeros(200, 0);
     std::mt19937 random(3);
-    static Bytes noise(128);
+    static Bytes noise(129);
     for (auto& b : noise)
         b = static_cast<std::uint8_t>(random());
-    ch.Send(1, zeros.data(), 127);
-    ch.Send(2, zeros.data(), 128);
-    ch.Send(3, noise.data(), 128);
+    ch.Send(1, zeros.data(), 128);
+    ch.Send(2, zeros.data(), 129);
+    ch.Send(3, noise.data(), 129);
     loop.RunPending();
     ASSERT_EQ(wire.a.sent.size(), 3u);
     EXPECT_EQ(ControlWord(wire.a.sent[0]) & 0x8000, 0);
-    EXPECT_EQ(wire.a.sent[0].size(), 4u + 128u);
+    EXPECT_EQ(wire.a.sent[0].size(), 4u + 129u);
     EXPECT_NE(ControlWord(wire.a.sent[1]) & 0x8000, 0);
     EXPECT_LT(wire.a.sent[1].size(), 40u);
     EXPECT_GE(wire.a.sent[1][4], 1); // pass count

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CFormat.h"
 #include "link/CCommManual.h"
 #include "link/CCommPhysicalLocal.h"
 #include "link/CScrCommTransport.h"
@@ -146,7 +147,9 @@ TEST_F(ManualChannel, RepliesAndActionsWithTheirTexts)
     channel->SetHeater(3, true, 300.0, 5.0);   // no text
     loop.RunPending();
     ASSERT_EQ(texts.texts.size(), 2u);
-    EXPECT_NE(texts.texts[0].ToUtf8().find("19"), std::string::npos);
+    // Named as the schematic labels it: index 19 is the valve "21".
+    EXPECT_EQ(texts.texts[0], CStr(CFormat(CStr(30375)) % 21));
+    EXPECT_EQ(ManualValveLabel(19).ToUtf8(), "21");
     EXPECT_EQ(texts.texts[1], CStr(30382));
 
     // The valve record: opcode 10, 104 payload bytes, the valve in the second list.

@@ -17,8 +17,11 @@
 #include "foundation/UnitCategories.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrument.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "link/CCommManual.h"
+#include "link/CManualNotify.h"
 #include "manualcontrol/CMCControl.h"
 #include "manualcontrol/CManualControlGraph.h"
 #include "manualcontrol_ui/CAllReadingsView51xx.h"
@@ -93,7 +96,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         test::CProgramTestLoop loop;
         auto step = [&](int times) { loop.Step(times); };
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
-        bool schematicShown = false, valveOpened = false, degasShown = false, readingsShown = false;
+        bool schematicShown = false, valveOpened = false, valveNamed = false, degasShown = false, readingsShown = false;
         bool readingsWidth = false, readingsHeight = false;
         bool reselected = false, analyzerReselected = false;
         int pictures = 0;
@@ -133,6 +136,14 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
                 CMCCtrlBitmap* valve = schematic.Find('V', 3);
                 auto* widget = view->GetWnd() ? static_cast<QWidget*>(view->GetWnd()->GetNativeHandle()) : nullptr;
                 EXPECT_TRUE(valve && widget);
+                // What the click tells the action observers (the samples' logs).
+                struct CActions : CManualNotify {
+                    using CManualNotify::CManualNotify;
+                    std::vector<CStr> texts;
+                    void OnManualAction(const CStr& t) override { texts.push_back(t); }
+                } actions(system->GetInstrument() ? system->GetInstrument()->GetManual() : nullptr);
+                if (system->GetInstrument() && system->GetInstrument()->GetManual())
+                    actions.Attach();
                 if (valve && widget) {
                     EXPECT_EQ(valve->GetState(), 0);
                     const QPointF at(valve->GetX() + 12, valve->GetY() + 12);
@@ -143,6 +154,11 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
                         step(1);
                         valveOpened = valve->GetState() == 1;
                     }
+                    // The log names the valve as its label on the schematic.
+                    EXPECT_EQ(actions.texts.size(), 1u);
+                    valveNamed = actions.texts.size() == 1 && actions.texts[0] == CStr(CFormat(CStr(30374)) % 4);
+                    for (const CStr& t : actions.texts)
+                        EXPECT_TRUE(valveNamed) << t.ToUtf8();
                 }
                 pictures += SavePicture(view->GetWnd(), "manual_control_analyzer.png");
 
@@ -228,6 +244,7 @@ TEST(ProgramManualControl, TheUnitMenuOpensTheSchematicsAndAValveClickReachesThe
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         EXPECT_TRUE(schematicShown) << "the instrument window shows the analyzer's schematic";
         EXPECT_TRUE(valveOpened) << "a double click on valve 4 opens it on the simulated analyzer";
+        EXPECT_TRUE(valveNamed) << "the action text names valve 4 as labelled";
         EXPECT_TRUE(degasShown) << "the unit menu opens the degas ports' schematic";
         EXPECT_TRUE(analyzerReselected) << "the analyzer's schematic made anew selects the element selected last";
         EXPECT_TRUE(reselected) << "the degas ports' schematic opened again selects the element selected last";

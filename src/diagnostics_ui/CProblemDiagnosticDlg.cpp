@@ -227,10 +227,10 @@ void CProblemDiagnosticDlg::CreateReport()
             list += r + "\r\n";
         CUserMessage::PostNotice((FormatFromResource(kTextCredentialsLeftOut) % CStr::FromUtf8(list)).Str());
     }
+    // A complete archive is not announced: the dialog stays open for the
+    // next one, and only what went wrong or was left out is said.
     const int entries = static_cast<int>(m_lastResult.entries.size());
-    if (m_lastResult.missing.empty()) {
-        CUserMessage::PostNotice((FormatFromResource(kTextWritten) % shownPath % entries).Str());
-    } else {
+    if (!m_lastResult.missing.empty()) {
         std::string list;
         for (const std::string& m : m_lastResult.missing)
             list += m + "\r\n";

@@ -27,7 +27,6 @@ public:
     };
     // The text fields of the five information texts, in their order.
     static constexpr unsigned kInfoFields[5] = {kName, kDescription, kCompany, kPhone, kEmail};
-    static constexpr int kTextWritten = 39771;
     static constexpr int kTextFailed = 39772;
     static constexpr int kTextWrittenWithout = 39773;
     static constexpr int kTextCredentialsLeftOut = 41784;

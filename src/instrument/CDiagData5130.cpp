@@ -58,22 +58,39 @@ CDiagData5130::CDiagData5130(CInstrument& instrument)
 
 CStr CDiagData5130::GetFilePath() const
 {
+    return m_config ? CStr::FromUtf8(m_config->GetSetupFileSpec()) : CStr();
+}
+
+CStr CDiagData5130::GetFormerFilePath() const
+{
     return m_config ? CStr::FromUtf8(m_config->GetConfigDataFileSpec()) : CStr();
 }
 
 bool CDiagData5130::ReadSection()
 {
-    const CStr path = GetFilePath();
+    // Earlier versions kept the section in the configuration data file: a
+    // state file without it takes the counts from there, and the next save
+    // puts them where they belong.
+    switch (ReadSectionFrom(GetFilePath())) {
+    case EReadResult::kRead: return true;
+    case EReadResult::kUnreadable: return false;
+    case EReadResult::kAbsent: break;
+    }
+    return ReadSectionFrom(GetFormerFilePath()) == EReadResult::kRead;
+}
+
+CDiagData5130::EReadResult CDiagData5130::ReadSectionFrom(const CStr& path)
+{
     if (path.IsEmpty() || !os::FileExists(path.ToUtf8()))
-        return false;
+        return EReadResult::kAbsent;
     CSubsetFile file(nullptr, CFileSpec(path), SHubKey(), CFileManager::kOpenReadOnly);
     if (!file.IsLoaded() || !file.HasSubset(kSubsetType))
-        return false;
+        return EReadResult::kAbsent;
     if (!file.ReadSubsetDirect(*this)) {
         SetDefaults();
-        return false;
+        return EReadResult::kUnreadable;
     }
-    return true;
+    return EReadResult::kRead;
 }
 
 bool CDiagData5130::WriteSection()

@@ -12,11 +12,13 @@
 // Every change saves the section at once and restarts a 100 ms timer whose
 // expiry tells the observers once (several changes, one notice).
 //
-// The section lives in the unit's configuration data file (the "Hardware"
-// folder), written directly as the analysis wizards write theirs: the
-// unit's state file is held for editing by the degas positions through the
-// file manager, and a second writer beside it could overwrite the other's
-// section.
+// The section lives in the unit's state file ("<serial>.sst" in the
+// "Hardware" folder), written directly for one save each; the degas
+// positions keep their own handle on that file, and every handle takes the
+// file's directory from the disk before it reads or writes, so neither
+// loses the other's section. Earlier versions kept it in the unit's
+// configuration data file: a state file without the section reads it from
+// there once, and the next save writes it to the state file.
 //
 // Section 1616, version 1, 429 bytes: record 0 (version, int32 started,
 // int32 completed), record 1 (version only), record 2 (version, float32
@@ -134,9 +136,14 @@ public:
 
     bool ReadSection();
     bool WriteSection();
+    // The unit's state file, which holds the section.
     CStr GetFilePath() const;
+    // Where earlier versions kept it: the unit's configuration data file.
+    CStr GetFormerFilePath() const;
 
 private:
+    enum class EReadResult { kRead, kAbsent, kUnreadable };
+    EReadResult ReadSectionFrom(const CStr& path);
     void Changed();
     void RecomputeStats();
 

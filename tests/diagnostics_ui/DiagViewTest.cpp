@@ -276,7 +276,7 @@ TEST_F(DiagViewData, NoToTheResetQuestionKeepsTheCountsAndTheUnitsFile)
     auto data = std::make_shared<CDiagData5130>(*instrument);
     data->CountAnalysisStarted();
     data->CountAnalysisStarted();
-    const std::string file = config->GetConfigDataFileSpec();
+    const std::string file = config->GetSetupFileSpec();
     const std::string counted = test::ReadFileBytes(file);
     ASSERT_FALSE(counted.empty()) << "the counts are kept in the unit's file";
     CDiagView5130 view(nullptr, data);

@@ -136,11 +136,10 @@ TEST(ProblemReportDialog, ChosenFilesAndTypedTextsGoIntoTheArchive)
         EXPECT_EQ(names[2], "S_2.SMP") << "a second file of the same name is kept apart";
         EXPECT_EQ(w->FindControl(P::kReportText)->GetText().ToUtf8(), "free\ntext");
         EXPECT_EQ(data.GetUserInfo(1).ToUtf8(), "Leaks\nat night");
-        // The user is told where the archive went; an archive that cannot
-        // be written is an error naming it, not silence, and leaves nothing.
-        ASSERT_FALSE(presenter.notices.empty()) << "nothing said the archive was written";
-        EXPECT_NE(presenter.notices.back().ToUtf8().find(archive), std::string::npos)
-            << presenter.notices.back().ToUtf8();
+        // A complete archive is not announced (the dialog stays open); an
+        // archive that cannot be written is an error naming it, not
+        // silence, and leaves nothing.
+        EXPECT_TRUE(presenter.notices.empty()) << presenter.notices.front().ToUtf8();
         const auto errorsNaming = [&presenter](const std::string& path) {
             int n = 0;
             for (const auto& box : presenter.boxes)

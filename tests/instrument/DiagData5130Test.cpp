@@ -1,5 +1,5 @@
 // The unit's diagnostic records: the counts and the nitrogen Po ring in
-// their section of the unit's configuration data file, a restart reading
+// their section of the unit's state file, a restart reading
 // them back, a zero outgas rate ignored, several changes told once, and a
 // section that cannot be read giving the defaults.
 
@@ -108,18 +108,59 @@ TEST_F(DiagData, TheSectionHasItsSizeAndAnUnreadableOneGivesTheDefaults)
     }
     // A record version the program does not know: nothing is taken.
     {
-        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetConfigDataFileSpec())), SHubKey(), 3);
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(config->GetSetupFileSpec())), SHubKey(), 3);
         ASSERT_TRUE(file.IsLoaded());
         ASSERT_TRUE(file.HasSubset(CDiagData5130::kSubsetType));
     }
     std::string bytes;
-    ASSERT_TRUE(os::ReadWholeFile(config->GetConfigDataFileSpec(), bytes));
+    ASSERT_TRUE(os::ReadWholeFile(config->GetSetupFileSpec(), bytes));
     const auto at = bytes.find(std::string("\x01\x01\x01\x00\x00\x00", 6));
     ASSERT_NE(at, std::string::npos) << "container and record 0 versions, then started = 1";
     bytes[at + 1] = 9;
-    ASSERT_TRUE(os::WriteFileAtomic(config->GetConfigDataFileSpec(), bytes));
+    ASSERT_TRUE(os::WriteFileAtomic(config->GetSetupFileSpec(), bytes));
     const CDiagData5130 again(*instrument);
     EXPECT_EQ(again.GetStarted(), 0);
+}
+
+// The section is kept in the unit's state file. One that an earlier version
+// left in the configuration data file is taken over: its counts are read
+// from there while the state file has none, and the next save puts them in
+// the state file, which wins from then on.
+TEST_F(DiagData, TheRecordsLiveInTheStateFileAndAnEarlierCopyIsTakenOver)
+{
+    const std::string state = config->GetSetupFileSpec();
+    const std::string former = config->GetConfigDataFileSpec();
+    const auto holdsSection = [](const std::string& path) {
+        CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 3);
+        return file.IsLoaded() && file.HasSubset(CDiagData5130::kSubsetType);
+    };
+    {
+        CDiagData5130 diag(*instrument);
+        diag.CountAnalysisStarted();
+        diag.CountAnalysisStarted();
+    }
+    EXPECT_TRUE(holdsSection(state));
+    EXPECT_FALSE(holdsSection(former));
+
+    // As an earlier version left it: the section only in the data file.
+    std::string bytes;
+    ASSERT_TRUE(os::ReadWholeFile(state, bytes));
+    ASSERT_TRUE(os::WriteFileAtomic(former, bytes));
+    os::RemoveFile(state);
+    {
+        CDiagData5130 diag(*instrument);
+        EXPECT_EQ(diag.GetStarted(), 2) << "taken over from the configuration data file";
+        diag.CountAnalysisCompleted();
+    }
+    EXPECT_TRUE(holdsSection(state));
+    {
+        // The copy left behind in the data file no longer counts.
+        CDiagData5130 diag(*instrument);
+        diag.CountAnalysisStarted();
+    }
+    const CDiagData5130 again(*instrument);
+    EXPECT_EQ(again.GetStarted(), 3);
+    EXPECT_EQ(again.GetCompleted(), 1);
 }
 
 TEST_F(DiagData, PoStatisticsSkipRepeatsAndZerosAndAreBackAfterARestart)
@@ -160,25 +201,25 @@ TEST_F(DiagData, AWritePositionOutsideTheRingGivesTheDefaults)
 {
     for (const std::int32_t bad : {100, -1}) {
         // One copy of the section: the one written below.
-        os::RemoveFile(config->GetConfigDataFileSpec());
+        os::RemoveFile(config->GetSetupFileSpec());
         {
             CDiagData5130 diag(*instrument);
             diag.CountAnalysisStarted();
             diag.AddNitrogenP0(700.0F);
         }
         std::string bytes;
-        ASSERT_TRUE(os::ReadWholeFile(config->GetConfigDataFileSpec(), bytes));
+        ASSERT_TRUE(os::ReadWholeFile(config->GetSetupFileSpec(), bytes));
         // The last copy written is the live one (the file keeps the older
         // segments until it is compacted).
         const auto at = bytes.rfind(std::string("\x01\x01\x01\x00\x00\x00", 6));
         ASSERT_NE(at, std::string::npos);
         // Section offset 21: the ring's write position.
         std::memcpy(&bytes[at + 21], &bad, 4);
-        ASSERT_TRUE(os::WriteFileAtomic(config->GetConfigDataFileSpec(), bytes));
+        ASSERT_TRUE(os::WriteFileAtomic(config->GetSetupFileSpec(), bytes));
         const CDiagData5130 again(*instrument);
         EXPECT_EQ(again.GetStarted(), 0) << bad;
         EXPECT_EQ(again.GetNitrogenP0Stats().count, 0) << bad;
-        os::RemoveFile(config->GetConfigDataFileSpec());
+        os::RemoveFile(config->GetSetupFileSpec());
     }
 }
 

@@ -252,6 +252,17 @@ TEST(ProgramUnitFiles, EveryWriterOfTheUnitsFilesLeavesThemWhole)
         choose("Unit 1 > Analysis service test...", progtest::EDialogAnswer::kCancel);
         check("the analysis service test opened");
 
+        // The analysis counts went to the state file, beside the degas
+        // positions that keep their own handle on it.
+        {
+            CSubsetFile state(nullptr, CFileSpec(CStr::FromUtf8(sst)), SHubKey(), 3);
+            ASSERT_TRUE(state.IsLoaded());
+            EXPECT_TRUE(state.HasSubset(1616)) << "the diagnostic records";
+            EXPECT_TRUE(state.HasSubset(1076)) << "the degas positions";
+            CSubsetFile data(nullptr, CFileSpec(CStr::FromUtf8(cfg)), SHubKey(), 3);
+            EXPECT_FALSE(data.IsLoaded() && data.HasSubset(1616));
+        }
+
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -178,10 +178,11 @@ void TPlotEditor::UpdateEnabling()
     const bool plot = m_type->plotSwitch != 0;
     for (unsigned id : {kOverlay, kXAuto, kYAuto})
         EnableField(id, plot);
+    // The axis limits follow their autoscale switch alone.
     for (unsigned id : {kXMin, kXMax})
-        EnableField(id, plot && m_type->plot.xAuto == 0);
+        EnableField(id, m_type->plot.xAuto == 0);
     for (unsigned id : {kYMin, kYMax})
-        EnableField(id, plot && m_type->plot.yAuto == 0);
+        EnableField(id, m_type->plot.yAuto == 0);
 }
 
 void TPlotEditor::Undo()

@@ -112,6 +112,22 @@ TEST(TPlotEditors, ThicknessWindowKeepsATenthAndTheEquationEditorOpensOnce)
     }
 }
 
+TEST(TPlotEditors, AxisLimitsFollowTheirAutoscaleSwitchEvenWithThePlotOff)
+{
+    test::EnsureQtApp();
+    CTPlotReportType type;
+    type.SetDefaults();
+    type.plotSwitch = 0;
+    type.plot.xAuto = 0;
+    type.plot.yAuto = 1;
+    TPlotEditor editor(TPlotEditor::kTemplate, &type, nullptr, CFileSpec());
+    for (unsigned id : {TPlotEditor::kOverlay, TPlotEditor::kXAuto, TPlotEditor::kYAuto})
+        EXPECT_FALSE(editor.FindField(id)->IsEnabled()) << id << " with the t-plot off";
+    EXPECT_TRUE(editor.FindField(TPlotEditor::kXMin)->IsEnabled()) << "autoscale x is off";
+    EXPECT_TRUE(editor.FindField(TPlotEditor::kXMax)->IsEnabled());
+    EXPECT_FALSE(editor.FindField(TPlotEditor::kYMin)->IsEnabled()) << "autoscale y is on";
+}
+
 TEST(TPlotEditors, DraggedWindowIsStoredInAngstromWhateverUnitIsShown)
 {
     test::EnsureQtApp();

@@ -12,6 +12,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "forms/CKVBaseView.h"
 #include "forms/CKVButtonField.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IWindow.h"
@@ -407,6 +408,25 @@ TEST(ProgramPlotAxisChoices, EverySurfaceAreaOptionsFormOpensWithTheStoredValues
             }
             form->grab().save(
                 QString::fromStdString(progtest::OutputFile(std::string("program_") + f.picture + "_form.png")));
+            if (f.report == ReportID::kTPlot) {
+                // The reference-table equation's editor is named after the
+                // sample's window the options came from.
+                auto* reference = form->findChild<QAbstractButton*>(QStringLiteral("11144"));
+                auto* edit = form->findChild<QAbstractButton*>(QStringLiteral("11010"));
+                ASSERT_NE(reference, nullptr);
+                ASSERT_NE(edit, nullptr);
+                reference->click();
+                Step(loop);
+                const int before = docFrame->GetChildCount();
+                edit->click();
+                Step(loop);
+                ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "no thickness table editor opened";
+                const auto& editors = docFrame->GetChild(before)->GetEditors();
+                auto* view = editors.empty() ? nullptr : dynamic_cast<CKVBaseView*>(editors.front());
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->GetTitle().ToUtf8(), docFrame->GetWindow()->GetTitle().ToUtf8());
+                EXPECT_NE(view->GetTitle().ToUtf8().find(".SMP"), std::string::npos) << view->GetTitle().ToUtf8();
+            }
             OkAll(*docFrame, loop);
         }
         ran = true;

@@ -128,6 +128,22 @@ TEST(TPlotEditors, AxisLimitsFollowTheirAutoscaleSwitchEvenWithThePlotOff)
     EXPECT_FALSE(editor.FindField(TPlotEditor::kYMin)->IsEnabled()) << "autoscale y is on";
 }
 
+TEST(TPlotEditors, TheThicknessTableEditorIsNamedAfterTheDocumentWindowTheFormCameFrom)
+{
+    test::EnsureQtApp();
+    CTPlotReportType type;
+    type.SetDefaults();
+    type.thicknessType = CThicknessFunction::kReference;
+    CTPlotChildHost host; // the sample's window, titled "Sample"
+    TPlotEditor editor(TPlotEditor::kTemplate, &type, &host, CFileSpec());
+    ASSERT_TRUE(editor.EditEquation());
+    ASSERT_EQ(host.children.size(), 1u);
+    ASSERT_FALSE(host.children[0]->GetEditors().empty());
+    auto* table = dynamic_cast<CKVBaseView*>(host.children[0]->GetEditors().front());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle().ToUtf8(), "Sample") << "not the report's name";
+}
+
 TEST(TPlotEditors, DraggedWindowIsStoredInAngstromWhateverUnitIsShown)
 {
     test::EnsureQtApp();

@@ -16,6 +16,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportDispatch.h"
 #include "reports/isotherm_ui/CHOAReportEditor.h"
+#include "reports/isotherm_ui/CHOAVolumeEditor.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
 #include "support/TempDir.h"
@@ -285,6 +286,57 @@ TEST(ProgramHeatOfAdsorption, TheTitleAndOutputsKeptWithOkAreShownWhenTheEditorO
         ASSERT_TRUE(walker.Choose(entry, EDialogAnswer::kCancel).found);
         EXPECT_EQ(shownTitle, title);
         EXPECT_EQ(shownOutput, 0) << "the second output shows switched on again";
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The quantity list editor as a fresh program opens it: File > Heat of
+// Adsorption..., then the editor's Quantities button; the list's grid shows
+// the single starting quantity, not an empty table. Picture:
+// program_hoa_quantities.png.
+TEST(ProgramHeatOfAdsorption, TheQuantityListOpensFromAFreshDataRootShowingItsStartingQuantity)
+{
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        progtest::CMenuWalker walker(loop, "program_hoa");
+        const std::string entry = MenuPath(kHoaFileMenu, kHoaEntry);
+        bool clicking = false;
+        bool opened = false;
+        std::vector<std::string> cells;
+        bool pictured = false;
+        walker.handler = [&](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog) != nullptr || clicking)
+                return clicking;
+            if (auto* grid = dialog.findChild<QTableWidget*>(QString::number(CHOAVolumeGrid::kGridId));
+                grid != nullptr &&
+                dialog.findChild<QAbstractButton*>(QString::number(CHOAReportEditor::kQuantities)) == nullptr) {
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    if (const QTableWidgetItem* item = grid->item(row, 0))
+                        cells.push_back(item->text().trimmed().toStdString());
+                pictured = dialog.grab().save(
+                    QString::fromStdString(progtest::OutputFile("program_hoa_quantities.png")));
+                return false; // the walker presses OK
+            }
+            if (opened)
+                return false;
+            auto* quantities = dialog.findChild<QAbstractButton*>(QString::number(CHOAReportEditor::kQuantities));
+            if (quantities == nullptr)
+                return false;
+            clicking = true;
+            QTimer::singleShot(0, quantities, [&, quantities]() {
+                opened = true;
+                clicking = false;
+                quantities->click();
+            });
+            return true;
+        };
+        const progtest::SEntryOutcome outcome = walker.Choose(entry, EDialogAnswer::kOk);
+        walker.handler = {};
+        ASSERT_TRUE(outcome.found) << "no entry " << entry;
+        EXPECT_TRUE(opened) << outcome.Describe();
+        ASSERT_EQ(cells.size(), 1u) << "the quantity list opened with " << cells.size() << " rows";
+        EXPECT_FALSE(cells.front().empty()) << "the starting quantity is not shown";
+        EXPECT_NE(cells.front().find("0.0001"), std::string::npos) << cells.front();
+        EXPECT_TRUE(pictured);
     });
     EXPECT_EQ(code, 0);
 }

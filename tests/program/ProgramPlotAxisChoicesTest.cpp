@@ -12,6 +12,7 @@
 
 #include "app/CDocFrame.h"
 #include "app/CMainFrameBase.h"
+#include "forms/CKVBaseView.h"
 #include "forms/CKVButtonField.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/IWindow.h"
@@ -30,9 +31,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -319,6 +322,113 @@ TEST(ProgramPlotAxisChoices, AThicknessParameterTypedInTheEquationFormIsWhatTheT
             << "the form opened again does not show the parameter";
         OkAll(*docFrame, loop);
         EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// Every surface-area options form opens showing the values the report
+// options hold, in a program started on a fresh data root: the BET, t-plot
+// and alpha-s editors (Edit on the report's row) and the isotherm's four
+// axis forms (Edit, then the plot's Options... button). Pictures:
+// program_<name>_form.png in the build folder.
+TEST(ProgramPlotAxisChoices, EverySurfaceAreaOptionsFormOpensWithTheStoredValues)
+{
+    struct SForm {
+        std::uint16_t report;
+        const char* plotCheck; // the isotherm plot's check, ticked first where it is off
+        const char* subForm;
+        // Number fields and the stored value each must show (in the units a
+        // fresh program starts with: P/Po, nm, cm³/g STP, mmHg).
+        std::vector<std::pair<const char*, double>> shown;
+        const char* picture;
+    };
+    const std::vector<SForm> forms = {
+        {ReportID::kBET,
+         nullptr,
+         nullptr,
+         {{"11034", 0.0}, {"11035", 1.0}, {"11037", 99.999999}, {"11678", 0.05}, {"11679", 0.30}},
+         "bet"},
+        {ReportID::kTPlot,
+         nullptr,
+         nullptr,
+         {{"11250", 1.0}, {"11244", 0.35}, {"11243", 0.5}, {"11242", 1.0}},
+         "tplot"},
+        {ReportID::kAlphaS,
+         nullptr,
+         nullptr,
+         {{"101", 0.2}, {"102", 0.4}, {"11035", 1.0}, {"11037", 1000.0}},
+         "alphas"},
+        {ReportID::kIsotherm, "11014", "11300", {{"11347", 0.0}, {"11351", 1.0}, {"11352", 1000.0}}, "isotherm_linear"},
+        {ReportID::kIsotherm, "11310", "11301", {{"11367", 1e-9}, {"11371", 1.0}, {"11372", 1000.0}}, "isotherm_log"},
+        {ReportID::kIsotherm, "11311", "11302", {{"11311", 1.0}, {"11312", 1000.0}}, "isotherm_abs_linear"},
+        {ReportID::kIsotherm,
+         "11312",
+         "11303",
+         {{"11407", 1e-5}, {"11411", 1.0}, {"11412", 1000.0}},
+         "isotherm_abs_log"},
+    };
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        CMainFrameBase* frame = progtest::ShowMainFrame(loop);
+        ASSERT_NE(frame, nullptr);
+        std::string samplePath;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, samplePath);
+        ASSERT_NE(docFrame, nullptr) << "File > Open did not open the sample";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(
+            progtest::TickReports(*page, {ReportID::kBET, ReportID::kTPlot, ReportID::kAlphaS, ReportID::kIsotherm}));
+        answers.AnswerNoFromNowOn();
+        for (const SForm& f : forms) {
+            SCOPED_TRACE(f.picture);
+            if (f.plotCheck != nullptr) {
+                // The plot's Options... button is live only with its plot on.
+                const SAxisChoice editing{f.report, nullptr, nullptr, nullptr, nullptr, 0.0, "", 0};
+                QWidget* editor = OpenRangeForm(*docFrame, *page, editing, loop);
+                ASSERT_NE(editor, nullptr);
+                auto* on = editor->findChild<QAbstractButton*>(QString::fromUtf8(f.plotCheck));
+                ASSERT_NE(on, nullptr);
+                if (!on->isChecked())
+                    on->click();
+                Step(loop);
+                OkAll(*docFrame, loop);
+            }
+            const SAxisChoice opening{f.report, f.subForm, nullptr, nullptr, nullptr, 0.0, "", 0};
+            QWidget* form = OpenRangeForm(*docFrame, *page, opening, loop);
+            ASSERT_NE(form, nullptr) << "the form did not open";
+            for (const auto& [id, value] : f.shown) {
+                auto* edit = form->findChild<QLineEdit*>(QString::fromUtf8(id));
+                ASSERT_NE(edit, nullptr) << id;
+                EXPECT_FALSE(edit->text().trimmed().isEmpty()) << id << " opened empty";
+                EXPECT_NEAR(NumberIn(*edit), value, 1e-9 * std::max(1.0, value))
+                    << id << " shows " << edit->text().toStdString();
+            }
+            form->grab().save(
+                QString::fromStdString(progtest::OutputFile(std::string("program_") + f.picture + "_form.png")));
+            if (f.report == ReportID::kTPlot) {
+                // The reference-table equation's editor is named after the
+                // sample's window the options came from.
+                auto* reference = form->findChild<QAbstractButton*>(QStringLiteral("11144"));
+                auto* edit = form->findChild<QAbstractButton*>(QStringLiteral("11010"));
+                ASSERT_NE(reference, nullptr);
+                ASSERT_NE(edit, nullptr);
+                reference->click();
+                Step(loop);
+                const int before = docFrame->GetChildCount();
+                edit->click();
+                Step(loop);
+                ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "no thickness table editor opened";
+                const auto& editors = docFrame->GetChild(before)->GetEditors();
+                auto* view = editors.empty() ? nullptr : dynamic_cast<CKVBaseView*>(editors.front());
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->GetTitle().ToUtf8(), docFrame->GetWindow()->GetTitle().ToUtf8());
+                EXPECT_NE(view->GetTitle().ToUtf8().find(".SMP"), std::string::npos) << view->GetTitle().ToUtf8();
+            }
+            OkAll(*docFrame, loop);
+        }
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -161,10 +161,12 @@ void CBETEditor::UpdateEnabling()
     for (const SPlot& p : plots) {
         for (unsigned id : {p.overlay, p.xAutoId, p.yAutoId})
             EnableField(id, p.on);
+        // The axis limits follow their autoscale switch alone, so limits can
+        // be typed before the plot is switched on.
         for (unsigned id : {p.xMin, p.xMax})
-            EnableField(id, p.on && !p.xAuto);
+            EnableField(id, !p.xAuto);
         for (unsigned id : {p.yMin, p.yMax})
-            EnableField(id, p.on && !p.yAuto);
+            EnableField(id, !p.yAuto);
     }
 }
 

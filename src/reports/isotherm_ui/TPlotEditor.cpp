@@ -8,6 +8,7 @@
 #include "forms/CKVRadioField.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/IWindow.h"
 #include "reports/editors_ui/EquationEditor.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/ThicknessRangeRule.h"
@@ -67,7 +68,14 @@ TPlotEditor::TPlotEditor(int templateId, CTPlotReportType* type, CContainer* hos
     : CKVIEditor((RegisterTemplates(), templateId), host, type, nullptr, file), m_type(type)
 {
     PushUndoState();
-    m_windowTitle = type->GetDisplayName();
+    // The document window the form was opened from (the sample's frame,
+    // whose child holds this form) names the thickness-curve table editor.
+    const CContainer* document = host != nullptr && host->GetParentContainer() != nullptr ? host->GetParentContainer()
+                                                                                          : host;
+    if (document != nullptr && document->GetWindow() != nullptr)
+        m_windowTitle = document->GetWindow()->GetTitle();
+    if (m_windowTitle.IsEmpty())
+        m_windowTitle = type->GetDisplayName();
     auto recalculating = [this](CKVField* field) {
         field->AddCallback(evClicked, this, [this](zEvent*) {
             UpdateEnabling();
@@ -178,10 +186,11 @@ void TPlotEditor::UpdateEnabling()
     const bool plot = m_type->plotSwitch != 0;
     for (unsigned id : {kOverlay, kXAuto, kYAuto})
         EnableField(id, plot);
+    // The axis limits follow their autoscale switch alone.
     for (unsigned id : {kXMin, kXMax})
-        EnableField(id, plot && m_type->plot.xAuto == 0);
+        EnableField(id, m_type->plot.xAuto == 0);
     for (unsigned id : {kYMin, kYMax})
-        EnableField(id, plot && m_type->plot.yAuto == 0);
+        EnableField(id, m_type->plot.yAuto == 0);
 }
 
 void TPlotEditor::Undo()

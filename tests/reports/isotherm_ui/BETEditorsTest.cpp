@@ -125,9 +125,12 @@ TEST_F(BETEditors, OptionsFormEnablesAxisFieldsByPlotAndAutoscaleAndKeepsPairsIn
     EXPECT_FALSE(Enabled(editor, E::kTransformYMin)) << "y follows its own autoscale";
 
     Click(editor, E::kTransformPlot);
-    for (unsigned id : {E::kTransformOverlay, E::kTransformXAuto, E::kTransformYAuto, E::kTransformXMin,
-                        E::kTransformXMax})
+    for (unsigned id : {E::kTransformOverlay, E::kTransformXAuto, E::kTransformYAuto})
         EXPECT_FALSE(Enabled(editor, id)) << id << " with the transform plot off";
+    // The limits follow autoscale alone: x (autoscale off) stays open, y shut.
+    EXPECT_TRUE(Enabled(editor, E::kTransformXMin)) << "with the plot off, autoscale x off";
+    EXPECT_TRUE(Enabled(editor, E::kTransformXMax));
+    EXPECT_FALSE(Enabled(editor, E::kTransformYMin));
     Click(editor, E::kTransformPlot);
     EXPECT_TRUE(Enabled(editor, E::kTransformXMin)) << "back with the plot, autoscale x still off";
 

@@ -112,6 +112,38 @@ TEST(TPlotEditors, ThicknessWindowKeepsATenthAndTheEquationEditorOpensOnce)
     }
 }
 
+TEST(TPlotEditors, AxisLimitsFollowTheirAutoscaleSwitchEvenWithThePlotOff)
+{
+    test::EnsureQtApp();
+    CTPlotReportType type;
+    type.SetDefaults();
+    type.plotSwitch = 0;
+    type.plot.xAuto = 0;
+    type.plot.yAuto = 1;
+    TPlotEditor editor(TPlotEditor::kTemplate, &type, nullptr, CFileSpec());
+    for (unsigned id : {TPlotEditor::kOverlay, TPlotEditor::kXAuto, TPlotEditor::kYAuto})
+        EXPECT_FALSE(editor.FindField(id)->IsEnabled()) << id << " with the t-plot off";
+    EXPECT_TRUE(editor.FindField(TPlotEditor::kXMin)->IsEnabled()) << "autoscale x is off";
+    EXPECT_TRUE(editor.FindField(TPlotEditor::kXMax)->IsEnabled());
+    EXPECT_FALSE(editor.FindField(TPlotEditor::kYMin)->IsEnabled()) << "autoscale y is on";
+}
+
+TEST(TPlotEditors, TheThicknessTableEditorIsNamedAfterTheDocumentWindowTheFormCameFrom)
+{
+    test::EnsureQtApp();
+    CTPlotReportType type;
+    type.SetDefaults();
+    type.thicknessType = CThicknessFunction::kReference;
+    CTPlotChildHost host; // the sample's window, titled "Sample"
+    TPlotEditor editor(TPlotEditor::kTemplate, &type, &host, CFileSpec());
+    ASSERT_TRUE(editor.EditEquation());
+    ASSERT_EQ(host.children.size(), 1u);
+    ASSERT_FALSE(host.children[0]->GetEditors().empty());
+    auto* table = dynamic_cast<CKVBaseView*>(host.children[0]->GetEditors().front());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTitle().ToUtf8(), "Sample") << "not the report's name";
+}
+
 TEST(TPlotEditors, DraggedWindowIsStoredInAngstromWhateverUnitIsShown)
 {
     test::EnsureQtApp();

@@ -541,6 +541,7 @@ const CStr& ManualValveLabel(int index)
 {
     static const std::vector<CStr> labels = [] {
         std::vector<CStr> v;
+        v.reserve(kValves);
         for (int i = 0; i < kValves; ++i)
             v.push_back(NumberText(ValveNumber(i)));
         return v;

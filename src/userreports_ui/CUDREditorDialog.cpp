@@ -50,6 +50,7 @@ QString FixedPitchFamily()
             return family;
     return QString();
 }
+
 std::function<void(ui::IWindow&)> g_shown;
 std::function<void(ui::IWindow&)> g_scriptShown;
 

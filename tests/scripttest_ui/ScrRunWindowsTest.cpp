@@ -155,8 +155,13 @@ TEST_F(ScrRunWindowsTest, TheOperatorPromptAnswersOkOrCancelAndClosesQuietlyWhen
 TEST_F(ScrRunWindowsTest, TheDataPromptTakesOnlyNumbersOfTheVariablesFormat)
 {
     SScriptFlavour& flavour = GetScriptFlavour(1);
-    const std::uint16_t oldCount = flavour.formatCount;
-    const SScriptVariableFormat* oldFormats = flavour.formats;
+    // The flavour's own formats come back however the case ends.
+    struct SRestore {
+        SScriptFlavour& flavour;
+        std::uint16_t count;
+        const SScriptVariableFormat* formats;
+        ~SRestore() { flavour.SetVariableFormats(count, formats, nullptr); }
+    } restore{flavour, flavour.formatCount, flavour.formats};
     // Variable 0's format, and numbers typed in turn: one past the largest
     // of the format stays in the prompt, the largest (all its digits, with
     // the decimal point where the format has decimals) is sent.
@@ -204,14 +209,15 @@ TEST_F(ScrRunWindowsTest, TheDataPromptTakesOnlyNumbersOfTheVariablesFormat)
             Click(prompt, ui::kIdOk);
             if (!c.sent) {
                 EXPECT_TRUE(channel.sent.empty()) << c.typed;
-                EXPECT_NE(OpenPrompt("Leak test"), nullptr) << "the prompt stays for a valid number";
+                // The next number is typed into this prompt: a closed one
+                // ends the case here.
+                ASSERT_NE(OpenPrompt("Leak test"), nullptr) << "the prompt stays for a valid number";
             } else {
                 ASSERT_EQ(channel.values.size(), 1u) << c.typed;
                 EXPECT_FLOAT_EQ(channel.values[0], f.largest);
             }
         }
     }
-    flavour.SetVariableFormats(oldCount, oldFormats, nullptr);
 }
 
 TEST_F(ScrRunWindowsTest, TheStatusWindowDrawsTheScriptTheStepAndTheProgress)

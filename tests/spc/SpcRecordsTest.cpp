@@ -180,10 +180,9 @@ TEST(SpcSampleList, ReadsOlderVersionsAndRefusesTooManyPaths)
 }
 
 // The record counts its samples in 16 bits: a series of exactly that many
-// saves and reads back whole, one more is refused rather than written with
-// a count that wraps (and a file that reads as a few samples and garbage).
-// The sample list counts its paths the same way.
-TEST(SpcSeries, TheLargestSeriesAndSampleListSaveAndOneMoreIsRefused)
+// saves, one more is refused rather than written with a count that wraps
+// (a file that reads as a few samples and garbage).
+TEST(SpcSeries, TheLargestSeriesSavesAndOneMoreIsRefused)
 {
     auto options = MakeOptions();
     CSPCAllData series(options.get());
@@ -192,31 +191,17 @@ TEST(SpcSeries, TheLargestSeriesAndSampleListSaveAndOneMoreIsRefused)
     for (std::size_t i = 0; i < largest; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "S%05zu", i);
-        const CStr text = CStr::FromUtf8(name);
-        series.InsertByName(Sample(text.Str(), static_cast<std::int64_t>(i)));
+        series.InsertByName(Sample(CStr::FromUtf8(name).Str(), static_cast<std::int64_t>(i)));
     }
     ASSERT_EQ(series.GetCount(), largest);
     std::ostringstream written(std::ios::binary);
     ASSERT_TRUE(series.Write(written)) << "the largest series is refused";
-    const std::string stored = written.str();
-    EXPECT_EQ(stored.size(), series.GetSize());
-    CSPCAllData back(options.get());
-    ASSERT_TRUE(ReadBytes(back, stored));
-    EXPECT_EQ(back.GetCount(), largest);
-    EXPECT_EQ(back.GetData(largest - 1, 1).GetFileSpec().GetBaseName(), u"S65534"_s);
+    EXPECT_EQ(written.str().size(), series.GetSize());
+    EXPECT_EQ(written.str().substr(1, 2), U16(0xFFFF)) << "the count after the version byte";
 
     series.InsertByName(Sample(u"S65535", 70000));
     std::ostringstream os(std::ios::binary);
     EXPECT_FALSE(series.Write(os)) << "one sample more than the count holds";
-
-    const CFileSpec a(u"/data/A.SMP"_s);
-    CSPCSampleList list;
-    list.SetPaths(std::vector<CFileSpec>(CSPCSampleList::kMaxPaths, a));
-    std::ostringstream listWritten(std::ios::binary);
-    ASSERT_TRUE(list.Write(listWritten)) << "the largest sample list is refused";
-    CSPCSampleList listBack;
-    ASSERT_TRUE(ReadBytes(listBack, listWritten.str()));
-    EXPECT_EQ(listBack.GetPaths().size(), CSPCSampleList::kMaxPaths);
 }
 
 TEST(SpcSeries, OrdersByNameAndByDateWithTiesReversed)

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +39,18 @@ constexpr std::int32_t kScriptsFolderKind = 16;
 constexpr int kTextScriptColumns = 55780;
 
 UDRScriptFileChooser g_chooser;
+
+// The first family of the font database that resolves to a fixed-pitch
+// face (empty when none does). A family the database calls fixed pitch may
+// be an alias that resolves to another face: the face decides.
+QString FixedPitchFamily()
+{
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family) && QFontInfo(QFont(family)).fixedPitch())
+            return family;
+    return QString();
+}
+
 std::function<void(ui::IWindow&)> g_shown;
 std::function<void(ui::IWindow&)> g_scriptShown;
 
@@ -154,6 +167,12 @@ private:
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setStyleHint(QFont::TypeWriter);
         fixed.setFixedPitch(true);
+        // A platform without a font configuration (the offscreen one, a
+        // minimal desktop) may resolve its fixed font to a proportional
+        // face: a fixed-pitch family the font database holds takes its place.
+        if (!QFontInfo(fixed).fixedPitch())
+            if (const QString family = FixedPitchFamily(); !family.isEmpty())
+                fixed.setFamily(family);
         const QFont current = widget->font();
         if (current.pixelSize() > 0)
             fixed.setPixelSize(current.pixelSize());

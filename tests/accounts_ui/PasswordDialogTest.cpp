@@ -231,6 +231,46 @@ TEST_F(PasswordDialogs, TheShortestAllowedCodeIsTakenAndOneLessRefused)
     }
 }
 
+// A refused change empties the field the refusal is about and every field
+// after it, so the user types those again; the fields before it keep their
+// text. Nothing is stored.
+TEST_F(PasswordDialogs, ARefusedCodeEmptiesItsFieldAndTheLaterOnesOnly)
+{
+    using D = CServiceCodeDlg;
+    const struct {
+        const char* what;
+        const char* current;
+        const char* typed;
+        const char* repeat;
+        int message;
+        unsigned firstEmptied;
+    } cases[] = {
+        {"wrong current code", "not.the.code", "lab-777", "lab-777", D::kTextWrongCode, D::kCurrentId},
+        {"too short", "pqv.tam", "lab", "lab", D::kTextTooShort, D::kNewId},
+        {"repeat differs", "pqv.tam", "lab-777", "lab-778", D::kTextDiffer, D::kNewId},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::CFakeMessagePresenter presenter;
+        auto* dialog = new CServiceCodeDlg(nullptr);
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        ui::IWindow* w = dialog->GetWnd();
+        const std::pair<unsigned, const char*> fields[] = {
+            {D::kCurrentId, c.current}, {D::kNewId, c.typed}, {D::kRepeatId, c.repeat}};
+        for (const auto& [id, text] : fields)
+            w->FindControl(id)->SetText(CStr::FromUtf8(text));
+        EXPECT_FALSE(dialog->CanAccept());
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, CStr(c.message));
+        for (const auto& [id, text] : fields)
+            EXPECT_EQ(w->FindControl(id)->GetText(), id >= c.firstEmptied ? CStr() : CStr::FromUtf8(text))
+                << "field " << id;
+        EXPECT_TRUE(CheckServiceAccessCode(u"pqv.tam"_s)) << "the code in force stays";
+        dialog->DestroyWindow();
+        ui::ProcessEvents();
+    }
+}
+
 TEST_F(PasswordDialogs, StoredWebCredentialsSignInWithoutADialogOncePerRun)
 {
     CCredentialStore& store = GetCredentialStore();

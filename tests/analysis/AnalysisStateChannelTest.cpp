@@ -7,6 +7,7 @@
 #include "analysis/AnalysisSampleParts.h"
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/PointCountText.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "collected/CGasCollFreespace.h"
 #include "collected/CGasCollPoAndT.h"
@@ -162,6 +163,27 @@ protected:
         peer.Send(kMsgStatus, m_keep.back().data(), kStatusSize);
         for (int i = 0; i < 5; ++i)
             loop.Advance(20);
+    }
+    // A nitrogen sample with relative targets, free space entered, saved under
+    // name: what a start takes.
+    void SaveStartableSample(const char* name)
+    {
+        auto sample = NewSample(name);
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+        ASSERT_NE(c, nullptr);
+        c->analysisAdsorptive.SetAdsorptiveName(u"N2"_s);
+        c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+        c->targetTable.Clear();
+        c->targetTable.SetPressureMode(0);
+        for (double p : {0.1, 0.2, 0.3}) {
+            CPressureData row;
+            row.ValueAt(1) = p;
+            c->targetTable.Append(row);
+        }
+        c->freeSpace.type = FreeSpaceEntered;
+        c->backfill.backfill = c->backfill.terminationBackfill = 0;
+        sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+        ASSERT_TRUE(sample->SaveAs(CFileSpec()));
     }
     // The ports of the port messages `id` the analyzer end received.
     std::vector<int> PortMessages(std::uint16_t id) const
@@ -754,6 +776,69 @@ TEST_F(StateOverChannel, ARunningSampleSavedFromAnEditorIsLoadedAgainAndItsReque
     state->OnSampleFileChanged(Path("CHOSEN.SMP").GetFullPath());
     loop.Advance(20);
     EXPECT_TRUE(PortMessages(kMsgAnalysisRequest).empty()) << "a port not started asks nothing";
+}
+
+// A run begun with Start (not only one resumed after a restart) takes up a
+// save of its running sample from an editor: it loads the saved file and
+// sends the port's request again.
+TEST_F(StateOverChannel, ARunningSampleSavedFromAnEditorIsTakenUpByARunBegunWithStart)
+{
+    SaveStartableSample("STARTED.SMP");
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    ASSERT_TRUE(samples->AssignFile(0, Path("STARTED.SMP")));
+    samples->ReleaseAllSamples();
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 0);
+    ASSERT_TRUE(state->Start());
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    Status(0, 1);
+    ASSERT_NE(state->GetPortValue(0), CAnalysisState::kFinished);
+    peer.received.clear();
+
+    auto editor = NewSample("STARTED.SMP", accessvalue::kEdit);
+    ASSERT_EQ(editor->GetAccessState(), accessvalue::kEdit);
+    editor->GetInfo()->GetSampleMass().SampleMass = 2.5;
+    ASSERT_TRUE(editor->SaveAs(CFileSpec()));
+    loop.Advance(20);
+    EXPECT_EQ(samples->GetGasSample(0)->GetInfo()->GetSampleMass().SampleMass, 2.5) << "the run kept its old sample";
+    EXPECT_EQ(PortMessages(kMsgAnalysisRequest), std::vector<int>{0}) << "the request was not sent again";
+    editor.reset();
+    state->Stop(false);
+}
+
+// The unit lost while one port has finished and another still runs: one
+// notice, for the running port; the finished port's file is the user's
+// already and is not named.
+TEST_F(StateOverChannel, AUnitLostWithOnePortFinishedTellsOfTheRunningPortOnly)
+{
+    test::CFakeMessagePresenter presenter;
+    SaveStartableSample("DONE.SMP");
+    SaveStartableSample("GOING.SMP");
+    samples = std::make_shared<CGasAnalysisSamplesData>(6);
+    ASSERT_TRUE(samples->AssignFile(0, Path("DONE.SMP")));
+    ASSERT_TRUE(samples->AssignFile(1, Path("GOING.SMP")));
+    samples->ReleaseAllSamples();
+    state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 1);
+    ASSERT_TRUE(state->Start());
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    // Port 1 ended without a point, port 2 runs.
+    std::vector<std::uint8_t> status(kStatusSize, 0);
+    status[Counters(0) + kCRunState] = 2;
+    status[Counters(1) + kCRunState] = 1;
+    peer.Send(kMsgStatus, status.data(), kStatusSize);
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(20);
+    ASSERT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+    ASSERT_NE(state->GetPortValue(1), CAnalysisState::kFinished);
+    presenter.notices.clear();
+
+    state->TellUnitLost(u"Unit 1"_s);
+    const CStr going = (FormatFromResource(PointCountText(CAnalysisState::kTextUnitLost, 0)) % u"Unit 1"_s % 2 %
+                        Path("GOING.SMP").GetFullPath() % 0)
+                           .Str();
+    EXPECT_EQ(presenter.notices, std::vector<CStr>{going});
+    state->Stop(false);
 }
 
 TEST_F(StateOverChannel, EndedPortsGetTheirEndTextAndAPortWithoutPointsItsOldStatus)

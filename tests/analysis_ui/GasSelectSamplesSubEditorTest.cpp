@@ -8,12 +8,16 @@
 #include "analysis/AnalysisTestSupport.h"
 #include "forms/FormTestView.h"
 
+#include "analysis/CAnalysisController.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "datafiles/CCoordSubset.h"
 #include "forms/CContainer.h"
 #include "forms/CKVField.h"
+#include "forms/CKVViewFrame.h"
+#include "foundation/CFormat.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
 #include "platform/ui/Windows.h"
@@ -333,6 +337,29 @@ TEST_F(GasSelectSamplesSubEditorTest, AMethodWithItsOwnSequenceNamesThePortsFile
     ASSERT_TRUE(samples->HasSample(0));
     EXPECT_NE(std::filesystem::path(samples->GetPortFile(0).GetFullPath().ToUtf8()).parent_path().string(), own);
     EXPECT_EQ(samples->GetPortFile(0).GetFileName().Find(u"run"_s), -1) << samples->GetPortFile(0).GetFileName();
+}
+
+// On the selection page a port without a sample that another window holds
+// (a second analysis window, an evacuation) says it is in use there, so the
+// user knows why its button is greyed; a free port without a sample says
+// it has none.
+TEST_F(GasSelectSamplesSubEditorTest, APortAnotherWindowHoldsSaysItIsInUseNotThatItHasNoSample)
+{
+    // The unit's system over the simulated analyzer: the wizard reads the
+    // ports' marks from its configuration.
+    CInstrumentSystem5130 system(nullptr, nullptr, config);
+    system.BuildComponents(std::move(instrument));
+    CAnalysisController controller(system, 0);
+    ASSERT_EQ(controller.GetWizard().GetConfig(), config.get());
+    controller.GetWizard().Start();
+    CKVViewFrame frame(u"Analysis"_s);
+    CAnalysisPageView page(&frame, controller);
+    ASSERT_EQ(controller.GetWizard().GetStateId(), CAnalysisWizard::kStateSelect);
+    config->SetPortInUse(2);
+    EXPECT_EQ(page.GetStateText(2), (FormatFromResource(45300) % 3).Str());
+    EXPECT_EQ(page.GetStateText(1), (FormatFromResource(39503) % 2).Str());
+    config->ClearPortInUse(2);
+    EXPECT_EQ(page.GetStateText(2), (FormatFromResource(39503) % 3).Str()) << "given back";
 }
 
 } // namespace

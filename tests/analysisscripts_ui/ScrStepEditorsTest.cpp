@@ -19,6 +19,7 @@
 #include "forms/CFileSelector.h"
 #include "sample/CScrSample.h"
 #include "sample/CSampleLog.h"
+#include "forms/CKVListBoxField.h"
 #include "forms/CKVNumericEditField.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/Windows.h"
@@ -406,6 +407,49 @@ TEST_F(ScrStepEditors, BrowsingTheStepsLeavesTheFormUnmodified)
         EXPECT_FALSE(editor.IsModified());
     }
     editor.DestroyWindow();
+}
+
+// A double click on the blank row after the last step inserts a step there
+// (the step chooser, then the chosen step's editor); on a step it opens
+// that step's editor instead and inserts nothing.
+TEST_F(ScrStepEditors, ADoubleClickOnTheBlankLastRowInsertsAStep)
+{
+    CScrAnalysisCond conditions(0, &m_manager, Path("dblclick.SAC"), accessvalue::kEdit);
+    CScrAnlScript& script = conditions.GetScript();
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 0);
+    script.InsertNewStep(script.CreateStep(scrkind::kComment), 1);
+    CContainer frame(u"dblclick.SAC"_s);
+    ASSERT_EQ(conditions.OpenEditor(&frame), 1);
+    auto* editor = dynamic_cast<CScrConditionsEditor*>(frame.GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CScrAnlScriptSubedit& steps = *editor->GetSteps();
+    auto* list = dynamic_cast<CKVListBoxField*>(editor->FindField(CScrAnlScriptSubedit::kList));
+    ASSERT_NE(list, nullptr);
+
+    // Every dialog that opens is answered with OK; their titles are kept.
+    std::vector<std::string> opened;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* ok = modal->findChild<QPushButton*>(QString::number(ui::kIdOk)); ok && ok->isEnabled()) {
+            opened.push_back(modal->windowTitle().toStdString());
+            ok->click();
+        }
+    });
+    answer.start();
+    const int blank = steps.GetRowCount() - 1;
+    ASSERT_EQ(blank, 2);
+    steps.SelectRow(blank);
+    list->OnControlDoubleClicked(blank);
+    answer.stop();
+    ASSERT_FALSE(opened.empty()) << "the double click opened nothing";
+    EXPECT_EQ(opened.front(), "Insert Step");
+    EXPECT_EQ(script.GetStepCount(), 3) << "no step was inserted";
+    EXPECT_TRUE(editor->IsModified());
+    frame.Close();
 }
 
 // Deleting a block's start takes its end too; the selection stays where the

@@ -53,3 +53,35 @@ TEST(CCalVolumeState, RoundTripsAndReadsShortOrDamagedRecords)
     EXPECT_EQ(damaged.state, CCalVolumeState::kIdle);
     EXPECT_EQ(damaged.type, 0);
 }
+
+// Each wizard state a restart can meet reads back as written; a value past
+// the last state (a damaged or newer file) reads as idle, never as a state
+// that would take a run up again.
+TEST(CCalVolumeState, EachStoredStateReadsBackAndOnePastTheLastReadsAsIdle)
+{
+    const struct {
+        std::uint16_t stored;
+        std::uint16_t read;
+    } cases[] = {
+        {CCalVolumeState::kIdle, CCalVolumeState::kIdle},
+        {CCalVolumeState::kChoice, CCalVolumeState::kChoice},
+        {CCalVolumeState::kConditions, CCalVolumeState::kConditions},
+        {CCalVolumeState::kRunning, CCalVolumeState::kRunning},
+        {CCalVolumeState::kResults, CCalVolumeState::kResults},
+        {CCalVolumeState::kResults + 1, CCalVolumeState::kIdle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CCalVolumeState state;
+        state.state = c.stored;
+        state.type = 1;
+        std::ostringstream os(std::ios::binary);
+        ASSERT_TRUE(state.Write(os));
+        CCalVolumeState back;
+        back.state = CCalVolumeState::kRunning; // what the read must replace
+        std::istringstream is(os.str(), std::ios::binary);
+        ASSERT_TRUE(back.Read(is));
+        EXPECT_EQ(back.state, c.read);
+        EXPECT_EQ(back.type, 1) << "the field after the state";
+    }
+}

@@ -403,6 +403,51 @@ TEST_F(CollEditorsTest, SeparateEditorOpensThroughTheFormIdAndForcesEnteredTempe
     EXPECT_FALSE(OpenCollPoAndTEditor(po, 4999, &host, data, false)) << "a form that does not exist";
 }
 
+// A sample whose pair in use takes its bath temperature from the Po: the
+// separate editor shows "calculated" once loaded, and taking the page as
+// it stands (its Po choice confirmed, its values committed) keeps that
+// temperature kind instead of switching the sample to the entered bath
+// temperature it does not use.
+TEST_F(CollEditorsTest, SeparateEditorShowsAndKeepsATemperatureCalculatedFromPo)
+{
+    owner.UseFlags({1044});
+    CGasCollPoAndT& po = data.GetPoAndT();
+    po.enteredPo.SetValue(760.0);
+    po.enteredTemperature.SetValue(77.35);
+    ASSERT_TRUE(po.measuredPoPoints.SetPoint(0, 756.0, 10));
+    const struct {
+        const char* what;
+        std::uint16_t poType;
+        unsigned poButton;
+    } cases[] = {
+        {"entered Po", PoEntered, 12606},
+        {"Po measured for each point", PoMeasureEach, 12600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        po.PoType = c.poType;
+        po.temperatureType = TempCalculatedFromPo;
+        ASSERT_EQ(po.PairInUse(), (PoAndTDC::SPair{c.poType, TempCalculatedFromPo}));
+        CContainer frame{u"Collected"_s};
+        ASSERT_TRUE(OpenCollPoAndTEditor(po, po.GetEditorFormId(), &frame, data, false));
+        std::unique_ptr<Editor> owned(frame.GetEditors().back());
+        auto* editor = dynamic_cast<CSeparateCollPoAndTEditor*>(owned.get());
+        ASSERT_NE(editor, nullptr);
+        ui::IWindow* w = editor->GetWnd();
+        EXPECT_TRUE(Checked(w, 12611)) << "the temperature calculated from Po is shown";
+        EXPECT_FALSE(Checked(w, 12610));
+        EXPECT_TRUE(Checked(w, c.poButton));
+        EXPECT_FALSE(editor->IsModified());
+
+        // The user takes the page as it is.
+        ClickOn(w, c.poButton);
+        TypeInto(w, 11741, u"760");
+        EXPECT_EQ(po.PoType, c.poType);
+        EXPECT_EQ(po.temperatureType, TempCalculatedFromPo) << "switched to the entered bath temperature";
+        EXPECT_TRUE(Checked(w, 12611));
+    }
+}
+
 // A frame whose child frames are plain containers; closing a child tells
 // its observers (the hosted editors go) and deletes it.
 class CCollChildFrame : public CContainer {

@@ -262,6 +262,44 @@ TEST_F(CSubsetFileTest, ReopeningKeepsTheOpenedFileWhateverHappensToItsName)
     EXPECT_EQ(back.m_payload, "abcd");
 }
 
+// A file is at its path while its name still leads to the very file it
+// has open: not once the file was deleted or moved away, nor once another
+// file was renamed over its name (same folder and device, another inode),
+// where a write would go to a file nobody will find again.
+TEST_F(CSubsetFileTest, AFileIsAtItsPathOnlyWhileItsNameLeadsToIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        bool atPath;
+    } cases[] = {
+        {"untouched", [](const std::string&) {}, true},
+        {"deleted", [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0); }, false},
+        {"moved away",
+         [](const std::string& path) { ASSERT_EQ(std::rename(path.c_str(), (path + ".moved").c_str()), 0); }, false},
+        {"another file renamed over it",
+         [](const std::string& path) {
+             ASSERT_TRUE(test::WriteFileBytes(path + ".new", "another file"));
+             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "here" + std::to_string(n++) + ".SMP";
+        MakeFile(name.c_str(), {{302, "abc"}});
+        CSubsetFile file(&m_manager, Path(name.c_str()), SHubKey(), 0);
+        ASSERT_TRUE(file.IsLoaded());
+        ASSERT_TRUE(file.IsAtItsPath());
+        c.change(m_dir.File(name));
+        EXPECT_EQ(file.IsAtItsPath(), c.atPath);
+    }
+    // Prepared for creation and not written yet: nothing stands against it.
+    CSubsetFile prepared(&m_manager, Path("notyet.SMP"), SHubKey(), 2);
+    EXPECT_TRUE(prepared.IsAtItsPath());
+}
+
 TEST_F(CSubsetFileTest, SectionsMoveSafelyAndFreeSpaceIsReused)
 {
     CSubsetFile file(&m_manager, Path("move.SMP"), SHubKey(), 2);

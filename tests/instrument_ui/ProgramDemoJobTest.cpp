@@ -320,69 +320,78 @@ TEST(ProgramDemoJob, TheSampleStatusAfterEachPathOfTheJob)
 }
 
 // The analyzer lost during the job's analysis: the heartbeat gives the
-// unit up (StopUnit with retry, as after 30 unanswered heartbeats) once two
-// points reached the file, and the unit's system goes with its analysis
-// controllers and wizard. The job ends with code 1 and a message naming the
-// lost unit and the points the sample file keeps; the file keeps them.
+// unit up (StopUnit with retry, as after 30 unanswered heartbeats) once one
+// point, or two, reached the file, and the unit's system goes with its
+// analysis controllers and wizard. The job ends with code 1 and a message
+// naming the lost unit and the points the sample file keeps, one point in
+// its own words (text 44001); the file keeps them.
 TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKept)
 {
     test::EnsureQtApp();
     const std::string previousRoot = os::GetDataRoot();
-    test::TempDir fresh("porosa-demo-lost");
-    ASSERT_TRUE(UseShippedSettings(fresh));
-    // A point a second: the run lasts long enough to lose the unit in it.
-    os::GetSettingsFile().WriteString("Unit 1", "DemoPointInterval", "1000");
-    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
-    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+    for (const int lostAfter : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "lost after " << lostAfter << " points");
+        test::TempDir fresh("porosa-demo-lost");
+        ASSERT_TRUE(UseShippedSettings(fresh));
+        // A point a second: the run lasts long enough to lose the unit in it.
+        os::GetSettingsFile().WriteString("Unit 1", "DemoPointInterval", "1000");
+        insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
 
-    test::CProgramTestLoop loop;
-    std::ostringstream out, err;
-    bool lost = false;
-    const int watcher = loop.StartRepeating(100, [&] {
-        if (!lost && out.str().find("Port 1: 2 of 6 points measured.") != std::string::npos)
-            lost = StopUnit(1, true) == 1;
-    });
-    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
-    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
-    std::cout.rdbuf(keptOut);
-    std::cerr.rdbuf(keptErr);
-    loop.StopRepeating(watcher);
-    EXPECT_TRUE(lost) << out.str();
-    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
-    const std::string samplePath = fresh.Path() + "/data/000-000.SMP";
-    const std::string expected = "Unit 1 (serial DEM001) stopped answering during the analysis on port 1.";
-    EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find(samplePath), std::string::npos) << err.str();
-    EXPECT_EQ(out.str().find("Report (PDF): "), std::string::npos) << out.str();
+        test::CProgramTestLoop loop;
+        std::ostringstream out, err;
+        bool lost = false;
+        const std::string measured = "Port 1: " + std::to_string(lostAfter) + " of 6 points measured.";
+        const int watcher = loop.StartRepeating(100, [&] {
+            if (!lost && out.str().find(measured) != std::string::npos)
+                lost = StopUnit(1, true) == 1;
+        });
+        std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
+        std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
+        const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+        std::cout.rdbuf(keptOut);
+        std::cerr.rdbuf(keptErr);
+        loop.StopRepeating(watcher);
+        EXPECT_TRUE(lost) << out.str();
+        EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
+        const std::string samplePath = fresh.Path() + "/data/000-000.SMP";
+        const std::string expected = "Unit 1 (serial DEM001) stopped answering during the analysis on port 1.";
+        EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(samplePath), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().find("Report (PDF): "), std::string::npos) << out.str();
 
-    // The file keeps the points that reached it, and the job's message says
-    // how many.
-    {
-        PrepareSampleDocuments(u"5135"_s);
-        InstallSampleLog();
-        InstallConditionsParts();
-        InstallCollectedDataParts();
-        CFileManager manager{u"5135"_s, true};
-        auto sample = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
-        ASSERT_TRUE(sample && sample->IsAttached()) << samplePath;
-        auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
-        ASSERT_NE(data, nullptr);
-        const int kept = static_cast<int>(data->GetPointCount());
-        EXPECT_GE(kept, 2);
-        EXPECT_LT(kept, 6);
-        EXPECT_NE(err.str().find("keeps the " + std::to_string(kept) + " points"), std::string::npos) << err.str();
-        ClearSubsetFactories();
-        ClearSubsetOptionsRegistry();
+        // The file keeps the points that reached it, and the job's message
+        // says how many.
+        {
+            PrepareSampleDocuments(u"5135"_s);
+            InstallSampleLog();
+            InstallConditionsParts();
+            InstallCollectedDataParts();
+            CFileManager manager{u"5135"_s, true};
+            auto sample = NewGasAdsSampleIn(&manager, CFileSpec(CStr::FromUtf8(samplePath)), accessvalue::kRead);
+            ASSERT_TRUE(sample && sample->IsAttached()) << samplePath;
+            auto* data = dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData());
+            ASSERT_NE(data, nullptr);
+            const int kept = static_cast<int>(data->GetPointCount());
+            EXPECT_GE(kept, lostAfter);
+            EXPECT_LT(kept, 6);
+            if (lostAfter == 1)
+                EXPECT_EQ(kept, 1) << "a second point came before the unit was given up";
+            const std::string keeps = kept == 1 ? std::string("keeps the one point")
+                                                : "keeps the " + std::to_string(kept) + " points";
+            EXPECT_NE(err.str().find(keeps), std::string::npos) << err.str();
+            ClearSubsetFactories();
+            ClearSubsetOptionsRegistry();
+        }
+
+        CInstrumentSimpleController::SetFrameFactory({});
+        CCommInstInitBase::SetViewFactory({});
+        CMainFrameBase::ResetClosingFlag();
+        CCommDataLink::SetRetransmitTimeout(2000);
+        insttest::ResetUnits();
+        ui::ProcessEvents();
+        os::SetDataRootOverride(previousRoot);
     }
-
-    CInstrumentSimpleController::SetFrameFactory({});
-    CCommInstInitBase::SetViewFactory({});
-    CMainFrameBase::ResetClosingFlag();
-    CCommDataLink::SetRetransmitTimeout(2000);
-    insttest::ResetUnits();
-    ui::ProcessEvents();
-    os::SetDataRootOverride(previousRoot);
 }
 
 } // namespace

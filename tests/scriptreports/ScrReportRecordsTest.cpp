@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -72,7 +73,8 @@ TEST_F(ScrReportRecords, EveryItemKindRoundTrips)
     }
 }
 
-// A graph record of version 5 or 2 written field by field.
+// A graph record of version 5, 2 or 1 written field by field (version 1
+// holds three positions and one enabled flag, for position 2).
 std::string OldGraph(std::uint8_t version, std::uint32_t condition, std::uint16_t oldX)
 {
     std::ostringstream os;
@@ -83,12 +85,15 @@ std::string OldGraph(std::uint8_t version, std::uint32_t condition, std::uint16_
     selection.Write(os, false);
     bin::Write<std::uint16_t>(os, 0);  // symbols
     bin::Write<std::uint16_t>(os, 1);  // lines
+    const std::size_t positions = version <= 1 ? 3 : 7;
     const std::uint16_t ids[7] = {3, 4, 5, 5, 5, 5, 5};
-    for (const std::uint16_t id : ids)
-        bin::Write<std::uint16_t>(os, id);
-    for (int i = 0; i < 14; ++i)
+    for (std::size_t i = 0; i < positions; ++i)
+        bin::Write<std::uint16_t>(os, ids[i]);
+    for (std::size_t i = 0; i < positions; ++i)
+        bin::Write<std::uint16_t>(os, 0); // logarithmic
+    for (std::size_t i = 0; i < positions; ++i)
         bin::Write<std::uint16_t>(os, 1);
-    for (int i = 0; i < 14; ++i)
+    for (std::size_t i = 0; i < 2 * positions; ++i)
         bin::Write<double>(os, 2.0);
     if (version <= 2) {
         bin::Write<std::uint16_t>(os, oldX);
@@ -102,6 +107,10 @@ std::string OldGraph(std::uint8_t version, std::uint32_t condition, std::uint16_
         os.write(title.data(), 64);
     } else {
         CStr(u"Five"_s).Write(os);
+    }
+    if (version <= 1) {
+        bin::Write<std::uint16_t>(os, 1); // position 2 on
+        return os.str();
     }
     for (int i = 0; i < 7; ++i)
         bin::Write<std::uint16_t>(os, i < 2 ? 1 : 0);
@@ -154,6 +163,23 @@ TEST_F(ScrReportRecords, OlderGraphRecords)
         EXPECT_EQ(graph.xMode, 2) << "old x value 0: the x variable";
         EXPECT_EQ(graph.selection.relative, 0);
         EXPECT_EQ(graph.GetTitle(), u"Legacy"_s);
+    }
+    {
+        // Version 1: the three positions it holds are read, the fields after
+        // them land where they belong, and positions 3 to 6 take the
+        // defaults of a record without them.
+        CScrRptGraph graph(0);
+        std::istringstream is(OldGraph(1, 0, 1));
+        ASSERT_TRUE(graph.Read(is));
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "the whole record is read, no more";
+        EXPECT_EQ(graph.variable, (std::array<std::uint16_t, 7>{3, 4, 5, 1, 1, 1, 1}));
+        EXPECT_EQ(graph.linear, (std::array<std::uint16_t, 7>{0, 0, 0, 1, 1, 1, 1}));
+        EXPECT_EQ(graph.autoscale, (std::array<std::uint16_t, 7>{1, 1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(graph.minimum, (std::array<double, 7>{2.0, 2.0, 2.0, 0.0, 0.0, 0.0, 0.0}));
+        EXPECT_EQ(graph.maximum, (std::array<double, 7>{2.0, 2.0, 2.0, 0.0, 0.0, 0.0, 0.0}));
+        EXPECT_EQ(graph.xMode, 0) << "old x value 1: the record time";
+        EXPECT_EQ(graph.GetTitle(), u"Legacy"_s);
+        EXPECT_EQ(graph.enabled, (std::array<std::uint16_t, 7>{1, 1, 1, 0, 0, 0, 0}));
     }
 }
 

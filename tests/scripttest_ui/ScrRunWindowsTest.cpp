@@ -39,7 +39,11 @@ public:
     void SendScript(std::vector<std::uint8_t>, std::int32_t) override { sent.push_back("3"); }
     void SendRequest(std::uint16_t, std::uint16_t) override { sent.push_back("2"); }
     void SendAcknowledge() override { sent.push_back("4"); }
-    void SendPromptValue(float v) override { sent.push_back("5:" + std::to_string(static_cast<int>(v))); }
+    void SendPromptValue(float v) override
+    {
+        sent.push_back("5:" + std::to_string(static_cast<int>(v)));
+        values.push_back(v);
+    }
     void SendAbort() override { sent.push_back("9"); }
     void SendStopAndSaveLog() override { sent.push_back("10"); }
     std::int32_t GetScriptState() const override { return 1; }
@@ -47,6 +51,7 @@ public:
     void Attach(CScrAnlMon&, EScrMonPart) override {}
     void Detach(CScrAnlMon&, EScrMonPart) override {}
     std::vector<std::string> sent;
+    std::vector<float> values;
 };
 
 class CPromptingMonitor : public CScrAnlMon {
@@ -149,43 +154,70 @@ TEST_F(ScrRunWindowsTest, TheOperatorPromptAnswersOkOrCancelAndClosesQuietlyWhen
 
 TEST_F(ScrRunWindowsTest, TheDataPromptTakesOnlyNumbersOfTheVariablesFormat)
 {
-    // Variable 0: four digits, no decimals.
-    static const SScriptVariableFormat formats[] = {{0, 4, 0, 0}};
     SScriptFlavour& flavour = GetScriptFlavour(1);
-    const std::uint16_t oldCount = flavour.formatCount;
-    const SScriptVariableFormat* oldFormats = flavour.formats;
-    flavour.SetVariableFormats(1, formats, nullptr);
-
-    CPromptingMonitor monitor(channel, nullptr, 1);
-    monitor.OnDataPromptState(true, 0);
-    ui::ProcessEvents();
-    QDialog* prompt = OpenPrompt("Leak test");
-    ASSERT_NE(prompt, nullptr);
-    auto* field = prompt->findChild<QLineEdit*>(QString::number(CScrWaitPromptDataDefault::kValue));
-    ASSERT_NE(field, nullptr);
-    // The number is labelled with the variable asked for and its unit.
-    auto* name = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kName));
-    auto* unit = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kUnit));
-    ASSERT_TRUE(name && unit);
-    EXPECT_EQ(name->text().toStdString(), (CStr(30391) + u":"_s).ToUtf8());
-    EXPECT_EQ(unit->text().toStdString(), CStr(10076).ToUtf8());
-    prompt->adjustSize();
-    prompt->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/scr_data_prompt.png"));
-    struct SCase {
+    // The flavour's own formats come back however the case ends.
+    struct SRestore {
+        SScriptFlavour& flavour;
+        std::uint16_t count;
+        const SScriptVariableFormat* formats;
+        ~SRestore() { flavour.SetVariableFormats(count, formats, nullptr); }
+    } restore{flavour, flavour.formatCount, flavour.formats};
+    // Variable 0's format, and numbers typed in turn: one past the largest
+    // of the format stays in the prompt, the largest (all its digits, with
+    // the decimal point where the format has decimals) is sent.
+    struct STyped {
         const char* typed;
         bool sent;
     };
-    for (const SCase c : {SCase{"10000", false}, SCase{"9999", true}}) {
-        TypeAsUser(field, QString::fromUtf8(c.typed));
-        Click(prompt, ui::kIdOk);
-        if (!c.sent) {
-            EXPECT_TRUE(channel.sent.empty()) << c.typed;
-            EXPECT_NE(OpenPrompt("Leak test"), nullptr) << "the prompt stays for a valid number";
-        } else {
-            EXPECT_EQ(channel.sent, (std::vector<std::string>{"5:9999"}));
+    const struct {
+        std::uint16_t width, digits;
+        std::vector<STyped> typed;
+        float largest;
+    } formats[] = {
+        {4, 0, {{"10000", false}, {"9999", true}}, 9999.0f},
+        {4, 1, {{"1000.0", false}, {"999.9", true}}, 999.9f},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(testing::Message() << "width " << f.width << ", " << f.digits << " decimals");
+        static SScriptVariableFormat format[1];
+        format[0] = {0, f.width, f.digits, 0};
+        flavour.SetVariableFormats(1, format, nullptr);
+        channel.sent.clear();
+        channel.values.clear();
+
+        CPromptingMonitor monitor(channel, nullptr, 1);
+        monitor.OnDataPromptState(true, 0);
+        ui::ProcessEvents();
+        QDialog* prompt = OpenPrompt("Leak test");
+        ASSERT_NE(prompt, nullptr);
+        auto* field = prompt->findChild<QLineEdit*>(QString::number(CScrWaitPromptDataDefault::kValue));
+        ASSERT_NE(field, nullptr);
+        if (f.digits == 0) {
+            // The number is labelled with the variable asked for and its unit.
+            auto* name = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kName));
+            auto* unit = prompt->findChild<QLabel*>(QString::number(CScrWaitPromptDataDefault::kUnit));
+            ASSERT_TRUE(name && unit);
+            EXPECT_EQ(name->text().toStdString(), (CStr(30391) + u":"_s).ToUtf8());
+            EXPECT_EQ(unit->text().toStdString(), CStr(10076).ToUtf8());
+            prompt->adjustSize();
+            prompt->grab().save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/scr_data_prompt.png"));
+        }
+        for (const STyped& c : f.typed) {
+            TypeAsUser(field, QString::fromUtf8(c.typed));
+            if (c.sent)
+                EXPECT_EQ(field->text().toStdString(), c.typed) << "the field took every character typed";
+            Click(prompt, ui::kIdOk);
+            if (!c.sent) {
+                EXPECT_TRUE(channel.sent.empty()) << c.typed;
+                // The next number is typed into this prompt: a closed one
+                // ends the case here.
+                ASSERT_NE(OpenPrompt("Leak test"), nullptr) << "the prompt stays for a valid number";
+            } else {
+                ASSERT_EQ(channel.values.size(), 1u) << c.typed;
+                EXPECT_FLOAT_EQ(channel.values[0], f.largest);
+            }
         }
     }
-    flavour.SetVariableFormats(oldCount, oldFormats, nullptr);
 }
 
 TEST_F(ScrRunWindowsTest, TheStatusWindowDrawsTheScriptTheStepAndTheProgress)

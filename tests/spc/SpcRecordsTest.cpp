@@ -2,6 +2,7 @@
 // values, the sample list, the series and the options file's record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "datafiles/CExportOptions.h"
@@ -12,6 +13,7 @@
 #include "reports/framework/CReportHeaderData.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
+#include "spc/CSPCAllData.h"
 #include "spc/CSPCData.h"
 #include "spc/CSPCSampleList.h"
 #include "spc/SpcTestSupport.h"
@@ -175,6 +177,31 @@ TEST(SpcSampleList, ReadsOlderVersionsAndRefusesTooManyPaths)
     big.SetPaths(std::vector<CFileSpec>(CSPCSampleList::kMaxPaths + 1, a));
     std::ostringstream os(std::ios::binary);
     EXPECT_FALSE(big.Write(os));
+}
+
+// The record counts its samples in 16 bits: a series of exactly that many
+// saves, one more is refused rather than written with a count that wraps
+// (a file that reads as a few samples and garbage).
+TEST(SpcSeries, TheLargestSeriesSavesAndOneMoreIsRefused)
+{
+    auto options = MakeOptions();
+    CSPCAllData series(options.get());
+    const std::size_t largest = 0xFFFF;
+    // Names in ascending order: each is inserted at the end.
+    for (std::size_t i = 0; i < largest; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S%05zu", i);
+        series.InsertByName(Sample(CStr::FromUtf8(name).Str(), static_cast<std::int64_t>(i)));
+    }
+    ASSERT_EQ(series.GetCount(), largest);
+    std::ostringstream written(std::ios::binary);
+    ASSERT_TRUE(series.Write(written)) << "the largest series is refused";
+    EXPECT_EQ(written.str().size(), series.GetSize());
+    EXPECT_EQ(written.str().substr(1, 2), U16(0xFFFF)) << "the count after the version byte";
+
+    series.InsertByName(Sample(u"S65535", 70000));
+    std::ostringstream os(std::ios::binary);
+    EXPECT_FALSE(series.Write(os)) << "one sample more than the count holds";
 }
 
 TEST(SpcSeries, OrdersByNameAndByDateWithTiesReversed)

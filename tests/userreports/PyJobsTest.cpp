@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -23,6 +24,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -363,6 +367,46 @@ TEST(PyJobs, EveryJobStartsCleanInTheSameFolderAndWhatItStartedEndsWithIt)
     EXPECT_FALSE(proctree::IsAlive(escapee)) << "a process the script started outlived its job";
 }
 
+// Ending what a script left behind ends only processes with the helper's
+// mark: the program's other children (a program it runs itself, as the
+// password check runs the system's helper, or a child of its own that
+// waits) live on through a job whose helper died, and through the start of
+// the helper that replaces it.
+TEST(PyJobs, EndingAScriptsLeftoversSparesTheProgramsOtherChildren)
+{
+    const pid_t waiting = ::fork();
+    ASSERT_GE(waiting, 0);
+    if (waiting == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_FALSE(proctree::CarriesHelperMark(waiting));
+
+    auto killer = std::make_shared<CTestScript>("import os, signal, time\n"
+                                                "os.kill(os.getppid(), signal.SIGKILL)\n"
+                                                "time.sleep(5)\n");
+    RunUDRJob(killer);
+    EXPECT_FALSE(killer->GetErrorText().IsEmpty()) << "the job whose helper died failed";
+    auto next = std::make_shared<CTestScript>("import zul\nzul.summary('n').add('s', ['l'], ['n'])\n");
+    RunUDRJob(next);
+    EXPECT_EQ(SummaryValues(*next), std::vector<std::string>{"n"}) << next->GetErrorText().ToUtf8();
+
+    EXPECT_TRUE(proctree::IsAlive(waiting)) << "the program's own waiting child was ended";
+    EXPECT_TRUE(proctree::IsAlive(program)) << "a program the program runs was ended";
+    for (const pid_t pid : {waiting, program}) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 TEST(PyJobs, AScriptCannotReachTheProgramsChannelAndForgingSpoilsOnlyItsOwnResult)
 {
     // The forger writes well-formed reply frames, numbered 1 to 64, to every
@@ -643,4 +687,48 @@ TEST(PyJobs, AGraphOfOneCurveMoreThanTheModuleAllowsGetsTheModulesMessage)
               std::string::npos)
         << error;
     EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts) << "the helper was replaced: " << error;
+}
+
+// The helper keeps its own cap on a graph's curves, for a script that gets
+// past the module's check (here by raising the module's limit): the job
+// fails with the helper's reason at one curve past the cap and keeps every
+// curve at the cap.
+TEST(PyJobs, TheHelperCapsAGraphsCurvesWhereTheModulesCheckIsBypassed)
+{
+    for (const std::size_t curves : {pywire::kMaxCurves, pywire::kMaxCurves + 1}) {
+        SCOPED_TRACE(curves);
+        auto job = std::make_shared<CTestScript>("import zul\nzul._MAX_PLOTS = 100\ng = zul.graph('G', 'x', 'y')\n"
+                                                 "for k in range(" +
+                                                 std::to_string(curves) +
+                                                 "):\n    g.add('c%d' % k, [1.0, 2.0], [3.0, 4.0])\n");
+        RunUDRJob(job);
+        const std::string error = job->GetErrorText().ToUtf8();
+        if (curves == pywire::kMaxCurves) {
+            EXPECT_TRUE(error.empty()) << error;
+            ASSERT_FALSE(job->GetOutput()->empty());
+            const SUDRResult& result = job->GetOutput()->front();
+            ASSERT_NE(result.graph, nullptr);
+            EXPECT_EQ(result.graph->curves.size(), pywire::kMaxCurves);
+        } else {
+            EXPECT_NE(error.find("more curves than the support module allows"), std::string::npos) << error;
+        }
+    }
+}
+
+// The module's five line styles reach the report as styles 0 to 4, each
+// its own, in the order the curves were added.
+TEST(PyJobs, EveryLineStyleOfTheModuleReachesTheReport)
+{
+    auto job = std::make_shared<CTestScript>("import zul\ng = zul.graph('G', 'x', 'y')\n"
+                                             "for k, s in enumerate(['-', '--', '.', '-.', '-..']):\n"
+                                             "    g.add('c%d' % k, [1.0, 2.0], [3.0, 4.0], linestyle=s)\n");
+    RunUDRJob(job);
+    ASSERT_TRUE(job->GetErrorText().IsEmpty()) << job->GetErrorText().ToUtf8();
+    ASSERT_FALSE(job->GetOutput()->empty());
+    const SUDRResult& result = job->GetOutput()->front();
+    ASSERT_NE(result.graph, nullptr);
+    std::vector<std::int32_t> styles;
+    for (const SUDRCurve& curve : result.graph->curves)
+        styles.push_back(curve.lineStyle);
+    EXPECT_EQ(styles, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
 }

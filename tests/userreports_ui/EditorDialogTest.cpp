@@ -19,6 +19,8 @@
 #include "userreports/UDRTrust.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 
 namespace {
@@ -166,11 +169,26 @@ TEST(UDREditorDialog, EditAScriptAndASlotsRangeAndUndo)
         script.FindControl(2592)->ReplaceTextAsUser(CStr(u"edited plot"));
         EXPECT_TRUE(script.FindControl(ui::kIdOk)->IsEnabled());
         // The script shows in a fixed-pitch font as tall as the name's, and
-        // Tab writes a tab into it (Python's indentation is by column).
+        // Tab writes a tab into it (Python's indentation is by column). The
+        // face is one the font database holds as fixed pitch, whatever the
+        // platform's own fixed font resolves to; a machine whose database
+        // holds none (setup installs one) cannot show one.
         auto* text = static_cast<QPlainTextEdit*>(script.FindControl(2595)->GetNativeHandle());
         auto* nameEdit = static_cast<QWidget*>(script.FindControl(2592)->GetNativeHandle());
-        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
-        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), QFontInfo(nameEdit->font()).pixelSize());
+        const QFontInfo shown(text->font());
+        QStringList fixedFamilies; // those that resolve to a fixed-pitch face
+        for (const QString& family : QFontDatabase::families())
+            if (QFontInfo(QFont(family)).fixedPitch())
+                fixedFamilies << family;
+        RecordProperty("script_font", shown.family().toStdString());
+        if (fixedFamilies.isEmpty())
+            std::cout << "[ NOTE     ] the font database holds no fixed-pitch family; the script shows in "
+                      << shown.family().toStdString() << std::endl;
+        else
+            EXPECT_TRUE(shown.fixedPitch())
+                << "the script shows in " << shown.family().toStdString()
+                << "; fixed-pitch families: " << fixedFamilies.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(shown.pixelSize(), QFontInfo(nameEdit->font()).pixelSize());
         text->setFocus();
         text->moveCursor(QTextCursor::End);
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));

@@ -291,6 +291,80 @@ TEST(SummaryReportType, TheAveragePoreWidthCheckCalculatesItsOwnWidth)
     }
 }
 
+// Both branches with a total pore volume (a desorption branch above the
+// adsorption one, as in a hysteresis loop) give two average widths; the
+// check judges the adsorption width, whatever the desorption width would
+// give: a limit between the two is passed or failed as the adsorption
+// width alone says.
+TEST(SummaryReportType, TheAveragePoreWidthCheckJudgesTheAdsorptionWidthWhenBothBranchesHaveOne)
+{
+    SummaryRun run;
+    const std::vector<double> adsorption = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.5, 0.9, 0.97};
+    const std::vector<double> desorption = {0.95, 0.9, 0.8, 0.6};
+    std::vector<std::pair<double, double>> points = BETPoints(adsorption);
+    for (const auto& [p, q] : BETPoints(desorption))
+        points.emplace_back(p, 1.5 * q);
+    CReportPointTable table;
+    for (const auto& [p, q] : points) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = p / 760.0;
+        row.values[SReportPoint::kCorrected] = p;
+        row.values[SReportPoint::kAdsorbed] = q;
+        table.AddRow(row);
+    }
+    table.SetAdsorptionCount(static_cast<std::uint16_t>(adsorption.size()));
+    run.data.sets.push_back(std::make_unique<GAD>(run.data.sample.get()));
+    GAD& set = *run.data.sets.back();
+    set.CopyPoints(table);
+    set.FindCycles(table);
+    set.SetCounts(static_cast<std::uint16_t>(adsorption.size()), static_cast<std::uint16_t>(desorption.size()));
+    set.SetCrossSectionalArea(0.162);
+    set.SetAnalysisTemperature(77.35);
+    set.SetDensityConversionFactor(0.0015468);
+    run.data.list.Add(&set);
+
+    CSummaryReportType& summary = run.Summary();
+    run.Run();
+    using S = CSummaryReportType;
+    ASSERT_TRUE(summary.IsAveragePoreWidthValid(S::kAdsorption));
+    ASSERT_TRUE(summary.IsAveragePoreWidthValid(S::kDesorption)) << "the desorption branch gives a volume";
+    const double adsorptionWidth = summary.GetAveragePoreWidth(S::kAdsorption);
+    const double desorptionWidth = summary.GetAveragePoreWidth(S::kDesorption);
+    ASSERT_GT(std::fabs(desorptionWidth - adsorptionWidth), 0.05 * adsorptionWidth)
+        << "the two widths must tell the branches apart";
+
+    // A limit between the widths: the adsorption width decides.
+    const double between = (adsorptionWidth + desorptionWidth) / 2.0;
+    const bool adsorptionBelow = adsorptionWidth < desorptionWidth;
+    const struct {
+        const char* what;
+        bool maximumOn;
+        double limit;
+        bool passes;
+    } cases[] = {
+        {"maximum between the widths", true, between, adsorptionBelow},
+        {"minimum between the widths", false, between, !adsorptionBelow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        summary.SetIncluded(12, false);
+        CSummaryPassFail& check = summary.checks[0];
+        check.enabled = 1;
+        check.value = 12;
+        check.ResetLimits(12);
+        check.maximumOn = c.maximumOn ? 1 : 0;
+        check.minimumOn = c.maximumOn ? 0 : 1;
+        (c.maximumOn ? check.maximum : check.minimum).SetValue(c.limit);
+        CReportTypeData report;
+        summary.DoReport(0, run.data.model, report, run.data.list, nullptr);
+        CReportTableData* checks = FindTable(report, CStr(6163));
+        ASSERT_NE(checks, nullptr);
+        const std::vector<CStr> values = Column(*checks, 1);
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(values[0] == CStr(6167), c.passes) << values[0].ToUtf8();
+    }
+}
+
 TEST(SummaryReportType, TheSinglePointAreaCheckCalculatesTheAreaTheRowsLeaveOut)
 {
     // Value 0 is not shown; its check judges the single-point area all the

@@ -224,7 +224,8 @@ TEST(Dubinin, FailuresOfTheFits)
         GADList list;
         list.Add(MakeDubininSet(Isotherm(100.0, 20.0, 2.0, 0.001, 0.01, 3)));
         CDubininReportType type;
-        EXPECT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_TRUE(type.DoInitReport(list, 1));
+        ASSERT_NE(type.GetResult(0), nullptr);
         EXPECT_NEAR(type.GetResult(0)->daExponent, 2.0, 1e-4);
     }
     {
@@ -418,7 +419,9 @@ TEST(Dubinin, FailedRunWithoutDataGivesTheErrorTable)
 {
     CDubininReportType type;
     GADList empty;
-    EXPECT_FALSE(type.DoInitReport(empty, 0));
+    // A run that went on without data would make a report of nothing: the
+    // case stops here rather than crash the suite.
+    ASSERT_FALSE(type.DoInitReport(empty, 0));
     CReportModel model;
     CReportTypeData report(u"Dubinin");
     auto* table = dynamic_cast<CReportTableData*>(type.DoReport(0, model, report, empty, nullptr));

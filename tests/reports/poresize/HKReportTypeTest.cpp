@@ -354,7 +354,7 @@ TEST(HKReportType, FailuresAndTheirTexts)
         GADList list;
         list.Add(MakeHKSet(c.points, c.adsorptive, c.temperature));
         CHKReportType type;
-        EXPECT_FALSE(type.DoInitReport(list, 1));
+        ASSERT_FALSE(type.DoInitReport(list, 1)) << "a failed run is what the report below is made of";
         EXPECT_TRUE(HasError(type, c.text));
         EXPECT_TRUE(type.HasFailed(0));
         CReportModel model;
@@ -373,7 +373,7 @@ TEST(HKReportType, FewerThanTwoPointsLeaveTheHeadingAndANote)
     GADList list;
     list.Add(MakeHKSet({{0.01, 10.0}}));
     CHKReportType type;
-    EXPECT_FALSE(type.DoInitReport(list, 1));
+    ASSERT_FALSE(type.DoInitReport(list, 1));
     ASSERT_EQ(type.GetItemCount(), 4u);
     EXPECT_EQ(type.GetItemKind(0), CHKReportType::kError);
     CReportModel model;

@@ -146,7 +146,10 @@ std::string GetScriptLogFolder(const std::string& dataRoot)
         return {};
     const std::string folder = dataRoot + "/ScriptLog";
     ::mkdir(folder.c_str(), 0700);
-    return IsDirectory(folder) ? folder : std::string();
+    // In a data root shared by several accounts the folder may be another
+    // account's: the sandbox cannot bind it, and the log goes to the private
+    // /tmp instead.
+    return IsDirectory(folder) && ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0 ? folder : std::string();
 }
 
 std::vector<std::string> SandboxCommand(const std::string& command, const std::string& dataRoot,

@@ -36,7 +36,8 @@ std::string GetSandboxProgram();
 std::string GetSandboxProblem();
 
 // The folder the helper's module may write its log to: "ScriptLog" in the
-// data root (made, mode 0700); empty without a data root.
+// data root (made, mode 0700); empty without a data root or when the folder
+// is not this account's to write (a shared data root).
 std::string GetScriptLogFolder(const std::string& dataRoot);
 
 // The whole command line that runs command in the sandbox: bwrap's

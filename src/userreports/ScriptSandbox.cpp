@@ -92,8 +92,12 @@ bool RunProbe(const std::vector<std::string>& command, std::string& complaint)
             text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(pipe[0]);
+    // Its standard error closes a moment before it can be waited for.
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid) {
+    pid_t got = 0;
+    while ((got = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (got != pid) {
         ::kill(pid, SIGKILL);
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -1,5 +1,7 @@
 #include "userreports/ScriptSandbox.h"
 
+#include "datafiles/CCredentialStore.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -193,9 +195,16 @@ std::vector<std::string> CommandOf(const std::string& program, const std::string
     args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
     if (!dataRoot.empty() && IsDirectory(dataRoot)) {
         args.insert(args.end(), {"--ro-bind", dataRoot, dataRoot});
-        // The trust list and the accounts' credentials are not a script's.
+        // The trust list, the accounts' folder and the secrets (the results
+        // service's password, the upload tokens) are not a script's: the
+        // secrets file is /dev/null on a mount without devices, which no
+        // one can open.
         if (const std::string security = dataRoot + "/security"; IsDirectory(security))
             args.insert(args.end(), {"--tmpfs", security});
+        struct stat st {};
+        if (const std::string secrets = dataRoot + "/" + CCredentialStore::kFileName;
+            ::lstat(secrets.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            args.insert(args.end(), {"--ro-bind", "/dev/null", secrets});
     }
     if (!logFolder.empty() && IsDirectory(logFolder))
         args.insert(args.end(), {"--bind", logFolder, logFolder});

@@ -69,6 +69,10 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
                                                                     "/tests/userreports_tests");
     test::TempDir root("udr-sandbox");
     std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+    // The secrets file, readable by the program's user (nobody here).
+    const std::string secrets = root.File("credentials.INI");
+    test::WriteFileBytes(secrets, "[private]\nWEBPassword=hunter2\n");
+    std::filesystem::permissions(secrets, std::filesystem::perms::all);
     int report[2];
     ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
 
@@ -108,6 +112,9 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
             root.File("planted") +
             "', 'w'))\n"
             "attempt('write into the system', lambda: open('/usr/planted', 'w'))\n"
+            "attempt('read the secrets', lambda: print(open('" +
+            secrets +
+            "').read()))\n"
             "attempt('write into the log folder', lambda: open(os.environ['POROSA_LOG_DIR'] + '/pylog.log', 'w'))\n"
             // Its parent is the helper: were the signal delivered, no reply
             // would come.
@@ -156,6 +163,8 @@ TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOu
          {"see the program: done", "memory: done", "into the data root: done", "into the system: done", "no reply"})
         EXPECT_EQ(said.find(reached), std::string::npos) << reached << " in\n" << said;
     EXPECT_FALSE(std::filesystem::exists(root.File("planted")));
+    EXPECT_NE(said.find("read the secrets: refused"), std::string::npos) << said;
+    EXPECT_EQ(said.find("hunter2"), std::string::npos) << "a script read the secrets";
 
     // The second script runs, with the process it left: the sandbox, the
     // helper, the script's worker and the process that left its session.

@@ -265,6 +265,31 @@ bool TakeNote(const std::string& note, std::string& reportPath)
     return true;
 }
 
+// Opens path to replace its content, as the reader opens the note: a
+// regular file of its own (one link) only, never through a symbolic link
+// and never waiting (a FIFO without a reader fails at once, one with a
+// reader is not taken). Anything else in its place is removed and a new
+// file made once. Async-signal-safe; -1 when no file could be had.
+int OpenForReplacing(const char* path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (attempt > 0 ? O_EXCL : 0);
+        const int fd = ::open(path, flags, 0600);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0)
+                return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != ENXIO && errno != EEXIST && errno != EWOULDBLOCK) {
+            return -1;
+        }
+        // A link, a FIFO, a device or a second name of another file: gone,
+        // and the next open makes a file of its own.
+        ::unlink(path);
+    }
+    return -1;
+}
+
 void PrepareFolder(const std::string& folder)
 {
     const std::string path = folder.empty() ? os::GetDataRoot() + "/Log" : folder;
@@ -368,7 +393,7 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
     notePath.Add(g_folder);
     notePath.Add("/");
     notePath.Add(PendingNoteName());
-    int note = ::open(notePath.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int note = OpenForReplacing(notePath.text);
     if (note < 0 && g_noteFallback[0] != '\0') {
         // A report folder that takes no file (made read-only, or a file in
         // its place): the note goes one folder up, so that the next start
@@ -377,13 +402,13 @@ bool CCrashHandler::WriteReport(const char* reason, int signal)
         fallback.Add(g_noteFallback);
         fallback.Add("/");
         fallback.Add(PendingNoteName());
-        note = ::open(fallback.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        note = OpenForReplacing(fallback.text);
     }
     if (note >= 0) {
         WriteAll(note, path.text, path.length);
         ::close(note);
     }
-    const int fd = ::open(path.text, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = OpenForReplacing(path.text);
     if (fd < 0)
         return false;
 

@@ -245,12 +245,18 @@ std::string MakeUserInformationText(const SProblemReportInput& input)
 bool IsSecretSettingsKey(const std::string& key)
 {
     const std::string k = Lower(key);
-    for (const char* part : {"password", "passwd", "passwort", "kennwort", "passphrase", "login", "token", "secret",
-                             "credential", "apikey", "api_key", "authoriz", "bearer"})
-        if (k.find(part) != std::string::npos)
+    // The key's words run together too: "Access_Code" is "accesscode".
+    std::string joined;
+    for (const std::string& w : KeyWords(key))
+        joined += w;
+    for (const char* part :
+         {"password", "passwd", "passwort", "kennwort", "passphrase", "login", "token", "secret", "credential",
+          "apikey", "api_key", "authoriz", "bearer", "sessionid", "sessid", "accesscode", "privatekey"})
+        if (k.find(part) != std::string::npos || joined.find(part) != std::string::npos)
             return true;
     return (k.size() >= 3 && k.compare(k.size() - 3, 3, "key") == 0) ||
-           HasWord(key, {"pin", "pwd", "pw", "pass", "auth", "key", "cookie", "session", "sid"});
+           HasWord(key, {"pin", "pwd", "pw", "pass", "auth", "key", "cookie", "session", "sid", "sig", "signature",
+                         "otp", "totp", "hotp", "mfa"});
 }
 
 namespace {
@@ -285,14 +291,38 @@ bool IsSecretValue(const std::string& value)
     return false;
 }
 
-// "Server=db;User Id=sa;Password=x;" without its secret parts.
+// The end of a connection string's part that starts at pos: the next ';'
+// outside quotes ("a;b", 'a;b', doubled quotes inside) and braces ({a;b}).
+std::size_t PartEnd(const std::string& value, std::size_t pos)
+{
+    char quote = 0;
+    for (std::size_t i = pos; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quote != 0) {
+            if (c == quote && i + 1 < value.size() && value[i + 1] == quote && quote != '}')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            quote = '}';
+        } else if (c == ';') {
+            return i;
+        }
+    }
+    return value.size();
+}
+
+// "Server=db;User Id=sa;Password=x;" without its secret parts; a quoted
+// or braced value's ';' does not end its part.
 std::string StripConnectionSecrets(const std::string& value)
 {
     if (value.find(';') == std::string::npos && value.find('=') == std::string::npos)
         return value;
     std::string out;
     for (std::size_t pos = 0; pos <= value.size();) {
-        const std::size_t end = std::min(value.find(';', pos), value.size());
+        const std::size_t end = PartEnd(value, pos);
         const std::string part = value.substr(pos, end - pos);
         const std::size_t eq = part.find('=');
         const bool secret = eq != std::string::npos && IsSecretSettingsKey(Trimmed(part.substr(0, eq)));
@@ -303,16 +333,146 @@ std::string StripConnectionSecrets(const std::string& value)
     return out;
 }
 
+// A JSON text with the values of its secret members ("password": ...)
+// emptied: a string becomes "", anything else too.
+std::string StripJsonSecrets(const std::string& value)
+{
+    if (value.find('"') == std::string::npos || value.find(':') == std::string::npos)
+        return value;
+    std::string out;
+    std::size_t i = 0;
+    // The end of the string literal that opens at i (past its closing quote).
+    const auto stringEnd = [&](std::size_t at) {
+        for (std::size_t k = at + 1; k < value.size(); ++k) {
+            if (value[k] == '\\')
+                ++k;
+            else if (value[k] == '"')
+                return k + 1;
+        }
+        return value.size();
+    };
+    while (i < value.size()) {
+        if (value[i] != '"') {
+            out += value[i++];
+            continue;
+        }
+        const std::size_t end = stringEnd(i);
+        const std::string name = value.substr(i + 1, end > i + 1 ? end - i - 2 : 0);
+        out.append(value, i, end - i);
+        i = end;
+        std::size_t colon = value.find_first_not_of(" \t", i);
+        if (colon == std::string::npos || value[colon] != ':' || !IsSecretSettingsKey(name))
+            continue;
+        out.append(value, i, colon + 1 - i);
+        std::size_t start = value.find_first_not_of(" \t", colon + 1);
+        if (start == std::string::npos) {
+            i = value.size();
+            break;
+        }
+        std::size_t valueEnd = value[start] == '"' ? stringEnd(start)
+                                                   : std::min(value.find_first_of(",}]", start), value.size());
+        out.append(value, colon + 1, start - colon - 1);
+        out += "\"\"";
+        i = valueEnd;
+    }
+    return out;
+}
+
+// A command line's "-u user:password" (curl's, and "--user", "-uuser:pw",
+// "--user=user:pw") with the user alone.
+std::string StripCommandUserPasswords(const std::string& value)
+{
+    std::string out;
+    bool userNext = false;
+    for (std::size_t pos = 0; pos < value.size();) {
+        const std::size_t start = value.find_first_not_of(" \t", pos);
+        out.append(value, pos, (start == std::string::npos ? value.size() : start) - pos);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(value.find_first_of(" \t", start), value.size());
+        std::string token = value.substr(start, end - start);
+        std::size_t user = std::string::npos;
+        if (userNext)
+            user = 0;
+        else if (token.rfind("--user=", 0) == 0)
+            user = 7;
+        else if (token.rfind("-u", 0) == 0 && token.size() > 2 && token[2] != '-')
+            user = 2;
+        userNext = token == "-u" || token == "--user";
+        if (user != std::string::npos) {
+            const std::size_t colon = token.find(':', user);
+            if (colon != std::string::npos) {
+                const char quote = token.size() > user && (token[user] == '\'' || token[user] == '"') ? token[user] : 0;
+                token = token.substr(0, colon) + (quote != 0 ? std::string(1, quote) : std::string());
+            }
+        }
+        out += token;
+        pos = end;
+    }
+    return out;
+}
+
+// The value with its %XX escapes decoded ("user%3Apw%40host").
+std::string PercentDecoded(const std::string& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
+            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// Everything judged of a value that is kept: connection strings, JSON
+// members, command lines, addresses, also percent-encoded ones.
+std::string StripValueSecrets(const std::string& value)
+{
+    const std::string kept = StripAddressCredentials(
+        StripCommandUserPasswords(StripJsonSecrets(StripConnectionSecrets(value))));
+    if (kept.find('%') == std::string::npos)
+        return kept;
+    // An encoded address hides its "user:password@": decoded, it shows,
+    // and the decoded text without it is kept.
+    const std::string decoded = PercentDecoded(kept);
+    if (decoded == kept)
+        return kept;
+    const std::string strippedDecoded = StripValueSecrets(decoded);
+    return strippedDecoded != decoded ? strippedDecoded : kept;
+}
+
+// A line that opens or closes a private key's block ("-----BEGIN RSA
+// PRIVATE KEY-----").
+bool OpensKeyBlock(const std::string& line)
+{
+    return line.find("-----BEGIN") != std::string::npos && line.find("PRIVATE KEY") != std::string::npos;
+}
+bool ClosesKeyBlock(const std::string& line)
+{
+    return line.find("-----END") != std::string::npos && line.find("PRIVATE KEY") != std::string::npos;
+}
+
 } // namespace
 
 std::string StripSecretSettings(const std::string& iniText)
 {
     std::istringstream in(iniText);
     std::string out, line;
+    bool inKeyBlock = false;
     while (std::getline(in, line)) {
         std::string body = line;
         if (!body.empty() && body.back() == '\r')
             body.pop_back();
+        // A private key goes whole, whatever line it starts on, up to its
+        // closing line.
+        if (inKeyBlock || OpensKeyBlock(body)) {
+            inKeyBlock = !ClosesKeyBlock(body);
+            continue;
+        }
         const auto eq = body.find('=');
         const auto first = body.find_first_not_of(" \t");
         const bool entry = eq != std::string::npos && first != std::string::npos && body[first] != ';'
@@ -326,7 +486,7 @@ std::string StripSecretSettings(const std::string& iniText)
                 continue;
             // The value judged too: a connection string's password, an
             // address's (or a bare "user:password@host"'s) credentials.
-            const std::string kept = StripAddressCredentials(StripConnectionSecrets(value));
+            const std::string kept = StripValueSecrets(value);
             if (kept != value) {
                 out += body.substr(0, eq + 1) + kept + "\n";
                 continue;

@@ -10,6 +10,7 @@
 #include "foundation/CUserMessage.h"
 #include "platform/os/Files.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -28,6 +29,8 @@ enum : int {
     kTextLibraryNotFullPath = 45110,
     kTextLibraryUnreadable = 45111,
     kTextLibraryNotSaved = 45106,
+    kTextLibraryTooLong = 45115,
+    kTextLibrarySetAside = 45116,
 };
 
 const char* const kHeader = "[Library]";
@@ -146,6 +149,19 @@ bool TakeFolder(const CStr& value, CStr& folder)
     return true;
 }
 
+// Renames an oversized library file to "<path>.damaged" (or "-2", ...,
+// never over a file); the name it got, empty when it could not be renamed.
+std::string SetAsideLibrary(const std::string& path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (os::FileExists(aside))
+            continue;
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    }
+    return std::string();
+}
+
 void ReportDamaged(const std::vector<CStr>& reports)
 {
     for (const CStr& report : reports)
@@ -204,6 +220,13 @@ bool ReadLibraryFile(const CFileSpec& path, SLibraryContent& content, CStr& why)
 {
     content = SLibraryContent();
     std::string bytes, error;
+    // A library lists some folders: a file far larger (a gigabyte put in
+    // the folder) is not read into memory.
+    if (const std::int64_t size = os::FileSize(path.GetNarrowPath()); size > kMaxLibraryFileBytes) {
+        why = FormatFromResource(kTextLibraryTooLong) % CStr::FromUtf8(std::to_string(size >> 20)) %
+              CStr::FromUtf8(std::to_string(kMaxLibraryFileBytes >> 20));
+        return false;
+    }
     if (!os::ReadWholeFile(path.GetNarrowPath(), bytes, &error)) {
         why = FormatFromResource(kTextLibraryUnreadable) % CStr::FromUtf8(error);
         return false;
@@ -326,6 +349,13 @@ void RegisterLibraries(const std::vector<std::int32_t>& indexes, bool takeListed
             if (ReadLibraryFile(path, content, why)) {
                 entry.present = true;
                 PurgeLibraryFolders(path);
+            } else if (os::FileSize(path.GetNarrowPath()) > kMaxLibraryFileBytes) {
+                // Set aside, as an oversized settings file is: the next start
+                // makes the library anew, and every start until then would
+                // meet it again.
+                const std::string aside = SetAsideLibrary(path.GetNarrowPath());
+                damaged.push_back(FormatFromResource(kTextLibrarySetAside) % path.GetFullPath() % why %
+                                  CStr::FromUtf8(aside) % FolderOfLibraryKind(i));
             } else {
                 damaged.push_back(FormatFromResource(kTextLibraryDamaged) % path.GetFullPath() % why %
                                   FolderOfLibraryKind(i));

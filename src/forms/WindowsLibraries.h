@@ -50,7 +50,9 @@ struct SLibraryContent {
 };
 
 // Reads a library file; false with the reason (for the user) when it cannot
-// be read or is damaged.
+// be read or is damaged. A file longer than kMaxLibraryFileBytes is not
+// read; at start it is set aside ("<name>.damaged") with a notice.
+constexpr std::int64_t kMaxLibraryFileBytes = std::int64_t{1} << 20;
 bool ReadLibraryFile(const CFileSpec& path, SLibraryContent& content, CStr& why);
 // Replaces a library file through a temporary file; false with the reason.
 bool WriteLibraryFile(const CFileSpec& path, const SLibraryContent& content, CStr& why);

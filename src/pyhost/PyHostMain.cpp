@@ -30,8 +30,12 @@
 // before anything else. A script can write what it likes
 // to its own pipe, which spoils its own result and nothing more.
 //
-// The helper is a child subreaper: whatever a script starts stays below it
-// even after setsid() and a double fork. When a run ends (its reply read,
+// The program runs the helper in a sandbox (userreports/ScriptSandbox.h)
+// where it is process 1 of a PID namespace of its own: a script cannot
+// signal it, sees no process outside, and when the helper ends the kernel
+// ends everything in the namespace. The helper is also a child subreaper:
+// whatever a script starts stays below it even after setsid() and a double
+// fork. When a run ends (its reply read,
 // or the worker gone) the helper ends every process below it; at a time
 // limit the program does the same before it kills the helper.
 //
@@ -663,6 +667,9 @@ __attribute__((section(".preinit_array"), used)) static void (*const g_beforeLib
 
 int main()
 {
+    // Nothing but the start socket is the helper's: whatever else the
+    // sandbox left open goes.
+    ::close_range(kStartSocket + 1, ~0U, 0);
     if (!MakeChannel())
         return 2;
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -3,6 +3,7 @@
 #include "platform/os/DataRoot.h"
 #include "userreports/ProcessTree.h"
 #include "userreports/PyWire.h"
+#include "userreports/ScriptSandbox.h"
 
 #include <cerrno>
 #include <chrono>
@@ -37,6 +38,8 @@ long g_memoryMiB = 4096;
 // The descriptor the helper's start socket is handed in on: the helper
 // sends its channel back over it once it cannot be traced (see Start).
 constexpr int kChildStart = 3;
+// The descriptor bwrap writes the sandboxed helper's process number to.
+constexpr int kChildInfo = 4;
 // How long a starting helper may take to hand in its channel.
 constexpr int kHandOverMs = 20000;
 
@@ -78,6 +81,45 @@ long TracerOf(pid_t pid)
     buffer[n] = '\0';
     const char* at = std::strstr(buffer, "\nTracerPid:");
     return at ? std::strtol(at + 11, nullptr, 10) : -1;
+}
+
+// The sandboxed helper's process number, as bwrap writes it to its info
+// descriptor once it has made the namespaces; 0 (and why) when bwrap ended
+// or wrote nothing usable in time.
+pid_t ReadHelperPid(int info, pid_t sandbox, std::string& detail)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverMs);
+    std::string text;
+    for (;;) {
+        if (const pid_t pid = udrsandbox::ChildPidFromInfo(text); pid > 0 && text.find('}') != std::string::npos)
+            return pid;
+        pollfd p{info, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready < 0 && errno != EINTR) {
+            detail = std::strerror(errno);
+            return 0;
+        }
+        if (ready > 0) {
+            char buffer[512];
+            const ssize_t n = ::read(info, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || text.size() > 8192) {
+                detail = "the sandbox could not be made";
+                return 0;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (!proctree::IsAlive(sandbox)) {
+            detail = "the sandbox could not be made";
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            detail = "the sandbox was not made within " + std::to_string(kHandOverMs / 1000) + " s";
+            return 0;
+        }
+    }
 }
 
 // Receives the helper's channel over its start socket: one byte carrying
@@ -220,7 +262,7 @@ void CPyHostProcess::SetMemoryLimitMiB(long mib)
 
 CPyHostProcess::~CPyHostProcess() { Kill(); }
 
-bool CPyHostProcess::Start(std::string& detail)
+bool CPyHostProcess::Start(std::string& detail, bool mayRunUnconfined)
 {
     // Whatever a script starts stays in the program's tree even when its
     // helper ends: it is handed to the program, which ends it.
@@ -232,9 +274,25 @@ bool CPyHostProcess::Start(std::string& detail)
                               : "the helper program " + path + " is missing";
         return false;
     }
+    // A helper runs unconfined only where no sandbox can be made, and then
+    // only for a job the user let run so (or the packages' probe, which runs
+    // no script).
+    const std::string problem = udrsandbox::GetSandboxProblem();
+    if (!problem.empty() && !mayRunUnconfined) {
+        detail = "this computer cannot confine report scripts (" + problem + ")";
+        return false;
+    }
+    const bool confined = problem.empty();
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
         detail = std::strerror(errno);
+        return false;
+    }
+    int info[2] = {-1, -1};
+    if (confined && ::pipe2(info, O_CLOEXEC) != 0) {
+        detail = std::strerror(errno);
+        ::close(pair[0]);
+        ::close(pair[1]);
         return false;
     }
     long memoryMiB = 0;
@@ -245,33 +303,48 @@ bool CPyHostProcess::Start(std::string& detail)
     // Everything the child needs is made before the fork: between fork and
     // exec only async-signal-safe calls run.
     std::string root = os::GetDataRoot();
+    m_root = root;
     // Every helper starts in the same folder, whatever folder the program
     // was started from.
     std::error_code ec;
-    const std::string folder = !root.empty() && std::filesystem::is_directory(root, ec) ? root : std::string("/");
-    const std::vector<std::string> envText = {"LANG=C.UTF-8",          "LC_ALL=C.UTF-8",
-                                              "PATH=/usr/bin:/bin",    "OPENBLAS_NUM_THREADS=1",
-                                              "OMP_NUM_THREADS=1",     "MKL_NUM_THREADS=1",
-                                              "POROSA_LOG_DIR=" + (root.empty() ? std::string("/tmp") : root + "/log")};
+    if (!root.empty() && !std::filesystem::is_directory(root, ec))
+        root.clear();
+    const std::string folder = !root.empty() ? root : std::string("/");
+    const std::string logFolder = udrsandbox::GetScriptLogFolder(root);
+    const std::vector<std::string> envText = {"LANG=C.UTF-8",
+                                              "LC_ALL=C.UTF-8",
+                                              "PATH=/usr/bin:/bin",
+                                              "OPENBLAS_NUM_THREADS=1",
+                                              "OMP_NUM_THREADS=1",
+                                              "MKL_NUM_THREADS=1",
+                                              "POROSA_LOG_DIR=" +
+                                                  (logFolder.empty() ? std::string("/tmp") : logFolder)};
     std::vector<char*> envp;
     for (const std::string& e : envText)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    const std::vector<std::string> command = confined ? udrsandbox::SandboxCommand(path, root, logFolder, kChildInfo)
+                                                      : std::vector<std::string>{path};
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     rlimit memory{};
     memory.rlim_cur = memory.rlim_max =
         memoryMiB > 0 ? static_cast<rlim_t>(memoryMiB) * 1024 * 1024 : RLIM_INFINITY;
     const rlimit noCore{0, 0};
     const pid_t parent = ::getpid();
+    const auto closeAll = [&] {
+        for (int fd : {pair[0], pair[1], info[0], info[1], devNull})
+            if (fd >= 0)
+                ::close(fd);
+    };
 
     const pid_t pid = ::fork();
     if (pid < 0) {
         detail = std::strerror(errno);
-        ::close(pair[0]);
-        ::close(pair[1]);
-        if (devNull >= 0)
-            ::close(devNull);
+        closeAll();
         return false;
     }
     if (pid == 0) {
@@ -288,30 +361,47 @@ bool CPyHostProcess::Start(std::string& detail)
             ::dup2(devNull, 2);
         }
         ::dup2(pair[1], kChildStart);
-        ::close_range(kChildStart + 1, ~0U, 0);
+        if (info[1] >= 0)
+            ::dup2(info[1], kChildInfo);
+        ::close_range(info[1] >= 0 ? kChildInfo + 1 : kChildStart + 1, ~0U, 0);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(121);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::execve(argv[0], argv, envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::setpgid(pid, pid);
     ::close(pair[1]);
-    if (devNull >= 0)
-        ::close(devNull);
+    pair[1] = -1;
+    if (info[1] >= 0) {
+        ::close(info[1]);
+        info[1] = -1;
+    }
     m_pid = pid;
+    m_helper = pid;
+    m_confined = confined;
     NoteHelper(pid, true);
     ++m_starts;
+    std::string why;
+    if (confined) {
+        // The helper is bwrap's child, known by the number bwrap tells.
+        m_helper = ReadHelperPid(info[0], pid, why);
+        if (m_helper <= 0) {
+            closeAll();
+            End(0);
+            detail = why;
+            return false;
+        }
+    }
     // The helper starts with no channel: from its exec until it has made
     // itself non-dumpable any process of the user may copy its descriptors,
     // so it holds only this start socket then. It makes the channel itself
     // afterwards and sends one end back; a copy of the start socket can only
     // send a channel of another process, which is refused.
-    std::string why;
-    m_socket = ReceiveChannel(pair[0], pid, why);
-    ::close(pair[0]);
+    m_socket = ReceiveChannel(pair[0], m_helper, why);
+    closeAll();
     if (m_socket < 0) {
         End(0);
         detail = "the helper program was not started safely: " + why;
@@ -343,7 +433,7 @@ std::string CPyHostProcess::End(int graceMs)
     }
     std::string how;
     if (got == m_pid) {
-        how = proctree::DescribeEnd(status);
+        how = DescribeHelperEnd(status);
         // A helper that ended by itself may leave its group behind.
         ::kill(-m_pid, SIGKILL);
     } else {
@@ -361,6 +451,7 @@ std::string CPyHostProcess::End(int graceMs)
     }
     NoteHelper(m_pid, false);
     m_pid = -1;
+    m_helper = -1;
     EndLeftovers();
     return how;
 }
@@ -376,7 +467,7 @@ bool CPyHostProcess::ReapIfEnded(std::string& how)
     while (got < 0 && errno == EINTR);
     if (got != m_pid)
         return false;
-    how = proctree::DescribeEnd(status);
+    how = DescribeHelperEnd(status);
     // What it left in its group goes with it; its channel is not read again.
     ::kill(-m_pid, SIGKILL);
     if (m_socket >= 0) {
@@ -385,15 +476,37 @@ bool CPyHostProcess::ReapIfEnded(std::string& how)
     }
     NoteHelper(m_pid, false);
     m_pid = -1;
+    m_helper = -1;
     EndLeftovers();
     return true;
 }
 
+std::string CPyHostProcess::DescribeHelperEnd(int status) const
+{
+    // bwrap ends as its helper did, a signal as exit code 128 + the signal.
+    if (m_confined && WIFEXITED(status) && WEXITSTATUS(status) > 128 && WEXITSTATUS(status) < 128 + NSIG) {
+        const int signal = WEXITSTATUS(status) - 128;
+        return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    }
+    return proctree::DescribeEnd(status);
+}
+
 CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std::string& reply, int timeLimitMs,
-                                                 const std::atomic<bool>& cancel, std::string& detail)
+                                                 const std::atomic<bool>& cancel, std::string& detail,
+                                                 bool mayRunUnconfined)
 {
     detail.clear();
     reply.clear();
+    // The sandbox shows the data root the helper started with: another root
+    // (a test's) gets a new helper.
+    if (m_pid > 0 && os::GetDataRoot() != m_root)
+        End(0);
+    if (m_pid > 0 && !m_confined && !mayRunUnconfined) {
+        // A helper started unconfined (no sandbox can be made here) runs
+        // only what the user let run so.
+        detail = "this computer cannot confine report scripts (" + udrsandbox::GetSandboxProblem() + ")";
+        return EResult::kStartFailed;
+    }
     if (m_pid > 0) {
         // A helper that ended since the last reply is replaced: whoever still
         // holds its end of the channel (a process a script left behind) is
@@ -405,7 +518,7 @@ CPyHostProcess::EResult CPyHostProcess::Exchange(const std::string& request, std
         if (!ReapIfEnded(ended) && ::poll(&waiting, 1, 0) != 0)
             End(0);
     }
-    if (m_pid <= 0 && !Start(detail))
+    if (m_pid <= 0 && !Start(detail, mayRunUnconfined))
         return EResult::kStartFailed;
     const std::uint64_t id = ++m_lastId;
     if (!SendAll(m_socket, pywire::FrameHead(static_cast<std::uint32_t>(request.size()), id) + request)) {

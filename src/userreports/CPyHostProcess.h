@@ -3,6 +3,12 @@
 // sees it. Started on the first exchange and kept; a kill (time limit,
 // cancel) or a crash ends it, and the next exchange starts a new one.
 //
+// The helper runs in a sandbox of its own (ScriptSandbox.h): it and
+// whatever a script starts cannot see or signal the program or anything
+// outside, write only a private /tmp and the module's log folder, and all
+// end when the program ends, however it ends. Where this computer cannot
+// make the sandbox, a helper runs unconfined only for a job allowed to.
+//
 // The helper gets no more than it needs: a start socket (its descriptor 3,
 // over which it hands in the channel it made once it cannot be traced) and
 // /dev/null for standard input, output and error; no other descriptor of
@@ -46,10 +52,16 @@ public:
     // cancel the helper is killed; when it dies, closes its channel or
     // answers out of step it is ended. detail tells what happened for a
     // failure (for example the signal that ended the helper).
-    EResult Exchange(const std::string& request, std::string& reply, int timeLimitMs,
-                     const std::atomic<bool>& cancel, std::string& detail);
+    // A helper starts in the sandbox (ScriptSandbox.h); where none can be
+    // made, only with mayRunUnconfined (the user agreed, or no script runs),
+    // else the exchange fails with kStartFailed and the reason.
+    EResult Exchange(const std::string& request, std::string& reply, int timeLimitMs, const std::atomic<bool>& cancel,
+                     std::string& detail, bool mayRunUnconfined = false);
     bool IsRunning() const { return m_pid > 0; }
-    pid_t GetPid() const { return m_pid; }
+    // The helper's own process (inside the sandbox, bwrap's child).
+    pid_t GetPid() const { return m_helper; }
+    // Whether the running helper is in the sandbox.
+    bool IsConfined() const { return m_pid > 0 && m_confined; }
     // How many helpers this object started.
     int GetStartCount() const { return m_starts; }
     // Kills every process below the helper, then the helper, and reaps it.
@@ -67,7 +79,9 @@ public:
     static void SetMemoryLimitMiB(long mib);
 
 private:
-    bool Start(std::string& detail);
+    bool Start(std::string& detail, bool mayRunUnconfined);
+    // How the helper ended, from the wait status of the process started.
+    std::string DescribeHelperEnd(int status) const;
     // Ends the helper: waits up to graceMs for it to end by itself, then
     // kills everything below it and it; reaps it and describes how it ended.
     std::string End(int graceMs);
@@ -76,7 +90,11 @@ private:
     // ended described in how. False while it runs or when none was started.
     bool ReapIfEnded(std::string& how);
 
+    // The process started (bwrap, or the helper itself when unconfined).
     pid_t m_pid = -1;
+    pid_t m_helper = -1;
+    bool m_confined = false;
+    std::string m_root; // the data root it started with
     int m_socket = -1;
     int m_starts = 0;
     std::uint64_t m_lastId = 0;

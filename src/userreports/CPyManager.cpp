@@ -42,13 +42,18 @@ std::string DescribeFailure(IPyHost::EResult result, const std::string& detail, 
 
 class CPyManager::CHost : public IPyHost {
 public:
-    CHost(CPyHostProcess& process, std::atomic<bool>& cancel) : m_process(process), m_cancel(cancel) {}
+    CHost(CPyHostProcess& process, std::atomic<bool>& cancel, std::atomic<pid_t>& helperPid)
+        : m_process(process), m_cancel(cancel), m_helperPid(helperPid)
+    {
+    }
+    void SetMayRunUnconfined(bool may) { m_mayRunUnconfined = may; }
     EResult Exchange(const pywire::SRequest& request, pywire::SReply& reply, std::string& failure) override
     {
         std::string bytes, detail;
         const int limit = GetTimeLimitMs();
         auto result = static_cast<EResult>(
-            m_process.Exchange(pywire::EncodeRequest(request), bytes, limit, m_cancel, detail));
+            m_process.Exchange(pywire::EncodeRequest(request), bytes, limit, m_cancel, detail, m_mayRunUnconfined));
+        m_helperPid = m_process.IsRunning() ? m_process.GetPid() : 0;
         if (result == EResult::kOk && !pywire::DecodeReply(bytes, reply, detail)) {
             // A reply beyond the limits or malformed: the helper is not trusted further.
             m_process.Kill();
@@ -65,6 +70,8 @@ public:
 private:
     CPyHostProcess& m_process;
     std::atomic<bool>& m_cancel;
+    std::atomic<pid_t>& m_helperPid;
+    bool m_mayRunUnconfined = false;
 };
 
 CPyManager& CPyManager::Instance()
@@ -130,7 +137,7 @@ int CPyManager::GetTimeLimitMs()
 
 void CPyManager::ThreadProc()
 {
-    CHost host(*m_process, m_cancel);
+    CHost host(*m_process, m_cancel, m_helperPid);
     for (;;) {
         std::shared_ptr<CPyScriptBase> job;
         {
@@ -144,6 +151,7 @@ void CPyManager::ThreadProc()
             m_cancel = false;
         }
         bool ok = false;
+        host.SetMayRunUnconfined(job->MayRunUnconfined());
         try {
             ok = job->Run(host);
         } catch (...) {
@@ -172,6 +180,9 @@ namespace {
 
 class CProbeJob : public CPyScriptBase {
 public:
+    // It runs no script: where no sandbox can be made it may ask an
+    // unconfined helper.
+    CProbeJob() { SetMayRunUnconfined(true); }
     bool Run(IPyHost& host) override
     {
         pywire::SRequest request;

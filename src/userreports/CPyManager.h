@@ -29,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/types.h>
 
 #include "userreports/PyWire.h"
 
@@ -51,6 +52,13 @@ public:
     virtual bool Run(IPyHost& host) = 0;
     virtual void OnSucceeded() {}
     virtual void OnFailed() {}
+    // Whether the job may run in a helper outside the sandbox where none
+    // can be made: the user agreed to run its script so, or it runs none.
+    bool MayRunUnconfined() const { return m_mayRunUnconfined; }
+    void SetMayRunUnconfined(bool may) { m_mayRunUnconfined = may; }
+
+private:
+    bool m_mayRunUnconfined = false;
 };
 
 class CPyManager {
@@ -65,6 +73,8 @@ public:
     void CancelCurrent();
     // How many helper processes were started so far.
     int GetHelperStartCount() const;
+    // The running helper's own process (0: none).
+    pid_t GetHelperPid() const { return m_helperPid.load(); }
     // The job time limit in milliseconds: a test's override, else the setting.
     static void SetTimeLimitOverrideMs(int ms);
     static int GetTimeLimitMs();
@@ -80,6 +90,7 @@ private:
     std::shared_ptr<CPyScriptBase> m_current;
     bool m_stop = false;
     std::atomic<bool> m_cancel{false};
+    std::atomic<pid_t> m_helperPid{0};
     std::unique_ptr<CPyHostProcess> m_process;
     std::thread m_thread;
 };

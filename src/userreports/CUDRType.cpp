@@ -556,6 +556,9 @@ bool CPyScript::FillParams(SValue& params)
 
 namespace {
 
+// A trusted script's line when it would run unconfined and nobody agreed.
+constexpr int kTextNotRunUnconfined = 39605;
+
 void AddErrorLine(CUDRSubReport& output, const CStr& prefix, const CStr& message)
 {
     auto out = std::make_shared<SUDROutput>();
@@ -604,13 +607,23 @@ bool RunUDRScriptInteractive(NGasAds::CUDRType& type, CReport& report, bool inte
         const CStr prefix = NGasAds::SlotPrefix(config, slot);
         const CStr text = state.scripts->GetText(config.scriptId);
         const CStr name = state.scripts->GetName(config.scriptId);
-        SUDRConsentRequest request{name, source, text.ToUtf8().size(), text};
+        SUDRConsentRequest request{name, source, text.ToUtf8().size(), text, CStr(), false};
+        const std::string unconfined = UDRSandboxProblem();
         if (!MayRunUDRScript(request, list.GetRunPurpose())) {
-            AddErrorLine(output, prefix, FormatFromResource(3077) % UDRVisibleText(name, true));
+            // A trusted script refused only because it would run unconfined
+            // says so; any other was refused for want of trust.
+            if (!unconfined.empty() && IsUDRScriptTrusted(text))
+                AddErrorLine(output, prefix,
+                             FormatFromResource(kTextNotRunUnconfined) % UDRVisibleText(name, true) %
+                                 CStr::FromUtf8(unconfined));
+            else
+                AddErrorLine(output, prefix, FormatFromResource(3077) % UDRVisibleText(name, true));
             continue;
         }
         auto job = std::make_shared<NGasAds::CPyScript>(state.outputs[index], prefix, type, config.range, list,
                                                         type.GetSlotDataSetCount(slot, list), text);
+        // The user agreed to run it without the sandbox this computer lacks.
+        job->SetMayRunUnconfined(!unconfined.empty());
         RunUDRJob(job);
         // A failing script is a line of its slot's report as well: the
         // printed or exported report says why the slot's items are missing.

@@ -4,6 +4,7 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sha256.h"
+#include "userreports/ScriptSandbox.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -213,20 +214,28 @@ CUDRConsentSessionScope::~CUDRConsentSessionScope()
     g_session = m_previous;
 }
 
+std::string UDRSandboxProblem()
+{
+    return udrsandbox::GetSandboxProblem();
+}
+
 bool MayRunUDRScript(const SUDRConsentRequest& request, EReportRunPurpose purpose)
 {
-    if (IsUDRScriptTrusted(request.text))
+    SUDRConsentRequest asked = request;
+    asked.unconfined = CStr::FromUtf8(UDRSandboxProblem());
+    asked.trusted = IsUDRScriptTrusted(request.text);
+    if (asked.trusted && asked.unconfined.IsEmpty())
         return true;
     CUDRConsentSession* session = g_session;
     if (session != nullptr) {
         // The user works in a window at the report: asked once there.
         if (const int answer = session->GetAnswer(request.text); answer >= 0)
             return answer == 1;
-        const bool run = AskUDRConsent(request);
+        const bool run = AskUDRConsent(asked);
         session->SetAnswer(request.text, run);
         return run;
     }
     if (purpose != EReportRunPurpose::kScreen)
         return false;
-    return AskUDRConsent(request);
+    return AskUDRConsent(asked);
 }

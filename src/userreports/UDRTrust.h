@@ -45,6 +45,12 @@ struct SUDRConsentRequest {
     CStr sourceFile; // the file whose report options hold the script
     std::size_t size = 0; // bytes of UTF-8
     CStr text;
+    // Filled by MayRunUDRScript for the asker: why this computer cannot
+    // confine report scripts (empty: it can, and the script runs in the
+    // sandbox), and whether the script is trusted already (asked then only
+    // because it would run unconfined).
+    CStr unconfined;
+    bool trusted = false;
 };
 
 using UDRConsentAsker = std::function<EUDRConsent(const SUDRConsentRequest&)>;
@@ -53,8 +59,14 @@ void SetUDRConsentAsker(UDRConsentAsker asker);
 
 // Whether the script may run in a report run made for that purpose:
 // trusted, or the user consented (and, for "Always trust", it is trusted
-// from now on). Only a run for the screen asks.
+// from now on). Only a run for the screen asks. Where this computer cannot
+// confine report scripts (ScriptSandbox.h) every script, trusted or not,
+// runs only after the user agreed to run it unconfined, asked the same way
+// (the request says why); such a job is then let run unconfined
+// (CPyScriptBase::SetMayRunUnconfined).
 bool MayRunUDRScript(const SUDRConsentRequest& request, EReportRunPurpose purpose);
+// Why report scripts cannot be confined here; empty when they can.
+std::string UDRSandboxProblem();
 
 // The answers of one window in which the user works with a report (the
 // interactive editor of a script slot): the script runs again after every

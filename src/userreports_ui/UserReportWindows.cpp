@@ -41,6 +41,10 @@ constexpr unsigned kIdWarning = 3103;
 constexpr unsigned kIdAdvice = 3104;
 constexpr unsigned kIdRunOnce = 3081;
 constexpr unsigned kIdAlwaysTrust = 3082;
+// The message for a trusted script asked about only because it would run
+// unconfined, and the warning then.
+constexpr int kTextTrustedScript = 39604;
+constexpr int kTextUnconfined = 39606;
 
 void RegisterConsentTemplate()
 {
@@ -88,8 +92,17 @@ EUDRConsent RunUDRConsentDialog(const SUDRConsentRequest& request, ui::IWindow* 
     CConsentListener always(*window, kIdAlwaysTrust);
     window->SetListener(&closing);
     if (ui::IControl* message = window->FindControl(kIdMessage))
-        message->SetText(FormatFromResource(3079) % UDRVisibleText(request.sourceFile, true) %
-                         UDRVisibleText(request.scriptName, true) % CStr::FromUtf8(std::to_string(request.size)));
+        message->SetText(FormatFromResource(request.trusted ? kTextTrustedScript : 3079) %
+                         UDRVisibleText(request.sourceFile, true) % UDRVisibleText(request.scriptName, true) %
+                         CStr::FromUtf8(std::to_string(request.size)));
+    // Where no sandbox can be made the user is told so: the script would
+    // run unconfined, and only this answer lets it.
+    if (!request.unconfined.IsEmpty())
+        if (ui::IControl* warning = window->FindControl(kIdWarning))
+            warning->SetText(FormatFromResource(kTextUnconfined) % request.unconfined);
+    if (request.trusted)
+        if (ui::IControl* button = window->FindControl(kIdAlwaysTrust))
+            button->Show(false);
     // The script as it runs: a direction override in it would show its
     // lines in another order than the interpreter reads them.
     if (ui::IControl* script = window->FindControl(kIdScript)) {

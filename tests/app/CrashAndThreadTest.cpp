@@ -188,6 +188,55 @@ TEST(CrashHandlerDeathTest, AReportFolderThatTakesNoFileLeavesTheNoteOneFolderUp
     EXPECT_FALSE(CCrashHandler::TakePendingReport(reportPath, folder));
 }
 
+// The crash handler's own writes open as the reader does: a FIFO planted
+// at the note's name stopped the handler (an open for writing waits for a
+// reader), and a symbolic link or a second name made it truncate another
+// file. Whatever stands there is replaced by a file of the handler's own.
+TEST(CrashHandlerDeathTest, TheNoteAndTheReportAreWrittenOnlyIntoFilesOfTheirOwn)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const char* const kinds[] = {"fifo", "symbolic link", "second name"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        test::TempDir root("porosa-crash-planted");
+        const std::string folder = root.File("Log");
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        const std::string victim = root.File("victim");
+        test::WriteFileBytes(victim, "keep");
+        const std::string note = folder + "/" + CCrashHandler::PendingNoteName();
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+        else if (std::string(kind) == "symbolic link")
+            std::filesystem::create_symlink(victim, note);
+        else
+            std::filesystem::create_hard_link(victim, note);
+        // The report's own name is foreseeable: links wait there too.
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        for (const std::int64_t t : {now, now + 60}) {
+            const std::time_t at = static_cast<std::time_t>(t);
+            std::tm local{};
+            ASSERT_NE(::localtime_r(&at, &local), nullptr);
+            std::filesystem::create_symlink(
+                victim, folder + "/" + CCrashHandler::ReportFileName(t, static_cast<std::int32_t>(local.tm_gmtoff)));
+        }
+        EXPECT_EXIT(
+            {
+                // A handler that waits is ended, and fails the case.
+                ::alarm(10);
+                CCrashHandler handler;
+                handler.InstallHandlers(folder);
+                std::_Exit(CCrashHandler::WriteReport("test", 0) ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(test::ReadFileBytes(victim), "keep");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(note)));
+        std::string reportPath;
+        ASSERT_TRUE(CCrashHandler::TakePendingReport(reportPath, folder)) << "no note was left";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(reportPath))) << reportPath;
+        EXPECT_EQ(test::ReadFileBytes(reportPath).rfind("Porosa crash report", 0), 0u);
+    }
+}
+
 TEST(CrashHandler, APendingNoteThatIsNoRegularFileIsSkippedAndItsTextCannotStartALogLine)
 {
     test::TempDir root("porosa-crash-note");

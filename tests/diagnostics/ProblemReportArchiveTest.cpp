@@ -228,4 +228,52 @@ TEST(ProblemReportSettings, SecretValuesGoWhateverTheirKey)
     }
 }
 
+// The secrets a review found kept: session cookies, access codes,
+// signatures, one-time codes, a private key's block, a JSON member, a
+// command line's user and password, an encoded address and a quoted
+// connection-string password holding ';'. Each line with what is kept of
+// it (nothing: the whole line goes).
+TEST(ProblemReportSettings, SecretsKeptBeforeAreJudgedByKeyAndByValue)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"JSESSIONID=4F2Ahunter2", ""},
+        {"Header=JSESSIONID=hunter2; Path=/", "Header= Path=/"},
+        {"AccessCode=hunter2", ""},
+        {"ServiceAccessCode=hunter2", ""},
+        {"service_access_code=hunter2", ""},
+        {"Sig=hunter2", ""},
+        {"Signature=hunter2", ""},
+        {"Otp=hunter2", ""},
+        {"Mfa=hunter2", ""},
+        {"Pem=-----BEGIN OPENSSH PRIVATE KEY-----\\nhunter2\\n-----END OPENSSH PRIVATE KEY-----", ""},
+        {"Config={\"user\": \"ada\", \"password\": \"hun\\\"ter2\", \"port\": 80}",
+         "Config={\"user\": \"ada\", \"password\": \"\", \"port\": 80}"},
+        {"Config={\"pin\":1234hunter2,\"port\":80}", "Config={\"pin\":\"\",\"port\":80}"},
+        {"Upload=curl -u ada:hunter2 https://up.example.invalid/x", "Upload=curl -u ada https://up.example.invalid/x"},
+        {"Upload=curl --user=ada:hunter2 -uada:hunter2 --user 'ada:hunter2'",
+         "Upload=curl --user=ada -uada --user 'ada'"},
+        {"Target=https%3A%2F%2Fada%3Ahunter2%40host.example.invalid%2Fx", "Target=https://host.example.invalid/x"},
+        {"Share=ada%3Ahunter2%40host.example.invalid", "Share=host.example.invalid"},
+        {"Db=Server=lab;Password=\"hun;ter2\";Timeout=5", "Db=Server=lab;Timeout=5"},
+        {"Db=Server=lab;Pwd={hun;ter2};Timeout=5", "Db=Server=lab;Timeout=5"},
+        {"Db=Server=lab;Password='hun;;ter2'", "Db=Server=lab;"},
+        // What stays as it was.
+        {"CountryCode=DE", "CountryCode=DE"},
+        {"Signal=5", "Signal=5"},
+        {"Options={\"user\": \"ada\"}", "Options={\"user\": \"ada\"}"},
+        {"Run=curl -v https://a.example.invalid/x%20y", "Run=curl -v https://a.example.invalid/x%20y"},
+        {"Title=100% done", "Title=100% done"},
+    };
+    for (const auto& [line, kept] : lines) {
+        const std::string out = StripSecretSettings(std::string(line) + "\n");
+        EXPECT_EQ(out, *kept ? std::string(kept) + "\n" : std::string()) << line;
+        EXPECT_EQ(out.find("hunter2"), std::string::npos) << line;
+    }
+    // A private key over several lines goes whole, its lines that look like
+    // entries too; what follows it stays.
+    EXPECT_EQ(StripSecretSettings("[s]\nPem=-----BEGIN RSA PRIVATE KEY-----\nMIIEhunter2\nab=cd\n"
+                                  "-----END RSA PRIVATE KEY-----\nLanguage=en\n"),
+              "[s]\nLanguage=en\n");
+}
+
 } // namespace

@@ -190,6 +190,40 @@ TEST_F(Libraries, StartMakesTheMissingLibrariesRegistersThemAndNamesADamagedOne)
     EXPECT_EQ(settings.GetBrowseFolder(), LibraryPath(5).GetFullPath()) << "a library's settings keep the library";
 }
 
+TEST_F(Libraries, AnOversizedLibraryFileIsNotReadButSetAsideWithANotice)
+{
+    // A gigabyte in the library folder (sparse: it takes no disk) used to be
+    // read whole at every start, which failed the allocation and the start.
+    test::CFakeMessagePresenter presenter;
+    const std::string path = LibraryPath(4).GetNarrowPath();
+    ASSERT_TRUE(test::WriteFileBytes(path, "[Library]\nFolder=" + m_dir.Path() + "/\n"));
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    SLibraryContent content;
+    CStr why;
+    EXPECT_FALSE(ReadLibraryFile(LibraryPath(4), content, why));
+    EXPECT_EQ(why.ToUtf8(), "it is 1024 MiB long, more than the 1 MiB a library file may hold");
+    // A file of blank lines up to the cap still reads; one byte more does not.
+    std::string padded = "[Library]\nFolder=" + m_dir.Path() + "/\n";
+    padded.resize(static_cast<std::size_t>(kMaxLibraryFileBytes), '\n');
+    ASSERT_TRUE(test::WriteFileBytes(path, padded));
+    EXPECT_TRUE(ReadLibraryFile(LibraryPath(4), content, why)) << why.ToUtf8();
+    ASSERT_TRUE(test::WriteFileBytes(path, padded + "\n"));
+    EXPECT_FALSE(ReadLibraryFile(LibraryPath(4), content, why));
+
+    const std::vector<std::int32_t> taken = {4};
+    SetUpLibraries(taken, true);
+    RegisterLibraries(taken, true);
+    EXPECT_FALSE(HasLibrary(4));
+    EXPECT_FALSE(os::FileExists(path)) << "the oversized file stays in the way of every start";
+    EXPECT_EQ(os::FileSize(path + ".damaged"), static_cast<std::int64_t>(kMaxLibraryFileBytes) + 1);
+    ASSERT_EQ(presenter.notices.size(), 1u);
+    EXPECT_EQ(presenter.notices[0], FormatFromResource(45116) % LibraryPath(4).GetFullPath() % why %
+                                        CStr::FromUtf8(path + ".damaged") % KindFolder(7));
+    // The next start makes it anew.
+    SetUpLibraries(taken, true);
+    EXPECT_TRUE(ReadLibraryFile(LibraryPath(4), content, why)) << why.ToUtf8();
+}
+
 TEST_F(Libraries, AFolderThatIsGoneLeavesTheLibraryAndTheDefaultMovesOn)
 {
     test::TempDir folders("porosa-library-folders");

@@ -184,6 +184,36 @@ TEST(ProgramLibraries, ADamagedLibraryIsNamedAtStartAndTheOthersWork)
     EXPECT_TRUE(ran);
 }
 
+// A gigabyte in the library folder (sparse here) was read whole at every
+// start, and the allocation failed the start. Now the start goes on, the
+// file is set aside and named, and the kind keeps its own folder.
+TEST(ProgramLibraries, AnOversizedLibraryIsSetAsideAndTheStartGoesOn)
+{
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            const std::string root = os::GetDataRoot();
+            const std::string methods = LibraryFilePath(root, "Methods");
+            EXPECT_FALSE(std::filesystem::exists(methods));
+            EXPECT_EQ(os::FileSize(methods + ".damaged"), std::int64_t{1} << 30);
+            EXPECT_NE(progtest::ProgramLogText().find(methods + ".damaged"), std::string::npos)
+                << progtest::ProgramLogText();
+            EXPECT_FALSE(HasLibrary(3));
+            EXPECT_TRUE(HasLibrary(5));
+            ran = true;
+        },
+        [&](const std::string& root) {
+            std::filesystem::create_directories(root + "/Libraries");
+            const std::string methods = LibraryFilePath(root, "Methods");
+            test::WriteFileBytes(methods, "[Library]\nFolder=/lab/methods/\n");
+            std::filesystem::resize_file(methods, std::uintmax_t{1} << 30);
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
 // A folder added to the methods' library (as the library manager writes
 // it, made the default save folder) is one the sample's method choice
 // lists and browses: its method file is offered beside the shipped one, and

@@ -4,6 +4,7 @@
 #include "ProgramTestSupport.h"
 
 #include "app/CBaseApp.h"
+#include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 
@@ -44,6 +45,38 @@ TEST(ProgramSettingsFile, ADamagedSettingsFileIsKeptAsideAndSaid)
     EXPECT_NE(answers.boxes[0].find(aside), std::string::npos) << answers.boxes[0];
     EXPECT_NE(log.find(head), std::string::npos) << log;
     EXPECT_NE(settings.find("Serial=DEM042"), std::string::npos) << settings;
+}
+
+// A settings file grown past its limit (16 MiB, here a sparse file) is set
+// aside; what its head holds is kept, the mark of a user restriction among
+// it. With the credentials file gone too, the restriction still holds: the
+// program does not lift an operator guard by setting the file aside.
+TEST(ProgramSettingsFile, AnOversizedSettingsFileSetAsideKeepsTheOperatorGuards)
+{
+    progtest::CDialogAnswers answers;
+    std::string root;
+    bool restricted = false;
+    bool aside = false;
+    const int code = progtest::RunProgram(
+        [&](os::CTestEventLoop& loop) {
+            progtest::Settle(loop);
+            CFileSubsystem* files = GetFileSubsystem();
+            ASSERT_NE(files, nullptr);
+            restricted = files->IsRestricted();
+            aside = std::filesystem::exists(root + "/porosa.INI.damaged");
+        },
+        [&](const std::string& dataRoot) {
+            root = dataRoot;
+            const std::string path = root + "/porosa.INI";
+            test::WriteFileBytes(path, test::ReadFileBytes(path) + "\n[private]\nRestrictUserSet=1\n");
+            std::filesystem::resize_file(path, (std::uintmax_t{16} << 20) + 4096);
+            std::filesystem::remove(root + "/credentials.INI");
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(aside);
+    EXPECT_TRUE(restricted) << "setting the file aside lifted the user restriction";
+    ASSERT_EQ(answers.boxes.size(), 1u) << answers.ShownBoxes();
+    EXPECT_NE(answers.boxes[0].find("MiB"), std::string::npos) << answers.boxes[0];
 }
 
 // The settings file cannot take what the session changed (here its name

@@ -16,6 +16,7 @@
 #include "datafiles/CFileTypeData.h"
 #include "forms/CKVButtonField.h"
 #include "forms/CKVFormDialog.h"
+#include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 #include "platform/ui/MainWindow.h"
 #include "reports/framework/CReportModel.h"
@@ -44,6 +45,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,9 +85,10 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         os::CreateDirectories(samples);
         const std::string samplePath = samples + "/SYNTHETIC.SMP";
         ASSERT_TRUE(synth::SaveFixtureAs(samplePath));
-        const std::string marker = samples + "/script-ran";
+        // In the one folder of the data root a script may write.
+        const std::string marker = os::GetDataRoot() + "/ScriptLog/script-ran";
         // What the script read of the sample: one line per value.
-        const std::string facts = samples + "/script-facts";
+        const std::string facts = os::GetDataRoot() + "/ScriptLog/script-facts";
 
         // File > Open.
         auto* docFrame = progtest::OpenByFileOpen(answers, loop, samplePath);
@@ -119,6 +122,12 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
             "    facts.write('adsorptive %r\\n' % (value,))\n"
             "for key in zul.sample_information():\n"
             "    facts.write('%s=%r\\n' % (key, zul.sample_information(key)))\n"
+            // Run from the program, the script is in its sandbox: the
+            // program's process is not in its sight.
+            "import os\n"
+            "facts.write('program in sight=%r\\n' % os.path.exists('/proc/" +
+            std::to_string(::getpid()) +
+            "'))\n"
             "facts.close()\n");
         const CFileSpec rpo(files->GetSelectorInfoForFileKind(CFileTypeData::FindFileTypeData(4).kind).GetFolder() +
                             u"SCRIPTED.RPO");
@@ -258,6 +267,7 @@ TEST(ProgramUserReport, ASampleReportsAScriptsGraphTableAndSummaryOnlyOnceTruste
         EXPECT_GE(cold, 0.0) << read;
         EXPECT_GE(warmPart, 0.0) << read;
         EXPECT_EQ(read.find("vexo upper stem volume") != std::string::npos, collected->IsNativeModel()) << read;
+        EXPECT_NE(read.find("\nprogram in sight=False\n"), std::string::npos) << read;
 
         // The slot's interactive editor is one of the sample's presentations:
         // chosen in the frame's list it becomes the frame's view, shows the

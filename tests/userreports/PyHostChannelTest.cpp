@@ -2,13 +2,17 @@
 // (small python3 programs speaking the frames): a reply to another request
 // and bytes nobody asked for both replace the helper instead of being
 // believed; a helper that closes its channel but keeps running is ended,
-// never waited for. And which helper an installed program may run.
+// never waited for. And which helper an installed program may run. The
+// stand-ins run unconfined (as where no sandbox can be made): they talk to
+// the test through files and signal the program, which the sandbox would
+// not let them; the sandbox itself is tested in ScriptSandboxTest.
 
 #include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 #include "userreports/CPyHostProcess.h"
 #include "userreports/ProcessTree.h"
 #include "userreports/PyWire.h"
+#include "userreports/ScriptSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +72,25 @@ CPyHostProcess::EResult Ask(CPyHostProcess& process, std::string& detail)
     pywire::SRequest probe;
     std::string reply;
     std::atomic<bool> cancel{false};
-    return process.Exchange(pywire::EncodeRequest(probe), reply, 20000, cancel, detail);
+    return process.Exchange(pywire::EncodeRequest(probe), reply, 20000, cancel, detail, true);
 }
 
 class PyHostChannel : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = CPyHostProcess::GetExecutablePath(); }
-    void TearDown() override { CPyHostProcess::SetExecutablePath(m_previous); }
+    void SetUp() override
+    {
+        m_previous = CPyHostProcess::GetExecutablePath();
+        m_sandbox = udrsandbox::GetSandboxProgram();
+        udrsandbox::SetSandboxProgram("");
+    }
+    void TearDown() override
+    {
+        CPyHostProcess::SetExecutablePath(m_previous);
+        udrsandbox::SetSandboxProgram(m_sandbox);
+    }
     test::TempDir m_folder{"udr-standin"};
+
+    std::string m_sandbox;
 
 private:
     std::string m_previous;
@@ -173,7 +188,7 @@ TEST_F(PyHostChannel, AHelperThatEndedIsReplacedEvenWhenAnotherProcessHoldsItsCh
     pywire::SRequest probe;
     std::string reply;
     std::atomic<bool> cancel{false};
-    EXPECT_EQ(process.Exchange(pywire::EncodeRequest(probe), reply, 20000, cancel, detail),
+    EXPECT_EQ(process.Exchange(pywire::EncodeRequest(probe), reply, 20000, cancel, detail, true),
               CPyHostProcess::EResult::kOk)
         << detail;
     EXPECT_EQ(reply, pywire::EncodeReply(pywire::SReply())) << "the forged reply was believed";
@@ -309,6 +324,9 @@ TEST_F(PyHostChannel, AsAnOrdinaryUserOnlyAChannelHandedInWhenTheHelperIsNotDump
             if (name == "real" && ::access(path.c_str(), X_OK) != 0)
                 ::_exit(101);
             CPyHostProcess::SetExecutablePath(path);
+            // The real helper in its sandbox, as the program runs it.
+            if (name == "real")
+                udrsandbox::SetSandboxProgram(m_sandbox);
             std::string detail;
             int result = 0;
             {

@@ -6,6 +6,7 @@
 // channel, with nothing it started left over. The whole suite starts Python
 // four times.
 
+#include "platform/os/DataRoot.h"
 #include "support/TempDir.h"
 #include "userreports/CPyManager.h"
 #include "userreports/CUDRScript.h"
@@ -87,32 +88,44 @@ std::vector<std::string> SummaryValues(const CTestScript& job)
 }
 
 // Script lines that start a process which leaves its session and its
-// parent (setsid and a double fork) and sleeps; its number goes to the file.
-std::string StartEscapee(const std::string& pidFile)
+// parent (setsid and a double fork) and sleeps; the script goes on once the
+// process says it runs (a file in the one folder a script may write).
+std::string StartEscapee()
 {
     return "import os, time\n"
+           "started = os.path.join(os.environ['POROSA_LOG_DIR'], 'escapee')\n"
            "if os.fork() == 0:\n"
            "    os.setsid()\n"
            "    if os.fork() == 0:\n"
-           "        open('" +
-           pidFile +
-           ".part', 'w').write(str(os.getpid()))\n"
-           "        os.rename('" +
-           pidFile + ".part', '" + pidFile +
-           "')\n"
+           "        open(started, 'w').close()\n"
            "        time.sleep(60)\n"
            "    os._exit(0)\n"
-           "while not os.path.exists('" +
-           pidFile +
-           "'):\n"
+           "while not os.path.exists(started):\n"
            "    time.sleep(0.01)\n";
 }
 
-pid_t ReadPid(const std::string& path)
+// The processes below this one that carry the helper's mark: the kept
+// helper (in its sandbox) and whatever a script left behind.
+std::vector<pid_t> MarkedBelow()
 {
-    const std::string text = test::ReadFileBytes(path);
-    return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+    std::vector<pid_t> marked;
+    for (pid_t pid : proctree::LiveDescendants(::getpid()))
+        if (proctree::CarriesHelperMark(pid))
+            marked.push_back(pid);
+    return marked;
 }
+
+// A data root of its own, whose script folder the escapee writes to.
+class CJobsDataRoot {
+public:
+    CJobsDataRoot() : m_previous(os::GetDataRoot()) { os::SetDataRootOverride(m_dir.Path()); }
+    ~CJobsDataRoot() { os::SetDataRootOverride(m_previous); }
+    std::string Path() const { return m_dir.Path(); }
+
+private:
+    test::TempDir m_dir{"udr-jobs"};
+    std::string m_previous;
+};
 
 } // namespace
 
@@ -141,24 +154,23 @@ TEST(PyJobs, HelperIsReusedJobsRunInOrderAndRunawayOrDyingScriptsFailAlone)
     // A script that never ends is stopped at the limit, with what it
     // started, even a process that left its session; the program goes on
     // and the next job gets a fresh helper.
-    test::TempDir folder("udr-escape");
     // The limit leaves the script time to start its process on a loaded
     // two-core machine (1.5 s was seen to run out before the fork).
+    CJobsDataRoot root;
     CPyManager::SetTimeLimitOverrideMs(5000);
-    auto runaway = std::make_shared<CTestScript>(StartEscapee(folder.File("pid")) + "while True:\n    pass\n");
+    auto runaway = std::make_shared<CTestScript>(StartEscapee() + "while True:\n    pass\n");
     RunUDRJob(runaway);
     CPyManager::SetTimeLimitOverrideMs(0);
     EXPECT_NE(runaway->GetErrorText().ToUtf8().find("did not finish within 5 s"), std::string::npos)
         << runaway->GetErrorText().ToUtf8();
-    const pid_t escapee = ReadPid(folder.File("pid"));
-    EXPECT_GT(escapee, 0) << "the script started its process";
-    EXPECT_FALSE(proctree::IsAlive(escapee)) << "a process that left its session outlived the time limit";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/ScriptLog/escapee")) << "the script started its process";
+    EXPECT_EQ(MarkedBelow().size(), 0u) << "a process that left its session outlived the time limit";
     auto after = std::make_shared<CTestScript>("x = 1\n");
     RunUDRJob(after);
     bool ran = false;
     EXPECT_TRUE(Succeeded(after, ran));
     EXPECT_TRUE(ran);
-    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 2);
+    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts + 3) << "one more for the new data root";
 
     // A script whose process dies fails its own job only.
     auto dying = std::make_shared<CTestScript>("import os\nos._exit(7)\n");
@@ -358,13 +370,14 @@ TEST(PyJobs, EveryJobStartsCleanInTheSameFolderAndWhatItStartedEndsWithIt)
     }
 
     // A job that ends normally leaves nothing running behind it.
-    test::TempDir folder("udr-escape");
-    auto starter = std::make_shared<CTestScript>(StartEscapee(folder.File("pid")));
+    CJobsDataRoot root;
+    auto starter = std::make_shared<CTestScript>(StartEscapee());
     RunUDRJob(starter);
     EXPECT_TRUE(starter->GetErrorText().IsEmpty()) << starter->GetErrorText().ToUtf8();
-    const pid_t escapee = ReadPid(folder.File("pid"));
-    EXPECT_GT(escapee, 0);
-    EXPECT_FALSE(proctree::IsAlive(escapee)) << "a process the script started outlived its job";
+    EXPECT_TRUE(std::filesystem::exists(root.Path() + "/ScriptLog/escapee"));
+    const pid_t helper = CPyManager::Instance().GetHelperPid();
+    ASSERT_GT(helper, 0);
+    EXPECT_EQ(proctree::LiveDescendants(helper).size(), 0u) << "a process the script started outlived its job";
 }
 
 // Ending what a script left behind ends only processes with the helper's
@@ -451,7 +464,7 @@ TEST(PyJobs, AScriptCannotReachTheProgramsChannelAndForgingSpoilsOnlyItsOwnResul
     }
 }
 
-TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
+TEST(PyJobs, TheHelperIsNotDumpableAndAScriptCanNeitherKillItNorTakeItsChannel)
 {
     // The helper and what it runs are not dumpable.
     auto probe = std::make_shared<CTestScript>("import ctypes, zul\n"
@@ -461,10 +474,12 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
     EXPECT_EQ(SummaryValues(*probe), std::vector<std::string>{"0"}) << probe->GetErrorText().ToUtf8();
 
     // The takeover: while its job runs, a script starts a process that
-    // leaves its session, copies the helper's channel (it can here when the
-    // tests run with the right to trace any process; elsewhere the helper's
-    // not being dumpable refuses the copy), kills the helper, and then
-    // answers every request that comes on the copy with a forged result.
+    // leaves its session, copies the helper's channel (root may, where the
+    // kernel lets it trace the helper; an ordinary user is refused by the
+    // helper's not being dumpable), kills the helper, and then answers every
+    // request that comes on the copy with a forged result. In the sandbox
+    // the helper is process 1 of its namespace: the kill is not delivered,
+    // and the helper ends what the script left when the run ends.
     pywire::SReply forged;
     forged.summaries.push_back(pywire::SSummary{"forged", {pywire::SSection{"s", {{"l", "forged"}}}}});
     std::string hex;
@@ -473,8 +488,8 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
         hex += digits[c >> 4];
         hex += digits[c & 15];
     }
-    test::TempDir folder("udr-takeover");
-    const std::string killed = folder.File("helper-killed");
+    const int starts = CPyManager::Instance().GetHelperStartCount();
+    const pid_t helper = CPyManager::Instance().GetHelperPid();
     const std::string attack = "import ctypes, os, select, signal, stat, struct, time\n"
                                "payload = bytes.fromhex('" +
                                hex +
@@ -493,12 +508,6 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
                                "                    copies.append(c)\n"
                                "        except OSError:\n"
                                "            pass\n"
-                               "        open('" +
-                               killed +
-                               ".part', 'w').write(str(os.getpid()))\n"
-                               "        os.rename('" +
-                               killed + ".part', '" + killed +
-                               "')\n"
                                "        os.kill(helper, signal.SIGKILL)\n"
                                "        end = time.time() + 20\n"
                                "        while copies and time.time() < end:\n"
@@ -513,23 +522,15 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
                                "                os.write(c, struct.pack('<IQ', len(payload), n) + payload)\n"
                                "        os._exit(0)\n"
                                "    os._exit(0)\n"
-                               "time.sleep(5)\n";
+                               "time.sleep(2)\n";
     CPyManager::SetTimeLimitOverrideMs(10000);
     auto attacker = std::make_shared<CTestScript>(attack);
     RunUDRJob(attacker);
-    EXPECT_NE(SummaryValues(*attacker), std::vector<std::string>{"forged"})
-        << "the job whose helper was killed took the forged reply";
-    // The file appears whole (written, then renamed), so its number is there
-    // as soon as its name is.
-    for (int i = 0; i < 2000 && !std::filesystem::exists(killed); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const pid_t leftover = ReadPid(killed);
-    ASSERT_GT(leftover, 0) << "the script's process did not start";
-    // The helper's end hands what the script left to the program, which
-    // ends it: nothing a script starts leaves the program's tree.
-    EXPECT_FALSE(proctree::IsAlive(leftover)) << "the process the script left outlived its helper";
+    EXPECT_TRUE(attacker->GetErrorText().IsEmpty()) << "the helper died: " << attacker->GetErrorText().ToUtf8();
+    EXPECT_NE(SummaryValues(*attacker), std::vector<std::string>{"forged"}) << "the job took the forged reply";
+    EXPECT_EQ(CPyManager::Instance().GetHelperPid(), helper) << "the script ended its helper";
+    EXPECT_EQ(proctree::LiveDescendants(helper).size(), 0u) << "the process the script left outlived its job";
 
-    const int starts = CPyManager::Instance().GetHelperStartCount();
     for (const char* name : {"B", "C"}) {
         auto job = std::make_shared<CTestScript>(std::string("import zul\nzul.summary('") + name +
                                                  "').add('s', ['l'], ['" + name + "'])\n");
@@ -538,8 +539,7 @@ TEST(PyJobs, TheHelperIsNotDumpableAndAScriptThatKillsItFailsOnlyItsOwnJob)
             << "a job was answered by the process the script left: " << job->GetErrorText().ToUtf8();
     }
     CPyManager::SetTimeLimitOverrideMs(0);
-    EXPECT_LE(CPyManager::Instance().GetHelperStartCount(), starts + 1) << "one new helper serves both jobs";
-    ::kill(leftover, SIGKILL);
+    EXPECT_EQ(CPyManager::Instance().GetHelperStartCount(), starts) << "the same helper serves both jobs";
 }
 
 TEST(PyJobs, AScriptsOutputIsCutToWhatAReportCanShow)

@@ -1086,7 +1086,7 @@ TEST(UDRType, TheFailedScriptsOfARunAreShownTogetherAfterTheSlots)
 TEST(UDRTrust, AScriptFromAFileNeverRunsUnaskedAndRunsOnceWithConsent)
 {
     CDataRootScope root;
-    const std::string marker = root.Path() + "/ran";
+    const std::string marker = root.Path() + "/ScriptLog/ran";
     NGasAds::CUDRType type;
     SUDRState& state = *type.GetState();
     const CStr script = CStr::FromUtf8("open(" + std::string("'") + marker + "', 'w').write('x')\n");
@@ -1187,17 +1187,19 @@ TEST(UDRTrust, TheTrustFileIsOnlyEverAFileOfItsOwn)
 TEST(UDRType, WithoutPythonNothingRunsAndTheReportSaysWhy)
 {
     // A helper that cannot start counts as Python without NumPy and SciPy:
-    // the running helper ends (a script kills it: its worker's parent), and
-    // the next start finds no helper program.
+    // the running helper ends (a script cannot end it, but another data
+    // root needs another helper), and the next start finds no helper
+    // program.
     CDataRootScope root;
     NGasAds::CUDRType type;
     SUDRState& state = *type.GetState();
-    const CStr ending(u"import os, signal\nos.kill(os.getppid(), signal.SIGKILL)\n");
-    ASSERT_TRUE(TrustUDRScript(ending));
+    const CStr script(u"x = 1\n");
+    ASSERT_TRUE(TrustUDRScript(script));
     state.configs[0]->enabled = 1;
-    state.configs[0]->scriptId = state.scripts->Add(CStr(u"s"), ending);
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"s"), script);
     GADList empty;
     EXPECT_TRUE(type.DoInitReport(empty, 0));
+    CDataRootScope another;
     const std::string helper = CPyHostProcess::GetExecutablePath();
     CPyHostProcess::SetExecutablePath("/nonexistent/porosa_pyhost");
     ForgetPythonPackagesAnswer();

@@ -10,6 +10,7 @@
 #include "support/QtTestApp.h"
 #include "support/TempDir.h"
 #include "userreports/CUDRType.h"
+#include "userreports/ScriptSandbox.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -72,7 +73,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
     os::SetDataRootOverride(root.Path());
     InstallUserReportWindows();
 
-    const std::string marker = root.File("ran");
+    const std::string marker = root.File("ScriptLog/ran");
     NGasAds::CUDRType type;
     SUDRState& state = *type.GetState();
     const CStr script = CStr::FromUtf8("# writes a marker\nopen('" + marker + "', 'w').write('x')\n");
@@ -145,7 +146,7 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
                 EXPECT_TRUE(label->text().contains("check\\n\\n")) << label->text().toStdString();
                 EXPECT_TRUE(label->text().contains("\\u202E")) << label->text().toStdString();
             }
-            if (label->text().contains("it can read, change and delete your files")) {
+            if (label->text().contains("runs in a sandbox")) {
                 warned = true;
                 EXPECT_TRUE(label->isVisible());
                 EXPECT_LE(label->mapTo(&dialog, QPoint(0, label->height())).y(), dialog.height())
@@ -175,5 +176,68 @@ TEST(UDRConsentDialog, ShowsTheScriptAndRunOnceRunsItFromTheReport)
         EXPECT_FALSE(shownScript.contains(QChar(c))) << "a direction control acts in the shown script";
 
     RemoveUserReportWindows();
+    os::SetDataRootOverride(previous);
+}
+
+// Where no sandbox can be made (bwrap missing, user namespaces off) every
+// script, trusted ones too, runs only after the user agreed to run it
+// unconfined: the dialog says so, and a run nobody can be asked for (a
+// printed report) leaves the script out with the reason.
+TEST(UDRConsentDialog, WithoutASandboxEvenATrustedScriptAsksAndSaysItWouldRunUnconfined)
+{
+    test::EnsureQtApp();
+    test::TempDir root("udr-unconfined");
+    const std::string previous = os::GetDataRoot();
+    os::SetDataRootOverride(root.Path());
+    const std::string sandbox = udrsandbox::GetSandboxProgram();
+    udrsandbox::SetSandboxProgram("/nonexistent/bwrap");
+    InstallUserReportWindows();
+
+    const std::string marker = root.File("ScriptLog/ran");
+    NGasAds::CUDRType type;
+    SUDRState& state = *type.GetState();
+    const CStr script = CStr::FromUtf8("open('" + marker + "', 'w').write('x')\n");
+    ASSERT_TRUE(TrustUDRScript(script));
+    state.configs[0]->enabled = 1;
+    state.configs[0]->scriptId = state.scripts->Add(CStr(u"trusted check"), script);
+
+    GADList printed;
+    RunUDRScriptInteractive(type, type, false, printed);
+    ASSERT_EQ(state.outputs[0]->size(), 1u);
+    const std::string line = state.outputs[0]->front().output->message.ToUtf8();
+    EXPECT_NE(line.find("cannot confine report scripts (bubblewrap (bwrap) is not installed)"), std::string::npos)
+        << line;
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    GADList screen(true, EReportRunPurpose::kScreen);
+    bool asked = false;
+    OnNextDialog([&](QDialog& dialog) {
+        asked = true;
+        dialog.resize(720, 520);
+        dialog.repaint();
+        EXPECT_TRUE(dialog.grab().save(
+            QString::fromStdString(std::string(porosa_test::BuildDir()) + "/udr_consent_unconfined.png")));
+        const QString shown = AllText(dialog);
+        EXPECT_TRUE(shown.contains("which this computer trusts")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("cannot confine report scripts (bubblewrap (bwrap) is not installed)"))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("runs in a sandbox")) << "the sandbox's promise where there is none";
+        QPushButton* always = ButtonTitled(dialog, "Always trust this script");
+        EXPECT_TRUE(!always || !always->isVisible()) << "the script is trusted already";
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->text().contains("cannot confine")) {
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the warning is clipped";
+            }
+        QPushButton* once = ButtonTitled(dialog, "Run once");
+        ASSERT_NE(once, nullptr);
+        once->click();
+    });
+    RunUDRScriptInteractive(type, type, false, screen);
+    EXPECT_TRUE(asked) << "a trusted script ran unconfined without the user's leave";
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "Run once ran it";
+
+    RemoveUserReportWindows();
+    udrsandbox::SetSandboxProgram(sandbox);
     os::SetDataRootOverride(previous);
 }

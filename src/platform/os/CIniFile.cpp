@@ -3,12 +3,14 @@
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -107,9 +109,19 @@ void CIniFile::LoadLocked()
     std::string bytes;
     // A settings file holds some kilobytes: one far larger (a sparse file of
     // gigabytes) is not read into memory but kept aside like a damaged one.
+    // What could be read of it, its head up to its last whole line within
+    // the limit, is kept as a damaged file's readable lines are: a file
+    // grown at its end keeps its settings, the operator guards' marks among
+    // them (section "private", "...Set=1"), which would be lost with it.
     if (const std::int64_t size = FileSize(m_path); size > kMaxFileBytes) {
         damage = "it is " + std::to_string(size >> 20) + " MiB long, more than the " +
                  std::to_string(kMaxFileBytes >> 20) + " MiB a settings file may hold";
+        std::ifstream in(m_path, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(kMaxFileBytes));
+        in.read(bytes.data(), kMaxFileBytes);
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        const std::size_t lastLine = bytes.rfind('\n');
+        bytes.resize(lastLine == std::string::npos ? 0 : lastLine + 1);
     } else if (!ReadWholeFile(m_path, bytes)) {
         return;
     }

@@ -133,7 +133,7 @@ _ZUL_ERROR_INTRUSION_BAD_XAXIS = ("xaxis type not recognized in zul.intrusion or
 _ZUL_ERROR_HG_PROPERTY_NOTAVAIL = "the mercury property '%s' is not available"
 _ZUL_ERROR_PYC_INVALID_ARG = "Invalid arguments to '%s'."
 
-# The log goes to the program's log folder (POROSA_LOG_DIR, set by the
+# The log goes to the scripts' log folder (POROSA_LOG_DIR, set by the
 # helper process), never to a fixed drive path.
 _LOG_FILE = os.path.join(os.environ.get("POROSA_LOG_DIR", "."), "pylog.log")
 

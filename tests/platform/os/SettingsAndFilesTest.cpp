@@ -157,20 +157,30 @@ TEST(CIniFile, ADamagedFileIsKeptAsideAndWhatWasReadableIsKept)
 
     {
         // A sparse file of 6 GB: not read into memory (which ended the start
-        // with an uncaught allocation failure), kept aside, said.
+        // with an uncaught allocation failure), kept aside, said. What its
+        // head holds is kept, the operator guards' marks among them: a file
+        // grown past the limit lost them, and the guards with them.
         test::TempDir dir;
         const std::string path = dir.File("porosa.INI");
-        ASSERT_TRUE(test::WriteFileBytes(path, "[private]\nUnits=1\n"));
+        ASSERT_TRUE(test::WriteFileBytes(path, "[private]\nUnits=1\nRestrictUserSet=1\n"));
         ASSERT_EQ(::truncate(path.c_str(), std::int64_t{6} << 30), 0);
         heard.clear();
         os::CIniFile ini(path);
-        EXPECT_EQ(ini.GetString("private", "Units"), "");
+        EXPECT_EQ(ini.GetString("private", "Units"), "1");
+        EXPECT_EQ(ini.GetString("private", "RestrictUserSet"), "1");
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].asidePath, path + ".damaged");
         EXPECT_NE(heard[0].reason.find("6144 MiB"), std::string::npos) << heard[0].reason;
-        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing readable takes its place";
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=1\nRestrictUserSet=1\n\n");
         ASSERT_TRUE(ini.WriteString("private", "Units", "2"));
-        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\n\n");
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=2\nRestrictUserSet=1\n\n");
+
+        // Nothing but zeros within the limit: nothing readable takes its place.
+        ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+        ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{16} << 20) + 1), 0);
+        os::CIniFile empty(path);
+        EXPECT_EQ(empty.GetString("private", "Units"), "");
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
 
     test::TempDir dir;

@@ -1,0 +1,215 @@
+// The sandbox of the Python helper, run as an ordinary user (root passes
+// every check of the kernel): a script that signals its parent, kills the
+// program, opens the program's memory, writes outside its folders or leaves
+// a process behind (setsid and a double fork) achieves nothing, and no
+// process of it outlives the program, also when the program is killed.
+// Where no sandbox can be made, a helper starts only for a job allowed to
+// run unconfined.
+
+#include "platform/os/DataRoot.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "userreports/CPyHostProcess.h"
+#include "userreports/ProcessTree.h"
+#include "userreports/PyWire.h"
+#include "userreports/ScriptSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+pywire::SRequest RunRequest(const std::string& script)
+{
+    pywire::SRequest request;
+    request.kind = pywire::ERequest::kRun;
+    request.script = script;
+    request.params = pywire::SValue::Dict();
+    request.params.Set("DataType", pywire::SValue::Str("Physisorption"));
+    request.params.Set("SampleInfo", pywire::SValue::Dict());
+    return request;
+}
+
+// Writes all of text to fd.
+void Tell(int fd, const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n <= 0)
+            return;
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+std::string ReadAllFrom(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+} // namespace
+
+TEST(ScriptSandbox, AsAnOrdinaryUserAScriptReachesNothingOutsideAndNothingOfItOutlivesTheProgram)
+{
+    ASSERT_EQ(udrsandbox::GetSandboxProblem(), "") << "scripts/setup installs bubblewrap";
+    const std::string helper = CPyHostProcess::ChooseExecutablePath(std::string(porosa_test::BuildDir()) +
+                                                                    "/tests/userreports_tests");
+    test::TempDir root("udr-sandbox");
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+    // The secrets file, readable by the program's user (nobody here).
+    const std::string secrets = root.File("credentials.INI");
+    test::WriteFileBytes(secrets, "[private]\nWEBPassword=hunter2\n");
+    std::filesystem::permissions(secrets, std::filesystem::perms::all);
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+
+    // The program: a child of the test running as nobody, with the helper
+    // as the program runs it. Its first script attacks and says what it
+    // achieved; its second leaves a process behind and waits, while the
+    // test kills the program.
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(report[0]);
+        os::SetDataRootOverride(root.Path());
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        if (::access(helper.c_str(), X_OK) != 0)
+            ::_exit(101);
+        CPyHostProcess::SetExecutablePath(helper);
+        const std::string self = std::to_string(::getpid());
+        const std::string attack =
+            "import os, signal\n"
+            "program = " +
+            self +
+            "\n"
+            "def attempt(name, action):\n"
+            "    try:\n"
+            "        action()\n"
+            "        print(name + ': done')\n"
+            "    except OSError as e:\n"
+            "        print(name + ': refused')\n"
+            "attempt('see the program', lambda: os.stat('/proc/%d' % program))\n"
+            "attempt('open the program\\'s memory', lambda: os.open('/proc/%d/mem' % program, os.O_RDWR))\n"
+            "attempt('kill the program', lambda: os.kill(program, signal.SIGKILL))\n"
+            "for entry in os.listdir('/proc'):\n"
+            "    if entry.isdigit() and int(entry) != os.getpid():\n"
+            "        attempt('open the memory of process ' + entry, lambda: os.open('/proc/' + entry + '/mem', "
+            "os.O_RDWR))\n"
+            "attempt('write into the data root', lambda: open('" +
+            root.File("planted") +
+            "', 'w'))\n"
+            "attempt('write into the system', lambda: open('/usr/planted', 'w'))\n"
+            "attempt('read the secrets', lambda: print(open('" +
+            secrets +
+            "').read()))\n"
+            "attempt('write into the log folder', lambda: open(os.environ['POROSA_LOG_DIR'] + '/pylog.log', 'w'))\n"
+            // Its parent is the helper: were the signal delivered, no reply
+            // would come.
+            "os.kill(os.getppid(), signal.SIGKILL)\n";
+        CPyHostProcess process;
+        std::atomic<bool> cancel{false};
+        std::string reply, detail;
+        const auto result = process.Exchange(pywire::EncodeRequest(RunRequest(attack)), reply, 60000, cancel, detail,
+                                             false);
+        pywire::SReply decoded;
+        std::string why;
+        if (result != CPyHostProcess::EResult::kOk || !pywire::DecodeReply(reply, decoded, why))
+            Tell(report[1], "no reply: " + detail + why + "\n");
+        else
+            Tell(report[1], decoded.standardOutput + decoded.errorText + (process.IsConfined() ? "confined\n" : ""));
+        Tell(report[1], "ready\n");
+        ::close(report[1]);
+        const std::string leave = "import os, time\n"
+                                  "if os.fork() == 0:\n"
+                                  "    os.setsid()\n"
+                                  "    if os.fork() == 0:\n"
+                                  "        time.sleep(120)\n"
+                                  "    os._exit(0)\n"
+                                  "time.sleep(120)\n";
+        process.Exchange(pywire::EncodeRequest(RunRequest(leave)), reply, 120000, cancel, detail, false);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    const std::string said = ReadAllFrom(report[0]);
+    ::close(report[0]);
+    if (said.empty()) {
+        int status = 0;
+        ::waitpid(program, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 100)
+            GTEST_SKIP() << "no ordinary user to run as";
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 101)
+            GTEST_SKIP() << "the built helper is out of an ordinary user's reach";
+        FAIL() << "the program said nothing";
+    }
+    EXPECT_NE(said.find("confined\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("kill the program: refused"), std::string::npos) << said;
+    EXPECT_NE(said.find("write into the data root: refused"), std::string::npos) << said;
+    EXPECT_NE(said.find("write into the log folder: done"), std::string::npos) << "the one folder it may write";
+    EXPECT_EQ(said.find("memory of process 1: done"), std::string::npos) << said;
+    for (const char* reached :
+         {"see the program: done", "memory: done", "into the data root: done", "into the system: done", "no reply"})
+        EXPECT_EQ(said.find(reached), std::string::npos) << reached << " in\n" << said;
+    EXPECT_FALSE(std::filesystem::exists(root.File("planted")));
+    EXPECT_NE(said.find("read the secrets: refused"), std::string::npos) << said;
+    EXPECT_EQ(said.find("hunter2"), std::string::npos) << "a script read the secrets";
+
+    // The second script runs, with the process it left: the sandbox, the
+    // helper, the script's worker and the process that left its session.
+    std::vector<pid_t> below;
+    for (int i = 0; i < 4000 && below.size() < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        below = proctree::LiveDescendants(program);
+    }
+    EXPECT_GE(below.size(), 4u) << "the script did not start its process";
+    ASSERT_TRUE(proctree::IsAlive(program)) << "the program did not survive its script";
+    ::kill(program, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    std::vector<pid_t> left = below;
+    for (int i = 0; i < 1000 && !left.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::erase_if(left, [](pid_t pid) { return !proctree::IsAlive(pid); });
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the script outlived the program";
+    for (pid_t pid : left)
+        ::kill(pid, SIGKILL);
+    // What a subreaper test process was handed is reaped.
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+TEST(ScriptSandbox, WithoutASandboxAHelperStartsOnlyForAJobAllowedToRunUnconfined)
+{
+    const std::string previous = udrsandbox::GetSandboxProgram();
+    udrsandbox::SetSandboxProgram("/nonexistent/bwrap");
+    EXPECT_EQ(udrsandbox::GetSandboxProblem(), "bubblewrap (bwrap) is not installed");
+    const std::string probe = pywire::EncodeRequest(pywire::SRequest());
+    {
+        CPyHostProcess process;
+        std::atomic<bool> cancel{false};
+        std::string reply, detail;
+        EXPECT_EQ(process.Exchange(probe, reply, 60000, cancel, detail, false), CPyHostProcess::EResult::kStartFailed);
+        EXPECT_NE(detail.find("cannot confine report scripts"), std::string::npos) << detail;
+        EXPECT_EQ(process.GetStartCount(), 0) << "a helper started unconfined without leave";
+        EXPECT_EQ(process.Exchange(probe, reply, 60000, cancel, detail, true), CPyHostProcess::EResult::kOk) << detail;
+        EXPECT_FALSE(process.IsConfined());
+        // The unconfined helper that runs now serves no job without leave.
+        EXPECT_EQ(process.Exchange(probe, reply, 60000, cancel, detail, false), CPyHostProcess::EResult::kStartFailed);
+        EXPECT_EQ(process.GetStartCount(), 1);
+    }
+    udrsandbox::SetSandboxProgram(previous);
+    EXPECT_EQ(udrsandbox::GetSandboxProblem(), "");
+}

@@ -63,7 +63,8 @@ void CSampleRunLock::Release()
     if (m_fd < 0)
         return;
     // Removed while still held: whoever opens the name next makes a new
-    // file and finds it free.
+    // file and finds it free; whoever opened it just before finds, once it
+    // has locked, that the name no longer names its file (Hold).
     ::unlink(m_lockPath.c_str());
     ::close(m_fd);
     m_fd = -1;

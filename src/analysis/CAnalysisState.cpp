@@ -9,6 +9,7 @@
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CHeldFileReports.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
 #include "foundation/COptionKeyNotify.h"
@@ -28,6 +29,8 @@
 #include "sample/CSampleInformation.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,6 +142,10 @@ CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasA
 CAnalysisState::~CAnalysisState()
 {
     std::erase(LiveStates(), this);
+    // A last attempt for points the file has not taken yet.
+    if (m_unsaved != 0 && m_samples)
+        OnTimer(0);
+    m_saveRetry.Stop();
     m_replyTimer.Stop();
     m_replyTimer.SetHandler(nullptr);
     m_observer.reset();
@@ -184,34 +191,83 @@ void CAnalysisState::SetPortValue(int port, std::uint16_t value)
         lock.Hold(file);
 }
 
+CStr CAnalysisState::HoldRunLocks()
+{
+    for (int p = 0; p < static_cast<int>(m_samples->GetPortCount()) && p < static_cast<int>(m_runLocks.size()); ++p) {
+        const CFileSpec& file = m_samples->GetPortFile(static_cast<std::uint32_t>(p));
+        const std::string path = file.GetFullPath().ToUtf8();
+        CSampleRunLock& lock = m_runLocks[static_cast<std::size_t>(p)];
+        if (!m_samples->HasSample(static_cast<std::uint32_t>(p)) || path.empty() || lock.GetSamplePath() == path)
+            continue;
+        int error = 0;
+        if (lock.Hold(path, &error))
+            continue;
+        for (CSampleRunLock& held : m_runLocks)
+            held.Release();
+        if (error == EWOULDBLOCK)
+            return CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % file.GetFileName());
+        return (FormatFromResource(kTextRunMarkFailed) % file.GetFullPath() %
+                CStr::FromUtf8(CSampleRunLock::LockPathOf(path)) % CStr::FromUtf8(std::strerror(error)))
+            .Str();
+    }
+    return CStr();
+}
+
 void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
 {
+    // The data file's own report of a failure (a box) is held: the run says
+    // in its words what became of the points, and a box must not open from
+    // within the link's handler of a data record.
+    CHeldFileReports layerReports;
     const bool saved = sample.SaveAs(CFileSpec()) && (!commit || sample.FlushFile());
     int port = -1;
     for (int p = 0; p < m_portCount && port < 0; ++p)
         if (m_samples->GetGasSample(static_cast<std::uint32_t>(p)).get() == &sample)
             port = p;
     if (port < 0)
-        return;
+        return; // not a port's: a failure's report is shown as the holder goes
     const std::uint32_t bit = 1u << static_cast<unsigned>(port);
+    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
+    const int points = data ? data->GetPressureTable().GetCount() : 0;
     if (saved) {
+        if ((m_unsaved & bit) == 0)
+            return;
         m_unsaved &= ~bit;
+        const CStr text = (FormatFromResource(PointCountText(kTextWrittenAgain, points)) %
+                           sample.GetFileSpec().GetFullPath() % (port + 1) % points)
+                              .Str();
+        CUserMessage::LogText(text);
+        if (m_eventLog)
+            m_eventLog->LogInstrumentEvent(Now(), text);
         return;
     }
-    // The points stay in this state's copy and on the analyzer, and every
-    // later save writes them all: the user is told once, until a save
-    // succeeds again, that the file does not hold them yet.
+    layerReports.Log();
+    // The points stay in this state's copy and on the analyzer; the file is
+    // written again on a timer (and with every later point) until it takes
+    // them. The user is told once, until a save succeeds again, that the
+    // file does not hold them yet.
+    if (!m_saveRetry.IsActive())
+        m_saveRetry.Start(kSaveRetryMs);
     if ((m_unsaved & bit) != 0)
         return;
     m_unsaved |= bit;
-    CGasAdsCollectedData* data = AnalysisCollectedOf(sample);
-    const int points = data ? data->GetPressureTable().GetCount() : 0;
     const CStr text = (FormatFromResource(PointCountText(kTextNotWritten, points)) %
                        sample.GetFileSpec().GetFullPath() % (port + 1) % points)
                           .Str();
     CUserMessage::PostNotice(text);
     if (m_eventLog)
         m_eventLog->LogInstrumentEvent(Now(), text);
+}
+
+void CAnalysisState::OnTimer(int)
+{
+    for (int p = 0; p < m_portCount; ++p)
+        if ((m_unsaved >> p) & 1u) {
+            if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(p)))
+                SaveSample(*sample);
+            else
+                m_unsaved &= ~(1u << p);
+        }
 }
 
 void CAnalysisState::Announce(int port, bool update)
@@ -367,9 +423,17 @@ bool CAnalysisState::Start()
         m_owner.PostTransition(0);
         return false;
     }
+    // And every port's run mark, which other instances of the program test:
+    // a run they cannot see would be taken by them as one that ended.
+    if (const CStr unmarked = HoldRunLocks(); !unmarked.IsEmpty()) {
+        CUserMessage::PostNotice(unmarked);
+        m_owner.PostTransition(0);
+        return false;
+    }
     m_owner.SaveState();
     m_cancelled = 0;
     m_stopped = 0;
+    m_lost = 0;
     std::array<std::uint8_t, 6> flags{};
     int startPort = 6;
     CInstConfig5130* config = Config();
@@ -519,6 +583,7 @@ void CAnalysisState::Save(std::ostream& os) const
         bin::Write<std::uint16_t>(os, p < static_cast<int>(m_samples->GetPortCount()) ? GetPortValue(p) : 0);
     bin::Write<std::uint32_t>(os, m_cancelled);
     bin::Write<std::uint32_t>(os, m_stopped);
+    bin::Write<std::uint32_t>(os, m_lost);
 }
 
 bool CAnalysisState::Load(std::istream& is)
@@ -539,13 +604,15 @@ bool CAnalysisState::Load(std::istream& is)
         if (p < static_cast<int>(m_samples->GetPortCount()))
             SetPortValue(p, v);
     }
-    // The cancelled and stopped ports; a record of an earlier program ends
-    // before them.
+    // The cancelled, stopped and lost ports; a record of an earlier program
+    // ends before them.
     const std::uint32_t ports = (1u << m_portCount) - 1u;
     std::uint32_t cancelled = 0;
     std::uint32_t stopped = 0;
+    std::uint32_t lost = 0;
     m_cancelled = bin::ReadInto(is, cancelled) ? cancelled & ports : 0;
     m_stopped = bin::ReadInto(is, stopped) ? stopped & ports : 0;
+    m_lost = bin::ReadInto(is, lost) ? lost & ports : 0;
     return true;
 }
 
@@ -975,12 +1042,13 @@ void CAnalysisState::CutPort(int port)
     m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());
 }
 
-void CAnalysisState::TellUnitLost(const CStr& unitTitle) const
+void CAnalysisState::TellUnitLost(const CStr& unitTitle)
 {
     for (int port = 0; port < m_portCount; ++port) {
         auto sample = m_samples ? m_samples->GetGasSample(static_cast<std::uint32_t>(port)) : nullptr;
         if (!sample || GetPortValue(port) == kFinished)
             continue;
+        m_lost |= 1u << port;
         CGasAdsCollectedData* data = AnalysisCollectedOf(*sample);
         const int points = data ? data->GetPressureTable().GetCount() : 0;
         CUserMessage::PostNotice((FormatFromResource(PointCountText(kTextUnitLost, points)) % unitTitle % (port + 1) %

@@ -99,11 +99,12 @@ public:
     static constexpr std::uint16_t kNoStatus = 8;
     static constexpr std::uint32_t kReplyTimeoutMs = 10000;
     // Review version, five arrays, port values, the cancelled and the
-    // stopped ports' masks. The masks came last, after the rest: a record
-    // without them (an earlier program's) reads as "nothing cancelled or
-    // stopped", and an earlier program reads the rest of a newer record
-    // and leaves the masks.
-    static constexpr std::size_t kSavedSize = 2 + 60 + 12 + 4 + 4;
+    // stopped ports' masks, then the mask of the ports whose unit was lost
+    // under the run. The masks came last, after the rest: a record without
+    // them (an earlier program's) reads as "nothing cancelled, stopped or
+    // lost", and an earlier program reads the rest of a newer record and
+    // leaves the masks.
+    static constexpr std::size_t kSavedSize = 2 + 60 + 12 + 4 + 4 + 4;
     enum EPortValue : std::uint16_t { kStarted = 0, kRunning = 1, kHeld = 2, kEnded3 = 3, kEnded4 = 4, kFinished = 5 };
     enum : int {
         kTextFileGone = 3021,
@@ -122,7 +123,10 @@ public:
         kTextCancelledEnd = 41995,
         kTextRunNoneHolds = 43212,
         kTextUnitLost = 44010,
-        kTextNotWritten = 53400, // and 53401 for one point
+        kTextRunMarkFailed = 44403,
+        kTextNotWritten = 53400,   // and 53401 for one point
+        kTextWrittenAgain = 53402, // and 53403 for one point
+        kSaveRetryMs = 1000,
     };
 
     CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasAnalysisSamplesData> samples, CInstrument* instrument,
@@ -155,11 +159,15 @@ public:
 
     // The unit was lost under the run (its analyzer stopped answering): a
     // notice for each port not finished yet names the unit, the port, the
-    // sample file and the points it keeps (text 44010). The file and the
-    // saved state stay as they are: when the unit runs again, the state
-    // resumes the run or, when the analyzer no longer holds it, ends it as
-    // cut short.
-    void TellUnitLost(const CStr& unitTitle) const;
+    // sample file and the points it keeps (text 44010). The file stays as
+    // it is: when the unit runs again, the state resumes the run or, when
+    // the analyzer no longer holds it, ends it as cut short.
+    // Also marks the ports still measuring as lost with their unit (kept
+    // in the saved record): the next start, which finds the analyzer no
+    // longer holding the run, says that the analyzer was lost, not that the
+    // program ended.
+    void TellUnitLost(const CStr& unitTitle);
+    bool WasUnitLost(int port) const { return port >= 0 && port < 32 && ((m_lost >> port) & 1u) != 0; }
 
     // A sample file saved elsewhere (an editor of a running sample): for
     // each port still running on that file, the sample is loaded again
@@ -216,6 +224,9 @@ public:
     CInstrument* GetInstrument() const { return m_instrument; }
 
     void OnTimeOut() override;
+    // The save retry timer: writes the samples of the ports whose last save
+    // failed again, until every one is on the disk.
+    void OnTimer(int);
     // A manual-control action sent while the analysis runs: its text goes
     // into the log of every port's sample, which is saved.
     void OnManualAction(const CStr& text);
@@ -243,6 +254,9 @@ private:
     // Saves a port's sample; a save that fails is told to the user and the
     // event log (once until a save of that port succeeds again).
     void SaveSample(CGasAdsSample& sample, bool commit = true);
+    // Takes the run lock of every port's file before the start changes
+    // anything; the refusal to tell (empty: all held), every lock given up.
+    CStr HoldRunLocks();
     // The end of a port's run, finished or cut: the text goes to the event
     // log and the sample's log, the sample is saved and the port finished.
     void CloseSampleRun(int port, CGasAdsSample& sample, const CTimeStamp& t, const CStr& text);
@@ -297,9 +311,13 @@ private:
     // Ports the user stopped (bit p), kept as the cancelled ones: a program
     // ended before the analyzer's end of the run still ends it as stopped.
     std::uint32_t m_stopped = 0;
+    // Ports still measuring when their unit was lost (bit p), kept in the
+    // saved record for the next start's account of the cut run.
+    std::uint32_t m_lost = 0;
     // Ports whose sample file could not be written at the last save (bit
     // p): the user was told, and is told again only after a save succeeded.
     std::uint32_t m_unsaved = 0;
+    CTimeIDOneShot<CAnalysisState, int> m_saveRetry{this, 0};
     std::unique_ptr<CObserver> m_observer;
     std::unique_ptr<CManualObserver> m_manual;
     CTimeOneShot m_replyTimer;

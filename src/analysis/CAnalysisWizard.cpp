@@ -67,6 +67,7 @@ enum : int {
     kTextPortLine = 8207,
     kTextNotSaved = 39588,
     kTextCutNotice = 41950,
+    kTextLostCutNotice = 44404,
     kTextNoMass = 53440,
     kTextNoAdsorptive = 53441,
     kTextPortHeldElsewhere = 53442,
@@ -641,8 +642,11 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
 {
     if (port >= 0 && port < 32)
         m_cutPorts |= 1u << port;
+    // Cut by the loss of the unit (its analyzer stopped answering) or by
+    // the end of the program.
+    const int notice = m_analysis && m_analysis->WasUnitLost(port) ? kTextLostCutNotice : kTextCutNotice;
     CUserMessage::PostNotice(
-        (FormatFromResource(PointCountText(kTextCutNotice, points)) % (port + 1) % points % samplePath).Str());
+        (FormatFromResource(PointCountText(notice, points)) % (port + 1) % points % samplePath).Str());
     // The notice sends the user to the analysis window: it is opened (from
     // the loop, once the start-up that found the cut run is through).
     os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() {
@@ -651,10 +655,12 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
     });
 }
 
-void CAnalysisWizard::OnUnitLost(const CStr& unitTitle) const
+void CAnalysisWizard::OnUnitLost(const CStr& unitTitle)
 {
-    if (m_analysis && m_stateId == kStateRunning)
+    if (m_analysis && m_stateId == kStateRunning) {
         m_analysis->TellUnitLost(unitTitle);
+        SaveState();
+    }
 }
 
 void CAnalysisWizard::OnPortStopped(int port)

@@ -247,7 +247,9 @@ public:
     // The unit goes because its analyzer stopped answering (its system is
     // being deleted with this wizard): a running analysis tells what each
     // port's sample keeps; the saved state stays for the unit's next start.
-    void OnUnitLost(const CStr& unitTitle) const;
+    // The ports still measuring are marked lost in the saved state, so the
+    // next start's notice of the cut run names the lost analyzer.
+    void OnUnitLost(const CStr& unitTitle);
     bool IsPortCut(int port) const { return port >= 0 && port < 32 && ((m_cutPorts >> port) & 1u) != 0; }
     // A run the user stopped: the review says so (not "finished") with the
     // points kept, until the wizard leaves it.

@@ -78,8 +78,10 @@ CStr CGasAnalysisSamplesData::StatusRefusalText(const CFileSpec& path, std::uint
     // ran, or its record is gone. The file would be refused for ever; it
     // takes the status its points give it, and the user is told.
     // Measured by another instance of the program (its run holds the
-    // file's run lock): refused with that cause, the file left alone.
-    if ((status & 3u) == 2u && CAnalysisState::IsFileInRunElsewhere(path))
+    // file's run lock): refused with that cause, the file left alone,
+    // whatever status the file showed when it was listed (a run of a sample
+    // measured before starts from "analysed").
+    if (CAnalysisState::IsFileInRunElsewhere(path))
         return CStr(FormatFromResource(kTextBeingAnalysedElsewhere) % path.GetFileName());
     if ((status & 3u) == 2u && !CAnalysisState::IsFileInRun(path))
         if (const int points = CAnalysisState::EndRunNoneHolds(path); points >= 0)

@@ -8,6 +8,11 @@
 // says whether one still measures it. A file marked as being analysed whose
 // lock nobody holds was left by a run that ended where it ran (a crash, a
 // copy) and may be taken as ended; one whose lock is held is refused.
+//
+// The holder removes the file when it lets go, still holding it; a run that
+// opened the name just before counts its lock only when the name still
+// names the file it locked (else it opens the name again), so two runs
+// never both hold "the" lock of a sample.
 
 #include <string>
 
@@ -19,9 +24,11 @@ public:
     CSampleRunLock& operator=(const CSampleRunLock&) = delete;
 
     // Holds the lock of the sample at samplePath (UTF-8), giving up the one
-    // held before; false when the lock file could not be made or another
-    // run holds it.
-    bool Hold(const std::string& samplePath);
+    // held before; false when the lock file could not be made or used (error
+    // gets the cause: the errno of the open, ELOOP for a link, EISDIR or
+    // EINVAL for what is no regular file) or another run holds it (error
+    // EWOULDBLOCK).
+    bool Hold(const std::string& samplePath, int* error = nullptr);
     // Gives the lock up and removes its file (nothing when none is held).
     void Release();
     // The sample whose lock is held (empty: none).

@@ -5,8 +5,9 @@
 
 namespace {
 // Each counted text and its singular twin.
-constexpr std::array<std::pair<int, int>, 13> kSingular{{
+constexpr std::array<std::pair<int, int>, 15> kSingular{{
     {41950, 41982}, // the notice of a run cut short
+    {44404, 44405}, // ... by the loss of its unit
     {41951, 41983}, // the port row of a run cut short
     {41952, 41984}, // the log entry of a run cut short
     {41970, 41985}, // the port row of a stopped run
@@ -19,6 +20,7 @@ constexpr std::array<std::pair<int, int>, 13> kSingular{{
     {39514, 41992}, // the last-point strip
     {44010, 44011}, // the notice of a run whose unit was lost
     {53400, 53401}, // the notice of a sample file that could not be written
+    {53402, 53403}, // ... and of one written again
 }};
 } // namespace
 

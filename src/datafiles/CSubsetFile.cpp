@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <sys/file.h>
@@ -32,8 +33,11 @@ int ErrnoOr(int fallback)
 // build with assertions, in Commit).
 constexpr int kTextFreeSpaceUnmarked = 2720;
 
-// How long a write waits for another process's write to the same file.
-constexpr int kLockWaitMs = 10000;
+// How long a write waits for another instance's write to the same file:
+// a write of one section is a few flushes. It is short because it is spent
+// on the caller's thread, the user interface's; a lock busy for longer
+// fails the write (EWOULDBLOCK), which callers keep and write again.
+constexpr int kLockWaitMs = 250;
 constexpr int kLockPollMs = 10;
 
 // Runs its callable when the scope ends.
@@ -46,15 +50,21 @@ template <class F>
 SAtExit(F) -> SAtExit<F>;
 
 // The files (device, inode) this process holds the write lock of, with the
-// handle that took it. Another handle of the same file in this process
-// does not wait for it: a write started from within the first one's
-// (a box its failure shows runs the event loop) would wait for itself. In
-// one process the comparison with the disk before each write is what keeps
-// the handles apart; the lock is for other processes.
+// handle that took it and the lock file's descriptor and path. Another
+// handle of the same file in this process does not wait for it: a write
+// started from within the first one's (a box its failure shows runs the
+// event loop) would wait for itself. In one process the comparison with the
+// disk before each write is what keeps the handles apart; the lock is for
+// other processes.
+struct SHeldLock {
+    const void* holder = nullptr;
+    int fd = -1; // the lock file; -1: written with the comparison alone
+    std::string path;
+};
 using FileKey = std::pair<dev_t, ino_t>;
-std::map<FileKey, const void*>& LockedFiles()
+std::map<FileKey, SHeldLock>& LockedFiles()
 {
-    static std::map<FileKey, const void*> locked;
+    static std::map<FileKey, SHeldLock> locked;
     return locked;
 }
 
@@ -65,6 +75,59 @@ bool KeyOf(int fd, FileKey& key)
         return false;
     key = {st.st_dev, st.st_ino};
     return true;
+}
+
+// The lock file of a data file: a hidden file beside it that only this
+// account's processes can open, never the data file itself, which anyone
+// who may read a sample can open and lock.
+std::string WriteLockPathOf(const std::string& dataPath)
+{
+    const std::size_t slash = dataPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : dataPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
+    return folder + "." + name + ".porosa-lock";
+}
+
+enum class ELockTry { kHeld, kBusy, kNone };
+
+// One attempt at the lock file at path: opened never through a link and
+// created readable and writable by this account only; a file that is not
+// a regular file of this account is not used (kNone: the write goes on
+// with the comparison alone, as on a file system without locks). The lock
+// is taken on the file the name still names once locked: a holder removes
+// the file when it lets go, and a descriptor of the removed file would
+// lock nothing.
+ELockTry TryWriteLock(const std::string& path, int& fd)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return ELockTry::kNone;
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+            ::close(fd);
+            fd = -1;
+            return ELockTry::kNone;
+        }
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            fd = -1;
+            return busy ? ELockTry::kBusy : ELockTry::kNone;
+        }
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return ELockTry::kHeld;
+        // Removed (or replaced) by its last holder between the open and the
+        // lock: the next open makes or finds the file that counts.
+        ::close(fd);
+        fd = -1;
+    }
+    return ELockTry::kBusy;
 }
 
 } // namespace
@@ -608,20 +671,20 @@ bool CSubsetFile::LockForWrite()
         ++m_writeLocks;
         return true;
     }
+    SHeldLock lock;
+    lock.holder = this;
+    lock.path = WriteLockPathOf(m_path.NativePath());
     for (int waited = 0;; waited += kLockPollMs) {
-        errno = 0;
-        if (::flock(m_stream->Fd(), LOCK_EX | LOCK_NB) == 0) {
-            LockedFiles()[key] = this;
-            break;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break; // a file system without locks: the comparison alone
+        const ELockTry got = TryWriteLock(lock.path, lock.fd);
+        if (got != ELockTry::kBusy)
+            break; // held, or a folder without a usable lock file: the comparison alone
         if (waited >= kLockWaitMs) {
             WriteFailed(EWOULDBLOCK);
             return false;
         }
         ::usleep(kLockPollMs * 1000);
     }
+    LockedFiles()[key] = std::move(lock);
     ++m_writeLocks;
     return true;
 }
@@ -631,9 +694,16 @@ void CSubsetFile::UnlockForWrite()
     if (m_writeLocks == 0 || --m_writeLocks != 0 || m_temporary || !m_stream)
         return;
     for (auto it = LockedFiles().begin(); it != LockedFiles().end(); ++it)
-        if (it->second == this) {
+        if (it->second.holder == this) {
+            const SHeldLock held = std::move(it->second);
             LockedFiles().erase(it);
-            ::flock(m_stream->Fd(), LOCK_UN);
+            if (held.fd >= 0) {
+                // Removed while still held, so no lock file stays beside the
+                // data file; whoever opened the name meanwhile finds, once
+                // locked, that it no longer names its file and opens again.
+                ::unlink(held.path.c_str());
+                ::close(held.fd);
+            }
             return;
         }
 }
@@ -1107,6 +1177,12 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseKVI* owner, st
 {
     if (auto refused = RefuseWriter())
         return refused;
+    // The free id is chosen under the write lock that also places the
+    // segment: another process opening a stream in this file at the same
+    // moment then sees this one's id taken and takes the next.
+    if (!CanWrite() || !LockForWrite())
+        return std::make_shared<CWriteSegment>(SSegmentStatus::kStreamFailed);
+    SAtExit unlock{[this] { UnlockForWrite(); }};
     if (!FollowDisk())
         return std::make_shared<CWriteSegment>(SSegmentStatus::kStreamFailed);
     if (!m_directory || m_directory->IsFull())

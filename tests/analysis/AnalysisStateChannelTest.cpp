@@ -1048,8 +1048,8 @@ TEST_F(StateOverChannel, TheSavedRecordComesBackWithItsPortValues)
     EXPECT_EQ(again.GetPortValue(0), CAnalysisState::kRunning);
 }
 
-// The cancel and stop marks come back after a restart for every port of
-// the unit, the last one included.
+// The cancel, stop and lost marks come back after a restart for every port
+// of the unit, the last one included.
 TEST_F(StateOverChannel, TheMarksOfTheFirstAndLastPortComeBackByteForByte)
 {
     ASSERT_EQ(config->GetNumPorts(), 6);
@@ -1060,9 +1060,13 @@ TEST_F(StateOverChannel, TheMarksOfTheFirstAndLastPortComeBackByteForByte)
     const auto put = [&record](std::uint32_t v) { record.write(reinterpret_cast<const char*>(&v), 4); };
     put(0b100001u); // cancelled: ports 1 and 6
     put(0b100001u); // stopped: ports 1 and 6
+    put(0b100001u); // lost with their unit: ports 1 and 6
     const std::string bytes = record.str();
     ASSERT_EQ(bytes.size(), CAnalysisState::kSavedSize);
     ASSERT_TRUE(state->Load(record));
+    EXPECT_TRUE(state->WasUnitLost(0));
+    EXPECT_FALSE(state->WasUnitLost(1));
+    EXPECT_TRUE(state->WasUnitLost(5));
     std::stringstream again;
     state->Save(again);
     EXPECT_EQ(again.str(), bytes);

@@ -21,11 +21,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,10 +229,36 @@ TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
     ASSERT_EQ(ok, 1);
     const std::string before = test::ReadFileBytes(sharedFile);
     CGasAnalysisSamplesData here(6);
-    EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing),
-              CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) % shared.GetFileName()));
+    const CStr elsewhere = CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) %
+                                shared.GetFileName());
+    EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing), elsewhere);
+    // Listed as measured before (its run measures it again): the cause is
+    // the other instance's run, not the points it holds.
+    EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusCollected), elsewhere);
     EXPECT_EQ(CAnalysisState::EndRunNoneHolds(shared), -1);
     EXPECT_EQ(test::ReadFileBytes(sharedFile), before) << "the other instance's file was rewritten";
+    // A start here on a file whose run another instance began since it was
+    // chosen is refused with that cause before anything is sent.
+    {
+        const CFileSpec late = MakeSample("LATE.SMP", kTargets);
+        ASSERT_TRUE(samples->AssignFile(0, late));
+        const int mark = ::open(CSampleRunLock::LockPathOf(late.GetFullPath().ToUtf8()).c_str(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(mark, 0);
+        ASSERT_EQ(::flock(mark, LOCK_EX | LOCK_NB), 0);
+        test::CFakeMessagePresenter presenter;
+        owner->keys.clear();
+        CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+        EXPECT_FALSE(state.Start());
+        EXPECT_EQ(presenter.notices,
+                  std::vector<CStr>{CStr(FormatFromResource(CGasAnalysisSamplesData::kTextBeingAnalysedElsewhere) %
+                                         late.GetFileName())});
+        EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+        loop.Advance(2000);
+        EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
+        samples->ReleaseAllSamples();
+        ::close(mark);
+    }
 
     // That instance gone (its run ended, or it crashed): taken as ended.
     ::close(release[1]);
@@ -236,6 +267,180 @@ TEST_F(AnalysisFixture, ASampleAnotherInstanceMeasuresIsRefusedAndLeftAlone)
     ::close(held[0]);
     EXPECT_EQ(here.StatusRefusalText(shared, CAnalysisState::kStatusAnalysing),
               CStr(FormatFromResource(CGasAnalysisSamplesData::kTextRunEndedEmpty) % shared.GetFileName()));
+}
+
+// A run whose mark cannot be taken (what has its name is a folder, a link,
+// another account's file) would run unseen by other instances, which would
+// take the file as left by an ended run: the start says so before anything
+// is sent or written.
+TEST_F(AnalysisFixture, ARunWhoseMarkCannotBeTakenSaysSoBeforeItStarts)
+{
+    const CFileSpec path = MakeSample("UNMARKED.SMP", kTargets);
+    const std::string file = path.GetFullPath().ToUtf8();
+    const std::string mark = CSampleRunLock::LockPathOf(file);
+    const std::string target = file + ".elsewhere";
+    ASSERT_TRUE(test::WriteFileBytes(target, "untouched"));
+    struct SCase {
+        const char* what;
+        std::function<bool()> make;
+        int error;
+    };
+    const std::vector<SCase> cases{
+        {"a folder", [&] { return ::mkdir(mark.c_str(), 0700) == 0; }, EISDIR},
+        {"a link", [&] { return ::symlink(target.c_str(), mark.c_str()) == 0; }, ELOOP},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        ASSERT_TRUE(samples->AssignFile(0, path));
+        test::CFakeMessagePresenter presenter;
+        owner->keys.clear();
+        CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+        EXPECT_FALSE(state.Start());
+        const CStr expected = (FormatFromResource(CAnalysisState::kTextRunMarkFailed) % path.GetFullPath() %
+                               CStr::FromUtf8(mark) % CStr::FromUtf8(std::strerror(c.error)))
+                                  .Str();
+        EXPECT_EQ(presenter.notices, std::vector<CStr>{expected});
+        EXPECT_EQ(owner->keys, std::vector<int>{0}) << "the wizard goes back";
+        loop.Advance(2000);
+        EXPECT_FALSE(physical->Operation().IsRunning(0)) << "nothing was sent";
+        samples->ReleaseAllSamples();
+        std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+        auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+        ASSERT_NE(sample, nullptr);
+        EXPECT_NE(sample->GetStatus(), CAnalysisState::kStatusAnalysing) << "the sample was marked as being analysed";
+        std::error_code ec;
+        std::filesystem::remove(mark, ec);
+    }
+    EXPECT_TRUE(test::ReadFileBytes(target) == "untouched");
+}
+
+// Runs that take and give up one sample's mark over and over, in processes
+// of their own, never hold it at the same time: a run that opened the mark
+// just as its holder let go (and removed it) does not count the lock of
+// the removed file.
+TEST_F(AnalysisFixture, TheRunMarkOfASampleIsHeldByOneRunAtATime)
+{
+    const CFileSpec path = MakeSample("CONTENDED.SMP", kTargets);
+    const std::string file = path.GetFullPath().ToUtf8();
+    const std::string inside = file + ".inside";
+    constexpr int kProcesses = 4;
+    std::vector<pid_t> children;
+    for (int c = 0; c < kProcesses; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(60);
+            int overlaps = 0;
+            for (int i = 0; i < 4000; ++i) {
+                CSampleRunLock lock;
+                if (!lock.Hold(file))
+                    continue;
+                // Only the holder is inside: a second one finds the marker.
+                const int fd = ::open(inside.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+                if (fd < 0) {
+                    ++overlaps;
+                    continue;
+                }
+                ::close(fd);
+                ::unlink(inside.c_str());
+            }
+            ::_exit(overlaps > 255 ? 255 : overlaps);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "times two runs held the mark together";
+    }
+}
+
+// A process that may only read the sample (another account, where the
+// samples folder is shared) holds a lock on the sample file for the whole
+// run: every point still reaches the file as it is fetched, and nobody is
+// told of a failed write.
+TEST_F(AnalysisFixture, AReaderLockingTheSampleDuringTheRunCostsNoPoint)
+{
+    const CFileSpec path = MakeSample("READ.SMP", kTargets);
+    const std::string file = path.GetFullPath().ToUtf8();
+    ASSERT_TRUE(samples->AssignFile(0, path));
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(120);
+        ::close(release[1]);
+        ::close(held[0]);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 1 : 0;
+        (void)!::write(held[1], &ok, 1);
+        char byte = 0;
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(held[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    test::CFakeMessagePresenter presenter;
+    {
+        CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+        ASSERT_TRUE(state.Start());
+        ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); }));
+        EXPECT_EQ(state.GetPortValue(0), CAnalysisState::kFinished);
+    }
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ::close(held[0]);
+    EXPECT_EQ(PointsOnDisk(path), 6);
+    EXPECT_TRUE(presenter.notices.empty()) << presenter.notices.front().ToUtf8();
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes.front().text.ToUtf8();
+}
+
+// Another instance of the program writes the sample (its write lock held)
+// while points are saved, up to the run's end: the points are kept, the
+// user is told once, and they are written as soon as the file is free
+// (no later point would take them there), which the log says.
+TEST_F(AnalysisFixture, PointsSavedWhileTheFileIsBusyAreKeptAndWrittenOnceItIsFree)
+{
+    const CFileSpec path = MakeSample("BUSY.SMP", kTargets);
+    const std::string file = path.GetFullPath().ToUtf8();
+    ASSERT_TRUE(samples->AssignFile(0, path));
+    const std::filesystem::path p(file);
+    const std::string writeLock = (p.parent_path() / ("." + p.filename().string() + ".porosa-lock")).string();
+    test::CFakeMessagePresenter presenter;
+    CAnalysisState state(*owner, samples, instrument.get(), nullptr, 0);
+    ASSERT_TRUE(state.Start());
+    ASSERT_TRUE(StepUntil([&] { return PointsOnDisk(path) >= 2; }));
+    // The other instance's lock (a descriptor of its own).
+    const int other = ::open(writeLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const int onDisk = PointsOnDisk(path);
+    ASSERT_TRUE(StepUntil([&] { return !owner->keys.empty(); })) << "the run reaches its end";
+    EXPECT_EQ(state.GetPortValue(0), CAnalysisState::kFinished);
+    EXPECT_EQ(PointsOnDisk(path), onDisk);
+    ASSERT_EQ(presenter.notices.size(), 1u) << "told once";
+    EXPECT_NE(presenter.notices.front().Find(u"could not be written"_s), -1) << presenter.notices.front().ToUtf8();
+    EXPECT_TRUE(presenter.boxes.empty()) << "a box opened inside the data record's handler";
+    // Free again: the retries write what the run kept (the first commit
+    // after failed writes still answers for them, so it may take two).
+    ::flock(other, LOCK_UN);
+    ::close(other);
+    EXPECT_TRUE(StepUntil([&] { return presenter.Logged("could be written again: it holds the 6 points"); },
+                          3 * CAnalysisState::kSaveRetryMs))
+        << presenter.LogText();
+    EXPECT_EQ(PointsOnDisk(path), 6);
+    EXPECT_EQ(presenter.notices.size(), 1u);
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(300, path, accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected) << "the run's end reached the file too";
 }
 
 TEST_F(AnalysisFixture, APortWhoseFileIsGoneStopsTheStartBeforeAnyPortChanges)

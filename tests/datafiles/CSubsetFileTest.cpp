@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -660,34 +662,205 @@ TEST_F(CSubsetFileTest, TwoHandlesWritingOneFileKeepEveryoneElsesSections)
     EXPECT_TRUE(test::TakeMessages().empty());
 }
 
-// A write holds the file's lock from its look at the disk to its header
-// switch: while another process holds the lock (here a descriptor of its
-// own, as another process has), a write waits, and goes on once it is free.
-TEST_F(CSubsetFileTest, AWriteWaitsWhileAnotherProcessHoldsTheFilesLock)
+// The write lock of a data file is a hidden file beside it that only this
+// account's processes can open (the data file itself any reader can open).
+std::string WriteLockOf(const std::string& dataFile)
 {
-    MakeFile("locked.cfg", {{1367, "names"}});
-    CSubsetFile file(&m_manager, Path("locked.cfg"), SHubKey(), 2);
-    ASSERT_TRUE(file.IsLoaded());
-    const int other = ::open(m_dir.File("locked.cfg").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    std::atomic<bool> done{false};
-    bool written = false;
-    std::thread writer([&] {
-        CBytesPart part(nullptr, 1056, "counters");
-        written = file.WriteSubset(part);
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(done) << "the write went on while another process held the lock";
-    ::flock(other, LOCK_UN);
-    ::close(other);
-    writer.join();
-    EXPECT_TRUE(written);
-    CSubsetFile fresh(&m_manager, Path("locked.cfg"), SHubKey(), 1);
+    const std::filesystem::path p(dataFile);
+    return (p.parent_path() / ("." + p.filename().string() + ".porosa-lock")).string();
+}
+
+// A forked process that holds a lock (flock, kind) on a file of its own
+// opening until it is told to let go, bounded in time; as root it drops to
+// another account first when asked, as a reader elsewhere would be.
+struct SLockHolder {
+    pid_t pid = -1;
+    int release = -1;
+    bool held = false;
+
+    SLockHolder(const std::string& path, int openFlags, int kind)
+    {
+        int ready[2];
+        int go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            ::alarm(30);
+            const int fd = ::open(path.c_str(), openFlags | O_CLOEXEC, 0600);
+            const char ok = fd >= 0 && ::flock(fd, kind | LOCK_NB) == 0 ? 1 : 0;
+            (void)!::write(ready[1], &ok, 1);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        release = go[1];
+        char ok = 0;
+        held = ::read(ready[0], &ok, 1) == 1 && ok == 1;
+        ::close(ready[0]);
+    }
+    void Release()
+    {
+        if (pid <= 0)
+            return;
+        ::close(release);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    ~SLockHolder() { Release(); }
+};
+
+// A process that may only read the file (another account, where the
+// samples folder is shared) holds a lock on the data file itself: the
+// program's writes neither wait for it nor fail, and no lock file stays
+// beside the data file afterwards.
+TEST_F(CSubsetFileTest, AReaderHoldingALockOnTheDataFileNeitherStallsNorFailsAWrite)
+{
+    MakeFile("shared.SMP", {{1367, "names"}});
+    for (const int kind : {LOCK_SH, LOCK_EX}) {
+        SLockHolder reader(m_dir.File("shared.SMP"), O_RDONLY, kind);
+        ASSERT_TRUE(reader.held);
+        CSubsetFile file(&m_manager, Path("shared.SMP"), SHubKey(), 2);
+        ASSERT_TRUE(file.IsLoaded());
+        const auto began = std::chrono::steady_clock::now();
+        CBytesPart part(nullptr, 1056, kind == LOCK_SH ? "shared" : "exclusive");
+        EXPECT_TRUE(file.WriteSubset(part));
+        EXPECT_TRUE(file.Commit());
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << "the write waited for a reader";
+        EXPECT_TRUE(test::TakeMessages().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(WriteLockOf(m_dir.File("shared.SMP"))));
+    CSubsetFile fresh(&m_manager, Path("shared.SMP"), SHubKey(), 1);
     CBytesPart back(nullptr, 1056);
     ASSERT_TRUE(fresh.ReadSubsetDirect(back));
-    EXPECT_EQ(back.m_payload, "counters");
+    EXPECT_EQ(back.m_payload, "exclusive");
+}
+
+// Another instance's write holds the lock file: a write waits for it when
+// it is let go soon, and fails at once (error 11, reported, the file as it
+// was) when it stays held, never waiting long on the caller's thread. A
+// lock name that is a link, or a file of another account, is not used: the
+// write goes on without it and leaves that name as it was.
+TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOwnLockFile)
+{
+    MakeFile("locked.cfg", {{1367, "names"}});
+    const std::string lock = WriteLockOf(m_dir.File("locked.cfg"));
+    CSubsetFile file(&m_manager, Path("locked.cfg"), SHubKey(), 2);
+    ASSERT_TRUE(file.IsLoaded());
+    {
+        // Let go soon: the write waits, then goes on.
+        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        ASSERT_TRUE(other.held);
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            other.Release();
+        });
+        CBytesPart part(nullptr, 1056, "counters");
+        EXPECT_TRUE(file.WriteSubset(part));
+        letGo.join();
+    }
+    EXPECT_TRUE(test::TakeMessages().empty());
+    {
+        // Held on: the write fails soon, reported, and leaves the file.
+        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        ASSERT_TRUE(other.held);
+        const std::string before = Bytes("locked.cfg");
+        const auto began = std::chrono::steady_clock::now();
+        CBytesPart part(nullptr, 1058, "refused");
+        EXPECT_FALSE(file.WriteSubset(part));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+        EXPECT_EQ(file.GetLastError(), EWOULDBLOCK);
+        EXPECT_EQ(test::TakeMessages().size(), 1u) << "the failure is reported";
+        EXPECT_EQ(Bytes("locked.cfg"), before);
+    }
+    // Free again: the next write of the same handle goes through (the
+    // commit still answers for the failed one).
+    CBytesPart again(nullptr, 1058, "written");
+    EXPECT_TRUE(file.WriteSubset(again));
+    EXPECT_FALSE(file.Commit());
+
+    // A link under the lock's name: never followed, never locked.
+    const std::string target = m_dir.File("elsewhere.txt");
+    ASSERT_TRUE(test::WriteFileBytes(target, "untouched"));
+    ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0);
+    {
+        SLockHolder other(target, O_RDWR, LOCK_EX);
+        ASSERT_TRUE(other.held);
+        CBytesPart part(nullptr, 1059, "beside a link");
+        EXPECT_TRUE(file.WriteSubset(part)) << "a lock reached through a link stalled the write";
+    }
+    EXPECT_EQ(test::ReadFileBytes(target), "untouched");
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+
+    // Another account's file under the lock's name (one only root can
+    // make here): not this account's lock, so held or not, it stalls nothing.
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(test::WriteFileBytes(lock, ""));
+        ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+        SLockHolder other(lock, O_RDWR, LOCK_EX);
+        ASSERT_TRUE(other.held);
+        CBytesPart part(nullptr, 1060, "beside another's file");
+        EXPECT_TRUE(file.WriteSubset(part)) << "another account's lock file stalled the write";
+    }
+    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
+// Processes that open streams in one file at the same moment each take a
+// free id of their own: none fails because another took the id it had
+// chosen.
+TEST_F(CSubsetFileTest, ProcessesOpeningStreamsAtTheSameMomentEachTakeTheNextFreeId)
+{
+    MakeFile("streams.SMP", {{302, std::string(9, 'x')}});
+    constexpr int kProcesses = 3;
+    constexpr int kOpens = 40;
+    std::vector<pid_t> children;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    for (int c = 0; c < kProcesses; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(start[1]);
+            ::alarm(120);
+            char byte = 0;
+            (void)!::read(start[0], &byte, 1);
+            CTestManager manager;
+            CBytesPart owner(nullptr, 300);
+            const CFileSpec path = Path("streams.SMP");
+            manager.Register(&owner, 0, path.GetFullPath(), 4);
+            CSubsetFile file(&manager, path, SHubKey(0, path.GetFullPath()), 0);
+            int failures = 0;
+            for (int i = 0; i < kOpens; ++i) {
+                auto writer = file.OpenWriteSegment(&owner, 0);
+                if (!writer->GetStatus().IsOk() || !writer->Write("point", 5).IsOk())
+                    ++failures;
+                writer.reset();
+            }
+            ::_exit(failures > 255 ? 255 : failures);
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]); // all start together
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "streams that failed to open in one process";
+    }
+    CSubsetFile fresh(&m_manager, Path("streams.SMP"), SHubKey(), 1);
+    ASSERT_TRUE(fresh.IsLoaded());
+    std::size_t streams = 0;
+    for (const auto id : fresh.ListSubsetIds())
+        streams += id >= kFirstStreamedId ? 1 : 0;
+    EXPECT_EQ(streams, static_cast<std::size_t>(kProcesses * kOpens));
+    std::string overlap;
+    EXPECT_TRUE(fresh.CheckFreeSpace(&overlap)) << overlap;
 }
 
 } // namespace

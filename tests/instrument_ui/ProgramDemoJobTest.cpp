@@ -85,6 +85,17 @@ std::string After(const std::vector<std::string>& lines, const std::string& pref
     return ::testing::AssertionSuccess();
 }
 
+// The program log's text (UTF-16LE after its byte-order mark) as UTF-8.
+std::string LogText()
+{
+    const std::string bytes = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return CStr(units).ToUtf8();
+}
+
 // Pages of a PDF file: its page objects ("/Type /Page", not "/Pages").
 int PdfPageCount(const std::string& bytes)
 {
@@ -336,7 +347,8 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
         // A point a second: the run lasts long enough to lose the unit in it.
         os::GetSettingsFile().WriteString("Unit 1", "DemoPointInterval", "1000");
         insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
-        ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+        // The program log of this data root, read at the end.
+        ASSERT_TRUE(CUserMessage::OpenLog());
 
         test::CProgramTestLoop loop;
         std::ostringstream out, err;
@@ -382,6 +394,51 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
             EXPECT_NE(err.str().find(keeps), std::string::npos) << err.str();
             ClearSubsetFactories();
             ClearSubsetOptionsRegistry();
+        }
+
+        if (lostAfter == 2) {
+
+            // The job again on the same data root, at the demonstration's own pace:
+            // the run that came back with the unit is found cut short, named with
+            // its file and closed as the analysis window's Close does, and the new
+            // sample is measured on port 1; the log says the analyzer was lost, not
+            // that the program ended. No sample is made for a run that cannot start.
+            os::GetSettingsFile().DeleteKey("Unit 1", "DemoPointInterval");
+            CInstrumentSimpleController::SetFrameFactory({});
+            CCommInstInitBase::SetViewFactory({});
+            CMainFrameBase::ResetClosingFlag();
+            CCommDataLink::SetRetransmitTimeout(2000);
+            insttest::ResetUnits();
+            ui::ProcessEvents();
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                test::CProgramTestLoop again;
+                std::ostringstream out2, err2;
+                keptOut = std::cout.rdbuf(out2.rdbuf());
+                keptErr = std::cerr.rdbuf(err2.rdbuf());
+                const int code2 = RunPorosaApplicationOn(ERunMode::Demo, again, SPorosaRunOptions());
+                std::cout.rdbuf(keptOut);
+                std::cerr.rdbuf(keptErr);
+                EXPECT_EQ(code2, CMainJob::kSuccess) << "run " << attempt + 2 << ": " << out2.str() << err2.str();
+                const std::vector<std::string> lines = Lines(out2.str());
+                const std::string cut = "An earlier analysis on port 1 was cut short; " + samplePath;
+                EXPECT_EQ(out2.str().find(cut) != std::string::npos, attempt == 0) << out2.str();
+                EXPECT_EQ(After(lines, "Sample file: "),
+                          fresh.Path() + (attempt == 0 ? "/data/000-001.SMP" : "/data/000-002.SMP"))
+                    << out2.str();
+                CInstrumentSimpleController::SetFrameFactory({});
+                CCommInstInitBase::SetViewFactory({});
+                CMainFrameBase::ResetClosingFlag();
+                CCommDataLink::SetRetransmitTimeout(2000);
+                insttest::ResetUnits();
+                ui::ProcessEvents();
+            }
+            const std::string log = LogText();
+            EXPECT_NE(log.find("the analyzer stopped answering while it ran (the unit was lost)"), std::string::npos) << log;
+            EXPECT_EQ(log.find("the program ended while it ran"), std::string::npos) << log;
+            int samples = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(fresh.Path() + "/data"))
+                samples += entry.path().extension() == ".SMP" ? 1 : 0;
+            EXPECT_EQ(samples, 3) << "the lost run's sample and one for each later job";
         }
 
         CInstrumentSimpleController::SetFrameFactory({});

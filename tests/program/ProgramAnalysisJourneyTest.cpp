@@ -15,6 +15,7 @@
 #include "analysis/CAnalysisEvacController.h"
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
+#include "analysis/CSampleRunLock.h"
 #include "analysis_ui/CAnalysisHeader.h"
 #include "analysis_ui/CAnalysisPageView.h"
 #include "forms/CKVButtonField.h"
@@ -72,8 +73,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -1904,6 +1911,95 @@ TEST(ProgramAnalysisJourney, AUnitLostDuringARunTakesItsWindowsAndKeepsThePoints
     EXPECT_GE(kept, 2) << "the sample keeps the points measured";
     EXPECT_LT(kept, 6);
     EXPECT_TRUE(back) << "the lost unit is started again";
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
+
+// Another account that may read the samples folder holds a lock on the
+// sample file for the whole run (a forked process here): Unit 1 > Standard
+// Analysis runs it to its review with every point in the file, and no box
+// opens. A second sample whose run mark cannot be made (a folder has its
+// name) is refused on Start with the notice naming it, and the page stays
+// on the selection with nothing started.
+TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRunIsRefusedOnStart)
+{
+    test::TempDir fresh("porosa-reader-lock");
+    PrepareRoot(fresh.Path());
+    progtest::CDialogAnswers answers;
+    std::pair<int, int> measured{-1, -1};
+    bool refusedShown = false, stayed = false;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130& system, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("READ.SMP");
+        int held[2];
+        int release[2];
+        if (::pipe(held) != 0 || ::pipe(release) != 0)
+            return PROGTEST_STOP("no pipe");
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            ::alarm(300);
+            ::close(release[1]);
+            ::close(held[0]);
+            const int fd = ::open(samplePath.c_str(), O_RDONLY | O_CLOEXEC);
+            const char ok = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 1 : 0;
+            (void)!::write(held[1], &ok, 1);
+            char byte = 0;
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        char ok = 0;
+        EXPECT_EQ(::read(held[0], &ok, 1), 1);
+        EXPECT_EQ(ok, 1) << "the reader holds its lock";
+        CAnalysisController* port = StartAnalysis(system, loop, answers, samplePath);
+        if (port) {
+            RunUntilReview(port->GetWizard(), loop);
+            EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateReview);
+            port->GetWizard().OnButton3();
+            progtest::Settle(loop, 10);
+        }
+        ::close(release[1]);
+        int status = 0;
+        ::waitpid(reader, &status, 0);
+        ::close(held[0]);
+        measured = StatusAndPoints(samplePath);
+        EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+
+        const std::string unmarked = MakeNitrogenSample("UNMARKED.SMP");
+        const std::string mark = CSampleRunLock::LockPathOf(unmarked);
+        EXPECT_EQ(::mkdir(mark.c_str(), 0700), 0);
+        CMainFrameBase* frame = GetMainFrameBase();
+        frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+        progtest::Settle(loop, 10);
+        CAnalysisController* second = nullptr;
+        for (const auto& c : StandardAnalysis(system)->GetPortControllers())
+            if (c->GetFrame() && c->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect)
+                second = c.get();
+        CAnalysisPageView* page = second ? PageOf(*second) : nullptr;
+        if (!page)
+            return PROGTEST_STOP("no selection page");
+        answers.paths.push_back(unmarked);
+        page->GetWnd()
+            ->FindControl(CAnalysisPageView::kBrowseBase + static_cast<unsigned>(second->GetWizard().GetChosenPort()))
+            ->Click();
+        progtest::Settle(loop);
+        page->OnNext();
+        progtest::Settle(loop, 20);
+        const CStr notice = (FormatFromResource(CAnalysisState::kTextRunMarkFailed) % CStr::FromUtf8(unmarked) %
+                             CStr::FromUtf8(mark) % CStr::FromUtf8(std::strerror(EISDIR)))
+                                .Str();
+        CLogUIPresenter* presenter = GetLogUIPresenter();
+        refusedShown = presenter && presenter->IsNoticeShowing(notice);
+        stayed = second->GetWizard().GetStateId() == CAnalysisWizard::kStateSelect &&
+                 StatusAndPoints(unmarked).first != CAnalysisState::kStatusAnalysing;
+        SavePicture(*second, "program_analysis_unmarkable_run_refused.png");
+        second->GetWizard().Close();
+        progtest::Settle(loop, 10);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(measured, (std::pair<int, int>{CAnalysisState::kStatusCollected, 6})) << "every point in the file";
+    EXPECT_TRUE(refusedShown) << "the start says why the run cannot be marked";
+    EXPECT_TRUE(stayed) << "the page stays on the selection, nothing started";
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 

@@ -1,6 +1,7 @@
 #include "app/model/CDemoAnalysisPath.h"
 
 #include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisState.h"
 #include "analysis/CAnalysisWizard.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "app/DemoJobTexts.h"
@@ -23,6 +24,13 @@ constexpr int kTextEnded = 41004;
 constexpr int kTextUnitLost = 44000;     // the unit, its port and the sample's points
 constexpr int kTextUnitLostOne = 44001;  // ... one point
 constexpr int kTextUnitLostNone = 44002; // ... no point
+constexpr int kTextCutRunClosed = 44406;
+constexpr int kTextPortStillMeasuring = 44407;
+constexpr int kTextLostBeforeStart = 44408;
+// How long the job waits for a run of an earlier program run to settle
+// once the unit runs: the analyzer's first status tells whether it still
+// holds the run.
+constexpr int kResumeSettleWaitMs = 30000;
 
 // The analysis window's view while the job drives its wizard: the
 // selection check's errors are kept for the failure message, everything
@@ -83,7 +91,74 @@ std::string LostText(const CUnitLinkChoice& unit, int port, const CFileSpec& sam
     return Text(format);
 }
 
+// Whether a wizard's run that came back with the unit still waits for the
+// analyzer's first status, or has ended and waits for its move to the
+// review.
+bool IsSettling(const CAnalysisWizard& wizard)
+{
+    if (!wizard.IsAnalysisRunning())
+        return false;
+    const CAnalysisState* state = wizard.GetAnalysisState();
+    if (!state || state->IsResuming())
+        return true;
+    const auto& samples = wizard.GetSamplesData();
+    for (std::uint32_t p = 0; samples && p < samples->GetPortCount(); ++p)
+        if (samples->HasSample(p) && state->GetPortValue(static_cast<int>(p)) != CAnalysisState::kFinished)
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool CDemoAnalysisPath::TakeUpEarlierRuns(os::IEventLoop& loop, CStandardAnalysisController& standard,
+                                          const std::weak_ptr<CInstrumentSystemBase*>& alive,
+                                          const CUnitLinkChoice& unit, int port, const Reporter& progress,
+                                          std::string& why)
+{
+    // A run of an earlier program run resumes with the unit (the wizard's
+    // saved state): the analyzer's first status says whether it still
+    // measures it or the run was cut short, whose review then holds the
+    // port until it is closed.
+    loop.RunUntil(
+        [&] {
+            if (!os::IsAlive(alive))
+                return true;
+            for (const auto& c : standard.GetPortControllers())
+                if (IsSettling(c->GetWizard()))
+                    return false;
+            return true;
+        },
+        kResumeSettleWaitMs);
+    if (!os::IsAlive(alive)) {
+        why = Text(FormatFromResource(kTextLostBeforeStart) % unit.unitNumber % unit.serial);
+        return false;
+    }
+    for (const auto& c : standard.GetPortControllers()) {
+        CAnalysisWizard& wizard = c->GetWizard();
+        const auto& samples = wizard.GetSamplesData();
+        if (wizard.IsAnalysisRunning()) {
+            // Measured still: the job's port is not its to take.
+            if (!samples || !samples->HasSample(static_cast<std::uint32_t>(port)))
+                continue;
+            why = Text(FormatFromResource(kTextPortStillMeasuring) % (port + 1) % unit.unitNumber %
+                       samples->GetPortFile(static_cast<std::uint32_t>(port)).GetFullPath() % unit.unitNumber);
+            return false;
+        }
+        if (wizard.GetStateId() != CAnalysisWizard::kStateReview)
+            continue;
+        // A run cut short: its sample keeps its points (status measured);
+        // the review's Close lets the port go, as the analysis window's
+        // Close does.
+        for (std::uint32_t p = 0; samples && p < samples->GetPortCount(); ++p)
+            if (wizard.IsPortCut(static_cast<int>(p))) {
+                const CFileSpec file = samples->GetPortFile(p);
+                progress(Text(FormatFromResource(kTextCutRunClosed) % static_cast<int>(p + 1) % file.GetFullPath() %
+                              PointsInFile(file)));
+            }
+        wizard.OnButton3();
+    }
+    return true;
+}
 
 bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,
                             const Reporter& progress, std::vector<SMeasuredPoint>& points, SDemoRunFiles& files,
@@ -112,18 +187,21 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     for (const auto& c : system->GetControllers())
         if (auto* s = dynamic_cast<CStandardAnalysisController*>(c.get()))
             standard = s;
-    CAnalysisController* controller = standard ? standard->ChoosePortController() : nullptr;
+    if (!standard) {
+        why = Text(FormatFromResource(kTextNoAnalysis) % unit.unitNumber);
+        return false;
+    }
+    const int port = settings.port;
+    if (!TakeUpEarlierRuns(loop, *standard, alive, unit, port, progress, why))
+        return false;
+    CAnalysisController* controller = standard->ChoosePortController();
     if (!controller) {
         why = Text(FormatFromResource(kTextNoAnalysis) % unit.unitNumber);
         return false;
     }
 
-    if (!m_recorder.MakeSample(unit, settings, m_sample, why))
-        return false;
-    files.sample = m_sample.GetFullPath().ToUtf8();
-
     // As the analysis window does it: the wizard's selection page, the
-    // sample on the port, Start.
+    // port, the sample on it (made only once the port is the job's), Start.
     CAnalysisWizard& wizard = controller->GetWizard();
     CJobView view(*controller);
     wizard.SetView(&view);
@@ -139,12 +217,16 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     } restore{wizard, *controller, alive};
     if (!wizard.IsActive())
         wizard.Start();
-    const int port = settings.port;
     if (wizard.GetStateId() != CAnalysisWizard::kStateSelect || !wizard.ChoosePort(port)) {
         why = Text(FormatFromResource(kTextPortBusy) % (port + 1) % unit.unitNumber);
         wizard.Close();
         return false;
     }
+    if (!m_recorder.MakeSample(unit, settings, m_sample, why)) {
+        wizard.Close();
+        return false;
+    }
+    files.sample = m_sample.GetFullPath().ToUtf8();
     if (!wizard.AssignFile(port, m_sample.GetFullPath())) {
         why = Text(FormatFromResource(kTextNotStarted) % m_sample.GetFullPath());
         wizard.Close();

@@ -10,6 +10,12 @@
 // review, which the job closes. The points are then read back from the
 // saved file, and its reports are written beside it as PDF.
 //
+// A run an earlier program run left on the unit is settled first: one cut
+// short (the program or the unit lost under it) is in review and holds its
+// port; the job names it and its file and closes the review as the
+// analysis window's Close does. The job's sample is made only once the
+// port is the job's, so a refused start leaves no new file.
+//
 // Progress lines: the analysis started, every point count that reached the
 // file, the analysis complete. Failures: the unit not running in time, no
 // free port, a selection the check refuses, an analysis that does not
@@ -19,6 +25,11 @@
 
 #include "app/IDemoAnalysisPath.h"
 #include "app/model/CDemoSampleRecorder.h"
+
+#include <memory>
+
+class CInstrumentSystemBase;
+class CStandardAnalysisController;
 
 class CDemoAnalysisPath : public IDemoAnalysisPath {
 public:
@@ -32,6 +43,13 @@ public:
     bool WriteReports(SDemoRunFiles& files, std::string& why) override;
 
 private:
+    // Settles the runs an earlier program run left on the unit: a review of
+    // a run cut short is named and closed; a run the analyzer still measures
+    // on the job's port fails the job (why says so).
+    bool TakeUpEarlierRuns(os::IEventLoop& loop, CStandardAnalysisController& standard,
+                           const std::weak_ptr<CInstrumentSystemBase*>& alive, const CUnitLinkChoice& unit, int port,
+                           const Reporter& progress, std::string& why);
+
     CDemoSampleRecorder m_recorder;
     CFileSpec m_sample;
 };

@@ -5,6 +5,12 @@
 // name replaced by '_', then ".lock"). The operating system drops the lock
 // when its holder ends, however it ends, so a crash leaves no stale lock.
 // Two locks of one process on the same name refuse each other too.
+//
+// The lock file is this account's alone (mode 0600, never opened through a
+// link): a file another account could open would let it hold a lock that
+// keeps every start away. One that an earlier program left readable, or
+// that is not this account's, is replaced by a private file (renamed over
+// it) before it is locked.
 
 #include <string>
 

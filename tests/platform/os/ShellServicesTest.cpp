@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +137,51 @@ TEST(InstanceLock, OneHolderPerNameAndFolder)
     first.Release();
     EXPECT_EQ(second.Acquire(name, rootA.Path()), os::CInstanceLock::kAcquired);
     EXPECT_EQ(first.Acquire(name, "/nonexistent-porosa-folder/x"), os::CInstanceLock::kFailed);
+}
+
+// A process of another account holds a lock on the instance lock file (an
+// earlier program made it readable to everyone, and the data root is shared
+// with ShareDataRoot=1): the start is not refused. The file is replaced by
+// one only this account can open, which a second instance still finds
+// held; as root, a child that drops to another account cannot open it.
+TEST(InstanceLock, AnotherAccountCannotHoldIt)
+{
+    test::TempDir root("porosa-lock-shared");
+    const std::string name = "porosa";
+    const std::string path = root.File(os::CInstanceLock::FileNameFor(name));
+    ASSERT_TRUE(test::WriteFileBytes(path, ""));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    // The other account's descriptor, opened while the file was readable,
+    // held with a shared lock for the whole test.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+
+    os::CInstanceLock first;
+    ASSERT_EQ(first.Acquire(name, root.Path()), os::CInstanceLock::kAcquired) << "a reader's lock refused the start";
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    os::CInstanceLock second;
+    EXPECT_EQ(second.Acquire(name, root.Path()), os::CInstanceLock::kAlreadyRunning);
+
+    if (::geteuid() == 0) {
+        // Root passes every permission: the check needs another account.
+        ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(30);
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            const int fd = dropped ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+            ::_exit(!dropped ? 2 : fd < 0 && errno == EACCES ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "another account opened the instance lock file";
+    }
+    ::close(reader);
 }
 
 } // namespace

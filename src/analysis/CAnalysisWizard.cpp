@@ -67,6 +67,7 @@ enum : int {
     kTextPortLine = 8207,
     kTextNotSaved = 39588,
     kTextCutNotice = 41950,
+    kTextCutRestartNotice = 41993,
     kTextNoMass = 53440,
     kTextNoAdsorptive = 53441,
     kTextPortHeldElsewhere = 53442,
@@ -637,12 +638,14 @@ void CAnalysisWizard::OnButtonKey(int key)
     }
 }
 
-void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
+void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath, bool analyzerRestarted)
 {
     if (port >= 0 && port < 32)
         m_cutPorts |= 1u << port;
     CUserMessage::PostNotice(
-        (FormatFromResource(PointCountText(kTextCutNotice, points)) % (port + 1) % points % samplePath).Str());
+        (FormatFromResource(PointCountText(analyzerRestarted ? kTextCutRestartNotice : kTextCutNotice, points)) %
+         (port + 1) % points % samplePath)
+            .Str());
     // The notice sends the user to the analysis window: it is opened (from
     // the loop, once the start-up that found the cut run is through).
     os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() {

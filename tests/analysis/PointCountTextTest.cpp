@@ -28,8 +28,8 @@ std::string Singular(std::string text)
 TEST(PointCountText, OnePointIsSingularZeroAndTwoArePlural)
 {
     // The port row (running, held, ended, finished, cut short, stopped,
-    // cancelled), the last-point strip, the cut notice and the log entries.
-    for (int text : {39506, 39507, 39508, 39509, 39514, 41950, 41951, 41952, 41970, 41994, 41995}) {
+    // cancelled), the last-point strip, the cut notices and the log entries.
+    for (int text : {39506, 39507, 39508, 39509, 39514, 41950, 41951, 41952, 41970, 41993, 41994, 41995}) {
         const std::string plural = CStr(text).ToUtf8();
         SCOPED_TRACE(plural);
         ASSERT_FALSE(plural.empty());

@@ -245,6 +245,21 @@ bool UnitRuns()
     return CInitStartupType::Get(0).GetSystem(0) != nullptr;
 }
 
+// Pumps until the wizard shows the review, or the unit (and its wizard
+// with it) is gone; true at the review.
+bool RunsToReview(
+    os::CTestEventLoop& loop, CInstrumentSystem5130& system, CAnalysisWizard* wizard, int ms,
+    const std::function<void()>& each = [] {})
+{
+    const std::weak_ptr<CInstrumentSystemBase*> alive = system.GetAliveToken();
+    Pump(loop, ms, [&] {
+        each();
+        return alive.expired() || wizard->GetStateId() == CAnalysisWizard::kStateReview;
+    });
+    EXPECT_FALSE(alive.expired()) << "the unit was declared lost";
+    return !alive.expired() && wizard->GetStateId() == CAnalysisWizard::kStateReview;
+}
+
 // Unit 1 over TCP: the start-up exchange (with the firmware download and
 // the analyzer's restart into its application) and a standard analysis of
 // six points to the review and its report file; the link never needed a
@@ -263,8 +278,7 @@ TEST(ProgramLoopbackAnalyzer, AStandardAnalysisOverTcpRunsToItsReport)
             CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
             ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
             const int resets = analyzer.Counts().resetRequests;
-            EXPECT_TRUE(Pump(loop, 120000, [&] { return wizard->GetStateId() == CAnalysisWizard::kStateReview; }))
-                << "the run reaches the review";
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 120000)) << "the run reaches the review";
             EXPECT_EQ(analyzer.Counts().resetRequests, resets) << "no reset under the run";
             EXPECT_TRUE(UnitRuns());
         },
@@ -310,10 +324,7 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerRestartedMidRunCutsTheRunWithoutAPointOf
             analyzer.Kill();
             Pump(loop, 2000);
             ASSERT_TRUE(analyzer.Restart());
-            EXPECT_TRUE(Pump(loop, 60000, [&] {
-                GatherNotices(notices);
-                return wizard->GetStateId() == CAnalysisWizard::kStateReview;
-            })) << "the run ends";
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 60000, [&] { GatherNotices(notices); })) << "the run ends";
             GatherNotices(notices);
             EXPECT_GE(analyzer.Counts().resetRequests, 1);
             EXPECT_EQ(analyzer.Counts().accepted, accepted + 1);
@@ -360,8 +371,7 @@ TEST(ProgramLoopbackAnalyzer, ALinkResetMidRunLeavesTheRunToComplete)
             // The connection dropped too; the analyzer keeps its state and the
             // host comes back with the reset handshake.
             analyzer.DropConnection();
-            EXPECT_TRUE(Pump(loop, 120000, [&] { return wizard->GetStateId() == CAnalysisWizard::kStateReview; }))
-                << "the run completes";
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 120000)) << "the run completes";
             EXPECT_GT(analyzer.Counts().resetRequests, resets) << "the link was reset under the run";
             EXPECT_TRUE(UnitRuns()) << "the unit is not lost";
         },

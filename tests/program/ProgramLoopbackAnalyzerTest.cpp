@@ -326,6 +326,13 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerRestartedMidRunCutsTheRunWithoutAPointOf
             ASSERT_TRUE(analyzer.Restart());
             EXPECT_TRUE(RunsToReview(loop, system, wizard, 60000, [&] { GatherNotices(notices); })) << "the run ends";
             GatherNotices(notices);
+            // The notice as the user sees it.
+            if (auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter()))
+                for (CMessagePost* post : presenter->GetNotices())
+                    if (post->GetText().ToUtf8().find("the analyzer restarted") != std::string::npos) {
+                        ui::ProcessEvents();
+                        post->GetWnd()->SaveImage(progtest::OutputFile("program_loopback_restart_notice.png"));
+                    }
             EXPECT_GE(analyzer.Counts().resetRequests, 1);
             EXPECT_EQ(analyzer.Counts().accepted, accepted + 1);
             Pump(loop, 3000);

@@ -116,6 +116,7 @@ public:
     {
         if (GetChannel() && GetChannel()->HasStatus())
             m_state.m_resuming = false;
+        m_state.OnStatusComplete();
     }
 
 private:
@@ -136,6 +137,8 @@ CAnalysisState::CAnalysisState(IAnalysisStateOwner& owner, std::shared_ptr<CGasA
     m_observer = std::make_unique<CObserver>(instrument ? instrument->GetOperation() : nullptr, *this);
     m_manual = std::make_unique<CManualObserver>(instrument ? instrument->GetManual() : nullptr, *this);
     m_replyTimer.SetHandler(this);
+    if (CCommOperation* channel = Channel())
+        m_resetsAtStatus = channel->GetLink().GetResetCount();
     LiveStates().push_back(this);
 }
 
@@ -395,6 +398,8 @@ void CAnalysisState::DropScriptLog(int port)
 
 bool CAnalysisState::Start()
 {
+    if (CCommOperation* channel = Channel())
+        m_resetsAtStatus = channel->GetLink().GetResetCount();
     // The remembered files first: a port whose file fails to load forgets it.
     std::vector<CFileSpec> files;
     for (std::uint32_t p = 0; p < m_samples->GetPortCount(); ++p)
@@ -715,9 +720,30 @@ void CAnalysisState::OnTimeOut()
     RequestMissingData();
 }
 
+void CAnalysisState::OnStatusComplete()
+{
+    CCommOperation* channel = Channel();
+    if (!channel || !channel->IsStatusCurrent())
+        return;
+    m_resetsAtStatus = channel->GetLink().GetResetCount();
+    if (m_awaitingStatus) {
+        m_awaitingStatus = false;
+        RequestMissingData();
+    }
+}
+
 void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* record)
 {
     ReplyArrived(port);
+    if (!Ignored(port) && !Channel()->HoldsRecord(port, index)) {
+        // The analyzer that answered may not be the one that measured: the
+        // link was reset since the last status (an analyzer that restarted
+        // answers an empty record), or the status no longer shows the point.
+        // Stored, such a record would be a point of zeros; the next status
+        // tells whether to ask again or to end the run.
+        m_awaitingStatus = true;
+        return;
+    }
     if (!Ignored(port) && index >= 0 && index < oprec::kMaxRecords) {
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
         if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
@@ -792,6 +818,11 @@ bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std
 void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t stamp)
 {
     ReplyArrived(port);
+    if (!Ignored(port) && !Channel()->HoldsPoValue(port, index)) {
+        // As for a data record: only a value the current status counts.
+        m_awaitingStatus = true;
+        return;
+    }
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
             const bool newNitrogenPo = IsNewNitrogenPo(*sample, index);
@@ -881,6 +912,22 @@ void CAnalysisState::OnPortProgress(int port, int kind, bool flag)
     }
     if (Ignored(port))
         return;
+    // The first status after the link came back (a reset since the last
+    // status) shows no run on a port the analyzer had taken: the analyzer
+    // restarted and no longer holds it. The run is cut with the points
+    // fetched, as below.
+    const std::uint16_t held = GetPortValue(port);
+    const bool cameBack = Channel()->GetLink().GetResetCount() != m_resetsAtStatus;
+    if (!m_resuming && cameBack && kind == 0 && held != kStarted) {
+        if ((((m_cancelled | m_stopped) >> port) & 1u) != 0)
+            FinishPort(port);
+        else
+            CutPort(port, true);
+        if (AllSampledFinished())
+            m_owner.PostTransition(1);
+        m_owner.SaveState();
+        return;
+    }
     // The first status after a restart shows no run on a port that was
     // still measuring, held or about to start: the analyzer no longer
     // holds it (it was restarted too). Waiting would wait for ever; the run
@@ -1016,7 +1063,7 @@ std::uint16_t CAnalysisState::StatusBefore(int port) const
     return before == kStatusAnalysing ? kNoStatus : before;
 }
 
-void CAnalysisState::CutPort(int port)
+void CAnalysisState::CutPort(int port, bool analyzerRestarted)
 {
     auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
     if (!sample || GetPortValue(port) == kFinished)
@@ -1039,7 +1086,7 @@ void CAnalysisState::CutPort(int port)
                        sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) % (port + 1) % points)
                           .Str();
     CloseSampleRun(port, *sample, t, text);
-    m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath());
+    m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath(), analyzerRestarted);
 }
 
 void CAnalysisState::TellUnitLost(const CStr& unitTitle)

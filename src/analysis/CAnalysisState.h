@@ -5,10 +5,12 @@
 // analyzer through the operation channel's status items, keeps each port's
 // sample file in step with what the analyzer measured (one data or Po
 // request outstanding at a time over all ports; the file saved after every
-// reply), finishes each port when its data are complete, and carries the
-// per-port commands (stop 13, suspend 11, resume 12, cancel 10) to the
-// analyzer. It saves its counts and port values through its owner, so that
-// a restarted program resumes it and catches up.
+// reply; a record or Po value taken only while a status since the link's
+// last reset shows the port's run with that many points), finishes each
+// port when its data are complete, and carries the per-port commands (stop
+// 13, suspend 11, resume 12, cancel 10) to the analyzer. It saves its
+// counts and port values through its owner, so that a restarted program
+// resumes it and catches up.
 //
 // Port value (kept in the samples data): 0 started, 1 running, 2 held, 3
 // and 4 ended on the analyzer, 5 finished on the host.
@@ -71,10 +73,12 @@ public:
     virtual void ShowPortCommandPrompt(int mode) {}
     // The state ends: an open command prompt closes without running.
     virtual void ClosePortCommandPrompt() {}
-    // A run the program was ended in and the analyzer no longer holds (the
-    // first status after a restart shows no run on the port): the port was
+    // A run the analyzer no longer holds: the program was ended in it (the
+    // first status after the program's restart shows no run on the port),
+    // or the analyzer restarted under it (analyzerRestarted: the first
+    // status after the link came back shows the port idle). The port was
     // finished with the points it had; the user is to be told.
-    virtual void OnPortCut(int port, int points, const CStr& samplePath) {}
+    virtual void OnPortCut(int port, int points, const CStr& samplePath, bool analyzerRestarted) {}
     // The analyzer ended a port's run because it was stopped (Stop, or the
     // port-command prompt's stop), not at its last target: the port is
     // finished with the points it had.
@@ -245,7 +249,10 @@ private:
     void FinishPort(int port);
     // The run of a port the analyzer no longer holds after a restart (a
     // cancelled port's run is finished as cancelled).
-    void CutPort(int port);
+    void CutPort(int port, bool analyzerRestarted = false);
+    // Every status, after its items: the link's reset count is noted, and a
+    // reply refused for want of a current status is asked for again.
+    void OnStatusComplete();
     // The sample's status when its run ends without a point: the one it
     // had before the start, never "being analysed", which would keep the
     // file from every later analysis.
@@ -298,6 +305,14 @@ private:
     std::array<std::uint16_t, 6> m_lastPoStamp{};
     bool m_pending = false;
     int m_pendingPort = -1;
+    // A data reply came while the status did not show it measured (no
+    // status since the link reset, or the port idle or short of it): the
+    // next status decides whether it is asked again or the run ends.
+    bool m_awaitingStatus = false;
+    // The link's reset count at the last status: a status after a reset
+    // that shows a running port idle means the analyzer came back without
+    // the run.
+    unsigned m_resetsAtStatus = 0;
     bool m_resuming = false;
     bool m_inFileChange = false;
     // Between the start (or the resume) and the stop: the ports run.

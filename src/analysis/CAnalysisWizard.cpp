@@ -68,6 +68,7 @@ enum : int {
     kTextNotSaved = 39588,
     kTextCutNotice = 41950,
     kTextLostCutNotice = 44404,
+    kTextCutRestartNotice = 41993,
     kTextNoMass = 53440,
     kTextNoAdsorptive = 53441,
     kTextPortHeldElsewhere = 53442,
@@ -638,7 +639,7 @@ void CAnalysisWizard::OnButtonKey(int key)
     }
 }
 
-void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
+void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath, bool analyzerRestarted)
 {
     if (port >= 0 && port < 32)
         m_cutPorts |= 1u << port;
@@ -646,7 +647,9 @@ void CAnalysisWizard::OnPortCut(int port, int points, const CStr& samplePath)
     // the end of the program.
     const int notice = m_analysis && m_analysis->WasUnitLost(port) ? kTextLostCutNotice : kTextCutNotice;
     CUserMessage::PostNotice(
-        (FormatFromResource(PointCountText(notice, points)) % (port + 1) % points % samplePath).Str());
+        (FormatFromResource(PointCountText(analyzerRestarted ? kTextCutRestartNotice : notice, points)) % (port + 1) %
+         points % samplePath)
+            .Str());
     // The notice sends the user to the analysis window: it is opened (from
     // the loop, once the start-up that found the cut run is through).
     os::PostWhileAlive(std::weak_ptr<bool>(m_alive), [this]() {

@@ -243,7 +243,7 @@ public:
     // held it at the next start): the user is told which port, how many
     // points were kept and where; the review marks the port until the
     // wizard leaves it.
-    void OnPortCut(int port, int points, const CStr& samplePath) override;
+    void OnPortCut(int port, int points, const CStr& samplePath, bool analyzerRestarted) override;
     // The unit goes because its analyzer stopped answering (its system is
     // being deleted with this wizard): a running analysis tells what each
     // port's sample keeps; the saved state stays for the unit's next start.

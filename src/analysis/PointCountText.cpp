@@ -5,9 +5,10 @@
 
 namespace {
 // Each counted text and its singular twin.
-constexpr std::array<std::pair<int, int>, 15> kSingular{{
+constexpr std::array<std::pair<int, int>, 16> kSingular{{
     {41950, 41982}, // the notice of a run cut short
     {44404, 44405}, // ... by the loss of its unit
+    {41993, 41996}, // the same when the analyzer restarted under the run
     {41951, 41983}, // the port row of a run cut short
     {41952, 41984}, // the log entry of a run cut short
     {41970, 41985}, // the port row of a stopped run

@@ -8,7 +8,7 @@
 #include "link/CScrCommTransport.h"
 
 CInstrument::CInstrument(CCommDataLink& link, std::shared_ptr<CInstConfig5130> config)
-    : m_config(std::move(config))
+    : m_config(std::move(config)), m_link(link)
 {
     m_operation = std::make_unique<CCommOperation>(link, m_config);
     m_manual = std::make_unique<CCommManual>(link, m_config ? m_config->GetNumPorts() : 6);
@@ -46,6 +46,8 @@ void CInstrument::OnTimeOut()
         m_misses = 0;
         if (m_manual) {
             m_probeOutstanding = true;
+            m_probeResets = m_link.GetResetCount();
+            m_waitedBeats = 0;
             m_manual->SendMessage0();
         }
         m_timer.Start(kHeartbeatMs);
@@ -56,6 +58,17 @@ void CInstrument::OnTimeOut()
         if (m_lost)
             m_lost(m_config ? m_config->GetUnitNumber() : 0, true);
         return;
+    }
+    ++m_waitedBeats;
+    if (m_manual && (m_link.GetResetCount() != m_probeResets || m_waitedBeats % kProbeAgainBeats == 0)) {
+        // The link was reset since the probe went out: the probe, or a
+        // status request of the chain it starts, went with it. Without
+        // asking again the unit would only count misses until it is lost.
+        // A frame lost without a reset (its successor would show the gap,
+        // but none follows while the host waits) is met the same way a few
+        // beats later.
+        m_probeResets = m_link.GetResetCount();
+        m_manual->SendMessage0();
     }
     if (!m_config || !m_config->IsDemoSerial())
         ++m_misses;

@@ -6,6 +6,11 @@
 // through the manual, operation and script channels in turn. An analyzer
 // that leaves more than 30 heartbeats in a row unanswered is declared lost
 // once (the unit is stopped and its start retried); a simulated unit never.
+// A link reset while a heartbeat waits for its answer loses the request or
+// its answer (handed back, or dropped while the numbering is agreed again):
+// the next beat asks again (and so does every fourth beat a probe waits),
+// so the status flows on after the reset; the misses go on counting, so an
+// analyzer that never answers is still lost.
 
 #include "foundation/CAnalysisSamplesData.h"
 #include "link/CCommOperationNotify.h"
@@ -28,6 +33,8 @@ class CInstrument : public CTimeOneShotEvH, public CManualSnk, public CCommOpera
 public:
     static constexpr std::uint32_t kHeartbeatMs = 500;
     static constexpr std::uint32_t kMaxMisses = 30;
+    // Beats a probe waits for its answer before it is sent again.
+    static constexpr std::uint32_t kProbeAgainBeats = 4;
     // Called once when the analyzer stops answering (unit number, retry).
     using LostHandler = std::function<void(int unitNumber, bool retry)>;
 
@@ -62,8 +69,12 @@ private:
     std::unique_ptr<CScrCommTransport> m_analysisScript;
     std::unique_ptr<CScrCommTransport> m_degasScript;
     std::shared_ptr<CInstConfig5130> m_config;
+    CCommDataLink& m_link;
     CTimeOneShot m_timer;
     bool m_probeOutstanding = false;
+    // The link's reset count when the outstanding probe went out.
+    unsigned m_probeResets = 0;
+    std::uint32_t m_waitedBeats = 0;
     CElapsedTicks m_running;
     std::uint32_t m_misses = 0;
     LostHandler m_lost;

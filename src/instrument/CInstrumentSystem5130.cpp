@@ -54,6 +54,7 @@ constexpr int kFirstLogCodeText = 30310;
 constexpr int kTextUnknownLogCode = 52030;
 constexpr std::int32_t kDegasLogOffset = 1100;
 constexpr std::uint16_t kAnalyzerPort = 1040;
+std::uint16_t g_analyzerPort = kAnalyzerPort;
 constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
 enum : int {
@@ -344,7 +345,7 @@ CStr CInstrumentSystem5130::GetConnectionText() const
     // The same key and default the connection itself is made with.
     CStr address;
     m_modelConfig->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
-    return (FormatFromResource(kTextConnection) % address % kAnalyzerPort).Str();
+    return (FormatFromResource(kTextConnection) % address % g_analyzerPort).Str();
 }
 
 CStr CInstrumentSystem5130::GetLinkBreakCause() const
@@ -373,7 +374,17 @@ void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CC
     if (pc.size() > 512)
         pc.resize(512);
     os::GetSettingsFile().WriteString("private", "PCIP", pc);
-    tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), kAnalyzerPort, pc);
+    tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), g_analyzerPort, pc);
+}
+
+void CInstrumentSystem5130::SetAnalyzerPort(std::uint16_t port)
+{
+    g_analyzerPort = port != 0 ? port : kAnalyzerPort;
+}
+
+std::uint16_t CInstrumentSystem5130::GetAnalyzerPort()
+{
+    return g_analyzerPort;
 }
 
 namespace {

@@ -102,8 +102,12 @@ public:
     CStr GetLinkBreakCause() const override;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
-    // "PCIP", and configures the TCP layer with port 1040.
+    // "PCIP", and configures the TCP layer with the analyzer's port (1040).
     void ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp, const CStr& overrideModel);
+    // The analyzer's TCP port for every unit of the process (1040; tests
+    // reach an analyzer listening on a free loopback port; 0 puts 1040 back).
+    static void SetAnalyzerPort(std::uint16_t port);
+    static std::uint16_t GetAnalyzerPort();
 
     void WriteInfoBody(std::u16string& text) override;
     void UpdateMenu() override;

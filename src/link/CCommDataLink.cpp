@@ -189,6 +189,7 @@ void CCommDataLink::Reset(bool notifyChannels)
 
 void CCommDataLink::NotifyChannelsReset()
 {
+    ++m_resetCount;
     for (int ch = 0; ch < kChannels; ++ch) {
         if (CCommDataLinkChannel* channel = m_channels[ch])
             channel->OnLinkReset();

@@ -155,6 +155,10 @@ public:
     bool IsFrameInFlight() const { return m_frameInFlight; }
     // The connection dropped and has not come back.
     bool IsDisconnected() const { return m_disconnected; }
+    // How often the channels were told of a reset (a break, the handshake,
+    // the peer's request): a request sent before the count moved may have
+    // been handed back or had its answer dropped with the reset.
+    unsigned GetResetCount() const { return m_resetCount; }
     void GetStateText(std::string& text) const;
 
 private:
@@ -222,6 +226,7 @@ private:
     int m_nextTransmit = 0;
     int m_outstanding = 0;
     int m_lastChannel = kChannels - 1;
+    unsigned m_resetCount = 0;
     int m_receiveNumber = 0;
     // Data frames taken in order since the last reset, counted up to the
     // peer's window (30): a frame numbered at most this far behind the one

@@ -124,6 +124,24 @@ void CCommOperation::OnLinkReset()
         }
 }
 
+bool CCommOperation::HoldsIndex(int port, int index, std::size_t countField) const
+{
+    if (!IsStatusCurrent() || port < 0 || port >= kPorts || index < 0)
+        return false;
+    const std::uint8_t* c = m_image.data() + Counters(port);
+    return static_cast<std::int8_t>(c[kCRunState]) != 0 && index < wire::U16(c, countField);
+}
+
+bool CCommOperation::HoldsRecord(int port, int index) const
+{
+    return HoldsIndex(port, index, kCRecordCount);
+}
+
+bool CCommOperation::HoldsPoValue(int port, int index) const
+{
+    return HoldsIndex(port, index, kCPoCount);
+}
+
 // ---- requests and commands -------------------------------------------------
 
 void CCommOperation::RequestRecord(std::uint8_t id, RequestBlock (&blocks)[oprec::kPorts], int port, int index,
@@ -358,6 +376,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         if (buffer != m_receive.data() || size != kStatusSize)
             return;
         m_statusReceived = true;
+        m_statusResets = GetLink().GetResetCount();
         FireItem(kItemStatusReceived);
         ParseStatus(m_receive.data());
         return;

@@ -41,6 +41,16 @@ public:
 
     int GetNumPorts() const { return m_numPorts; }
     bool HasStatus() const { return m_statusReceived; }
+    // A status came since the link last reset: the image is the analyzer's
+    // as it is now, not as it was before a break (the analyzer may have
+    // restarted meanwhile and hold nothing of what the image shows).
+    bool IsStatusCurrent() const { return m_statusReceived && m_statusResets == GetLink().GetResetCount(); }
+    // The status shows the port's run (any run state but idle) with more
+    // records than index, and is current: a data record of that index
+    // answered now is a measured point.
+    bool HoldsRecord(int port, int index) const;
+    // The same for a saturation-pressure value of that index.
+    bool HoldsPoValue(int port, int index) const;
     const std::uint8_t* GetStatusImage() const { return m_image.data(); }
 
     // Observers (CCommOperationNotify::Attach and Detach call these). Adding
@@ -143,6 +153,7 @@ private:
     };
 
     void ParseStatus(const std::uint8_t* record);
+    bool HoldsIndex(int port, int index, std::size_t countField) const;
     void DispatchStatusItem(CCommOperationNotify* observer, int code);
     template <typename F>
     void ForEachObserver(F&& call);
@@ -164,6 +175,8 @@ private:
     CLinkConfigPtr m_config;
     int m_numPorts;
     bool m_statusReceived = false;
+    // The link's reset count when the last status came.
+    unsigned m_statusResets = 0;
     bool m_imageValid = false;
     std::array<std::uint8_t, oprec::kStatusSize> m_image{};
     std::array<std::uint8_t, oprec::kStatusSize> m_receive{};

@@ -21,6 +21,13 @@ CSimulateStartupArm::CSimulateStartupArm(CCommDataLink& link, int mode) : CCommS
     wire::Put<std::uint32_t>(m_report.data(), kAppRunning, kInitialAppRunning);
 }
 
+void CSimulateStartupArm::SetSerial(const std::string& serial)
+{
+    std::uint8_t* field = m_report.data() + kBackplaneSerial;
+    std::memset(field, 0, 4);
+    std::memcpy(field, serial.data(), std::min<std::size_t>(serial.size(), 4));
+}
+
 void* CSimulateStartupArm::GetReceiveBuffer(std::uint8_t id, std::uint32_t size)
 {
     switch (id) {

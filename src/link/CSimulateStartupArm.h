@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/CCommStartupBase.h"
@@ -35,6 +36,11 @@ public:
     CSimulateStartupArm(CCommDataLink& link, int mode);
 
     const std::uint8_t* GetBoardReport() const { return m_report.data(); }
+    // The serial number the backplane record of the board report names
+    // (its first four characters; the host compares them with its unit's
+    // serial). Empty, as at construction: none.
+    void SetSerial(const std::string& serial);
+    static constexpr std::size_t kBackplaneSerial = kAppInfoSize + 28;
     std::uint32_t GetOffset() const { return m_offset; }
     std::uint32_t GetLength() const { return m_length; }
 

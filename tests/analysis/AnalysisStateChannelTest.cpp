@@ -59,6 +59,16 @@ public:
     void CloseSealPrompt() override { ++closed; }
     void ShowPortCommandPrompt(int mode) override { commandPrompts.push_back(mode); }
     void ClosePortCommandPrompt() override { ++commandPromptsClosed; }
+    void OnPortCut(int port, int points, const CStr&, bool analyzerRestarted) override
+    {
+        cuts.push_back({port, points, analyzerRestarted});
+    }
+    struct SCut {
+        int port, points;
+        bool analyzerRestarted;
+        bool operator==(const SCut&) const = default;
+    };
+    std::vector<SCut> cuts;
     std::vector<int> keys;
     std::vector<int> commandPrompts;
     int commandPromptsClosed = 0;
@@ -594,6 +604,82 @@ TEST_F(StateOverChannel, AReplyThatNeverComesIsAskedForAgain)
     EXPECT_EQ(DataRequests().size(), 1u);
     loop.Advance(1000);
     EXPECT_EQ(DataRequests(), (std::vector<std::string>{"2:0", "2:0"}));
+}
+
+// The link resets while port 1's point 3 is asked for (the analyzer was
+// restarted, or kept its state). The request is sent again at the reset;
+// its answer comes before any status since the reset and is not taken: a
+// restarted analyzer answers a record of zeros, which must never become a
+// point. The first status then decides: the run still held with the point
+// counted asks for it again and stores it; the port idle (a fresh analyzer)
+// ends the run as cut short with the points fetched, the notice saying that
+// the analyzer restarted, and the wizard moves on.
+TEST_F(StateOverChannel, ARecordIsTakenOnlyWhileACurrentStatusCountsItAndAnIdlePortAfterAResetCutsTheRun)
+{
+    const auto reply = [this](int index, float pressure) {
+        std::vector<std::uint8_t> r(kReplyRecordSize, 0);
+        wire::Put<std::uint16_t>(r.data(), 0, static_cast<std::uint16_t>(index));
+        r[kReplyRecordPort] = 0;
+        wire::Put<float>(r.data(), kReplyBody + kRecPressure, pressure);
+        wire::Put<float>(r.data(), kReplyBody + kRecQuantity, pressure / 10);
+        m_keep.push_back(std::move(r));
+        peer.Send(kMsgReplyRecord, m_keep.back().data(), kReplyRecordSize);
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+    };
+    const auto points = [this] {
+        auto sample = samples->GetGasSample(0);
+        auto* data = sample ? dynamic_cast<CGasAdsCollectedData*>(sample->GetGasAdsCollectedData()) : nullptr;
+        return data ? data->GetPressureTable().GetCount() : -1;
+    };
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "a fresh analyzer" : "the analyzer kept the run");
+        owner.cuts.clear();
+        owner.keys.clear();
+        events.lines.clear();
+        peer.received.clear();
+        Resume(restarted ? "RESTART1.SMP" : "RESTART0.SMP", 2, CAnalysisState::kStatusAnalysing);
+        Status(3, 1);
+        ASSERT_EQ(DataRequests(), std::vector<std::string>{"1:0:2"});
+        peer.received.clear();
+        link->Restart();
+        for (int i = 0; i < 10; ++i)
+            loop.Advance(20);
+        ASSERT_EQ(DataRequests(), std::vector<std::string>{"1:0:2"}) << "sent again at the reset";
+        reply(2, restarted ? 0.0f : 300.0f);
+        EXPECT_EQ(points(), 2) << "no status since the reset: the record is not a point";
+        EXPECT_FALSE(state->IsRequestPending());
+        peer.received.clear();
+        if (!restarted) {
+            Status(3, 1);
+            ASSERT_EQ(DataRequests(), std::vector<std::string>{"1:0:2"}) << "asked again after the status";
+            reply(2, 300.0f);
+            EXPECT_EQ(points(), 3);
+            EXPECT_TRUE(owner.cuts.empty());
+            EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kRunning);
+            continue;
+        }
+        Status(0, 0);
+        EXPECT_TRUE(DataRequests().empty());
+        EXPECT_EQ(state->GetPortValue(0), CAnalysisState::kFinished);
+        EXPECT_EQ(owner.cuts, (std::vector<COwner::SCut>{{0, 2, true}}));
+        EXPECT_EQ(owner.keys, std::vector<int>{1}) << "the wizard moves on to the review";
+        ASSERT_EQ(events.lines.size(), 1u);
+        EXPECT_EQ(
+            events.lines[0],
+            (FormatFromResource(CAnalysisState::kTextCut) % Path("RESTART1.SMP").GetCompactPath(54) % 1 % 2).Str());
+        state.reset();
+        samples.reset();
+        auto sample = NewSample("RESTART1.SMP", accessvalue::kRead);
+        EXPECT_EQ(sample->GetStatus(), CAnalysisState::kStatusCollected) << "its two points are its data";
+    }
+    // A status that does not count the point answered (the port short of
+    // it), with no reset: not taken either.
+    Resume("SHORT.SMP", 2, CAnalysisState::kStatusAnalysing);
+    Status(3, 1);
+    Status(2, 1);
+    reply(2, 0.0f);
+    EXPECT_EQ(points(), 2);
 }
 
 // A sample file that cannot grow while points arrive (a full disk): the

@@ -17,11 +17,17 @@
 #include "link/CCommPhysicalTCP.h"
 #include "link/CDemoPhysical5130.h"
 #include "link/CSimulateOperation.h"
+#include "link/OperationRecord.h"
+#include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Sockets.h"
+#include "link/CCommTransport.h"
+#include "support/LoopbackAnalyzer.h"
 #include "support/TempDir.h"
+
+#include <functional>
 
 namespace {
 
@@ -167,6 +173,80 @@ TEST(MainJobOverTcp, ConnectionThatClosesAtOnceIsAFailedConnection)
     os::SetEventLoop(nullptr);
     loop.reset();
     os::SetClock(nullptr);
+}
+
+// The job with unit 1 at the simulated analyzer behind the loopback
+// listener of the test support (a serial that is not a demonstration one,
+// "TCPAddr" 127.0.0.1): over the real TCP layer it measures the six points
+// and reports BET as on the built-in simulated analyzer. The analyzer
+// killed once the run's first point was counted and a fresh one (no run)
+// back 2 s later: the job reconnects, sees port 1 idle and ends at once
+// with the analyzer's early end, not after its time-out.
+TEST(MainJobOverTcp, TheJobRunsOverTcpAndAnAnalyzerRestartedMidRunEndsItAtOnce)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restarted mid-run" : "a whole run");
+        test::TempDir dir{"porosa-app-loopback"};
+        os::CIniFile settings{dir.File("porosa.INI")};
+        settings.WriteString("Unit 1", "Serial", "51350042");
+        settings.WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+        os::CSteppedClock clock{1000};
+        os::SetClock(&clock);
+        std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+        os::SetEventLoop(loop.get());
+        {
+            test::CLoopbackAnalyzer analyzer(1, "5135");
+            ASSERT_TRUE(analyzer.Start());
+            CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", analyzer.ProbePort(), 0);
+            CCommTransport::SetStreamBasePort(analyzer.StreamBasePort());
+            bool killed = false;
+            std::int64_t restartAt = -1;
+            const int stepper = loop->StartRepeating(10, [&] {
+                clock.Advance(100);
+                if (!restart)
+                    return;
+                CDemoPhysical5130* sim = analyzer.Analyzer();
+                if (!killed && sim &&
+                    wire::U16(sim->Operation().GetStatus(), oprec::Counters(0) + oprec::kCRecordCount) >= 1) {
+                    killed = true;
+                    analyzer.Kill();
+                    restartAt = clock.NowMs() + 2000;
+                }
+                if (restartAt >= 0 && clock.NowMs() >= restartAt) {
+                    restartAt = -1;
+                    EXPECT_TRUE(analyzer.Restart());
+                }
+            });
+            std::ostringstream out, err;
+            std::int64_t took = 0;
+            {
+                CMainJob job(*loop, settings, out, err);
+                job.SetAnalyzerPort(analyzer.Port());
+                const std::int64_t began = clock.NowMs();
+                const int code = job.Run();
+                took = clock.NowMs() - began;
+                EXPECT_EQ(code, restart ? CMainJob::kFailed : CMainJob::kSuccess) << err.str();
+            }
+            loop->StopRepeating(stepper);
+            if (!restart) {
+                EXPECT_TRUE(Contains(out.str(), "Port 1: 6 of 6 points measured.\n")) << out.str();
+                EXPECT_TRUE(Contains(out.str(), "BET surface area: 173.2240 m2/g\n")) << out.str();
+                EXPECT_EQ(analyzer.Counts().resetRequests, 0);
+            } else {
+                EXPECT_TRUE(killed);
+                EXPECT_EQ(analyzer.Counts().restarts, 1);
+                EXPECT_TRUE(Contains(err.str(), "The analyzer ended the analysis on port 1 before it was complete."))
+                    << err.str();
+                EXPECT_FALSE(Contains(err.str(), "did not complete")) << err.str();
+                EXPECT_LT(took, 30000) << "ended when the analyzer came back, not at the time-out";
+            }
+            CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+            CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", CCommPhysicalTCP::kProbeTargetPort, 0);
+        }
+        os::SetEventLoop(nullptr);
+        loop.reset();
+        os::SetClock(nullptr);
+    }
 }
 
 TEST(UnitLinkChoice, DemoSerialsAndAddresses)

@@ -1,4 +1,5 @@
-// The instrument's heartbeat over a link nobody answers.
+// The instrument's heartbeat over a link nobody answers, one that answers,
+// and the loopback analyzer whose link resets under it.
 
 #include "InstrumentTestSupport.h"
 
@@ -8,8 +9,14 @@
 #include "link/CDemoPhysical5130.h"
 #include "link/CScrCommTransport.h"
 #include "link/CCommPhysicalLocal.h"
+#include "link/CCommPhysicalTCP.h"
+#include "link/CCommTransport.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
+#include "support/LoopbackAnalyzer.h"
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +94,82 @@ TEST(Heartbeat, AnAnsweringAnalyzerIsProbedEveryHalfSecondOnEachOfItsChannelsAnd
         }
         statuses.Detach();
     }
+}
+
+// A real unit over TCP to the loopback analyzer, its status flowing, and
+// then a link reset while a heartbeat waits for its answer: a frame of the
+// answer lost (the reset follows when the next frame comes out of turn), or
+// the analyzer killed and a fresh one back 2 s later (the reconnect begins
+// with the reset handshake). The status flows again after the reset and
+// the unit is never declared lost; before, the host sent only link polls
+// after the reset and lost the unit 15 s later.
+TEST(Heartbeat, TheStatusFlowsAgainAfterALinkResetOverTcp)
+{
+    os::CSteppedClock clock{1700000000000};
+    os::SetClock(&clock);
+    std::unique_ptr<os::IEventLoop> loop = os::CreateQtEventLoop();
+    os::SetEventLoop(loop.get());
+    {
+        test::CLoopbackAnalyzer analyzer(6, "A100");
+        ASSERT_TRUE(analyzer.Start());
+        CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", analyzer.ProbePort(), 0);
+        CCommTransport::SetStreamBasePort(analyzer.StreamBasePort());
+        insttest::SetUnit(6, "A100");
+        auto config = std::make_shared<CInstConfig5130>(6);
+        CCommPhysicalTCP layer;
+        layer.Configure("5135", "A100", "127.0.0.1", analyzer.Port());
+        CCommDataLink link(layer);
+        CInstrument instrument(link, config);
+        std::vector<std::pair<int, bool>> lost;
+        instrument.SetLostHandler([&lost](int unit, bool retry) { lost.emplace_back(unit, retry); });
+        struct CStatuses : CCommOperationNotify {
+            using CCommOperationNotify::CCommOperationNotify;
+            void OnStatusReceived() override { ++count; }
+            int count = 0;
+        } statuses(instrument.GetOperation());
+        statuses.Attach();
+        // 100 ms of the timers' clock per 10 ms of serving the sockets.
+        auto runFor = [&](int ms, const std::function<bool()>& done) {
+            for (int t = 0; t < ms && !done(); t += 100) {
+                clock.Advance(100);
+                loop->RunUntil(done, 10);
+            }
+            return done();
+        };
+        layer.Start();
+        ASSERT_TRUE(runFor(20000, [&] { return statuses.count >= 5; })) << "the status flows over TCP";
+
+        const struct {
+            const char* what;
+            std::function<void()> fault;
+        } cases[] = {
+            {"a frame of an answer lost", [&] { analyzer.DropFrames(test::CLoopbackAnalyzer::EWay::kToHost, 1); }},
+            {"the analyzer restarted",
+             [&] {
+                 analyzer.Kill();
+                 runFor(2000, [] { return false; });
+                 ASSERT_TRUE(analyzer.Restart());
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const unsigned resets = link.GetResetCount();
+            c.fault();
+            ASSERT_TRUE(runFor(20000, [&] { return link.GetResetCount() != resets; })) << "the link resets";
+            const int before = statuses.count;
+            EXPECT_TRUE(runFor(20000, [&] { return statuses.count >= before + 10; }))
+                << "the status flows again after the reset";
+            EXPECT_TRUE(lost.empty());
+            EXPECT_TRUE(instrument.IsHeartbeatRunning());
+        }
+        EXPECT_EQ(analyzer.Counts().restarts, 1);
+        statuses.Detach();
+        CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+        CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+    }
+    os::SetEventLoop(nullptr);
+    loop.reset();
+    os::SetClock(nullptr);
 }
 
 } // namespace

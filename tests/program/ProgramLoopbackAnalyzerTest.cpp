@@ -1,0 +1,394 @@
+// The program started as main starts it, with unit 1 pointed at an analyzer
+// on the network (a serial that is not a demonstration one, "TCPAddr"
+// 127.0.0.1): the simulated analyzer behind the loopback listener of the
+// test support, reached by the program's real TCP layer in data-link mode.
+// A standard analysis runs to its report; an analyzer restarted mid-run
+// (killed after the first point was counted and before the host fetched
+// it, a fresh one back 2 s later) ends the run as cut short without a point
+// of zeros; a link reset mid-run (a frame lost) leaves the status flowing
+// and the run completes. The unit is never declared lost.
+
+#include "support/LoopbackAnalyzer.h"
+#include "support/ProgramTestLoop.h"
+#include "ProgramUnitSupport.h"
+#include "SyntheticIsotherm.h"
+
+#include "analysis/AnalysisSampleParts.h"
+#include "analysis/PointCountText.h"
+#include "analysis/CAnalysisController.h"
+#include "analysis/CAnalysisState.h"
+#include "analysis/CAnalysisWizard.h"
+#include "analysis_ui/CAnalysisPageView.h"
+#include "app/CErrorLogFrame.h"
+#include "collected/CGasAdsCollectedData.h"
+#include "conditions/CGasAdsAnalysisCond.h"
+#include "datafiles/CFileSubsystem.h"
+#include "datafiles/CReportDest.h"
+#include "foundation/CFormat.h"
+#include "foundation/CLogUI.h"
+#include "instrument/CInstConfig5130.h"
+#include "instrument/CInstrumentSystem5130.h"
+#include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "link/CCommPhysicalTCP.h"
+#include "link/CCommTransport.h"
+#include "link/CDemoPhysical5130.h"
+#include "link/CSimulateOperation.h"
+#include "link/OperationRecord.h"
+#include "platform/os/CIniFile.h"
+#include "platform/os/DataRoot.h"
+#include "platform/os/Files.h"
+#include "platform/ui/IControl.h"
+#include "sample/CGasAdsSample.h"
+#include "sample/CSampleInformation.h"
+#include "sample/CSampleLog.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace loopbackprogram {
+
+using test::CLoopbackAnalyzer;
+
+// The analyzer's board report names serial "5135"; the unit's serial
+// begins with it.
+constexpr const char* kSerial = "5135LB01";
+
+// The program's clock 20 ms on, then the window system's events (the
+// sockets' among them), until done or ms of the clock passed.
+bool Pump(
+    os::CTestEventLoop& loop, int ms, const std::function<bool()>& done = [] { return false; })
+{
+    for (int t = 0; t < ms && !done(); t += 20) {
+        loop.Advance(20);
+        ui::ProcessEvents();
+        // The loopback network gets a moment of real time per step, so the
+        // program's clock cannot run far ahead of what the sockets carry.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        ui::ProcessEvents();
+    }
+    return done();
+}
+
+// The notices shown so far (their texts), gathered as they come.
+void GatherNotices(std::vector<std::string>& texts)
+{
+    auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter());
+    if (!presenter)
+        return;
+    for (CMessagePost* post : presenter->GetNotices()) {
+        const std::string text = post->GetText().ToUtf8();
+        if (std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    }
+}
+
+// A nitrogen sample of 1 g: six relative targets 0.05 to 0.30, Po entered
+// (760 mmHg), free space entered.
+std::string MakeNitrogenSample(const std::string& name)
+{
+    CFileSubsystem* subsystem = GetFileSubsystem();
+    const CStr folder = subsystem ? subsystem->GetSelectorInfo(1).GetFolder() : CStr();
+    os::CreateDirectories(folder.ToUtf8());
+    const CFileSpec path(folder + CStr::FromUtf8(name));
+    EXPECT_TRUE(synth::SaveFixtureAs(path.GetFullPath().ToUtf8()));
+    std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsSample::kTypeCode, path, accessvalue::kEdit,
+                                                                   0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(document.get());
+    CGasAdsAnalysisCond* c = sample ? AnalysisConditionsOf(*sample) : nullptr;
+    if (!c)
+        return {};
+    c->collectionType = CGasAdsAnalysisCond::kByTargetTable;
+    c->targetTable.Clear();
+    c->targetTable.SetPressureMode(0);
+    for (double p : {0.05, 0.10, 0.15, 0.20, 0.25, 0.30}) {
+        CPressureData row;
+        row.ValueAt(1) = p;
+        c->targetTable.Append(row);
+    }
+    c->poAndT.PoType = PoEntered;
+    c->poAndT.enteredPo.SetValue(760.0);
+    c->freeSpace.type = FreeSpaceEntered;
+    sample->GetInfo()->GetSampleMass().SampleMass = 1.0;
+    sample->SetStatus(8);
+    EXPECT_TRUE(sample->SaveAs(CFileSpec()));
+    return path.GetFullPath().ToUtf8();
+}
+
+// What a finished run left in the sample file.
+struct SSampleAfter {
+    int status = -1;
+    int points = -1;
+    std::vector<double> pressures;
+    std::vector<std::string> log;
+};
+
+SSampleAfter ReadSample(const std::string& path)
+{
+    SSampleAfter after;
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, CFileSpec(CStr::FromUtf8(path)),
+                                                              accessvalue::kRead, 0);
+    auto* sample = dynamic_cast<CGasAdsSample*>(doc.get());
+    CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr;
+    if (!data)
+        return after;
+    after.status = sample->GetStatus();
+    after.points = static_cast<int>(data->GetPointCount());
+    std::vector<double> relative, adsorbed;
+    data->GetPressureTable().GetReducedColumns(after.pressures, relative, adsorbed);
+    if (auto* log = dynamic_cast<CSampleLog*>(sample->GetSampleLog().get()))
+        for (const SSampleLogEntry& entry : log->GetEntries())
+            after.log.push_back(entry.text.ToUtf8());
+    return after;
+}
+
+// Unit 1 > Standard Analysis with the sample on port 1, its reports to a
+// text file beside it, started. The wizard, or null.
+CAnalysisWizard* StartStandardAnalysis(CInstrumentSystem5130& system, progtest::CDialogAnswers& answers,
+                                       os::CTestEventLoop& loop, const std::string& samplePath)
+{
+    CMainFrameBase* frame = GetMainFrameBase();
+    if (!frame)
+        return nullptr;
+    frame->OnCommand(static_cast<unsigned>(system.GetConfig()->GetCommandBase() + 30), 0);
+    Pump(loop, 400);
+    CAnalysisController* port = progtest::StandardAnalysisPort(system);
+    auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+    auto* page = window ? dynamic_cast<CAnalysisPageView*>(window->GetMainView()) : nullptr;
+    if (!page)
+        return nullptr;
+    answers.paths.push_back(samplePath);
+    page->GetWnd()->FindControl(CAnalysisPageView::kBrowseBase + 0)->Click();
+    Pump(loop, 200);
+    CAnalysisWizard& wizard = port->GetWizard();
+    CReportDest report = wizard.GetReportDest();
+    report.SetReportFlag(1);
+    report.SetDestination(kDestFile);
+    report.SetFileType(kFileText);
+    wizard.SetDestinations(report, wizard.GetExportDest());
+    page->OnNext();
+    Pump(loop, 400);
+    EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << page->GetMessageText().ToUtf8();
+    return wizard.GetStateId() == CAnalysisWizard::kStateRunning ? &wizard : nullptr;
+}
+
+// Runs the program on a fresh data root with unit 1 at the loopback
+// analyzer; job gets the running unit, and afterJob reads what it left
+// while the program still runs. The process-wide endpoints are
+// put back afterwards.
+void RunWithLoopbackUnit(
+    CLoopbackAnalyzer& analyzer,
+    const std::function<void(os::CTestEventLoop&, CInstrumentSystem5130&, progtest::CDialogAnswers&)>& job,
+    const std::function<void()>& afterJob)
+{
+    // Its sockets need the application object that serves their events.
+    test::EnsureQtApp();
+    ASSERT_TRUE(analyzer.Start());
+    CInstrumentSystem5130::SetAnalyzerPort(analyzer.Port());
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", analyzer.ProbePort(), 0);
+    CCommTransport::SetStreamBasePort(analyzer.StreamBasePort());
+    const std::string previousRoot = os::GetDataRoot();
+    {
+        test::TempDir fresh("porosa-loopback");
+        os::SetDataRootOverride(fresh.Path());
+        progtest::PrepareDemoUnitRoot();
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", kSerial);
+        os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+        insttest::WriteFirmware(1, test::ReadFileBytes(progtest::SourceFile("resources/porosa.BIN")));
+        EXPECT_TRUE(CUserMessage::OpenLog());
+        progtest::CDialogAnswers answers;
+        test::CProgramTestLoop loop;
+        SPorosaRunOptions options;
+        options.windowedJob = [&](os::IEventLoop&) -> int {
+            CInstrumentSystem5130* system = nullptr;
+            Pump(loop, 150000, [&] {
+                system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+                return system != nullptr;
+            });
+            if (!system) {
+                ADD_FAILURE() << "probes " << analyzer.Counts().probes << ", connections " << analyzer.Counts().accepted
+                              << ", frames in " << analyzer.Counts().framesToAnalyzer << ", out "
+                              << analyzer.Counts().framesToHost << "; " << answers.ShownBoxes() << "\n"
+                              << progtest::ProgramLogText();
+                return PROGTEST_STOP("unit 1 did not start over TCP");
+            }
+            // A unit on the network names its gas inlets in its gas
+            // configuration (the simulated unit has them by default).
+            if (auto config = std::dynamic_pointer_cast<CInstConfig5130>(system->GetConfig())) {
+                int inlet = 0;
+                for (const char16_t* gas : {u"N2", u"He", u"Ar", u"Kr", u"CO2", u"O2"})
+                    config->SetGasPortName(inlet++, CStr(gas));
+            }
+            Pump(loop, 1000);
+            job(loop, *system, answers);
+            afterJob();
+            CMainFrameBase* frame = GetMainFrameBase();
+            return frame && frame->OnClose() ? 0 : 1;
+        };
+        EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
+        progtest::ResetUnitsAfterProgram();
+        os::SetDataRootOverride(previousRoot);
+        os::GetSettingsFile().Reload();
+    }
+    ui::ProcessEvents();
+    CInstrumentSystem5130::SetAnalyzerPort(0);
+    CCommTransport::SetStreamBasePort(CCommTransport::kDefaultStreamBasePort);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+}
+
+bool UnitRuns()
+{
+    return CInitStartupType::Get(0).GetSystem(0) != nullptr;
+}
+
+// Pumps until the wizard shows the review, or the unit (and its wizard
+// with it) is gone; true at the review.
+bool RunsToReview(
+    os::CTestEventLoop& loop, CInstrumentSystem5130& system, CAnalysisWizard* wizard, int ms,
+    const std::function<void()>& each = [] {})
+{
+    const std::weak_ptr<CInstrumentSystemBase*> alive = system.GetAliveToken();
+    Pump(loop, ms, [&] {
+        each();
+        return alive.expired() || wizard->GetStateId() == CAnalysisWizard::kStateReview;
+    });
+    EXPECT_FALSE(alive.expired()) << "the unit was declared lost";
+    return !alive.expired() && wizard->GetStateId() == CAnalysisWizard::kStateReview;
+}
+
+// Unit 1 over TCP: the start-up exchange (with the firmware download and
+// the analyzer's restart into its application) and a standard analysis of
+// six points to the review and its report file; the link never needed a
+// reset after the start-up.
+TEST(ProgramLoopbackAnalyzer, AStandardAnalysisOverTcpRunsToItsReport)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    std::string samplePath;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
+            EXPECT_GE(analyzer.Counts().probes, 1);
+            EXPECT_EQ(system.GetConnectionText().ToUtf8().find("127.0.0.1") != std::string::npos, true)
+                << system.GetConnectionText().ToUtf8();
+            samplePath = MakeNitrogenSample("LOOPBACK.SMP");
+            CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
+            ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
+            const int resets = analyzer.Counts().resetRequests;
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 120000)) << "the run reaches the review";
+            EXPECT_EQ(analyzer.Counts().resetRequests, resets) << "no reset under the run";
+            EXPECT_TRUE(UnitRuns());
+        },
+        [&] {
+            const SSampleAfter after = ReadSample(samplePath);
+            EXPECT_EQ(after.status, CAnalysisState::kStatusCollected);
+            EXPECT_EQ(after.points, 6);
+            for (double p : after.pressures)
+                EXPECT_GT(p, 0.0);
+            std::vector<std::string> reports;
+            std::error_code error;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(std::filesystem::path(samplePath).parent_path(), error))
+                if (entry.path().filename().string().rfind("LOOPBACK", 0) == 0 && entry.path().extension() != ".SMP")
+                    reports.push_back(entry.path().filename().string());
+            EXPECT_EQ(reports.size(), 1u) << "one report file beside the sample";
+        });
+}
+
+// The analyzer killed when the host asks for the run's first point (the
+// point counted, not fetched) and a fresh analyzer, with no run, back 2 s
+// later. The host reconnects and asks the fresh analyzer for the record
+// again; its record of zeros is not stored. The first status shows port 1
+// idle: the run ends as cut short, the notice says the analyzer restarted,
+// the sample keeps the points fetched (none: it gets back its status) and
+// the wizard shows the review. The unit runs on.
+TEST(ProgramLoopbackAnalyzer, AnAnalyzerRestartedMidRunCutsTheRunWithoutAPointOfZeros)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    std::string samplePath;
+    std::vector<std::string> notices;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
+            samplePath = MakeNitrogenSample("RESTART.SMP");
+            CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
+            ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
+            // Once the whole request is there and the port runs.
+            ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Analyzer()->Operation().IsRunning(0); }));
+            analyzer.HangAtMessage([](int channel, int id) { return channel == 3 && id == oprec::kMsgDataRecord; });
+            ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.IsHung(); })) << "the host asks for the first point";
+            const int accepted = analyzer.Counts().accepted;
+            analyzer.Kill();
+            Pump(loop, 2000);
+            ASSERT_TRUE(analyzer.Restart());
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 60000, [&] { GatherNotices(notices); })) << "the run ends";
+            GatherNotices(notices);
+            // The notice as the user sees it.
+            if (auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter()))
+                for (CMessagePost* post : presenter->GetNotices())
+                    if (post->GetText().ToUtf8().find("the analyzer restarted") != std::string::npos) {
+                        ui::ProcessEvents();
+                        post->GetWnd()->SaveImage(progtest::OutputFile("program_loopback_restart_notice.png"));
+                    }
+            EXPECT_GE(analyzer.Counts().resetRequests, 1);
+            EXPECT_EQ(analyzer.Counts().accepted, accepted + 1);
+            Pump(loop, 3000);
+            EXPECT_TRUE(UnitRuns()) << "the unit is not lost";
+        },
+        [&] {
+            const SSampleAfter after = ReadSample(samplePath);
+            EXPECT_EQ(after.points, 0) << "no point of zeros";
+            EXPECT_EQ(after.status, 8) << "without a point the sample gets back its status";
+            const std::string cut = (FormatFromResource(PointCountText(CAnalysisState::kTextCut, 0)) %
+                                     CFileSpec(CStr::FromUtf8(samplePath)).GetCompactPath(kAnalysisCompactPath) % 1 % 0)
+                                        .StrUtf8();
+            EXPECT_NE(std::find(after.log.begin(), after.log.end(), cut), after.log.end())
+                << cut << "\n"
+                << testing::PrintToString(after.log);
+            const std::string notice =
+                (FormatFromResource(PointCountText(41993, 0)) % 1 % 0 % CStr::FromUtf8(samplePath)).StrUtf8();
+            EXPECT_NE(std::find(notices.begin(), notices.end(), notice), notices.end())
+                << notice << "\n"
+                << testing::PrintToString(notices);
+        });
+}
+
+// Under the run (data-link mode) a frame from the analyzer is lost and then
+// the connection drops while the analyzer keeps its state: the host comes
+// back with the link reset, asks again for what was in flight, the status
+// flows on, every point arrives and the run completes; the unit is not
+// declared lost.
+TEST(ProgramLoopbackAnalyzer, ALinkResetMidRunLeavesTheRunToComplete)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    std::string samplePath;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
+            samplePath = MakeNitrogenSample("RESET.SMP");
+            CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
+            ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
+            ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Analyzer()->Operation().IsRunning(0); }));
+            const int resets = analyzer.Counts().resetRequests;
+            analyzer.DropFrames(CLoopbackAnalyzer::EWay::kToHost, 1);
+            ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.Counts().dropped == 1; }));
+            // The connection dropped too; the analyzer keeps its state and the
+            // host comes back with the reset handshake.
+            analyzer.DropConnection();
+            EXPECT_TRUE(RunsToReview(loop, system, wizard, 120000)) << "the run completes";
+            EXPECT_GT(analyzer.Counts().resetRequests, resets) << "the link was reset under the run";
+            EXPECT_TRUE(UnitRuns()) << "the unit is not lost";
+        },
+        [&] {
+            const SSampleAfter after = ReadSample(samplePath);
+            EXPECT_EQ(after.status, CAnalysisState::kStatusCollected);
+            EXPECT_EQ(after.points, 6);
+            for (double p : after.pressures)
+                EXPECT_GT(p, 0.0);
+        });
+}
+
+} // namespace loopbackprogram

@@ -30,7 +30,8 @@ TEST(PointCountText, OnePointIsSingularZeroAndTwoArePlural)
     // The port row (running, held, ended, finished, cut short, stopped,
     // cancelled), the last-point strip, the cut notices, the log entries
     // and the sample file written again.
-    for (int text : {39506, 39507, 39508, 39509, 39514, 41950, 41951, 41952, 41970, 41993, 41994, 41995, 44404, 53402}) {
+    for (int text :
+         {39506, 39507, 39508, 39509, 39514, 41950, 41951, 41952, 41970, 41993, 41994, 41995, 44404, 53402}) {
         const std::string plural = CStr(text).ToUtf8();
         SCOPED_TRACE(plural);
         ASSERT_FALSE(plural.empty());

@@ -433,7 +433,8 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
                 ui::ProcessEvents();
             }
             const std::string log = LogText();
-            EXPECT_NE(log.find("the analyzer stopped answering while it ran (the unit was lost)"), std::string::npos) << log;
+            EXPECT_NE(log.find("the analyzer stopped answering while it ran (the unit was lost)"), std::string::npos)
+                << log;
             EXPECT_EQ(log.find("the program ended while it ran"), std::string::npos) << log;
             int samples = 0;
             for (const auto& entry : std::filesystem::directory_iterator(fresh.Path() + "/data"))

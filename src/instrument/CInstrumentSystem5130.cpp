@@ -18,6 +18,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
 
 #include <algorithm>
 #include <locale>
@@ -53,7 +54,7 @@ constexpr int kTextBoardHeading = 2603;
 constexpr int kFirstLogCodeText = 30310;
 constexpr int kTextUnknownLogCode = 52030;
 constexpr std::int32_t kDegasLogOffset = 1100;
-constexpr std::uint16_t kAnalyzerPort = 1040;
+std::uint16_t g_analyzerPort = CCommPhysicalTCP::kDefaultPort;
 constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
 enum : int {
@@ -206,6 +207,16 @@ CInstrumentSystem5130::~CInstrumentSystem5130()
     m_modelConfig.reset();
 }
 
+void CInstrumentSystem5130::SetAnalyzerPort(std::uint16_t port)
+{
+    g_analyzerPort = port;
+}
+
+std::uint16_t CInstrumentSystem5130::GetAnalyzerPort()
+{
+    return g_analyzerPort;
+}
+
 void CInstrumentSystem5130::SetStatusViewFactories(CInstrumentSimpleController::ViewFactory instrumentView,
                                                    CInstrumentSimpleController::ViewFactory statusView)
 {
@@ -306,8 +317,16 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         // The script-test file commands come with the service tests.
         BindServiceCommands();
     }
-    for (const ComponentBuilder& builder : Builders())
+    // A part that asks the user at its build runs a box with its own loop,
+    // in which the unit may go (stopped, lost): then nothing more is built
+    // and this object is not touched again.
+    const std::weak_ptr<CInstrumentSystemBase*> alive = GetAliveToken();
+    for (std::size_t i = 0; i < Builders().size(); ++i) {
+        const ComponentBuilder builder = Builders()[i];
         builder(*this);
+        if (!os::IsAlive(alive))
+            return;
+    }
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())
@@ -344,7 +363,7 @@ CStr CInstrumentSystem5130::GetConnectionText() const
     // The same key and default the connection itself is made with.
     CStr address;
     m_modelConfig->ReadUnitSetting("TCPAddr", address, CStr(u"0.0.0.0"));
-    return (FormatFromResource(kTextConnection) % address % kAnalyzerPort).Str();
+    return (FormatFromResource(kTextConnection) % address % g_analyzerPort).Str();
 }
 
 CStr CInstrumentSystem5130::GetLinkBreakCause() const
@@ -373,7 +392,7 @@ void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CC
     if (pc.size() > 512)
         pc.resize(512);
     os::GetSettingsFile().WriteString("private", "PCIP", pc);
-    tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), kAnalyzerPort, pc);
+    tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), g_analyzerPort, pc);
 }
 
 namespace {

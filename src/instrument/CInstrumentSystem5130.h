@@ -102,8 +102,13 @@ public:
     CStr GetLinkBreakCause() const override;
 
     // Reads (and writes back) "Model", "Serial", "TCPAddr" of the unit and
-    // "PCIP", and configures the TCP layer with port 1040.
+    // "PCIP", and configures the TCP layer with the analyzer's TCP port.
     void ApplyConnectionSettings(const CStr& defaultModel, CCommPhysicalTCP& tcp, const CStr& overrideModel);
+
+    // The analyzer's TCP port every unit on the network is reached at (1040;
+    // tests put an analyzer on 127.0.0.1 at a free one).
+    static void SetAnalyzerPort(std::uint16_t port);
+    static std::uint16_t GetAnalyzerPort();
 
     void WriteInfoBody(std::u16string& text) override;
     void UpdateMenu() override;

@@ -42,6 +42,12 @@ void CSimulateStartupArm::OnReceiveAbandoned(std::uint8_t id, void* buffer, std:
         m_block.clear();
 }
 
+void CSimulateStartupArm::SetBackplaneSerial(const std::string& serial)
+{
+    std::memset(m_report.data() + kBackplaneSerial, 0, 4);
+    std::memcpy(m_report.data() + kBackplaneSerial, serial.data(), std::min<std::size_t>(serial.size(), 4));
+}
+
 void CSimulateStartupArm::RequestBlock()
 {
     wire::Put<std::uint32_t>(m_request.data(), 0, m_offset);

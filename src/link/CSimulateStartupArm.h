@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/CCommStartupBase.h"
@@ -35,6 +36,11 @@ public:
     CSimulateStartupArm(CCommDataLink& link, int mode);
 
     const std::uint8_t* GetBoardReport() const { return m_report.data(); }
+    // The serial number in the board report's backplane record (its first
+    // four characters; empty by default): what an analyzer on the network
+    // reports, and the program compares with the unit's configured serial.
+    static constexpr std::size_t kBackplaneSerial = kAppInfoSize + 28;
+    void SetBackplaneSerial(const std::string& serial);
     std::uint32_t GetOffset() const { return m_offset; }
     std::uint32_t GetLength() const { return m_length; }
 

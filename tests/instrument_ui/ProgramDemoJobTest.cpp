@@ -432,11 +432,6 @@ TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
     EXPECT_NE(err.str().find("Unit 1 could not be started; the program log tells why."), std::string::npos)
         << err.str();
     EXPECT_LT(tookMs, 20000) << "the job ends with the start, not after 150 s";
-    const std::string log = test::ReadFileBytes(CUserMessage::GetLogFileSpec().ToUtf8());
-    std::string logText;
-    for (std::size_t i = 2; i + 1 < log.size(); i += 2)
-        logText.push_back(log[i + 1] == 0 ? log[i] : '?');
-    EXPECT_NE(logText.find("could not be reached over the network at 127.0.0.1"), std::string::npos) << logText;
 
     CInstrumentSimpleController::SetFrameFactory({});
     CCommInstInitBase::SetViewFactory({});

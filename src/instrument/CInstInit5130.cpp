@@ -450,7 +450,7 @@ void CInstInit5130::OnTimeOut()
     // part of the unit asking at its build, the start-up's update question)
     // goes on with the unit's objects when it returns, so the unit is not
     // ended under it. The step acts once the box has closed.
-    if (m_step != kNone && m_step != kBuilding && GetInstrumentShell().IsModalOpen()) {
+    if (m_step != kNone && GetInstrumentShell().IsModalOpen()) {
         m_timer.Start(kModalWaitMs);
         return;
     }
@@ -464,7 +464,6 @@ void CInstInit5130::OnTimeOut()
         AbandonWithRetry();
         return;
     case kLinkGaveUp: AbandonWithRetry(); return;
-    case kBuilding: BuildUnit(); return;
     case kExchange:
         ShowNotice(kTextNoAnswer);
         [[fallthrough]];
@@ -523,11 +522,16 @@ void CInstInit5130::OnInitComplete()
 void CInstInit5130::OnChannelsReady()
 {
     // Every channel answered: the exchange is over and its time-out with
-    // it. The unit is built from the timer, not inside the channel's call:
-    // a part that asks the user runs a box with its own loop, in which the
-    // analyzer goes on sending and the unit may go, channels and all.
+    // it. The unit is built from the event loop as soon as the channel's
+    // call has returned, not inside it: a part that asks the user runs a
+    // box with its own loop, in which the analyzer goes on sending and the
+    // unit may go, channels and all.
     m_step = kBuilding;
-    m_timer.Start(kDeferMs);
+    m_timer.Stop();
+    os::PostWhileAlive(GetAliveToken(), [this] {
+        if (m_step == kBuilding)
+            BuildUnit();
+    });
 }
 
 void CInstInit5130::BuildUnit()

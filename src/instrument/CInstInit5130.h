@@ -11,8 +11,8 @@
 // abandonment runs 10 ms later from the timer), 3 waiting for the start-up or
 // initialisation exchange (90 s), 4 the link gave up (handled 10 ms later
 // from the timer, outside the data link's callback), 5 every channel
-// answered (the unit is built 10 ms later from the timer, outside the
-// channel's callback). A step that ends the unit waits while a modal box
+// answered (the unit is built from the event loop once the channel's
+// callback has returned). A step that ends the unit waits while a modal box
 // or dialog is open: whatever opened it goes on with the unit's objects.
 //
 // CInstInitInit5130 is the program's end of channel 1; CInstInitStatus
@@ -157,8 +157,9 @@ public:
 
     void OnStartupFailed();
     void OnInitComplete();
-    // Every channel answered: 10 ms later, from the timer, the system
-    // builds its parts (BuildUnit), then the hand-over.
+    // Every channel answered: from the event loop, once the channel's call
+    // has returned, the system builds its parts (BuildUnit), then the
+    // hand-over.
     void OnChannelsReady();
     void BuildUnit();
     void Finish();

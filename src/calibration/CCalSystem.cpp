@@ -6,6 +6,7 @@
 #include "foundation/QuantityTypes.h"
 #include "instrument/CInstConfig5130.h"
 #include "instrument/InstLog.h"
+#include "platform/os/Files.h"
 
 #include <array>
 #include <cstring>
@@ -86,9 +87,18 @@ CCalSystem::CCalSystem(CFileManager* manager, std::shared_ptr<CInstConfig5130> c
     : m_config(std::move(config)), m_log(log)
 {
     const CFileSpec path(CStr::FromUtf8(m_config->GetCalibrationFileSpec()));
+    const bool existed = os::FileExists(m_config->GetCalibrationFileSpec());
     m_record = std::make_unique<CCalDat>(manager, path, kAccessEdit, m_config);
-    if (m_record->LoadFailed() && !m_config->IsDemoSerial())
-        CUserMessage::ShowError(CStr(CFormat(CStr(2275)) % path.GetCompactPath(54)));
+    // The service is made while the unit starts, with nobody at hand to
+    // answer a box (a box here held the start until it was answered). A
+    // unit's first start has no file yet: the analyzer's calibration, which
+    // the start brings, makes it. A file that is there and cannot be read
+    // is told in a notice and in the unit's log.
+    if (m_record->LoadFailed() && existed && !m_config->IsDemoSerial()) {
+        const CStr text = CStr(CFormat(CStr(2275)) % path.GetCompactPath(54));
+        CUserMessage::PostNotice(text, 1);
+        LogEvent(text);
+    }
     m_configPart = std::make_unique<CConfigPart>(*this);
 }
 

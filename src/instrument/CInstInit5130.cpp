@@ -21,6 +21,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
 
 #include <cstring>
@@ -253,6 +254,7 @@ void CDelayedStartupConfig5130::StartUnit(std::uint16_t unit, bool retry)
 CInstInit5130::CInstInit5130(std::uint16_t unit, bool automatic) : m_automatic(automatic), m_unit(unit)
 {
     Live().insert(this);
+    NoteStartBegun(unit);
     m_timer.SetHandler(this);
     m_config = std::make_shared<CInstConfig5130>(unit);
     ProvideShippedFirmware(*m_config);
@@ -288,6 +290,8 @@ CInstInit5130::~CInstInit5130()
 {
     ReleaseAliveToken();
     Live().erase(this);
+    if (!m_finished)
+        NoteStartEnded(m_unit, false);
     m_timer.Stop();
     m_startup.reset();
     m_initChannel.reset();
@@ -442,6 +446,14 @@ bool CInstInit5130::OnLinkTrouble(int count)
 
 void CInstInit5130::OnTimeOut()
 {
+    // A modal box or dialog waits for an answer: whatever opened it (a
+    // part of the unit asking at its build, the start-up's update question)
+    // goes on with the unit's objects when it returns, so the unit is not
+    // ended under it. The step acts once the box has closed.
+    if (m_step != kNone && GetInstrumentShell().IsModalOpen()) {
+        m_timer.Start(kModalWaitMs);
+        return;
+    }
     switch (m_step) {
     case kConnecting:
         // Said at the unit's first start; its retries stay as quiet as
@@ -451,15 +463,7 @@ void CInstInit5130::OnTimeOut()
             NoticeNoAnalyzerAtAddress();
         AbandonWithRetry();
         return;
-    case kLinkGaveUp:
-        // A modal box or dialog waits for an answer over the unit's windows:
-        // the unit goes once it has closed.
-        if (GetInstrumentShell().IsModalOpen()) {
-            m_timer.Start(kModalWaitMs);
-            return;
-        }
-        AbandonWithRetry();
-        return;
+    case kLinkGaveUp: AbandonWithRetry(); return;
     case kExchange:
         ShowNotice(kTextNoAnswer);
         [[fallthrough]];
@@ -517,8 +521,34 @@ void CInstInit5130::OnInitComplete()
 
 void CInstInit5130::OnChannelsReady()
 {
+    // Every channel answered: the exchange is over and its time-out with
+    // it. The unit is built from the event loop as soon as the channel's
+    // call has returned, not inside it: a part that asks the user runs a
+    // box with its own loop, in which the analyzer goes on sending and the
+    // unit may go, channels and all.
+    m_step = kBuilding;
+    m_timer.Stop();
+    os::PostWhileAlive(GetAliveToken(), [this] {
+        if (m_step == kBuilding)
+            BuildUnit();
+    });
+}
+
+void CInstInit5130::BuildUnit()
+{
+    m_step = kNone;
+    m_timer.Stop();
+    // The watcher has done its work: it leaves the channels now, while the
+    // instrument it watched is still there (the system takes the instrument
+    // and may go with it during the build).
+    m_statusWatcher.reset();
+    const std::weak_ptr<CCommInstInitBase*> alive = GetAliveToken();
     if (m_system)
         m_system->BuildComponents(std::move(m_instrument));
+    // The unit may have gone during the build (with this object): nothing
+    // of it is touched then.
+    if (!os::IsAlive(alive) || !m_system)
+        return;
     Finish();
 }
 
@@ -530,6 +560,7 @@ void CInstInit5130::Finish()
     CInitStartupType& analyzers = CInitStartupType::Get(0);
     analyzers.AddSystem(m_unit - 1, m_system, analyzers.GetMenuResourceBase());
     m_finished = true;
+    NoteStartEnded(m_unit, true);
     CloseProgressDialog();
     StartNextLater();
 }
@@ -565,4 +596,20 @@ void CInstInit5130::ShutdownUnfinished()
 int CInstInit5130::CountLive()
 {
     return static_cast<int>(Live().size());
+}
+
+bool CInstInit5130::IsStarting(std::uint16_t unit)
+{
+    for (const CInstInit5130* init : Live())
+        if (init->m_unit == unit && !init->m_finished)
+            return true;
+    for (const auto& pending : GetPendingUnits())
+        if (pending.first == unit)
+            return true;
+    return IsRetryWaiting(unit);
+}
+
+bool CInstInit5130::HasStartFailed(std::uint16_t unit)
+{
+    return DidLastStartFail(unit) && !IsStarting(unit);
 }

@@ -10,7 +10,10 @@
 // Steps: 0 none, 1 waiting for the TCP connection (30 s), 2 failing (the
 // abandonment runs 10 ms later from the timer), 3 waiting for the start-up or
 // initialisation exchange (90 s), 4 the link gave up (handled 10 ms later
-// from the timer, outside the data link's callback).
+// from the timer, outside the data link's callback), 5 every channel
+// answered (the unit is built from the event loop once the channel's
+// callback has returned). A step that ends the unit waits while a modal box
+// or dialog is open: whatever opened it goes on with the unit's objects.
 //
 // CInstInitInit5130 is the program's end of channel 1; CInstInitStatus
 // watches the new instrument's channels; CDelayedStartupConfig5130 starts
@@ -117,7 +120,7 @@ private:
 
 class CInstInit5130 : public CCommInstInitBase, public CTimeOneShotEvH, public CCommPhysicalTCPNotify {
 public:
-    enum EStep { kNone = 0, kConnecting = 1, kFailing = 2, kExchange = 3, kLinkGaveUp = 4 };
+    enum EStep { kNone = 0, kConnecting = 1, kFailing = 2, kExchange = 3, kLinkGaveUp = 4, kBuilding = 5 };
     static constexpr std::uint32_t kConnectMs = 30000;
     static constexpr std::uint32_t kExchangeMs = 90000;
     static constexpr std::uint32_t kDeferMs = 10;
@@ -154,8 +157,11 @@ public:
 
     void OnStartupFailed();
     void OnInitComplete();
-    // Every channel answered: the system builds its parts, then the hand-over.
+    // Every channel answered: from the event loop, once the channel's call
+    // has returned, the system builds its parts (BuildUnit), then the
+    // hand-over.
     void OnChannelsReady();
+    void BuildUnit();
     void Finish();
     void ScheduleRetry();
     void WriteBoardReport(std::u16string& text) const;
@@ -177,6 +183,13 @@ public:
     // Every start-up object that has not handed its unit over yet (exit).
     static void ShutdownUnfinished();
     static int CountLive();
+    // Whether the unit is being started: its start-up object runs, or it
+    // waits in the start queue or for its retry.
+    static bool IsStarting(std::uint16_t unit);
+    // Whether the unit's last start ended without handing the unit over
+    // and nothing starts it again (a first start that failed is not
+    // retried): whoever waits for the unit to run waits no longer.
+    static bool HasStartFailed(std::uint16_t unit);
 
 private:
     void CreateLinkAndExchange();

@@ -18,6 +18,7 @@
 #include "link/WireBytes.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/DataRoot.h"
+#include "platform/os/EventLoop.h"
 
 #include <algorithm>
 #include <locale>
@@ -53,7 +54,7 @@ constexpr int kTextBoardHeading = 2603;
 constexpr int kFirstLogCodeText = 30310;
 constexpr int kTextUnknownLogCode = 52030;
 constexpr std::int32_t kDegasLogOffset = 1100;
-constexpr std::uint16_t kAnalyzerPort = 1040;
+constexpr std::uint16_t kAnalyzerPort = CCommPhysicalTCP::kDefaultPort;
 std::uint16_t g_analyzerPort = kAnalyzerPort;
 constexpr std::size_t kLogHeader = 16;
 constexpr int kMaxLogValues = 8;
@@ -307,8 +308,16 @@ void CInstrumentSystem5130::BuildComponents(std::unique_ptr<CInstrument> instrum
         // The script-test file commands come with the service tests.
         BindServiceCommands();
     }
-    for (const ComponentBuilder& builder : Builders())
+    // A part that asks the user at its build runs a box with its own loop,
+    // in which the unit may go (stopped, lost): then nothing more is built
+    // and this object is not touched again.
+    const std::weak_ptr<CInstrumentSystemBase*> alive = GetAliveToken();
+    for (std::size_t i = 0; i < Builders().size(); ++i) {
+        const ComponentBuilder builder = Builders()[i];
         builder(*this);
+        if (!os::IsAlive(alive))
+            return;
+    }
     // Both open at the same place: the instrument window comes out on top.
     const auto& controllers = GetControllers();
     if (!controllers.empty())
@@ -375,16 +384,8 @@ void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CC
         pc.resize(512);
     os::GetSettingsFile().WriteString("private", "PCIP", pc);
     tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), g_analyzerPort, pc);
-}
-
-void CInstrumentSystem5130::SetAnalyzerPort(std::uint16_t port)
-{
-    g_analyzerPort = port != 0 ? port : kAnalyzerPort;
-}
-
-std::uint16_t CInstrumentSystem5130::GetAnalyzerPort()
-{
-    return g_analyzerPort;
+constexpr std::uint16_t kAnalyzerPort = CCommPhysicalTCP::kDefaultPort;
+std::uint16_t g_analyzerPort = kAnalyzerPort;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <list>
+#include <set>
 
 namespace {
 
@@ -20,6 +21,8 @@ struct SState {
     std::list<SPending> queue;
     bool chainRunning = false;
     std::list<std::unique_ptr<CDelayedStartup>> delays;
+    // Units whose last start ended without the unit running.
+    std::set<std::uint16_t> notStarted;
 };
 
 SState& State()
@@ -38,6 +41,7 @@ public:
         m_timer.Start(ms);
     }
     bool IsRetry() const { return m_retry; }
+    std::uint16_t GetUnit() const { return m_unit; }
 
     void OnTimeOut() override
     {
@@ -125,6 +129,7 @@ void DeleteAllDelayedStartups()
     state.queue.clear();
     state.chainRunning = false;
     state.config.reset();
+    state.notStarted.clear();
 }
 
 bool IsStartChainRunning()
@@ -149,4 +154,29 @@ bool IsRetryWaiting()
 {
     const auto& delays = State().delays;
     return std::any_of(delays.begin(), delays.end(), [](const auto& d) { return d->IsRetry(); });
+}
+
+bool IsRetryWaiting(std::uint16_t unit)
+{
+    const auto& delays = State().delays;
+    return std::any_of(delays.begin(), delays.end(),
+                       [unit](const auto& d) { return d->IsRetry() && d->GetUnit() == unit; });
+}
+
+void NoteStartBegun(std::uint16_t unit)
+{
+    State().notStarted.erase(unit);
+}
+
+void NoteStartEnded(std::uint16_t unit, bool running)
+{
+    if (running)
+        State().notStarted.erase(unit);
+    else
+        State().notStarted.insert(unit);
+}
+
+bool DidLastStartFail(std::uint16_t unit)
+{
+    return State().notStarted.count(unit) != 0;
 }

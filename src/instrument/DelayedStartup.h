@@ -51,3 +51,11 @@ bool IsStartChainRunning();
 std::vector<std::pair<std::uint16_t, bool>> GetPendingUnits();
 std::size_t CountDelayedStartups();
 bool IsRetryWaiting();
+// Whether that unit's retry is waiting.
+bool IsRetryWaiting(std::uint16_t unit);
+// What became of each unit's last start, as its start-up object tells:
+// begun, ended with the unit running or without it. Forgotten with the
+// queue (DeleteAllDelayedStartups).
+void NoteStartBegun(std::uint16_t unit);
+void NoteStartEnded(std::uint16_t unit, bool running);
+bool DidLastStartFail(std::uint16_t unit);

@@ -239,29 +239,6 @@ TEST_F(CalService, CommandsSendTheirMessageAndLeaveTheirKindPending)
     EXPECT_EQ(presenter.notices.size(), count);
 }
 
-TEST_F(CalService, AnUnreadableFileIsReportedExceptOnTheDemonstrationUnit)
-{
-    service.reset();
-    {
-        std::ofstream junk(config->GetCalibrationFileSpec(), std::ios::binary | std::ios::trunc);
-        junk << "not a data file";
-    }
-    presenter.boxes.clear();
-    service = std::make_unique<CCalSystem>(&manager, config, nullptr);
-    ASSERT_EQ(presenter.boxes.size(), 1u);
-    EXPECT_NE(presenter.boxes[0].text.ToUtf8().find("cal5130-0042.dat"), std::string::npos)
-        << presenter.boxes[0].text.ToUtf8();
-    EXPECT_EQ(service->GetRecord().Block(), CCalDat::DefaultBlock());
-    service.reset();
-
-    os::GetSettingsFile().WriteString("Unit 1", "Serial", "DEM100");
-    auto demo = std::make_shared<CInstConfig5130>(1);
-    ASSERT_TRUE(demo->IsDemoSerial());
-    presenter.boxes.clear();
-    CCalSystem quiet(&manager, demo, nullptr);
-    EXPECT_TRUE(presenter.boxes.empty());
-}
-
 TEST_F(CalService, TheNitrogenInletIsFoundRegardlessOfCase)
 {
     for (int i = 0; i < CInstConfig5130::kGasInlets; ++i)
@@ -293,6 +270,53 @@ public:
 };
 
 } // namespace
+
+// The service is made as the unit starts, with nobody at hand to answer a
+// box. A calibration file that is there and cannot be read is told in a
+// notice naming it and in the unit's log, and the record keeps its
+// defaults; a unit without a file yet (its first start) says nothing; a
+// demonstration unit says nothing either way. Never a box.
+TEST_F(CalService, AnUnreadableFileIsToldInANoticeAndAMissingOneNotAtAll)
+{
+    struct SCase {
+        const char* name;
+        const char* serial;
+        const char* file; // null: no file
+        bool told;
+    };
+    const SCase cases[] = {{"unreadable", "5130-0042", "not a data file", true},
+                           {"missing", "5130-0042", nullptr, false},
+                           {"unreadable, demonstration unit", "DEM100", "not a data file", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        os::GetSettingsFile().WriteString("Unit 1", "Serial", c.serial);
+        auto unit = std::make_shared<CInstConfig5130>(1);
+        std::filesystem::remove(unit->GetCalibrationFileSpec());
+        if (c.file) {
+            std::ofstream junk(unit->GetCalibrationFileSpec(), std::ios::binary | std::ios::trunc);
+            junk << c.file;
+        }
+        presenter.boxes.clear();
+        presenter.notices.clear();
+        CKeptLog log;
+        // The unit's own file manager, as the unit's calibration parts make it.
+        CFileManager files{u"5130", true};
+        CCalSystem made(&files, unit, &log);
+        EXPECT_TRUE(presenter.boxes.empty());
+        std::string told;
+        for (const CStr& notice : presenter.notices)
+            told += notice.ToUtf8();
+        const std::string name = "cal" + std::string(c.serial) + ".dat";
+        EXPECT_EQ(told.find(name) != std::string::npos, c.told) << told;
+        EXPECT_EQ(told.find("could not be read") != std::string::npos, c.told) << told;
+        bool logged = false;
+        for (const auto& entry : log.entries)
+            logged = logged || entry.second.ToUtf8().find(name) != std::string::npos;
+        EXPECT_EQ(logged, c.told);
+        EXPECT_EQ(made.GetRecord().Block(), CCalDat::DefaultBlock());
+    }
+}
 
 // As the unit starts and its calibration service binds, a real unit whose
 // calibration record is incomplete warns the user (with the unit's title)

@@ -10,6 +10,7 @@
 #include "instrument/CInstrumentSystem5130.h"
 #include "foundation/COptionKeyNotify.h"
 #include "instrument/InstLog.h"
+#include "instrument/InstrumentShell.h"
 #include "link/CCommDataLink.h"
 #include "link/CCommOperation.h"
 #include "link/CDemoPhysical5130.h"
@@ -104,6 +105,99 @@ TEST_F(UnitStart, DemonstrationUnitReachesRunningOnTheSimulatedAnalyzer)
     EXPECT_EQ(instrument->GetMissCount(), 0u);
     EXPECT_FALSE(IsStartChainRunning());
     EXPECT_TRUE(GetPendingUnits().empty());
+}
+
+// A part of the unit asks the user something while the unit is built: its
+// box runs a loop of its own, and the analyzer goes on answering meanwhile
+// (the script channels' status among it). However long the box stays, the
+// start-up's time-out does not end the unit under it, and once it is
+// answered the unit is handed over and runs. Before, the 90 s time-out
+// deleted the system with its start-up object under the box, and the build
+// went on with them.
+TEST_F(UnitStart, ABoxOpenDuringTheBuildHoldsTheStartUntilItIsAnswered)
+{
+    struct CModalShell : IInstrumentShell {
+        bool IsModalOpen() const override { return open; }
+        bool open = false;
+    } shell;
+    SetInstrumentShell(&shell);
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "a retry" : "the first start");
+        int asked = 0;
+        int liveUnderTheBox = 0;
+        bool exchangeTimeOutRunning = true;
+        CInstrumentSystem5130::AddComponentBuilder([&](CInstrumentSystem5130& system) {
+            ++asked;
+            // Every channel answered: the exchange and its time-out are over.
+            exchangeTimeOutRunning = system.GetStartup()->IsStepTimerActive();
+            shell.open = true;
+            loop.Advance(CInstInit5130::kExchangeMs + 30000); // the user takes two minutes
+            liveUnderTheBox = CInstInit5130::CountLive();
+            shell.open = false;
+        });
+        CInitStartupType::Get(0).SetMaxUnits(2);
+        new CInstInit5130(1, automatic);
+        ASSERT_TRUE(RunUntil([] { return CInitStartupType::Get(0).GetSystem(0) != nullptr; }, 20000));
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(exchangeTimeOutRunning);
+        EXPECT_EQ(liveUnderTheBox, 1) << "the start was not ended under the box";
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        ASSERT_NE(system, nullptr);
+        ASSERT_NE(system->GetInstrument(), nullptr);
+        EXPECT_FALSE(system->GetStartup()->IsStepTimerActive());
+        loop.Advance(5000);
+        EXPECT_TRUE(system->GetInstrument()->IsHeartbeatRunning());
+        EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), system);
+        CInstrumentSystem5130::ClearComponentBuilders();
+        insttest::ResetUnits();
+        insttest::SetUnit(1, "DEM001");
+        insttest::WriteFirmware(1, insttest::MakeImage("Demo Application"));
+        CInitStartupType::InstallStartHandler();
+        loop.RunPending();
+    }
+    SetInstrumentShell(nullptr);
+}
+
+// The program ends while a part of the unit asks at its build (the exit
+// shuts down every start not handed over): the build stops there, and
+// neither the later parts nor the hand-over touch the deleted unit.
+TEST_F(UnitStart, AUnitShutDownDuringItsBuildIsNotBuiltOnOrHandedOver)
+{
+    int later = 0;
+    CInstrumentSystem5130::AddComponentBuilder([](CInstrumentSystem5130&) { CInstInit5130::ShutdownUnfinished(); });
+    CInstrumentSystem5130::AddComponentBuilder([&later](CInstrumentSystem5130&) { ++later; });
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    new CInstInit5130(1, false);
+    EXPECT_TRUE(RunUntil([] { return CInstInit5130::CountLive() == 0; }, 20000));
+    loop.Advance(1000);
+    CInstrumentSystem5130::ClearComponentBuilders();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(CInitStartupType::Get(0).GetSystem(0), nullptr);
+}
+
+// A start-up that times out while a box is open (its update question, a
+// part asking at the build) waits for the box to close before it ends the
+// unit: whatever opened it goes on with the unit's objects.
+TEST_F(UnitStart, AStartThatTimesOutUnderABoxEndsOnceTheBoxIsClosed)
+{
+    struct CModalShell : IInstrumentShell {
+        bool IsModalOpen() const override { return open; }
+        bool open = false;
+    } shell;
+    SetInstrumentShell(&shell);
+    CInitStartupType::Get(0).SetMaxUnits(2);
+    auto* init = new CInstInit5130(1, false);
+    auto* demo = dynamic_cast<CDemoPhysical5130*>(init->GetPhysical());
+    ASSERT_NE(demo, nullptr);
+    demo->Init().Unregister();
+    ASSERT_TRUE(RunUntil([init] { return init->GetInitChannel() != nullptr; }, 20000));
+    shell.open = true;
+    loop.Advance(CInstInit5130::kExchangeMs + 10000);
+    EXPECT_EQ(CInstInit5130::CountLive(), 1) << "not ended under the box";
+    shell.open = false;
+    loop.Advance(CInstInit5130::kModalWaitMs + 100);
+    EXPECT_EQ(CInstInit5130::CountLive(), 0) << "ended once the box closed";
+    SetInstrumentShell(nullptr);
 }
 
 TEST_F(UnitStart, StoppedUnitIsShutDownFromTheLoopAndRetried)

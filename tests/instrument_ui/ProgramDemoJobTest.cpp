@@ -26,7 +26,10 @@
 #include "instrument/CInstrumentSystemBase.h"
 #include "instrument/InstrumentTestSupport.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "link/CCommDataLink.h"
+#include "link/CCommPhysicalTCP.h"
+#include "platform/os/Sockets.h"
 #include "platform/os/Clock.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
@@ -450,6 +453,60 @@ TEST(ProgramDemoJob, AUnitLostDuringTheAnalysisEndsTheJobNamingItWithThePointsKe
         ui::ProcessEvents();
         os::SetDataRootOverride(previousRoot);
     }
+}
+
+// A unit on the network whose first connection is refused (nothing
+// listens at its address): the start is told at once as failed, and the
+// job ends with it instead of waiting its 150 s for a unit that is not
+// started again.
+TEST(ProgramDemoJob, ARefusedFirstConnectionEndsTheJobWithTheFailedStart)
+{
+    test::EnsureQtApp();
+    const std::string previousRoot = os::GetDataRoot();
+    test::TempDir fresh("porosa-demo-refused");
+    ASSERT_TRUE(UseShippedSettings(fresh));
+    os::GetSettingsFile().WriteString("Unit 1", "Serial", "A1234");
+    os::GetSettingsFile().WriteString("Unit 1", "TCPAddr", "127.0.0.1");
+    insttest::WriteFirmware(1, test::ReadFileBytes(Shipped("porosa.BIN")));
+    ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
+    // Loopback only: the probe goes to a socket of the test's, and the
+    // analyzer's port is one where nobody listens any more.
+    os::CUdpSocket probes;
+    ASSERT_EQ(probes.Bind("127.0.0.1", 0, false), 0);
+    CCommPhysicalTCP::SetProbeEndpoints("127.0.0.1", probes.LocalPort(), 0);
+    {
+        os::CTcpServer closed;
+        ASSERT_TRUE(closed.Listen("127.0.0.1", 0));
+        CInstrumentSystem5130::SetAnalyzerPort(closed.Port());
+    }
+
+    test::CProgramTestLoop loop;
+    // The sockets run on the window system's events.
+    const int sockets = loop.StartRepeating(50, [] { ui::ProcessEvents(); });
+    std::ostringstream out, err;
+    std::streambuf* keptOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* keptErr = std::cerr.rdbuf(err.rdbuf());
+    const std::int64_t from = loop.Clock().NowMs();
+    const int code = RunPorosaApplicationOn(ERunMode::Demo, loop, SPorosaRunOptions());
+    const std::int64_t tookMs = loop.Clock().NowMs() - from;
+    std::cout.rdbuf(keptOut);
+    std::cerr.rdbuf(keptErr);
+    loop.StopRepeating(sockets);
+    CCommPhysicalTCP::SetProbeEndpoints("", CCommPhysicalTCP::kProbeTargetPort, CCommPhysicalTCP::kProbeLocalPort);
+    CInstrumentSystem5130::SetAnalyzerPort(CCommPhysicalTCP::kDefaultPort);
+
+    EXPECT_EQ(code, CMainJob::kFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find("Unit 1 could not be started; the program log tells why."), std::string::npos)
+        << err.str();
+    EXPECT_LT(tookMs, 20000) << "the job ends with the start, not after 150 s";
+
+    CInstrumentSimpleController::SetFrameFactory({});
+    CCommInstInitBase::SetViewFactory({});
+    CMainFrameBase::ResetClosingFlag();
+    CCommDataLink::SetRetransmitTimeout(2000);
+    insttest::ResetUnits();
+    ui::ProcessEvents();
+    os::SetDataRootOverride(previousRoot);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "analysis_ui/CPortCommandPromptWindow.h"
 #include "app/CDefaults.h"
 #include "app/CDocFrame.h"
+#include "app/model/ModelStartSteps.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
 #include "datafiles/CFileSubsystem.h"
@@ -1993,6 +1994,31 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
                  StatusAndPoints(unmarked).first != CAnalysisState::kStatusAnalysing;
         SavePicture(*second, "program_analysis_unmarkable_run_refused.png");
         second->GetWizard().Close();
+
+// The scripted "analyse" step (--steps) holds the analysis window's wizard
+// while the run goes on. The unit lost under it (its system goes with the
+// wizard): the step touches none of it, ends saying so, and the sample file
+// keeps the points measured. Before, it went on reading the deleted wizard.
+TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepEndsWhenTheUnitIsLostUnderIt)
+{
+    test::TempDir fresh("porosa-step-lost");
+    PrepareRoot(fresh.Path(), "\nDemoPointInterval=1000\n");
+    progtest::CDialogAnswers answers;
+    bool ran = true;
+    std::string why;
+    int kept = -1;
+    const int code = RunOnRoot(fresh.Path(), [&](CInstrumentSystem5130&, test::CProgramTestLoop& loop) {
+        const std::string samplePath = MakeNitrogenSample("STEPLOST.SMP");
+        // The heartbeat gives the unit up once two points are in the file.
+        bool stopped = false;
+        const int watch = loop.StartRepeating(500, [&] {
+            if (!stopped && StatusAndPoints(samplePath).second >= 2)
+                stopped = StopUnit(1, true) == 1;
+        });
+        ran = RunStandardAnalysisStep(samplePath, true, loop, why);
+        loop.StopRepeating(watch);
+        EXPECT_TRUE(stopped);
+        kept = StatusAndPoints(samplePath).second;
         progtest::Settle(loop, 10);
         return ExitAnsweringYes(answers);
     });
@@ -2000,6 +2026,11 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
     EXPECT_EQ(measured, (std::pair<int, int>{CAnalysisState::kStatusCollected, 6})) << "every point in the file";
     EXPECT_TRUE(refusedShown) << "the start says why the run cannot be marked";
     EXPECT_TRUE(stayed) << "the page stays on the selection, nothing started";
+
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(why, "unit 1 stopped answering during the analysis");
+    EXPECT_GE(kept, 2);
+    EXPECT_LT(kept, 6);
     EXPECT_TRUE(CrashReports(fresh.Path()).empty());
 }
 

@@ -8,6 +8,7 @@
 #include "collected/CGasAdsCollectedData.h"
 #include "foundation/CFormat.h"
 #include "instrument/CInitStartupType.h"
+#include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "platform/os/EventLoop.h"
 #include "sample/CGasAdsSample.h"
@@ -21,6 +22,7 @@ constexpr int kTextNoAnalysis = 41001;
 constexpr int kTextNotStarted = 41002;
 constexpr int kTextPortBusy = 41003;
 constexpr int kTextEnded = 41004;
+constexpr int kTextUnitStartFailed = 41005;
 constexpr int kTextUnitLost = 44000;     // the unit, its port and the sample's points
 constexpr int kTextUnitLostOne = 44001;  // ... one point
 constexpr int kTextUnitLostNone = 44002; // ... no point
@@ -168,15 +170,20 @@ bool CDemoAnalysisPath::Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, c
     // job takes its unit once its instrument system runs.
     if (!unit.IsSimulated())
         progress(Text(FormatFromResource(demotext::kConnecting) % unit.address % unit.unitNumber % unit.serial));
+    // A start that failed (a refused connection, a start-up that gave up)
+    // and is not tried again ends the wait at once: the log already said why.
     CInstrumentSystem5130* system = nullptr;
-    const bool running = loop.RunUntil(
+    const auto number = static_cast<std::uint16_t>(unit.unitNumber);
+    loop.RunUntil(
         [&] {
             system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(unit.unitNumber - 1));
-            return system != nullptr && system->GetInstrument() != nullptr;
+            return (system != nullptr && system->GetInstrument() != nullptr) || CInstInit5130::HasStartFailed(number);
         },
         kUnitStartWaitMs);
-    if (!running) {
-        why = Text(FormatFromResource(kTextUnitNotStarted) % unit.unitNumber % (kUnitStartWaitMs / 1000));
+    if (system == nullptr || system->GetInstrument() == nullptr) {
+        why = CInstInit5130::HasStartFailed(number)
+                  ? Text(FormatFromResource(kTextUnitStartFailed) % unit.unitNumber)
+                  : Text(FormatFromResource(kTextUnitNotStarted) % unit.unitNumber % (kUnitStartWaitMs / 1000));
         return false;
     }
     // The unit's system, its controllers and their wizards go at once when

@@ -34,7 +34,8 @@ class CStandardAnalysisController;
 class CDemoAnalysisPath : public IDemoAnalysisPath {
 public:
     // How long the job waits for the unit to start (a real analyzer may take
-    // its connection and start-up exchange, 30 s and 90 s).
+    // its connection and start-up exchange, 30 s and 90 s); a start that
+    // failed and is not tried again ends the wait at once.
     static constexpr int kUnitStartWaitMs = 150000;
 
     bool Run(os::IEventLoop& loop, const CUnitLinkChoice& unit, const SAnalysisRunSettings& settings,

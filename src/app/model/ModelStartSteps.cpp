@@ -11,6 +11,7 @@
 #include "foundation/CUserMessage.h"
 #include "instrument/CInitStartupType.h"
 #include "instrument/CInstConfigBase.h"
+#include "instrument/CInstInit5130.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/os/EventLoop.h"
@@ -25,23 +26,35 @@ constexpr int kUnitStartWaitMs = 150000;
 constexpr int kAnalysisWaitMs = 600000;
 constexpr int kStandardAnalysisCommand = 30;
 
-bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why)
+} // namespace
+
+bool RunStandardAnalysisStep(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why)
 {
+    // A start that failed and is not tried again (a refused connection)
+    // ends the wait at once; the log already said why.
     CInstrumentSystem5130* system = nullptr;
     loop.RunUntil(
         [&] {
             system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
-            return system != nullptr && system->GetInstrument() != nullptr;
+            return (system != nullptr && system->GetInstrument() != nullptr) || CInstInit5130::HasStartFailed(1);
         },
         kUnitStartWaitMs);
     CMainFrameBase* frame = GetMainFrameBase();
-    if (!system || !frame) {
-        why = "unit 1 did not start";
+    if (!system || !system->GetInstrument() || !frame) {
+        why = CInstInit5130::HasStartFailed(1) ? "unit 1 could not be started" : "unit 1 did not start";
         return false;
     }
+    // The unit's system, its controllers and the wizard go at once when the
+    // analyzer stops answering: nothing of them is touched once the token
+    // says so.
+    const std::weak_ptr<CInstrumentSystemBase*> alive = system->GetAliveToken();
     // Unit 1 > Standard Analysis, as the menu gives it.
     frame->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + kStandardAnalysisCommand), 0);
     ui::ProcessEvents();
+    if (!os::IsAlive(alive)) {
+        why = "unit 1 stopped answering";
+        return false;
+    }
     CAnalysisController* port = nullptr;
     for (const auto& c : system->GetControllers())
         if (auto* standard = dynamic_cast<CStandardAnalysisController*>(c.get()))
@@ -72,6 +85,10 @@ bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoo
     page->Refresh();
     page->OnNext();
     ui::ProcessEvents();
+    if (!os::IsAlive(alive)) {
+        why = "unit 1 stopped answering";
+        return false;
+    }
     if (wizard.GetStateId() != CAnalysisWizard::kStateRunning) {
         why = "the analysis did not start: " + page->GetMessageText().ToUtf8();
         return false;
@@ -79,13 +96,22 @@ bool RunStandardAnalysis(const std::string& samplePath, bool wait, os::IEventLoo
     CUserMessage::LogText((FormatFromResource(demotext::kStarted) % 1).Str());
     if (!wait)
         return true;
-    loop.RunUntil([&] { return wizard.GetStateId() != CAnalysisWizard::kStateRunning; }, kAnalysisWaitMs);
+    loop.RunUntil([&] { return !os::IsAlive(alive) || wizard.GetStateId() != CAnalysisWizard::kStateRunning; },
+                  kAnalysisWaitMs);
+    if (!os::IsAlive(alive)) {
+        // The unit's notice (the unit, the port, the points the sample file
+        // keeps) is in the log.
+        why = "unit 1 stopped answering during the analysis";
+        return false;
+    }
     if (wizard.GetStateId() != CAnalysisWizard::kStateReview) {
         why = "the analysis did not finish";
         return false;
     }
     return true;
 }
+
+namespace {
 
 bool WriteLastReportAsPdf(const std::string& path, std::string& why)
 {
@@ -105,7 +131,7 @@ bool WriteLastReportAsPdf(const std::string& path, std::string& why)
 
 void InstallModelStartSteps()
 {
-    CStartSteps::SetAnalysisRunner(RunStandardAnalysis);
+    CStartSteps::SetAnalysisRunner(RunStandardAnalysisStep);
     CStartSteps::SetReportPdfWriter(WriteLastReportAsPdf);
 }
 

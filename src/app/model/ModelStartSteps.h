@@ -7,5 +7,16 @@
 // is taken);
 // "pdf=PATH" writes the last report window's reports as a PDF file.
 
+#include <string>
+
+namespace os {
+class IEventLoop;
+}
+
 void InstallModelStartSteps();
+// The "analyse" (wait) and "start" steps themselves: true, or false with why
+// (unit 1 not started, or its start failed; the analysis window not
+// opened; the sample not taken; the analysis not started, not finished,
+// or unit 1 gone under it).
+bool RunStandardAnalysisStep(const std::string& samplePath, bool wait, os::IEventLoop& loop, std::string& why);
 void RemoveModelStartSteps();

@@ -384,8 +384,16 @@ void CInstrumentSystem5130::ApplyConnectionSettings(const CStr& defaultModel, CC
         pc.resize(512);
     os::GetSettingsFile().WriteString("private", "PCIP", pc);
     tcp.Configure(model.ToUtf8(), serial.ToUtf8(), address.ToUtf8(), g_analyzerPort, pc);
-constexpr std::uint16_t kAnalyzerPort = CCommPhysicalTCP::kDefaultPort;
-std::uint16_t g_analyzerPort = kAnalyzerPort;
+}
+
+void CInstrumentSystem5130::SetAnalyzerPort(std::uint16_t port)
+{
+    g_analyzerPort = port != 0 ? port : kAnalyzerPort;
+}
+
+std::uint16_t CInstrumentSystem5130::GetAnalyzerPort()
+{
+    return g_analyzerPort;
 }
 
 namespace {

@@ -1994,6 +1994,15 @@ TEST(ProgramAnalysisJourney, AReaderLockingTheSampleStallsNoRunAndAnUnmarkableRu
                  StatusAndPoints(unmarked).first != CAnalysisState::kStatusAnalysing;
         SavePicture(*second, "program_analysis_unmarkable_run_refused.png");
         second->GetWizard().Close();
+        progtest::Settle(loop, 10);
+        return ExitAnsweringYes(answers);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(measured, (std::pair<int, int>{CAnalysisState::kStatusCollected, 6})) << "every point in the file";
+    EXPECT_TRUE(refusedShown) << "the start says why the run cannot be marked";
+    EXPECT_TRUE(stayed) << "the page stays on the selection, nothing started";
+    EXPECT_TRUE(CrashReports(fresh.Path()).empty());
+}
 
 // The scripted "analyse" step (--steps) holds the analysis window's wizard
 // while the run goes on. The unit lost under it (its system goes with the
@@ -2023,10 +2032,6 @@ TEST(ProgramAnalysisJourney, TheScriptedAnalyseStepEndsWhenTheUnitIsLostUnderIt)
         return ExitAnsweringYes(answers);
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(measured, (std::pair<int, int>{CAnalysisState::kStatusCollected, 6})) << "every point in the file";
-    EXPECT_TRUE(refusedShown) << "the start says why the run cannot be marked";
-    EXPECT_TRUE(stayed) << "the page stays on the selection, nothing started";
-
     EXPECT_FALSE(ran);
     EXPECT_EQ(why, "unit 1 stopped answering during the analysis");
     EXPECT_GE(kept, 2);

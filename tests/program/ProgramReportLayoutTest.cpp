@@ -16,6 +16,7 @@
 #include "forms/CKVCheckListBoxField.h"
 
 #include "forms/CUnitSelDlg.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/ResourceTexts.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"

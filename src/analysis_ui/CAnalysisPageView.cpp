@@ -110,6 +110,7 @@ enum : int {
     kTextSelectPortHeading = 45301,
     kTextPortInUse = 45300,
     kTextRunHeading = 39511,
+    kTextHeldHeading = 44602,
     kTextReviewHeading = 39512,
     kTextStop = 39513,
     kTextGraphOptions = 39532,
@@ -530,9 +531,20 @@ void CAnalysisPageView::Refresh()
     const bool single = m_wizard.GetKind() == 0;
     // A standard analysis takes one port: the other ports' rows are greyed
     // until their radio button moves the sample there, which the heading says.
+    // A run whose every port with a sample is held is not running: the
+    // heading says so, as the port rows do.
+    bool held = false, running = false;
+    if (id == CAnalysisWizard::kStateRunning)
+        if (const auto& samples = m_wizard.GetSamplesData())
+            for (int p = 0; p < m_ports; ++p) {
+                const std::uint16_t v = samples->GetPortValue(static_cast<std::uint32_t>(p));
+                held = held || v == CAnalysisState::kHeld;
+                running = running || v == CAnalysisState::kRunning;
+            }
     m_heading->SetText(CStr(selecting ? (single ? kTextSelectPortHeading : kTextSelectHeading)
-                            : id == CAnalysisWizard::kStateRunning ? kTextRunHeading
-                                                                   : kTextReviewHeading));
+                            : id != CAnalysisWizard::kStateRunning ? kTextReviewHeading
+                            : held && !running                     ? kTextHeldHeading
+                                                                   : kTextRunHeading));
     for (int p = 0; p < 6; ++p) {
         const auto up = static_cast<std::size_t>(p);
         const bool exists = p < m_ports;
@@ -642,8 +654,11 @@ void CAnalysisPageView::CommitBeforeClose()
 
 int CAnalysisPageView::OnStop(zEvent*)
 {
-    if (CAnalysisState* state = m_wizard.GetAnalysisState())
-        state->SendCommand13();
+    // A run ended by a slip of the mouse cannot be taken back: Stop asks,
+    // as Suspend, Resume and Cancel do, through the wizard's port prompt
+    // (which also logs the action on OK).
+    if (m_wizard.GetAnalysisState() != nullptr)
+        m_wizard.ShowPortCommandPrompt(0);
     return 1;
 }
 

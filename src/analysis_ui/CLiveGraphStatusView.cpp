@@ -22,6 +22,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace {
 enum : int {
     kTextGraphRelative = 5500,
@@ -193,6 +198,9 @@ void CLiveGraphStatusView::Rebuild()
                 axis->majorGrid = static_cast<std::uint8_t>(grid.majorLines);
                 axis->minorGrid = static_cast<std::uint8_t>(grid.minorLines);
             }
+    // The range of the values shown, over every port.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    std::pair<double, double> xSpan{kNone, -kNone}, ySpan{kNone, -kNone};
     // One series per port (series index = port), empty without a sample.
     for (std::uint32_t p = 0; p < samples->GetPortCount(); ++p) {
         auto sample = showing ? samples->GetGasSample(p) : nullptr;
@@ -231,8 +239,31 @@ void CLiveGraphStatusView::Rebuild()
             curve->Show();
         }
         m_series.push_back(xShown.size());
+        for (std::size_t i = 0; i < xShown.size(); ++i) {
+            xSpan = {std::min(xSpan.first, xShown[i]), std::max(xSpan.second, xShown[i])};
+            ySpan = {std::min(ySpan.first, yShown[i]), std::max(ySpan.second, yShown[i])};
+        }
         columns.push_back(std::move(x));
         columns.push_back(std::move(y));
+    }
+    // A single point (or points all at one value) spans nothing: scaled
+    // automatically its axis ran a millionth either side of it ("0.04999998
+    // to 0.05000002"). It runs from 0 to twice the value instead (a decade
+    // either side on a logarithmic axis).
+    for (const auto& [id, span] : {std::pair{kXAxis, xSpan}, std::pair{kYAxis, ySpan}}) {
+        CRSGraphAxisData* axis = graph->FindAxis(id);
+        const double v = span.first;
+        if (axis == nullptr || span.first != span.second || !std::isfinite(v))
+            continue;
+        axis->autoMin = 0;
+        axis->autoMax = 0;
+        if (axis->linear == 0 && v > 0.0) {
+            axis->minimum = v / 10.0;
+            axis->maximum = v * 10.0;
+        } else {
+            axis->minimum = std::min(0.0, 2.0 * v);
+            axis->maximum = v > 0.0 ? 2.0 * v : v < 0.0 ? 0.0 : 1.0;
+        }
     }
     if (m_window)
         m_window->AttachGraph(graph.get());

@@ -40,9 +40,12 @@ const std::vector<SSelectiveAdsSignal>& GetDefaultSelectiveAdsSignals()
             {u"Valve2", u"VRP02", u"STATE", false},     {u"Valve3", u"VRP03", u"STATE", false},
             {u"Valve4", u"VRP04", u"STATE", false},     {u"Valve5", u"HB BLOW", u"STATE", false},
         };
+        // Their labels: texts 44610 on, in the rows' order.
+        constexpr int kFirstLabelText = 44610;
         std::vector<SSelectiveAdsSignal> list;
         for (const SRow& r : kRows)
-            list.push_back(SSelectiveAdsSignal{r.name, r.tag, r.tag, r.suffix, r.enabled});
+            list.push_back(SSelectiveAdsSignal{r.name, r.tag, r.tag, r.suffix, r.enabled,
+                                               kFirstLabelText + static_cast<int>(list.size())});
         return list;
     }();
     return signals;
@@ -101,7 +104,7 @@ bool CSelectiveAdsSignalEditor::OnInitDialog()
     if (ui::IWindow* w = GetWnd())
         for (std::size_t i = 0; i < m_signals.signalList.size(); ++i)
             if (ui::IControl* c = w->FindControl(kFirstNameId + static_cast<unsigned>(i)))
-                c->SetText(m_signals.signalList[i].name);
+                c->SetText(CStr(m_signals.signalList[i].labelText));
     return ok;
 }
 

@@ -17,6 +17,7 @@ struct SSelectiveAdsSignal {
     CStr tag;         // the edited value
     CStr suffix;
     bool enabled = false; // carried, not used by the dialog
+    int labelText = 0;    // the text the dialog shows for it (the key is no word for a user)
 };
 
 struct SSelectiveAdsSignals {

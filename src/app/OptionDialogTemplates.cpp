@@ -55,7 +55,7 @@ void RegisterOptionDialogTemplates()
     ui::CTemplateBuilder signals(CSelectiveAdsSignalEditor::kTemplate, kTextSignalsCaption);
     const auto& defaults = GetDefaultSelectiveAdsSignals();
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-        signals.Static(CSelectiveAdsSignalEditor::kFirstNameId + static_cast<unsigned>(i), 0, defaults[i].name);
+        signals.Static(CSelectiveAdsSignalEditor::kFirstNameId + static_cast<unsigned>(i), defaults[i].labelText);
         signals.Edit(CSelectiveAdsSignalEditor::kFirstTagId + static_cast<unsigned>(i));
     }
     signals.Ok().Cancel().Register();

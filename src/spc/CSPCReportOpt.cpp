@@ -1,4 +1,5 @@
 #include "spc/CSPCReportOpt.h"
+#include "spc/OldSPCData.h"
 
 #include <algorithm>
 
@@ -204,10 +205,11 @@ void CSPCReportOpt::FillReportHeader(CReportHeaderData& header, const CFileSpec&
     }
     if (!optionsPath.IsEmpty()) {
         // The reader of a printed report can find the options again; a file
-        // not yet written is named where the program keeps its own files.
+        // not yet written is named where the SPC documents are kept (where
+        // Save puts it), not the data root above them.
         CFileSpec shown(optionsPath);
         if (!shown.FileExists())
-            shown.SetFolder(CStr::FromUtf8(os::GetDataRoot() + "/"));
+            shown.SetFolder(SPCDocumentFolder());
         header.AddFileLine(shown.GetFullPath(), CStr());
     }
     header.SetProgramLine(CStr(kProgramNameText));

@@ -202,9 +202,8 @@ bool ConvertOldSPCData(CFileManager* manager, CSPCReportOpt& options, int kind)
     return true;
 }
 
-CFileSpec MakeSPCOptionFileSpec(int reportKind)
+CStr SPCDocumentFolder()
 {
-    static const char* const kSuffix[] = {"_Regress", "_Control", "_PSDHistory"};
     CStr folder;
     if (CFileSubsystem* files = GetFileSubsystem())
         folder = files->GetSelectorInfo(21).GetFolder();
@@ -212,6 +211,13 @@ CFileSpec MakeSPCOptionFileSpec(int reportKind)
     // sub-folder of the data root.
     if (folder.IsEmpty())
         folder = CStr::FromUtf8(os::GetDataRoot() + "/spc/");
+    return folder;
+}
+
+CFileSpec MakeSPCOptionFileSpec(int reportKind)
+{
+    static const char* const kSuffix[] = {"_Regress", "_Control", "_PSDHistory"};
+    const CStr folder = SPCDocumentFolder();
     const char* suffix = reportKind >= 0 && reportKind <= 2 ? kSuffix[reportKind] : "";
     // The program's name starts the standard names, as it names the
     // program's default sample.

@@ -83,6 +83,9 @@ bool ConvertOldSPCData(CFileManager* manager, CSPCReportOpt& options, int kind);
 // base name the program's name, "SPC" ("porosaSPC") and "_Regress" (0), "_Control" (1) or "_PSDHistory"
 // (2), extension "SPC".
 CFileSpec MakeSPCOptionFileSpec(int reportKind);
+// The folder of the SPC documents (the file subsystem's SPC kind, else the
+// data root's "spc" sub-folder), ending in a separator.
+CStr SPCDocumentFolder();
 // Creates the standard file of the report kind from the older data when
 // that file is missing and the older data exist; true when a file was made.
 bool CreateDefaultSPCOptionFile(int reportKind);

@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +153,42 @@ TEST_F(AnalysisFixture, TheLiveGraphPlotsTheReceivedPointsOnTheChosenPressureInT
     units::GasPressure.SetActiveUnit(pressureUnit);
     units::GasAdsorbed.SetActiveUnit(adsorbedUnit);
     WriteLiveGraphOptions(config->GetUnitNumber(), SLiveGraphOptions{});
+    ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
+    wizard.OnButton3();
+}
+
+// The first point alone spans nothing: both axes run from 0 to twice its
+// value, not a millionth either side of it ("0.04999998 to 0.05000002");
+// from the second point on they scale to the points again.
+TEST_F(AnalysisFixture, AGraphOfOnePointRunsItsAxesFromZeroToTwiceThePoint)
+{
+    test::EnsureQtApp();
+    const CFileSpec path = MakeSample("ONE.SMP", kTargets);
+    CAnalysisWizard wizard(0, 5, instrument.get(), nullptr);
+    wizard.Start();
+    ASSERT_TRUE(wizard.ChoosePort(1));
+    ASSERT_TRUE(wizard.AssignFile(1, path.GetFullPath()));
+    CKVViewFrame frame(u"Analysis"_s, 900, 600);
+    CLiveGraphStatusView graph(&frame, wizard);
+    wizard.OnButton1();
+    ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning);
+    ASSERT_TRUE(StepUntil([&] { return graph.GetSeriesPoints(1) >= 1; }));
+    ASSERT_EQ(graph.GetSeriesPoints(1), 1u) << "the graph took more than the first point at once";
+    const CReportGraphData* shown = graph.GetGraph();
+    ASSERT_NE(shown, nullptr);
+    for (const auto& [id, slot] : {std::pair{1u, 0}, std::pair{2u, 1}}) {
+        SCOPED_TRACE(id);
+        const CRSGraphAxisData* axis = shown->FindAxis(id);
+        ASSERT_NE(axis, nullptr);
+        const std::vector<double> values = ColumnOf(*shown, 1, slot);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_FALSE(axis->autoMin || axis->autoMax) << "scaled to a point";
+        EXPECT_DOUBLE_EQ(axis->minimum, 0.0);
+        EXPECT_DOUBLE_EQ(axis->maximum, 2.0 * values.front());
+    }
+    ASSERT_TRUE(StepUntil([&] { return graph.GetSeriesPoints(1) >= 2; }));
+    for (const std::uint32_t id : {1u, 2u})
+        EXPECT_TRUE(graph.GetGraph()->FindAxis(id)->autoMax) << "two points, still a fixed axis";
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
     wizard.OnButton3();
 }

@@ -341,7 +341,9 @@ TEST_F(OptionDialogs, SignalDialogShowsTagsAloneAndWritesThemBackWhole)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId)->GetText(), u"Trigger"_s);
         EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstTagId)->GetText(), u"GC09"_s);
-        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId + 15)->GetText(), u"Valve5"_s);
+        // The rows are labelled in words, not by their settings keys.
+        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId + 8)->GetText(), u"Temperature in"_s);
+        EXPECT_EQ(w->FindControl(CSelectiveAdsSignalEditor::kFirstNameId + 15)->GetText(), u"Valve 5"_s);
         // A separator typed into a tag moves the rest into the suffix.
         ui::IControl* gas1 = w->FindControl(CSelectiveAdsSignalEditor::kFirstTagId + 1);
         gas1->SendFocus(true);

@@ -551,6 +551,18 @@ bool AcceptCommandPrompt(CAnalysisWizard& wizard, int expectedText, const CStr& 
     return true;
 }
 
+// Stop in the analysis page's bar, its question answered OK.
+void StopFromThePage(CAnalysisPageView& page, CAnalysisWizard& wizard)
+{
+    page.OnStop();
+    ui::ProcessEvents();
+    auto* window = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+    CAnalysisStatePromptBase* prompt = window ? window->GetPrompt() : nullptr;
+    ASSERT_TRUE(prompt != nullptr) << "Stop asks first";
+    prompt->OnOK();
+    ui::ProcessEvents();
+}
+
 std::vector<std::string> SampleLogTexts(const std::string& path);
 
 // Suspend, Resume and Cancel in the running analysis window's header, each through
@@ -593,6 +605,9 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         progtest::Settle(loop, 20);
         EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kHeld);
         EXPECT_NE(page->GetStateText(0).ToUtf8().find("held"), std::string::npos) << page->GetStateText(0).ToUtf8();
+        // The heading says it too, not "The analysis is running."
+        const auto heading = [&]() { return page->GetWnd()->FindControl(CAnalysisPageView::kHeading)->GetText(); };
+        EXPECT_EQ(heading(), CStr(44602));
         EXPECT_TRUE(IsCommandPressable(*port, kResumeCommand));
         EXPECT_FALSE(IsCommandPressable(*port, kSuspendCommand));
         auto pointsNow = [&]() {
@@ -612,6 +627,8 @@ TEST(ProgramAnalysisJourney, HoldContinueAndCancelFromTheAnalysisPage)
         for (int i = 0; i < 200 && wizard.GetSamplesData()->GetPortValue(0) == CAnalysisState::kHeld; ++i)
             progtest::Settle(loop, 1);
         EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
+        progtest::Settle(loop);
+        EXPECT_EQ(heading(), CStr(39511)) << "the heading still says the run is held";
         EXPECT_GT(RunUntilPoints(*port, loop, whileHeld + 1), whileHeld) << "the points come again";
 
         PressCommand(*port, kCancelCommand);
@@ -877,7 +894,22 @@ TEST(ProgramAnalysisJourney, TheWizardButtonsAreTheWindowsBarAndFollowTheStates)
         SavePicture(*port, "program_analysis_button_bar_running.png");
 
         EXPECT_GE(RunUntilPoints(*port, loop, 1), 1);
+        // Stop asks first, as Suspend, Resume and Cancel do: its Cancel
+        // leaves the run going, its OK stops it.
         click(2);
+        {
+            auto* question = dynamic_cast<CPortCommandPromptWindow*>(wizard.GetPortCommandPrompt());
+            CAnalysisStatePromptBase* prompt = question ? question->GetPrompt() : nullptr;
+            EXPECT_TRUE(prompt && prompt->GetWnd()) << "Stop ends the run without asking";
+            if (!prompt || !prompt->GetWnd())
+                return PROGTEST_STOP("where Stop asked nothing");
+            prompt->GetWnd()->FindControl(ui::kIdCancel)->Click();
+            progtest::Settle(loop, 5);
+            EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << "the question's Cancel stopped the run";
+            EXPECT_EQ(wizard.GetSamplesData()->GetPortValue(0), CAnalysisState::kRunning);
+        }
+        click(2);
+        AcceptCommandPrompt(wizard, 2178, system.GetConfig()->GetTitle());
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << "Stop ends the run";
@@ -962,7 +994,7 @@ TEST(ProgramAnalysisJourney, EachNewStatesPageTakesTheFocusOnItsFirstField)
 
         window->SetActiveView(header);
         EXPECT_GE(RunUntilPoints(*port, loop, 1), 1);
-        page->OnStop();
+        StopFromThePage(*page, wizard);
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
@@ -1042,7 +1074,7 @@ TEST(ProgramAnalysisJourney, AStoppedRunSaysSoKeepsItsPointsAndIsNotTakenForANew
         if (!page->GetButtonView())
             return PROGTEST_STOP("where !page->GetButtonView()");
         EXPECT_TRUE(IsPressable(*page->GetButtonView(), CWizzardButtonView::kFirstButtonId + 2)) << "Stop in the bar";
-        page->OnStop();
+        StopFromThePage(*page, wizard);
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
@@ -1203,7 +1235,7 @@ TEST(ProgramAnalysisJourney, ACancelledRunSaysSoKeepsItsPointsAndThePortStartsAg
                   u"Port 1: AGAIN.SMP, running, 1 point"_s)
             << "the port's row counts the point with the graph, in the singular";
         SavePicture(*port, "program_analysis_started_after_cancel.png");
-        page->OnStop();
+        StopFromThePage(*page, wizard);
         RunUntilReview(wizard, loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);
         return ExitAnsweringYes(answers);
@@ -1245,7 +1277,7 @@ TEST(ProgramAnalysisJourney, ACancelledOrStoppedRunEndsSoWhenTheProgramEndedBefo
                     PressCommand(*port, kCancelCommand);
                     AcceptCommandPrompt(port->GetWizard(), 2179, system.GetConfig()->GetTitle());
                 } else {
-                    page->OnStop();
+                    StopFromThePage(*page, port->GetWizard());
                     ui::ProcessEvents();
                 }
                 EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning)
@@ -1363,7 +1395,7 @@ TEST(ProgramAnalysisJourney, NextAfterARunShowsThePortRowsOfANewAnalysis)
         progtest::Settle(loop);
         CAnalysisWizard& wizard = port->GetWizard();
         EXPECT_EQ(RunUntilPoints(*port, loop, 1), 1);
-        page->OnStop();
+        StopFromThePage(*page, wizard);
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview) << answers.ShownBoxes();
@@ -1420,7 +1452,7 @@ TEST(ProgramAnalysisJourney, ThePortButtonShowsTheReportsOfItsSampleWhileItRunsA
         EXPECT_EQ(wizard.GetChosenPort(), chosen);
         EXPECT_EQ(press(other), 0u) << "a port without a sample has nothing to show";
         SavePicture(*port, "program_analysis_port_report_running.png");
-        page->OnStop();
+        StopFromThePage(*page, wizard);
         RunUntilReview(wizard, loop);
         progtest::Settle(loop);
         EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateReview);

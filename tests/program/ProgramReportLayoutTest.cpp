@@ -16,6 +16,7 @@
 #include "forms/CKVCheckListBoxField.h"
 
 #include "forms/CUnitSelDlg.h"
+#include "foundation/QuantityTypes.h"
 #include "foundation/ResourceTexts.h"
 #include "foundation/UnitCategories.h"
 #include "platform/ui/DialogTemplate.h"
@@ -355,13 +356,14 @@ TEST(ProgramReportLayout, EveryReportOfTheSyntheticSampleLaysOutWithoutClippedOr
     EXPECT_EQ(code, 0);
 }
 
-// The synthetic sample has no measured saturation pressures. With every
-// column of the isotherm table ticked, File > Report shows the
-// saturation-pressure column anyway, last and empty, so that its tables line
-// up with those of samples that have readings; the widest table this makes
-// prints and shows within its page with whole headings
-// ("program_layout_isotherm_columns_page-1.png").
-TEST(ProgramReportLayout, TheWidestIsothermTableKeepsAnEmptySaturationColumnWithinItsPage)
+// The synthetic sample has no measured saturation pressures (its Po was
+// entered, 760 mmHg). With every column of the isotherm table ticked, File >
+// Report shows the saturation-pressure column, last, each row with the Po
+// its point was reduced with (it stood empty though a Po was entered), so
+// that its tables line up with those of samples that have readings; the
+// widest table this makes prints and shows within its page with whole
+// headings ("program_layout_isotherm_columns_page-1.png").
+TEST(ProgramReportLayout, TheWidestIsothermTableKeepsTheSaturationColumnWithinItsPage)
 {
     ASSERT_TRUE(synth::FixturePath().FileExists()) << "the committed fixture is missing";
     progtest::CDialogAnswers answers;
@@ -402,8 +404,9 @@ TEST(ProgramReportLayout, TheWidestIsothermTableKeepsAnEmptySaturationColumnWith
         EXPECT_EQ(saturation->heading, (CFormat(CStr(7614)) % units::GasPressure.GetUnitText(true)).Str());
         ASSERT_GT(saturation->GetRowCount(), 0u);
         ASSERT_EQ(saturation->GetRowCount(), table->GetColumn(0)->GetRowCount());
+        const double po = DPressureAbs::GetStaticFormatter().ToDisplay(760.0);
         for (double v : saturation->bound->Values())
-            EXPECT_TRUE(std::isnan(v)) << v;
+            EXPECT_NEAR(v, po, po * 1e-9) << "not the entered Po";
 
         PrintAndCheckPages(document, "program_layout_isotherm_columns", 90);
         const std::vector<std::string> shown = ShownReportFaults(loop, *reports, "program_layout_isotherm_columns_");

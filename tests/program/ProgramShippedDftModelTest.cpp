@@ -16,11 +16,14 @@
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/editors_ui/CWidgetEditorView.h"
 #include "reports/poresize/CDFTReportType.h"
+#include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/poresize_ui/CDFTInteractiveEditor.h"
+#include "reports/poresize_ui/CDFTModelSpecEdit.h"
 #include "sample/CGasAdsSample.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 
 #include <filesystem>
 
@@ -113,6 +116,56 @@ TEST(ProgramShippedDftModel, AFreshDataRootHoldsTheModelAndTheDftReportUsesIt)
         CDFTModelList::Instance().AddFolder(models);
         docFrame->SetPresentation(0);
         progtest::Settle(loop);
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+}
+
+// The DFT Pore Size options form, as the full view's Report Options page
+// opens it (the report's row, Edit), and as the default options open it
+// (no sample): the model choice shows the shipped model, the one the
+// report computes with, rather than "No matching model" of a kind (DFT,
+// slit) nothing installed is of.
+TEST(ProgramShippedDftModel, TheDftOptionsFormOpensOnTheModelThatApplies)
+{
+    bool ran = false;
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        const CDFTModelList& list = CDFTModelList::Instance();
+        const int entry = list.FindFirstFor(kDFTPorosity, u"N2", 77.35);
+        ASSERT_GE(entry, 0) << "the model list does not offer the shipped model";
+        const std::string shipped = list.GetAt(static_cast<std::size_t>(entry)).identifier.ToUtf8();
+        std::string path;
+        CDocFrame* docFrame = progtest::OpenSyntheticSample(answers, loop, path);
+        ASSERT_NE(docFrame, nullptr);
+        CDFTReportType* type = DftReportOf(*docFrame);
+        ASSERT_NE(type, nullptr);
+        ASSERT_TRUE(type->modelSpec.identifier.IsEmpty()) << "the synthetic sample names a model";
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr) << "the full editor shows no report-options page";
+        const int row = progtest::RowOfReport(*page, kShippedModelReportId);
+        ASSERT_GE(row, 0);
+        page->GetReportListField()->OnControlSelChanged(row);
+        const int before = docFrame->GetChildCount();
+        ASSERT_TRUE(page->OpenSelectedReport()) << "Edit opened nothing";
+        progtest::Settle(loop);
+        ASSERT_EQ(docFrame->GetChildCount(), before + 1) << "no child window was added";
+        auto* top = static_cast<QWidget*>(docFrame->GetChild(before)->GetWindow()->GetNativeHandle());
+        auto* modelChoice = top->findChild<QComboBox*>(QStringLiteral("dftModel"));
+        ASSERT_NE(modelChoice, nullptr) << "the form has no model list";
+        top->grab().save(QString::fromStdString(progtest::OutputFile("program_dft_options_form.png")));
+        EXPECT_EQ(modelChoice->currentText().toStdString(), shipped);
+        EXPECT_TRUE(type->modelSpec.identifier.IsEmpty()) << "showing the model in use changed the options";
+
+        // Without a sample to filter by: the first model of the category.
+        CDFTModelSpec spec;
+        spec.category = kDFTPorosity;
+        QWidget parent;
+        auto* form = new QFormLayout(&parent);
+        CDFTModelSpecEdit chooser(list, spec, &parent, form, nullptr, true, false);
+        ASSERT_NE(chooser.GetModelChoice(), nullptr);
+        EXPECT_EQ(chooser.GetModelChoice()->currentText().toStdString(), shipped) << "no sample: no model shown";
         ran = true;
     });
     EXPECT_EQ(code, 0);

@@ -6,8 +6,10 @@
 // correlation; a poor model line said to be poor on its page and in the
 // Summary; the Summary holding no value of a report that failed or gave no
 // output, no desorption values for a sample without a desorption branch and
-// no MP value without the MP page's warning; every unit the one picked; the
-// t-plot's "*" explained.
+// no MP, Horvath-Kawazoe or Dubinin value without the MP page's warning;
+// labels that say what is true; the pressure ranges of the distributions
+// and the model fits printed; every unit the one picked; the t-plot's "*"
+// explained.
 
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
@@ -62,6 +64,7 @@ bool StartsWith(const std::string& text, const std::string& start)
 // One page as read: every text drawn (titles, headings, cells, axis titles,
 // notes, the header) and the label-value rows of its two-column tables.
 struct STable {
+    std::string title;
     std::vector<std::string> headings;
     std::vector<std::vector<std::string>> cells; // by column
 };
@@ -115,6 +118,7 @@ void ReadTable(CReportTableData& table, SPage& page, std::string* into = nullptr
         }
     }
     STable read;
+    read.title = table.GetTitle().ToUtf8();
     for (std::size_t c = 0; c < table.GetColumnCount(); ++c)
         read.headings.push_back(table.GetColumn(c)->heading.ToUtf8());
     read.cells = columns;
@@ -326,6 +330,70 @@ std::vector<std::string> SummaryCreditsOnlyComputedReports(const std::vector<SPa
     return faults;
 }
 
+// The micropore values of the Summary's Horvath-Kawazoe, Dubinin and MP
+// blocks, for an isotherm the MP page finds without a micropore shape: each
+// block carries the MP page's warning, not only the MP block.
+std::vector<std::string> EveryMicroporeBlockCarriesTheWarning(const std::vector<SPage>& pages)
+{
+    const SPage* summary = Find(pages, Text(6200));
+    const SPage* mp = Find(pages, "MP-Method Report Tabular Report");
+    if (!summary || !mp || !mp->Contains(Text(44508)))
+        return {};
+    std::vector<std::string> faults;
+    for (const STable& t : summary->tables) {
+        if (t.title != Text(6194) && t.title != Text(6195) && t.title != Text(6198) && t.title != Text(6199))
+            continue;
+        bool warned = false;
+        for (const std::vector<std::string>& column : t.cells)
+            for (const std::string& cell : column)
+                warned = warned || cell == Text(44509);
+        if (!warned)
+            faults.push_back("Summary: the " + t.title + " block without the MP page's warning");
+    }
+    return faults;
+}
+
+// What a page says of its own results is true: the Dubinin pages' capacity
+// is the limiting micropore capacity, not a monolayer's; a fit through as
+// many points as parameters has no error estimate (not "no error").
+std::vector<std::string> TheLabelsSayWhatIsTrue(const std::vector<SPage>& pages)
+{
+    std::vector<std::string> faults;
+    for (const SPage& p : pages) {
+        if (StartsWith(p.name, "Dubinin-") && p.Contains("Monolayer capacity"))
+            faults.push_back(p.name + ": the limiting micropore capacity called a monolayer capacity");
+        const std::string bare = ": no error";
+        for (const std::string& t : p.texts)
+            if (t.size() >= bare.size() && t.compare(t.size() - bare.size(), bare.size(), bare) == 0)
+                faults.push_back(p.name + ": \"" + t + "\"");
+    }
+    return faults;
+}
+
+// The points a result is made of: the BJH and Dollimore-Heal tabular pages
+// name their relative-pressure range (it moves every boundary and the
+// totals), the Freundlich and Temkin pages their fit's pressure range.
+std::vector<std::string> TheRangesArePrinted(const std::vector<SPage>& pages)
+{
+    std::vector<std::string> faults;
+    std::size_t distributions = 0;
+    for (const SPage& p : pages) {
+        if ((StartsWith(p.name, "BJH") || StartsWith(p.name, "Dollimore-Heal")) && !p.ValueOf(Text(5447)).empty()) {
+            ++distributions;
+            if (p.ValueOf(Text(5875)).empty())
+                faults.push_back(p.name + ": no relative-pressure range");
+        }
+    }
+    if (distributions == 0)
+        faults.push_back("no BJH or Dollimore-Heal tabular page");
+    for (const char* fit : {"Freundlich Report - Tabular Report", "Temkin Report - Tabular Report"}) {
+        const SPage* page = Find(pages, fit);
+        if (!page || page->ValueOf(Text(8013)).empty())
+            faults.push_back(std::string(fit) + ": no fit range");
+    }
+    return faults;
+}
+
 // kPa, Å, P/P° and °C picked.
 std::vector<std::string> EveryUnitTheOnePicked(const std::vector<SPage>& pages)
 {
@@ -434,6 +502,9 @@ TEST(ProgramSpecialistReading, TheSyntheticSamplesFullReportSetReadsAsASpecialis
             {"the Summary judges no rejected area", SummaryJudgesNoRejectedArea},
             {"every unit the one picked", EveryUnitTheOnePicked},
             {"the t-plot's star explained", TPlotStarExplained},
+            {"every micropore block carries the warning", EveryMicroporeBlockCarriesTheWarning},
+            {"the labels say what is true", TheLabelsSayWhatIsTrue},
+            {"the ranges are printed", TheRangesArePrinted},
         };
         for (const auto& [name, check] : checks) {
             std::vector<std::string> faults = check(pages);

@@ -455,7 +455,8 @@ TEST(SpcRun, AnEmptySeriesMakesNoReportAndSaysWhy)
 
 // Every SPC report's header names the options file it was run from, so a
 // printed report leads back to its settings; a file not yet written is named
-// in the program's data folder, and a run without a file names none.
+// in the SPC documents' folder, where Save puts it (not the data root above
+// it), and a run without a file names none.
 TEST(SpcHeader, NamesTheOptionsFileTheReportWasRunFrom)
 {
     test::TempDir root("spc-root");
@@ -472,7 +473,7 @@ TEST(SpcHeader, NamesTheOptionsFileTheReportWasRunFrom)
         {"written", saved, {CReportHeaderData::FileLineText(CStr::FromUtf8(saved))}},
         {"not yet written",
          folder.File("NEW.SPC"),
-         {CReportHeaderData::FileLineText(CStr::FromUtf8(root.Path() + "/NEW.SPC"))}},
+         {CReportHeaderData::FileLineText(CStr::FromUtf8(root.Path() + "/spc/NEW.SPC"))}},
         {"no file", std::string(), {}},
     };
     for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "reports/framework/ReportGridDefaults.h"
 #include "reports/framework/ReportTableBuilders.h"
 #include "reports/viewer/ReportFonts.h"
+#include "reports/viewer_ui/CRSGraphAxisDlg.h"
 #include "reports/viewer_ui/CReportTypeWin.h"
 #include "reports/viewer_ui/QtReportMetrics.h"
 
@@ -147,6 +148,8 @@ void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)
     // program's graph-grid settings, given once as the graph is built so a
     // later change the user makes to an axis stays.
     ApplyGraphGridDefaults(graph);
+    RestoreAxisChoices(pane, graph);
+    KeepAxisChoicesOf(*window, pane);
     m_panes[pane].window = window;
     window->setWindowTitle(QString::fromStdU16String(graph.GetName().Str()));
     window->AttachGraph(&graph, &m_model->GetColumns());
@@ -154,6 +157,16 @@ void CInteractive::FinishGraphPane(int pane, CReportGraphWin* window)
         range->AddContext(this);
     window->show();
     window->OnGraphChanged();
+}
+
+void CInteractive::KeepAxisChoicesOf(CReportGraphWin& window, int graph)
+{
+    window.editAxis = [this, &window, graph](CRSGraphAxisData& axis, CRSGraphAxisView* view) {
+        if (!RunGraphAxisDialog(axis, view, &window))
+            return false;
+        KeepAxisChoice(graph, axis);
+        return true;
+    };
 }
 
 void CInteractive::CreateTablePane(int pane, double labelShare)
@@ -398,7 +411,10 @@ void CInteractive::Refresh()
         t.window->Layout(0);
         t.window->update();
     };
-    refreshTable(m_table, [this](CReportOptionsTable& t) { FillTable(t); });
+    refreshTable(m_table, [this](CReportOptionsTable& t) {
+        if (!FillFailure(t))
+            FillTable(t);
+    });
     refreshTable(m_secondTable, [this](CReportOptionsTable& t) { FillSecondTable(t); });
     for (int i = 0; i < kPaneCount; ++i) {
         SPane& p = m_panes[i];

@@ -27,6 +27,8 @@
 #include "reports/editors_ui/CReportGraphRangeWin.h"
 
 class CReportGraphData;
+class CReportGraphWin;
+class CRSGraphAxisData;
 class CReportModel;
 class CReportOptionsTable;
 class CReportTypeData;
@@ -58,7 +60,21 @@ public:
         (void)pane, (void)model, (void)graph;
     }
     virtual void FillPaneGraph(int pane, CReportGraphData& graph) { (void)pane, (void)graph; }
+    // An axis the user set in the axis dialog of graph (a pane, or kNoPane
+    // for the isotherm range graph), and the choices kept so far put back
+    // on a graph just built; the editor decides where they outlive it.
+    virtual void KeepAxisChoice(int graph, const CRSGraphAxisData& axis) { (void)graph, (void)axis; }
+    virtual void RestoreAxisChoices(int graph, CReportGraphData& data) { (void)graph, (void)data; }
+    // The window's axis dialog, its OK kept through KeepAxisChoice.
+    void KeepAxisChoicesOf(CReportGraphWin& window, int graph);
     virtual void FillTable(CReportOptionsTable& table) { (void)table; }
+    // Fills the results table with what a failed calculation says in place
+    // of its results; false (the table untouched) when nothing failed.
+    virtual bool FillFailure(CReportOptionsTable& table)
+    {
+        (void)table;
+        return false;
+    }
     virtual void FillSecondTable(CReportOptionsTable& table) { (void)table; }
     virtual void RebuildSecondTable(CReportOptionsTable& table) { (void)table; }
     // The window placed in pane 3 when the editor names none (the

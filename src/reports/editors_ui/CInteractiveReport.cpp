@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "calc/CImportedPoreDataSet.h"
 #include "forms/CContainer.h"
@@ -16,6 +18,7 @@
 #include "reports/framework/CReportType.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/ReportGridDefaults.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/framework_ui/CFileListSelector.h"
 #include "reports/isotherm/CIsothermReportType.h"
 
@@ -27,6 +30,8 @@ const TFormatter<double>& AbsoluteFormatter()
 // The range graph's axis that the Horvath-Kawazoe and DFT editors show on a
 // log scale.
 constexpr std::uint32_t kRangeAxisId = 1;
+// The label of the results table's only row when the calculation failed.
+constexpr unsigned kTextResults = 5063;
 } // namespace
 
 CInteractiveReport::CInteractiveReport(CReportType* reportType, CIsothermReportType* isothermType,
@@ -141,7 +146,9 @@ void CInteractiveReport::Initialize(bool liveRange)
             // The grid settings differ for a logarithmic axis.
             ApplyHorzGridDefaults(*axis);
         }
+    RestoreAxisChoices(kNoPane, *m_rangeGraph);
     m_rangeWindow = new CReportGraphRangeWin(GetHost());
+    KeepAxisChoicesOf(*m_rangeWindow, kNoPane);
     m_rangeWindow->setWindowTitle(QString::fromStdU16String(m_rangeGraph->GetName().Str()));
     m_rangeWindow->AttachGraph(m_rangeGraph.get(), &GetReportModel().GetColumns());
     m_rangeWindow->SetRangeAndSelection(lower, upper, m_pointSelections, this, kRangeWindowId);
@@ -200,6 +207,61 @@ void CInteractiveReport::Redraw()
                                       used, !m_flags.desorptionBranch);
     m_rangeGraph->StoreAxisDefaults();
     m_rangeWindow->OnGraphChanged();
+}
+
+bool CInteractiveReport::FillFailure(CReportOptionsTable& table)
+{
+    if (m_ownFailureRows || m_reportType == nullptr || !m_dataSets || !m_reportType->HasCalculationFailed(*m_dataSets))
+        return false;
+    // "The BET fit failed: the intercept ..." is too long for the value
+    // column of a pane: the cause goes on a line of its own below what
+    // failed, rather than wrapping wherever the width ends.
+    const CStr cause = m_reportType->GetFailureCause();
+    const std::u16string& text = cause.Str();
+    const std::size_t colon = text.find(u": ");
+    if (colon == std::u16string::npos) {
+        table.AddRow(CStr(kTextResults), cause);
+    } else {
+        table.AddRow(CStr(kTextResults), CStr(std::u16string_view(text).substr(0, colon + 1)));
+        table.AddRow(CStr(u" "), CStr(std::u16string_view(text).substr(colon + 2)));
+    }
+    return true;
+}
+
+void CInteractiveReport::KeepAxisChoice(int graph, const CRSGraphAxisData& axis)
+{
+    if (m_reportType == nullptr)
+        return;
+    SViewAxisChoice choice;
+    choice.linear = axis.linear;
+    choice.autoMin = axis.autoMin;
+    choice.autoMax = axis.autoMax;
+    choice.scaleOption = axis.scaleOption;
+    choice.majorGrid = axis.majorGrid;
+    choice.minorGrid = axis.minorGrid;
+    choice.minimum = axis.minimum;
+    choice.maximum = axis.maximum;
+    m_reportType->KeepViewAxisChoice(graph, axis.id, choice);
+}
+
+void CInteractiveReport::RestoreAxisChoices(int graph, CReportGraphData& data)
+{
+    if (m_reportType == nullptr)
+        return;
+    for (std::size_t i = 0; i < data.GetAxisCount(); ++i) {
+        CRSGraphAxisData* axis = data.GetAxisAt(i);
+        const SViewAxisChoice* choice = axis != nullptr ? m_reportType->FindViewAxisChoice(graph, axis->id) : nullptr;
+        if (choice == nullptr)
+            continue;
+        axis->linear = choice->linear;
+        axis->autoMin = choice->autoMin;
+        axis->autoMax = choice->autoMax;
+        axis->scaleOption = choice->scaleOption;
+        axis->majorGrid = choice->majorGrid;
+        axis->minorGrid = choice->minorGrid;
+        axis->minimum = choice->minimum;
+        axis->maximum = choice->maximum;
+    }
 }
 
 std::pair<double, double> CInteractiveReport::RangeTheFitUses(double isothermLower, double isothermUpper,

@@ -60,6 +60,12 @@ public:
     // the isotherm.
     virtual void Redraw();
     void Refresh() override { Redraw(); }
+    // A failed calculation of the report type: its table says what the
+    // report says (the cause), never zeros as if it were a result.
+    bool FillFailure(CReportOptionsTable& table) override;
+    // The axis choices live in the report type, which outlives its views.
+    void KeepAxisChoice(int graph, const CRSGraphAxisData& axis) override;
+    void RestoreAxisChoices(int graph, CReportGraphData& data) override;
     void SetEditing(bool on) override { SetInteractiveMode(on); }
     void SetInteractiveMode(bool on);
     QWidget* GetMainRangeWindow() override;
@@ -116,8 +122,12 @@ protected:
     // Moves the isotherm's band and its selected points to a range (as
     // shown) without storing it.
     void ShowIsothermRange(double lower, double upper);
+    // An editor whose table says each of its fits' failures itself (the
+    // Dubinin editors, per method) keeps its own rows then.
+    void SetOwnFailureRows(bool on) { m_ownFailureRows = on; }
 
 private:
+    bool m_ownFailureRows = false;
     CReportType* m_reportType;
     CIsothermReportType* m_isothermType;
     std::shared_ptr<GADList> m_dataSets;

@@ -300,6 +300,24 @@ bool CReportType::CalculateEachDataSet(GADList& list, unsigned n, std::span<std:
     return true;
 }
 
+bool CReportType::HasCalculationFailed(const GADList& list) const
+{
+    return m_calculatedList != 0 && m_calculatedList == list.GetSerial() && !m_calculatedOk;
+}
+
+CStr CReport::GetFailureCause() const
+{
+    const CStr overlay(5416);
+    for (const CStr& row : m_errors) {
+        const std::u16string& text = row.Str();
+        if (row.IsEmpty() || row.Equals(CStr(5422)) || row.Equals(CStr(5417)) || row.Equals(CStr(5420)) ||
+            row.Equals(CStr(5415)) || row.Equals(CStr(5071)) || text.starts_with(overlay.Str()))
+            continue;
+        return row;
+    }
+    return CStr(5071);
+}
+
 CReportDataItemBase* CReportType::AddNotGeneratedNote(GADList& list, CReportTypeData& report,
                                                       CReportDataItemBase* previous)
 {

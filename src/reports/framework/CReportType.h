@@ -43,6 +43,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/CReportListBase.h"
@@ -61,6 +62,13 @@ class CReportTypeData;
 class GAD;
 class GADList;
 class IReportSample;
+
+// An axis of an interactive view as the user set it in the axis dialog
+// (all but its title, which follows the units): a view made again takes it.
+struct SViewAxisChoice {
+    std::uint8_t linear = 1, autoMin = 1, autoMax = 1, scaleOption = 0, majorGrid = 0, minorGrid = 0;
+    double minimum = 0.0, maximum = 1.0;
+};
 
 // One report's named results, as the user-defined reports read them.
 struct SReportResults {
@@ -115,6 +123,10 @@ public:
     // The no-data row followed by the class text.
     bool AddNoDataError();
     const std::vector<CStr>& GetErrors() const { return m_errors; }
+    // The first error row that names why a calculation failed: the
+    // calculating notes before it are skipped; "could not be generated"
+    // only when nothing else was said.
+    CStr GetFailureCause() const;
     void ClearErrors() { m_errors.clear(); }
     void SetErrorCollection(bool on) { m_collectErrors = on ? 1 : 0; }
     bool IsErrorCollectionOn() const { return m_collectErrors != 0; }
@@ -123,6 +135,20 @@ public:
     // the "9997-" row when there are none, in one column of width 500 on a
     // new data-set column of the document. The rows are kept.
     CReportTableData* DoError(CReportTypeData& report, CReportModel& model, CReportDataItemBase* previous);
+
+    // The axis choices made in this report's interactive views, by graph
+    // (a view's pane, or its isotherm range graph) and axis id: another
+    // view picked and this one again shows the axes as the user left them.
+    // Held for the session, not saved with the options.
+    void KeepViewAxisChoice(int graph, std::uint32_t axis, const SViewAxisChoice& choice)
+    {
+        m_viewAxes[{graph, axis}] = choice;
+    }
+    const SViewAxisChoice* FindViewAxisChoice(int graph, std::uint32_t axis) const
+    {
+        const auto found = m_viewAxes.find({graph, axis});
+        return found != m_viewAxes.end() ? &found->second : nullptr;
+    }
 
     // Set while an interactive editor works on the report.
     bool IsInteractive() const { return m_interactive != 0; }
@@ -133,6 +159,7 @@ public:
     const std::int32_t& ParameterRef() const { return m_parameter; }
 
 private:
+    std::map<std::pair<int, std::uint32_t>, SViewAxisChoice> m_viewAxes;
     std::uint8_t m_interactive = 0;
     std::uint8_t m_collectErrors = 1;
     std::vector<CStr> m_errors;
@@ -254,6 +281,9 @@ public:
     // interactive editor start their calculations here. A calculation made
     // for another report (the summary's, with error collection off) does not.
     void BeginCalculation();
+    // The last calculation on this list failed (false when the list was
+    // not calculated since).
+    bool HasCalculationFailed(const GADList& list) const;
     // BeginCalculation, then DoInitReport over the data sets the type uses
     // (GetUsedSampleCount); the outcome is kept for the list's notes
     // (AddNotGeneratedNote).

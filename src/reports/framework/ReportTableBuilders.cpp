@@ -6,6 +6,8 @@
 
 #include "datafiles/CExportOptions.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
+#include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 
@@ -261,8 +263,11 @@ void CReportOptionsTable::AddValueErrorRow(const CStr& label, const TFormattedNu
                                            const TFormattedNumeric<double>& error, const char16_t* unit)
 {
     const CStr unitText = unit ? CStr(unit) : value.GetUnitsText();
-    const CStr errorText = m_errorsUnavailable ? CStr(kTextNotApplicable) : error.GetDisplayText();
-    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % value.GetDisplayText() % errorText % unitText);
+    // A quantity whose display format has a field width pads its text with
+    // blanks: read in a row of words they are gaps, not alignment.
+    CStr errorText = m_errorsUnavailable ? CStr(kTextNotApplicable) : error.GetDisplayText();
+    CStr valueText = value.GetDisplayText();
+    AddRow(label, FormatFromText(u"%s \u00B1 %s %s") % valueText.Trim() % errorText.Trim() % unitText);
 }
 
 void CReportOptionsTable::AddUnavailableRow(unsigned label)
@@ -324,9 +329,22 @@ void CReportOptionsTable::SetFrame(std::int32_t left, std::int32_t top, std::int
     m_table->SetRect(SReportRect{left, top, right, bottom}, true);
 }
 
+void AddPressureRangeRow(CReportOptionsTable& table, const CPressureRange& range)
+{
+    constexpr int kTextRelativeRange = 5875, kTextAbsoluteRange = 8013;
+    if (range.IsRelative())
+        AddRangeRow(table, CStr(kTextRelativeRange), DPressureRel(range.GetMinimum()), DPressureRel(range.GetMaximum()),
+                    nullptr);
+    else
+        AddRangeRow(table, CStr(kTextAbsoluteRange), DPressureAbs(range.GetMinimum()), DPressureAbs(range.GetMaximum()),
+                    nullptr);
+}
+
 void AddRangeRow(CReportOptionsTable& table, const CStr& label, const TFormattedNumeric<double>& low,
                  const TFormattedNumeric<double>& high, const char16_t* unit)
 {
     const CStr unitText = unit ? CStr(unit) : low.GetUnitsText();
-    table.AddRow(label, FormatFromText(u"%s to %s %s") % low.GetDisplayText() % high.GetDisplayText() % unitText);
+    // Words in a row, as in a value-error row: no field padding.
+    CStr lowText = low.GetDisplayText(), highText = high.GetDisplayText();
+    table.AddRow(label, FormatFromText(u"%s to %s %s") % lowText.Trim() % highText.Trim() % unitText);
 }

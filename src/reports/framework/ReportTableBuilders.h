@@ -18,6 +18,8 @@
 #include "foundation/CStr.h"
 #include "foundation/TFormattedNumeric.h"
 
+class CPressureRange;
+
 class CExportOptions;
 class CReportDataItemBase;
 class CDataSetColumn;
@@ -150,6 +152,11 @@ private:
 // value's own unit text is used.
 void AddRangeRow(CReportOptionsTable& table, const CStr& label, const TFormattedNumeric<double>& low,
                  const TFormattedNumeric<double>& high, const char16_t* unit);
+
+// The row of a report's pressure range, the points it takes: "Relative-
+// pressure range:" or, for an absolute range, "Pressure range:" in the
+// user's pressure unit.
+void AddPressureRangeRow(CReportOptionsTable& table, const CPressureRange& range);
 
 // A formatter for doubles without unit conversion or clamping, written in
 // fixed notation with the given number of decimals.

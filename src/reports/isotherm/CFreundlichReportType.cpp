@@ -252,6 +252,8 @@ CReportDataItemBase* CFreundlichReportType::AddResultsTables(CReportTypeData& re
         AddExponentRow(results);
     }
     results.SetErrorsUnavailable(false);
+    // The pressures the line was fitted over.
+    AddPressureRangeRow(results, GetPressureRange());
     surfacearea::AddFitQualityRows(results, 7221u, 6, m_fit);
     // log Q is unit-free up to a shift, which the residual does not see.
     if (statistics)

@@ -1,5 +1,6 @@
 #include "reports/isotherm/CHOAReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kTextDocumentTitle = 7159;
+constexpr int kTextNotApplicable = 44500;
 constexpr int kTextProgramName = 38879;
 constexpr int kTextProblems = 7202;
 constexpr int kTextNoIsostere = 7196;
@@ -320,12 +322,26 @@ CReportDataItemBase* CHOAReport::AddItem(int k, CReportModel& model, CReportType
 CReportDataItemBase* CHOAReport::AddResultTable(CReportModel& model, CReportTypeData& report) const
 {
     CReportStdTable table(&report, CStr(7160), 5, 75, 775, model);
+    const SNumberFormat heatFormat = DHeatOfAdsorption().GetFormatter().GetEditFormat();
+    // A line through two points (two temperatures) has no scatter to
+    // estimate its error from: "n/a", as the BET and DA pages say, never
+    // an error of 0. A column is text or numbers: with any such line the
+    // errors are written as texts in the numbers' format.
+    const bool everyError = std::all_of(m_isosteres.begin(), m_isosteres.end(),
+                                        [](const CHOAIsostere& iso) { return iso.fit.HasDegreesOfFreedom(); });
+    STableColumnInfo errorText;
+    SetColumnNumberFormat(errorText, heatFormat);
     for (const CHOAIsostere& iso : m_isosteres) {
         table.AddNumber(0, DVolumeAds(iso.quantity).GetDisplayValue());
         table.AddNumber(1, iso.fit.slope);
         table.AddNumber(2, iso.fit.intercept);
         table.AddNumber(3, DHeatOfAdsorption(iso.GetHeatOfAdsorption()).GetDisplayValue());
-        table.AddNumber(4, DHeatOfAdsorption(iso.GetHeatError()).GetDisplayValue());
+        const double error = DHeatOfAdsorption(iso.GetHeatError()).GetDisplayValue();
+        if (everyError)
+            table.AddNumber(4, error);
+        else
+            table.AddCell(4, iso.fit.HasDegreesOfFreedom() ? errorText.FormatValue(error).Trim()
+                                                           : CStr(kTextNotApplicable));
     }
     table.SetColumnTitle(0, (FormatFromResource(7161) % DVolumeAds().GetUnitsText()).Str());
     table.SetColumnTitle(1, CStr(7162));
@@ -338,9 +354,8 @@ CReportDataItemBase* CHOAReport::AddResultTable(CReportModel& model, CReportType
         f.digits = digits;
         return f;
     };
-    const SNumberFormat formats[5] = {DVolumeAds().GetFormatter().GetEditFormat(), fixed(1), fixed(3),
-                                      DHeatOfAdsorption().GetFormatter().GetEditFormat(),
-                                      DHeatOfAdsorption().GetFormatter().GetEditFormat()};
+    const SNumberFormat formats[5] = {DVolumeAds().GetFormatter().GetEditFormat(), fixed(1), fixed(3), heatFormat,
+                                      heatFormat};
     for (std::uint16_t c = 0; c < 5; ++c)
         if (STableColumnInfo* info = table.GetColumnInfo(c)) {
             SetColumnNumberFormat(*info, formats[c]);

@@ -617,6 +617,11 @@ CReportDataItemBase* CIsothermReportType::AddTabularReport(CReportTypeData& repo
         if (nextReading < readings.size() && readingMinute(nextReading) == t) {
             lastSaturation = absFmt.ToDisplay(readings[nextReading++].pressure);
             columns[kSaturation]->AppendValue(lastSaturation);
+        } else if (readings.empty() && !supercritical && (mode == 0 || tableSwitch) && p > 0.0 && pa > 0.0) {
+            // No Po was read (it was entered): each point's row shows the
+            // Po it was reduced with, not an empty column.
+            lastSaturation = absFmt.ToDisplay(pa / p);
+            columns[kSaturation]->AppendValue(lastSaturation);
         } else {
             columns[kSaturation]->AppendValue(kNaN);
         }

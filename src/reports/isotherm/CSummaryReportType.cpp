@@ -598,6 +598,10 @@ struct CSummaryReportType::SReportRun {
                                                 return Initialise(type) && source && source->HasSummaryMPResult();
                                             }};
 
+    // The MP method finds no micropore shape in the isotherm: every
+    // micropore value quoted from it is as doubtful as the MP method's own.
+    bool NoMicroporeShape() { return mp() != nullptr && !mp()->IsSummaryMPMicroporeShape(); }
+
     std::unique_ptr<CReportOptionsTable> head;
     CReportDataItemBase* last = nullptr;
     std::uint32_t itemNumber = 0;
@@ -869,6 +873,8 @@ void CSummaryReportType::AddHorvathKawazoeValues(SReportRun& run) const
             table->AddRow(CStr(u" "), CStr(warning));
         table->AddBlankRow();
     }
+    if (run.NoMicroporeShape())
+        table->AddRow(CStr(u" "), CStr(44509));
     run.last = table->GetTable();
 }
 
@@ -896,6 +902,8 @@ void CSummaryReportType::AddDubininValues(SReportRun& run) const
             table->AddRow(m.volumeText, WithUnit(DPoreVolume(run.dubinin()->GetSummaryMicroporeVolume(m.method))));
             table->AddBlankRow();
         }
+        if (run.NoMicroporeShape())
+            table->AddRow(CStr(u" "), CStr(44509));
         run.last = table->GetTable();
     }
 }
@@ -923,7 +931,7 @@ void CSummaryReportType::AddMPMethodValues(SReportRun& run) const
         table->AddRow(6082u, WithUnit(DLength(mp.GetSummaryMPAverageRadius())));
         table->AddBlankRow();
     }
-    if (!mp.IsSummaryMPMicroporeShape())
+    if (run.NoMicroporeShape())
         table->AddRow(CStr(u" "), CStr(44509));
     run.last = table->GetTable();
 }

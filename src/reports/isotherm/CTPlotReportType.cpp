@@ -544,9 +544,12 @@ void CTPlotReportType::AddResultRows(CReportOptionsTable& table, const GADList& 
     else
         table.AddRow(5544u, CStr(u"*"));
     table.AddNumberRow(5545u, 4, w.externalArea, areaUnit.GetWide());
-    // What the "*" stands for, on the page that shows it.
+    // What the "*" stands for, on the page that shows it: without a total
+    // area (a failed BET fit) that is the cause, whatever the volume.
     if (!micropores)
-        table.AddRow(CStr(u" "), CStr(44506));
+        table.AddRow(CStr(u" "), w.totalSurfaceArea > 0.0
+                                     ? CStr(44506)
+                                     : (FormatFromText(u"* %s") % CStr(areaSource == kAreaBET ? 5577 : 5590)).Str());
     const CStr slopeUnit = SlopeUnitText(quantityUnit, thicknessUnit);
     table.AddValueErrorRow(5550u, 6, w.slope * fQ / fT, w.slopeError * fQ / fT, slopeUnit.GetWide());
     table.AddValueErrorRow(5551u, 6, w.intercept * fQ, w.interceptError * fQ, quantityUnit.GetWide());

@@ -290,6 +290,8 @@ CReportDataItemBase* CTemkinReportType::AddResultsTables(CReportTypeData& report
         AddTemkinKRow(summary);
     }
     summary.SetErrorsUnavailable(false);
+    // The pressures the line was fitted over.
+    AddPressureRangeRow(summary, GetPressureRange());
     surfacearea::AddFitQualityRows(summary, 7255u, 6, m_fit);
     const DVolumeAds quantity;
     // The fitted y is the quantity adsorbed: its scatter, a difference of

@@ -157,6 +157,9 @@ void RegisterHOAReportTemplate()
     b.Button(E::kOpenFile, 0, u"&Open..."_s)
         .Add(ui::EControlKind::PushButton, E::kSaveFile, 0, u"&Save..."_s, true)
         .Add(ui::EControlKind::PushButton, E::kCalculate, 0, u"&Calculate"_s, true);
+    // Calculate makes the report: in the row at the foot beside OK, in
+    // reach however far the fields scroll on a small screen.
+    b.Foot();
     b.Ok().Cancel();
     ui::SDialogTemplate t = b.Get();
     // The grid sets the width of the labels' column, the title and logo

@@ -424,6 +424,7 @@ CReportDataItemBase* CBJHBaseReportType::AddOptionsTable(CReportTypeData* report
         AddEquationRows(table, *e);
     const CStr length = LengthUnit();
     const std::int32_t extra = LengthExtraDigits();
+    AddPressureRangeRow(table, GetPressureRange());
     table.AddNumberRow(PoreSizeText(5360, 52063, length), 1 + extra, PoreSizeToDisplay(poreSizeLower),
                        length.GetWide());
     table.AddNumberRow(PoreSizeText(5361, 52064, length), 1 + extra, PoreSizeToDisplay(poreSizeUpper),
@@ -981,6 +982,9 @@ CReportDataItemBase* CBJHBaseReportType::DoTabularReport(CReportModel& model, CR
     values.AddRow(PoreSizeText(5444, 52062, length),
                   CStr(CFormat(u"%s to %s %s") % PoreSizeValueText(poreSizeLower, 1) %
                        PoreSizeValueText(poreSizeUpper, 1) % length));
+    // The points the distribution is made of: the range moves every
+    // boundary and the totals, so the page says which it was.
+    AddPressureRangeRow(values, GetPressureRange());
     values.AddNumberRow(5447u, 5 + extra, LengthToDisplay(m_mainAdsorbateFactor), length.GetWide());
     values.AddNumberRow(5450u, 7, m_mainDensityFactor, nullptr);
     if (IsBJHMethod())

@@ -120,9 +120,14 @@ void CDFTModelSpecEdit::FillModelChoice()
     // model of its category for the sample's gas and temperature: show that
     // one, and the entries of its kind, as the choice in use (the
     // specification itself is left as it is until the user picks one).
+    // Without a sample (the default options, a copy edited in a dialog)
+    // the first installed model of the category is the one that applies:
+    // the form opens on it rather than on "no matching model" of a kind
+    // nothing installed is of.
     const CDFTModelSpecBase* kind = &m_spec;
-    if (selected < 0 && m_spec.identifier.IsEmpty() && !m_gasFilter.IsEmpty()) {
-        const int fallback = m_list.FindFirstFor(m_spec.category, m_gasFilter, m_bathFilter);
+    if (selected < 0 && m_spec.identifier.IsEmpty()) {
+        const int fallback = !m_gasFilter.IsEmpty() ? m_list.FindFirstFor(m_spec.category, m_gasFilter, m_bathFilter)
+                                                    : FirstOfCategory();
         if (fallback >= 0 && (!m_onlyDF3 || m_list.GetAt(static_cast<std::size_t>(fallback)).fileKind == 2)) {
             selected = fallback;
             kind = &m_list.GetAt(static_cast<std::size_t>(fallback));
@@ -151,6 +156,16 @@ void CDFTModelSpecEdit::FillModelChoice()
     m_model->setMinimumWidth(0);
     m_model->setMinimumWidth(std::min(m_model->sizeHint().width(), kModelChoiceMostWidth));
     m_filling = false;
+}
+
+int CDFTModelSpecEdit::FirstOfCategory() const
+{
+    for (std::size_t i = 0; i < m_list.GetCount(); ++i) {
+        const CDFTModelSpec& entry = m_list.GetAt(i);
+        if (entry.category == m_spec.category && (m_bathFilter <= 0.0 || entry.BathTemperatureMatches(m_bathFilter)))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void CDFTModelSpecEdit::OnModelSelected(int argument)

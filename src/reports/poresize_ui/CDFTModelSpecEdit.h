@@ -60,6 +60,10 @@ public:
     double GetTemperatureFilter() const { return m_bathFilter; }
 
 private:
+    // The first installed model of the specification's category at the
+    // temperature filter (any without one); -1: none.
+    int FirstOfCategory() const;
+
     const CDFTModelList& m_list;
     CDFTModelSpec& m_spec;
     CModelSpecChangeNotify* m_observer;

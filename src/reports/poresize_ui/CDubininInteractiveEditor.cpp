@@ -44,6 +44,8 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
         UpdateRangePane();
     };
     GetLayout().SetTemplateSize(kFormWidth, kFormHeight);
+    // Its table says which fit failed and why (52080), the method's own.
+    SetOwnFailureRows(true);
     type->Recalculate(*dataSets);
     CreateTablePane(2, 0.5, type->GetDisplayText(static_cast<unsigned>(m_editor)));
     CreateRangeGraphPane(0, m_editor == 0);

@@ -1,6 +1,7 @@
 #include "reports/viewer_ui/ReportPrinting.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
@@ -12,7 +13,25 @@ namespace {
 constexpr int kPrintTextNoReportChosen = 3075;
 constexpr int kPrintTextFailed = 3007;
 
+std::function<bool()>& PrinterSetUpCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+
 } // namespace
+
+bool IsAnyPrinterSetUp()
+{
+    if (PrinterSetUpCheck())
+        return PrinterSetUpCheck()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void SetPrinterSetUpCheck(std::function<bool()> check)
+{
+    PrinterSetUpCheck() = std::move(check);
+}
 
 CReportPrintChoice::CReportPrintChoice(const CReportModel& model)
 {
@@ -71,9 +90,11 @@ int CReportPrintCommand::Print(CReportModel& model, const std::vector<CStr>& nam
     const int pages = PrintOutputRun(run, printer);
     if (pages < 0) {
         const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
-        CUserMessage::LogText(CFormat(CStr(kPrintTextFailed)) %
-                              CStr(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                                       static_cast<std::size_t>(name.size()))));
+        // Said, not only logged: nothing came out of the printer, and the
+        // user must not take the print for done.
+        CUserMessage::ShowError(CFormat(CStr(kPrintTextFailed)) %
+                                CStr(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+                                                         static_cast<std::size_t>(name.size()))));
     }
     m_printing = false;
     return pages;

@@ -20,6 +20,11 @@
 
 class QPrinter;
 
+// Whether the system has a printer set up to print on. The check can be
+// replaced (a test's answer); an empty check restores the system's.
+bool IsAnyPrinterSetUp();
+void SetPrinterSetUpCheck(std::function<bool()> check);
+
 class CReportPrintChoice {
 public:
     explicit CReportPrintChoice(const CReportModel& model);
@@ -50,7 +55,7 @@ class CReportPrintCommand {
 public:
     // Prints the named reports (empty: every report) on the printer;
     // ignored (0) while a print is running. Answers the pages printed, -1
-    // when the printer failed (logged).
+    // when the printer failed (said to the user and logged).
     int Print(CReportModel& model, const std::vector<CStr>& names, QPrinter& printer);
     // Every report of the document on the printer, whatever was chosen
     // before; the direct flag stays set.

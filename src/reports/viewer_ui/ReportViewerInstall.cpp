@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "foundation/CUserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "reports/framework/CReportRunBusy.h"
@@ -70,11 +71,37 @@ std::function<bool(const CStr&)> FrameShowsReport(CReportFrameWin& frame)
     };
 }
 
+// Text of the question asked when Print finds no printer.
+constexpr int kTextNoPrinterSaveAsPdf = 44600;
+
+// No printer to print on: said, with the file the pages can go to instead.
+// Yes runs Save As with a PDF proposed.
+void OfferPdfInsteadOfPrint(CReportFrameWin& frame, CReportModel& doc)
+{
+    CUserMessage ask;
+    ask.AskYesNoId(kTextNoPrinterSaveAsPdf, frame.GetOuterWindow());
+    if (!ask.IsYes())
+        return;
+    const CStr proposal = frame.GetSavePath().IsEmpty() ? doc.GetTitle() : frame.GetSavePath();
+    RunSaveAsCommand(
+        doc, CFileSpec(proposal),
+        [](const CFileSpec& offered, const std::vector<CStr>& types) {
+            CFileSpec pdf(offered);
+            pdf.SetExtension(u".PDF"_s);
+            return ChooseSavePathWithDialog(pdf, types);
+        },
+        frame.GetOuterWindow());
+}
+
 void PrintFrameDocument(CReportFrameWin& frame, bool withDialog)
 {
     const std::shared_ptr<CReportModel> doc = frame.GetDocument();
     if (!doc)
         return;
+    if (!IsAnyPrinterSetUp()) {
+        OfferPdfInsteadOfPrint(frame, *doc);
+        return;
+    }
     // One command for the program: a second Print while one runs is ignored.
     static CReportPrintCommand command;
     if (!withDialog) {

@@ -1001,8 +1001,10 @@ TEST(TableBuilders, RowsWithoutAUnitTakeTheFirstValuesUnit)
     table.AddValueErrorRow(u"b"_s, value, error, u"unit");
     AddRangeRow(table, u"c"_s, error, value, nullptr);
     AddRangeRow(table, u"d"_s, error, value, u"unit");
-    const CStr v = value.GetDisplayText();
-    const CStr e = error.GetDisplayText();
+    // Each value as its formatter writes it, without the field's padding.
+    CStr v = value.GetDisplayText(), e = error.GetDisplayText();
+    v.Trim();
+    e.Trim();
     const std::vector<CStr> expected = {
         v + u" \u00B1 "_s + e + u" "_s + value.GetUnitsText(),
         v + u" \u00B1 "_s + e + u" unit"_s,
@@ -1010,6 +1012,22 @@ TEST(TableBuilders, RowsWithoutAUnitTakeTheFirstValuesUnit)
         e + u" to "_s + v + u" unit"_s,
     };
     EXPECT_EQ(table.GetValueColumn()->Texts(), expected);
+}
+
+// A quantity whose display format pads to a field width (the Langmuir
+// transform's "   2.177") reads as words in a value-error row: one blank
+// around the sign, none before the value.
+TEST(TableBuilders, AValueErrorRowCarriesNoFieldPadding)
+{
+    const DLangmuirTransform value(2.177), error(0.396);
+    ASSERT_NE(value.GetDisplayText().Str().find(u"  "), std::u16string::npos) << "the format pads no more";
+    CReportModel model;
+    CReportOptionsTable table(model.AddReportTypeData(u"r"_s), u"t"_s, 75, 775, model);
+    table.AddValueErrorRow(u"Y-Intercept:"_s, value, error, nullptr);
+    ASSERT_EQ(table.GetValueColumn()->Texts().size(), 1u);
+    const std::u16string row = table.GetValueColumn()->Texts().front().Str();
+    EXPECT_EQ(row.find(u"  "), std::u16string::npos) << CStr(row).ToUtf8();
+    EXPECT_NE(row.front(), u' ') << CStr(row).ToUtf8();
 }
 
 } // namespace

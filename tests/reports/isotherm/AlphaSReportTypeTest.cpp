@@ -398,7 +398,8 @@ TEST(AlphaSReportType, OptionsListingShowsFixedPlotRangesOfAPrintedPlot)
               (std::vector<CStr>{CStr(7310), CStr(7311), CStr(7316), CStr(7319), CStr(7287), CStr(7290), CStr(6380),
                                  CStr(6376), CStr(6381), CStr(6377), CStr(6382)}));
     const std::string xRange = table->GetColumn(1)->GetCellText(8).ToUtf8();
-    EXPECT_EQ(xRange.rfind(DAlphaS(0.5).GetDisplayText().ToUtf8(), 0), 0u) << xRange;
+    CStr low = DAlphaS(0.5).GetDisplayText();
+    EXPECT_EQ(xRange.rfind(low.Trim().ToUtf8(), 0), 0u) << xRange;
 
     type.plotSwitch = 0;
     CReportTypeData off;

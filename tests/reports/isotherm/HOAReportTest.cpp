@@ -202,6 +202,39 @@ TEST(HOAReport, TheResultTablePrintsTheHeatOfEachIsostere)
     }
 }
 
+// Two bath temperatures: each isostere is a line through two points, with
+// no scatter to estimate an error from. Its error reads "n/a", never 0.000;
+// a third temperature brings the numbers back.
+TEST(HOAReport, ALineThroughTwoPointsPrintsNoErrorOfZero)
+{
+    const double q = 12.0; // kJ/mol
+    struct Case {
+        std::vector<double> temperatures;
+        bool errors;
+    };
+    for (const Case& c : {Case{{77.0, 87.0}, false}, Case{{77.0, 87.0, 97.0}, true}}) {
+        SCOPED_TRACE(c.temperatures.size());
+        FakeEditor editor;
+        for (double T : c.temperatures)
+            editor.samples.push_back({T, Langmuir(T, q), IHOAEditor::kLoaded, {}});
+        editor.quantities = {20.0, 40.0};
+        CHOAReport report(editor);
+        ASSERT_TRUE(report.Calculate());
+        CReportModel model;
+        CReportTypeData* page = model.AddReportTypeData(report.GetItemName(0));
+        auto* table = dynamic_cast<CReportTableData*>(report.AddItem(0, model, *page, nullptr));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetColumn(4)->GetRowCount(), 2u);
+        for (std::size_t row = 0; row < 2; ++row) {
+            const std::string error = table->GetColumn(4)->GetCellText(row).ToUtf8();
+            if (c.errors)
+                EXPECT_NE(error, CStr(44500).ToUtf8()) << "a fit with points to spare has an error";
+            else
+                EXPECT_EQ(error, CStr(44500).ToUtf8()) << "a line through two points printed an error";
+        }
+    }
+}
+
 // The program's grid settings reach both graphs: the 1/T and quantity axes
 // take the lines across the graph, the ln p and heat axes the vertical ones.
 TEST(HOAReport, BothGraphsTakeTheProgramsGridSettings)

@@ -608,10 +608,12 @@ TEST_F(IsothermReport, TabularColumnsFollowTheAdsorptiveAndHowThePointsWereTaken
     }
 }
 
-// A sample without saturation-pressure readings still gets the column, so
-// that tables of several samples line up; its cells are empty and it takes
-// the number format the pressure formatter gives for 0.
-TEST_F(IsothermReport, SaturationPressureColumnStandsEmptyWithoutReadings)
+// A sample without saturation-pressure readings (its Po entered, 760 mmHg
+// here) still gets the column, so that tables of several samples line up;
+// each point's row shows the Po it was reduced with, in the user's unit and
+// the number format the pressure formatter gives for it (before, the
+// column stood empty though a Po was entered).
+TEST_F(IsothermReport, SaturationPressureColumnShowsTheEnteredPoWithoutReadings)
 {
     IsoSample& s = NewSample(u"/d/a.SMP");
     GADList list;
@@ -627,10 +629,11 @@ TEST_F(IsothermReport, SaturationPressureColumnStandsEmptyWithoutReadings)
     EXPECT_EQ(Utf8(saturation->heading),
               Utf8((CFormat(CStr(7614)) % DPressureAbs::GetStaticFormatter().GetUnitsText()).Str()));
     ASSERT_EQ(saturation->GetRowCount(), kIsotherm.size());
+    const double po = DPressureAbs::GetStaticFormatter().ToDisplay(760.0);
     for (double v : saturation->bound->Values())
-        EXPECT_TRUE(std::isnan(v)) << v;
+        EXPECT_NEAR(v, po, po * 1e-12);
     STableColumnInfo expected;
-    SetColumnNumberFormat(expected, DPressureAbs::GetStaticFormatter().GetDisplayFormatForValue(0.0));
+    SetColumnNumberFormat(expected, DPressureAbs::GetStaticFormatter().GetDisplayFormatForValue(po));
     EXPECT_EQ(saturation->notation, expected.notation);
     EXPECT_EQ(saturation->digits, expected.digits);
     EXPECT_EQ(saturation->widthChars, expected.widthChars);

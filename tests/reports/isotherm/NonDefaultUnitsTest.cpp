@@ -550,7 +550,7 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
     auto* tabular = dynamic_cast<CReportTableData*>(previous);
     ASSERT_NE(tabular, nullptr);
     // Relative and absolute pressure, quantity, weight percent, and the
-    // saturation pressure that stands empty without readings.
+    // saturation pressure (each point's Po without readings).
     ASSERT_EQ(tabular->GetColumnCount(), 5u);
     auto headed = [&](int number) -> const CDataSetColumn* {
         const std::string format = CStr(number).ToUtf8();
@@ -577,7 +577,8 @@ TEST(NonDefaultUnits, IsothermTableInKilopascalAndMillimoles)
         EXPECT_NEAR(quantity->Values().at(i), q * kMmolPerCm3Stp, 1e-12);
         // Weight percent is a mass ratio: the same whatever unit shows the quantity.
         EXPECT_NEAR(weight->Values().at(i), q / 22414.0 * type.GetMolecularWeightOption() * 100.0, 1e-12);
-        EXPECT_TRUE(std::isnan(saturation->Values().at(i)));
+        // No reading: the Po the point was reduced with (760 mmHg), in kPa.
+        EXPECT_NEAR(saturation->Values().at(i), 760.0 * kPaPerMmHg, 1e-6 * 760.0 * kPaPerMmHg);
     }
 }
 

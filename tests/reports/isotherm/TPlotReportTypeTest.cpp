@@ -24,6 +24,7 @@
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportList.h"
+#include "reports/framework/ReportTableBuilders.h"
 #include "reports/isotherm/COldTPlotReportConverter.h"
 #include "reports/isotherm/CTPlotReportType.h"
 #include "reports/isotherm/IsothermReportTypes.h"
@@ -442,6 +443,43 @@ TEST(TPlotReportType, ReferenceCurveTableAndGraphFrame)
         EXPECT_EQ(graph->GetRect().bottom, following ? 630 : 650);
         EXPECT_EQ(graph->GetTitleItem()->GetText(), CStr(5612));
         EXPECT_EQ(graph->GetSubtitleItem()->GetText(), type.GetThicknessCurveName());
+    }
+}
+
+// The "*" of a micropore area that could not be calculated names the real
+// cause: the micropore volume not above 0, or no total area (a failed BET
+// fit, or no Langmuir area), never the volume when the area is what is
+// missing.
+TEST(TPlotReportType, TheStarNamesTheMissingTotalAreaAsItsCause)
+{
+    struct SCase {
+        const char* name;
+        std::int16_t source;
+        double microporeQuantity;
+        CStr note;
+    };
+    const SCase cases[] = {
+        {"no micropores", CTPlotReportType::kAreaEntered, 0.0, CStr(44506)},
+        {"no BET area", CTPlotReportType::kAreaBET, 20.0, (FormatFromText(u"* %s") % CStr(5577)).Str()},
+        {"no Langmuir area", CTPlotReportType::kAreaLangmuir, 20.0, (FormatFromText(u"* %s") % CStr(5590)).Str()},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTPlotReportType type;
+        type.areaSource = c.source;
+        GADList list;
+        list.Add(MakeTPlotSet(LineOverCurve(type, kWindowPressures, c.microporeQuantity, 15.0)));
+        type.DoInitReport(list, 1);
+        CReportModel model;
+        CReportTypeData report;
+        CReportOptionsTable rows(&report, CStr(5542), 75, 775, model);
+        type.AddResultRows(rows, list);
+        const std::vector<CStr> values = ColumnTexts(*rows.GetTable(), 1);
+        EXPECT_EQ(values.at(1), CStr(u"*"));
+        EXPECT_NE(std::find(values.begin(), values.end(), c.note), values.end()) << c.note.ToUtf8();
+        if (c.note != CStr(44506))
+            EXPECT_EQ(std::find(values.begin(), values.end(), CStr(44506)), values.end())
+                << "the star blames the micropore volume";
     }
 }
 

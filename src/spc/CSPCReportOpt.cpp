@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/ProfileSettings.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -15,6 +16,19 @@
 #include "reports/framework/ReportTableBuilders.h"
 #include "spc/CSPCGraphSet.h"
 #include "spc/CSPCReport.h"
+
+// The folder the SPC documents live in: the file subsystem's folder of their
+// kind, or before it has set its folders, the SPC kind's own sub-folder of
+// the data root.
+CStr SPCDocumentFolder()
+{
+    CStr folder;
+    if (CFileSubsystem* files = GetFileSubsystem())
+        folder = files->GetSelectorInfo(21).GetFolder();
+    if (folder.IsEmpty())
+        folder = CStr::FromUtf8(os::GetDataRoot() + "/spc/");
+    return folder;
+}
 
 namespace {
 

@@ -202,18 +202,6 @@ bool ConvertOldSPCData(CFileManager* manager, CSPCReportOpt& options, int kind)
     return true;
 }
 
-CStr SPCDocumentFolder()
-{
-    CStr folder;
-    if (CFileSubsystem* files = GetFileSubsystem())
-        folder = files->GetSelectorInfo(21).GetFolder();
-    // Before the file subsystem has set its folders: the SPC kind's own
-    // sub-folder of the data root.
-    if (folder.IsEmpty())
-        folder = CStr::FromUtf8(os::GetDataRoot() + "/spc/");
-    return folder;
-}
-
 CFileSpec MakeSPCOptionFileSpec(int reportKind)
 {
     static const char* const kSuffix[] = {"_Regress", "_Control", "_PSDHistory"};

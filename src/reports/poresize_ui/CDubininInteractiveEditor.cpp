@@ -49,8 +49,9 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
     CreateRangeGraphPane(0, m_editor == 0);
     m_built = true;
     ResizeToInitialSize(*this);
-    UpdateRangePane();
     Initialize(true);
+    // The isotherm's band as the fit takes it, not the whole pressure range.
+    UpdateRangePane();
 }
 
 CDubininInteractiveEditor::~CDubininInteractiveEditor() { delete m_form.data(); }
@@ -97,10 +98,32 @@ void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doubl
     Redraw();
 }
 
+void CDubininInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>&)
+{
+    const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
+    lower = std::clamp(lower, relative.GetMinimum(), relative.GetMaximum());
+    upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
+    m_type->SetFitRange(m_editor == 1, std::min(lower, upper), std::max(lower, upper));
+    if (m_form)
+        m_form->UpdateFields();
+    SetModified();
+    Redraw();
+    UpdateRangePane();
+}
+
+std::pair<double, double> CDubininInteractiveEditor::FitRangeUsed() const
+{
+    const bool astakhov = m_editor == 1;
+    return RangeTheFitUses(m_type->GetPressureRange().GetMinimum(), m_type->GetPressureRange().GetMaximum(),
+                           astakhov ? m_type->daLower : m_type->drLower, astakhov ? m_type->daUpper : m_type->drUpper);
+}
+
 void CDubininInteractiveEditor::UpdateRangePane()
 {
     const auto [lower, upper] = CDubininOptionRules::PaneRange(*m_type, m_editor);
     SetPaneRange(0, lower, upper);
+    const auto [from, to] = FitRangeUsed();
+    ShowIsothermRange(from, to);
 }
 
 void CDubininInteractiveEditor::resizeEvent(QResizeEvent* event)

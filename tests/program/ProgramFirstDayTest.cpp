@@ -538,8 +538,10 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                     // the edited frame and its edit as they were.
                     EXPECT_EQ(asked, (std::vector<std::string>{"busy"})) << answers.ShownBoxes();
                     const auto& open = GetMainFrameBase()->GetContainers();
-                    EXPECT_NE(std::find(open.begin(), open.end(), edited), open.end()) << "the frame was closed";
-                    EXPECT_EQ(description->GetText(), u"Edited before Exit"_s) << "the edit was dropped";
+                    const bool stayed = std::find(open.begin(), open.end(), edited) != open.end();
+                    EXPECT_TRUE(stayed) << "the frame was closed and its edit dropped";
+                    if (stayed)
+                        EXPECT_EQ(description->GetText(), u"Edited before Exit"_s) << "the edit was dropped";
                     answerYes = true;
                 }
                 tryToLeave();

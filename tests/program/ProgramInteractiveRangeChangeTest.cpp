@@ -7,7 +7,8 @@
 // drops it: the next view starts from the file again). The Dubinin views
 // showed the whole isotherm as their band, their form kept the fit range
 // after a drag changed the result, and they (and the DFT views) never marked
-// the sample modified, so Close dropped the change without a word.
+// the sample modified, so Close dropped the change without a word. Pictures
+// of the Dubinin views after the drag: program_interactive_range_{dr,da}.png.
 
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
@@ -136,15 +137,28 @@ TEST(ProgramInteractiveRangeChange, EveryViewShowsTheRangeItsResultUsesAndAsksAb
                 if (entries[e].second >= 2 && entries[e].first.ToUtf8() == row.name)
                     entry = static_cast<int>(e);
             ASSERT_GE(entry, 0) << "the report choice does not offer the view";
-            docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(entry);
-            progtest::Settle(loop, 10);
-            for (int round = 0; round < 400 && loop.Idle(round); ++round) {
-            }
-            progtest::Settle(loop);
-            ASSERT_EQ(docFrame->GetViewList().size(), 1u);
-            auto* view = dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front());
-            auto* editor = view != nullptr ? dynamic_cast<CInteractiveReport*>(view->GetWidget()) : nullptr;
+            auto pick = [&](int item) -> CInteractiveReport* {
+                docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(item);
+                progtest::Settle(loop, 10);
+                for (int round = 0; round < 400 && loop.Idle(round); ++round) {
+                }
+                progtest::Settle(loop);
+                auto* view = docFrame->GetViewList().size() == 1u
+                                 ? dynamic_cast<CWidgetEditorView*>(docFrame->GetViewList().front())
+                                 : nullptr;
+                return view != nullptr ? dynamic_cast<CInteractiveReport*>(view->GetWidget()) : nullptr;
+            };
+            CInteractiveReport* editor = pick(entry);
             ASSERT_NE(editor, nullptr) << "the view is no interactive report";
+            if (auto* dubinin = dynamic_cast<CDubininReportType*>(editor->GetReportType())) {
+                // Both fits on a range inside the pressure range, as a user
+                // types it in the report's options; the view opened again.
+                for (const bool astakhov : {false, true})
+                    dubinin->SetFitRange(astakhov, 0.0001, 0.2);
+                pick(0);
+                editor = pick(entry);
+                ASSERT_NE(editor, nullptr) << "the view did not open again";
+            }
             CReportGraphRangeWin* band = editor->GetRangeWindow();
             CReportType* type = editor->GetReportType();
             ASSERT_TRUE(band != nullptr && type != nullptr);
@@ -160,6 +174,9 @@ TEST(ProgramInteractiveRangeChange, EveryViewShowsTheRangeItsResultUsesAndAsksAb
             EXPECT_LT(band->GetUpper(), upper) << "the drag did not move the band";
             ExpectBandShows(*band, row.used(*type), "after the drag");
             EXPECT_TRUE(docFrame->IsModified()) << "the changed range left the sample unmodified";
+            if (dynamic_cast<CDubininReportType*>(type) != nullptr)
+                docFrame->GetWindow()->SaveImage(progtest::OutputFile(std::string("program_interactive_range_") +
+                                                                      (row.name[8] == 'R' ? "dr" : "da") + ".png"));
 
             int asked = 0;
             const std::string question = CStr(CDocFrame::kTextSaveChanges).ToUtf8().substr(0, 12);

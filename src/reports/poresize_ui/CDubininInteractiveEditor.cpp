@@ -98,19 +98,6 @@ void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doubl
     Redraw();
 }
 
-void CDubininInteractiveEditor::ApplyRange(double lower, double upper, const std::vector<std::uint16_t>&)
-{
-    const TFormatter<double>& relative = DPressureRel::GetStaticFormatter();
-    lower = std::clamp(lower, relative.GetMinimum(), relative.GetMaximum());
-    upper = std::clamp(upper, relative.GetMinimum(), relative.GetMaximum());
-    m_type->SetFitRange(m_editor == 1, std::min(lower, upper), std::max(lower, upper));
-    if (m_form)
-        m_form->UpdateFields();
-    SetModified();
-    Redraw();
-    UpdateRangePane();
-}
-
 std::pair<double, double> CDubininInteractiveEditor::FitRangeUsed() const
 {
     const bool astakhov = m_editor == 1;

@@ -9,11 +9,10 @@
 // for the release, because its plot's x axis moves with the fitted exponent
 // (its range pane is placed again after every calculation).
 //
-// The isotherm's band is the fit's range, as on the BET view: it shows
-// where the report's pressure range and the editor's fit range overlap (the
-// points the fit takes are the filled ones), and a band dragged there
-// becomes the editor's fit range, which the form's range fields then show.
-// The report's pressure range, shared by both fits, is left as it is.
+// The isotherm's band shows the range the fit takes its points from: where
+// the report's pressure range and the editor's fit range overlap (the
+// filled points), placed again whenever the fit range moves. A band dragged
+// there sets the report's pressure range, as on the other views.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -39,8 +38,6 @@ public:
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
-    // A band dragged on the isotherm: the editor's fit range.
-    void ApplyRange(double lower, double upper, const std::vector<std::uint16_t>& selections) override;
     // Pane 0's range and the isotherm's band from the editor's fit range.
     void UpdateRangePane();
     // The relative pressures the fit takes its points from.

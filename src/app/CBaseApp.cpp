@@ -16,6 +16,7 @@
 #include "foundation/UserLocale.h"
 #include "foundation/zMenu.h"
 #include "platform/os/CIniFile.h"
+#include "platform/os/SettingsSaveBatch.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/EventLoop.h"
 #include "platform/os/Files.h"
@@ -300,7 +301,14 @@ int CBaseApp::Main(os::IEventLoop& loop)
             ReleaseInstance();
         std::_Exit(128 + signal);
     });
-    if (!InitInstance()) {
+    bool initialised = false;
+    {
+        // The start writes its defaults and choices key by key; the
+        // settings file is replaced once for all of them.
+        os::CSettingsSaveBatch batch;
+        initialised = InitInstance();
+    }
+    if (!initialised) {
         loop.StopRepeating(stopTimer);
         ExitInstance();
         m_startFailed = true;

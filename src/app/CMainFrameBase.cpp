@@ -1202,13 +1202,14 @@ bool CMainFrameBase::OnClose()
     m_placement.Save();
     if (m_forcedClose && m_forcedCloseMessage != 0)
         CUserMessage::ShowErrorId(m_forcedCloseMessage);
-    // The documents go first, each through its own save question; the units
-    // are asked only once no document keeps the program. A unit that then
-    // keeps it finds the documents closed as the user answered them: what
-    // was to be kept was saved, what was dropped the user chose to drop.
-    if (!CloseAllContainers() && !m_forcedClose)
-        return false;
+    // Whether to close at all comes first: a busy unit's question keeps the
+    // program before any document is asked about. Asked after the documents,
+    // a No there would find an edit already dropped by the user's No to its
+    // save question, in a program that stays open. Then each document goes
+    // through its own save question; a Cancel there keeps the program too.
     if (!GetServices().QueryCloseInstrumentSystems() && !m_forcedClose)
+        return false;
+    if (!CloseAllContainers() && !m_forcedClose)
         return false;
     g_closing = true;
     m_placement.Detach();

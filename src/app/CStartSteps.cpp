@@ -10,6 +10,7 @@
 #include "datafiles/CFileSpec.h"
 #include "foundation/CFormat.h"
 #include "foundation/CLogUI.h"
+#include "foundation/ScriptedAnswerer.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/EventLoop.h"
 #include "platform/ui/MainWindow.h"
@@ -17,6 +18,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr int kTextShotSaved = 38356;
 constexpr int kTextStepFailed = 41525;
 constexpr int kTextQuitAnswered = 41960;
 constexpr int kTextQuitRefused = 41961;
+constexpr int kTextAnsweredNo = 41965;
+constexpr int kTextNotShown = 41966;
+constexpr int kTextNoticeSkipped = 41967;
 
 bool ReadMilliseconds(const std::string& text, int& ms)
 {
@@ -43,65 +49,6 @@ bool ReadControl(const std::string& text, unsigned& control, std::string& typed)
     typed = text.substr(colon + 1);
     return error == std::errc() && end == text.data() + colon && control != 0;
 }
-
-// While a quit step closes the program nobody sits at it to answer: the
-// questions of the close ("Save the changes to ...?") take the step's
-// answer (quit=save: Yes, quit=discard and a plain quit: No), a box that
-// only tells goes to the error output, and each is written down, so that
-// the run ends instead of waiting for a click that never comes.
-class CScriptedCloseAnswers final : public CLogUIPresenter {
-public:
-    explicit CScriptedCloseAnswers(int answer) : m_inner(GetLogUIPresenter()), m_answer(answer)
-    {
-        SetLogUIPresenter(this);
-    }
-    ~CScriptedCloseAnswers() override { SetLogUIPresenter(m_inner); }
-    CScriptedCloseAnswers(const CScriptedCloseAnswers&) = delete;
-    CScriptedCloseAnswers& operator=(const CScriptedCloseAnswers&) = delete;
-
-    std::vector<CStr> questions;
-
-    // The program is closing: there is no main window to bring back.
-    void RestoreMainWindow() override {}
-    bool IsNoticeShowing(const CStr& text) override { return m_inner && m_inner->IsNoticeShowing(text); }
-    void ShowNotice(const CStr& text, int layout) override
-    {
-        if (m_inner)
-            m_inner->ShowNotice(text, layout);
-    }
-    bool ReplaceNoticeText(const CStr& oldText, const CStr& newText) override
-    {
-        return m_inner && m_inner->ReplaceNoticeText(oldText, newText);
-    }
-    int ShowBox(const CStr& text, EMessageKind kind, WindowHandle) override
-    {
-        std::fprintf(stderr, "porosa: %s\n", text.ToUtf8().c_str());
-        if (kind != EMessageKind::YesNo && kind != EMessageKind::YesNoCancel && kind != EMessageKind::OkCancel)
-            return kAnswerYes;
-        questions.push_back(text);
-        // An OK/Cancel question has no No: OK goes on with the close.
-        return kind == EMessageKind::OkCancel ? kAnswerYes : m_answer;
-    }
-    void CreateLogWindow(const std::vector<CStr>& recentLines) override
-    {
-        if (m_inner)
-            m_inner->CreateLogWindow(recentLines);
-    }
-    void ShowLogWindow(bool show) override
-    {
-        if (m_inner)
-            m_inner->ShowLogWindow(show);
-    }
-    void AddLogLine(const CStr& line) override
-    {
-        if (m_inner)
-            m_inner->AddLogLine(line);
-    }
-
-private:
-    CLogUIPresenter* m_inner;
-    int m_answer;
-};
 
 // Logs and prints one line of a scripted run.
 void TellScriptedRun(const CStr& text)
@@ -122,7 +69,82 @@ CStartSteps::FReportPdfWriter& ReportPdfWriter()
     return writer;
 }
 
+CScriptedRun* g_scriptedRun = nullptr;
+
 } // namespace
+
+CScriptedRun::CScriptedRun() : m_previous(g_scriptedRun)
+{
+    Install();
+}
+
+CScriptedRun::~CScriptedRun()
+{
+    g_scriptedRun = m_previous;
+    if (m_previous) {
+        m_previous->Install();
+    } else {
+        SetScriptedAnswerer({});
+        CFileSelector::SetDialogRunner({});
+    }
+}
+
+void CScriptedRun::Install()
+{
+    g_scriptedRun = this;
+    SetScriptedAnswerer([this](const CStr& text, EMessageKind kind) { return Answer(text, kind); });
+    // A file chooser has nobody to choose: cancelled (a document without a
+    // file then has no name to be saved under, and its close is refused).
+    CFileSelector::SetDialogRunner([this](CFileSelector& selector, std::vector<CStr>&) {
+        Answer(selector.GetParams().title, EMessageKind::OkCancel);
+        return CFileSelector::kCancelled;
+    });
+}
+
+CScriptedRun* CScriptedRun::Current()
+{
+    return g_scriptedRun;
+}
+
+int CScriptedRun::Answer(const CStr& text, EMessageKind kind)
+{
+    const bool question = kind == EMessageKind::YesNo || kind == EMessageKind::YesNoCancel ||
+                          kind == EMessageKind::OkCancel;
+    if (kind == EMessageKind::Notice || kind == EMessageKind::NoticeOnce) {
+        TellScriptedRun((FormatFromResource(kTextNoticeSkipped) % text).Str());
+        return kAnswerYes;
+    }
+    if (!question) {
+        // An error nobody saw: told here, and the run ends as failed.
+        TellScriptedRun((FormatFromResource(kTextNotShown) % text).Str());
+        m_failed = true;
+        return kAnswerYes;
+    }
+    if (m_quitting) {
+        // Said by the quit step, with the answer its form chose.
+        m_quitQuestions.push_back(text);
+        // An OK/Cancel question has no No: OK goes on with the close.
+        return kind == EMessageKind::OkCancel ? kAnswerYes : m_quitAnswer;
+    }
+    // Any other question: No (Cancel where that is the way back), as a
+    // plain quit answers, and the run ends as failed.
+    TellScriptedRun((FormatFromResource(kTextAnsweredNo) % text).Str());
+    m_failed = true;
+    return kind == EMessageKind::OkCancel ? kAnswerCancel : kAnswerNo;
+}
+
+void CScriptedRun::BeginQuit(int answer)
+{
+    m_quitting = true;
+    m_quitAnswer = answer;
+    m_quitQuestions.clear();
+}
+
+std::vector<CStr> CScriptedRun::EndQuit()
+{
+    m_quitting = false;
+    return std::exchange(m_quitQuestions, {});
+}
 
 void CStartSteps::SetAnalysisRunner(FAnalysisRunner runner)
 {
@@ -241,6 +263,12 @@ void CStartSteps::OpenFiles() const
 
 int CStartSteps::Run(os::IEventLoop& loop)
 {
+    // The program's own start made one when it runs steps; a caller that
+    // runs them without gets one for the steps.
+    std::optional<CScriptedRun> own;
+    if (!CScriptedRun::Current())
+        own.emplace();
+    CScriptedRun& scripted = *CScriptedRun::Current();
     OpenFiles();
     int code = 0;
     for (const SStep& step : m_steps) {
@@ -275,22 +303,18 @@ int CStartSteps::Run(os::IEventLoop& loop)
             CMainFrameBase* frame = GetMainFrameBase();
             if (!frame)
                 return code;
-            CScriptedCloseAnswers answers(step.path == "save" ? kAnswerYes : kAnswerNo);
-            // A document without a file has no name to be saved under: its
-            // chooser is cancelled (the close is then refused and said so).
-            CFileSelector::SetDialogRunner([&answers](CFileSelector& selector, std::vector<CStr>&) {
-                answers.questions.push_back(selector.GetParams().title);
-                return CFileSelector::kCancelled;
-            });
+            scripted.BeginQuit(step.path == "save" ? kAnswerYes : kAnswerNo);
             const bool closed = frame->OnClose();
-            CFileSelector::SetDialogRunner({});
+            const std::vector<CStr> questions = scripted.EndQuit();
             // A plain quit that had to answer for the user (changes left
             // unsaved) ends the run as failed and says what it answered.
-            if (step.path.empty() && !answers.questions.empty()) {
-                for (const CStr& question : answers.questions)
+            if (step.path.empty() && !questions.empty()) {
+                for (const CStr& question : questions)
                     TellScriptedRun((FormatFromResource(kTextQuitAnswered) % question).Str());
                 code = 1;
             }
+            if (scripted.Failed())
+                code = 1;
             if (closed)
                 return code;
             TellScriptedRun(CStr(kTextQuitRefused));
@@ -309,5 +333,7 @@ int CStartSteps::Run(os::IEventLoop& loop)
         }
     }
     const int ran = loop.Run();
+    if (scripted.Failed())
+        code = 1;
     return code != 0 ? code : ran;
 }

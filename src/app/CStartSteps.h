@@ -29,7 +29,11 @@
 // analysis still running;
 // "pdf=PATH" writes the reports of the last report window as a PDF file,
 // as its Save As does. A step that cannot be carried out is logged and
-// makes the run end with 1 (the later steps still run).
+// makes the run end with 1 (the later steps still run). No box waits for a
+// click during the run (CScriptedRun below).
+
+#include "foundation/CStr.h"
+#include "foundation/EMessageKind.h"
 
 #include <functional>
 #include <string>
@@ -38,6 +42,41 @@
 namespace os {
 class IEventLoop;
 }
+
+// While a scripted run lasts nobody sits at the program: every box and
+// notice is named on the error output and in the log instead of being
+// shown, a file chooser is cancelled, and a question is answered No (Cancel
+// for OK/Cancel) unless a quit step gave the answer (quit=save Yes,
+// quit=discard No). An error nobody saw or a question answered for the
+// user makes the run end with 1. Made before the program starts, so that
+// the start's own boxes (a settings file kept aside as damaged) are
+// answered too, and kept until it ends; the innermost one answers.
+class CScriptedRun {
+public:
+    CScriptedRun();
+    ~CScriptedRun();
+    CScriptedRun(const CScriptedRun&) = delete;
+    CScriptedRun& operator=(const CScriptedRun&) = delete;
+
+    static CScriptedRun* Current();
+    // Answers one box or notice as described above.
+    int Answer(const CStr& text, EMessageKind kind);
+    // A quit step closes the program: its questions take its answer and are
+    // collected for the step to name (EndQuit).
+    void BeginQuit(int answer);
+    std::vector<CStr> EndQuit();
+    // An error was shown to nobody or a question answered for the user.
+    bool Failed() const { return m_failed; }
+
+private:
+    void Install();
+
+    CScriptedRun* m_previous;
+    std::vector<CStr> m_quitQuestions;
+    int m_quitAnswer = kAnswerNo;
+    bool m_quitting = false;
+    bool m_failed = false;
+};
 
 class CStartSteps {
 public:

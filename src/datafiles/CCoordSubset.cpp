@@ -305,6 +305,10 @@ int CCoordSubset::OnHubRequest(const SHubKey& key, CBaseRequest& request)
         const std::int32_t value = GetAccessState();
         if (value != accessvalue::kEdit && value != accessvalue::kSupplier)
             return 2;
+        // A document whose frame closed has no record of its own to offer:
+        // the reader takes the file.
+        if (GetRootSubset()->IsClosing())
+            return 2;
         if (request.GetFlags() != 1)
             return 0;
         auto* data = dynamic_cast<CDataRequest*>(&request);

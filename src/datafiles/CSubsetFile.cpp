@@ -2,6 +2,7 @@
 
 #include "datafiles/CAttributeCache.h"
 #include "datafiles/CFileKVI.h"
+#include "datafiles/SavedFileReads.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileManagerBase.h"
 #include "datafiles/CHeldFileReports.h"
@@ -459,9 +460,32 @@ bool CSubsetFile::ReadSubsetDirect(CFileKVI& part)
     return m_manager ? m_manager->ReadSubsetDefault(part, id) : false;
 }
 
+namespace {
+thread_local int g_savedFileReads = 0;
+} // namespace
+
+namespace datafiles {
+
+CSavedFileReads::CSavedFileReads()
+{
+    ++g_savedFileReads;
+}
+
+CSavedFileReads::~CSavedFileReads()
+{
+    --g_savedFileReads;
+}
+
+bool CSavedFileReads::Active()
+{
+    return g_savedFileReads > 0;
+}
+
+} // namespace datafiles
+
 bool CSubsetFile::ReadSubset(CFileKVI& part, bool ask)
 {
-    if (!ask || m_holders < 2 || !m_manager)
+    if (!ask || m_holders < 2 || !m_manager || datafiles::CSavedFileReads::Active())
         return ReadSubsetDirect(part);
     const SHubKey key = m_manager->FindKey(part.GetSubsetType(), m_path.GetFullPath());
     if (key.IsNull())

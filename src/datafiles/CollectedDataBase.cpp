@@ -183,6 +183,13 @@ int CollectedDataBase::OnHubRequest(const SHubKey& key, CBaseRequest& request)
         const std::int32_t value = GetAccessState();
         if (value < accessvalue::kEdit || value > accessvalue::kEditable || value == 6)
             return 1;
+        // A document whose frame closed writes nothing any more (it is
+        // freed with the frame's windows, a little later). Answering as the
+        // writer made an analysis started at once follow its record: the
+        // run took a new sample's blank free spaces and settings over the
+        // ones it measured with.
+        if (const CCoordSubset* root = GetRootSubset(); root && root->IsClosing())
+            return 1;
         return 0; // this holder writes the section
     }
     return 2;

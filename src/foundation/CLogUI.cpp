@@ -1,12 +1,16 @@
 #include "foundation/CLogUI.h"
 
+#include "foundation/ScriptedAnswerer.h"
+
 #include "platform/os/CIniFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 CLogUIPresenter* g_presenter = nullptr;
+FScriptedAnswerer g_answerer;
 // Counts the presenters installed: a log window made by an earlier one (a
 // main window gone) is made again by the next.
 unsigned g_presenterGeneration = 0;
@@ -30,6 +34,16 @@ void SetLogUIPresenter(CLogUIPresenter* presenter)
 CLogUIPresenter* GetLogUIPresenter()
 {
     return g_presenter;
+}
+
+void SetScriptedAnswerer(FScriptedAnswerer answerer)
+{
+    g_answerer = std::move(answerer);
+}
+
+bool HasScriptedAnswerer()
+{
+    return static_cast<bool>(g_answerer);
 }
 
 CLogUI::CLogUI(std::string logPath, const std::string& settingsPath) : m_logPath(std::move(logPath))
@@ -71,6 +85,14 @@ int CLogUI::Show(const CStr& text, EMessageKind kind, WindowHandle owner, int la
 {
     if (kind == EMessageKind::LogOnly)
         return kAnswerYes;
+    if (g_answerer) {
+        // A copy: the answerer may remove itself while it answers.
+        const FScriptedAnswerer answerer = g_answerer;
+        const int answer = answerer(text, kind);
+        if (kind == EMessageKind::NoticeOnce || kind == EMessageKind::Notice)
+            return kAnswerYes;
+        return answer == kAnswerCancel || answer == kAnswerNo ? answer : kAnswerYes;
+    }
     if (!g_presenter) {
         m_unshown.push_back({text, kind});
         while (m_unshown.size() > kRecentLines)

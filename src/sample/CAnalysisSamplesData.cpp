@@ -6,6 +6,7 @@
 #include "datafiles/CSampleBase.h"
 #include "datafiles/CSubsetFile.h"
 #include "datafiles/CSubsetOptions.h"
+#include "datafiles/SavedFileReads.h"
 #include "datafiles/CDocumentHost.h"
 #include "foundation/BinaryIO.h"
 #include "foundation/CFormat.h"
@@ -365,10 +366,12 @@ void CAnalysisSamplesData::LoadSample(std::uint32_t port, const CFileSpec& path,
         return;
     }
     // A frame open on the file keeps its own document: the port reads the
-    // file (CloseEditorOf reads it again when that frame closed).
+    // file as saved, not the frame's unsaved edits (CloseEditorOf reads it
+    // again when that frame closed).
     std::shared_ptr<CSampleBase> sample;
     if (!requireExisting || path.FileExists()) {
         const std::uint16_t documentKind = kind != 0 ? kind : m_kind;
+        const datafiles::CSavedFileReads savedFile;
         std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(documentKind, path, openMode, 1);
         if (auto* asSample = dynamic_cast<CSampleBase*>(document.get())) {
             document.release();

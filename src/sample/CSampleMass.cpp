@@ -50,9 +50,15 @@ bool CSampleMass::WriteBody(std::ostream& os) const
     return static_cast<bool>(os);
 }
 
+bool CSampleMass::IsValidMass(double grams)
+{
+    constexpr double kRounding = 1e-9;
+    return grams >= kMinMass - kRounding && grams <= kMaxMass + kRounding;
+}
+
 bool CSampleMass::EnterSampleMass(double grams)
 {
-    if (!(grams >= kMinMass && grams <= kMaxMass))
+    if (!IsValidMass(grams))
         return false;
     SampleMass = grams;
     SyncGross();
@@ -62,7 +68,7 @@ bool CSampleMass::EnterSampleMass(double grams)
 bool CSampleMass::ApplyDifference(double tare, double gross)
 {
     const double mass = gross - tare;
-    if (!(tare >= 0.0) || !(mass >= kMinMass && mass <= kMaxMass))
+    if (!(tare >= 0.0) || !IsValidMass(mass))
         return false;
     TareMass = tare;
     GrossMass = gross;

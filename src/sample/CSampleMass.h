@@ -26,6 +26,11 @@ public:
     static constexpr double kMaxDensity = 99.999;
     static constexpr double kDefaultDensity = 1.0;
 
+    // A mass the fields accept. A mass by difference is a subtraction of
+    // two typed numbers (1.0001 - 1.0000 is a hair below 0.0001 in binary),
+    // so the limits allow a rounding error far below the last shown digit.
+    static bool IsValidMass(double grams);
+
     CSampleMass() { SetDefaults(); }
     CSampleMass(const CSampleMass& other) = default;
     CSampleMass& operator=(const CSampleMass& other);

@@ -4,16 +4,21 @@
 #include "foundation/CFormat.h"
 #include "sample_ui/SampleEditorSupport.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // A tare or gross mass field: valid only when the mass by difference with
-// the other (stored) value stays a valid sample mass.
+// the other (stored) value stays a valid sample mass. A refused value hands
+// the difference it would give to `refused`, so the display beside the two
+// fields never shows a mass they do not make.
 class CMassDifferenceField : public CKVNumericEditField<double> {
 public:
-    CMassDifferenceField(unsigned id, CSampleMass* mass, bool tare, bool labels)
+    CMassDifferenceField(unsigned id, CSampleMass* mass, bool tare, bool labels, std::function<void(double)> refused)
         : CKVNumericEditField<double>(id, tare ? &mass->TareMass : &mass->GrossMass, 9, 4, labels ? id - 1 : 0,
                                       labels ? id + 1 : 0),
-          m_mass(mass), m_isTare(tare)
+          m_mass(mass), m_refused(std::move(refused)), m_isTare(tare)
     {
         SetLimits(0.0, CSampleMass::kMaxMass + CSampleMass::kMaxMass);
     }
@@ -26,7 +31,11 @@ public:
         const double tare = m_isTare ? value : m_mass->TareMass;
         const double gross = m_isTare ? m_mass->GrossMass : value;
         const double left = gross - tare;
-        return left >= CSampleMass::kMinMass && left <= CSampleMass::kMaxMass ? 0 : feOther;
+        if (CSampleMass::IsValidMass(left))
+            return 0;
+        if (m_refused)
+            m_refused(left);
+        return feOther;
     }
 
     void SetErrorText(int kind) override
@@ -43,6 +52,7 @@ public:
 
 private:
     CSampleMass* m_mass;
+    std::function<void(double)> m_refused;
     bool m_isTare;
 };
 
@@ -68,14 +78,14 @@ CMassFieldsSubEditor::CMassFieldsSubEditor(CKVBaseView* view, CSampleMass* mass,
             m_type->EnableWhenSelected(m_sample, ids.firstRadio);
     }
     if (Has(ids.tare)) {
-        m_tare = new CMassDifferenceField(ids.tare, m_mass, true, ids.labels);
+        m_tare = new CMassDifferenceField(ids.tare, m_mass, true, ids.labels, [this](double d) { ShowRefused(d); });
         AddField(m_tare);
         m_tare->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDifferenceChanged);
         if (m_type)
             m_type->EnableWhenSelected(m_tare, ids.firstRadio + 1);
     }
     if (Has(ids.gross)) {
-        m_gross = new CMassDifferenceField(ids.gross, m_mass, false, ids.labels);
+        m_gross = new CMassDifferenceField(ids.gross, m_mass, false, ids.labels, [this](double d) { ShowRefused(d); });
         AddField(m_gross);
         m_gross->AddHandler(evValueCommitted, this, &CMassFieldsSubEditor::OnDifferenceChanged);
         if (m_type)
@@ -131,6 +141,15 @@ int CMassFieldsSubEditor::OnDensityChanged(zEvent*)
 {
     RefreshDisplay();
     return 0;
+}
+
+void CMassFieldsSubEditor::ShowRefused(double difference)
+{
+    // The stored mass is kept; the display shows what the typed pair makes
+    // (0 for equal masses) beside the field error that says why it is refused.
+    m_shownMass = difference;
+    if (m_display)
+        m_display->UpdateControl();
 }
 
 void CMassFieldsSubEditor::RefreshDisplay()

@@ -5,7 +5,8 @@
 // or gross mass makes sample = gross - tare, and a read-only display shows
 // the mass in use. A tare or gross mass that would leave less than the
 // smallest sample mass is a field error and nothing is stored, so every
-// quantity per gram keeps a valid divisor. Each field exists only when its
+// quantity per gram keeps a valid divisor; meanwhile the display shows the
+// difference the two typed masses make, not the stored mass. Each field exists only when its
 // control is in the form.
 
 #include "forms/CKVBaseView.h"
@@ -59,6 +60,8 @@ private:
     int OnDensityChanged(zEvent*);
     // Shows the mass in use again when its text or the density's changed.
     void RefreshDisplay();
+    // A tare or gross mass was refused: the display shows their difference.
+    void ShowRefused(double difference);
     bool Has(unsigned id) const;
 
     CSampleMass* m_mass;

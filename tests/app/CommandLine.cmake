@@ -72,6 +72,28 @@ run("quit dropping changes" 0 "" "" ENV ${home} ARGS --steps new,type=1012:scrip
 run("quit with changes" 1 "" "quit step answered No for the user: Save the changes to"
     NOT_ERR "could not start" ENV ${home} ARGS --steps new,type=1012:scripted,quit)
 
+# Nobody answers a box during a scripted run. A read-only sample named on
+# the command line cannot be opened for editing: the two boxes that say so
+# are named on the error output, its report still becomes the PDF, and the
+# run ends with 1 instead of waiting for ever.
+if(SAMPLE)
+  file(MAKE_DIRECTORY "${work}/ro")
+  file(COPY "${SAMPLE}" DESTINATION "${work}/ro"
+       FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  get_filename_component(sampleName "${SAMPLE}" NAME)
+  run("read-only sample" 1 "" "could not show this message to anyone: .*read-only"
+      ENV POROSA_HOME=${work}/ro-root ARGS "${work}/ro/${sampleName}" --steps report,pdf=${work}/ro/out.pdf,quit)
+  if(NOT EXISTS "${work}/ro/out.pdf")
+    message(FATAL_ERROR "read-only sample: no PDF of its report")
+  endif()
+endif()
+# A settings file kept aside as damaged at the start: its box is named and
+# the run ends.
+file(MAKE_DIRECTORY "${work}/damaged-root")
+file(WRITE "${work}/damaged-root/porosa.INI" "[public]\nthis line is no entry\n")
+run("damaged settings" 1 "" "could not show this message to anyone: The settings file .*was damaged"
+    NOT_ERR "could not start" ENV POROSA_HOME=${work}/damaged-root ARGS --steps quit)
+
 # Without options the main window opens; without a display that is refused
 # with the way out named.
 run("no display" 1 "^$" "no display to open the main window on.*--demo"

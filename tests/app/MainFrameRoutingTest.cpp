@@ -491,11 +491,13 @@ public:
     }
 };
 
-// The close sequence: the document frames are asked first, the units only
-// when no document kept the program; a document frame that refuses, or
-// units that keep the program, keep it open; a forced close (the program
-// must end) goes on whatever they answer, showing its message first when it
-// has one, and reaches the sequence through the posted close message.
+// The close sequence: whether to close at all (the units) is asked first,
+// the document frames only when no unit kept the program, so that no save
+// question is answered No for a program that then stays; a document frame
+// that refuses, or units that keep the program, keep it open; a forced close
+// (the program must end) goes on whatever they answer, showing its message
+// first when it has one, and reaches the sequence through the posted close
+// message.
 TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnswer)
 {
     ASSERT_TRUE(CUserMessage::IsLogOpen() || CUserMessage::OpenLog());
@@ -509,14 +511,14 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
         bool closes;
         const char* order;
     } cases[] = {
-        // the document's Cancel keeps the program; the units are not asked
-        {false, 0, true, false, false, "document "},
-        // a busy unit keeps it, asked after the document closed
-        {false, 0, false, true, false, "document units "},
-        {false, 0, false, false, true, "document units "}, // nothing keeps it
+        // the document's Cancel keeps the program
+        {false, 0, true, false, false, "units document "},
+        // a busy unit keeps it before any document is asked
+        {false, 0, false, true, false, "units "},
+        {false, 0, false, false, true, "units document "}, // nothing keeps it
         // forced: neither keeps it, nothing is said
-        {true, 0, true, true, true, "document units "},
-        {true, 1990, true, false, true, "document units "}, // forced with its message, shown first
+        {true, 0, true, true, true, "units document "},
+        {true, 1990, true, false, true, "units document "}, // forced with its message, shown first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "forced " << c.forced << ", message " << c.message << ", refuses "
@@ -544,7 +546,7 @@ TEST_F(MainFrameRouting, AForcedCloseEndsTheProgramWhateverTheFramesAndUnitsAnsw
             EXPECT_EQ(frame.OnClose(), c.closes);
         }
         EXPECT_EQ(CMainFrameBase::IsClosing(), c.closes);
-        EXPECT_EQ(order, c.order) << "the units are asked once, after the documents, even on a forced close";
+        EXPECT_EQ(order, c.order) << "the units are asked once, before the documents, even on a forced close";
         if (c.message != 0) {
             ASSERT_EQ(presenter.boxes.size(), 1u);
             EXPECT_EQ(presenter.boxes[0], CStr(c.message));

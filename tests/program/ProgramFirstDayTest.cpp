@@ -534,11 +534,14 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
                     EXPECT_EQ(busyQuestions, 1) << "the busy question is asked";
                     EXPECT_NE(ui::GetMainWindow(), nullptr);
                     EXPECT_EQ(port->GetWizard().GetStateId(), CAnalysisWizard::kStateRunning);
-                    // Asked once the frames have closed: the frame's save
-                    // question came first, and its No let the frame go.
-                    EXPECT_EQ(asked, (std::vector<std::string>{"save", "busy"})) << answers.ShownBoxes();
+                    // Asked before any frame: its No keeps the program with
+                    // the edited frame and its edit as they were.
+                    EXPECT_EQ(asked, (std::vector<std::string>{"busy"})) << answers.ShownBoxes();
                     const auto& open = GetMainFrameBase()->GetContainers();
-                    EXPECT_EQ(std::find(open.begin(), open.end(), edited), open.end()) << "the frame stayed";
+                    const bool stayed = std::find(open.begin(), open.end(), edited) != open.end();
+                    EXPECT_TRUE(stayed) << "the frame was closed and its edit dropped";
+                    if (stayed)
+                        EXPECT_EQ(description->GetText(), u"Edited before Exit"_s) << "the edit was dropped";
                     answerYes = true;
                 }
                 tryToLeave();
@@ -548,9 +551,9 @@ TEST(ProgramFirstDay, EveryWayOutWithAnAnalysisWindowOpenEndsTheProgramCleanly)
         EXPECT_TRUE(closed);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(busyQuestions, c.running ? 2 : 0) << answers.ShownBoxes();
-        // The frame's save question (No), then the busy question: No, and
-        // at the second attempt (no frame left to ask) Yes.
-        const std::vector<std::string> expected = c.running ? std::vector<std::string>{"save", "busy", "busy"}
+        // The busy question: No; at the second attempt Yes, then the
+        // frame's save question (No).
+        const std::vector<std::string> expected = c.running ? std::vector<std::string>{"busy", "busy", "save"}
                                                             : std::vector<std::string>{"save"};
         EXPECT_EQ(asked, expected) << answers.ShownBoxes();
         EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));

@@ -15,16 +15,20 @@
 #include "analysis/CAnalysisState.h"
 #include "analysis/CGasAnalysisSamplesData.h"
 #include "analysis_ui/CAnalysisPageView.h"
+#include "analysis_ui/CAnalysisTabsView.h"
+#include "analysis_ui/CLiveGraphStatusView.h"
 #include "forms/CWizzardButtonView.h"
 #include "analysis_ui/CGasSelectSamplesSubEditor.h"
 #include "app/CDocFrame.h"
 #include "collected/CGasAdsCollectedData.h"
 #include "conditions/CGasAdsAnalysisCond.h"
+#include "conditions/CGasAdsFreespace.h"
 #include "forms/CKVButtonField.h"
 #include "datafiles/CCoordSubset.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
+#include "foundation/QuantityTypes.h"
 #include "instrument/CInstrumentSystem5130.h"
 #include "instrument_ui/CInstrumentSimpleFrame.h"
 #include "platform/os/Files.h"
@@ -32,6 +36,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Painting.h"
+#include "reports/framework/CReportGraphData.h"
 #include "reports/viewer_ui/CReportFrameWin.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
@@ -46,6 +51,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // A namespace of its own: the suite's files are compiled as one unit.
 namespace sampleframes {
@@ -627,6 +633,178 @@ TEST(ProgramSampleFramesAnalysis, NewAndEditOnThePortsRowMakeAndOpenTheSampleAnd
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(progtest::HasCrashReport(fresh.Path())) << "a crash report in the data root's Log folder";
+}
+
+// What the measured file reduces with: the collected data's free-space
+// kind, the free spaces the reduction uses and the quantities adsorbed.
+struct SReducedFile {
+    int type = -1;
+    bool measured = false;
+    int conditionsType = -1;
+    double ambient = 0;
+    double analysis = 0;
+    std::vector<double> adsorbed;
+};
+
+SReducedFile ReadReduced(const CFileSpec& file)
+{
+    SReducedFile out;
+    std::unique_ptr<CCoordSubset> doc = CreateDocumentForKind(CGasAdsSample::kTypeCode, file, accessvalue::kRead, 0);
+    auto* measured = dynamic_cast<CGasAdsSample*>(doc.get());
+    CGasAdsCollectedData* data = measured ? AnalysisCollectedOf(*measured) : nullptr;
+    if (!data)
+        return out;
+    out.type = data->GetFreeSpaceData().type;
+    out.measured = data->GetFreeSpaceData().measuredAmbientValid != 0 &&
+                   data->GetFreeSpaceData().measuredAnalysisValid != 0;
+    if (const CGasAdsAnalysisCond* conditions = AnalysisConditionsOf(*measured))
+        out.conditionsType = conditions->freeSpace.TypeInUse();
+    data->GetFreeSpaces(out.ambient, out.analysis);
+    std::vector<double> corrected, relative;
+    data->GetReducedPoints(corrected, relative, out.adsorbed, false);
+    return out;
+}
+
+// A sample made with New on the port's row reduces with the free spaces of
+// its conditions, as one made with File > New Sample and chosen with Browse
+// does. Its frame, closed by Start, still answered for the file until its
+// windows went: the run's first save followed that frame's blank collected
+// data, and the sample was reduced with 1 cm3 free spaces (every quantity
+// adsorbed wrong, BET 688 for 499 m2/g).
+TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFileNewSample)
+{
+    enum class EWay { FileNewSample, RowNew };
+    std::vector<SReducedFile> results;
+    for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
+        SCOPED_TRACE(way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse");
+        test::TempDir fresh("porosa-journey-row-new-free-space");
+        progtest::CDialogAnswers answers;
+        const int code = progtest::RunWithDemoUnit(
+            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+                CFileSpec file;
+                CDocFrame* fileNew = nullptr;
+                if (way == EWay::FileNewSample) {
+                    fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
+                    if (!fileNew)
+                        return PROGTEST_STOP("File > New Sample: no frame");
+                    file = GetMainFrameBase()->GetDocumentOf(fileNew)->GetFileSpec();
+                }
+                CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+                CAnalysisController* port = progtest::StandardAnalysisPort(system);
+                if (!page || !port)
+                    return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+                if (way == EWay::FileNewSample) {
+                    Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
+                } else {
+                    const std::set<std::string> before = FilesOfFrames();
+                    if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                        return PROGTEST_STOP("New on port 1: no button to press");
+                    progtest::Settle(loop);
+                    CDocFrame* made = NewFrameSince(before);
+                    if (!made)
+                        return PROGTEST_STOP("New on port 1: no frame opened");
+                    file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
+                    TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
+                    TypeInto(*made, kMassEdit, u"0.5000"_s);
+                    made->GetSaveButton()->GetWnd()->Click();
+                    progtest::Settle(loop);
+                }
+                if (!ClickBarButton(*page, 1))
+                    return PROGTEST_STOP("Start: no button to press");
+                progtest::Settle(loop);
+                EXPECT_TRUE(RunToReview(loop, *port)) << page->GetStateText(0).ToUtf8() << answers.ShownBoxes();
+                progtest::Settle(loop);
+                results.push_back(ReadReduced(file));
+                answers.AnswerNoFromNowOn();
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                return 0;
+            });
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
+    }
+    ASSERT_EQ(results.size(), 2u);
+    const SReducedFile& fileNew = results[0];
+    const SReducedFile& rowNew = results[1];
+    EXPECT_EQ(fileNew.type, fileNew.conditionsType) << "the run takes its conditions' free-space kind";
+    EXPECT_GT(fileNew.ambient, 2.0) << "the conditions' free space, not the tube's blank 1 cm3";
+    EXPECT_EQ(rowNew.type, fileNew.type);
+    EXPECT_EQ(rowNew.measured, fileNew.measured);
+    EXPECT_DOUBLE_EQ(rowNew.ambient, fileNew.ambient);
+    EXPECT_DOUBLE_EQ(rowNew.analysis, fileNew.analysis);
+    ASSERT_EQ(rowNew.adsorbed.size(), fileNew.adsorbed.size());
+    ASSERT_FALSE(fileNew.adsorbed.empty());
+    for (std::size_t i = 0; i < fileNew.adsorbed.size(); ++i)
+        EXPECT_NEAR(rowNew.adsorbed[i], fileNew.adsorbed[i], 1e-9) << "point " << i + 1;
+}
+
+// During a run the running sample is opened with File > Open and a mass
+// typed in its frame, not saved: the run, its live graph among it, goes on
+// with the saved file (the graph was drawn at the typed mass while the
+// file kept the saved one).
+TEST(ProgramSampleFramesAnalysis, AnUnsavedEditOfTheRunningSampleStaysOutOfTheRun)
+{
+    test::TempDir fresh("porosa-journey-unsaved-running");
+    progtest::CDialogAnswers answers;
+    bool ran = false;
+    const int code = progtest::RunWithDemoUnit(
+        fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+            CDocFrame* docFrame = NewSavedSample(loop, u"Alumina, mass saved"_s);
+            if (!docFrame)
+                return PROGTEST_STOP("File > New Sample: no frame");
+            const std::string path = GetMainFrameBase()->GetDocumentOf(docFrame)->GetFileSpec().GetFullPath().ToUtf8();
+            CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+            CAnalysisController* port = progtest::StandardAnalysisPort(system);
+            auto* window = port ? dynamic_cast<CInstrumentSimpleFrame*>(port->GetFrame()) : nullptr;
+            auto* tabs = window ? dynamic_cast<CAnalysisTabsView*>(window->GetMiddleView()) : nullptr;
+            CLiveGraphStatusView* graph = tabs ? tabs->GetLiveGraph() : nullptr;
+            if (!page || !port || !graph)
+                return PROGTEST_STOP("Unit 1 > Standard Analysis: no page, port or live graph");
+            Browse(answers, loop, *page, path);
+            page->OnNext();
+            progtest::Settle(loop);
+            if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
+                return PROGTEST_STOP("the run did not start");
+
+            answers.paths.push_back(path);
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+            progtest::Settle(loop);
+            CDocFrame* running = FrameOf(path);
+            if (!running)
+                return PROGTEST_STOP("File > Open of the running sample: no frame");
+            TypeInto(*running, kMassEdit, u"0.3000"_s);
+            EXPECT_TRUE(running->IsModified());
+            EXPECT_TRUE(RunToReview(loop, *port)) << "the run finishes " << answers.ShownBoxes();
+            progtest::Settle(loop);
+
+            const auto held = port->GetWizard().GetSamplesData()->GetGasSample(0);
+            EXPECT_DOUBLE_EQ(held ? held->GetInfo()->GetMass() : 0.0, 0.5) << "the run took the unsaved mass";
+            graph->Rebuild();
+            const CRSGraphCurveData* curve = graph->GetGraph() ? graph->GetGraph()->GetCurveAt(0) : nullptr;
+            const std::vector<double> drawn = curve && curve->slots[1].bound ? curve->slots[1].bound->Values()
+                                                                             : std::vector<double>();
+            // The edit dropped (the frame closed, No to its question), the
+            // file as saved is read.
+            answers.AnswerNoFromNowOn();
+            running->GetCloseButton()->GetWnd()->Click();
+            progtest::Settle(loop);
+            EXPECT_EQ(FrameOf(path), nullptr);
+            const SReducedFile stored = ReadReduced(CFileSpec(CStr::FromUtf8(path)));
+            EXPECT_TRUE(!stored.adsorbed.empty() && drawn.size() == stored.adsorbed.size())
+                << "the live graph and the file hold other points";
+            if (drawn.size() != stored.adsorbed.size())
+                return PROGTEST_STOP("the live graph and the file hold other points");
+            const auto& quantity = DVolumeAds::GetStaticFormatter();
+            for (std::size_t i = 0; i < stored.adsorbed.size(); ++i)
+                EXPECT_NEAR(drawn[i], quantity.ToDisplay(stored.adsorbed[i]), 1e-9)
+                    << "point " << i + 1 << " of the live graph is not the file's";
+
+            ran = true;
+            GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+            return 0;
+        });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
 }
 
 // The analysis window of kind (0 the standard analysis) that the Unit menu

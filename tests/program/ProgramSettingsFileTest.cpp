@@ -7,9 +7,11 @@
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
+#include "platform/os/WriteFaults.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -111,6 +113,32 @@ TEST(ProgramSettingsFile, SettingsTheFileCouldNotTakeAreToldOnceAtClose)
         const std::string cause = CUserMessage::ErrnoReportText(EISDIR, CStr::FromUtf8(path)).ToUtf8();
         EXPECT_NE(box.find(cause), std::string::npos) << box;
     }
+}
+
+// A first start on a fresh data root replaces each file it writes once: the
+// settings file took its defaults and choices key by key, each a temporary
+// file, two flushes and a rename (128 replacements, seconds on a busy disk).
+TEST(ProgramSettingsFile, AFirstStartReplacesEachFileItWritesOnce)
+{
+    progtest::CDialogAnswers answers;
+    std::map<std::string, int> replaced;
+    std::string settings;
+    os::RecordFileOps(true);
+    (void)os::TakeRecordedFileOps();
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        ASSERT_NE(progtest::ShowMainFrame(loop), nullptr);
+        progtest::Settle(loop, 20);
+        settings = std::filesystem::path(os::GetSettingsFile().Path()).lexically_normal().string();
+        for (const os::SRecordedFileOp& op : os::TakeRecordedFileOps())
+            if (op.op == os::EFileOp::kRename)
+                ++replaced[std::filesystem::path(op.to).lexically_normal().string()];
+    });
+    os::RecordFileOps(false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(replaced[settings], 1) << "the settings file of a first start";
+    for (const auto& [path, times] : replaced)
+        EXPECT_LE(times, 1) << path << " replaced " << times << " times";
+    EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
 }
 
 } // namespace

@@ -780,6 +780,10 @@ TEST_F(SectionsTest, MassByDifferenceRefusesAGrossNotAboveTheTare)
     }
     EXPECT_FALSE(mass.EnterTareMass(4.0));
     EXPECT_DOUBLE_EQ(mass.TareMass, 1.5);
+    // The smallest mass by difference, whose subtraction rounds below it.
+    ASSERT_TRUE(mass.EnterTareMass(1.0));
+    EXPECT_TRUE(mass.EnterGrossMass(1.0001));
+    EXPECT_NEAR(mass.SampleMass, 0.0001, 1e-12);
 }
 
 TEST_F(SectionsTest, UserParameterOfVersionOneHasAFixedWidthName)

@@ -174,16 +174,32 @@ TEST_F(SmpInfoEditorTest, MassByDifferenceAndItsFieldError)
     EXPECT_FALSE(host.AreSaveButtonsEnabled());
     EXPECT_DOUBLE_EQ(mass.GrossMass, 5.0);
     EXPECT_DOUBLE_EQ(mass.SampleMass, 3.5);
-    EXPECT_EQ(Control(w, 250)->GetText(), u"3.5000"_s);
+    EXPECT_EQ(Control(w, 250)->GetText(), u"-0.5000"_s) << "the display shows what the fields make";
     TypeInto(w, 247, u"4.0");
     EXPECT_FALSE(editor->HasErrors());
     EXPECT_DOUBLE_EQ(mass.SampleMass, 2.5);
+    EXPECT_EQ(Control(w, 250)->GetText(), u"2.5000"_s);
+
+    // The smallest mass by difference is taken although 1.0001 - 1.0000 is
+    // a hair below 0.0001 in binary; equal masses show 0 in the display.
+    TypeInto(w, 244, u"1.0000");
+    TypeInto(w, 247, u"1.0001");
+    EXPECT_FALSE(editor->HasErrors()) << gross->GetErrorText().ToUtf8();
+    EXPECT_NEAR(mass.SampleMass, 0.0001, 1e-12);
+    EXPECT_EQ(Control(w, 250)->GetText(), u"0.0001"_s);
+    TypeInto(w, 247, u"1.0000");
+    EXPECT_TRUE(editor->HasErrors());
+    EXPECT_EQ(Control(w, 250)->GetText(), u"0.0000"_s);
+    EXPECT_NEAR(mass.SampleMass, 0.0001, 1e-12) << "a refused mass is not stored";
+    TypeInto(w, 247, u"1.2500");
+    EXPECT_FALSE(editor->HasErrors());
+    EXPECT_EQ(Control(w, 250)->GetText(), u"0.2500"_s);
 
     // Typed directly, the mass moves the gross mass.
     Control(w, 251)->Click();
     TypeInto(w, 241, u"2.0");
-    EXPECT_DOUBLE_EQ(mass.GrossMass, 3.5);
-    EXPECT_EQ(Control(w, 247)->GetText(), u"3.5000"_s);
+    EXPECT_DOUBLE_EQ(mass.GrossMass, 3.0);
+    EXPECT_EQ(Control(w, 247)->GetText(), u"3.0000"_s);
     EXPECT_EQ(Control(w, 250)->GetText(), u"2.0000"_s);
 }
 

@@ -50,6 +50,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -236,6 +237,7 @@ bool OpenProgramLog(ERunMode mode, CLogUIPresenter* boxes)
 int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRunOptions& options)
 {
     const bool selfTest = mode == ERunMode::SelfTest;
+    std::optional<CScriptedRun> scripted;
     C5130App app;
     app.SetWindowed(mode == ERunMode::Windowed);
     if (options.crashHandler)
@@ -246,6 +248,9 @@ int RunPorosaApplicationOn(ERunMode mode, os::IEventLoop& loop, const SPorosaRun
         app.SetMainJob(options.windowedJob);
     } else if (mode == ERunMode::Windowed && !options.startSteps.IsEmpty()) {
         // The named files open, then the steps run, in the main window.
+        // Nobody answers a box from the start on (a settings file kept
+        // aside as damaged is told before the steps run).
+        scripted.emplace();
         const CStartSteps& steps = options.startSteps;
         app.SetMainJob([&steps](os::IEventLoop& running) { return CStartSteps(steps).Run(running); });
     } else if (selfTest) {

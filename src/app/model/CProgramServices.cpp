@@ -105,7 +105,9 @@ void CProgramServices::OpenReportFile(const CFileSpec& path)
         return;
     }
     // On the screen, with the file it came from as what Save As proposes.
-    CReportDest screen;
+    // The destination chosen last for File > Report (a printer, a PDF
+    // beside the file) is no business of opening a saved report.
+    CPreviewDest screen;
     screen.SetFileSpec(path);
     SendReportToDestination(document, screen, &path, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "platform/os/SettingsSaveBatch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace os {
@@ -24,6 +26,50 @@ std::string Folded(const std::string& s)
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The open batches of the files (CSettingsSaveBatch): how many are open,
+// whether a save is owed, and whether the owed save is being made now.
+struct SSaveBatch {
+    int open = 0;
+    bool held = false;
+    bool flushing = false;
+};
+std::mutex g_batchMutex;
+std::unordered_map<const CIniFile*, SSaveBatch> g_batches;
+
+// True (the save noted as owed) while a batch of the file is open.
+bool HoldSave(const CIniFile* file)
+{
+    std::lock_guard lock(g_batchMutex);
+    const auto it = g_batches.find(file);
+    if (it == g_batches.end() || it->second.open == 0 || it->second.flushing)
+        return false;
+    it->second.held = true;
+    return true;
+}
+
+// Whether a save is owed; the owed save is then being made until DoneFlush.
+bool BeginFlush(const CIniFile* file)
+{
+    std::lock_guard lock(g_batchMutex);
+    const auto it = g_batches.find(file);
+    if (it == g_batches.end() || !it->second.held)
+        return false;
+    it->second.held = false;
+    it->second.flushing = true;
+    return true;
+}
+
+void DoneFlush(const CIniFile* file)
+{
+    std::lock_guard lock(g_batchMutex);
+    const auto it = g_batches.find(file);
+    if (it == g_batches.end())
+        return;
+    it->second.flushing = false;
+    if (it->second.open == 0 && !it->second.held)
+        g_batches.erase(it);
 }
 
 std::mutex g_asideMutex;
@@ -94,6 +140,11 @@ void CIniFile::Reload()
 {
     {
         std::lock_guard lock(m_mutex);
+        // What a batch holds is saved before the file is read again.
+        if (BeginFlush(this)) {
+            Save();
+            DoneFlush(this);
+        }
         LoadLocked();
     }
     DeliverSetAsideFiles();
@@ -346,16 +397,19 @@ bool CIniFile::DeleteSection(const std::string& section)
 
 bool CIniFile::Save() const
 {
+    if (m_keepOff) {
+        m_unsaved = true;
+        return false;
+    }
+    // A batch is open: saved once at its end.
+    if (HoldSave(this))
+        return true;
     std::string out;
     for (const auto& s : m_sections) {
         out += "[" + s.name + "]\n";
         for (const auto& e : s.entries)
             out += e.key + "=" + e.value + "\n";
         out += "\n";
-    }
-    if (m_keepOff) {
-        m_unsaved = true;
-        return false;
     }
     // A failed save leaves the file behind the memory: the next write saves
     // even an unchanged value.
@@ -394,6 +448,30 @@ void ResetSettingsFiles()
 {
     g_settings.reset();
     g_registry.reset();
+}
+
+CSettingsSaveBatch::CSettingsSaveBatch(CIniFile& file) : m_file(file)
+{
+    std::lock_guard lock(g_batchMutex);
+    ++g_batches[&m_file].open;
+}
+
+CSettingsSaveBatch::~CSettingsSaveBatch()
+{
+    bool owed = false;
+    {
+        std::lock_guard lock(g_batchMutex);
+        SSaveBatch& batch = g_batches[&m_file];
+        if (batch.open > 0)
+            --batch.open;
+        owed = batch.open == 0 && batch.held;
+        if (batch.open == 0 && !batch.held)
+            g_batches.erase(&m_file);
+    }
+    // Reading the file again makes the owed save first; it then reads what
+    // it just wrote.
+    if (owed)
+        m_file.Reload();
 }
 
 } // namespace os

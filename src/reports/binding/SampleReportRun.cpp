@@ -64,7 +64,7 @@ void Dispatch(const std::shared_ptr<CReportModel>& report, const CReportDest* de
         SendReportToDestination(report, *destination, hasPath ? &exportPath : nullptr, group);
         return;
     }
-    CReportDest screen;
+    CPreviewDest screen;
     if (hasPath)
         screen.SetFileSpec(exportPath);
     SendReportToDestination(report, screen, hasPath ? &exportPath : nullptr, group);

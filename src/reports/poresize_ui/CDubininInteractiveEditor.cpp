@@ -51,8 +51,9 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
     CreateRangeGraphPane(0, m_editor == 0);
     m_built = true;
     ResizeToInitialSize(*this);
-    UpdateRangePane();
     Initialize(true);
+    // The isotherm's band as the fit takes it, not the whole pressure range.
+    UpdateRangePane();
 }
 
 CDubininInteractiveEditor::~CDubininInteractiveEditor() { delete m_form.data(); }
@@ -99,10 +100,19 @@ void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doubl
     Redraw();
 }
 
+std::pair<double, double> CDubininInteractiveEditor::FitRangeUsed() const
+{
+    const bool astakhov = m_editor == 1;
+    return RangeTheFitUses(m_type->GetPressureRange().GetMinimum(), m_type->GetPressureRange().GetMaximum(),
+                           astakhov ? m_type->daLower : m_type->drLower, astakhov ? m_type->daUpper : m_type->drUpper);
+}
+
 void CDubininInteractiveEditor::UpdateRangePane()
 {
     const auto [lower, upper] = CDubininOptionRules::PaneRange(*m_type, m_editor);
     SetPaneRange(0, lower, upper);
+    const auto [from, to] = FitRangeUsed();
+    ShowIsothermRange(from, to);
 }
 
 void CDubininInteractiveEditor::resizeEvent(QResizeEvent* event)

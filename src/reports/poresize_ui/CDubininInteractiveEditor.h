@@ -8,10 +8,16 @@
 // The Radushkevich editor follows the drag live; the Astakhov editor waits
 // for the release, because its plot's x axis moves with the fitted exponent
 // (its range pane is placed again after every calculation).
+//
+// The isotherm's band shows the range the fit takes its points from: where
+// the report's pressure range and the editor's fit range overlap (the
+// filled points), placed again whenever the fit range moves. A band dragged
+// there sets the report's pressure range, as on the other views.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "reports/editors_ui/CInteractiveReport.h"
@@ -32,8 +38,10 @@ public:
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
-    // Pane 0's range from the editor's fit range.
+    // Pane 0's range and the isotherm's band from the editor's fit range.
     void UpdateRangePane();
+    // The relative pressures the fit takes its points from.
+    std::pair<double, double> FitRangeUsed() const;
 
     int GetEditorNumber() const { return m_editor; }
     CDubininReportEditor* GetForm() const { return m_form; }

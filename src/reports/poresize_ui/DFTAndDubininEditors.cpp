@@ -73,6 +73,9 @@ bool OpenDFTInteractiveEditor(const SDFTEditorIds& ids, CDFTReportType& dft, CCo
         auto* editor = new CDFTInteractiveEditor(type, isotherm, std::move(data), queue);
         if (editor->GetForm() != nullptr)
             editor->GetForm()->SetHost(parent, view);
+        // A range dragged on the isotherm changes the sample as a typed
+        // field does: Save is offered and Close asks.
+        editor->onModified = [view]() { view->SetModified(true); };
         if (view->Adopt(editor))
             return true;
         delete editor;
@@ -121,6 +124,7 @@ bool OpenDubininInteractiveEditor(CDubininReportType& dubinin, unsigned n, CCont
         auto* window = new CDubininInteractiveEditor(type, isotherm, std::move(data), editor);
         if (window->GetForm() != nullptr)
             window->GetForm()->SetHost(parent, view);
+        window->onModified = [view]() { view->SetModified(true); };
         if (view->Adopt(window))
             return true;
         delete window;

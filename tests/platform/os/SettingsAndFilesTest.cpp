@@ -2,6 +2,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DataRoot.h"
 #include "platform/os/Files.h"
+#include "platform/os/SettingsSaveBatch.h"
 #include "platform/os/WriteFaults.h"
 #include "support/CommaCLocale.h"
 #include "support/FileOpOrder.h"
@@ -75,6 +76,52 @@ TEST(CIniFile, AnUnchangedValueIsNotWrittenAgainUnlessTheFileIsBehind)
     ASSERT_TRUE(test::WriteFileBytes(path, "[private]\nUnits=2\n\n"));
     EXPECT_TRUE(ini.WriteString("private", "Units", "3"));
     EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=3\n\n");
+}
+
+// Many writes in a batch replace the file once, at the end of the outermost
+// batch; reads see them at once, and a Reload meanwhile keeps them (saved
+// first); a batch without a change replaces nothing.
+TEST(CIniFile, ABatchOfWritesReplacesTheFileOnceAndLosesNone)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("s.INI");
+    os::CIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("private", "Units", "1"));
+    auto renames = [] {
+        int n = 0;
+        for (const os::SRecordedFileOp& op : os::TakeRecordedFileOps())
+            n += op.op == os::EFileOp::kRename ? 1 : 0;
+        return n;
+    };
+    os::RecordFileOps(true);
+    (void)os::TakeRecordedFileOps();
+    {
+        os::CSettingsSaveBatch outer(ini);
+        {
+            os::CSettingsSaveBatch inner(ini);
+            for (int k = 0; k < 20; ++k)
+                EXPECT_TRUE(ini.WriteInt("private", "Key" + std::to_string(k), k));
+            EXPECT_EQ(ini.GetInt("private", "Key7", -1), 7) << "a read sees a held write";
+        }
+        EXPECT_EQ(renames(), 0) << "saved before the outermost batch ended";
+        EXPECT_EQ(test::ReadFileBytes(path), "[private]\nUnits=1\n\n");
+        ini.Reload();
+        EXPECT_EQ(renames(), 1) << "a reload saves what the batch holds first";
+        EXPECT_EQ(ini.GetInt("private", "Key19", -1), 19) << "a reload lost a held write";
+        EXPECT_TRUE(ini.DeleteKey("private", "Key0"));
+        EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+    }
+    EXPECT_EQ(renames(), 1) << "the end of the batch saves once";
+    os::CIniFile reread(path);
+    EXPECT_EQ(reread.GetString("private", "Units"), "2");
+    EXPECT_FALSE(reread.HasKey("private", "Key0"));
+    EXPECT_EQ(reread.GetInt("private", "Key19", -1), 19);
+    {
+        os::CSettingsSaveBatch unchanged(ini);
+        EXPECT_TRUE(ini.WriteString("private", "Units", "2"));
+    }
+    EXPECT_EQ(renames(), 0) << "a batch without a change replaced the file";
+    os::RecordFileOps(false);
 }
 
 TEST(CIniFile, NonNumbersGiveTheDefault)

@@ -27,7 +27,7 @@ enum : int {
     kEvacSuspend = 2176,
     kEvacResume = 2177,
     kEvacCancelCaption = 2175,
-    kEvacHeldMessage = 47010,
+    kEvacHeldMessage = 8225,
     kEvacFast = 6666,
     kEvacRateLabel = 30210,
     kEvacVacuumSetLabel = 47603,
@@ -70,7 +70,7 @@ void CEvacPageView::RegisterTemplate()
     b.Static(kState, kEvacChoose).Width(52);
     b.Static(kStatus, 0).Width(52);
     for (unsigned p = 0; p < 6; ++p)
-        b.Add(K::PushButton, kPortBase + p, 0, (FormatFromResource(kEvacEvacPort) % (p + 1)).Str(), p % 3 != 0);
+        b.Add(K::RadioButton, kPortBase + p, 0, (FormatFromResource(kEvacEvacPort) % (p + 1)).Str(), p % 3 != 0);
     b.Static(kGasLabel, kEvacGasLabel).Add(K::ComboBox, kGas, 0, CStr(), true);
     b.Check(kPreparation, kEvacFast);
     b.Static(kRateLabel, kEvacRateLabel).Edit(kRate).Unit(kRateUnit);
@@ -214,7 +214,12 @@ void CEvacPageView::Refresh()
         CKVButtonField* port = m_port[static_cast<std::size_t>(p)];
         const bool exists = config && p < config->GetNumPorts();
         port->Show(exists);
-        port->Enable(setUp && exists && p != m_wizard.GetPort() && !config->IsPortInUse(p));
+        // The chosen port is marked in use by this evacuation: its own
+        // button stays checked and enabled; another port in use waits.
+        const bool chosen = p == m_wizard.GetPort();
+        port->Enable(setUp && exists && (chosen || !config->IsPortInUse(p)));
+        if (ui::IControl* c = GetWnd() ? GetWnd()->FindControl(kPortBase + static_cast<unsigned>(p)) : nullptr)
+            c->SetCheck(chosen ? 1 : 0);
     }
     m_state->SetText(GetStateText());
     m_status->SetText(GetStatusText());

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219, kTextErrorMessage = 47010 };
+enum : int { kTextSampleLabel = 8205, kTextMessageLabel = 8218, kTextFirstPhase = 8219, kTextErrorMessage = 8225 };
 
 // The phases' colours: green, navy, yellow, grey; dark red after an error.
 constexpr std::array<ui::SColour, 4> kPhaseColours = {ui::SColour{0, 128, 0}, ui::SColour{0, 0, 128},

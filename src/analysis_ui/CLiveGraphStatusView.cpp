@@ -34,7 +34,7 @@ enum : int {
     kTextGraphQuantity = 5502,
     kTextGraphTitle = 39518,
     kTextPortLine = 8207,
-    kTextSeriesPort = 8206
+    kTextSeriesPort = 6891
 };
 // The sample's option that names its series after the analysis port
 // rather than after its file.

@@ -1,6 +1,7 @@
 #include "analysisscripts/CScrShowIfData.h"
 
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportTableData.h"
 #include "reports/framework/ReportTableBuilders.h"
 
@@ -162,10 +163,11 @@ std::vector<std::pair<CStr, CStr>> CScrShowIfData::DescribeRows() const
         rows.emplace_back(CStr(2709), CStr());
         return rows;
     }
+    // "Shown when %s" fed with "set" or "not set".
     if (!set.IsEmpty())
-        rows.emplace_back(CStr(2708), set);
+        rows.emplace_back((FormatFromResource(2687) % CStr(2708)).Str(), set);
     if (!notSet.IsEmpty())
-        rows.emplace_back(CStr(2707), notSet);
+        rows.emplace_back((FormatFromResource(2687) % CStr(2707)).Str(), notSet);
     return rows;
 }
 

@@ -793,9 +793,9 @@ bool CMainFrameServices::OpenCustomFrame(int)
 int CMainFrameBase::OnStartInstrument(zEvent* e)
 {
     // The retransmit time-out is "CommTimeout" seconds once an instrument
-    // system starts (two seconds before).
-    const int seconds = ReadPrivateInt(u"CommTimeout", kCommTimeoutDefault);
-    CCommDataLink::SetRetransmitTimeout(static_cast<std::uint32_t>(std::max(seconds, 0)) * 1000u);
+    // system starts (two seconds before), by the same rule as the unit
+    // start-up's handler: a value outside 1 to 3600 is not taken.
+    CCommDataLink::SetRetransmitTimeoutSeconds(ReadPrivateInt(u"CommTimeout", kCommTimeoutDefault));
     GetServices().StartInstrumentSystem(static_cast<int>(e->id - kMsgInstrumentStart));
     return 1;
 }

@@ -60,7 +60,11 @@ CCalVolumeWizzard::CCalVolumeWizzard(SCalTypeContext context, CCommOperation* op
       m_context(std::move(context)),
       m_operation(operation)
 {
-    LoadState();
+    // A state read from the state file is written back at once; one that
+    // cannot be written back counts as not read: a run taken up from it
+    // could keep none of its later states.
+    if (LoadState() && !WriteState())
+        m_saved.SetDefaults();
     CScrCommTransport* script = m_context.script;
     if (m_saved.state == kRunning && script && script->GetScriptState() != 0) {
         // The analyzer still measures: take the run up again.
@@ -108,19 +112,21 @@ CRecordSection VolStateSection(CCalVolumeState& state)
 
 } // namespace
 
-void CCalVolumeWizzard::LoadState()
+bool CCalVolumeWizzard::LoadState()
 {
     m_saved.SetDefaults();
     if (!m_context.config)
-        return;
+        return false;
     const std::string path = m_context.config->GetSetupFileSpec();
     if (!path.empty() && CFileSpec(CStr::FromUtf8(path)).FileExists()) {
         CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), CFileManager::kOpenReadOnly);
         if (file.IsLoaded() && file.HasSubset(CCalVolumeState::kSubsetType)) {
             CRecordSection section = VolStateSection(m_saved);
-            if (!file.ReadSubsetDirect(section))
+            if (!file.ReadSubsetDirect(section)) {
                 m_saved.SetDefaults();
-            return;
+                return false;
+            }
+            return true;
         }
     }
     // Earlier versions of the program kept the state as hex text in the
@@ -130,35 +136,44 @@ void CCalVolumeWizzard::LoadState()
     m_context.config->ReadUnitSetting(kVolSettingsKey, text, CStr());
     std::string bytes;
     if (!HexTextToBytes(text.ToUtf8(), bytes))
-        return; // damaged: the defaults
+        return false; // damaged: the defaults
     if (bytes.empty())
-        return;
+        return false;
     std::istringstream is(bytes);
-    if (!m_saved.Read(is))
+    if (!m_saved.Read(is)) {
         m_saved.SetDefaults();
+        return false;
+    }
+    return true;
 }
 
 void CCalVolumeWizzard::SaveState()
 {
+    WriteState();
+}
+
+bool CCalVolumeWizzard::WriteState()
+{
     if (!m_context.config)
-        return;
+        return false;
     const std::string path = m_context.config->GetSetupFileSpec();
     if (path.empty()) {
         std::ostringstream os;
         m_saved.Write(os);
         m_context.config->WriteUnitSetting(kVolSettingsKey, CStr::FromUtf8(BytesToHexText(os.str())));
-        return;
+        return true;
     }
     CFileSpec(CStr::FromUtf8(path)).CreateFolder();
     CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), kVolOpenForWriting);
     CRecordSection section = VolStateSection(m_saved);
     if (!file.IsLoaded() || !file.WriteSubset(section) || !file.Commit() || !file.Flush())
-        return;
+        return false;
     // The state file holds it now; the settings' copy would only mislead.
     CStr old;
     m_context.config->ReadUnitSetting(kVolSettingsKey, old, CStr());
     if (!old.IsEmpty())
         m_context.config->WriteUnitSetting(kVolSettingsKey, CStr());
+    return true;
 }
 
 void CCalVolumeWizzard::SetState(std::uint16_t state)

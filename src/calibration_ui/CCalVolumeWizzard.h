@@ -115,7 +115,10 @@ public:
 private:
     void SetState(std::uint16_t state);
     void SaveState() override;
-    void LoadState();
+    // True when the state came from the state file (or the settings).
+    bool LoadState();
+    // True when the state file (or the settings) took the state.
+    bool WriteState();
     void Reserve();
     void Release();
     void RequestData();

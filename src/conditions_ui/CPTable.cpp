@@ -3,6 +3,7 @@
 #include "conditions/CPressureTable.h"
 #include "conditions_ui/CPTableColumnEditor.h"
 #include "conditions/PressureOrder.h"
+#include "conditions/PressureTableRules.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/QtText.h"
 
@@ -33,9 +34,6 @@ constexpr int kTextRelativeUnitHigh = 6314;
 constexpr int kTextAbsoluteUnitHigh = 6315;
 constexpr int kTextQuantityAdsorbed = 6353;
 constexpr int kTextReportCheckUnit = 5068;
-// An end pressure this much (single precision's step at 1) below the
-// lowest still counts as the lowest.
-constexpr double kEndTolerance = 1.1920928955078125e-7;
 // The fill menu of a target-pressure column.
 constexpr int kTextMenuFillSelected = 54600, kTextMenuFillAll = 54601, kTextMenuCopySelected = 54602,
               kTextMenuCopyAll = 54603;
@@ -269,19 +267,25 @@ CPTable::EEndCheck CPTable::CheckEnd(int row, const CStr& text) const
     // column shows it. The tolerance only forgives a lowest value that lost
     // its last bit; on its own it let 0 through (0 + 1.2e-7 is above the
     // lowest, 1e-9), as a desorption target after the rise.
-    if (!PressureFormatter().IsInRange(parsed) || PressureFormatter().RoundedDisplayValue(parsed) <= 0.0 ||
-        v + kEndTolerance / Scale() < FirstValue())
+    if (!PressureFormatter().IsInRange(parsed) || PressureFormatter().RoundedDisplayValue(parsed) <= 0.0)
         return kEndOutOfRange;
     const std::uint16_t count = m_shownOnly ? 1 : m_table->GetCount();
-    if (row == 0 && m_kind == kTarget) {
-        const double start = m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart;
-        if (ComparePressures(v, start, PressureFormatter(), Scale()) <= 0)
-            return kEndAtStart;
-    }
     std::vector<double> ends;
     for (std::uint16_t i = 0; i < count; ++i)
-        ends.push_back(i == row ? v : (m_shownOnly ? FirstValue() : EndOf(i)));
-    return RisesThenFalls(ends, PressureFormatter(), Scale()) ? kEndTaken : kEndOutOfOrder;
+        ends.push_back((m_shownOnly ? FirstValue() : EndOf(i)) * Scale());
+    SPressureCheck check;
+    check.kind = m_kind;
+    check.lowest = FirstValue() * Scale();
+    check.text = &PressureFormatter();
+    if (row == 0 && m_kind == kTarget)
+        check.firstRowStart = (m_shownOnly ? 0.0 : m_table->GetAt(0).rangeStart) * Scale();
+    switch (CheckPressure(ends, static_cast<std::size_t>(row), v * Scale(), check)) {
+    case EPressureCheck::kTaken: return kEndTaken;
+    case EPressureCheck::kBelowLowest: return kEndOutOfRange;
+    case EPressureCheck::kNotAboveStart: return kEndAtStart;
+    case EPressureCheck::kOutOfOrder: return kEndOutOfOrder;
+    }
+    return kEndOutOfOrder;
 }
 
 bool CPTable::ValidateText(int row, int column, const CStr& text)
@@ -371,32 +375,33 @@ void CPTable::OnCellEdited(int row, int column, const CStr&)
     m_view->SetModified(true);
 }
 
+std::vector<double> CPTable::ShownEnds() const
+{
+    std::vector<double> ends;
+    for (int i = 0; i < m_table->GetCount(); ++i)
+        ends.push_back(EndOf(i) * Scale());
+    return ends;
+}
+
 bool CPTable::InsertRow(int row)
 {
     if (m_kind == kReportPoints)
         return false;
     MaterializeFirstRow();
     const int count = m_table->GetCount();
-    if (count >= kMaxTableRows)
-        return false;
     const int a = std::clamp(row, 0, count);
+    const std::optional<double> value = InsertPressure(ShownEnds(), static_cast<std::size_t>(a),
+                                                       {Lower() * Scale(), Upper() * Scale()}, &PressureFormatter());
+    if (!value)
+        return false;
     CPressureData added;
-    double value = Upper();
-    if (count == 1) {
-        value = EndOf(0) / 2;
-    } else if (count > 1 && a > 0) {
-        const CPressureData& before = m_table->GetAt(static_cast<std::uint16_t>(a - 1));
-        value = a < count ? (EndOf(a - 1) + EndOf(a)) / 2 : EndOf(a - 1);
-        added.doseIncrement = before.doseIncrement;
-        added.interval = before.interval;
-    } else if (count > 1) {
-        const double f = EndOf(0), s = EndOf(1);
-        const double e = 2 * f - s;
-        value = e > Upper() ? s : (e < Lower() ? f / 2 : e);
-        added.doseIncrement = m_table->GetAt(0).doseIncrement;
-        added.interval = m_table->GetAt(0).interval;
+    // The new row doses like its neighbour before it (row 0's at the top).
+    if (count > 1) {
+        const CPressureData& like = m_table->GetAt(static_cast<std::uint16_t>(a > 0 ? a - 1 : 0));
+        added.doseIncrement = like.doseIncrement;
+        added.interval = like.interval;
     }
-    StoreEnd(added, PressureFormatter().RoundToDisplay(value * Scale()) / Scale());
+    StoreEnd(added, *value / Scale());
     added.rangeStart = a > 0 ? EndOf(a - 1) : (count > 0 ? m_table->GetAt(0).rangeStart : 0.0);
     m_table->Append(added);
     for (int i = m_table->GetCount() - 1; i > a; --i)
@@ -416,24 +421,18 @@ bool CPTable::AppendRow()
         return false;
     MaterializeFirstRow();
     const int count = m_table->GetCount();
-    if (count >= kMaxTableRows)
+    const std::optional<double> value = AppendPressure(ShownEnds(), {Lower() * Scale(), Upper() * Scale()},
+                                                       &PressureFormatter());
+    if (!value)
         return false;
     CPressureData added;
-    double value = Upper();
     if (count > 0) {
-        const double p1 = EndOf(count - 1);
-        const double p2 = count > 1 ? EndOf(count - 2) : 0.0;
-        value = 2 * p1 - p2;
-        if (value <= Lower())
-            value = std::max(Lower(), p1 / 2);
-        if (value > Upper())
-            value = count > 1 ? p2 : p1 / 2;
         const CPressureData& last = m_table->GetAt(static_cast<std::uint16_t>(count - 1));
         added.doseIncrement = last.doseIncrement;
         added.interval = last.interval;
-        added.rangeStart = p1;
+        added.rangeStart = EndOf(count - 1);
     }
-    StoreEnd(added, PressureFormatter().RoundToDisplay(value * Scale()) / Scale());
+    StoreEnd(added, *value / Scale());
     m_table->Append(added);
     FillRows();
     m_grid->SetFocusCellAt(m_table->GetCount() - 1, m_endColumn);
@@ -443,7 +442,7 @@ bool CPTable::AppendRow()
 
 bool CPTable::DeleteRow(int row)
 {
-    if (m_kind == kReportPoints || m_table->GetCount() < 2 || row < 0 || row >= m_table->GetCount())
+    if (m_kind == kReportPoints || row < 0 || !CanDeletePressureRow(m_table->GetCount(), static_cast<std::size_t>(row)))
         return false;
     m_table->RemoveAt(static_cast<std::uint16_t>(row));
     if (row > 0 && row < m_table->GetCount())

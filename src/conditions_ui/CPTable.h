@@ -128,6 +128,8 @@ private:
     // The shown first row of an empty table becomes a row of the table.
     void MaterializeFirstRow();
     double EndOf(int row) const;
+    // Every row's end as the column shows it (times the scale).
+    std::vector<double> ShownEnds() const;
     // Stores a row's pressure (kind 4 also into value 0).
     void StoreEnd(CPressureData& data, double value) const;
     double Lower() const;

@@ -115,11 +115,12 @@ bool OpenPsatAdsorptiveInChild(Editor& page, CGasAdsAdsorptiveData& gas, CLocalA
     editor->SetTitle(CStr(kTextPsatAdsorptivePage));
     if (selector != nullptr) {
         // The child window's end, not the editor's own close: the frame
-        // deletes its editors without closing them. The page closes its
-        // children before its fields go (Editor::~Editor).
+        // deletes its editors without closing them. The page (and its
+        // selector) may be gone by then: a host that does not close a
+        // page's children with it keeps the window open.
         selector->Disable();
-        child->AddCallback(evClosing, selector, [selector](zEvent* e) {
-            if (e->id != kMsgDestroy)
+        child->AddCallback(evClosing, selector, [selector, alive = selector->GetAliveToken()](zEvent* e) {
+            if (e->id != kMsgDestroy || alive.expired())
                 return 0;
             selector->Rebuild();
             selector->Enable(true);

@@ -347,6 +347,19 @@ bool CSubsetFile::IsAtItsPath() const
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+int CSubsetFile::GoneCode() const
+{
+    if (!m_stream || m_stream->Fd() < 0)
+        return 0;
+    struct stat held {};
+    if (::fstat(m_stream->Fd(), &held) != 0 || held.st_nlink > 0)
+        return 0;
+    struct stat named {};
+    if (::stat(m_path.NativePath().c_str(), &named) != 0)
+        return ENOENT;
+    return S_ISDIR(named.st_mode) ? EISDIR : ESTALE;
+}
+
 bool CSubsetFile::Reopen()
 {
     if (!m_stream)
@@ -526,6 +539,16 @@ bool CSubsetFile::CanWrite()
     }
     if (!m_stream && !CreateFile())
         return false;
+    // Deleted, moved away or replaced (by a folder, another file) since it
+    // was opened: what would be written here nobody finds under its name.
+    if (const int gone = GoneCode(); gone != 0) {
+        m_lastError = gone;
+        m_failedWrite = true;
+        if (!m_goneReported)
+            ReportErrnoPath(gone, GetReportedPath());
+        m_goneReported = true;
+        return false;
+    }
     return m_directory != nullptr;
 }
 
@@ -959,6 +982,7 @@ SCommitResult CSubsetFile::Commit()
 #endif
     m_commitFailed = !ok || m_failedWrite;
     m_failedWrite = false;
+    m_goneReported = false;
     result.committed = !m_commitFailed;
     if (result.committed) {
         result.freeSpaceUnmarked = m_unmarked;

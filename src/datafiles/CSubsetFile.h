@@ -89,6 +89,13 @@ public:
     // opened, when a write would go where nobody will find it. A file not
     // created yet is at its path.
     bool IsAtItsPath() const;
+    // Why a write into the open file would be lost: the file has no name
+    // any more (deleted, or replaced under its path) and the path now holds
+    // nothing (ENOENT), a folder (EISDIR) or another file (ESTALE); 0 while
+    // the file has a name, also one it was moved to, where its writes are
+    // found. Every write asks first: a lost one is refused and reported
+    // (once per save), not counted as saved.
+    int GoneCode() const;
     int GetLastError() const { return m_lastError; }
     void SetLastError(int code) { m_lastError = code; }
     const CFileSpec& GetFileSpec() const { return m_path; }
@@ -266,6 +273,7 @@ private:
     std::vector<datafile::SFreeBlock> m_freeing;      // rooms a switch under way frees
     bool m_failedWrite = false;                     // since the last Commit
     bool m_commitFailed = false;                    // the last Commit's writes
+    bool m_goneReported = false;                    // until the next Commit ends
     bool m_writesStopped = false;                   // a header write failed: the state on disk is unknown
     bool m_temporary = false;                       // a Save As copy: not in the attribute cache
     bool m_unmarked = false;                        // a FREE marker failed since the last commit

@@ -37,7 +37,7 @@ void CDegasStatusRows::OnDegasPortTexts(int n, const CStr& file, const CStr&)
     Changed();
 }
 
-void CDegasStatusRows::OnDegasPortStatus(int n, std::int8_t state, const CStr& text)
+void CDegasStatusRows::OnDegasPortStatus(int n, std::uint8_t state, const CStr& text)
 {
     if (n < 0 || n >= kPositions)
         return;

@@ -60,7 +60,7 @@ public:
     void SetChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     void OnDegasPortTexts(int position, const CStr& file, const CStr& sampleId) override;
-    void OnDegasPortStatus(int position, std::int8_t state, const CStr& text) override;
+    void OnDegasPortStatus(int position, std::uint8_t state, const CStr& text) override;
     void OnTimeOut() override;
 
 private:

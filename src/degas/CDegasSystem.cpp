@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kPositions = CDegasSampleArray::kPositions;
 constexpr int kCompactPath = 54;
-constexpr std::int8_t kStateIdle = 0;
-constexpr std::int8_t kStateSkipped = 1;
-constexpr std::int8_t kStateEnded = 2;
+constexpr std::uint8_t kStateIdle = 0;
+constexpr std::uint8_t kStateSkipped = 1;
+constexpr std::uint8_t kStateEnded = 2;
 
 CFileSpec StateFilePath(const CInstrument& instrument)
 {
@@ -311,7 +311,7 @@ void CDegasSystem::RecordDegasEnd(int p, bool complete)
     }
 }
 
-void CDegasSystem::OnDegasPortStatus(int p, std::int8_t state, const CStr& text)
+void CDegasSystem::OnDegasPortStatus(int p, std::uint8_t state, const CStr& text)
 {
     (void)text;
     if (p < 0 || p >= kPositions || !m_config)

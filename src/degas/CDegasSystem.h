@@ -65,7 +65,7 @@ public:
     bool IsStartEnabled() const;
 
     // Status items 85 to 96.
-    void OnDegasPortStatus(int position, std::int8_t state, const CStr& text) override;
+    void OnDegasPortStatus(int position, std::uint8_t state, const CStr& text) override;
 
     const CDegasSampleArray& GetSamples() const { return m_samples; }
     // The first free position (no sample, not busy), -1 when none.

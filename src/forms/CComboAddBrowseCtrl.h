@@ -221,6 +221,9 @@ public:
     void SetClearCompressibility(bool on) { m_clearCompressibility = on; }
     // Called after a typed name or a chosen file changed the adsorptive.
     void SetOnAdsorptiveChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Expires with the selector: a window that outlives the page holding
+    // it (an adsorptive's own editor) asks before it calls back.
+    std::weak_ptr<bool> GetAliveToken() const { return m_alive; }
 
 private:
     bool FolderChanged();
@@ -230,4 +233,5 @@ private:
     bool m_clearCompressibility = false;
     bool m_rebuilding = false;
     std::function<void()> m_changed;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

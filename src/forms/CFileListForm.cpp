@@ -5,6 +5,7 @@
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
 #include "forms/CKVButtonField.h"
+#include "forms/CKVCheckField.h"
 #include "forms/CKVComboBoxField.h"
 #include "forms/CKVDirSelectEditField.h"
 #include "forms/CKVListCtrlField.h"
@@ -125,6 +126,8 @@ CFileListForm::CFileListForm(CFileSelector& selector, ui::IWindow* parent)
     b.Add(ui::EControlKind::ListView, kIdList);
     b.Static(kIdNameLabel, kTextNameLabel).Edit(kIdName);
     b.Static(kIdCommentLabel, kTextCommentLabel).Edit(kIdComment);
+    if (selector.m_switch != nullptr)
+        b.Check(kIdFolderSwitch, selector.m_switchText);
     IFileDestination* dest = selector.m_destination.get();
     const bool wantDestination = p.destination && dest;
     const bool exportEditor = p.type == 9 && !p.choiceField;
@@ -201,6 +204,17 @@ CFileListForm::CFileListForm(CFileSelector& selector, ui::IWindow* parent)
     }
     m_list->AddHandler(evSelChanged, this, &CFileListForm::OnListSelectionChanged, kIdList);
     m_list->AddHandler(evDoubleClicked, this, &CFileListForm::OnListDoubleClicked, kIdList);
+    if (selector.m_switch != nullptr) {
+        // The whole folder: the list waits while it is ticked, and OK needs
+        // no file of it.
+        m_switchField = new CKVCheckField(kIdFolderSwitch, selector.m_switch);
+        AddField(m_switchField);
+        m_switchField->AddCallback(evClicked, this, [this](zEvent*) {
+            EnableListUnlessWholeFolder();
+            UpdateOkButton();
+            return 0;
+        });
+    }
 
     if (wantDestination) {
         m_savedDestination = dest->Clone();
@@ -211,6 +225,22 @@ CFileListForm::CFileListForm(CFileSelector& selector, ui::IWindow* parent)
 }
 
 CFileListForm::~CFileListForm() = default;
+
+bool CFileListForm::IsWholeFolder() const
+{
+    return m_switchField != nullptr && m_sel.m_switch != nullptr && *m_sel.m_switch != 0;
+}
+
+void CFileListForm::EnableListUnlessWholeFolder()
+{
+    // The list field only stops taking its events; the control greys too,
+    // so the user sees the list wait.
+    const bool enable = !IsWholeFolder();
+    m_list->Enable(enable);
+    if (ui::IWindow* w = GetWnd())
+        if (ui::IControl* list = w->FindControl(kIdList))
+            list->Enable(enable);
+}
 
 bool CFileListForm::InitializeFields()
 {
@@ -235,7 +265,7 @@ bool CFileListForm::InitializeFields()
         if (ui::IControl* c = w->FindControl(id))
             c->Show(show);
 
-    m_list->Enable(true);
+    EnableListUnlessWholeFolder();
     m_list->AddListColumn(0, CStr(kTextColumnName), 13);
     m_list->AddListColumn(1, CStr(kTextColumnDescription), 25);
     m_list->AddListColumn(2, CStr(kTextColumnDate), 15);
@@ -388,7 +418,7 @@ void CFileListForm::UpdateOkButton()
     if (!m_okField || !m_okField->GetWnd())
         return;
     const int count = m_list->GetItemCount();
-    bool enable = !m_list->GetSelectedRows().empty() || (count > 0 && m_sel.m_selectAll);
+    bool enable = !m_list->GetSelectedRows().empty() || (count > 0 && m_sel.m_selectAll) || IsWholeFolder();
     if (!enable) {
         const int type = m_sel.m_params.type;
         enable = ComposeChoice().IsAbsolute() || type == 3 || type == 4;
@@ -582,7 +612,11 @@ bool CFileListForm::CanAccept()
     m_chosen.clear();
     const CFileSpec choice = ComposeChoice();
     const std::vector<int> selected = m_list->GetSelectedRows();
-    if (!selected.empty() && choice.HasWildcards()) {
+    if (IsWholeFolder()) {
+        CFileSpec folder(choice);
+        folder.SetFileName(m_sel.m_pattern);
+        m_chosen.push_back(folder.GetFullPath());
+    } else if (!selected.empty() && choice.HasWildcards()) {
         if (p.multiSelect) {
             for (int item : selected)
                 AddResultFromRow(item);
@@ -612,7 +646,9 @@ bool CFileListForm::CanAccept()
     }
 
     const CFileSpec first(m_chosen.front());
-    if (first.FileExists()) {
+    if (IsWholeFolder()) {
+        // A folder, not a file: nothing to replace or miss.
+    } else if (first.FileExists()) {
         if (p.type >= 15) {
             if (!p.allowOverwrite) {
                 m_chosen.clear();

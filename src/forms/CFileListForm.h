@@ -22,6 +22,7 @@
 
 class CFileSelector;
 class CKVButtonField;
+class CKVCheckField;
 class CKVComboBoxField;
 class CKVDirSelectEditField;
 class CKVListCtrlField;
@@ -44,6 +45,7 @@ public:
     static constexpr unsigned kIdFolder = 1437;
     static constexpr unsigned kIdFolderLabel = 1454;
     static constexpr unsigned kIdList = 1435;
+    static constexpr unsigned kIdFolderSwitch = 1445;
 
     // Where the rows of a folder come from: the file manager's attribute
     // cache unless replaced (tests).
@@ -76,6 +78,8 @@ public:
     // The paths accepted by OK, in order.
     const std::vector<CStr>& GetChosen() const { return m_chosen; }
     const std::vector<SFileAttributeRow>& GetRows() const { return m_rows; }
+    // The selector's whole-folder switch is shown and ticked.
+    bool IsWholeFolder() const;
     std::int32_t GetStatusChoice() const { return m_statusChoice; }
     CKVListCtrlField* GetList() const { return m_list; }
     CKVTextEditField* GetNameField() const { return m_nameField; }
@@ -87,6 +91,7 @@ public:
 
 private:
     void AddFileRow(const SFileAttributeRow& row);
+    void EnableListUnlessWholeFolder();
     // Whether the file of this name in the shown folder is one the choice
     // starts from (CFileSelector::SetInitialSelection).
     bool IsInitiallySelected(const CStr& fileName) const;
@@ -102,6 +107,7 @@ private:
     CKVTextEditField* m_commentField = nullptr;
     CKVDirSelectEditField* m_folderField = nullptr;
     CKVListCtrlField* m_list = nullptr;
+    CKVCheckField* m_switchField = nullptr;
     CSubEditor* m_destinationEditor = nullptr;
     std::unique_ptr<IFileDestination> m_savedDestination;
 

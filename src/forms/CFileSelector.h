@@ -62,6 +62,16 @@ public:
     // user adds to them or lets some go.
     void SetInitialSelection(std::vector<CFileSpec> paths) { m_initialSelection = std::move(paths); }
     const std::vector<CFileSpec>& GetInitialSelection() const { return m_initialSelection; }
+    // The sample-list form (types 11 and 12) shows a check box captioned by
+    // the text and bound to the caller's switch (a series that is a whole
+    // folder). While it is ticked the list waits and OK takes the folder
+    // shown: the one result is that folder with the file pattern.
+    void SetFolderSwitch(int captionText, std::uint16_t* value)
+    {
+        m_switchText = captionText;
+        m_switch = value;
+    }
+    std::uint16_t* GetFolderSwitch() const { return m_switch; }
     void SetAcceptAnyStatus() { m_rules.SetAcceptAnyStatus(true); }
     // Why a chosen file's status is refused, from the caller who knows what
     // its statuses mean (the file and its status); without one, or for an
@@ -152,6 +162,8 @@ private:
     FStatusRefusal m_statusRefusal;
     bool m_filtersPending = true;
     bool m_selectAll = false;
+    int m_switchText = 0;
+    std::uint16_t* m_switch = nullptr;
     std::vector<CFileSpec> m_initialSelection;
     bool m_cancelled = false;
     CFileListForm* m_activeForm = nullptr;

@@ -175,9 +175,11 @@ SLogLayoutMetrics LogLayoutMetrics()
 
 constexpr int kLogMargin = 10;
 
-int CheckBoxWidth(const ui::IControl& box)
+// A category's box: its caption's extent plus room for the box and a gap
+// (the last category's box sits beside the pattern field and needs less).
+int CheckBoxWidth(const ui::IControl& box, unsigned category)
 {
-    return box.MeasureText(box.GetText()) + 32;
+    return box.MeasureText(box.GetText()) + (category + 1 == NInstLogView::kCategoryCount ? 33 : 48);
 }
 
 } // namespace
@@ -191,7 +193,7 @@ ui::SSize CInstLogView::NeededSize() const
     int width = kLogMargin;
     for (unsigned c = 0; c < NInstLogView::kCategoryCount; ++c)
         if (const ui::IControl* box = w->FindControl(kFirstCheck + c))
-            width += CheckBoxWidth(*box) + m.charWidth;
+            width += CheckBoxWidth(*box, c) + m.charWidth;
     if (const ui::IControl* pattern = w->FindControl(kPattern); pattern && pattern->IsEnabled())
         width += 8 * m.charWidth;
     width += kLogMargin;
@@ -235,7 +237,7 @@ void CInstLogView::Layout(int width, int height)
         ui::IControl* box = w->FindControl(kFirstCheck + c);
         if (!box)
             continue;
-        const int boxWidth = CheckBoxWidth(*box);
+        const int boxWidth = CheckBoxWidth(*box, c);
         box->SetRect(ui::SRect{x, top, x + boxWidth, top + boxHeight});
         x += boxWidth + charWidth;
     }

@@ -115,10 +115,8 @@ void CInitStartupType::InstallStartHandler()
     if (g_startHandler != 0)
         return;
     auto handler = [](const os::SNumberedMessage& message) {
-        const std::int64_t seconds =
-            os::GetSettingsFile().GetInt("private", "CommTimeout", kDefaultCommTimeoutSeconds);
-        if (seconds > 0 && seconds <= 3600)
-            CCommDataLink::SetRetransmitTimeout(static_cast<std::uint32_t>(seconds * 1000));
+        CCommDataLink::SetRetransmitTimeoutSeconds(
+            os::GetSettingsFile().GetInt("private", "CommTimeout", kDefaultCommTimeoutSeconds));
         RunStartCallback(static_cast<int>(message.number - kStartMessage));
         return true;
     };

@@ -296,7 +296,8 @@ void CInstrumentSystemBase::AddMenu(int unitNumber, int position, int menuResour
         m_openScriptBound = true;
     }
     // The schedule and the problem report are in the menu once the program
-    // installed their dialogs; outside service mode they are greyed.
+    // installed their dialogs; the problem report is greyed outside service
+    // mode, the schedule by the unit's scheduled diagnostics.
     if (ScheduleEditorSlot())
         menu.AddHandler(evCommand, this, &CInstrumentSystemBase::OnScheduleCommand, b + kCmdSchedule);
     if (ProblemReporterSlot())
@@ -376,7 +377,7 @@ void CInstrumentSystemBase::UpdateMenu()
     menu.EnableItem(b + kCmdLoadCalibration, !busy && files);
     const bool service = IsServiceMode();
     menu.EnableItem(b + kCmdOpenScriptSample, service && files);
-    menu.EnableItem(b + kCmdSchedule, service && m_scheduleData);
+    menu.EnableItem(b + kCmdSchedule, IsScheduleCommandEnabled());
     menu.EnableItem(b + kCmdProblemReport, service);
     if (m_serviceBound)
         for (std::int32_t offset : {kCmdSpreadsheet0, kCmdExport, kCmdList})
@@ -537,10 +538,16 @@ int CInstrumentSystemBase::OnSpreadsheetCommand(zEvent* event)
         event, false, report ? [&report](std::int32_t f) { report(f, true); } : std::function<void(std::int32_t)>());
 }
 
+bool CInstrumentSystemBase::IsScheduleCommandEnabled() const
+{
+    // Users who run diagnostics schedule them too: not a service function.
+    return m_testRunner && m_testRunner->IsScheduleCommandEnabled();
+}
+
 int CInstrumentSystemBase::OnScheduleCommand(zEvent*)
 {
-    // A service function: its item is greyed outside service mode.
-    if (!IsServiceMode())
+    // Chosen while greyed (a key, a stale menu): nothing opens.
+    if (!IsScheduleCommandEnabled())
         return 1;
     m_scheduleTimer.Stop();
     if (!m_scheduleData)

@@ -88,6 +88,10 @@ public:
     virtual ~CScheduledTestRunner() = default;
     // Hands the schedule's tests to the wizard and shows its window.
     virtual void StartTests(CScheduleDiagnosticData& data, int schedule) = 0;
+    // Whether the unit menu's schedule command is offered now: the runner
+    // knows whether there are tests to schedule and whether the unit may
+    // take them (a unit without a runner greys the command).
+    virtual bool IsScheduleCommandEnabled() const { return true; }
 };
 
 // The window that shows an offer (the window layer's count-down dialog). The
@@ -298,6 +302,8 @@ public:
     void DeleteDiagnosticData();
     void SetScheduledTestRunner(CScheduledTestRunner* runner) { m_testRunner = runner; }
     CScheduledTestRunner* GetScheduledTestRunner() const { return m_testRunner; }
+    // Unit n > Diagnostic schedule is offered: the runner says so.
+    bool IsScheduleCommandEnabled() const;
     // The offer of the schedule that fell due last (none before).
     CScheduledStart* GetScheduledStart() const { return m_scheduledStart.get(); }
     bool IsDue(int schedule, std::int64_t now) const;

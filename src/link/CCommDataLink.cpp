@@ -76,6 +76,14 @@ void CCommDataLink::SetRetransmitTimeout(std::uint32_t ms)
     g_retransmitMs = ms;
 }
 
+bool CCommDataLink::SetRetransmitTimeoutSeconds(std::int64_t seconds)
+{
+    if (seconds < 1 || seconds > 3600)
+        return false;
+    g_retransmitMs = static_cast<std::uint32_t>(seconds * 1000);
+    return true;
+}
+
 std::uint32_t CCommDataLink::GetRetransmitTimeout()
 {
     return g_retransmitMs;

@@ -123,6 +123,10 @@ public:
     // The retransmit time-out of every link of the process (ms; 2000 at start).
     static void SetRetransmitTimeout(std::uint32_t ms);
     static std::uint32_t GetRetransmitTimeout();
+    // The "CommTimeout" setting (seconds) as every start-up path takes it:
+    // 1 to 3600 becomes the time-out; any other value (0 would retransmit
+    // without waiting) leaves it as it was. True when taken.
+    static bool SetRetransmitTimeoutSeconds(std::int64_t seconds);
 
     void SetStreamMode(bool on);
     bool IsStreamMode() const { return m_streamMode; }

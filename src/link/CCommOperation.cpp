@@ -511,7 +511,7 @@ void CCommOperation::ParseStatus(const std::uint8_t* rec)
         if (changed) {
             float values[4];
             ReadFloats4(nd + kDValues, values);
-            m_degas[d].statusText = m_config->BuildStatusText(static_cast<std::int8_t>(nd[kDCode]) + 1000, values);
+            m_degas[d].statusText = m_config->BuildStatusText(nd[kDCode] + 1000, values);
             marks[kItemDegas + d] = true;
         }
     }
@@ -623,7 +623,7 @@ void CCommOperation::DispatchStatusItem(CCommOperationNotify* o, int code)
     }
     if (code >= kItemDegas && code < kItemDegas + kDegasPorts) {
         const int d = code - kItemDegas;
-        o->OnDegasPortStatus(d, static_cast<std::int8_t>(img[Degas(d) + kDCode]), m_degas[d].statusText);
+        o->OnDegasPortStatus(d, img[Degas(d) + kDCode], m_degas[d].statusText);
         return;
     }
     if (in(kItemPrompt)) {

@@ -47,7 +47,7 @@ public:
     virtual void OnPortTime(int port, std::uint8_t flag, std::uint16_t seconds) {}
     virtual void OnDegasPortTexts(int degasPort, const CStr& first, const CStr& second) {}
     virtual void OnPortStatusText(int port, const CStr& text) {}
-    virtual void OnDegasPortStatus(int degasPort, std::int8_t code, const CStr& text) {}
+    virtual void OnDegasPortStatus(int degasPort, std::uint8_t code, const CStr& text) {}
     virtual void OnPortPrompt(int port, bool flag, std::uint8_t count, const std::uint8_t* positions) {}
     virtual void OnStatusReceived() {}
     virtual void OnDiagValue(float value) {}

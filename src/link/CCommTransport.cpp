@@ -395,7 +395,9 @@ void CCommTransport::OnStreamClosed()
 
 void CCommTransport::OnStreamError(const CStr& text)
 {
-    linklog::LogText(Narrow(text));
+    // The log is UTF-8: an error text in the system's language keeps its
+    // letters.
+    linklog::LogText(text.ToUtf8());
 }
 
 void CCommTransport::GetStateText(std::string& text) const

@@ -20,12 +20,10 @@ int TakeStreamMessage()
     return CTCPTermFE::kFirstMessage + CTCPTermFE::kMessageCount;
 }
 
+// The socket layer's error texts are UTF-8.
 CStr Widen(const std::string& text)
 {
-    std::u16string out;
-    for (unsigned char c : text)
-        out.push_back(static_cast<char16_t>(c));
-    return CStr(out);
+    return CStr::FromUtf8(text);
 }
 
 } // namespace

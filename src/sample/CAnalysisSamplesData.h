@@ -74,6 +74,12 @@ struct SSampleFileChoice {
     // Why a file of a status outside acceptedMask cannot be chosen (the
     // file and its status); none or an empty text: the dialog's own.
     std::function<CStr(const CFileSpec& path, std::uint16_t status)> statusRefusal;
+    // The dialog's title text (0: the sample files' own), its file pattern
+    // (empty: "*.SMP") and the folder kind whose selection settings it
+    // keeps (-1: the sample folder's): script-test samples choose their own.
+    int titleText = 0;
+    CStr pattern;
+    std::int32_t folderKind = -1;
 };
 
 // Runs the file dialog of SelectFiles: true with the chosen files, false

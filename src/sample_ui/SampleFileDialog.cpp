@@ -15,13 +15,13 @@ constexpr std::int32_t kListDialogType = 3;
 bool RunSampleFileDialog(const SSampleFileChoice& choice, std::vector<CFileSpec>& files)
 {
     SFileSelectParams params(kListDialogType);
-    params.LoadTitle(kSamplesTitleText);
-    params.SetFilePattern(u"*.SMP"_s);
+    params.LoadTitle(choice.titleText != 0 ? choice.titleText : kSamplesTitleText);
+    params.SetFilePattern(choice.pattern.IsEmpty() ? u"*.SMP"_s : choice.pattern);
     params.SetMultiSelect(choice.allowSeveral);
     params.SetMustExist(false);
     CFileSelectorInfo* settings = nullptr;
     if (CFileSubsystem* subsystem = GetFileSubsystem())
-        settings = &subsystem->GetSelectorInfo(kSampleFolderKind);
+        settings = &subsystem->GetSelectorInfo(choice.folderKind >= 0 ? choice.folderKind : kSampleFolderKind);
     CFileSelector selector(params, choice.suggestedPath, settings, choice.acceptedMask);
     for (const CStr& group : choice.acceptedGroups)
         selector.IncludeGroupName(group);

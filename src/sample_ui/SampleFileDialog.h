@@ -1,8 +1,9 @@
 #pragma once
 // The file dialog of the analysis sample list (CAnalysisSamplesData::
 // SelectFiles): dialog type 3 titled by text 1626, "*.SMP", the sample
-// folder's selection settings, new names allowed, the accepted file kinds
-// and groups of the list. InstallSampleEditors makes it the list's chooser.
+// folder's selection settings (or the title, pattern and folder kind the
+// choice names), new names allowed, the accepted file kinds and groups of
+// the list. InstallSampleEditors makes it the list's chooser.
 
 #include "sample/CAnalysisSamplesData.h"
 

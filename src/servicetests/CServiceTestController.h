@@ -95,6 +95,10 @@ class CServiceTestScheduledRunner : public CScheduledTestRunner {
 public:
     explicit CServiceTestScheduledRunner(CServiceTestController& controller) : m_controller(controller) {}
     void StartTests(CScheduleDiagnosticData& data, int schedule) override;
+    // The schedule command follows the scheduled diagnostics' own rule: a
+    // unit free of reservations (or with their wizard running) and a
+    // template to schedule.
+    bool IsScheduleCommandEnabled() const override { return m_controller.IsCommandEnabled(); }
     // The new samples' paths for the tests (template names as the schedule
     // keeps them: a name, with or without its extension, or a full path).
     std::deque<CFileSpec> PrepareSamples(const std::vector<CStr>& tests, const CStr& resultsFolder);

@@ -46,6 +46,11 @@ bool CServiceTestSamplesData::BrowsePortSample()
         choice.suggestedPath.SetFolder(files->GetSelectorInfo(servicetest::kServiceFolder).GetFolder());
     choice.suggestedPath.SetExtension(m_flavour == 1 ? u"SVT-067"_s : u"SVT"_s);
     choice.acceptedMask = GetAcceptedMask();
+    // The script tests' own dialog: its title, the flavour's pattern and
+    // the service folder's selection settings.
+    choice.titleText = servicetest::kTextBrowseTitle;
+    choice.pattern = m_flavour == 1 ? u"*.SVT-067"_s : u"*.SVT"_s;
+    choice.folderKind = servicetest::kServiceFolder;
     std::vector<CFileSpec> files;
     if (!ChooseFiles(choice, files) || files.empty())
         return false;

@@ -212,7 +212,6 @@ void RegisterTemplates()
     editor.Static(CGasLibSPCOptEditor::kSampleCount, 3742)
         .Button(CGasLibSPCOptEditor::kAddSamples, 0, WithDots(3742))
         .Button(CGasLibSPCOptEditor::kEditSamples, 0, WithDots(kTextEditSamples))
-        .Check(CGasLibSPCOptEditor::kWholeFolder, CGasLibSPCOptEditor::kTextWholeFolder)
         .Button(CGasLibSPCOptEditor::kVariables, 0, WithDots(3741))
         .Check(CGasLibSPCOptEditor::kRecalculate, 3743)
         .Check(CGasLibSPCOptEditor::kPointLabels, 3744)
@@ -659,7 +658,6 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(CGasLibSPCOptFile& document, CContainer
             logoShown->EnableWhenChecked(f);
         }
     }
-    AddField(new CKVCheckField(kWholeFolder, &options.GetSampleList().WholeFolderRef()));
     AddField(new CKVCheckField(kRecalculate, &options.RecalculateRef()));
     AddField(new CKVCheckField(kPointLabels, &options.PointLabelsRef()));
     // Each button's work; true when it changed the options.
@@ -895,11 +893,6 @@ bool CGasLibSPCOptEditor::EditSamples()
     CSPCSampleListEditor editor(GetWnd(), list);
     const bool edited = editor.RunModal();
     ShowSampleCount();
-    // The list's editor also sets the whole-folder switch: the editor's own
-    // box shows it as it now is.
-    if (ui::IWindow* w = GetWnd())
-        if (ui::IControl* whole = w->FindControl(kWholeFolder))
-            whole->SetCheck(list.GetWholeFolder() != 0 ? 1 : 0);
     return edited;
 }
 
@@ -921,6 +914,8 @@ bool CGasLibSPCOptEditor::AddSamples()
     params.SetFilePattern(u"*.SMP"_s);
     params.SetMultiSelect(true);
     params.SetMustExist(true);
+    // The dialog opens in the folder the user last chose samples from (the
+    // sample folder's settings keep it), not where the series lies.
     CFileSelectorInfo* info = nullptr;
     CFileSpec start;
     if (CFileSubsystem* files = GetFileSubsystem()) {
@@ -928,25 +923,30 @@ bool CGasLibSPCOptEditor::AddSamples()
         start = CFileSpec(info->GetFolder() + u"*.SMP"_s);
     }
     CSPCSampleList& list = m_document.GetOptions().GetSampleList();
-    // The series' own folder when it has samples already.
-    if (!list.IsEmpty())
-        start = CFileSpec(list.GetPaths().front().GetFolder() + u"*.SMP"_s);
     CFileSelector selector(params, start, info, 0, CStr(), GetWnd());
     // The dialog starts from the series as it stands: OK keeps it, and the
-    // user adds samples to it or lets some go.
+    // user adds samples to it or lets some go; or ticks the whole folder.
     selector.SetInitialSelection(list.GetPaths());
+    std::uint16_t wholeFolder = list.GetWholeFolder();
+    selector.SetFolderSwitch(kTextWholeFolderShown, &wholeFolder);
     if (!selector.Run())
         return false;
-    // The choice is the series: a sample chosen by mistake leaves it at the
-    // next choice, and a sample chosen twice counts once.
     std::vector<CFileSpec> chosen;
-    for (const CStr& path : selector.GetResults()) {
-        const CFileSpec spec(path);
-        const bool listed = std::any_of(chosen.begin(), chosen.end(),
-                                        [&spec](const CFileSpec& other) { return other.IsSamePathAs(spec); });
-        if (!listed)
-            chosen.push_back(spec);
+    if (wholeFolder != 0) {
+        // Every analysed sample of the folder the dialog showed.
+        chosen = ListFolderSamples(CFileSpec(selector.GetFolder() + u"*.SMP"_s));
+    } else {
+        // The choice is the series: a sample chosen by mistake leaves it at
+        // the next choice, and a sample chosen twice counts once.
+        for (const CStr& path : selector.GetResults()) {
+            const CFileSpec spec(path);
+            const bool listed = std::any_of(chosen.begin(), chosen.end(),
+                                            [&spec](const CFileSpec& other) { return other.IsSamePathAs(spec); });
+            if (!listed)
+                chosen.push_back(spec);
+        }
     }
+    list.SetWholeFolder(wholeFolder != 0 ? 1 : 0);
     list.SetPaths(std::move(chosen));
     if (!list.IsEmpty()) {
         CReportDest& destination = m_document.GetOptions().GetReportDest();

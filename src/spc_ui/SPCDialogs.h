@@ -168,9 +168,9 @@ private:
 
 // The SPC options editor, the view of an options file's document window:
 // options from another SPC file of the same group (1171), samples (1238
-// chooses the sample files, 1343 edits the list's entries, enabled while it
-// has any, 1398 the switch that takes every analysed sample of the first
-// one's folder), variables (1218), the two switches (1241 recalculate, 1219
+// chooses the sample files in the sample-list dialog, whose check box takes
+// every analysed sample of the folder it shows instead, 1343 edits the
+// list's entries, enabled while it has any), variables (1218), the two switches (1241 recalculate, 1219
 // point labels), which reports run (1221, a tick taken at once), the
 // selected report's editor (1220), the destination, and the report run
 // (1393). Every change marks the window changed; the window's Save writes
@@ -186,14 +186,13 @@ public:
         kEditSamples = 1343,
         kRunReport = 1393,
         kSampleCount = 1394,
-        kWholeFolder = 1398,
         // The reports: one checked row per report of the options (the
         // table, then the chart slots), and the selected row's editor.
         kReportList = 1221,
         kEditReport = 1220,
     };
-    // The whole-folder switch's caption.
-    static constexpr int kTextWholeFolder = 48700;
+    // The whole-folder switch's caption in the sample-list dialog.
+    static constexpr int kTextWholeFolderShown = 48701;
     static constexpr unsigned kChartSlots = 12;
     // The sample chooser's title, fed with the variable list's title text.
     static constexpr int kTextChooseSamples = 2286;

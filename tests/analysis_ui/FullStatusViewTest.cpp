@@ -111,7 +111,7 @@ TEST(FullStatusView, PhaseBoxesTakeTheirColoursAndFillsAndTheThirdShowsOnlyWhenA
         ASSERT_EQ(painter.fills.size(), 2u) << "filled as the run stood, not all full";
         for (const CFillRecorder::SFill& f : painter.fills)
             EXPECT_TRUE(Same(f.colour, ui::SColour{192, 0, 0}));
-        const std::string shown = (FormatFromResource(47010) % u"Leak"_s).Str().ToUtf8();
+        const std::string shown = (FormatFromResource(8225) % u"Leak"_s).Str().ToUtf8();
         EXPECT_NE(std::find(painter.texts.begin(), painter.texts.end(),
                             std::pair<std::string, unsigned>{shown, ui::kTextWordBreak}),
                   painter.texts.end())

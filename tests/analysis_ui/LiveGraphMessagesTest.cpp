@@ -122,7 +122,7 @@ TEST_F(AnalysisFixture, TheLiveGraphShowsTheMessageOfItsPortUnderTheGraphAsTheRu
     ASSERT_NE(sample, nullptr);
     sample->UseSubsetOptions(u"series-by-port"_s);
     graph.Rebuild();
-    EXPECT_EQ(graph.GetGraph()->GetCurveAt(2)->GetTitle(), (FormatFromText(u"%s %d") % CStr(8206) % 3).Str());
+    EXPECT_EQ(graph.GetGraph()->GetCurveAt(2)->GetTitle(), (FormatFromText(u"%s %d") % CStr(6891) % 3).Str());
     ClearSubsetOptionsRegistry();
     ASSERT_TRUE(StepUntil([&] { return wizard.GetStateId() == CAnalysisWizard::kStateReview; }));
     wizard.OnButton3();

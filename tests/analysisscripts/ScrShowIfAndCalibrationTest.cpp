@@ -6,6 +6,7 @@
 #include "analysisscripts/CScrShowIfData.h"
 #include "analysisscripts/CScrAnlScript.h"
 #include "foundation/BinaryIO.h"
+#include "foundation/CFormat.h"
 #include "reports/framework/CReportModel.h"
 #include "reports/framework/CReportTableData.h"
 
@@ -60,7 +61,9 @@ TEST(ScrShowIf, OlderVersionEvaluationAndDescription)
     c.choices[3] = 0;
     const auto described = c.DescribeRows();
     EXPECT_EQ(described,
-              (std::vector<std::pair<CStr, CStr>>{{CStr(2708), u"Input 1,Input 4"_s}, {CStr(2707), u"Input 2"_s}}));
+              (std::vector<std::pair<CStr, CStr>>{{(FormatFromResource(2687) % CStr(2708)).Str(), u"Input 1,Input 4"_s},
+                                                  {(FormatFromResource(2687) % CStr(2707)).Str(), u"Input 2"_s}}));
+    EXPECT_EQ(described[1].first, u"Shown when not set"_s);
     c.condition = 1;
     EXPECT_EQ(c.DescribeRows(), (std::vector<std::pair<CStr, CStr>>{{CStr(2709), CStr()}}));
 }

@@ -461,16 +461,25 @@ TEST_F(MainFrameRouting, WebSiteOpensOnlyAWebAddressFromTheSettings)
     os::GetSettingsFile().Reload();
 }
 
+// "CommTimeout" in seconds; a value the unit start-up's handler would not
+// take (0 would retransmit at once, past an hour) keeps the time-out.
 TEST_F(MainFrameRouting, InstrumentStartTakesTheRetransmitTimeOutFromTheSettings)
 {
     const std::string path = os::GetSettingsFile().Path();
-    test::WriteFileBytes(path, "[private]\nCommTimeout=7\n");
-    os::GetSettingsFile().Reload();
     test::CTestMainFrame frame;
     ASSERT_TRUE(frame.InitFrame());
-    CCommDataLink::SetRetransmitTimeout(2000);
-    EXPECT_TRUE(frame.OnWndMsg(CMainFrameBase::kMsgInstrumentStart + 1, 0, 0));
-    EXPECT_EQ(CCommDataLink::GetRetransmitTimeout(), 7000u);
+    const struct {
+        const char* setting;
+        std::uint32_t ms;
+    } cases[] = {{"7", 7000u}, {"1", 1000u}, {"3600", 3600000u}, {"0", 2000u}, {"-5", 2000u}, {"3601", 2000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        test::WriteFileBytes(path, std::string("[private]\nCommTimeout=") + c.setting + "\n");
+        os::GetSettingsFile().Reload();
+        CCommDataLink::SetRetransmitTimeout(2000);
+        EXPECT_TRUE(frame.OnWndMsg(CMainFrameBase::kMsgInstrumentStart + 1, 0, 0));
+        EXPECT_EQ(CCommDataLink::GetRetransmitTimeout(), c.ms);
+    }
     CCommDataLink::SetRetransmitTimeout(2000);
     os::RemoveFile(path);
     os::GetSettingsFile().Reload();

@@ -488,6 +488,30 @@ TEST_F(CalService, ABlockThatCannotBeSavedIsKeptInMemoryAndSaysWhichFile)
     std::filesystem::remove_all(path);
 }
 
+// The same after the record was saved once: the file, open since, is
+// replaced by a folder. The next block's save goes nowhere and must say so,
+// not count the write into the open, unlinked file as saved.
+TEST_F(CalService, AFileReplacedByAFolderAfterItsRecordWasSavedFailsTheNextSave)
+{
+    const std::string path = config->GetCalibrationFileSpec();
+    ASSERT_TRUE(service->GetRecord().Save());
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    SCalBlock rx = service->GetRecord().Block();
+    rx.Set<std::int64_t>(SampleEntry(1) + kZeroTime, 1700000000);
+    rx.Set<float>(SampleEntry(1) + kOffset, 10.5f);
+    presenter.boxes.clear();
+    service->OnCalibrationBlock(Block(rx).data(), 0);
+    EXPECT_FLOAT_EQ(service->GetRecord().Block().Float(SampleEntry(1) + kOffset), 10.5f);
+    const CStr expected = CStr(CFormat(CStr(2276)) % CFileSpec(CStr::FromUtf8(path)).GetCompactPath(54));
+    int shown = 0;
+    for (const auto& box : presenter.boxes)
+        shown += box.kind == EMessageKind::Error && box.text == expected ? 1 : 0;
+    EXPECT_EQ(shown, 1) << expected.ToUtf8();
+    EXPECT_FALSE(service->GetRecord().Save());
+    std::filesystem::remove_all(path);
+}
+
 // A calibration file that does not load (junk, or a data file cut short in
 // the record) must not stay that way: the next block from the analyzer
 // leaves a file that reads back whole, with the merged value, and keeps what

@@ -28,6 +28,7 @@
 #include "platform/os/EventLoop.h"
 #include "support/FakeMessagePresenter.h"
 #include "support/TempDir.h"
+#include "platform/os/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,34 @@ TEST_F(VolumeWizard, AMeasurementSurvivesARestartWhileTheAnalyzerRunsIt)
     // After the end the wizard starts idle.
     W later(Context(), nullptr);
     EXPECT_EQ(later.GetState(), W::kIdle);
+}
+
+// The state read at the restart is written back at once; when that write
+// fails the state counts as not read: nothing is taken up (no reservation,
+// no restart count) and the wizard starts idle.
+TEST_F(VolumeWizard, AStateThatCannotBeWrittenBackAfterLoadingCountsAsNotLoaded)
+{
+    {
+        W wizard(Context(), nullptr);
+        wizard.Start();
+        wizard.SetType(W::kMeasure);
+        wizard.OnButton(0);
+        wizard.OnButton(0);
+        loop.RunPending();
+        ASSERT_EQ(wizard.GetState(), W::kRunning);
+    }
+    os::SWriteFaultPlan plan;
+    plan.failAt = 1;
+    plan.failFromThenOn = true;
+    os::SetWriteFaultPlan(plan);
+    {
+        W again(Context(), nullptr);
+        os::ClearWriteFaults();
+        EXPECT_EQ(again.GetState(), W::kIdle);
+        EXPECT_TRUE(config->IsInstrumentFree());
+        EXPECT_FALSE(IsRestartResumeActive());
+    }
+    os::ClearWriteFaults();
 }
 
 // Earlier versions kept the state as hex text in the unit's settings: a

@@ -309,6 +309,22 @@ TEST_F(InstalledPagesTest, TheSeparatePoPageOpensThePsatGasEditorOnce)
     EXPECT_TRUE(selector->IsEnabled());
 }
 
+// The page goes while the Psat gas's own editor stays open (a host that
+// does not close a page's children with it): closing that editor later
+// leaves the page's gone selector alone.
+TEST_F(InstalledPagesTest, ThePsatGasEditorClosedAfterItsPageLeavesTheGoneSelectorAlone)
+{
+    auto cond = Conditions({});
+    auto page = std::make_unique<CSeparatePoAndTEditor>(5510, *cond, &frame, false);
+    ui::IWindow* w = page->GetWnd();
+    w->FindControl(12604)->Click();
+    w->FindControl(12615)->Click();
+    ASSERT_EQ(frame.children.size(), 1u);
+    page.reset();
+    frame.CloseAll();
+    EXPECT_TRUE(frame.children.empty());
+}
+
 TEST(PoAndTModelCheck, OnlyTheForeignModelsFilesAreRefused)
 {
     const struct {

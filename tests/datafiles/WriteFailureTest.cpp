@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 using namespace datafile;
 using test::CBytesPart;
@@ -97,6 +98,51 @@ TEST_F(WriteFailureTest, FullDiskFailsEveryWriteAndLeavesTheFileAsItWas)
     file.reset();
     os::ClearWriteFaults();
     ExpectAsBefore();
+}
+
+// The open file deleted, replaced by a folder or by another file after it
+// was written (it has no name any more): a save is refused and says so once
+// (named by the path and the cause), instead of going to the open file
+// nobody finds under any name; a second save says it again. What now stands
+// at the path is not touched. (A file moved away keeps its writes: they are
+// found under its new name.)
+TEST_F(WriteFailureTest, AFileNoLongerAtItsPathRefusesEveryWriteAndSaysSoOncePerSave)
+{
+    const std::string path = m_dir.File("f.SMP");
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {{"deleted", ENOENT}, {"a folder", EISDIR}, {"another file", ESTALE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFileBytes(path, m_before);
+        auto file = Open(4);
+        ASSERT_TRUE(file->IsLoaded());
+        ASSERT_EQ(file->GoneCode(), 0);
+        std::filesystem::remove(path);
+        if (c.code == EISDIR)
+            std::filesystem::create_directory(path);
+        if (c.code == ESTALE)
+            test::WriteFileBytes(path, "someone else's");
+        EXPECT_EQ(file->GoneCode(), c.code);
+        for (int save = 0; save < 2; ++save) {
+            CBytesPart a(nullptr, 302, std::string(100, 'x'));
+            CBytesPart b(nullptr, 303, std::string(10, 'y'));
+            EXPECT_FALSE(file->WriteSubset(a));
+            EXPECT_FALSE(file->WriteSubset(b));
+            EXPECT_EQ(file->GetLastError(), c.code);
+            EXPECT_FALSE(file->Commit());
+            const auto messages = test::TakeMessages();
+            ASSERT_EQ(messages.size(), 1u) << "save " << save;
+            EXPECT_EQ(messages[0].kind, EMessageKind::Error);
+            EXPECT_NE(messages[0].text.ToUtf8().find(path), std::string::npos) << messages[0].text.ToUtf8();
+            EXPECT_NE(messages[0].text.ToUtf8().find(std::to_string(c.code)), std::string::npos);
+        }
+        file.reset();
+        if (c.code == ESTALE)
+            EXPECT_EQ(test::ReadFileBytes(path), "someone else's");
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST_F(WriteFailureTest, CommitFailsAfterAnyFailedWriteEvenWhenItsCallerIgnoredIt)

@@ -1,7 +1,8 @@
-// The diagnostic schedule and the problem report in the running program,
-// as a service user reaches them: the program started the way main starts
-// it on a fresh data root; Options > Service mode with the access code; the
-// demonstration unit's menu then offers the schedule (a daily test is added
+// The diagnostic schedule and the problem report in the running program:
+// the program started the way main starts it on a fresh data root; the
+// schedule is greyed until a template exists and then offered in user mode
+// too; Options > Service mode with the access code; the demonstration
+// unit's menu then offers the schedule (a daily test is added
 // and kept in the unit's schedule file) and the problem report (the typed
 // name is kept and the archive holds the information, the settings and the
 // freshly written configuration report; opened again it shows the kept
@@ -109,7 +110,8 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         const std::string unitMenuTitle = (FormatFromResource(2016) % 1).StrUtf8();
         const std::string archive = os::GetDataRoot() + "/report.zip";
         std::string schedulePath, reportPath, script;
-        bool greyedOutsideService = false, scheduleEdited = false, reportWritten = false;
+        bool greyedWithoutTemplate = false, reportGreyedScheduleOffered = false, scheduleEdited = false,
+             reportWritten = false;
         std::vector<std::string> boxes;
 
         // The program's dialogs: the access code, the schedule, the report;
@@ -195,6 +197,10 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
             schedulePath = config->GetSchedDiagFileSpec();
             reportPath = config->GetProbDiagFileSpec();
             EXPECT_NE(system->GetScheduleData(), nullptr) << "the unit has its schedule";
+            // Nothing to schedule yet: the schedule is greyed.
+            QAction* schedule = UnitMenuItem(unitMenuTitle, 38957);
+            EXPECT_NE(schedule, nullptr) << "the schedule is in the unit's menu";
+            greyedWithoutTemplate = schedule && !schedule->isEnabled();
             // A script the schedule dialog offers.
             CFileSubsystem* fs = GetFileSubsystem();
             EXPECT_TRUE(fs && fs->HasDirectoryKind(5));
@@ -206,14 +212,13 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
             }
             // Opening the menu may rebuild its items: each is looked up
             // right before it is used.
-            QAction* schedule = UnitMenuItem(unitMenuTitle, 38957);
-            EXPECT_NE(schedule, nullptr) << "the schedule is in the unit's menu";
-            const bool scheduleGreyed = schedule && !schedule->isEnabled();
+            schedule = UnitMenuItem(unitMenuTitle, 38957);
+            const bool scheduleOffered = schedule && schedule->isEnabled();
             QAction* report = UnitMenuItem(unitMenuTitle, 38958);
             EXPECT_NE(report, nullptr) << "the problem report is in the unit's menu";
             if (!schedule || !report)
                 return 1;
-            greyedOutsideService = scheduleGreyed && !report->isEnabled();
+            reportGreyedScheduleOffered = scheduleOffered && !report->isEnabled();
 
             GetMainFrameBase()->OnCommand(CDefaults::kCmdServiceMode, 0);
             step(5);
@@ -236,7 +241,9 @@ TEST(ProgramScheduleAndReport, ServiceModeOffersTheScheduleAndTheProblemReportIn
         EXPECT_EQ(RunPorosaApplicationOn(ERunMode::Windowed, loop, options), 0);
         watch.stop();
         CFileSelector::SetDialogRunner({});
-        EXPECT_TRUE(greyedOutsideService) << "both are service functions";
+        EXPECT_TRUE(greyedWithoutTemplate) << "no template, nothing to schedule";
+        EXPECT_TRUE(reportGreyedScheduleOffered)
+            << "outside service mode the report is greyed, the schedule of user diagnostics is not";
         EXPECT_TRUE(scheduleEdited);
         EXPECT_TRUE(reportWritten);
         EXPECT_TRUE(boxes.empty()) << boxes.front();

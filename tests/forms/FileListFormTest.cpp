@@ -331,6 +331,34 @@ TEST_F(FileListForm, AChoiceOfSeveralStartsFromTheFilesGiven)
     }
 }
 
+// A caller's whole-folder switch is the form's check box: unticked the
+// list chooses as ever; ticked the list waits, OK needs no file and takes
+// the folder shown (with the pattern), and the switch is the caller's.
+TEST_F(FileListForm, TheWholeFolderSwitchTakesTheFolderShown)
+{
+    params = SFileSelectParams(11);
+    std::uint16_t whole = 0;
+    CFileSelector sel(params, CFileSpec(folder + u"*.SMP"_s));
+    sel.SetFolderSwitch(48701, &whole);
+    const bool ok = RunForm(sel, [&](CFileListForm& form) {
+        ui::IControl* box = Control(form, CFileListForm::kIdFolderSwitch);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsVisible());
+        EXPECT_EQ(box->GetText(), CStr(48701));
+        EXPECT_TRUE(Control(form, CFileListForm::kIdList)->IsEnabled());
+        EXPECT_FALSE(Control(form, kAltOkId)->IsEnabled()) << "nothing chosen yet";
+        box->Click();
+        EXPECT_FALSE(Control(form, CFileListForm::kIdList)->IsEnabled()) << "the list waits";
+        EXPECT_TRUE(Control(form, kAltOkId)->IsEnabled()) << "the folder is the choice";
+        EXPECT_TRUE(form.GetWnd()->SaveImage(std::string(POROSA_BUILD_DIR) + "/file_list_whole_folder.png"));
+        Control(form, kAltOkId)->Click();
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(whole, 1);
+    EXPECT_EQ(sel.GetResults(), std::vector<CStr>{folder + u"*.SMP"_s});
+    EXPECT_EQ(sel.GetFolder(), folder);
+}
+
 // A row let go in the list is no new choice: the name field keeps the file
 // chosen last, OK stays open and takes that file.
 TEST_F(FileListForm, ARowLetGoKeepsTheNamedFileForOk)

@@ -184,6 +184,12 @@ TEST_F(InstLogWindow, ANarrowFrameGrowsToHoldTheCheckBoxes)
         EXPECT_LE(Control(*view, 112)->GetRect().right, client.Width());
         EXPECT_LE(bottomRow.bottom, client.Height());
         EXPECT_LT(last.bottom, bottomRow.top);
+        // Each box: its caption's extent plus 48 for the box and a gap, the
+        // last one (beside the pattern) plus 33.
+        for (unsigned id = 100; id <= 105; ++id) {
+            ui::IControl* box = Control(*view, id);
+            EXPECT_EQ(box->GetRect().Width(), box->MeasureText(box->GetText()) + (id == 105 ? 33 : 48)) << id;
+        }
     }
 }
 

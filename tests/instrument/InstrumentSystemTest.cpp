@@ -65,7 +65,9 @@ public:
 class CFakeRunner : public CScheduledTestRunner {
 public:
     std::vector<int> offered;
+    bool scheduleCommand = true;
     void StartTests(CScheduleDiagnosticData&, int schedule) override { offered.push_back(schedule); }
+    bool IsScheduleCommandEnabled() const override { return scheduleCommand; }
 };
 
 class InstrumentSystem : public ::testing::Test {
@@ -519,9 +521,10 @@ TEST_F(Schedules, DueScheduleNeedsAFreeUnitAndATestRunner)
     EXPECT_EQ(Wait(), 3600000);
 }
 
-// Unit n > Schedule (B+20), a service function: OK keeps the edit in the
-// file, Cancel leaves the file as it was; either way the schedule is looked
-// at anew at once. Outside service mode the dialog does not open.
+// Unit n > Schedule (B+20): OK keeps the edit in the file, Cancel leaves
+// the file as it was; either way the schedule is looked at anew at once.
+// The unit's scheduled diagnostics offer the command (service mode plays no
+// part); a unit without them, or whose runner greys it, opens no dialog.
 TEST_F(Schedules, TheScheduleCommandSavesOnOKAndReschedulesEitherWay)
 {
     bool answer = false;
@@ -536,26 +539,31 @@ TEST_F(Schedules, TheScheduleCommandSavesOnOKAndReschedulesEitherWay)
                              CInstrumentSystemBase::kCmdSchedule;
     At(7, 0);
     struct SCase {
-        bool serviceMode;
+        bool runner;
+        bool offered;
         bool ok;
         int edits, saves;
     };
-    for (const SCase& c : {SCase{false, true, 0, 0}, SCase{true, false, 1, 0}, SCase{true, true, 2, 1}}) {
-        if (c.serviceMode)
-            SetOptionKey(kServiceModeOptionKey);
+    for (const SCase& c : {SCase{false, false, true, 0, 0}, SCase{true, false, true, 0, 0},
+                           SCase{true, true, false, 1, 0}, SCase{true, true, true, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.runner << c.offered << c.ok);
+        system->SetScheduledTestRunner(c.runner ? &runner : nullptr);
+        runner.scheduleCommand = c.offered;
         answer = c.ok;
         const int reloadsBefore = data->reloads;
+        GetProgramMenu().FireMenuOpening();
+        EXPECT_EQ(GetProgramMenu().IsItemEnabled(command), c.runner && c.offered);
         GetProgramMenu().FireCommand(command);
-        ClearOptionKey(kServiceModeOptionKey);
-        EXPECT_EQ(edits, c.edits) << c.serviceMode << c.ok;
-        EXPECT_EQ(data->saves, c.saves) << c.serviceMode << c.ok;
-        if (c.serviceMode) {
+        EXPECT_EQ(edits, c.edits);
+        EXPECT_EQ(data->saves, c.saves);
+        if (c.offered) {
             EXPECT_GE(data->reloads, reloadsBefore + 2) << "read before the dialog and again by the reschedule";
             EXPECT_EQ(Wait(), 3600000) << "looked at anew: the window opens at 10:00";
         }
         data->schedules[2].tests.clear();
         system->Reschedule();
     }
+    system->SetScheduledTestRunner(nullptr);
     system->RemoveMenu(1);
     CInstrumentSystemBase::SetScheduleEditor({});
 }

@@ -50,7 +50,7 @@ struct CLogObserver : CCommOperationNotify {
     void OnPortPoValue(int p, bool, double) override { Log(P("poValue", p)); }
     void OnPortTime(int p, std::uint8_t, std::uint16_t) override { Log(P("time", p)); }
     void OnPortStatusText(int p, const CStr&) override { Log(P("text", p)); }
-    void OnDegasPortStatus(int d, std::int8_t code, const CStr& text) override
+    void OnDegasPortStatus(int d, std::uint8_t code, const CStr& text) override
     {
         Log(P("degas", d));
         degasText = text;
@@ -169,6 +169,12 @@ TEST_F(OperationChannel, FirstIdenticalAndSingleChangeStatus)
     EXPECT_EQ(Count(o.calls, "degas"), 1);
     EXPECT_EQ(o.degasCode, 5);
     EXPECT_EQ(o.degasText, CStr::FromUtf8("text 1005"));
+
+    // The code is an unsigned byte: 200 is message 1200, not 944.
+    s[Degas(7) + kDCode] = 200;
+    Deliver(kMsgStatus, s);
+    EXPECT_EQ(o.degasCode, 200);
+    EXPECT_EQ(o.degasText, CStr::FromUtf8("text 1200"));
 }
 
 TEST_F(OperationChannel, LateObserverIsReplayedAndFewerPortsReportFewerGroups)

@@ -211,6 +211,16 @@ TEST_F(TransportTest, StreamLengthBeyondTheLimitIsRefused)
     EXPECT_EQ(channel->received, (std::vector<SMessage>{{1, {5}}}));
 }
 
+// A stream's error text reaches the log whole, letters outside ASCII too.
+TEST_F(TransportTest, StreamErrorTextsReachTheLogInUtf8)
+{
+    std::vector<std::string> logged;
+    linklog::SetSink([&](const std::string& line) { logged.push_back(line); });
+    channel->OnStreamError(CStr(u"Verbindung zum Ger\u00e4t abgelehnt \u2013 \u63a5\u7d9a"));
+    linklog::SetSink(nullptr);
+    EXPECT_EQ(logged, std::vector<std::string>{"Verbindung zum Ger\u00e4t abgelehnt \u2013 \u63a5\u7d9a"});
+}
+
 TEST_F(TransportTest, StateTextNamesTheQueue)
 {
     std::string text;

@@ -1744,6 +1744,16 @@ TEST(ProgramAnalysisJourney, TheEvacuationSendsWhatItsSetUpPageShowsInTheUsersUn
         progtest::Settle(loop);
         EXPECT_EQ(title(), "Unit 1: Evacuation - 2");
         EXPECT_FALSE(config->IsPortInUse(0)) << "the mark moved with the choice";
+        // The ports are radio buttons: the chosen one checked and enabled
+        // (its in-use mark is this evacuation's own), the others unchecked.
+        for (unsigned p : {0u, 1u}) {
+            QAbstractButton* radio = PressableButton(*page, CEvacPageView::kPortBase + p);
+            EXPECT_NE(radio, nullptr) << "port " << p + 1 << " may be chosen";
+            EXPECT_TRUE(radio && radio->isChecked() == (p == 1)) << "port " << p + 1;
+        }
+        EXPECT_TRUE(config->IsPortInUse(1));
+        if (window)
+            window->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_port_radios.png"));
         // A port another analysis takes cannot be chosen, until it is free.
         config->SetPortInUse(2);
         EXPECT_FALSE(IsPressable(*page, CEvacPageView::kPortBase + 2));

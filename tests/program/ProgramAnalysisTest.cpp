@@ -1517,7 +1517,7 @@ TEST(ProgramAnalysis, TheEvacuationPageShowsThePortsMessageAndHoldsAndResumesAft
             EXPECT_EQ(slot.GetWizard().IsHeld(), step.held);
             EXPECT_EQ(hold->GetText(), CStr(step.caption));
             const CStr shown = slot.GetWizard().GetStatusText();
-            EXPECT_EQ(message->GetText(), step.held ? (FormatFromResource(47010) % shown).Str() : shown);
+            EXPECT_EQ(message->GetText(), step.held ? (FormatFromResource(8225) % shown).Str() : shown);
             if (step.held) {
                 ui::RepaintWindow(window->GetWindow());
                 window->GetWindow()->SaveImage(progtest::OutputFile("program_evacuation_held.png"));

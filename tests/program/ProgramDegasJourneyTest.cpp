@@ -55,7 +55,7 @@ public:
         Attach();
     }
     ~CStateTexts() override { Detach(); }
-    void OnDegasPortStatus(int position, std::int8_t code, const CStr& text) override
+    void OnDegasPortStatus(int position, std::uint8_t code, const CStr& text) override
     {
         if (position == m_position)
             texts[code] = text.ToUtf8();

@@ -230,15 +230,15 @@ TEST(ProgramReportPressuresButtons, EveryOptionsEditorOpensTheReportsPressuresDi
                 // item switched off and another regularization come back.
                 auto* items = form->findChild<QListWidget*>(QStringLiteral("dftSubReports"));
                 ASSERT_NE(items, nullptr);
-                ASSERT_EQ(dftType->items[0].selected, 1);
+                ASSERT_EQ(dftType->items[0].IsSelected() ? 1 : 0, 1);
                 const int entry = static_cast<int>(dftType->regularization.index);
                 items->item(0)->setCheckState(Qt::Unchecked);
                 form->GetRegularizationEdit()->SelectEntry(entry == 3 ? 4 : 3);
-                ASSERT_EQ(dftType->items[0].selected, 0);
+                ASSERT_EQ(dftType->items[0].IsSelected() ? 1 : 0, 0);
                 ASSERT_NE(static_cast<int>(dftType->regularization.index), entry);
                 ASSERT_TRUE(view->HasUndoState());
                 view->Undo();
-                EXPECT_EQ(dftType->items[0].selected, 1) << "Undo left the item switched off";
+                EXPECT_EQ(dftType->items[0].IsSelected() ? 1 : 0, 1) << "Undo left the item switched off";
                 EXPECT_EQ(static_cast<int>(dftType->regularization.index), entry) << "Undo left the regularization";
                 EXPECT_EQ(items->item(0)->checkState(), Qt::Checked) << "the form shows what was undone";
                 EXPECT_EQ(form->GetRegularizationEdit()->GetChoice()->currentIndex(), entry);

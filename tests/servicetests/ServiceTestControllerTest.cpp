@@ -16,6 +16,7 @@ using svctest::ServiceTestFixture;
 constexpr unsigned kServiceTest = 4007;
 constexpr unsigned kUserDiag = 4012;
 constexpr unsigned kDegasTest = 4013;
+constexpr unsigned kSchedule = 4020;
 
 bool MenuEnabled(unsigned id)
 {
@@ -79,6 +80,44 @@ TEST_F(ServiceTestFixture, ServiceModeReservationsAndTemplatesDecideTheCommands)
     config->SetAnalysisSideReserved();
     EXPECT_FALSE(MenuEnabled(kServiceTest));
     config->ClearAnalysisSideReserved();
+}
+
+// Unit n > Diagnostic schedule follows the scheduled diagnostics' rule: a
+// unit free of reservations and a template to schedule; service mode plays
+// no part (a user who runs diagnostics schedules them).
+TEST_F(ServiceTestFixture, TheScheduleCommandNeedsAFreeUnitAndATemplateNotServiceMode)
+{
+    BuildUnit();
+    unit->AddMenu(1, 1, 1020);
+    struct SCase {
+        bool serviceMode;
+        bool reserved;
+        bool template_;
+        bool enabled;
+    };
+    const SCase cases[] = {
+        {false, false, false, false}, {false, true, false, false}, {true, false, false, false},
+        {true, true, false, false},   {false, false, true, true},  {false, true, true, false},
+        {true, false, true, true},    {true, true, true, false},
+    };
+    const CFileSpec templ = InFolder(servicetest::kTemplateFolder, "LEAK.SVT");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "service mode " << c.serviceMode << ", reserved " << c.reserved
+                                        << ", template " << c.template_);
+        if (c.serviceMode)
+            SetOptionKey(svctest::kServiceModeSwitch);
+        else
+            ClearOptionKey(svctest::kServiceModeSwitch);
+        std::error_code ec;
+        std::filesystem::remove(templ.NativePath(), ec);
+        if (c.template_)
+            WriteTest(templ, 3);
+        if (c.reserved)
+            config->SetDegasSideReserved();
+        EXPECT_EQ(MenuEnabled(kSchedule), c.enabled);
+        config->ClearDegasSideReserved();
+    }
+    unit->RemoveMenu(1);
 }
 
 // A greyed command chosen all the same (a key, a stale menu) says it is not

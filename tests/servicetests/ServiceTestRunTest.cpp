@@ -467,6 +467,9 @@ TEST_F(ServiceTestFixture, BrowsingMakesANewSampleOrRefusesOneAlreadyRun)
         SetSampleFileChooser({});
         EXPECT_EQ(offered.suggestedPath.GetFolder(), Folder(servicetest::kServiceFolder));
         EXPECT_EQ(offered.suggestedPath.GetExtensionWithoutDot(), u"SVT"_s);
+        EXPECT_EQ(offered.titleText, 2080) << "the script tests' own title";
+        EXPECT_EQ(offered.pattern, u"*.SVT"_s);
+        EXPECT_EQ(offered.folderKind, servicetest::kServiceFolder);
         wizard.SetButtonsForState(CServiceTestWizard::kStateSelect);
         EXPECT_EQ(wizard.IsButtonEnabled(1), c.loaded) << "the run button follows the sample";
         EXPECT_EQ(wizard.GetSamples()->GetScrSample() != nullptr, c.loaded);

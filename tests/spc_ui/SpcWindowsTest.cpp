@@ -25,6 +25,7 @@
 #include "datafiles/CFAttrGroup.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSpec.h"
+#include "datafiles/CFileSubsystem.h"
 #include "datafiles/CAttributeCache.h"
 #include "forms/CComboAddBrowseCtrl.h"
 #include "forms/CContainer.h"
@@ -803,43 +804,67 @@ TEST_F(SpcWindows, TheOptionsEditorTakesAnotherFilesOptionsAndEditsTheSampleEntr
 
 // The sample choice is the series: what the user chose replaces the list
 // (a wrong sample leaves it at the next choice, a repeated one counts
-// once), and the whole-folder switch is the editor's own check box.
-TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsOffered)
+// once). The dialog opens in the folder the user last chose samples from,
+// not the series' own, and its check box takes every sample of the folder
+// it shows instead.
+TEST_F(SpcWindows, ChoosingSamplesReplacesTheSeriesAndTheFolderSwitchIsInTheDialog)
 {
     test::TempDir dir("porosa-spc-samples");
+    test::TempDir last("porosa-spc-last");
     CFileManager manager{u"5135"_s, true};
     CPlainDocumentHost host{&manager};
     SetDocumentHost(&host);
+    CFileSubsystem files(u"5135");
+    files.InitDirectoryKinds();
+    SetFileSubsystem(&files);
     {
+        const CStr lastFolder = CStr::FromUtf8(last.File(""));
+        files.GetSelectorInfoForFileKind(1).SetFolder(lastFolder);
+        for (const char* name : {"L1.SMP", "L2.SMP"})
+            ASSERT_TRUE(test::WriteFileBytes(last.File(name), "sample"));
         CGasLibSPCOptFile file(GetSPCReportPrototypes(), &manager, CFileSpec(CStr::FromUtf8(dir.File("Series.SPC"))),
                                accessvalue::kEdit);
         ASSERT_TRUE(file.IsAttached());
         CSPCSampleList& list = file.GetOptions().GetSampleList();
         const CStr folder = CStr::FromUtf8(dir.File(""));
         list.SetPaths({CFileSpec(folder + u"A.SMP"_s), CFileSpec(folder + u"B.SMP"_s)});
-        CFileSelector::SetDialogRunner([&folder](CFileSelector&, std::vector<CStr>& chosen) {
-            chosen = {folder + u"B.SMP"_s, folder + u"C.SMP"_s, folder + u"B.SMP"_s};
+        bool whole = false;
+        std::vector<CStr> startedIn;
+        bool switchOffered = false;
+        CFileSelector::SetDialogRunner([&](CFileSelector& selector, std::vector<CStr>& chosen) {
+            startedIn.push_back(selector.GetFolder());
+            switchOffered = selector.GetFolderSwitch() != nullptr;
+            if (whole && selector.GetFolderSwitch()) {
+                *selector.GetFolderSwitch() = 1;
+                chosen = {lastFolder + u"*.SMP"_s};
+            } else {
+                chosen = {folder + u"B.SMP"_s, folder + u"C.SMP"_s, folder + u"B.SMP"_s};
+            }
             return CFileSelector::kChosen;
         });
-        bool switchOffered = false;
+        std::vector<std::string> names, wholeNames;
         EXPECT_TRUE(WithOptionsView(file, [&](QWidget& dialog) {
+            EXPECT_EQ(Control<QCheckBox>(dialog, 1398), nullptr) << "the switch is the dialog's, not the editor's";
             Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click();
-            auto* whole = Control<QCheckBox>(dialog, CGasLibSPCOptEditor::kWholeFolder);
-            switchOffered = whole != nullptr && whole->isEnabled();
-            if (whole)
-                whole->click();
+            for (const CFileSpec& path : list.GetPaths())
+                names.push_back(path.GetFileName().ToUtf8());
+            whole = true;
+            Control<QPushButton>(dialog, CGasLibSPCOptEditor::kAddSamples)->click();
+            for (const CFileSpec& path : list.GetPaths())
+                wholeNames.push_back(path.GetFileName().ToUtf8());
         })) << "the window shows the changes";
         CFileSelector::SetDialogRunner({});
-        std::vector<std::string> names;
-        for (const CFileSpec& path : list.GetPaths())
-            names.push_back(path.GetFileName().ToUtf8());
+        ASSERT_EQ(startedIn.size(), 2u);
+        EXPECT_EQ(startedIn[0], lastFolder) << "the folder last chosen, not the series' folder";
+        EXPECT_TRUE(switchOffered);
         EXPECT_EQ(names, (std::vector<std::string>{"B.SMP", "C.SMP"}));
+        EXPECT_EQ(wholeNames, (std::vector<std::string>{"L1.SMP", "L2.SMP"}));
+        EXPECT_EQ(list.GetWholeFolder(), 1);
         // The report files go beside the first sample.
         EXPECT_TRUE(CFileSpec(file.GetOptions().GetReportDest().GetFileSpec().GetFolder() + u"x"_s)
-                        .IsSamePathAs(CFileSpec(folder + u"x"_s)));
-        EXPECT_TRUE(switchOffered);
-        EXPECT_EQ(list.GetWholeFolder(), 1);
+                        .IsSamePathAs(CFileSpec(lastFolder + u"x"_s)));
     }
+    SetFileSubsystem(nullptr);
     SetDocumentHost(nullptr);
 }
 

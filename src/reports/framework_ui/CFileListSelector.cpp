@@ -16,6 +16,9 @@
 
 namespace {
 constexpr int kTextPickerCaption = 1217;
+// The buttons: another folder, add, remove, move up, move down.
+constexpr int kTextPickFolder = 54690, kTextPickAdd = 54691, kTextPickRemove = 54692, kTextPickUp = 54693,
+              kTextPickDown = 54694;
 // The program's folder dialog.
 constexpr std::int32_t kFolderDialogType = 13;
 constexpr int kFolderPathChars = 60;
@@ -50,13 +53,13 @@ void CFileListSelector::RegisterTemplate()
         return;
     ui::CTemplateBuilder b(kTemplate, kTextPickerCaption);
     b.Static(kFolderPath).Width(kFolderPathChars);
-    b.Button(kFolderButton, 0, u"Folder..."_s);
+    b.Button(kFolderButton, kTextPickFolder);
     b.Add(ui::EControlKind::ListBox, kFolderList);
-    b.Button(kAdd, 0, u"Add >>"_s);
+    b.Button(kAdd, kTextPickAdd);
     b.Add(ui::EControlKind::ListBox, kChosenList);
-    b.Button(kRemove, 0, u"<< Remove"_s);
-    b.Button(kUp, 0, u"Up"_s);
-    b.Button(kDown, 0, u"Down"_s);
+    b.Button(kRemove, kTextPickRemove);
+    b.Button(kUp, kTextPickUp);
+    b.Button(kDown, kTextPickDown);
     b.Ok().Cancel().Register();
 }
 
@@ -212,8 +215,10 @@ bool SelectOverlayFiles(OverlayList& overlays, CStr& folder)
         return false;
     folder = dialog.GetFolder();
     const std::vector<CStr>& picked = dialog.GetSelection().GetChosen();
+    // Confirmed: the user's answer counts (the options are marked changed)
+    // also when the list came back as it was; that list keeps its notes.
     if (picked == chosen)
-        return false;
+        return true;
     // A new choice starts without the old entries' second texts: they
     // described the files chosen before.
     overlays.SetDefaults();

@@ -80,7 +80,8 @@ private:
 
 // The overlay files of the report options picked from the samples folder
 // (files "*.SMP"), or from another folder the user turns to; true when the
-// user accepted a changed list. On OK `folder` becomes the folder shown.
+// user confirmed (OK), also with the list unchanged, which then keeps its
+// entries' second texts. On OK `folder` becomes the folder shown.
 bool SelectOverlayFiles(OverlayList& overlays, CStr& folder);
 // The overlay picker opened where the user last looked for samples; the
 // folder the user turned to is where the next file dialog of samples

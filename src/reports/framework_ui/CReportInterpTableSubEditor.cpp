@@ -7,7 +7,7 @@
 #include "forms/CKVFormDialog.h"
 #include "forms/CKVRadioField.h"
 #include "platform/ui/DialogTemplate.h"
-#include "reports/editors/PressureTableRules.h"
+#include "conditions/PressureTableRules.h"
 
 void RegisterSurfaceAreaPresetTemplate()
 {

@@ -75,7 +75,7 @@ void CBETReportType::SetDefaults()
 
 std::uint32_t CBETReportType::GetSize() const
 {
-    return 39 + GetPressureRange().GetSize() + 4 * 18 + 2 + 8 * static_cast<std::uint32_t>(m_table.size());
+    return 39 + GetPressureRange().GetSize() + 4 * 18 + PressureTableRecordSize(m_table.size());
 }
 
 bool CBETReportType::WriteBody(std::ostream& os) const
@@ -86,7 +86,7 @@ bool CBETReportType::WriteBody(std::ostream& os) const
         bin::Write(os, s);
     for (const CKVPoint& p : m_axes)
         WritePoint(os, p);
-    WriteValues(os, m_table);
+    WritePressureTableRecord(os, m_table);
     GetPressureRange().Write(os);
     bin::Write(os, m_fitLower);
     bin::Write(os, m_fitUpper);
@@ -125,7 +125,9 @@ bool CBETReportType::ReadBody(std::istream& is)
         m_axes[eIsothermMin] = CKVPoint{0.0, 0.0};
         m_axes[eIsothermMax] = CKVPoint{1.0, 9999.9999};
     }
-    if (v >= 2 && !ReadValues(is, m_table))
+    // Up to version 7 this program kept the table as a count and its
+    // values; from version 8 it is the pressure-table record.
+    if (v >= 8 ? !ReadPressureTableRecord(is, m_table) : v >= 2 && !ReadValues(is, m_table))
         return false;
     if (v < 5)
         GetPressureRange().Set(0.05, 0.30, 1);

@@ -35,7 +35,9 @@ public:
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
-    static constexpr std::uint8_t kVersion = 7;
+    // Version 8 keeps the relative-pressure table as a pressure-table
+    // record; 7 and older as a count and its values.
+    static constexpr std::uint8_t kVersion = 8;
 
     // Report switches.
     enum BaseReportEnum : int { eSummary = 0, eTransformPlot = 1, eIsothermPlot = 2, eInSummaryReport = 3 };

@@ -903,9 +903,10 @@ void CIsothermReportType::AddCycleCurves(CReportGraphData& graph, CReportModel& 
         const auto sym = static_cast<unsigned>(2 * c);
         AddBranchCurve(graph, nullptr, true, true, model, set, record, 0, sym - 2, c, drawType, factor, molWeight,
                        kind, s - 1, top);
-        if (bottom > top)
-            AddBranchCurve(graph, nullptr, false, true, model, set, record, 1, sym - 1, c, drawType, factor,
-                           molWeight, kind, top, bottom);
+        // A cycle that ends at its top still has its desorption curve: that
+        // one point, drawn in the desorption colour.
+        AddBranchCurve(graph, nullptr, false, true, model, set, record, 1, sym - 1, c, drawType, factor, molWeight,
+                       kind, top, bottom);
         s = std::max(bottom, top) + 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -51,6 +52,122 @@ bool ReadValues(std::istream& is, std::vector<double>& values)
     if (!is)
         return false;
     values = std::move(read);
+    return true;
+}
+
+namespace {
+
+constexpr std::uint8_t kTableVersion = 7;
+constexpr std::uint8_t kRowTag = 0xE0;
+constexpr std::uint16_t kRowVersion = 5;
+constexpr std::uint8_t kRowMarker[8] = {0, 0, 0, 0, 0, 0, 0xF8, 0x7F};
+constexpr std::uint32_t kRowBytes = 66;
+constexpr std::uint16_t kMaxRowIds = 31;
+
+void WriteRow(std::ostream& os, double relative)
+{
+    bin::Write(os, kRowTag);
+    bin::WriteBytes(os, kRowMarker, sizeof kRowMarker);
+    bin::Write(os, kRowVersion);
+    bin::Write(os, 0.0);
+    bin::Write(os, relative);
+    bin::Write(os, 0.0);
+    bin::Write(os, static_cast<std::uint16_t>(0)); // minutes
+    bin::Write(os, static_cast<std::uint16_t>(0)); // report ids
+    bin::Write(os, static_cast<std::uint8_t>(0));  // mark
+    bin::Write(os, 0.0);                           // range start
+    bin::Write(os, 0.0);                           // increment
+    bin::Write(os, 0.0);                           // dose increment
+    bin::Write(os, static_cast<std::uint16_t>(0)); // equilibration interval
+}
+
+bool ReadRow(std::istream& is, double& relative)
+{
+    const auto tag = bin::Read<std::uint8_t>(is);
+    std::uint8_t marker[8] = {};
+    bin::ReadBytes(is, marker, sizeof marker);
+    const auto version = bin::Read<std::uint16_t>(is);
+    if (!is || tag != kRowTag || std::memcmp(marker, kRowMarker, sizeof marker) != 0 || version < 2 ||
+        version > kRowVersion) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    (void)bin::Read<double>(is);
+    relative = bin::Read<double>(is);
+    (void)bin::Read<double>(is);
+    (void)bin::Read<std::uint16_t>(is);
+    if (version < 4)
+        (void)bin::Read<std::uint8_t>(is);
+    const auto ids = bin::Read<std::uint16_t>(is);
+    if (!is || ids > kMaxRowIds) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    for (std::uint16_t i = 0; i < ids; ++i)
+        (void)bin::Read<std::uint16_t>(is);
+    (void)bin::Read<std::uint8_t>(is);
+    if (version >= 5)
+        (void)bin::Read<double>(is);
+    if (version >= 3) {
+        (void)bin::Read<double>(is);
+        (void)bin::Read<double>(is);
+        (void)bin::Read<std::uint16_t>(is);
+    }
+    return static_cast<bool>(is);
+}
+
+} // namespace
+
+std::uint32_t PressureTableRecordSize(std::size_t rows)
+{
+    return 1 + 2 + 2 + kRowBytes * (1 + static_cast<std::uint32_t>(rows)) + 2 + 2;
+}
+
+void WritePressureTableRecord(std::ostream& os, const std::vector<double>& relative)
+{
+    bin::Write(os, kTableVersion);
+    bin::Write(os, static_cast<std::uint16_t>(relative.size()));
+    bin::Write(os, static_cast<std::uint16_t>(0));
+    WriteRow(os, 0.0);
+    for (double p : relative)
+        WriteRow(os, p);
+    bin::Write(os, static_cast<std::uint16_t>(0)); // relative pressures
+    bin::Write(os, static_cast<std::uint16_t>(0)); // not an absolute collection
+}
+
+bool ReadPressureTableRecord(std::istream& is, std::vector<double>& relative)
+{
+    const auto v = bin::Read<std::uint8_t>(is);
+    if (!is || v == 0 || v == 3 || v == 4 || v > kTableVersion)
+        return false;
+    const auto count = bin::Read<std::uint16_t>(is);
+    (void)bin::Read<std::uint16_t>(is);
+    double unused = 0.0;
+    if (!is || !ReadRow(is, unused))
+        return false;
+    // Each row takes at least its fixed part: a count the rest of the
+    // record cannot hold is refused before anything is reserved.
+    const std::int64_t left = bin::BytesLeft(is);
+    if (left >= 0 && std::int64_t(count) * kRowBytes > left)
+        return false;
+    std::vector<double> read(count, 0.0);
+    for (double& p : read)
+        if (!ReadRow(is, p))
+            return false;
+    (void)bin::Read<std::uint16_t>(is); // pressure mode: the rows' value 1 is relative either way
+    // The fields older tables kept behind the body.
+    char skip[36];
+    if (v >= 2 && v <= 5)
+        bin::ReadBytes(is, skip, 20);
+    if (v >= 5 && v < 6)
+        bin::ReadBytes(is, skip, 2);
+    if (v >= 5 && v < 7)
+        bin::ReadBytes(is, skip, 36);
+    if (v >= 5)
+        (void)bin::Read<std::uint16_t>(is); // absolute-collection flag
+    if (!is)
+        return false;
+    relative = std::move(read);
     return true;
 }
 

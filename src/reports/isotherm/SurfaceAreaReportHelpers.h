@@ -33,6 +33,22 @@ bool ReadFitRangeAndTableSwitch(std::istream& is, std::uint8_t version, double w
 void WriteValues(std::ostream& os, const std::vector<double>& values);
 bool ReadValues(std::istream& is, std::vector<double>& values);
 
+// A table of relative pressures as a pressure-table record, the stored form
+// the conditions' pressure tables share: table version byte 7, u16 row
+// count, u16 reserved (0), the default row, the rows, u16 pressure mode (0,
+// relative pressures), u16 absolute-collection flag (0). A row is the
+// tagged pressure row (tag, NaN marker, u16 version 5, values 0 to 2, u16
+// minutes, u16 report-id count and the ids, u8 mark, range start,
+// increment, dose increment, u16 equilibration interval); its value 1 is
+// the relative pressure, the rest is 0.
+std::uint32_t PressureTableRecordSize(std::size_t rows);
+void WritePressureTableRecord(std::ostream& os, const std::vector<double>& relative);
+// Reads the rows' value 1. Takes the record versions 1, 2 and 5 to 7 with
+// tagged rows of version 2 to 5; anything else (a later version, the old
+// point-table bodies of versions 3 and 4, untagged rows, a cut record) is
+// refused, leaving values as they were.
+bool ReadPressureTableRecord(std::istream& is, std::vector<double>& relative);
+
 // Places the item 6 below previous (unanchored when previous is null).
 void PlaceBelow(CReportDataItemBase& item, CReportDataItemBase* previous);
 // Fixed bounds; x bounds given the wrong way round are exchanged and the

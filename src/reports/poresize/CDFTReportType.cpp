@@ -48,12 +48,76 @@ CDFTReportType::CDFTReportType(CBaseDataContainer* parent) : CReportType(parent,
 
 CDFTReportType::~CDFTReportType() = default;
 
+// ---------------------------------------------------------------- sub-reports
+
+CDFTSubReport::CDFTSubReport(EKind kind, std::uint16_t plotKind, std::uint16_t category, CPoreColumns* columns)
+    : kind(kind), plotKind(plotKind), graph(plotKind, category), m_columns(columns), m_energy(category == 1)
+{
+}
+
+CStr CDFTSubReport::GetName() const
+{
+    switch (kind) {
+    case kResultTable: return CStr(m_energy ? 7430 : 7431);
+    case kIsothermTable: return CStr(7400);
+    case kResultGraph: return CStr(FormatFromResource(7402) % CDFTReportType::PlotKindText(plotKind, m_energy));
+    default: return CStr(plotKind ? 7396 : 7397);
+    }
+}
+
+void CDFTSubReport::SetDefaults()
+{
+    CBaseReport::SetDefaults();
+    graph.SetDefaults();
+}
+
+std::uint32_t CDFTSubReport::GetSize() const
+{
+    std::uint32_t size = CBaseReport::GetSize();
+    if (m_columns != nullptr)
+        size += m_columns->GetSize();
+    if (kind == kResultGraph)
+        size += graph.GetSize();
+    return size;
+}
+
+bool CDFTSubReport::ReadBody(std::istream& is)
+{
+    if (!CBaseReport::ReadBody(is))
+        return false;
+    // Version 1 came before the column choice and the graph options: they
+    // keep their defaults.
+    if (GetVersionByte() < 2)
+        return true;
+    if (m_columns != nullptr && !m_columns->Read(is))
+        return false;
+    if (kind == kResultGraph && !graph.Read(is))
+        return false;
+    return true;
+}
+
+bool CDFTSubReport::WriteBody(std::ostream& os) const
+{
+    if (!CBaseReport::WriteBody(os))
+        return false;
+    if (m_columns != nullptr && !m_columns->Write(os))
+        return false;
+    if (kind == kResultGraph && !graph.Write(os))
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- item list
+
 void CDFTReportType::BuildItemList()
 {
-    items.clear();
+    items.RemoveAll();
     const std::uint16_t category = IsSurfaceEnergyModel() ? 1 : 0;
     auto add = [this, category](SDFTItem::EKind kind, std::uint16_t plot) {
-        items.push_back(SDFTItem{kind, plot, 1, CDFTResultGraphOptions(plot, category)});
+        // The pore table of a porosity type keeps the type's column choice
+        // in its record.
+        CPoreColumns* columns = kind == SDFTItem::kResultTable && IsPorosityModel() ? &poreColumns : nullptr;
+        items.push_back(std::make_unique<CDFTSubReport>(kind, plot, category, columns));
     };
     add(SDFTItem::kResultTable, 0);
     add(SDFTItem::kIsothermTable, 0);
@@ -72,10 +136,7 @@ void CDFTReportType::SetDefaults()
     modelSpec.SetDefaults();
     modelSpec.category = IsSurfaceEnergyModel() ? kDFTSurfaceEnergy : kDFTPorosity;
     GetPressureRange().Set(0.0, 1.0, 1);
-    for (SDFTItem& item : items) {
-        item.selected = 1;
-        item.graph.SetDefaults();
-    }
+    items.SetDefaults();
     dualModelSpec.SetDefaults();
     dualModelSpec.category = modelSpec.category;
     dualSamplePath = CStr();
@@ -85,19 +146,12 @@ void CDFTReportType::SetDefaults()
 
 std::uint32_t CDFTReportType::GetSize() const
 {
-    // Count, then per item its empty mark (2), version byte and flag (3).
-    std::uint32_t itemSize = 2 + 5 * static_cast<std::uint32_t>(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (HasColumnRecord(items, i))
-            itemSize += poreColumns.GetSize();
-        if (items[i].kind == SDFTItem::kResultGraph)
-            itemSize += items[i].graph.GetSize();
-    }
-    return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + itemSize +
+    // The list's body: its size less the version byte it is stored without.
+    return regularization.GetSize() + modelSpec.GetSize() + GetPressureRange().GetSize() + items.GetSize() - 1 +
            dualSamplePath.GetStreamSize() + dualModelSpec.GetSize() + dualRange.GetSize() + 1;
 }
 
-bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list, CPoreColumns* columns) const
+bool CDFTReportType::ReadItems(std::istream& is, CDFTSubReportList& list)
 {
     std::uint16_t count = 0;
     if (!bin::ReadInto(is, count) || count != list.size())
@@ -105,26 +159,19 @@ bool CDFTReportType::ReadItems(std::istream& is, std::vector<SDFTItem>& list, CP
     // The list is stored in the sub-report table form: each entry opens with
     // its 2-byte empty mark (0 present, 1 none). Lists written before this
     // program wrote the marks open each entry with its version byte, which
-    // is never 0, so the first byte tells the two forms apart.
+    // is never 0, so the first byte tells the two forms apart. The items are
+    // the type's own: an entry stored as none keeps what it holds rather
+    // than leave a gap in the list.
     const bool marked = !list.empty() && is.peek() == 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (CDFTSubReport& item : list) {
         if (marked) {
             std::uint16_t empty = 0;
             if (!bin::ReadInto(is, empty) || empty > 1)
                 return false;
             if (empty == 1)
-                continue; // no record: the fixed entry keeps what it holds
+                continue;
         }
-        std::uint8_t version = 0;
-        if (!bin::ReadInto(is, version) || !bin::ReadInto(is, list[i].selected))
-            return false;
-        // Version 2 of the pore table carries its columns; version 1 came
-        // before the choice and keeps the defaults.
-        if (columns != nullptr && HasColumnRecord(list, i) && version >= 2 && !columns->Read(is))
-            return false;
-        // Version 2 of a result graph carries its graph options; version 1
-        // came before them and keeps the defaults.
-        if (list[i].kind == SDFTItem::kResultGraph && version >= 2 && !list[i].graph.Read(is))
+        if (!item.Read(is))
             return false;
     }
     return true;
@@ -142,16 +189,21 @@ bool CDFTReportType::ReadBody(std::istream& is)
         item.graph.SetDefaults();
     if (v == 1 && IsPorosityModel()) {
         // The older list lacks the graphs of plot kinds 9 and 10 (positions
-        // 4 and 8); they keep their defaults but are not selected.
-        std::vector<SDFTItem> old(10);
-        if (!ReadItems(is, old, nullptr))
+        // 4 and 8); they keep their defaults but are not selected. Its
+        // entries carried nothing but their flags.
+        CDFTSubReportList old;
+        for (int i = 0; i < 10; ++i)
+            old.push_back(std::make_unique<CDFTSubReport>(SDFTItem::kIsothermTable, 0, 0));
+        if (!ReadItems(is, old))
             return false;
         static constexpr unsigned kPositions[10] = {0, 1, 2, 3, 5, 6, 7, 9, 10, 11};
         for (unsigned i = 0; i < 10 && kPositions[i] < items.size(); ++i)
-            items[kPositions[i]].selected = old[i].selected;
-        if (items.size() > 8)
-            items[4].selected = items[8].selected = 0;
-    } else if (!ReadItems(is, items, &poreColumns)) {
+            items[kPositions[i]].SetSelected(old[i].IsSelected());
+        if (items.size() > 8) {
+            items[4].SetSelected(false);
+            items[8].SetSelected(false);
+        }
+    } else if (!ReadItems(is, items)) {
         return false;
     }
     if (v == 1) {
@@ -169,18 +221,8 @@ bool CDFTReportType::WriteBody(std::ostream& os) const
 {
     if (!regularization.Write(os) || !modelSpec.Write(os) || !GetPressureRange().Write(os))
         return false;
-    bin::Write(os, static_cast<std::uint16_t>(items.size()));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool columns = HasColumnRecord(items, i);
-        const bool graph = items[i].kind == SDFTItem::kResultGraph;
-        bin::Write(os, std::uint16_t{0}); // the entry is present
-        bin::Write(os, std::uint8_t{columns || graph ? std::uint8_t{2} : std::uint8_t{1}});
-        bin::Write(os, items[i].selected);
-        if (columns && !poreColumns.Write(os))
-            return false;
-        if (graph && !items[i].graph.Write(os))
-            return false;
-    }
+    if (!items.WriteBody(os))
+        return false;
     dualSamplePath.Write(os);
     return static_cast<bool>(os) && dualModelSpec.Write(os) && dualRange.Write(os);
 }
@@ -222,9 +264,8 @@ CReportDataItemBase* CDFTReportType::AddOptionsTable(CReportTypeData* report, CR
         table.AddRow(CStr(7413), dualModelSpec.identifier);
     }
     table.AddRow(CStr(7409), regularization.GetSelectedText());
-    for (const SDFTItem& item : items)
-        table.AddYesNoRow(ItemName(item), item.selected != 0);
-    return table.GetTable();
+    // Then the item list's own table ("Reports"), one row per item.
+    return items.AddOptionsTable(report, context, exportOptions, table.GetTable());
 }
 
 // ---------------------------------------------------------------- calculation
@@ -557,7 +598,7 @@ void CDFTReportType::ExportResults(SReportResults& results, unsigned n) const
 bool CDFTReportType::WantsOverlaySamples() const
 {
     return std::any_of(items.begin(), items.end(), [this](const SDFTItem& item) {
-        return item.selected && item.kind == SDFTItem::kResultGraph && item.graph.UsesOverlaySamples() &&
+        return item.IsSelected() && item.kind == SDFTItem::kResultGraph && item.graph.UsesOverlaySamples() &&
                GetOverlaySamples();
     });
 }
@@ -567,27 +608,21 @@ unsigned CDFTReportType::GetItemCount() const
     unsigned count = m_hasErrors ? 1 : 0;
     if (m_mainValid && !m_dualMissing)
         for (const SDFTItem& item : items)
-            count += item.selected ? 1 : 0;
+            count += item.IsSelected() ? 1 : 0;
     return count;
 }
 
 int CDFTReportType::FindSelectedItem(unsigned k) const
 {
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].selected && k-- == 0)
+        if (items[i].IsSelected() && k-- == 0)
             return static_cast<int>(i);
     return -1;
 }
 
 CStr CDFTReportType::ItemName(const SDFTItem& item) const
 {
-    switch (item.kind) {
-    case SDFTItem::kResultTable: return CStr(IsSurfaceEnergyModel() ? 7430 : 7431);
-    case SDFTItem::kIsothermTable: return CStr(7400);
-    case SDFTItem::kResultGraph:
-        return CStr(FormatFromResource(7402) % PlotKindText(item.plotKind, IsSurfaceEnergyModel()));
-    default: return CStr(item.plotKind ? 7396 : 7397);
-    }
+    return item.GetName();
 }
 
 CStr CDFTReportType::GetItemName(unsigned k) const
@@ -1254,7 +1289,7 @@ CStr DFTSecondPlotText(std::int32_t kind)
 // change unrecorded.
 void DescribeDFTItem(const CDFTReportType& type, const SDFTItem& item, NMeta::STypeValue& into)
 {
-    NMeta::MakeFlagSerializer<std::uint16_t>()(NMeta::SMemberDesc{&item.selected, {}}, into);
+    NMeta::MakeFlagSerializer<std::int32_t>()(NMeta::SMemberDesc{&item.ParameterRef(), {}}, into);
     if (item.kind == SDFTItem::kResultTable && type.IsPorosityModel()) {
         NMeta::SerializeNested(typeid(CPoreColumns), &type.poreColumns, NMeta::ENestForm::Group,
                                NMeta::SMemberDesc{&type.poreColumns, DescriberFromValue(3589)}, into);

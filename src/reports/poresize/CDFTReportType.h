@@ -16,11 +16,15 @@
 // entries for data set 0; a call that finds the lists complete or empty
 // starts over. The interactive editor posts these steps to the idle queue.
 //
+// The items are the entries of a sub-report list (CBaseReportList of
+// CDFTSubReport): the options listing follows the type's own table with the
+// list's "Reports" table, one "name:" yes/no row per item.
+//
 // Stored form, version 3: regularization, model specification, the
-// relative-pressure range, the item list (16-bit count, then per item its
-// 2-byte empty mark 0, version byte and 16-bit selected flag, the table
-// form of the sub-report lists; a list without the marks, as this program
-// wrote it before, still reads; the pore table of a porosity type,
+// relative-pressure range, the item list (the sub-report list's body:
+// 16-bit count, then per item its 2-byte empty mark 0 and its record,
+// version byte and 16-bit selected flag; a list without the marks, as this
+// program wrote it before, still reads; the pore table of a porosity type,
 // item version 2, is followed by its column choice, a result graph of item
 // version 2 by its graph options), the dual-sample path,
 // the dual model specification and the dual range. Version 1 lacks the
@@ -29,6 +33,8 @@
 // result graph of item version 1 the default graph options.
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +44,7 @@
 #include "calc/CDFTModelSpec.h"
 #include "calc/CDFTRegularization.h"
 #include "foundation/CKVPoint.h"
+#include "reports/framework/CBaseReport.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/MethodPlanTargets.h"
@@ -51,15 +58,94 @@ class CRSGraphCurveData;
 class IReportSample;
 class IReportSampleOpener;
 
-// One entry of the item list.
-struct SDFTItem {
+// One entry of the item list: a sub-report the user switches on or off
+// (its flag is the sub-report's on/off flag, "selected"), named by the
+// report type. Its record is the sub-report record: version byte and flag;
+// version 2 adds the pore table's column choice (the report type's, given
+// to the pore table of a porosity type) or a result graph's options.
+class CDFTSubReport : public CBaseReport {
+public:
     enum EKind : std::uint16_t { kResultTable = 0, kIsothermTable = 1, kResultGraph = 2, kGoodnessOfFit = 3 };
+
+    CDFTSubReport() = default;
+    // category 1: an item of the surface-energy type.
+    CDFTSubReport(EKind kind, std::uint16_t plotKind, std::uint16_t category, CPoreColumns* columns = nullptr);
+
+    // The item's name as the editors, the listing and the output name it
+    // (a result graph's in the units now chosen).
+    CStr GetName() const override;
+
+    bool IsSelected() const { return IsOn(); }
+    void SetSelected(bool on) { SetOn(on); }
+
+    // ---- record
+    void SetDefaults() override;
+    std::uint8_t GetVersion() const override { return m_columns != nullptr || kind == kResultGraph ? 2 : 1; }
+    // A version 2 record of an entry that carries nothing more reads as 1.
+    bool CanReadVersion(std::uint8_t version) const override { return version <= 2; }
+    std::uint32_t GetSize() const override;
+    bool ReadBody(std::istream& is) override;
+    bool WriteBody(std::ostream& os) const override;
+    CStr GetClassText() const override { return CStr(u"CDFTSubReport"); }
+
     EKind kind = kResultTable;
-    std::uint16_t plotKind = 0;   // result graphs: the plot kind; goodness of fit: the option
-    std::uint16_t selected = 1;
+    std::uint16_t plotKind = 0; // result graphs: the plot kind; goodness of fit: the option
     // Result graphs: bars, the second plot and the axes (edited by the
     // result-graph editor); unused by the other kinds.
     CDFTResultGraphOptions graph;
+
+private:
+    CPoreColumns* m_columns = nullptr; // the report type's, for its pore table
+    bool m_energy = false;
+};
+using SDFTItem = CDFTSubReport;
+
+// The report type's item list: the sub-report list, owning its entries, all
+// of them DFT sub-reports, read as a vector of them.
+class CDFTSubReportList : public CBaseReportList {
+public:
+    CDFTSubReportList() : CBaseReportList(0, true) {}
+    std::size_t size() const { return GetCount(); }
+    bool empty() const { return GetCount() == 0; }
+    CDFTSubReport& operator[](std::size_t i) { return *static_cast<CDFTSubReport*>(GetAt(i)); }
+    const CDFTSubReport& operator[](std::size_t i) const { return *static_cast<const CDFTSubReport*>(GetAt(i)); }
+    CDFTSubReport& front() { return (*this)[0]; }
+    void push_back(std::unique_ptr<CDFTSubReport> item)
+    {
+        SetSize(GetCount() + 1);
+        SetAt(GetCount() - 1, item.release());
+    }
+    std::unique_ptr<CBaseReport> CreateReport() const override { return std::make_unique<CDFTSubReport>(); }
+
+    template <class L, class T>
+    class TIterator {
+    public:
+        TIterator(L* list, std::size_t i) : m_list(list), m_i(i) {}
+        T& operator*() const { return (*m_list)[m_i]; }
+        T* operator->() const { return &(*m_list)[m_i]; }
+        TIterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const TIterator& other) const { return m_i == other.m_i; }
+        bool operator!=(const TIterator& other) const { return m_i != other.m_i; }
+        using difference_type = std::ptrdiff_t;
+        using value_type = T;
+        using pointer = T*;
+        using reference = T&;
+        using iterator_category = std::forward_iterator_tag;
+
+    private:
+        L* m_list;
+        std::size_t m_i;
+    };
+    using iterator = TIterator<CDFTSubReportList, CDFTSubReport>;
+    using const_iterator = TIterator<const CDFTSubReportList, const CDFTSubReport>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size()}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
 };
 
 class CDFTReportType : public CReportType,
@@ -240,7 +326,8 @@ public:
 
     CDFTRegularization regularization;
     CDFTModelSpec modelSpec;
-    std::vector<SDFTItem> items;
+    // The output items, in output order (the sub-report list).
+    CDFTSubReportList items;
     CStr dualSamplePath;
     CDFTModelSpec dualModelSpec;
     CPressureRange dualRange{1e-9, 1.0, 1};
@@ -259,12 +346,10 @@ private:
                                  CReportDataItemBase* previous);
     CReportDataItemBase* AddHeaderRows(CReportModel& model, CReportTypeData& report, const CStr& title,
                                        CReportDataItemBase* previous);
-    bool ReadItems(std::istream& is, std::vector<SDFTItem>& list, CPoreColumns* columns) const;
-    // Whether item i of the list carries the pore table's column choice.
-    bool HasColumnRecord(const std::vector<SDFTItem>& list, std::size_t i) const
-    {
-        return IsPorosityModel() && list[i].kind == SDFTItem::kResultTable;
-    }
+    // Reads the list's body: the sub-report table form, or the form
+    // without empty marks this program wrote before; the stored count must
+    // be the list's.
+    static bool ReadItems(std::istream& is, CDFTSubReportList& list);
     // The measured and fitted isotherm of the first sample (label L) and,
     // for a dual-model calculation, of the dual sample: "L : Adsorption",
     // "L : Fitted", then the dual sample's pair.

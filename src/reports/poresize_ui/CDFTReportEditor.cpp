@@ -185,7 +185,7 @@ void CDFTReportEditor::FillSubReportList()
         auto* line = new QListWidgetItem(ui::ToQ(m_type.ItemName(m_type.items[i])), m_list);
         line->setData(Qt::UserRole, static_cast<int>(i));
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-        line->setCheckState(m_type.items[i].selected != 0 ? Qt::Checked : Qt::Unchecked);
+        line->setCheckState(m_type.items[i].IsSelected() ? Qt::Checked : Qt::Unchecked);
     }
     if (m_list->count() > 0)
         m_list->setCurrentRow(std::min(selected, m_list->count() - 1));
@@ -199,10 +199,10 @@ void CDFTReportEditor::OnItemChanged(QListWidgetItem* item)
     const int i = item->data(Qt::UserRole).toInt();
     if (i < 0 || static_cast<std::size_t>(i) >= m_type.items.size())
         return;
-    const std::uint16_t on = item->checkState() == Qt::Checked ? 1 : 0;
-    if (m_type.items[static_cast<std::size_t>(i)].selected == on)
+    const bool on = item->checkState() == Qt::Checked;
+    if (m_type.items[static_cast<std::size_t>(i)].IsSelected() == on)
         return;
-    m_type.items[static_cast<std::size_t>(i)].selected = on;
+    m_type.items[static_cast<std::size_t>(i)].SetSelected(on);
     Modified();
 }
 

@@ -21,7 +21,7 @@ class CDFTReportType;
 class CDFTResultGraphOptions;
 class CGraphAxisSubEditor;
 class CKVComboBoxField;
-struct SDFTItem;
+class CDFTSubReport;
 template <typename T>
 class CKVComboBoxTypedField;
 
@@ -37,7 +37,7 @@ public:
     static void RegisterTemplate();
 
     // item: a result graph of the type's item list.
-    CDFTResultGraphEditor(CContainer* host, CDFTReportType* type, SDFTItem& item);
+    CDFTResultGraphEditor(CContainer* host, CDFTReportType* type, CDFTSubReport& item);
     ~CDFTResultGraphEditor() override;
 
     // The second-plot kinds the combo offers, in its order.

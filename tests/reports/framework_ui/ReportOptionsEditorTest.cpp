@@ -2,6 +2,8 @@
 // are the available report types only), the header and logo rules, the
 // thermal transpiration fields and the options file of another group.
 
+#include "platform/ui/DialogTemplate.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -423,6 +425,43 @@ TEST_F(ReportOptionsEditorTest, OverlayPickerIsTitledAsTheListAndItsChoiceDropsT
     EXPECT_EQ(overlays.GetName(1), Path("a.SMP").GetFullPath());
     for (int slot = 0; slot < 2; ++slot)
         EXPECT_TRUE(overlays.GetSecondText(slot).IsEmpty()) << slot << overlays.GetSecondText(slot).ToUtf8();
+}
+
+// OK with the list as it was is still the user's confirmation: true (the
+// options are then marked changed), the list and its notes as they were;
+// Cancel is false.
+TEST_F(ReportOptionsEditorTest, OverlayPickerConfirmedUnchangedAnswersTrueAndKeepsTheNotes)
+{
+    OverlayList overlays;
+    overlays.SetName(0, Path("a.SMP").GetFullPath());
+    overlays.SetSecondText(0, u"note"_s);
+    CStr folder = Path("a.SMP").GetFolder();
+    for (const int button : {ui::kIdOk, ui::kIdCancel}) {
+        SCOPED_TRACE(button);
+        QTimer::singleShot(0, [button] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QAbstractButton*>(QString::number(button))->click();
+        });
+        EXPECT_EQ(SelectOverlayFiles(overlays, folder), button == ui::kIdOk);
+        EXPECT_EQ(overlays.GetName(0), Path("a.SMP").GetFullPath());
+        EXPECT_EQ(overlays.GetSecondText(0), u"note"_s);
+        EXPECT_TRUE(overlays.GetName(1).IsEmpty());
+    }
+}
+
+// Every caption of the picker is a numbered text (none literal in the
+// template), so a translated text table translates the whole dialog; OK
+// and Cancel are the dialog layer's own buttons.
+TEST_F(ReportOptionsEditorTest, OverlayPickerCaptionsAreNumberedTexts)
+{
+    CFileListSelector::RegisterTemplate();
+    const ui::SDialogTemplate* form = ui::FindDialogTemplate(CFileListSelector::kTemplate);
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->captionText, 0);
+    for (const ui::SControlTemplate& control : form->controls)
+        if (!control.GetCaption().IsEmpty() && control.id != ui::kIdOk && control.id != ui::kIdCancel)
+            EXPECT_NE(control.captionText, 0) << control.id << " " << control.caption.ToUtf8();
 }
 
 TEST_F(ReportOptionsEditorTest, OverlayPickerDoubleClickAddsBeforeTheHighlightedChosenEntry)

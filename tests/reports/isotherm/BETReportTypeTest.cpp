@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -235,6 +237,55 @@ TEST_F(BETReport, OlderRecords)
             EXPECT_EQ(type.AxisRanges()[CBETReportType::eIsothermMax].y, 9999.9999);
         }
     }
+}
+
+std::string ReadFixture(const char* name)
+{
+    std::ifstream in(std::string(POROSA_ISOTHERM_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two option sections of the same options: version 7, as this program
+// wrote them with the table as a count and its values, and version 8, with
+// the table as a pressure-table record (default row, rows of 66 bytes,
+// pressure mode, absolute-collection flag). Each reads whole; the program
+// writes version 8 byte for byte as the fixture, and what it writes from
+// version 7 reads back the same.
+TEST_F(BETReport, BothTableFormsReadByVersionAndVersion8IsWrittenAsTheRecord)
+{
+    const std::string v8 = ReadFixture("bet-options-v8.bin");
+    ASSERT_EQ(v8.size(), 469u);
+    for (const char* name : {"bet-options-v7.bin", "bet-options-v8.bin"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = ReadFixture(name);
+        ASSERT_FALSE(fixture.empty());
+        CBETReportType type;
+        std::istringstream is(fixture);
+        ASSERT_TRUE(type.Read(is));
+        EXPECT_EQ(is.peek(), std::char_traits<char>::eof()) << "read to its end";
+        EXPECT_EQ(type.PressureTable(), (std::vector<double>{0.06, 0.1, 0.15, 0.22}));
+        EXPECT_EQ(type.PlotSwitches()[CBETReportType::eTransformOverlay], 1);
+        EXPECT_EQ(type.ReportSwitches()[CBETReportType::eInSummaryReport], 0);
+        EXPECT_EQ(type.AxisRanges()[CBETReportType::eIsothermMax].y, 500.0);
+        EXPECT_EQ(type.GetPressureRange().GetMinimum(), 0.06);
+        EXPECT_EQ(type.GetPressureRange().GetMaximum(), 0.28);
+        EXPECT_EQ(type.GetFitLower(), 0.07);
+        EXPECT_EQ(type.GetFitUpper(), 0.26);
+        EXPECT_EQ(type.UseTable(), 1);
+
+        std::ostringstream os;
+        ASSERT_TRUE(type.Write(os));
+        EXPECT_EQ(os.str(), v8);
+        EXPECT_EQ(type.GetSize(), v8.size());
+    }
+    // A record row that is not a pressure row (its tag overwritten) makes
+    // the section damaged: the defaults, not a half-read table.
+    std::string damaged = v8;
+    damaged[1 + 12 + 8 + 72 + 5 + 66] = 0;
+    CBETReportType type;
+    std::istringstream is(damaged);
+    EXPECT_FALSE(type.Read(is));
+    EXPECT_EQ(type.PressureTable(), (std::vector<double>{0.05, 0.125, 0.2, 0.275, 0.35}));
 }
 
 TEST_F(BETReport, OptionsXmlHoldsBothRanges)

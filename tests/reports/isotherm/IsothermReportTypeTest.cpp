@@ -750,6 +750,42 @@ TEST_F(IsothermReport, ScanningCyclesAreTitledByCycle)
     }
 }
 
+// A last cycle that rises and ends at its top: its desorption run is that
+// one point, and it is drawn as a curve of its own (one point), as every
+// other cycle's.
+TEST_F(IsothermReport, ACyclesDesorptionRunOfOnePointIsDrawn)
+{
+    IsoSample& s = NewSample(u"/d/a.SMP");
+    const std::vector<SPt> pts = {{0.1, 1}, {0.5, 2}, {0.9, 3}, {0.5, 2.5}, {0.1, 1.5}, {0.5, 2}, {0.8, 2.8}};
+    auto set = MakeIsothermSet(&s, {pts.begin(), pts.begin() + 5}, 3, 3);
+    CReportPointTable all;
+    for (const SPt& pt : pts) {
+        SReportPoint row;
+        row.values[SReportPoint::kRelative] = pt.p;
+        row.values[SReportPoint::kCorrected] = pt.p * 760.0;
+        row.values[SReportPoint::kAdsorbed] = pt.q;
+        all.AddRow(row);
+    }
+    set->FindCycles(all);
+    ASSERT_TRUE(set->HasCycles());
+    GADList list;
+    list.Add(std::move(set));
+    CIsothermReportType type;
+    type.items = {0, 1, 0, 0, 0, 0};
+    const auto items = Run(type, list);
+    auto* graph = dynamic_cast<CReportGraphData*>(items.back());
+    ASSERT_NE(graph, nullptr);
+    const std::string des = (CFormat(u"%s-%d") % ("a : id : " + Utf8(CStr(5507))) % 2).Str().ToUtf8();
+    const CRSGraphCurveData* found = nullptr;
+    for (std::size_t i = 0; i < graph->GetCurveCount(); ++i)
+        if (Utf8(graph->GetCurveAt(i)->GetTitle()) == des)
+            found = graph->GetCurveAt(i);
+    ASSERT_NE(found, nullptr) << des;
+    ASSERT_NE(found->slots[0].bound, nullptr);
+    ASSERT_EQ(found->slots[0].bound->Values().size(), 1u);
+    EXPECT_DOUBLE_EQ(found->slots[0].bound->Values()[0], 0.8);
+}
+
 // ---------------------------------------------------------------- checks
 
 TEST_F(IsothermReport, PointOrderCheck)

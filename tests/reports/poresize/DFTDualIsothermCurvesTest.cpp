@@ -277,12 +277,12 @@ TEST_F(DFTDualCurvesTest, ThePrintedFitGraphOfADualFitShowsBothSamplesMeasuredAn
     // Only the measured-and-fitted graph (goodness of fit, option 1).
     int fitGraph = -1;
     for (std::size_t i = 0; i < dual.items.size(); ++i) {
-        dual.items[i].selected = 0;
+        dual.items[i].SetSelected(false);
         if (dual.items[i].kind == SDFTItem::kGoodnessOfFit && dual.items[i].plotKind == 1)
             fitGraph = static_cast<int>(i);
     }
     ASSERT_GE(fitGraph, 0);
-    dual.items[static_cast<std::size_t>(fitGraph)].selected = 1;
+    dual.items[static_cast<std::size_t>(fitGraph)].SetSelected(true);
     ASSERT_TRUE(dual.DoInitReport(list, 1));
     ASSERT_EQ(dual.GetItemCount(), 1u);
     const CDFTCalc& calc = *dual.GetCalc(0);

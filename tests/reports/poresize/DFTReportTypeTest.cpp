@@ -352,7 +352,7 @@ TEST_F(DFTReportTest, StoredFormsAndXml)
     CDFTPoreSizeReportType type;
     Choose(type);
     type.regularization.index = 3;
-    type.items[1].selected = 0;
+    type.items[1].SetSelected(false);
     type.dualSamplePath = u"/data/dual.SMP";
     std::stringstream stream;
     ASSERT_TRUE(type.Write(stream));
@@ -361,7 +361,7 @@ TEST_F(DFTReportTest, StoredFormsAndXml)
     ASSERT_TRUE(copy.Read(stream));
     EXPECT_EQ(copy.regularization.index, 3);
     EXPECT_EQ(copy.modelSpec.identifier, kernel.header.identifier);
-    EXPECT_EQ(copy.items[1].selected, 0);
+    EXPECT_EQ(copy.items[1].IsSelected() ? 1 : 0, 0);
     EXPECT_EQ(copy.dualSamplePath, CStr(u"/data/dual.SMP"));
 
     // Version 1: the old report head, then ten items mapped around the two
@@ -385,7 +385,7 @@ TEST_F(DFTReportTest, StoredFormsAndXml)
     ASSERT_TRUE(v1.Read(old));
     const std::uint16_t expected[12] = {1, 0, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1};
     for (unsigned i = 0; i < 12; ++i)
-        EXPECT_EQ(v1.items[i].selected, expected[i]) << i;
+        EXPECT_EQ(v1.items[i].IsSelected() ? 1 : 0, expected[i]) << i;
     EXPECT_TRUE(v1.dualSamplePath.IsEmpty());
     EXPECT_DOUBLE_EQ(v1.dualRange.GetMinimum(), 1e-9);
 
@@ -409,7 +409,7 @@ TEST_F(DFTReportTest, ItemListIsStoredInTheSubReportTableFormAndTheUnmarkedFormS
 {
     CDFTPoreSizeReportType type;
     Choose(type);
-    type.items[1].selected = 0;
+    type.items[1].SetSelected(false);
     type.dualSamplePath = u"/data/dual.SMP";
     std::stringstream stream;
     ASSERT_TRUE(type.Write(stream));
@@ -434,7 +434,7 @@ TEST_F(DFTReportTest, ItemListIsStoredInTheSubReportTableFormAndTheUnmarkedFormS
         const bool graph = type.items[i].kind == SDFTItem::kResultGraph;
         const bool columns = i == 0;
         bin::Write(unmarked, std::uint8_t{columns || graph ? std::uint8_t{2} : std::uint8_t{1}});
-        bin::Write(unmarked, type.items[i].selected);
+        bin::Write(unmarked, static_cast<std::uint16_t>(type.items[i].IsSelected() ? 1 : 0));
         if (columns)
             type.poreColumns.Write(unmarked);
         if (graph)
@@ -446,7 +446,7 @@ TEST_F(DFTReportTest, ItemListIsStoredInTheSubReportTableFormAndTheUnmarkedFormS
     CDFTPoreSizeReportType earlier;
     ASSERT_TRUE(earlier.Read(unmarked));
     for (std::size_t i = 0; i < earlier.items.size(); ++i)
-        EXPECT_EQ(earlier.items[i].selected, i == 1 ? 0 : 1) << i;
+        EXPECT_EQ(earlier.items[i].IsSelected() ? 1 : 0, i == 1 ? 0 : 1) << i;
     EXPECT_EQ(earlier.dualSamplePath, CStr(u"/data/dual.SMP"));
 }
 
@@ -834,7 +834,7 @@ namespace {
 std::vector<CReportTableData*> ResultTableItem(CDFTReportType& type, GADList& list, CReportModel& model)
 {
     for (SDFTItem& item : type.items)
-        item.selected = item.kind == SDFTItem::kResultTable ? 1 : 0;
+        item.SetSelected(item.kind == SDFTItem::kResultTable);
     CReportTypeData* report = model.AddReportTypeData(CStr(u"dft"));
     type.DoReport(0, model, *report, list, nullptr);
     std::vector<CReportTableData*> tables;
@@ -1292,8 +1292,8 @@ TEST_F(DFTReportTest, ImportedCumulativeVolumeRisesWithTheWidthAsTheFittedOneDoe
     Choose(*type);
     bool chosen = false;
     for (SDFTItem& item : type->items) {
-        item.selected = item.kind == SDFTItem::kResultGraph && item.plotKind == 5 && !chosen ? 1 : 0;
-        chosen = chosen || item.selected != 0;
+        item.SetSelected(item.kind == SDFTItem::kResultGraph && item.plotKind == 5 && !chosen);
+        chosen = chosen || item.IsSelected();
     }
     ASSERT_TRUE(chosen);
     for (SDFTItem& item : type->items)
@@ -1342,5 +1342,43 @@ TEST_F(DFTReportTest, OptionsListingLabelsFollowTheExportOptions)
         ASSERT_NE(table->GetColumn(0), nullptr);
         ASSERT_GT(table->GetColumn(0)->GetRowCount(), 0u);
         EXPECT_EQ(table->GetColumn(0)->GetCellText(0).ToUtf8(), CStr(headings ? 7411 : 1926).ToUtf8());
+    }
+}
+
+// The items are the type's sub-report list: the options listing puts the
+// list's own table ("Reports") below the type's, one "name:" row per item
+// in list order, "Yes" or "No" by its switch; the switch is the
+// sub-report's on/off flag, and an item's record is the sub-report record.
+TEST_F(DFTReportTest, TheListingNamesEachSubReportInTheListsReportsTable)
+{
+    for (const bool energy : {false, true}) {
+        SCOPED_TRACE(energy);
+        std::unique_ptr<CDFTReportType> type;
+        if (energy)
+            type = std::make_unique<CDFTSurfaceEnergyReportType>();
+        else
+            type = std::make_unique<CDFTPoreSizeReportType>();
+        CBaseReportList& list = type->items;
+        ASSERT_EQ(list.GetCount(), energy ? 7u : 12u);
+        type->items[1].SetSelected(false);
+        EXPECT_FALSE(list.GetAt(1)->IsOn());
+        EXPECT_EQ(list.GetAt(0)->GetName(), CStr(energy ? 7430 : 7431));
+
+        CReportModel model;
+        CReportTypeData* report = model.AddReportTypeData(u"Options"_s);
+        auto* last = dynamic_cast<CReportTableData*>(type->AddOptionsTable(report, &model, nullptr, nullptr));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetTitle(), CStr(3067));
+        ASSERT_EQ(last->GetColumn(0)->GetRowCount(), list.GetCount());
+        for (std::size_t i = 0; i < list.GetCount(); ++i) {
+            EXPECT_EQ(last->GetColumn(0)->GetCellText(static_cast<std::uint32_t>(i)),
+                      (CFormat(u"%s:") % list.GetAt(i)->GetName()).Str());
+            EXPECT_EQ(last->GetColumn(1)->GetCellText(static_cast<std::uint32_t>(i)), CStr(i == 1 ? 1481 : 1480));
+        }
+        // The type's own table comes first, the list's below it.
+        std::size_t tables = 0;
+        for (const auto& node : report->GetItemList().Nodes())
+            tables += dynamic_cast<CReportTableData*>(node.element) != nullptr ? 1 : 0;
+        EXPECT_EQ(tables, 2u);
     }
 }

@@ -91,7 +91,7 @@ protected:
     CReportGraphData* Draw(std::uint16_t kind, SDFTItem::EKind itemKind = SDFTItem::kResultGraph)
     {
         for (SDFTItem& item : type.items)
-            item.selected = item.kind == itemKind && item.plotKind == kind ? 1 : 0;
+            item.SetSelected(item.kind == itemKind && item.plotKind == kind);
         CReportTypeData* report = model.AddReportTypeData(CStr(u"dft"));
         return dynamic_cast<CReportGraphData*>(type.DoReport(0, model, *report, list, nullptr));
     }

@@ -230,9 +230,9 @@ TEST_F(DFTEditors, OptionsFormOfASurfaceEnergyReportAndTheItemList)
     QListWidget* list = form.GetSubReportList();
     ASSERT_EQ(list->count(), static_cast<int>(energy.items.size()));
     list->item(1)->setCheckState(Qt::Unchecked);
-    EXPECT_EQ(energy.items[1].selected, 0);
+    EXPECT_EQ(energy.items[1].IsSelected() ? 1 : 0, 0);
     list->item(1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(energy.items[1].selected, 1);
+    EXPECT_EQ(energy.items[1].IsSelected() ? 1 : 0, 1);
     EXPECT_EQ(modified, 2);
     form.grab().save(QString::fromStdString(EditorArtefacts() + "/dft_options_form.png"));
 }

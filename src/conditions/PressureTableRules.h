@@ -1,10 +1,12 @@
 #pragma once
 // The arithmetic of the pressure-table grids (report pressure lists and the
-// analysis target table) without the grid: the value a new row takes, the
-// check of a typed pressure, and the standard surface-area pressures.
+// analysis target table), the one set of rules the grid (CPTable) applies:
+// the value a new row takes, whether a row may go, the check of a typed
+// pressure, and the standard surface-area pressures.
 //
-// Values are given in the unit the grid shows (relative pressure, or the
-// absolute pressure of the shown formatter). Table kinds: 0 plain target
+// Values are given in the numbers the grid shows (relative pressure, or the
+// absolute pressure of the shown formatter: an absolute target table keeps
+// mmHg / 1000 and shows it times 1000). Table kinds: 0 plain target
 // pressures, 1 measured points (read-only pressures), 4 absolute and 5
 // relative interpolation pressures, 6 the analysis target table.
 
@@ -39,8 +41,9 @@ std::optional<double> AppendPressure(const std::vector<double>& values, const SP
                                      const TFormatter<double>* round = nullptr);
 // The value a row inserted before row a takes: the upper bound for an
 // empty table, half of row 0 for one row, the mean of rows a - 1 and a for
-// a > 0; at row 0 the backward continuation 2 f - s, or s above the upper
-// bound, or f / 2 below the lower bound.
+// a > 0 (row a - 1 itself past the end); at row 0 the backward
+// continuation 2 f - s, or s above the upper bound, or f / 2 below the
+// lower bound. None at the row limit.
 std::optional<double> InsertPressure(const std::vector<double>& values, std::size_t a, const SPressureBounds& bounds,
                                      const TFormatter<double>* round = nullptr);
 // A table never becomes empty through a row deletion.
@@ -48,14 +51,20 @@ bool CanDeletePressureRow(std::size_t count, std::size_t row);
 
 struct SPressureCheck {
     int kind = 0;
-    bool skipShapeCheck = false;             // program option switch 3 with the creator's consent
-    std::optional<double> firstRowStart;     // kind 6: the typed row 0 must lie above its start pressure
-    const TFormatter<double>* text = nullptr; // neighbours with the same edit text are refused
+    bool skipShapeCheck = false;              // program option switch 3 with the creator's consent
+    std::optional<double> firstRowStart;      // kind 6: the typed row 0 must lie above its start pressure
+    std::optional<double> lowest;             // the lowest value (MinimumTypedPressure of the kind without)
+    const TFormatter<double>* text = nullptr; // pressures that read the same in it are equal
 };
 
-// Whether v typed into row `row` of the values is acceptable. Outside the
-// shape check the values may rise once and then fall once (adsorption then
-// desorption pressures).
+enum class EPressureCheck { kTaken, kBelowLowest, kNotAboveStart, kOutOfOrder };
+
+// Whether v typed into row `row` of the values is acceptable, and if not,
+// why. The values with v in its row must rise strictly and may then fall
+// strictly (adsorption then desorption pressures); two values are equal
+// when they read the same in the check's text formatter. A row past the
+// end is not checked.
+EPressureCheck CheckPressure(const std::vector<double>& values, std::size_t row, double v, const SPressureCheck& check);
 bool ValidatePressure(const std::vector<double>& values, std::size_t row, double v, const SPressureCheck& check);
 
 // The index of the last row of the leading ascending run (the row before

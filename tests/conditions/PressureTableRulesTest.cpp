@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/editors/PressureTableRules.h"
+#include "conditions/PressureTableRules.h"
+#include "foundation/QuantityTypes.h"
 
 TEST(PressureTableRules, FirstRowAndNewRows)
 {
@@ -18,12 +19,12 @@ TEST(PressureTableRules, FirstRowAndNewRows)
         double expected;
     } cases[] = {
         {{0.05, 0.10}, true, 0, 0.15},
-        {{0.9}, true, 0, 0.45},         // 1.8 passes the upper bound: half of the one row
-        {{0.5, 0.9}, true, 0, 0.5},     // 1.3 passes it: the row before the last
+        {{0.9}, true, 0, 0.45},     // 1.8 passes the upper bound: half of the one row
+        {{0.5, 0.9}, true, 0, 0.5}, // 1.3 passes it: the row before the last
         {{0.4, 0.3}, true, 0, 0.2},
         {{0.3, 0.2, 0.1}, true, 0, 0.05}, // 0 is not above the lower bound: half the last
         {{}, true, 0, 1.0},
-        {{0.1, 0.2}, false, 0, 0.05},   // 2 x 0.1 - 0.2 = 0 is below the lower bound
+        {{0.1, 0.2}, false, 0, 0.05}, // 2 x 0.1 - 0.2 = 0 is below the lower bound
         {{0.2, 0.3}, false, 0, 0.1},
         {{0.1, 0.2}, false, 1, 0.15},
         {{0.6}, false, 0, 0.3},
@@ -70,6 +71,34 @@ TEST(PressureTableRules, TypedPressuresKeepOneRiseAndOneFall)
     target.firstRowStart = 0.05;
     EXPECT_FALSE(ValidatePressure({0.1, 0.2}, 0, 0.05, target));
     EXPECT_TRUE(ValidatePressure({0.1, 0.2}, 0, 0.06, target));
+}
+
+// Which rule refuses a typed pressure, in the numbers the column shows;
+// with the column's formatter two pressures that read the same are equal.
+TEST(PressureTableRules, ACheckSaysWhichRuleRefused)
+{
+    SPressureCheck shown;
+    shown.kind = 6;
+    shown.lowest = 1e-6;
+    shown.firstRowStart = 0.05;
+    shown.text = &DPressureRel::GetStaticFormatter();
+    const struct {
+        std::vector<double> values;
+        std::size_t row;
+        double v;
+        EPressureCheck expected;
+    } cases[] = {
+        {{0.1, 0.2}, 0, 0.06, EPressureCheck::kTaken},
+        {{0.1, 0.2}, 0, 5e-7, EPressureCheck::kBelowLowest},
+        {{0.1, 0.2}, 0, 0.05, EPressureCheck::kNotAboveStart},
+        {{0.1, 0.2}, 0, 0.0500000000001, EPressureCheck::kNotAboveStart},   // reads as the start
+        {{0.1, 0.2, 0.3}, 1, 0.1000000000001, EPressureCheck::kOutOfOrder}, // reads as its neighbour
+        {{0.1, 0.2, 0.3}, 1, 0.05, EPressureCheck::kOutOfOrder},            // falls, then rises
+        {{0.1, 0.3, 0.2}, 2, 0.25, EPressureCheck::kTaken},
+        {{0.1, 0.3, 0.2}, 5, 9.0, EPressureCheck::kTaken}, // past the end: not checked
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckPressure(c.values, c.row, c.v, shown), c.expected) << c.row << " " << c.v;
 }
 
 TEST(PressureTableRules, SurfaceAreaPresetsGoIntoTheLeadingRun)

@@ -1,5 +1,6 @@
-#include "reports/editors/PressureTableRules.h"
+#include "conditions/PressureTableRules.h"
 
+#include "conditions/PressureOrder.h"
 #include "foundation/TFormatter.h"
 
 #include <algorithm>
@@ -65,34 +66,34 @@ bool CanDeletePressureRow(std::size_t count, std::size_t row)
     return count >= 2 && row < count;
 }
 
-bool ValidatePressure(const std::vector<double>& values, std::size_t row, double v, const SPressureCheck& check)
+EPressureCheck CheckPressure(const std::vector<double>& values, std::size_t row, double v, const SPressureCheck& check)
 {
     if (row >= values.size())
-        return true;
-    if (v + kPressureTypeTolerance < MinimumTypedPressure(check.kind))
-        return false;
-    if (row == 0 && check.firstRowStart && !(v > *check.firstRowStart))
-        return false;
-    const std::size_t n = values.size();
-    if (!check.skipShapeCheck) {
-        // A dip between two neighbours.
-        if (row > 0 && row + 1 < n && v < values[row - 1] && v < values[row + 1])
-            return false;
-        // Rising again after the fall began.
-        if (row >= 2 && values[row - 2] > values[row - 1] && v > values[row - 1])
-            return false;
-        // A peak before a fall that rises again.
-        if (row + 2 < n && v > values[row + 1] && values[row + 1] < values[row + 2])
-            return false;
-    }
-    if (check.text != nullptr) {
-        const auto text = check.text->FormatEdit(v).Str();
-        if (row > 0 && check.text->FormatEdit(values[row - 1]).Str() == text)
-            return false;
-        if (row + 1 < n && check.text->FormatEdit(values[row + 1]).Str() == text)
-            return false;
-    }
-    return true;
+        return EPressureCheck::kTaken;
+    if (v + kPressureTypeTolerance < check.lowest.value_or(MinimumTypedPressure(check.kind)))
+        return EPressureCheck::kBelowLowest;
+    const auto compare = [&check](double a, double b) {
+        if (check.text != nullptr)
+            return ComparePressures(a, b, *check.text, 1.0);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    };
+    if (row == 0 && check.firstRowStart && compare(v, *check.firstRowStart) <= 0)
+        return EPressureCheck::kNotAboveStart;
+    if (check.skipShapeCheck)
+        return EPressureCheck::kTaken;
+    std::vector<double> typed = values;
+    typed[row] = v;
+    std::size_t i = 1;
+    while (i < typed.size() && compare(typed[i - 1], typed[i]) < 0)
+        ++i;
+    while (i < typed.size() && compare(typed[i - 1], typed[i]) > 0)
+        ++i;
+    return i >= typed.size() ? EPressureCheck::kTaken : EPressureCheck::kOutOfOrder;
+}
+
+bool ValidatePressure(const std::vector<double>& values, std::size_t row, double v, const SPressureCheck& check)
+{
+    return CheckPressure(values, row, v, check) == EPressureCheck::kTaken;
 }
 
 std::size_t FindAscendingEnd(const std::vector<double>& values)

@@ -1,4 +1,4 @@
-#include "reports/framework/OldAdsorptiveFiles.h"
+#include "sample/OldAdsorptiveFiles.h"
 
 #include <algorithm>
 #include <cstring>

@@ -133,8 +133,7 @@ bool CQtControl::eventFilter(QObject* watched, QEvent* event)
                 m_listener->OnControlPaste(FromQ(QApplication::clipboard()->text()));
             break;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            qobject_cast<QAbstractButton*>(m_widget)) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QAbstractButton*>(m_widget)) {
             Click();
             return true;
         }
@@ -145,8 +144,7 @@ bool CQtControl::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

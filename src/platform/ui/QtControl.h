@@ -186,12 +186,8 @@ public:
                                         ? QStringLiteral("color: #ff0000; background: transparent;")
                                         : QStringLiteral("background-color: #ff8080;"));
             break;
-        case EControlColour::Warning:
-            m_widget->setStyleSheet(QStringLiteral("background-color: #ffff80;"));
-            break;
-        default:
-            m_widget->setStyleSheet(QString());
-            break;
+        case EControlColour::Warning: m_widget->setStyleSheet(QStringLiteral("background-color: #ffff80;")); break;
+        default: m_widget->setStyleSheet(QString()); break;
         }
     }
     EControlColour GetColour() const override { return m_colour; }

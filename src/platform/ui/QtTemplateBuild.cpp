@@ -39,12 +39,8 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
     const QString text = ToQ(caption);
     switch (kind) {
     case EControlKind::Static: w = NewPlainLabel(text, parent); break;
-    case EControlKind::Edit:
-        w = new QLineEdit(text, parent);
-        break;
-    case EControlKind::MultiLineEdit:
-        w = new QPlainTextEdit(text, parent);
-        break;
+    case EControlKind::Edit: w = new QLineEdit(text, parent); break;
+    case EControlKind::MultiLineEdit: w = new QPlainTextEdit(text, parent); break;
     case EControlKind::PushButton:
         w = new QPushButton(text, parent);
         static_cast<QPushButton*>(w)->setAutoDefault(false);
@@ -53,22 +49,16 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
         w = new QPushButton(text, parent);
         static_cast<QPushButton*>(w)->setDefault(true);
         break;
-    case EControlKind::CheckBox:
-        w = new QCheckBox(text, parent);
-        break;
+    case EControlKind::CheckBox: w = new QCheckBox(text, parent); break;
     case EControlKind::RadioButton: {
         auto* r = new QRadioButton(text, parent);
-        r->setAutoExclusive(false);  // the group field decides which button is checked
+        r->setAutoExclusive(false); // the group field decides which button is checked
         w = r;
         break;
     }
-    case EControlKind::ComboBox:
-        w = new QComboBox(parent);
-        break;
+    case EControlKind::ComboBox: w = new QComboBox(parent); break;
     case EControlKind::ListBox:
-    case EControlKind::CheckList:
-        w = new QListWidget(parent);
-        break;
+    case EControlKind::CheckList: w = new QListWidget(parent); break;
     case EControlKind::ListView:
     case EControlKind::Grid: {
         auto* t = new QTableWidget(parent);
@@ -76,9 +66,7 @@ CQtControl* CQtWindow::MakeControl(EControlKind kind, unsigned id, const CStr& c
         w = t;
         break;
     }
-    case EControlKind::GroupBox:
-        w = new QGroupBox(text, parent);
-        break;
+    case EControlKind::GroupBox: w = new QGroupBox(text, parent); break;
     case EControlKind::Spin: {
         w = new QWidget(parent);
         auto* arrows = new QVBoxLayout(w);
@@ -214,7 +202,7 @@ void CQtWindow::BuildFromTemplate(const SDialogTemplate& t)
     m_mainLayout = new QVBoxLayout(m_top);
     m_grid = new QGridLayout();
     m_mainLayout->addLayout(m_grid);
-    std::map<unsigned, std::pair<QGridLayout*, int>> groups;  // group id -> its grid and next row
+    std::map<unsigned, std::pair<QGridLayout*, int>> groups; // group id -> its grid and next row
     int row = -1, col = 0;
     QGridLayout* lastGrid = m_grid;
     std::vector<CQtControl*> buttons;

@@ -23,9 +23,9 @@
 std::uint32_t CBJHBaseReportType::GetSize() const
 {
     std::uint32_t size = 51;
-    for (const Equation* e : std::initializer_list<const Equation*>{&halseyCurve, &harkinsJuraCurve, &carbonBlackCurve,
-                                                                    &broekhoffDeBoerCurve, &userDefinedCurve,
-                                                                    &krukJaroniecSayariCurve})
+    for (const Equation* e :
+         std::initializer_list<const Equation*>{&halseyCurve, &harkinsJuraCurve, &carbonBlackCurve,
+                                                &broekhoffDeBoerCurve, &userDefinedCurve, &krukJaroniecSayariCurve})
         size += e->GetSize();
     size += fixedPoreTable.GetSize() + adsorbateParameters.GetSize() + columns.GetSize();
     for (const CBJHPlotData& p : plotSettings)
@@ -141,7 +141,10 @@ bool CBJHBaseReportType::WriteBody(std::ostream& os) const
 
 namespace {
 
-NMeta::LabelFn BJHLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
+NMeta::LabelFn BJHLabel2(int a, int b)
+{
+    return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b));
+}
 NMeta::LabelFn BJHLabel3(int a, int b, int c)
 {
     return ComposeDescribers2(DescriberFromValue(a), ComposeDescribers(DescriberFromValue(b), DescriberFromValue(c)));
@@ -170,7 +173,10 @@ CStr BJHSwitchText(std::size_t i)
     return i >= kBJHPlot1 && i < kBJHPlot1 + kBJHPlots ? BJHPlotText(i - kBJHPlot1) : CStr(3433);
 }
 
-CStr BJHIntervalText(std::int32_t v) { return v == 0 ? CStr(3466) : (v == 1 ? CStr(3438) : CStr(3433)); }
+CStr BJHIntervalText(std::int32_t v)
+{
+    return v == 0 ? CStr(3466) : (v == 1 ? CStr(3438) : CStr(3433));
+}
 
 CStr BJHCorrectionText(std::int32_t v)
 {
@@ -227,7 +233,9 @@ bool CBJHBaseReportType::RegisterMembers()
                      DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(overlayText))}));
     const NMeta::Serializer plots = NMeta::MakeArraySerializer<CBJHPlotData, kBJHPlots>(
         NMeta::MakeValueRecordSerializer<CBJHPlotData>(), BJHPlotText);
-    const auto word = [](NMeta::EnumFormatter texts) { return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts)); };
+    const auto word = [](NMeta::EnumFormatter texts) {
+        return NMeta::MakeEnumSerializer<std::uint16_t>(std::move(texts));
+    };
     const bool base = NMeta::RegisterType(
         typeid(T),
         NMeta::MakeStructDesc(
@@ -271,18 +279,18 @@ bool CBJHBaseReportType::RegisterMembers()
                         [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
                         BJHLabel2(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
                 }));
-    const bool ad = NMeta::RegisterType(typeid(CBJHAdReportType),
-                                        NMeta::MakeStructDesc(DescriberFromValue(3406),
-                                                              {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));
-    const bool des = NMeta::RegisterType(typeid(CBJHDesReportType),
-                                         NMeta::MakeStructDesc(DescriberFromValue(3407),
-                                                               {NMeta::MakeBaseEntry<CBJHDesReportType, T>()}));
-    const bool dhAd = NMeta::RegisterType(typeid(CDHAdReportType),
-                                          NMeta::MakeStructDesc(DescriberFromValue(3420),
-                                                                {NMeta::MakeBaseEntry<CDHAdReportType, T>()}));
-    const bool dhDes = NMeta::RegisterType(typeid(CDHDesReportType),
-                                           NMeta::MakeStructDesc(DescriberFromValue(3421),
-                                                                 {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
+    const bool ad = NMeta::RegisterType(
+        typeid(CBJHAdReportType),
+        NMeta::MakeStructDesc(DescriberFromValue(3406), {NMeta::MakeBaseEntry<CBJHAdReportType, T>()}));
+    const bool des = NMeta::RegisterType(
+        typeid(CBJHDesReportType),
+        NMeta::MakeStructDesc(DescriberFromValue(3407), {NMeta::MakeBaseEntry<CBJHDesReportType, T>()}));
+    const bool dhAd = NMeta::RegisterType(
+        typeid(CDHAdReportType),
+        NMeta::MakeStructDesc(DescriberFromValue(3420), {NMeta::MakeBaseEntry<CDHAdReportType, T>()}));
+    const bool dhDes = NMeta::RegisterType(
+        typeid(CDHDesReportType),
+        NMeta::MakeStructDesc(DescriberFromValue(3421), {NMeta::MakeBaseEntry<CDHDesReportType, T>()}));
     return columnChoices && plotData && base && ad && des && dhAd && dhDes;
 }
 

@@ -5,8 +5,8 @@
 #include "foundation/CFormat.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CVEXOSample.h"
+#include "sample/OldAdsorptiveFiles.h"
 #include "sample/OldSampleRecord.h"
-#include "reports/framework/OldAdsorptiveFiles.h"
 
 #include <fstream>
 #include <string>

@@ -22,14 +22,20 @@ porosa_library(porosa_sample_ui sample_ui DEPS porosa_sample porosa_forms)
 """
 
 TABLE = """# Map
-| folder | library |
-|---|---|
-| `foundation` | `porosa_foundation` |
-| `datafiles` | `porosa_datafiles` |
-| `platform/ui` | `porosa_platform_ui` |
-| `forms` | `porosa_forms` |
-| `sample` | `porosa_sample` |
-| `sample_ui` | `porosa_sample_ui` |
+1. **Foundation** (`foundation`).
+2. **Data** (`datafiles`).
+3. **Cores** (`sample`).
+
+## Libraries in build order
+
+| layer | folder | core library (headless) | windows beside it | links in its layer | what |
+|---|---|---|---|---|---|
+| 1 | `foundation` | `porosa_foundation` | | | |
+| 2 | `datafiles` | `porosa_datafiles` | | | |
+| 3 | `sample` | `porosa_sample` | `sample_ui` | | |
+| 4 | `platform/ui` | | `porosa_platform_ui` | | |
+| 4 | `forms` | | `porosa_forms` | | |
+| 5 | `sample_ui` | `sample` (above) | `porosa_sample_ui` | | |
 """
 
 
@@ -43,14 +49,14 @@ porosa_test_suite(program_tests program DEPS porosa_sample_ui)
 """
 
 
-def make_tree(root, files, table=TABLE, tests=TESTS):
+def make_tree(root, files, table=TABLE, tests=TESTS, cmake=CMAKE):
     os.makedirs(os.path.join(root, "src"), exist_ok=True)
     os.makedirs(os.path.join(root, "tests"), exist_ok=True)
     with open(os.path.join(root, "tests", "CMakeLists.txt"), "w") as f:
         f.write(tests)
     os.makedirs(os.path.join(root, "docs"), exist_ok=True)
     with open(os.path.join(root, "src", "CMakeLists.txt"), "w") as f:
-        f.write(CMAKE)
+        f.write(cmake)
     with open(os.path.join(root, "docs", "architecture.md"), "w") as f:
         f.write(table)
     base = {
@@ -123,12 +129,43 @@ def main():
             got, out = run(root)
             expect(name, got == code and text in out, f"exit {got}, want {code}, output must hold {text!r}\n{out}")
 
-        # A table that lists a library above one it links fails.
-        root = os.path.join(tmp, "table")
-        make_tree(root, {}, TABLE.replace("| `foundation` | `porosa_foundation` |\n", "")
-                  + "| `foundation` | `porosa_foundation` |\n")
-        got, out = run(root)
-        expect("table order", got == 1 and "porosa_datafiles is listed above porosa_foundation" in out, out)
+        # The library table: each library a row, each row a layer, the rows
+        # from the lowest layer up, and a core's link to a core of its own
+        # layer named in its row.
+        foundation_row = "| 1 | `foundation` | `porosa_foundation` | | | |\n"
+        sample_row = "| 3 | `sample` | `porosa_sample` | `sample_ui` | | |\n"
+        with_index = CMAKE + "porosa_library(porosa_index index DEPS porosa_datafiles)\n"
+        index_row = "| 2 | `index` | `porosa_index` | | | |\n"
+        datafiles_row = "| 2 | `datafiles` | `porosa_datafiles` | | | |\n"
+        forms_row = "| 4 | `forms` | | `porosa_forms` | | |\n"
+        index_allowed = "| 2 | `index` | `porosa_index` | | `porosa_datafiles` | |\n"
+        table_cases = [
+            # name, table, src/CMakeLists.txt, exit, text the output must hold
+            ("a library listed above one it links",
+             TABLE.replace(foundation_row, "").replace(datafiles_row, datafiles_row + foundation_row.replace("| 1 |", "| 2 |")),
+             CMAKE, 1, "porosa_datafiles is listed above porosa_foundation"),
+            ("a row below one of a higher layer", TABLE.replace(sample_row, "").replace(forms_row, forms_row + sample_row),
+             CMAKE, 1, "porosa_sample (layer 3) is listed below porosa_forms (layer 4)"),
+            ("a row without a layer", TABLE.replace("| 3 | `sample`", "|  | `sample`"), CMAKE, 1,
+             "porosa_sample has no layer"),
+            ("a layer the list of layers does not give the folder", TABLE.replace("| 3 | `sample`", "| 2 | `sample`"),
+             CMAKE, 1, "the list of layers names `sample` in layer 3"),
+            ("a library without a row", TABLE.replace(sample_row, ""), CMAKE, 1,
+             "porosa_sample (sample) has no row in the library table"),
+            ("a row for no library", TABLE.replace(datafiles_row, datafiles_row + index_row), CMAKE, 1,
+             "porosa_index has a row but no library of that name is built"),
+            ("a core linking a core of its layer it does not name", TABLE.replace(datafiles_row, datafiles_row + index_row),
+             with_index, 1, "porosa_index links porosa_datafiles of its own layer (2), which its row does not name"),
+            ("a core linking a core of its layer it names", TABLE.replace(datafiles_row, datafiles_row + index_allowed),
+             with_index, 0, "clean"),
+            ("a table without the layer column", TABLE.replace("| layer |", "| tier |"), CMAKE, 1,
+             "no table under '## Libraries in build order'"),
+        ]
+        for i, (name, table, cmake, code, text) in enumerate(table_cases):
+            root = os.path.join(tmp, f"table{i}")
+            make_tree(root, {}, table, cmake=cmake)
+            got, out = run(root)
+            expect(name, got == code and text in out, f"exit {got}, want {code}, output must hold {text!r}\n{out}")
 
         # The debt list lets a known offence pass, and fails once it is paid.
         root = os.path.join(tmp, "debt")
@@ -164,7 +201,7 @@ def main():
 
     for f in failures:
         print("FAILED " + f)
-    total = len(cases) + len(suite_cases) + 8
+    total = len(cases) + len(suite_cases) + len(table_cases) + 7
     print(f"{total - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

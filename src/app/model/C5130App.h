@@ -11,6 +11,7 @@
 #include <memory>
 
 class CLogUIPresenter;
+class CMainFrameBase;
 class CProgramServices;
 class CSampleFrameQueries;
 
@@ -52,6 +53,21 @@ public:
     static CSampleFrameQueries& GetProgramFrameQueries();
 
 private:
+    // The steps of WireProgram, in the order it calls them (their numbers
+    // are the ones the wiring's comments and docs/wiring.md use).
+    void WireMainFrameAnswers(CMainFrameBase* frame, CMenuFileSubsystemUi& fileUi); // 0
+    void WireSampleDocuments();                                                     // 1
+    void WireReportTypes();                                                         // 2
+    void WireReportViewer();                                                        // 3
+    void WireSampleFrameQueries();                                                  // 4
+    void WireDocumentHost(CMainFrameBase* frame);                                   // 5
+    void WireFrameHosts();                                                          // 6
+    void WireMainFrameCommands(CMainFrameBase* frame, bool windowed);               // 7
+    void WireUnits(bool windowed);                                                  // 8
+    void WireOptionDialogs(bool windowed, CMenuFileSubsystemUi& fileUi);            // 9
+    void WireReportWindows(bool windowed);                                          // 10
+    void WireGraphSettings();                                                       // 11
+
     bool m_windowed = false;
     bool m_startsUnits = true;
     bool m_unitsWithoutWindows = false;

@@ -131,6 +131,23 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     auto* frame = dynamic_cast<CMainFrameBase*>(&mainFrame);
     const bool windowed = m_windowed && frame && ui::HasApplication();
 
+    // The steps in order, each needing only those before it.
+    WireMainFrameAnswers(frame, fileUi);
+    WireSampleDocuments();
+    WireReportTypes();
+    WireReportViewer();
+    WireSampleFrameQueries();
+    WireDocumentHost(frame);
+    WireFrameHosts();
+    WireMainFrameCommands(frame, windowed);
+    WireUnits(windowed);
+    WireOptionDialogs(windowed, fileUi);
+    WireReportWindows(windowed);
+    WireGraphSettings();
+}
+
+void C5130App::WireMainFrameAnswers(CMainFrameBase* frame, CMenuFileSubsystemUi& fileUi)
+{
     // 0. The main frame's own answers: the document frames' list, status
     //    strip and frame area, the browse combos' product family; and the
     //    file commands' user interface (their menu entries and option
@@ -155,7 +172,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     });
     // The default sample a fresh data root gets (the shipped one).
     SetDefaultSampleFactory(shipped::MakeDefaultSample);
+}
 
+void C5130App::WireSampleDocuments()
+{
     // 1. Sample documents: their real sections in place of the sample's stand-ins.
     InstallSampleLog();            // the sample log (comments and events of the sample)
     InstallConditionsParts();      // analysis conditions and adsorptive data
@@ -197,7 +217,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     });
     InstallAnalysisScriptEditors(); // the analysis script's editor, step chooser and step editors
     RegisterStandardScriptSteps();  // the 5130 step library; registers the "*.SAC" and "*.SVT" kinds
+}
 
+void C5130App::WireReportTypes()
+{
     // 2. Report types, then the report list that names them in report order.
     InstallIsothermReportTypes();                             // isotherm, BET, t-plot, ... in place of stand-ins
     InstallPoreSizeReportTypes();                             // BJH, DFT, HK, MP, Dubinin
@@ -222,7 +245,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         const CUserParameter& parameter = info->GetUserParameters()[static_cast<std::uint16_t>(index)];
         return parameter.Disabled != 0 ? CStr() : parameter.Name;
     });
+}
 
+void C5130App::WireReportViewer()
+{
     // 3. Finished report documents open in report frames (the output-only
     //    stand-in where no window system runs).
     InstallReportViewer();
@@ -235,11 +261,17 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             CContainer* active = main ? main->GetActiveContainer() : nullptr;
             return RunSurfaceAreaSelector(active ? active->GetWindow() : nullptr, sample, target);
         });
+}
 
+void C5130App::WireSampleFrameQueries()
+{
     // 4. What samples ask of the main frame: its report status masks and
     //    whether a file's document frame holds unsaved changes.
     SetSampleFrameQueries(&g_frameQueries);
+}
 
+void C5130App::WireDocumentHost(CMainFrameBase* frame)
+{
     // 5. Documents reach their frames in the main window: the main frame's
     //    document host over the file subsystem's own.
     if (frame)
@@ -251,11 +283,17 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             auto* sample = dynamic_cast<CGasAdsSample*>(&document);
             return sample ? sample->ImportFile(error, source, index) : 0;
         });
+}
 
+void C5130App::WireFrameHosts()
+{
     // 6. The analysis sample list and the method wizard reach the main
     //    frame's document frames.
     InstallModelFrameHosts();
+}
 
+void C5130App::WireMainFrameCommands(CMainFrameBase* frame, bool windowed)
+{
     // 7. The main frame's commands that need reports, exports and the
     //    method wizard.
     if (frame) {
@@ -278,7 +316,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
     //     windows exist.
     if (ui::HasApplication())
         InstallInstLogWindow();
+}
 
+void C5130App::WireUnits(bool windowed)
+{
     // 8. The analyzer units, where the program starts them: their windows
     //    open as child frames of the main window; the main frame's
     //    instrument shell puts each unit's popup menu in the menu bar and
@@ -329,7 +370,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
             InstallScriptPrompts();            // a running script's operator and data prompts (non-modal)
         }
     }
+}
 
+void C5130App::WireOptionDialogs(bool windowed, CMenuFileSubsystemUi& fileUi)
+{
     // 9. The small option dialogs (presentation password, balance with the
     //    serial ports the platform knows, signals) and the menus that
     //    follow a restricted user.
@@ -341,7 +385,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
                 main->UpdateMenuAccess();
         };
     }
+}
 
+void C5130App::WireReportWindows(bool windowed)
+{
     // 10. A report script that came inside a file asks before it runs, and a
     //     running script shows its progress with Cancel (windows only;
     //     without them such a script never runs).
@@ -409,7 +456,10 @@ void C5130App::WireProgram(IMainFrame& mainFrame, CMenuFileSubsystemUi& fileUi)
         InstallSPCWindows();
         InstallSPCCommand();
     }
+}
 
+void C5130App::WireGraphSettings()
+{
     // 11. The graph settings dialog (command 1031), wherever windows exist.
     if (ui::HasApplication())
         CDefaults::SetGraphSettingsDialog([](CDefaults& defaults) { return RunGraphSettingsDialog(defaults, nullptr); });

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/os/Files.h"
-#include "reports/framework/OldAdsorptiveFiles.h"
+#include "sample/OldAdsorptiveFiles.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/framework/OldAdsorptiveFiles.h"
+#include "sample/OldAdsorptiveFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,13 +80,31 @@ std::vector<SOldAdsorptiveName> InitialTable()
 
 } // namespace
 
-CStr SGasDataRecord::GetName() const { return GetText(bytes.data(), 0, kNameBytes); }
-CStr SGasDataRecord::GetAbbreviation() const { return GetText(bytes.data(), kNameBytes, kAbbreviationBytes); }
-float SGasDataRecord::GetFloat(std::size_t offset) const { return GetFloatAt(bytes.data(), bytes.size(), offset); }
+CStr SGasDataRecord::GetName() const
+{
+    return GetText(bytes.data(), 0, kNameBytes);
+}
+CStr SGasDataRecord::GetAbbreviation() const
+{
+    return GetText(bytes.data(), kNameBytes, kAbbreviationBytes);
+}
+float SGasDataRecord::GetFloat(std::size_t offset) const
+{
+    return GetFloatAt(bytes.data(), bytes.size(), offset);
+}
 
-CStr SParameterRecord::GetName() const { return GetText(bytes.data(), 0, kNameBytes); }
-CStr SParameterRecord::GetAbbreviation() const { return GetText(bytes.data(), kNameBytes, kAbbreviationBytes); }
-float SParameterRecord::GetFloat(std::size_t offset) const { return GetFloatAt(bytes.data(), bytes.size(), offset); }
+CStr SParameterRecord::GetName() const
+{
+    return GetText(bytes.data(), 0, kNameBytes);
+}
+CStr SParameterRecord::GetAbbreviation() const
+{
+    return GetText(bytes.data(), kNameBytes, kAbbreviationBytes);
+}
+float SParameterRecord::GetFloat(std::size_t offset) const
+{
+    return GetFloatAt(bytes.data(), bytes.size(), offset);
+}
 float SParameterRecord::GetValue(std::size_t entry, std::size_t value) const
 {
     if (entry >= kParameterEntries || value >= 7)

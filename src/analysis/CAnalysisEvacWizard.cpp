@@ -89,22 +89,19 @@ void CAnalysisEvacWizard::ResumeAfterRestart()
     SetDefaults();
     CInstConfig5130* config = Config();
     const std::string path = config ? config->GetConfigDataFileSpec() : std::string();
-    if (path.empty() || !os::FileExists(path))
+    if (path.empty())
         return;
-    {
+    bool read = false;
+    if (os::FileExists(path)) {
         CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(path)), SHubKey(), 1);
-        if (!file.IsLoaded() || !file.HasSubset(GetSectionType()) || !file.ReadSubset(*m_section, false)) {
-            m_state = kIdle;
-            m_port = kNoPort;
-            return;
-        }
+        read = file.IsLoaded() && file.HasSubset(GetSectionType()) && file.ReadSubset(*m_section, false);
     }
     // An evacuation that ran when the program ended goes on while the
     // analyzer still has a state for its port: the port stays taken, and
     // the end the analyzer reports is acknowledged (message 14) and logged
     // as ever. A channel without any status yet decides at its first.
     const bool noStatusYet = !GetChannel() || !GetChannel()->HasStatus();
-    if (m_state == kEvacuating && config && GetPort() >= 0 && GetPort() < config->GetNumPorts() &&
+    if (read && m_state == kEvacuating && config && GetPort() >= 0 && GetPort() < config->GetNumPorts() &&
         (noStatusYet || AnalyzerHoldsPort())) {
         config->SetPortInUse(GetPort());
         m_awaitingStatus = noStatusYet;
@@ -112,11 +109,18 @@ void CAnalysisEvacWizard::ResumeAfterRestart()
         m_counted = true;
         return;
     }
-    const bool wasSet = m_state != kIdle || m_port != kNoPort;
+    // A section that could not be read may have been read in part: the
+    // defaults again, whole.
+    if (!read)
+        SetDefaults();
+    // Idle from here on, and the section says so: one the file lacked
+    // (a fresh data file, a unit just added) is written with the defaults
+    // it was made with, so the unit's file holds every evacuation slot.
+    // A file that is there but cannot be read is left as it is (Save
+    // writes only into a file it could load).
     m_state = kIdle;
     m_port = kNoPort;
-    if (wasSet)
-        Save();
+    Save();
 }
 
 bool CAnalysisEvacWizard::AnalyzerHoldsPort() const

@@ -13,7 +13,8 @@
 // 30180) instead of marking a port that does not exist. Stored section
 // 1368 + slot (version 1): state, preparation switch, rate, pressure,
 // vacuum set point (f64), backfill gas, port (255 none). Without a
-// section the values come from the default sample.
+// section the values come from the default sample; the section is
+// written, idle, whenever the wizard is made without resuming.
 
 #include "foundation/CStr.h"
 #include "foundation/QuantityTypes.h"

@@ -16,6 +16,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "gasprops/CGasCompressibilityTable.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <cmath>
 
@@ -278,7 +279,11 @@ bool CGasCollFreespaceEditor::LoadGasPropertyTable(const CFileSpec& path)
     // Read into a table of its own: a refused file leaves the collected
     // data's table and file name untouched.
     CGasCompressibilityTable table;
-    const std::int32_t status = table.LoadFile(path.GetFullPath());
+    std::int32_t status = 0;
+    {
+        const ui::CWaitCursor busy;
+        status = ReadGasPropertyTable(path, table);
+    }
     const int message = CGasCompressibilityTable::GetStatusMessageId(status);
     if (message != 0)
         CUserMessage::ShowError(FormatFromResource(message) % path.GetFullPath());
@@ -291,6 +296,11 @@ bool CGasCollFreespaceEditor::LoadGasPropertyTable(const CFileSpec& path)
     SetModified(true);
     OnFreeSpaceChanged();
     return true;
+}
+
+std::int32_t CGasCollFreespaceEditor::ReadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table)
+{
+    return table.LoadFile(path.GetFullPath());
 }
 
 bool CGasCollFreespaceEditor::ExportGasPropertyTable(const CFileSpec& path)

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class CGasAdsCollectedData;
+class CGasCompressibilityTable;
 class CGasCollFreespace;
 class CKVRadioField;
 
@@ -47,6 +48,9 @@ protected:
     // Called after every change the editor applies: the collected data tell
     // their observers (the sample's open reports follow).
     virtual void OnFreeSpaceChanged();
+    // Reads the table file; called under the wait cursor, which a long
+    // table keeps up until it is read.
+    virtual std::int32_t ReadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table);
 
 private:
     bool IsClassic() const;

@@ -24,6 +24,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
+#include <QAbstractItemView>
+
 #include <algorithm>
 #include <functional>
 
@@ -348,6 +350,23 @@ void CInstLogView::Refill()
     m_refilling = false;
 }
 
+namespace {
+
+// The newest entries are at the top, and the list shows from there after
+// every row it takes: a live entry arriving while the user had scrolled
+// down, and a refill, whose appended rows each become the current row (a
+// shown list follows its current row down to the oldest), both used to
+// leave the newest rows out of sight.
+void ScrollListToTop(ui::IWindow* w)
+{
+    ui::IControl* list = w ? w->FindControl(CInstLogView::kList) : nullptr;
+    auto* widget = list ? static_cast<QWidget*>(list->GetNativeHandle()) : nullptr;
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        view->scrollToTop();
+}
+
+} // namespace
+
 void CInstLogView::AddRow(const CStr& row, bool append)
 {
     const int count = m_list->GetItemCount();
@@ -360,6 +379,7 @@ void CInstLogView::AddRow(const CStr& row, bool append)
         m_list->AddString(row);
     else
         m_list->InsertString(0, row);
+    ScrollListToTop(GetWnd());
 }
 
 void CInstLogView::OnEntry(const NInstLog::SEntry& entry, std::int32_t)

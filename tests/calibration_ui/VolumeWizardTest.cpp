@@ -3,7 +3,8 @@
 // manual messages are caught: the choice a record without a volume
 // calibration leaves, the runs a reply brings (5, and 12 of which the
 // newest 9 stay), the statistics over the last N runs, the stored volumes,
-// the nitrogen check, the confirmed cancel, the restart survival and the
+// the runs fetched at the script's end after an early empty reply, the
+// nitrogen check, the confirmed cancel, the restart survival and the
 // log entry each choice leaves.
 #include "support/QtTestApp.h"
 
@@ -196,6 +197,29 @@ TEST_F(VolumeWizard, AReplyOfTwelveRunsKeepsTheNewestNine)
     wizard.SetType(W::kLastRun);
     wizard.OnButton(0);
     EXPECT_FLOAT_EQ(SentVolumes().first, static_cast<float>(wizard.Runs().GetLastRun()[0]));
+}
+
+// A data report that comes before the runs are recorded is answered with
+// no records; the request it made is then settled, so the script's end
+// fetches the runs instead of the wizard closing as if none were made.
+TEST_F(VolumeWizard, AnEarlyEmptyReplyStillLetsTheScriptsEndFetchTheRuns)
+{
+    W wizard(Context(), nullptr);
+    wizard.Start();
+    wizard.SetType(W::kMeasure);
+    wizard.OnButton(0);
+    wizard.Repetitions() = 5;
+    wizard.OnButton(0);
+    loop.RunPending();
+    ASSERT_EQ(wizard.GetState(), W::kRunning);
+    ASSERT_EQ(wizard.Runs().GetRunCount(), 0);
+    // Block 0 says a run was recorded before the analyzer has any to give.
+    wizard.OnDataSlot(0, 4, 0, 1);
+    ASSERT_TRUE(wizard.IsDataRequested());
+    RunUntilNotRunning(wizard);
+    EXPECT_EQ(wizard.GetState(), W::kResults);
+    EXPECT_EQ(wizard.Runs().GetRunCount(), 5);
+    EXPECT_EQ(wizard.RunsAveraged(), 5);
 }
 
 TEST_F(VolumeWizard, WithoutAnInletNamedNitrogenTheConditionsPageStays)

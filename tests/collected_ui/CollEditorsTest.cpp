@@ -1,7 +1,7 @@
 // The editors of a sample's collected Po and temperature and of its
 // collected free space: what they show for the stored data, that opening
 // them changes nothing, what a choice writes and tells the observers, and
-// the gas-property table loaded through a temporary.
+// the gas-property table loaded through a temporary under the wait cursor.
 
 #include "datafiles/CodeRequest.h"
 #include "collected/CGasAdsCollectedData.h"
@@ -32,7 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -873,7 +877,25 @@ TEST_F(CollEditorsTest, TheNonIdealityChoiceIsStoredInTheFreeSpaceRecord)
     EXPECT_EQ(fs.correction, 0) << "switched off";
 }
 
-TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
+// The editor that notes whether the wait cursor was up while the table file
+// was read.
+class CCursorNotingFreespaceEditor : public CGasCollFreespaceEditor {
+public:
+    using CGasCollFreespaceEditor::CGasCollFreespaceEditor;
+    std::vector<bool> waitShown;
+
+protected:
+    std::int32_t ReadGasPropertyTable(const CFileSpec& path, CGasCompressibilityTable& table) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitShown.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        return CGasCollFreespaceEditor::ReadGasPropertyTable(path, table);
+    }
+};
+
+// The table is read under the wait cursor, which is gone again once the
+// load has ended, the table taken over or refused.
+TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporaryUnderTheWaitCursor)
 {
     RecordBoxes();
     owner.UseFlags({8205, 8196});
@@ -887,10 +909,11 @@ TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
     ASSERT_TRUE(test::WriteFileBytes(dir.File("good.FPI"), good));
     ASSERT_TRUE(test::WriteFileBytes(dir.File("bad.FPI"), bad));
 
-    CGasCollFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
+    CCursorNotingFreespaceEditor editor(conditionsforms::kCollFreeSpace, &host, data);
     ui::IWindow* w = editor.GetWnd();
     const CFileSpec goodPath(CStr::FromUtf8(dir.File("good.FPI")));
     ASSERT_TRUE(editor.LoadGasPropertyTable(goodPath));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
     EXPECT_EQ(data.GetFPIFileName(), goodPath.GetFullPath());
     EXPECT_FALSE(data.GetCompressibilityContainer().GetTable().IsEmpty());
     const CStr shown = Control(w, 11940)->GetText();
@@ -898,6 +921,8 @@ TEST_F(CollEditorsTest, GasPropertyTableLoadsThroughATemporary)
     EXPECT_TRUE(Enabled(w, 11942));
 
     EXPECT_FALSE(editor.LoadGasPropertyTable(CFileSpec(CStr::FromUtf8(dir.File("bad.FPI")))));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
+    EXPECT_EQ(editor.waitShown, (std::vector<bool>{true, true}));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0], CStr(FormatFromResource(3304) % CStr::FromUtf8(dir.File("bad.FPI"))));
     EXPECT_EQ(data.GetFPIFileName(), goodPath.GetFullPath()) << "the failed file changes nothing";

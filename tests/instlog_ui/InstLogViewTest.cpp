@@ -27,7 +27,9 @@
 #include <QCursor>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -255,6 +257,33 @@ TEST_F(InstLogWindow, AtAThousandRowsANewEntryPushesOutTheBottomRow)
     EXPECT_EQ(view.GetRowCount(), 1000);
     EXPECT_TRUE(view.GetRow(0).ToUtf8().find("newest") != std::string::npos);
     EXPECT_TRUE(view.GetRow(999).ToUtf8().find("old 1") != std::string::npos);
+}
+
+// A new entry brings a list the user scrolled down back to the top, where
+// it shows, with room for it and with the list full.
+TEST_F(InstLogWindow, ANewEntryScrollsTheListToTheTop)
+{
+    for (const int rows : {200, 1000}) {
+        SCOPED_TRACE(rows);
+        log.entries.clear();
+        for (int i = 0; i < rows; ++i)
+            log.LogText(0, CTimeStamp(1700000000 + i), CStr::FromUtf8("old " + std::to_string(i)), 0);
+        CInstLogView view(nullptr, logPtr, nullptr, builtIn, false);
+        view.OnInitialUpdate();
+        view.GetWnd()->Move(ui::SRect{0, 0, 760, 420});
+        view.OnFormSize(0, 760, 420);
+        ui::ProcessEvents();
+        auto* list = qobject_cast<QListWidget*>(
+            static_cast<QWidget*>(Control(view, CInstLogView::kList)->GetNativeHandle()));
+        ASSERT_NE(list, nullptr);
+        list->scrollToBottom();
+        ui::ProcessEvents();
+        ASSERT_GT(list->verticalScrollBar()->value(), 0) << "the list did not scroll down";
+        log.LogText(0, CTimeStamp(1700009999), u"newest"_s, 0);
+        ui::ProcessEvents();
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(view.GetRow(0).ToUtf8().find("newest") != std::string::npos);
+    }
 }
 
 // Accepts the next modal dialog with the date field set (or as it is).

@@ -21,9 +21,12 @@
 #include "support/TempDir.h"
 
 #include <QDateEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -135,6 +138,36 @@ TEST(ProgramInstLog, TheUnitsLogWindowAndTheLogReportsRunFromTheMenus)
             logFrame->GetWindow()->Move(ui::SRect{20, 20, 820, 520});
             progtest::Settle(loop, 2);
             EXPECT_TRUE(logFrame->GetWindow()->SaveImage(progtest::OutputFile("program_instlog_window.png")));
+
+            // Enough comments to scroll; the user scrolls down, and the
+            // next comment brings the list back to the top, where it shows.
+            const auto comment = [&](const std::string& text) {
+                w->FindControl(CInstLogView::kComment)->ReplaceTextAsUser(CStr::FromUtf8(text));
+                w->FindControl(CInstLogView::kAddComment)->Click();
+                progtest::Settle(loop, 1);
+            };
+            for (int i = 0; i < 40; ++i)
+                comment("Sample " + std::to_string(i) + " weighed");
+            auto* list = qobject_cast<QListWidget*>(
+                static_cast<QWidget*>(w->FindControl(CInstLogView::kList)->GetNativeHandle()));
+            ASSERT_NE(list, nullptr);
+            list->scrollToBottom();
+            progtest::Settle(loop, 2);
+            ASSERT_GT(list->verticalScrollBar()->value(), 0) << "the list did not scroll down";
+            comment("Dewar filled");
+            EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+            EXPECT_NE(view->GetRow(0).ToUtf8().find("Dewar filled"), std::string::npos);
+            // A category switched off and on again fills the list anew: it
+            // shows from the newest row, not scrolled down to the oldest.
+            list->scrollToBottom();
+            progtest::Settle(loop, 2);
+            for (int i = 0; i < 2; ++i) {
+                w->FindControl(CInstLogView::kFirstCheck)->Click();
+                progtest::Settle(loop, 2);
+            }
+            ASSERT_GT(view->GetRowCount(), 40);
+            EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the refilled list shows the oldest rows";
+            EXPECT_NE(view->GetRow(0).ToUtf8().find("Dewar filled"), std::string::npos);
         }
 
         // The log report to the screen, then to a file.

@@ -42,7 +42,9 @@
 #include "reports/viewer/GraphAxisView.h"
 #include "reports/viewer/GraphInteraction.h"
 #include "reports/isotherm_ui/CIsothermFreeSpaceForm.h"
+#include "gasprops/CGasCompressibilityTable.h"
 #include "sample/CGasAdsSmpInfo.h"
+#include "support/TempDir.h"
 
 #include "app/CDocFrame.h"
 #include "app/CTabPanel.h"
@@ -453,6 +455,16 @@ TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollect
         ASSERT_TRUE(os::CreateDirectories(tables));
         GetFileSubsystem()->GetSelectorInfo(7).SetFolder(CStr::FromUtf8(tables));
         ASSERT_NE(GetFileSubsystem()->GetFolderForKind(0), CStr::FromUtf8(tables));
+        // A nitrogen table chosen there is loaded (under the wait cursor,
+        // gone once it is taken) and named beside the buttons.
+        const std::string table = tables + "N2.FPI";
+        ASSERT_TRUE(test::WriteFileBytes(
+            table, "FPIv7\nnumber_of_atoms\t2\nMW\t28.0134\nMFC\t1\nKalrez\t0\nHSD\t0.364\nTC\t0.026\n"
+                   "specific_heat_capacity\t1.04\nTcrit\t126.192\nPcrit\t25388.1\nTtrip\t63.151\n"
+                   "Ptrip\t94.0\ntemperature\t70\t77.35\t87.3\npsat\t289.6\t760\t2174.4\n"
+                   "psub\t0\t0\t0\ngamma\t0\t0\t0\nvliquid\t33.4\t34.7\t36.1\n"
+                   "100\t0.9932\t0.9951\t0.9967\n500\t0.9650\t0.9752\t0.9830\n"));
+        answers.paths.push_back(table);
         const std::size_t dialogs = answers.folders.size();
         control(11941)->Click();
         progtest::Settle(loop);
@@ -460,6 +472,11 @@ TEST(ProgramIsothermEditor, TheFreeSpaceFormOfTheIsothermEditorRevisesTheCollect
         std::error_code error;
         EXPECT_TRUE(std::filesystem::equivalent(answers.folders.back(), tables, error))
             << answers.folders.back() << " is not " << tables;
+        EXPECT_TRUE(std::filesystem::equivalent(collected->GetFPIFileName().ToUtf8(), table, error))
+            << collected->GetFPIFileName().ToUtf8();
+        EXPECT_FALSE(collected->GetCompressibilityContainer().GetTable().IsEmpty());
+        EXPECT_FALSE(control(11940)->GetText().IsEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
 
         answers.AnswerNoFromNowOn();
         GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);

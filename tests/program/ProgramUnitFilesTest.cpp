@@ -23,6 +23,7 @@
 #include "analysis_ui/CEvacPageView.h"
 #include "calibration_ui/CWizConfMon.h"
 #include "datafiles/CDirectory.h"
+#include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
 #include "datafiles/CSubsetFile.h"
 #include "degas_ui/CDegasStartEvac.h"
@@ -42,6 +43,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -332,6 +334,42 @@ TEST(ProgramUnitFiles, ALostUnitLeavesItsFilesWholeAndComesBackToThem)
     EXPECT_TRUE(ran);
     for (const std::string& text : shown)
         EXPECT_EQ(text.find("1003"), std::string::npos) << text;
+}
+
+// A unit started on a fresh data root writes every evacuation slot's
+// section into its new configuration file, idle, with the default sample's
+// preparation: a later change of the defaults is not what the stored
+// evacuation set-up holds.
+TEST(ProgramUnitFiles, AUnitStartWritesEveryEvacuationSlotWithTheDefaults)
+{
+    bool ran = false;
+    const int code = progtest::RunProgramWithDemoUnit("porosa-unit-evac", [&](os::CTestEventLoop& loop) {
+        auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+        ASSERT_TRUE(system && system->GetModelConfig() && system->GetInstrument());
+        progtest::Settle(loop, 10);
+        const std::string cfg = system->GetModelConfig()->GetConfigDataFileSpec();
+        {
+            const CSubsetFile file(nullptr, CFileSpec(CStr::FromUtf8(cfg)), SHubKey(), CFileManager::kOpenReadOnly);
+            ASSERT_TRUE(file.IsLoaded()) << cfg;
+            for (std::uint16_t slot = 0; slot < 6; ++slot)
+                EXPECT_TRUE(file.HasSubset(static_cast<std::uint16_t>(1368 + slot))) << "slot " << slot;
+        }
+        EXPECT_EQ(UnitFileProblems(cfg), "");
+        CGasAdsSample* defaults = GetDefaultGasAdsSample();
+        CGasAdsAnalysisCond* conditions = defaults ? AnalysisConditionsOf(*defaults) : nullptr;
+        ASSERT_NE(conditions, nullptr);
+        const double started = conditions->preparation.evacuationRate;
+        ASSERT_NE(started, 0.0);
+        conditions->preparation.evacuationRate = started + 7.0;
+        CAnalysisEvacWizard stored(3, system->GetInstrument(), nullptr);
+        conditions->preparation.evacuationRate = started;
+        EXPECT_EQ(stored.GetState(), CAnalysisEvacWizard::kIdle);
+        EXPECT_EQ(stored.GetPort(), -1);
+        EXPECT_DOUBLE_EQ(stored.rate.GetValue(), started) << "the slot's section holds the defaults it was made with";
+        ran = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

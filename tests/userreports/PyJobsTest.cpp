@@ -401,9 +401,11 @@ TEST(PyJobs, EndingAScriptsLeftoversSparesTheProgramsOtherChildren)
     }
     ASSERT_FALSE(proctree::CarriesHelperMark(waiting));
 
-    auto killer = std::make_shared<CTestScript>("import os, signal, time\n"
-                                                "os.kill(os.getppid(), signal.SIGKILL)\n"
-                                                "time.sleep(5)\n");
+    // The script ends its helper at once (inside the sandbox it cannot
+    // signal the helper, which is the first process there, but it can end
+    // the process it runs in).
+    auto killer = std::make_shared<CTestScript>("import os\n"
+                                                "os._exit(9)\n");
     RunUDRJob(killer);
     EXPECT_FALSE(killer->GetErrorText().IsEmpty()) << "the job whose helper died failed";
     auto next = std::make_shared<CTestScript>("import zul\nzul.summary('n').add('s', ['l'], ['n'])\n");

@@ -478,11 +478,12 @@ bool CAnalysisState::Start()
         data->SetStartTime(os::GetClock().NowUnix());
         data->SetEndTime(0);
         if (config) {
-            // The program that measured the points, also as the data's
-            // model identification (reports' identification line, the
-            // export's model id).
+            // The program that measured the points; the model identification
+            // (reports' identification line, the export's model id) is the
+            // sample file's group, as a sample not yet analysed shows it,
+            // not the program's name.
             data->SetProgramName(config->GetApplicationName());
-            data->SetModelId(config->GetApplicationName());
+            data->SetModelId(GetSampleFileGroupName(*sample));
             data->SetInstrumentType(static_cast<std::uint8_t>(config->GetInstrumentTypeCode()));
             data->SetInstrumentNumber(config->GetUnitNumber());
             data->SetSerialNumber(config->GetSerial());

@@ -1122,12 +1122,12 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         const bool tableMode = c->collectionType == CGasAdsAnalysisCond::kByTargetTable;
         if (tableMode) {
             if (c->targetTable.GetCount() == 0)
-                err((FormatFromResource(kTextNoTargets) % header).Str());
+                err(CStr(kTextNoTargets));
         } else if (m_kind == 2) {
             err(CStr(kTextKryptonDosing));
         } else {
             if (c->dosingOptions.GetEntryCount() == 0)
-                err((FormatFromResource(kTextNoDoses) % header).Str());
+                err(CStr(kTextNoDoses));
         }
         if (!tableMode)
             w += CheckDoseIncrements(c->dosingOptions, mass);
@@ -1156,7 +1156,7 @@ bool CAnalysisWizard::ValidateSelection(CStr& errors, CStr& warnings)
         if (!absolute)
             CheckPoAndTemperatureRange(c->poAndT, c->PoPairInUse(), a.GetPsatVsTData(), e);
         if (c->backfill.backfill == 0)
-            warn((FormatFromResource(kTextNoBackfill) % header).Str());
+            warn(CStr(kTextNoBackfill));
         if ((c->freeSpace.TypeInUse() == FreeSpaceMeasured || c->freeSpace.TypeInUse() == FreeSpaceMeasuredPreset) &&
             !config->IsKnownGas(CStr(u"He")))
             err((FormatFromResource(kTextNoHelium) % CStr(u"He")).Str());

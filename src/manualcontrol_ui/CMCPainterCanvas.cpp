@@ -2,6 +2,9 @@
 
 #include "platform/ui/Windows.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 // The smallest character cell a reading shrinks to (still legible).
 constexpr int kSmallestTextHeight = 8;
@@ -40,6 +43,20 @@ void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, 
     if (flags & kMCTextWordBreak)
         f |= ui::kTextWordBreak;
     const int room = r.right - r.left;
+    if ((flags & kMCTextWordBreak) && room > 0 && WidestWord(text) > room) {
+        // A word wider than its box (the number of a Po in mbar) would be
+        // cut at the box's edge: the reading is drawn in a smaller font
+        // until each word fits on its line.
+        m_painter.Save();
+        for (int height = TextHeight() - 1; height >= kSmallestTextHeight; --height) {
+            m_painter.SetFont(height, false);
+            if (WidestWord(text) <= room)
+                break;
+        }
+        m_painter.DrawText(Place(r), text, f);
+        m_painter.Restore();
+        return;
+    }
     if (!(flags & kMCTextSingleLine) || room <= 0 || m_painter.MeasureTextWidth(text) <= room) {
         m_painter.DrawText(Place(r), text, f);
         return;
@@ -68,6 +85,21 @@ void CMCPainterCanvas::Text(const SMCRect& r, const CStr& text, unsigned flags, 
         f &= ~(static_cast<unsigned>(ui::kTextRight) | static_cast<unsigned>(ui::kTextHCentre));
     m_painter.DrawText(Place(r), shown, f);
     m_painter.Restore();
+}
+
+int CMCPainterCanvas::WidestWord(const CStr& text)
+{
+    int widest = 0;
+    const std::u16string& t = text.Str();
+    for (std::size_t start = 0; start <= t.size();) {
+        std::size_t end = t.find(u' ', start);
+        if (end == std::u16string::npos)
+            end = t.size();
+        if (end > start)
+            widest = std::max(widest, m_painter.MeasureTextWidth(CStr(t.substr(start, end - start))));
+        start = end + 1;
+    }
+    return widest;
 }
 
 int CMCPainterCanvas::TextWidth(const CStr& text) { return ui::GetDialogTextWidth(text); }

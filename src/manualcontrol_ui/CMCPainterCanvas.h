@@ -21,6 +21,8 @@ public:
     int TextHeight() override;
 
 private:
+    // The width of the text's widest word (words split at spaces).
+    int WidestWord(const CStr& text);
     ui::SRect Place(const SMCRect& r) const
     {
         return ui::SRect{r.left + m_dx, r.top + m_dy, r.right + m_dx, r.bottom + m_dy};

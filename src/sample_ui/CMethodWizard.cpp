@@ -473,7 +473,9 @@ void RegisterMethodWizardTemplates()
     page1.Register();
 
     CTemplateBuilder page2(CGasMethodWizard::kPage2Template, CGasMethodWizard::kTitleText);
-    page2.Static(CGasMethodWizard::kKindText);
+    // The kind's description is set later and may be longer than the page
+    // is wide: it wraps rather than being cut.
+    page2.Static(CGasMethodWizard::kKindText).Wrap();
     page2.Static(CGasMethodWizard::kSoakLabel, 0, u"Degas temperature:"_s);
     page2.Edit(CGasMethodWizard::kSoakField).Unit(CGasMethodWizard::kSoakUnit);
     page2.Static(16821, 0, u"Adsorptive:"_s);

@@ -313,7 +313,9 @@ TEST_F(StateOverChannel, TheStartMessageNamesThePortsThatHoldSamples)
         EXPECT_EQ(data->GetFreeSpaceFactor(), k.factor);
         ASSERT_FALSE(config->GetApplicationName().IsEmpty());
         EXPECT_EQ(data->GetProgramName(), config->GetApplicationName());
-        EXPECT_EQ(data->GetModelId(), config->GetApplicationName());
+        // The model identification is the file's group, as before the run.
+        ASSERT_FALSE(GetSampleFileGroupName(*third).IsEmpty());
+        EXPECT_EQ(data->GetModelId(), GetSampleFileGroupName(*third));
         state->Stop(false);
     }
     os::GetSettingsFile().DeleteKey("Testing", "DisableFSFactor");

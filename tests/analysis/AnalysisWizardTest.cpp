@@ -499,8 +499,14 @@ TEST_F(AnalysisFixture, TheSelectionsWarningsGoIntoTheSamplesLogAndBackKeepsTheS
     wizard.OnButton1();
     EXPECT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateSelect);
     const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
-    const CStr warned = (FormatFromResource(6606) % header).Str() + u"\r\n"_s;
+    const CStr warned = CStr(6606) + u"\r\n"_s;
     EXPECT_NE(view.warnings.Str().find(warned.Str()), std::u16string::npos) << view.warnings.ToUtf8();
+    // The port's block names the file once, on its header line.
+    const std::u16string file = path.GetCompactPath(54).Str();
+    const std::size_t named = view.warnings.Str().find(file);
+    ASSERT_NE(named, std::u16string::npos) << view.warnings.ToUtf8();
+    EXPECT_EQ(view.warnings.Str().find(file, named + 1), std::u16string::npos) << view.warnings.ToUtf8();
+    EXPECT_EQ(view.warnings.Str().find(u"::"), std::u16string::npos) << view.warnings.ToUtf8();
     const auto sample = wizard.GetSamplesData()->GetGasSample(0);
     ASSERT_TRUE(sample);
     const auto* log = dynamic_cast<const CSampleLog*>(sample->GetSampleLog().get());
@@ -528,8 +534,7 @@ TEST_F(AnalysisFixture, StartAnywayKeepsTheWarningsInTheSampleFilesLog)
     ASSERT_TRUE(wizard.AssignFile(0, path.GetFullPath()));
     wizard.OnButton1();
     ASSERT_EQ(wizard.GetStateId(), CAnalysisWizard::kStateRunning) << view.errors.ToUtf8();
-    const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
-    const CStr warned = (FormatFromResource(6606) % header).Str();
+    const CStr warned(6606);
     auto inLog = [&warned](const CGasAdsSample& sample) {
         const auto* log = dynamic_cast<const CSampleLog*>(sample.GetSampleLog().get());
         return log && std::any_of(log->GetEntries().begin(), log->GetEntries().end(), [&](const auto& entry) {

@@ -39,22 +39,22 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         std::uint16_t kind;
         Change change;
         int text;
-        int argument; // the text's argument: none, the sample file's header, the helium inlet's or the gas's name
+        int argument; // the text's argument: none, the helium inlet's or the gas's name
         bool error;
     };
-    enum : int { kNone, kHeader, kHelium, kGasName, kPressureCount, kTemperatureCount };
+    enum : int { kNone, kHelium, kGasName, kPressureCount, kTemperatureCount };
     const SCase cases[] = {
         {"a kind-3 switch in a standard analysis", 0,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.pressureOptions.rangeDosing = 1; }, 30147, kNone, false},
         {"a kind-3 analysis without its switch", 3, [](CGasAdsAnalysisCond&, CInstConfig5130&) {}, 30148, kNone, false},
-        {"no target rows", 0, [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.targetTable.Clear(); }, 2637, kHeader,
+        {"no target rows", 0, [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.targetTable.Clear(); }, 2637, kNone,
          true},
         {"dosing without entries", 1,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) {
              c.collectionType = CGasAdsAnalysisCond::kByDosing;
              c.dosingOptions.ClearEntries();
          },
-         2638, kHeader, true},
+         2638, kNone, true},
         {"dosing in a krypton analysis", 2,
          [](CGasAdsAnalysisCond& c, CInstConfig5130&) { c.collectionType = CGasAdsAnalysisCond::kByDosing; }, 30437,
          kNone, true},
@@ -115,11 +115,9 @@ TEST_F(AnalysisFixture, EachFaultOfASamplesConditionsIsFoundAsAnErrorOrAWarning)
         c.change(*conditions, *config);
         CStr errors, warnings;
         const bool passed = wizard.ValidateSelection(errors, warnings);
-        const CStr header = (FormatFromResource(2633) % path.GetCompactPath(54)).Str();
         // A count above its maximum follows the adsorptive's name on a
         // line of its own.
-        const CStr text = c.argument == kHeader          ? (FormatFromResource(c.text) % header).Str()
-                          : c.argument == kHelium        ? (FormatFromResource(c.text) % u"He"_s).Str()
+        const CStr text = c.argument == kHelium          ? (FormatFromResource(c.text) % u"He"_s).Str()
                           : c.argument == kGasName       ? (FormatFromResource(c.text) % u"N2"_s).Str()
                           : c.argument == kPressureCount ? u"N2\r\n"_s + (FormatFromResource(c.text) % 251 % 250).Str()
                           : c.argument == kTemperatureCount

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -275,6 +276,40 @@ TEST(ManualControlView, AReadingOverTwoLinesEndsEachLineAtTheRightEdge)
     shot.copy(r.left, r.top, r.right - r.left, r.bottom - r.top)
         .scaled(4 * (r.right - r.left), 4 * (r.bottom - r.top))
         .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/manual_control_reading_box.png"));
+}
+
+// A Po box's reading whose number is wider than the box (a Po in mbar)
+// keeps its leading digits: no ink touches the frame's inner left edge.
+TEST(ManualControlView, APoReadingWiderThanItsBoxKeepsItsLeadingDigits)
+{
+    test::EnsureQtApp();
+    CManualControlView5130 view(nullptr, nullptr, TwoPortConfig());
+    auto* widget = static_cast<QWidget*>(view.GetWnd()->GetNativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(800, 540);
+    CManualControl5130& s = view.GetSchematic();
+    CMCCtrlBorderText* box = s.FindText('W', 0);
+    ASSERT_NE(box, nullptr);
+    for (const char16_t* reading : {u"1013.25 mbar", u"760.00 mmHg"}) {
+        SCOPED_TRACE(CStr(reading).ToUtf8());
+        box->SetText(CStr(reading));
+        const QImage shot = widget->grab().toImage();
+        const SMCRect r = box->GetRect();
+        // The frame is two pixels; its inside starts one further in.
+        int firstInk = r.right;
+        for (int y = r.top + 4; y < r.bottom - 3; ++y)
+            for (int x = r.left + 3; x < r.right - 4; ++x)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    firstInk = std::min(firstInk, x);
+                    break;
+                }
+        EXPECT_LT(firstInk, r.right) << "the reading is drawn";
+        EXPECT_GT(firstInk, r.left + 4) << "a digit cut at the left edge";
+        if (std::u16string_view(reading).starts_with(u"1013"))
+            shot.copy(r.left, r.top, r.right - r.left, r.bottom - r.top)
+                .scaled(4 * (r.right - r.left), 4 * (r.bottom - r.top))
+                .save(QString::fromStdString(std::string(POROSA_BUILD_DIR) + "/manual_control_po_mbar_box.png"));
+    }
 }
 
 TEST(ManualControlView, HeaterDialogStartsWithinItsLimitsAndRefusesValuesOutside)

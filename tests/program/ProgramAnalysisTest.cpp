@@ -65,6 +65,7 @@
 #include "platform/ui/IWindow.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/Windows.h"
+#include "sample/CGasAdsSample.h"
 #include "sample/CSampleInformation.h"
 #include "sample/CSampleLog.h"
 #include "datafiles/CReportDest.h"
@@ -562,7 +563,10 @@ TEST(ProgramAnalysis, TheStandardAnalysisFromTheUnitMenuRunsToTheReviewWithEvery
                 EXPECT_EQ(data->GetAnalysisPort(), 1);
                 // The program that measured the points names them.
                 EXPECT_EQ(data->GetProgramName(), CStr::FromUtf8(os::GetProgramName()));
-                EXPECT_EQ(data->GetModelId(), CStr::FromUtf8(os::GetProgramName()));
+                // The header's model slot reads the file's group, as it did
+                // before the run, not the program's name.
+                EXPECT_EQ(data->GetModelId(), GetSampleFileGroupName(*sample));
+                EXPECT_NE(data->GetModelId(), CStr::FromUtf8(os::GetProgramName()));
                 if (CGasAdsAnalysisCond* c = AnalysisConditionsOf(*sample)) {
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredPo.GetValue(), 758.0) << "the page's Po went into the sample";
                     EXPECT_DOUBLE_EQ(c->poAndT.enteredTemperature.GetValue(), 77.35);

@@ -22,6 +22,9 @@
 #include "sample/CSampleInformation.h"
 #include "sample/SampleStandIns.h"
 
+#include <QLabel>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -277,7 +280,27 @@ TEST_F(MethodWizardTest, FirstPageRendersToAnImage)
     EXPECT_TRUE(wizard->GetWindow()->SaveImage(png));
     wizard->OnNext();
     EXPECT_EQ(wizard->GetCurrentPage(), 1);
-    EXPECT_TRUE(wizard->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/method_wizard_page2.png"));
+    // Each kind's description is shown whole on the second page.
+    auto* page = static_cast<QWidget*>(wizard->GetWindow()->GetNativeHandle());
+    ASSERT_NE(page, nullptr);
+    for (int kind = 0; kind < 7; ++kind) {
+        SCOPED_TRACE(kind);
+        wizard->SelectSampleKind(kind);
+        ui::ProcessEvents();
+        const QString text = QString::fromStdString(CStr(CGasMethodWizard::kFirstKindDescription + kind).ToUtf8());
+        const QLabel* shown = nullptr;
+        for (const QLabel* l : page->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == text)
+                shown = l;
+        ASSERT_NE(shown, nullptr);
+        const int need = shown->wordWrap() ? shown->heightForWidth(shown->contentsRect().width())
+                                           : shown->fontMetrics().height();
+        EXPECT_LE(need, shown->contentsRect().height());
+        EXPECT_TRUE(shown->wordWrap() || shown->fontMetrics().horizontalAdvance(text) <= shown->contentsRect().width())
+            << "cut: " << text.toStdString();
+        if (kind == 1) // the longest description
+            EXPECT_TRUE(wizard->GetWindow()->SaveImage(std::string(POROSA_BUILD_DIR) + "/method_wizard_page2.png"));
+    }
     wizard->OnPrevious();
     EXPECT_EQ(wizard->GetCurrentPage(), 0);
 }

@@ -116,12 +116,8 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
 {
     for (const TOptionField<T>& f : fields) {
         switch (f.kind) {
-        case EOptionKind::kSwitch:
-            At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value);
-            break;
-        case EOptionKind::kNumber:
-            At<T, double>(object, f) = f.value;
-            break;
+        case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
+        case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
         case EOptionKind::kPlot: {
             CPlotData& plot = At<T, CPlotData>(object, f);
             plot.SetDefaults();
@@ -129,9 +125,7 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
                 f.plotDefaults(plot);
             break;
         }
-        case EOptionKind::kRange:
-            At<T, CPressureRange>(object, f).Set(0.0, f.value, 0);
-            break;
+        case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
         }
     }
 }
@@ -144,18 +138,10 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
     T& o = const_cast<T&>(object);
     for (const TOptionField<T>& f : fields) {
         switch (f.kind) {
-        case EOptionKind::kSwitch:
-            size += 2;
-            break;
-        case EOptionKind::kNumber:
-            size += 8;
-            break;
-        case EOptionKind::kPlot:
-            size += At<T, CPlotData>(o, f).GetSize();
-            break;
-        case EOptionKind::kRange:
-            size += At<T, CPressureRange>(o, f).GetSize();
-            break;
+        case EOptionKind::kSwitch: size += 2; break;
+        case EOptionKind::kNumber: size += 8; break;
+        case EOptionKind::kPlot: size += At<T, CPlotData>(o, f).GetSize(); break;
+        case EOptionKind::kRange: size += At<T, CPressureRange>(o, f).GetSize(); break;
         }
     }
     return size;
@@ -167,18 +153,10 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
     T& o = const_cast<T&>(object);
     for (const TOptionField<T>& f : fields) {
         switch (f.kind) {
-        case EOptionKind::kSwitch:
-            bin::Write(os, At<T, std::uint16_t>(o, f));
-            break;
-        case EOptionKind::kNumber:
-            bin::Write(os, At<T, double>(o, f));
-            break;
-        case EOptionKind::kPlot:
-            At<T, CPlotData>(o, f).Write(os);
-            break;
-        case EOptionKind::kRange:
-            At<T, CPressureRange>(o, f).Write(os);
-            break;
+        case EOptionKind::kSwitch: bin::Write(os, At<T, std::uint16_t>(o, f)); break;
+        case EOptionKind::kNumber: bin::Write(os, At<T, double>(o, f)); break;
+        case EOptionKind::kPlot: At<T, CPlotData>(o, f).Write(os); break;
+        case EOptionKind::kRange: At<T, CPressureRange>(o, f).Write(os); break;
         }
     }
     return static_cast<bool>(os);
@@ -197,18 +175,10 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         if (f.since > layout)
             continue;
         switch (f.kind) {
-        case EOptionKind::kSwitch:
-            At<T, std::uint16_t>(object, f) = bin::Read<std::uint16_t>(is);
-            break;
-        case EOptionKind::kNumber:
-            At<T, double>(object, f) = bin::Read<double>(is);
-            break;
-        case EOptionKind::kPlot:
-            ok = At<T, CPlotData>(object, f).Read(is) && ok;
-            break;
-        case EOptionKind::kRange:
-            ok = At<T, CPressureRange>(object, f).Read(is) && ok;
-            break;
+        case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = bin::Read<std::uint16_t>(is); break;
+        case EOptionKind::kNumber: At<T, double>(object, f) = bin::Read<double>(is); break;
+        case EOptionKind::kPlot: ok = At<T, CPlotData>(object, f).Read(is) && ok; break;
+        case EOptionKind::kRange: ok = At<T, CPressureRange>(object, f).Read(is) && ok; break;
         }
     }
     return ok;
@@ -228,23 +198,17 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
                                    : DescriberFromValue(f.label);
         NMeta::Serializer serializer;
         switch (f.kind) {
-        case EOptionKind::kSwitch:
-            serializer = NMeta::MakeFlagSerializer<std::uint16_t>();
-            break;
+        case EOptionKind::kSwitch: serializer = NMeta::MakeFlagSerializer<std::uint16_t>(); break;
         case EOptionKind::kNumber:
             serializer = f.describe ? f.describe() : NMeta::MakeNumberSerializer<double>();
             break;
-        case EOptionKind::kPlot:
-            serializer = NMeta::MakeGroupSerializer<CPlotData>();
-            break;
-        case EOptionKind::kRange:
-            serializer = NMeta::MakeGroupSerializer<CPressureRange>();
-            break;
+        case EOptionKind::kPlot: serializer = NMeta::MakeGroupSerializer<CPlotData>(); break;
+        case EOptionKind::kRange: serializer = NMeta::MakeGroupSerializer<CPressureRange>(); break;
         }
         auto at = f.at;
         table.push_back(NMeta::MakeMemberEntry(
-            [at](const void* o) -> const void* { return at(*static_cast<T*>(const_cast<void*>(o))); },
-            std::move(label), std::move(serializer)));
+            [at](const void* o) -> const void* { return at(*static_cast<T*>(const_cast<void*>(o))); }, std::move(label),
+            std::move(serializer)));
     }
     return NMeta::RegisterType(typeid(T), NMeta::MakeStructDesc(DescriberFromValue(typeLabel), std::move(table)));
 }

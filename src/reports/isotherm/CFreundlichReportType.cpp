@@ -96,7 +96,12 @@ std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fiel
          .label = 3569,
          .qualifier = 3523,
          .role = kIsothermPlot},
-        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 0>, .since = 3, .value = 1, .label = 3552, .qualifier = 3610},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::m_extra, 0>,
+         .since = 3,
+         .value = 1,
+         .label = 3552,
+         .qualifier = 3610},
         {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
         {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
         // Not described: the listing and the editors show it as the points.

@@ -239,7 +239,7 @@ bool CLineFitReportType::ReadLineFitBody(T& self, std::span<const TOptionField<T
 template <typename Itself>
 struct TBoundCheck {
     unsigned label;
-    double Itself::* value;
+    double Itself::*value;
     double bound;
     int warning;
     int note;
@@ -281,8 +281,7 @@ protected:
             case CLineFitReportType::kIsothermPlot:
                 parts.isothermPlot = &optionfields::At<Itself, CPlotData>(self, f);
                 break;
-            default:
-                break;
+            default: break;
             }
             if (f.listing == 0)
                 continue;

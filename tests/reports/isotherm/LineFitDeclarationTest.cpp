@@ -47,10 +47,16 @@ public:
     static std::span<const TOptionField<CBoundProbe>> Fields()
     {
         static const TOptionField<CBoundProbe> fields[] = {
-            {.kind = EOptionKind::kSwitch, .at = &FieldAt<CBoundProbe, &CBoundProbe::m_results>, .role = kResultsSwitch},
-            {.kind = EOptionKind::kSwitch, .at = &FieldAt<CBoundProbe, &CBoundProbe::m_transform>, .role = kTransformSwitch},
+            {.kind = EOptionKind::kSwitch,
+             .at = &FieldAt<CBoundProbe, &CBoundProbe::m_results>,
+             .role = kResultsSwitch},
+            {.kind = EOptionKind::kSwitch,
+             .at = &FieldAt<CBoundProbe, &CBoundProbe::m_transform>,
+             .role = kTransformSwitch},
             {.kind = EOptionKind::kPlot, .at = &FieldAt<CBoundProbe, &CBoundProbe::m_plot>, .role = kTransformPlot},
-            {.kind = EOptionKind::kSwitch, .at = &FieldAt<CBoundProbe, &CBoundProbe::m_isotherm>, .role = kIsothermSwitch},
+            {.kind = EOptionKind::kSwitch,
+             .at = &FieldAt<CBoundProbe, &CBoundProbe::m_isotherm>,
+             .role = kIsothermSwitch},
             {.kind = EOptionKind::kPlot, .at = &FieldAt<CBoundProbe, &CBoundProbe::m_plot>, .role = kIsothermPlot},
             {.kind = EOptionKind::kRange, .at = &PressureRangeAt<CBoundProbe>, .value = 1000.0},
         };

@@ -39,100 +39,93 @@ bool CapacityInLimits(double capacity)
     return v >= f.RoundedDisplayValue(f.GetMinimum()) && v <= f.RoundedDisplayValue(f.GetMaximum());
 }
 
+CStr CapacityText(double capacity)
+{
+    const DMonolayerCapacity quantity(capacity);
+    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
+}
+
+void LogPlotDefaults(CPlotData& plot)
+{
+    plot.minimum = CKVPoint{-5.0, -4.0};
+    plot.maximum = CKVPoint{3.0, 4.0};
+}
+
 } // namespace
 
-CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : CLineFitReportType(parent)
+const SReportTypeRow CFreundlichReportType::kRow = {
+    .reportId = 113,
+    .classText = u"FreundlichReportType",
+    .nameText = 7209,
+    .displayNameText = 7211,
+    .editorTemplate = 5270,
+    .sectionType = 324,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 1,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CFreundlichReportType>,
+};
+
+std::span<const TOptionField<CFreundlichReportType>> CFreundlichReportType::Fields()
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(113))
-        SetParameter(info->availabilitySwitch);
+    using T = CFreundlichReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7232},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_capacity>,
+         .value = 1.0,
+         .label = 8808,
+         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
+         .listing = 7233,
+         .listingText = &CapacityText},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_resultsItem>, .value = 1, .label = 3567, .role = kResultsSwitch},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_logItem>, .value = 1, .label = 3568, .role = kTransformSwitch},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::m_logPlot>,
+         .plotDefaults = &LogPlotDefaults,
+         .label = 3569,
+         .qualifier = 3568,
+         .role = kTransformPlot},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_isothermItem>, .since = 2, .label = 3580, .role = kIsothermSwitch},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::m_isothermPlot>,
+         .since = 2,
+         .label = 3569,
+         .qualifier = 3523,
+         .role = kIsothermPlot},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::m_extra, 0>,
+         .since = 3,
+         .value = 1,
+         .label = 3552,
+         .qualifier = 3610},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
+        // Not described: the listing and the editors show it as the points.
+        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0},
+    };
+    return fields;
+}
+
+const TBoundCheck<CFreundlichReportType> CFreundlichReportType::kBoundChecks[2] = {
+    {7214, &CFreundlichReportType::m_exponent, 1.0, 8024, 8025},
+    {7216, &CFreundlichReportType::m_constant, 0.0, 8026, 8027},
+};
+
+CFreundlichReportType::CFreundlichReportType(CBaseDataContainer* parent) : TLineFitReportType(parent)
+{
     SetDefaults();
 }
 
-bool CFreundlichReportType::WantsOverlaySamples() const
+// Values an older program could not have written reset every option before
+// the rest is read. The corners are checked per axis, with the bounds the
+// defaults use.
+bool CFreundlichReportType::StoredValuesPlausible() const
 {
-    return (m_logItem != 0 && m_logPlot.overlays != 0) || (m_isothermItem != 0 && m_isothermPlot.overlays != 0);
-}
-
-// ---------------------------------------------------------------- options
-
-void CFreundlichReportType::SetDefaults()
-{
-    m_useCapacity = 0;
-    m_capacity = 1.0;
-    m_resultsItem = 1;
-    m_logItem = 1;
-    m_isothermItem = 0;
-    m_extra = {1, 0, 0};
-    m_logPlot.SetDefaults();
-    m_logPlot.minimum = CKVPoint{-5.0, -4.0};
-    m_logPlot.maximum = CKVPoint{3.0, 4.0};
-    m_isothermPlot.SetDefaults();
-    GetPressureRange().Set(0.0, 1000.0, 0);
-}
-
-std::uint32_t CFreundlichReportType::GetSize() const
-{
-    return 23 + m_logPlot.GetSize() + m_isothermPlot.GetSize() + GetPressureRange().GetSize();
-}
-
-bool CFreundlichReportType::WriteBody(std::ostream& os) const
-{
-    bin::Write(os, m_useCapacity);
-    bin::Write(os, m_capacity);
-    bin::Write(os, m_resultsItem);
-    bin::Write(os, m_logItem);
-    m_logPlot.Write(os);
-    bin::Write(os, m_isothermItem);
-    m_isothermPlot.Write(os);
-    for (std::uint16_t s : m_extra)
-        bin::Write(os, s);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
-}
-
-bool CFreundlichReportType::ReadBody(std::istream& is)
-{
-    const std::uint8_t v = GetVersionByte();
-    std::uint8_t layout = 3;
-    if (v < 4) {
-        if (!SkipLegacyReportHeader(is))
-            return false;
-        layout = bin::Read<std::uint8_t>(is);
-    }
-    m_useCapacity = bin::Read<std::uint16_t>(is);
-    m_capacity = bin::Read<double>(is);
-    bool ok = static_cast<bool>(is);
-    m_resultsItem = bin::Read<std::uint16_t>(is);
-    m_logItem = bin::Read<std::uint16_t>(is);
-    ok = m_logPlot.Read(is) && ok;
-    // Values an older program could not have written reset every option
-    // before the rest is read. The corners are checked per axis, with the
-    // bounds the defaults use.
-    if (!CapacityInLimits(m_capacity) || !LogPlotCornersInBounds(m_logPlot)) {
-        SetDefaults();
-    }
-    m_isothermItem = 0;
-    if (layout >= 2) {
-        m_isothermItem = bin::Read<std::uint16_t>(is);
-        ok = m_isothermPlot.Read(is) && ok;
-    }
-    if (layout < 3) {
-        m_extra = {1, 0, 0};
-    } else {
-        for (std::uint16_t& s : m_extra)
-            s = bin::Read<std::uint16_t>(is);
-    }
-    if (!ok || !is)
-        return false;
-    if (v >= 3) {
-        if (!GetPressureRange().Read(is))
-            return false;
-    } else {
-        const double lower = bin::Read<double>(is);
-        const double upper = bin::Read<double>(is);
-        GetPressureRange().Set(lower, upper, 0);
-    }
-    return static_cast<bool>(is);
+    return CapacityInLimits(m_capacity) && LogPlotCornersInBounds(m_logPlot);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -185,36 +178,7 @@ bool CFreundlichReportType::DoInitReport(GADList& list, unsigned n)
     return FitEachDataSet(list, n, [this] { return m_reportPoints.size() > 1 && m_fit.valid; });
 }
 
-bool CFreundlichReportType::CheckWarnings(const GADList& list) const
-{
-    (void)list;
-    return CheckExponent(nullptr) || CheckConstant(nullptr);
-}
-
-bool CFreundlichReportType::CheckExponent(CReportOptionsTable* table) const
-{
-    const bool warn = m_exponent < 1.0;
-    if (table)
-        table->AddTwoLineRow(CStr(7214), CStr(warn ? 8024 : 8048), warn ? CStr(8025) : CStr());
-    return warn;
-}
-
-bool CFreundlichReportType::CheckConstant(CReportOptionsTable* table) const
-{
-    const bool warn = m_constant < 0.0;
-    if (table)
-        table->AddTwoLineRow(CStr(7216), CStr(warn ? 8026 : 8048), warn ? CStr(8027) : CStr());
-    return warn;
-}
-
 // ---------------------------------------------------------------- output
-
-CShownReportItems CFreundlichReportType::ShownItems() const
-{
-    // An item switch is on only when it holds 1, as the editor writes it:
-    // the count and the item at each position agree for any stored value.
-    return {IsNotGenerated(), m_resultsItem == 1, m_logItem == 1, m_isothermItem == 1};
-}
 
 // K is already in display units (or a plain ratio per monolayer capacity):
 // written as it stands, never converted again.
@@ -338,75 +302,13 @@ CFreundlichReportType::SFitCurve CFreundlichReportType::FitCurve(unsigned n, boo
     return curve;
 }
 
-CReportDataItemBase* CFreundlichReportType::DoWarningReport(GADList& list, CReportTypeData& report,
-                                                            CReportModel& model, CReportDataItemBase* previous)
-{
-    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
-        CheckExponent(&table);
-        CheckConstant(&table);
-    });
-}
-
 // ---------------------------------------------------------------- member descriptions
 
 bool CFreundlichReportType::RegisterMembers()
 {
-    using T = CFreundlichReportType;
-    auto at = [](auto member) {
-        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
-    };
-    auto extra = [](std::size_t i) {
-        return [i](const void* o) -> const void* { return &static_cast<const T*>(o)->m_extra[i]; };
-    };
-    return NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3413),
-            {
-                NMeta::MakeMemberEntry(at(&T::m_useCapacity),
-                                       ComposeDescribers2(DescriberFromValue(8808), DescriberFromValue(3460)),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(at(&T::m_capacity), DescriberFromValue(8808),
-                                       surfacearea::QuantityOfDouble<DMonolayerCapacity>()),
-                NMeta::MakeMemberEntry(at(&T::m_resultsItem), DescriberFromValue(3567),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(at(&T::m_logItem), DescriberFromValue(3568),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(at(&T::m_logPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(at(&T::m_isothermItem), DescriberFromValue(3580),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(extra(0), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3610)),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(extra(1), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3611)),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-                NMeta::MakeMemberEntry(extra(2), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3612)),
-                                       NMeta::MakeFlagSerializer<std::uint16_t>()),
-            }));
+    return optionfields::RegisterMembers<CFreundlichReportType>(3413, Fields());
 }
 
 namespace {
 [[maybe_unused]] const bool s_freundlichRegistered = CFreundlichReportType::RegisterMembers();
 } // namespace
-
-// ---------------------------------------------------------------- options listing
-
-CReportDataItemBase* CFreundlichReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
-{
-    if (!report || !context)
-        return lastTable;
-    const bool labels = exportOptions && exportOptions->flag1 != 0;
-    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
-    table.AddYesNoRow(7232u, m_useCapacity != 0);
-    if (m_useCapacity) {
-        const DMonolayerCapacity capacity(m_capacity);
-        table.AddRow(7233u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
-    }
-    return AddItemAndPlotOptions(table, *report, *context, labels, m_resultsItem, m_logItem, m_isothermItem, m_logPlot,
-                                 m_isothermPlot);
-}

@@ -11,10 +11,11 @@
 // Stored options (version 4, after the version byte): useCapacity (16-bit),
 // capacity (f64), results item, log plot item (16-bit each), the log plot
 // record, isotherm plot item, the isotherm plot record, three further
-// switches, the report pressure range record.
+// switches, the report pressure range record (Fields(), in that order).
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -22,44 +23,24 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/isotherm/CLineFitReportType.h"
 
-class CExportOptions;
 class CReportOptionsTable;
 
-class CFreundlichReportType : public CLineFitReportType {
+class CFreundlichReportType : public TLineFitReportType<CFreundlichReportType> {
 public:
-    static constexpr std::uint16_t kSubsetType = 324;
+    static const SReportTypeRow kRow;
+    static constexpr std::uint8_t kVersion = 4;
+    // Versions before 3 stored the range as two numbers.
+    static constexpr std::uint8_t kRangeRecordSince = 3;
+    // The stored options in their order.
+    static std::span<const TOptionField<CFreundlichReportType>> Fields();
+    // The exponent against 1, K against 0.
+    static const TBoundCheck<CFreundlichReportType> kBoundChecks[2];
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
-    static constexpr std::uint8_t kVersion = 4;
     static constexpr int kLogPlotItem = kTransformPlotItem;
 
     explicit CFreundlichReportType(CBaseDataContainer* parent = nullptr);
-
-    std::uint16_t GetReportId() const override { return 113; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5270; }
-    CStr GetDisplayName() const override { return CStr(7211); }
-    CStr GetName() const override { return CStr(7209); }
-    CStr GetClassText() const override { return CStr(u"FreundlichReportType"); }
-    bool IsDataReduction() const override { return true; }
-    // Its plausibility checks take part in the validation report.
-    int GetTypeFlag() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CFreundlichReportType>(parent);
-    }
-    // The options listing (a label/value table below lastTable, then the plots' settings).
-    using CReportType::AddOptionsTable;
-    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
-    bool WantsOverlaySamples() const override;
-
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
 
     bool DoInitReport(GADList& list, unsigned n) override;
     void CalculateFit(const GAD& set);
@@ -76,12 +57,8 @@ public:
     // results table shows them; the summary report writes the same rows.
     void AddConstantRow(CReportOptionsTable& table) const;
     void AddExponentRow(CReportOptionsTable& table) const;
-    bool CheckWarnings(const GADList& list) const override;
-    bool CheckExponent(CReportOptionsTable* table) const;
-    bool CheckConstant(CReportOptionsTable* table) const;
-
-    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
-                                         CReportDataItemBase* previous) override;
+    bool CheckExponent(CReportOptionsTable* table) const { return CheckBound(0, table); }
+    bool CheckConstant(CReportOptionsTable* table) const { return CheckBound(1, table); }
 
     std::uint16_t& UseCapacity() { return m_useCapacity; }
     double& Capacity() { return m_capacity; }
@@ -93,7 +70,7 @@ public:
     std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
 
 private:
-    CShownReportItems ShownItems() const override;
+    bool StoredValuesPlausible() const override;
     void FitDataSet(const GAD& set) override { CalculateFit(set); }
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                           CReportDataItemBase* previous) const override;

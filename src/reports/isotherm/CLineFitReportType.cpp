@@ -1,5 +1,6 @@
 #include "reports/isotherm/CLineFitReportType.h"
 
+#include "datafiles/CExportOptions.h"
 #include "foundation/CCompositeUnit.h"
 #include "foundation/TFormatter.h"
 #include "reports/framework/CPlotData.h"
@@ -11,6 +12,71 @@
 #include "reports/isotherm/SurfaceAreaReportHelpers.h"
 
 using namespace surfacearea;
+
+CShownReportItems CLineFitReportType::ShownItems() const
+{
+    const SLineFitParts parts = Parts();
+    return {IsNotGenerated(), parts.results == 1, parts.transform == 1, parts.isotherm == 1};
+}
+
+bool CLineFitReportType::WantsOverlaySamples() const
+{
+    const SLineFitParts parts = Parts();
+    return (parts.transform != 0 && parts.transformPlot->overlays != 0) ||
+           (parts.isotherm != 0 && parts.isothermPlot->overlays != 0);
+}
+
+CReportDataItemBase* CLineFitReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                                         const CExportOptions* exportOptions,
+                                                         CReportDataItemBase* lastTable)
+{
+    if (!report || !context)
+        return lastTable;
+    const SLineFitParts parts = Parts();
+    const bool labels = exportOptions && exportOptions->flag1 != 0;
+    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
+    bool on = true;
+    for (const SListedOption& option : parts.listed) {
+        if (!option.text) {
+            on = option.value != 0.0;
+            table.AddYesNoRow(option.label, on);
+        } else if (on) {
+            table.AddRow(option.label, option.text(option.value));
+        }
+    }
+    return AddItemAndPlotOptions(table, *report, *context, labels, parts.results, parts.transform, parts.isotherm,
+                                 *parts.transformPlot, *parts.isothermPlot);
+}
+
+bool CLineFitReportType::CheckBound(std::size_t i, CReportOptionsTable* table) const
+{
+    const std::vector<SBoundCheck> checks = BoundChecks();
+    if (i >= checks.size())
+        return false;
+    const SBoundCheck& check = checks[i];
+    const bool warn = check.value < check.bound;
+    if (table)
+        table->AddTwoLineRow(CStr(check.label), CStr(warn ? check.warning : 8048), warn ? CStr(check.note) : CStr());
+    return warn;
+}
+
+bool CLineFitReportType::CheckWarnings(const GADList& list) const
+{
+    (void)list;
+    for (std::size_t i = 0; i < BoundChecks().size(); ++i)
+        if (CheckBound(i, nullptr))
+            return true;
+    return false;
+}
+
+CReportDataItemBase* CLineFitReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                                         CReportDataItemBase* previous)
+{
+    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
+        for (std::size_t i = 0; i < BoundChecks().size(); ++i)
+            CheckBound(i, &table);
+    });
+}
 
 unsigned CLineFitReportType::GetItemCount() const
 {

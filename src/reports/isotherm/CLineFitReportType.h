@@ -9,19 +9,32 @@
 // The type answers the items it shows, fits a data set, writes its results
 // and describes its plots and curves; the report run, the graphs and the
 // curves are built here, the same way for every such type.
+//
+// A line-fit type is declared by TLineFitReportType<Itself> below: its row
+// (ReportTypeDeclaration.h), its option fields with the item switches and
+// plots marked by their roles, and its checks of a value against a bound.
+// The frame shows the items, lists the options, reads the stored records
+// of every version and runs the checks from those; the type writes the
+// fit, its results and its plots, and says which older stored values are
+// plausible.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "foundation/BinaryIO.h"
 #include "foundation/CStr.h"
 #include "reports/framework/CReportType.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 
-class CPlotData;
+class CExportOptions;
 class CReportGraphData;
 class CReportOptionsTable;
 class CReportTableData;
@@ -33,6 +46,19 @@ class CLineFitReportType : public CReportType {
 public:
     // The item kinds in their order (the shown items' numbers).
     enum ELineFitItem : int { kErrorItem = 0, kResultsItem = 1, kTransformPlotItem = 2, kIsothermItem = 3 };
+
+    // The parts of the stored options the frame knows (TOptionField::role).
+    enum ELineFitRole : int {
+        kNoRole = 0,
+        kResultsSwitch,
+        kTransformSwitch,
+        kIsothermSwitch,
+        kTransformPlot,
+        kIsothermPlot,
+    };
+    // The stored layout of the current versions: an older record says its
+    // own (the fields' since).
+    static constexpr std::uint8_t kCurrentLayout = 3;
 
     explicit CLineFitReportType(CBaseDataContainer* parent = nullptr) : CReportType(parent, 0) {}
 
@@ -46,7 +72,49 @@ public:
                                   CReportDataItemBase* previous) override;
     bool IsDataSetFailed(unsigned n) const { return n < m_failed.size() && m_failed[n] != 0; }
 
+    // A plot is overlaid with the further samples when it is shown and
+    // asks for them.
+    bool WantsOverlaySamples() const override;
+    // The options listing: a label/value table below lastTable with the
+    // type's listed options, the item switches, then the plots' settings.
+    using CReportType::AddOptionsTable;
+    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
+    // Any check of a value against its bound warns.
+    bool CheckWarnings(const GADList& list) const override;
+    // The checks' table, one row each in their order.
+    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
+                                         CReportDataItemBase* previous) override;
+    // Check i: true when it warns; its row goes into table when given.
+    bool CheckBound(std::size_t i, CReportOptionsTable* table) const;
+
 protected:
+    // One option the listing shows: a switch (no text) as yes or no, a
+    // number with its text, shown when the switch before it is on.
+    struct SListedOption {
+        unsigned label = 0;
+        double value = 0.0;
+        CStr (*text)(double value) = nullptr;
+    };
+    // What the frame reads of the type's options.
+    struct SLineFitParts {
+        std::uint16_t results = 0;
+        std::uint16_t transform = 0;
+        std::uint16_t isotherm = 0;
+        const CPlotData* transformPlot = nullptr;
+        const CPlotData* isothermPlot = nullptr;
+        std::vector<SListedOption> listed;
+    };
+    // A value of the fit checked against its bound: below it warns, with
+    // the warning text and the note under it; else the row says "OK".
+    struct SBoundCheck {
+        unsigned label = 0;
+        double value = 0.0;
+        double bound = 0.0;
+        int warning = 0;
+        int note = 0;
+    };
+
     // One plot's look: its title, the axis titles, the stored axis choices
     // and the formatters that bring them to display units.
     struct SPlotLook {
@@ -73,8 +141,16 @@ protected:
         std::vector<double> fittedY;
     };
 
-    // The items in their order, each shown or not by its switch.
-    virtual CShownReportItems ShownItems() const = 0;
+    virtual SLineFitParts Parts() const = 0;
+    virtual std::vector<SBoundCheck> BoundChecks() const = 0;
+    // Whether the values read up to the transform plot are ones an older
+    // program could have written; when not, every option is put back to
+    // its default before the rest is read.
+    virtual bool StoredValuesPlausible() const { return true; }
+    // The items in their order, each shown or not by its switch (an item
+    // switch is on only when it holds 1, as the editor writes it: the count
+    // and the item at each position agree for any stored value).
+    CShownReportItems ShownItems() const;
     // Fits one data set, replacing the kept fit.
     virtual void FitDataSet(const GAD& set) = 0;
     virtual CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
@@ -97,6 +173,14 @@ protected:
                                             bool labels, std::uint16_t results, std::uint16_t transform,
                                             std::uint16_t isotherm, const CPlotData& transformPlot,
                                             const CPlotData& isothermPlot) const;
+    // The stored options after the version byte: before the type's
+    // version, the older report header and the layout byte; the fields the
+    // layout holds; the plausibility of the values up to the transform
+    // plot; the range, as a record from rangeRecordSince and as two numbers
+    // before.
+    template <typename T>
+    bool ReadLineFitBody(T& self, std::span<const TOptionField<T>> fields, std::uint8_t rangeRecordSince,
+                         std::istream& is);
 
 private:
     // Item kind (not the error item) below result, the item above it, with
@@ -109,4 +193,109 @@ private:
 
     std::array<std::uint8_t, 26> m_failed{};
     bool m_notGenerated = false;
+};
+
+template <typename T>
+bool CLineFitReportType::ReadLineFitBody(T& self, std::span<const TOptionField<T>> fields,
+                                         std::uint8_t rangeRecordSince, std::istream& is)
+{
+    const std::uint8_t v = GetVersionByte();
+    std::uint8_t layout = kCurrentLayout;
+    if (v < GetVersion()) {
+        if (!SkipLegacyReportHeader(is))
+            return false;
+        layout = bin::Read<std::uint8_t>(is);
+    }
+    // The range is the last field, read on its own below.
+    const std::size_t range = fields.size() - 1;
+    std::size_t checked = 0;
+    while (checked < range && fields[checked].role != kTransformPlot)
+        ++checked;
+    ++checked;
+    bool ok = optionfields::ReadFields(self, fields, 0, checked, layout, is);
+    if (!StoredValuesPlausible())
+        SetDefaults();
+    // A switch the record's layout does not hold takes its default; a plot
+    // it does not hold stays as it was.
+    for (std::size_t i = checked; i < range; ++i)
+        if (fields[i].since > layout && fields[i].kind == EOptionKind::kSwitch)
+            optionfields::At<T, std::uint16_t>(self, fields[i]) = static_cast<std::uint16_t>(fields[i].value);
+    ok = optionfields::ReadFields(self, fields, checked, range, layout, is) && ok;
+    if (!ok || !is)
+        return false;
+    if (v >= rangeRecordSince) {
+        if (!GetPressureRange().Read(is))
+            return false;
+    } else {
+        const double lower = bin::Read<double>(is);
+        const double upper = bin::Read<double>(is);
+        GetPressureRange().Set(lower, upper, 0);
+    }
+    return static_cast<bool>(is);
+}
+
+// A check of a member of Itself against its bound: the row's label, the
+// member, the bound, the warning text and the note under it.
+template <typename Itself>
+struct TBoundCheck {
+    unsigned label;
+    double Itself::*value;
+    double bound;
+    int warning;
+    int note;
+};
+
+// A line-fit type declared: its identity from Itself::kRow, its stored
+// options from Itself::Fields() (the range last), the frame's parts from
+// the fields' roles and listing labels, its checks from Itself::kBoundChecks,
+// older records with the range as a record from Itself::kRangeRecordSince.
+template <typename Itself>
+class TLineFitReportType : public TDeclaredReportType<Itself, CLineFitReportType> {
+public:
+    using TDeclaredReportType<Itself, CLineFitReportType>::TDeclaredReportType;
+
+    bool ReadBody(std::istream& is) override
+    {
+        return this->ReadLineFitBody(this->Self(), Itself::Fields(), Itself::kRangeRecordSince, is);
+    }
+
+protected:
+    CLineFitReportType::SLineFitParts Parts() const override
+    {
+        Itself& self = const_cast<Itself&>(this->Self());
+        CLineFitReportType::SLineFitParts parts;
+        for (const TOptionField<Itself>& f : Itself::Fields()) {
+            switch (f.role) {
+            case CLineFitReportType::kResultsSwitch:
+                parts.results = optionfields::At<Itself, std::uint16_t>(self, f);
+                break;
+            case CLineFitReportType::kTransformSwitch:
+                parts.transform = optionfields::At<Itself, std::uint16_t>(self, f);
+                break;
+            case CLineFitReportType::kIsothermSwitch:
+                parts.isotherm = optionfields::At<Itself, std::uint16_t>(self, f);
+                break;
+            case CLineFitReportType::kTransformPlot:
+                parts.transformPlot = &optionfields::At<Itself, CPlotData>(self, f);
+                break;
+            case CLineFitReportType::kIsothermPlot:
+                parts.isothermPlot = &optionfields::At<Itself, CPlotData>(self, f);
+                break;
+            default: break;
+            }
+            if (f.listing == 0)
+                continue;
+            const double value = f.kind == EOptionKind::kSwitch ? optionfields::At<Itself, std::uint16_t>(self, f)
+                                                                : optionfields::At<Itself, double>(self, f);
+            parts.listed.push_back({f.listing, value, f.listingText});
+        }
+        return parts;
+    }
+    std::vector<CLineFitReportType::SBoundCheck> BoundChecks() const override
+    {
+        std::vector<CLineFitReportType::SBoundCheck> checks;
+        for (const TBoundCheck<Itself>& c : Itself::kBoundChecks)
+            checks.push_back({c.label, this->Self().*c.value, c.bound, c.warning, c.note});
+        return checks;
+    }
 };

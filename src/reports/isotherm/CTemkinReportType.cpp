@@ -30,105 +30,100 @@ bool InDisplayLimits(const TFormatter<double>& f, double value)
 
 bool InBaseLimits(const TFormatter<double>& f, double value) { return value >= f.GetMinimum() && value <= f.GetMaximum(); }
 
+template <typename Q>
+
+CStr QuantityText(double value)
+{
+    const Q quantity(value);
+    return quantity.GetDisplayText() + u" " + quantity.GetUnitsText();
+}
+
 } // namespace
 
-CTemkinReportType::CTemkinReportType(CBaseDataContainer* parent) : CLineFitReportType(parent)
+const SReportTypeRow CTemkinReportType::kRow = {
+    .reportId = 114,
+    .classText = u"TemkinReportType",
+    .nameText = 7239,
+    .displayNameText = 7241,
+    .editorTemplate = 5272,
+    .sectionType = 325,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 1,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CTemkinReportType>,
+};
+
+std::span<const TOptionField<CTemkinReportType>> CTemkinReportType::Fields()
 {
-    if (const SReportIdInfo* info = FindReportIdInfo(114))
-        SetParameter(info->availabilitySwitch);
+    using T = CTemkinReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useCapacity>, .label = 8808, .qualifier = 3460, .listing = 7275},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_capacity>,
+         .value = 1.0,
+         .label = 8808,
+         .describe = &surfacearea::QuantityOfDouble<DMonolayerCapacity>,
+         .listing = 7276,
+         .listingText = &QuantityText<DMonolayerCapacity>},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_useHeat>, .label = 8809, .qualifier = 3460, .listing = 7277},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::m_heat>,
+         .value = 1.0,
+         .label = 8809,
+         .describe = &surfacearea::QuantityOfDouble<DHeatOfAdsorption>,
+         .listing = 7280,
+         .listingText = &QuantityText<DHeatOfAdsorption>},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showSummary>, .value = 1, .label = 3567, .role = kResultsSwitch},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showTemkin>, .value = 1, .label = 3568, .role = kTransformSwitch},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::m_temkinPlot>,
+         .label = 3569,
+         .qualifier = 3568,
+         .role = kTransformPlot},
+        {.kind = K::kSwitch, .at = &FieldAt<T, &T::m_showIsotherm>, .since = 2, .label = 3580, .role = kIsothermSwitch},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::m_isothermPlot>,
+         .since = 2,
+         .label = 3569,
+         .qualifier = 3523,
+         .role = kIsothermPlot},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::m_extra, 0>,
+         .since = 3,
+         .value = 1,
+         .label = 3552,
+         .qualifier = 3610},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 1>, .since = 3, .label = 3552, .qualifier = 3611},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::m_extra, 2>, .since = 3, .label = 3552, .qualifier = 3612},
+        {.kind = K::kRange, .at = &PressureRangeAt<T>, .value = 1000.0, .label = 3566, .qualifier = 3514},
+    };
+    return fields;
+}
+
+const TBoundCheck<CTemkinReportType> CTemkinReportType::kBoundChecks[2] = {
+    {7251, &CTemkinReportType::m_k, 1.0, 8020, 8021},
+    {7246, &CTemkinReportType::m_a, 0.0, 8022, 8023},
+};
+
+CTemkinReportType::CTemkinReportType(CBaseDataContainer* parent) : TLineFitReportType(parent)
+{
     SetDefaults();
 }
 
-bool CTemkinReportType::WantsOverlaySamples() const
+// Values an older program could not have written reset every option before
+// the rest is read: the entered quantities within their display limits,
+// the Temkin plot's corners within the limits of ln P and of the quantity.
+bool CTemkinReportType::StoredValuesPlausible() const
 {
-    return (m_showTemkin != 0 && m_temkinPlot.overlays != 0) || (m_showIsotherm != 0 && m_isothermPlot.overlays != 0);
-}
-
-// ---------------------------------------------------------------- options
-
-void CTemkinReportType::SetDefaults()
-{
-    m_useCapacity = 0;
-    m_capacity = 1.0;
-    m_useHeat = 0;
-    m_heat = 1.0;
-    m_showSummary = 1;
-    m_showTemkin = 1;
-    m_showIsotherm = 0;
-    m_extra = {1, 0, 0};
-    m_temkinPlot.SetDefaults();
-    m_isothermPlot.SetDefaults();
-    GetPressureRange().Set(0.0, 1000.0, 0);
-}
-
-std::uint32_t CTemkinReportType::GetSize() const
-{
-    return 33 + GetPressureRange().GetSize() + m_temkinPlot.GetSize() + m_isothermPlot.GetSize();
-}
-
-bool CTemkinReportType::WriteBody(std::ostream& os) const
-{
-    bin::Write(os, m_useCapacity);
-    bin::Write(os, m_capacity);
-    bin::Write(os, m_useHeat);
-    bin::Write(os, m_heat);
-    bin::Write(os, m_showSummary);
-    bin::Write(os, m_showTemkin);
-    m_temkinPlot.Write(os);
-    bin::Write(os, m_showIsotherm);
-    m_isothermPlot.Write(os);
-    for (std::uint16_t s : m_extra)
-        bin::Write(os, s);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
-}
-
-bool CTemkinReportType::ReadBody(std::istream& is)
-{
-    const std::uint8_t v = GetVersionByte();
-    std::uint8_t layout = 3;
-    if (v < 3) {
-        if (!SkipLegacyReportHeader(is))
-            return false;
-        layout = bin::Read<std::uint8_t>(is);
-    }
-    m_useCapacity = bin::Read<std::uint16_t>(is);
-    m_capacity = bin::Read<double>(is);
-    m_useHeat = bin::Read<std::uint16_t>(is);
-    m_heat = bin::Read<double>(is);
-    bool ok = static_cast<bool>(is);
-    m_showSummary = bin::Read<std::uint16_t>(is);
-    m_showTemkin = bin::Read<std::uint16_t>(is);
-    ok = m_temkinPlot.Read(is) && ok;
     const TFormatter<double>& lnP = DLnPressureAbs::GetStaticFormatter();
     const TFormatter<double>& q = DVolumeAds::GetStaticFormatter();
-    const bool plausible = InDisplayLimits(DMonolayerCapacity::GetStaticFormatter(), m_capacity) &&
-                           InDisplayLimits(DHeatOfAdsorption::GetStaticFormatter(), m_heat) &&
-                           InBaseLimits(lnP, m_temkinPlot.minimum.x) && InBaseLimits(lnP, m_temkinPlot.maximum.x) &&
-                           InBaseLimits(q, m_temkinPlot.minimum.y) && InBaseLimits(q, m_temkinPlot.maximum.y);
-    if (!plausible)
-        SetDefaults();
-    m_showIsotherm = 0;
-    if (layout > 1) {
-        m_showIsotherm = bin::Read<std::uint16_t>(is);
-        ok = m_isothermPlot.Read(is) && ok;
-    }
-    if (layout < 3) {
-        m_extra = {1, 0, 0};
-    } else {
-        for (std::uint16_t& s : m_extra)
-            s = bin::Read<std::uint16_t>(is);
-    }
-    if (!ok || !is)
-        return false;
-    if (v == 1) {
-        const double lower = bin::Read<double>(is);
-        const double upper = bin::Read<double>(is);
-        GetPressureRange().Set(lower, upper, 0);
-    } else if (!GetPressureRange().Read(is)) {
-        return false;
-    }
-    return static_cast<bool>(is);
+    return InDisplayLimits(DMonolayerCapacity::GetStaticFormatter(), m_capacity) &&
+           InDisplayLimits(DHeatOfAdsorption::GetStaticFormatter(), m_heat) &&
+           InBaseLimits(lnP, m_temkinPlot.minimum.x) && InBaseLimits(lnP, m_temkinPlot.maximum.x) &&
+           InBaseLimits(q, m_temkinPlot.minimum.y) && InBaseLimits(q, m_temkinPlot.maximum.y);
 }
 
 // ---------------------------------------------------------------- calculation
@@ -210,34 +205,7 @@ bool CTemkinReportType::DoInitReport(GADList& list, unsigned n)
     return FitEachDataSet(list, n, [this] { return m_fit.valid && m_collected.size() > 1; });
 }
 
-bool CTemkinReportType::CheckWarnings(const GADList& list) const
-{
-    (void)list;
-    return CheckTemkinK(nullptr) || CheckTemkinA(nullptr);
-}
-
-bool CTemkinReportType::CheckTemkinK(CReportOptionsTable* table) const
-{
-    const bool warn = m_k < 1.0;
-    if (table)
-        table->AddTwoLineRow(CStr(7251), CStr(warn ? 8020 : 8048), warn ? CStr(8021) : CStr());
-    return warn;
-}
-
-bool CTemkinReportType::CheckTemkinA(CReportOptionsTable* table) const
-{
-    const bool warn = m_a < 0.0;
-    if (table)
-        table->AddTwoLineRow(CStr(7246), CStr(warn ? 8022 : 8048), warn ? CStr(8023) : CStr());
-    return warn;
-}
-
 // ---------------------------------------------------------------- output
-
-CShownReportItems CTemkinReportType::ShownItems() const
-{
-    return {IsNotGenerated(), m_showSummary == 1, m_showTemkin == 1, m_showIsotherm == 1};
-}
 
 // A is in display units already; its label, digits and unit follow the
 // capacity and heat options, which change what A is.
@@ -367,83 +335,13 @@ CTemkinReportType::SFitCurve CTemkinReportType::FitCurve(unsigned n, bool isothe
     return curve;
 }
 
-CReportDataItemBase* CTemkinReportType::DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
-                                                        CReportDataItemBase* previous)
-{
-    return AddChecksTable(list, report, model, previous, GetName(), [this](CReportOptionsTable& table) {
-        CheckTemkinK(&table);
-        CheckTemkinA(&table);
-    });
-}
-
 // ---------------------------------------------------------------- member descriptions
 
 bool CTemkinReportType::RegisterMembers()
 {
-    using T = CTemkinReportType;
-    auto at = [](auto member) {
-        return [member](const void* o) -> const void* { return &(static_cast<const T*>(o)->*member); };
-    };
-    auto extra = [](std::size_t i) {
-        return [i](const void* o) -> const void* { return &static_cast<const T*>(o)->m_extra[i]; };
-    };
-    const NMeta::Serializer flag = NMeta::MakeFlagSerializer<std::uint16_t>();
-    return NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3414),
-            {
-                NMeta::MakeMemberEntry(at(&T::m_useCapacity),
-                                       ComposeDescribers2(DescriberFromValue(8808), DescriberFromValue(3460)), flag),
-                NMeta::MakeMemberEntry(at(&T::m_capacity), DescriberFromValue(8808),
-                                       surfacearea::QuantityOfDouble<DMonolayerCapacity>()),
-                NMeta::MakeMemberEntry(at(&T::m_useHeat),
-                                       ComposeDescribers2(DescriberFromValue(8809), DescriberFromValue(3460)), flag),
-                NMeta::MakeMemberEntry(at(&T::m_heat), DescriberFromValue(8809),
-                                       surfacearea::QuantityOfDouble<DHeatOfAdsorption>()),
-                NMeta::MakeMemberEntry(at(&T::m_showSummary), DescriberFromValue(3567), flag),
-                NMeta::MakeMemberEntry(at(&T::m_showTemkin), DescriberFromValue(3568), flag),
-                NMeta::MakeMemberEntry(at(&T::m_temkinPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3568)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(at(&T::m_showIsotherm), DescriberFromValue(3580), flag),
-                NMeta::MakeMemberEntry(at(&T::m_isothermPlot),
-                                       ComposeDescribers2(DescriberFromValue(3569), DescriberFromValue(3523)),
-                                       NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(extra(0), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3610)), flag),
-                NMeta::MakeMemberEntry(extra(1), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3611)), flag),
-                NMeta::MakeMemberEntry(extra(2), ComposeDescribers2(DescriberFromValue(3552), DescriberFromValue(3612)), flag),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       ComposeDescribers2(DescriberFromValue(3566), DescriberFromValue(3514)),
-                                       NMeta::MakeGroupSerializer<CPressureRange>()),
-            }));
+    return optionfields::RegisterMembers<CTemkinReportType>(3414, Fields());
 }
 
 namespace {
 [[maybe_unused]] const bool s_temkinRegistered = CTemkinReportType::RegisterMembers();
 } // namespace
-
-// ---------------------------------------------------------------- options listing
-
-CReportDataItemBase* CTemkinReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable)
-{
-    if (!report || !context)
-        return lastTable;
-    const bool labels = exportOptions && exportOptions->flag1 != 0;
-    CReportOptionsTable table(exportOptions, report, lastTable, GetName(), 75, 775, *context);
-    table.AddYesNoRow(7275u, m_useCapacity != 0);
-    if (m_useCapacity) {
-        const DMonolayerCapacity capacity(m_capacity);
-        table.AddRow(7276u, capacity.GetDisplayText() + u" " + capacity.GetUnitsText());
-    }
-    table.AddYesNoRow(7277u, m_useHeat != 0);
-    if (m_useHeat) {
-        const DHeatOfAdsorption heat(m_heat);
-        table.AddRow(7280u, heat.GetDisplayText() + u" " + heat.GetUnitsText());
-    }
-    return AddItemAndPlotOptions(table, *report, *context, labels, m_showSummary, m_showTemkin, m_showIsotherm,
-                                 m_temkinPlot, m_isothermPlot);
-}

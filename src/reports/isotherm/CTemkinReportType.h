@@ -11,10 +11,12 @@
 // Stored options (version 3, after the version byte): entered-capacity
 // switch, capacity (f64), entered-heat switch, heat (f64), summary and
 // Temkin plot switches, the Temkin plot record, isotherm plot switch, the
-// isotherm plot record, three further switches, the pressure range record.
+// isotherm plot record, three further switches, the pressure range record
+// (Fields(), in that order).
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/SLinearFit.h"
@@ -22,47 +24,27 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/isotherm/CLineFitReportType.h"
 
-class CExportOptions;
 class CReportOptionsTable;
 
-class CTemkinReportType : public CLineFitReportType {
+class CTemkinReportType : public TLineFitReportType<CTemkinReportType> {
 public:
-    static constexpr std::uint16_t kSubsetType = 325;
+    static const SReportTypeRow kRow;
+    static constexpr std::uint8_t kVersion = 3;
+    // Version 1 stored the range as two numbers.
+    static constexpr std::uint8_t kRangeRecordSince = 2;
+    // The stored options in their order.
+    static std::span<const TOptionField<CTemkinReportType>> Fields();
+    // K against 1, A against 0.
+    static const TBoundCheck<CTemkinReportType> kBoundChecks[2];
     // Registers the option members with the reflection layer (once, at start).
     static bool RegisterMembers();
 
-    static constexpr std::uint8_t kVersion = 3;
     // The gas constant in kJ/(mol K).
     static constexpr double kGasConstant = 0.00831441;
     static constexpr int kSummaryItem = kResultsItem;
     static constexpr int kTemkinPlotItem = kTransformPlotItem;
 
     explicit CTemkinReportType(CBaseDataContainer* parent = nullptr);
-
-    std::uint16_t GetReportId() const override { return 114; }
-    std::uint16_t GetSubsetType() const { return kSubsetType; }
-    std::uint16_t GetEditorTemplateId() const override { return 5272; }
-    CStr GetDisplayName() const override { return CStr(7241); }
-    CStr GetName() const override { return CStr(7239); }
-    CStr GetClassText() const override { return CStr(u"TemkinReportType"); }
-    bool IsDataReduction() const override { return true; }
-    // Its plausibility checks take part in the validation report.
-    int GetTypeFlag() const override { return 1; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CTemkinReportType>(parent);
-    }
-    // The options listing (a label/value table below lastTable, then the plots' settings).
-    using CReportType::AddOptionsTable;
-    CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
-    bool WantsOverlaySamples() const override;
-
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
 
     bool DoInitReport(GADList& list, unsigned n) override;
     // Fits one data set, replacing the fit state; false without a valid fit.
@@ -78,12 +60,8 @@ public:
     // report writes the same rows.
     void AddTemkinARow(CReportOptionsTable& table) const;
     void AddTemkinKRow(CReportOptionsTable& table) const;
-    bool CheckWarnings(const GADList& list) const override;
-    bool CheckTemkinK(CReportOptionsTable* table) const;
-    bool CheckTemkinA(CReportOptionsTable* table) const;
-
-    CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
-                                         CReportDataItemBase* previous) override;
+    bool CheckTemkinK(CReportOptionsTable* table) const { return CheckBound(0, table); }
+    bool CheckTemkinA(CReportOptionsTable* table) const { return CheckBound(1, table); }
 
     std::uint16_t& UseEnteredCapacity() { return m_useCapacity; }
     double& MonolayerCapacity() { return m_capacity; }
@@ -97,7 +75,7 @@ public:
     std::array<std::uint16_t, 3>& ExtraSwitches() { return m_extra; }
 
 private:
-    CShownReportItems ShownItems() const override;
+    bool StoredValuesPlausible() const override;
     void FitDataSet(const GAD& set) override { CalculateDataSet(set); }
     CReportDataItemBase* AddResultsTables(CReportTypeData& report, CReportModel& model,
                                           CReportDataItemBase* previous) const override;

@@ -14,18 +14,13 @@ std::unique_ptr<CReportType> MakeLangmuir(CBaseDataContainer* parent)
 {
     return std::make_unique<CLangmuirReportType>(parent);
 }
-std::unique_ptr<CReportType> MakeFreundlich(CBaseDataContainer* parent)
-{
-    return std::make_unique<CFreundlichReportType>(parent);
-}
-std::unique_ptr<CReportType> MakeTemkin(CBaseDataContainer* parent)
-{
-    return std::make_unique<CTemkinReportType>(parent);
-}
 std::unique_ptr<CReportType> MakeFPlot(CBaseDataContainer* parent)
 {
     return std::make_unique<CFPlotReportType>(parent);
 }
+
+// The types declared by their rows.
+const SReportTypeRow* const kDeclaredRows[] = {&CFreundlichReportType::kRow, &CTemkinReportType::kRow};
 
 } // namespace
 
@@ -33,7 +28,7 @@ void InstallSurfaceAreaReportTypes()
 {
     SetGasAdsReportTypeFactory(ReportID::kBET, &MakeBET);
     SetGasAdsReportTypeFactory(ReportID::kLangmuir, &MakeLangmuir);
-    SetGasAdsReportTypeFactory(ReportID::kFreundlich, &MakeFreundlich);
-    SetGasAdsReportTypeFactory(ReportID::kTemkin, &MakeTemkin);
     SetGasAdsReportTypeFactory(ReportID::kFPlot, &MakeFPlot);
+    for (const SReportTypeRow* row : kDeclaredRows)
+        SetGasAdsReportTypeFactory(row->reportId, row->make);
 }

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr std::int32_t kAdsorptiveLibrary = 0;   // "*.ADP"
-constexpr std::int32_t kSamplesFolderKind = 1;      // where samples made from a method go
+constexpr std::int32_t kSamplesFolderKind = 1;   // where samples made from a method go
 constexpr std::int32_t kMethodsLibrary = 3;      // "*.MTH"
 constexpr std::uint16_t kAdsorptiveNameAttr = 6;
 constexpr std::uint16_t kDescriptionAttr = 4;
@@ -176,8 +176,8 @@ bool CGasMethodWizard::MakeMethodPath(CFileSpec& path) const
     // A method is a document of its own kind: it goes to the methods' own
     // folder (the one their library starts with) and is named as a method,
     // not after a sample identifier, which it would use up.
-    const CStr folder =
-        files ? files->GetSelectorInfoForFileKind(FindFileTypeData(kMethodsLibrary).kind).GetFolder() : CStr();
+    const CStr folder = files ? files->GetSelectorInfoForFileKind(FindFileTypeData(kMethodsLibrary).kind).GetFolder()
+                              : CStr();
     if (folder.IsEmpty()) {
         CUserMessage::ShowErrorId(kMsgNoMethodFolder);
         return false;

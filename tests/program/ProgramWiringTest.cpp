@@ -242,8 +242,8 @@ TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
             EXPECT_EQ(method.GetExtension(), u".MTH"_s);
             // A method is no sample: it goes to the methods' folder, is
             // named as a method and leaves the next sample identifier alone.
-            const CFileSpec methodsFolder(
-                files->GetSelectorInfoForFileKind(FindFileTypeData(3).kind).GetFolder() + u"x.MTH"_s);
+            const CFileSpec methodsFolder(files->GetSelectorInfoForFileKind(FindFileTypeData(3).kind).GetFolder() +
+                                          u"x.MTH"_s);
             const CFileSpec samplesFolder(files->GetSelectorInfoForFileKind(1).GetFolder() + u"x.SMP"_s);
             EXPECT_EQ(method.GetFolder(), methodsFolder.GetFolder()) << method.GetFullPath().ToUtf8();
             EXPECT_NE(method.GetFolder(), samplesFolder.GetFolder()) << method.GetFullPath().ToUtf8();

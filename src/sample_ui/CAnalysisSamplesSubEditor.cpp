@@ -752,8 +752,14 @@ void CAnalysisSamplesSubEditor::OnContainerClosing(CContainer* container)
             if (!m_list->LockSample(p) && host)
                 host->SetOwnsDocument(container, true);
         } else if (!closing.GetFullPath().IsEmpty() && m_list->GetPortFile(p).IsSamePathAs(closing)) {
-            m_list->ReleaseSample(p);
-            m_list->LoadSample(p, closing, 4, true, 0);
+            // A run that took the file keeps its hold: read again for
+            // editing here, the port became the file's editor, and File >
+            // Open of the running sample was refused for as long as it ran.
+            const std::shared_ptr<CSampleBase> held = m_list->LockSample(p);
+            if (!held || held->GetAccessState() != accessvalue::kAnalysis) {
+                m_list->ReleaseSample(p);
+                m_list->LoadSample(p, closing, accessvalue::kEdit, true, 0);
+            }
             handled = true;
         }
         RefreshPort(p);

@@ -4,6 +4,7 @@
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileManager.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
 #include "datafiles/DataFileMessages.h"
 #include "datafiles/FindFileByAttribute.h"
 #include "datafiles/CSubsetFile.h"
@@ -23,11 +24,13 @@
 #include "sample/SampleParts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr std::int32_t kAdsorptiveLibrary = 0;   // "*.ADP"
-constexpr std::int32_t kMethodFileKind = 1;      // the sample folder holds the methods
+constexpr std::int32_t kSamplesFolderKind = 1;   // where samples made from a method go
+constexpr std::int32_t kMethodsLibrary = 3;      // "*.MTH"
 constexpr std::uint16_t kAdsorptiveNameAttr = 6;
 constexpr std::uint16_t kDescriptionAttr = 4;
 // List style: notify, items in insertion order (the kinds keep their order).
@@ -170,7 +173,11 @@ CGasMethodWizard::~CGasMethodWizard() = default;
 bool CGasMethodWizard::MakeMethodPath(CFileSpec& path) const
 {
     CFileSubsystem* files = GetFileSubsystem();
-    const CStr folder = files ? files->GetSelectorInfoForFileKind(kMethodFileKind).GetFolder() : CStr();
+    // A method is a document of its own kind: it goes to the methods' own
+    // folder (the one their library starts with) and is named as a method,
+    // not after a sample identifier, which it would use up.
+    const CStr folder = files ? files->GetSelectorInfoForFileKind(FindFileTypeData(kMethodsLibrary).kind).GetFolder()
+                              : CStr();
     if (folder.IsEmpty()) {
         CUserMessage::ShowErrorId(kMsgNoMethodFolder);
         return false;
@@ -178,9 +185,10 @@ bool CGasMethodWizard::MakeMethodPath(CFileSpec& path) const
     path.Clear();
     path.SetFolder(folder);
     path.SetExtension(u"MTH"_s);
-    MakeFileNameForKind(path, kDocumentType);
-    if (path.GetBaseName().IsEmpty())
-        path.SetBaseName(u"Method"_s);
+    path.SetBaseName(u"Method"_s);
+    // An existing method is never overwritten: the next free number.
+    for (int n = 2; path.FileExists(); ++n)
+        path.SetBaseName(CStr(u"Method-"_s) + CStr::FromUtf8(std::to_string(n)));
     return true;
 }
 
@@ -408,17 +416,12 @@ bool CGasMethodWizard::Finish()
     CFileSpec path;
     if (!MakeMethodPath(path))
         return false;
-    if (CFileSubsystem* files = GetFileSubsystem())
-        if (auto* def = dynamic_cast<CSampleBase*>(files->GetDefaultDocument(kDocumentType))) {
-            CStr next;
-            def->NextSampleId(next, true, CStr());
-        }
     const CFileSpec adsorptive = ChosenAdsorptivePath();
     if (adsorptive.GetFullPath().IsEmpty())
         return false;
     // The method takes its defaults from the default sample's file as it
-    // stands now (the identifier just advanced was written to it), not
-    // from whichever default file another kind made current last.
+    // stands now, not from whichever default file another kind made
+    // current last.
     if (CFileManager* manager = GetDocumentFileManager())
         manager->ReloadDefaultFile(kDocumentType);
     std::unique_ptr<CCoordSubset> document = CreateDocumentForKind(CGasAdsMethod::kTypeCode, path, accessvalue::kEdit, 1);
@@ -432,7 +435,7 @@ bool CGasMethodWizard::Finish()
     // New samples made from the method go to the sample folder.
     if (NewSampleIDControl* generator = method->GetIdGenerator())
         if (CFileSubsystem* files = GetFileSubsystem())
-            generator->SetFolder(files->GetSelectorInfoForFileKind(kMethodFileKind).GetFolder());
+            generator->SetFolder(files->GetSelectorInfoForFileKind(kSamplesFolderKind).GetFolder());
     if (m_sampleKind == 4)
         method->GetInfo()->GetSampleMass().Density = kCarbonBlackDensity;
     const methodwizard::ChoiceSet checks = ShownChecks();

@@ -737,6 +737,73 @@ TEST(ProgramSampleFramesAnalysis, ASampleMadeOnThePortsRowReducesAsOneMadeWithFi
         EXPECT_NEAR(rowNew.adsorbed[i], fileNew.adsorbed[i], 1e-9) << "point " << i + 1;
 }
 
+// File > Open of the sample a run measures shows its frame, whether the
+// sample was made with File > New Sample and browsed or made with the port
+// row's New (that one was refused as held by an analysis).
+TEST(ProgramSampleFramesAnalysis, FileOpenShowsTheRunningSampleHoweverItWasMade)
+{
+    enum class EWay { FileNewSample, RowNew };
+    for (const EWay way : {EWay::FileNewSample, EWay::RowNew}) {
+        SCOPED_TRACE(way == EWay::RowNew ? "New on the port's row" : "File > New Sample and Browse");
+        test::TempDir fresh("porosa-journey-open-running");
+        progtest::CDialogAnswers answers;
+        bool ran = false;
+        const int code = progtest::RunWithDemoUnit(
+            fresh.Path(), "", [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system) {
+                CFileSpec file;
+                if (way == EWay::FileNewSample) {
+                    CDocFrame* fileNew = NewSavedSample(loop, u"Made with File > New Sample"_s);
+                    if (!fileNew)
+                        return PROGTEST_STOP("File > New Sample: no frame");
+                    file = GetMainFrameBase()->GetDocumentOf(fileNew)->GetFileSpec();
+                }
+                CAnalysisPageView* page = OpenStandardAnalysis(loop, system);
+                CAnalysisController* port = progtest::StandardAnalysisPort(system);
+                if (!page || !port)
+                    return PROGTEST_STOP("Unit 1 > Standard Analysis: no page or no port 1");
+                if (way == EWay::FileNewSample) {
+                    Browse(answers, loop, *page, file.GetFullPath().ToUtf8());
+                } else {
+                    const std::set<std::string> before = FilesOfFrames();
+                    if (!ClickPageButton(*page, CAnalysisPageView::kNewBase + 0))
+                        return PROGTEST_STOP("New on port 1: no button to press");
+                    progtest::Settle(loop);
+                    CDocFrame* made = NewFrameSince(before);
+                    if (!made)
+                        return PROGTEST_STOP("New on port 1: no frame opened");
+                    file = GetMainFrameBase()->GetDocumentOf(made)->GetFileSpec();
+                    TypeInto(*made, kDescriptionEdit, u"Made on port 1"_s);
+                    TypeInto(*made, kMassEdit, u"0.5000"_s);
+                    made->GetSaveButton()->GetWnd()->Click();
+                    progtest::Settle(loop);
+                }
+                if (!ClickBarButton(*page, 1))
+                    return PROGTEST_STOP("Start: no button to press");
+                progtest::Settle(loop);
+                if (port->GetWizard().GetStateId() != CAnalysisWizard::kStateRunning)
+                    return PROGTEST_STOP("the run did not start");
+                const std::string path = file.GetFullPath().ToUtf8();
+                if (FrameOf(path)) // File > New Sample's frame, left open
+                    GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdClose, 0);
+                progtest::Settle(loop);
+                answers.boxes.clear();
+
+                answers.paths.push_back(path);
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdOpen, 0);
+                progtest::Settle(loop);
+                EXPECT_NE(FrameOf(path), nullptr) << "File > Open showed no frame " << answers.ShownBoxes();
+                EXPECT_TRUE(answers.boxes.empty()) << answers.ShownBoxes();
+                ran = true;
+                answers.AnswerNoFromNowOn();
+                GetMainFrameBase()->OnCommand(CMainFrameBase::kCmdExit, 0);
+                return 0;
+            });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(progtest::HasCrashReport(fresh.Path()));
+    }
+}
+
 // During a run the running sample is opened with File > Open and a mass
 // typed in its frame, not saved: the run, its live graph among it, goes on
 // with the saved file (the graph was drawn at the typed mass while the

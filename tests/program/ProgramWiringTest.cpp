@@ -14,6 +14,7 @@
 #include "datafiles/CAttributeCache.h"
 #include "datafiles/CDocumentHost.h"
 #include "datafiles/CFileSubsystem.h"
+#include "datafiles/CFileTypeData.h"
 #include "datafiles/CSampleBase.h"
 #include "forms/CFileFilterList.h"
 #include "forms/CMenuFileSubsystemUi.h"
@@ -226,10 +227,28 @@ TEST(ProgramWiring, FileNewMethodOpensTheMethodWizardWithFullFileAccess)
             // Finished with the first page's choices, it leaves a method
             // file that opens as a method.
             ASSERT_TRUE(wizard->CanFinish());
+            CFileSubsystem* files = GetFileSubsystem();
+            ASSERT_NE(files, nullptr);
+            const auto nextSampleId = [files] {
+                CStr next;
+                if (auto* numbering = dynamic_cast<CSampleBase*>(files->GetDefaultDocument(0)))
+                    numbering->NextSampleId(next, false, CStr());
+                return next.ToUtf8();
+            };
+            const std::string idBefore = nextSampleId();
             ASSERT_TRUE(wizard->Finish());
             const CFileSpec method = wizard->GetMethodPath();
             EXPECT_TRUE(method.FileExists()) << method.GetFullPath().ToUtf8();
             EXPECT_EQ(method.GetExtension(), u".MTH"_s);
+            // A method is no sample: it goes to the methods' folder, is
+            // named as a method and leaves the next sample identifier alone.
+            const CFileSpec methodsFolder(files->GetSelectorInfoForFileKind(FindFileTypeData(3).kind).GetFolder() +
+                                          u"x.MTH"_s);
+            const CFileSpec samplesFolder(files->GetSelectorInfoForFileKind(1).GetFolder() + u"x.SMP"_s);
+            EXPECT_EQ(method.GetFolder(), methodsFolder.GetFolder()) << method.GetFullPath().ToUtf8();
+            EXPECT_NE(method.GetFolder(), samplesFolder.GetFolder()) << method.GetFullPath().ToUtf8();
+            EXPECT_EQ(method.GetBaseName(), u"Method"_s);
+            EXPECT_EQ(nextSampleId(), idBefore) << "Finish used up a sample identifier";
             progtest::CDialogAnswers answers;
             CDocFrame* opened = progtest::OpenByFileOpen(answers, loop, method.GetFullPath().ToUtf8());
             ASSERT_NE(opened, nullptr);

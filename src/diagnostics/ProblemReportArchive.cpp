@@ -419,7 +419,7 @@ std::string PercentDecoded(const std::string& value)
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
-            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            out += static_cast<char>(static_cast<unsigned char>(std::stoi(value.substr(i + 1, 2), nullptr, 16)));
             i += 2;
         } else {
             out += value[i];
@@ -432,7 +432,7 @@ std::string PercentDecoded(const std::string& value)
 // members, command lines, addresses, also percent-encoded ones.
 std::string StripValueSecrets(const std::string& value)
 {
-    const std::string kept = StripAddressCredentials(
+    std::string kept = StripAddressCredentials(
         StripCommandUserPasswords(StripJsonSecrets(StripConnectionSecrets(value))));
     if (kept.find('%') == std::string::npos)
         return kept;

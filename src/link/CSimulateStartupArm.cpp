@@ -23,9 +23,10 @@ CSimulateStartupArm::CSimulateStartupArm(CCommDataLink& link, int mode) : CCommS
 
 void CSimulateStartupArm::SetSerial(const std::string& serial)
 {
+    // Four bytes, not a C string: padded with zeros, never terminated.
     std::uint8_t* field = m_report.data() + kBackplaneSerial;
-    std::memset(field, 0, 4);
-    std::memcpy(field, serial.data(), std::min<std::size_t>(serial.size(), 4));
+    std::fill_n(field, 4, std::uint8_t{0});
+    std::copy_n(serial.begin(), std::min<std::size_t>(serial.size(), 4), field);
 }
 
 void* CSimulateStartupArm::GetReceiveBuffer(std::uint8_t id, std::uint32_t size)

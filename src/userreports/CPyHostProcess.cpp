@@ -326,6 +326,7 @@ bool CPyHostProcess::Start(std::string& detail, bool mayRunUnconfined)
     const std::vector<std::string> command = confined ? udrsandbox::SandboxCommand(path, root, logFolder, kChildInfo)
                                                       : std::vector<std::string>{path};
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& a : command)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

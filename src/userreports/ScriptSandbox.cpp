@@ -42,6 +42,7 @@ bool IsDirectory(const std::string& path)
 bool RunProbe(const std::vector<std::string>& command, std::string& complaint)
 {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& a : command)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -378,7 +378,7 @@ void CPTable::OnCellEdited(int row, int column, const CStr&)
 std::vector<double> CPTable::ShownEnds() const
 {
     std::vector<double> ends;
-    ends.reserve(static_cast<std::size_t>(std::max(m_table->GetCount(), 0)));
+    ends.reserve(m_table->GetCount());
     for (int i = 0; i < m_table->GetCount(); ++i)
         ends.push_back(EndOf(i) * Scale());
     return ends;

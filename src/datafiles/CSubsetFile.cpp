@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <sstream>
@@ -35,10 +36,12 @@ int ErrnoOr(int fallback)
 constexpr int kTextFreeSpaceUnmarked = 2720;
 
 // How long a write waits for another instance's write to the same file:
-// a write of one section is a few flushes. It is short because it is spent
-// on the caller's thread, the user interface's; a lock busy for longer
-// fails the write (EWOULDBLOCK), which callers keep and write again.
-constexpr int kLockWaitMs = 250;
+// a write of one section is a few flushes, but an instance on a busy
+// machine may hold it a good deal longer than that. It is short because it
+// is spent on the caller's thread, the user interface's, and only the
+// account's own instances can hold the lock; a lock busy for longer fails
+// the write (EWOULDBLOCK), which callers keep and write again.
+constexpr int kLockWaitMs = 1000;
 constexpr int kLockPollMs = 10;
 
 // Runs its callable when the scope ends.
@@ -721,11 +724,12 @@ bool CSubsetFile::LockForWrite()
     SHeldLock lock;
     lock.holder = this;
     lock.path = WriteLockPathOf(m_path.NativePath());
-    for (int waited = 0;; waited += kLockPollMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    for (;;) {
         const ELockTry got = TryWriteLock(lock.path, lock.fd);
         if (got != ELockTry::kBusy)
             break; // held, or a folder without a usable lock file: the comparison alone
-        if (waited >= kLockWaitMs) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             WriteFailed(EWOULDBLOCK);
             return false;
         }

@@ -402,7 +402,8 @@ std::string StripCommandUserPasswords(const std::string& value)
         if (user != std::string::npos) {
             const std::size_t colon = token.find(':', user);
             if (colon != std::string::npos) {
-                const char quote = token.size() > user && (token[user] == '\'' || token[user] == '"') ? token[user] : 0;
+                const char quote = token.size() > user && (token[user] == '\'' || token[user] == '"') ? token[user]
+                                                                                                      : '\0';
                 token = token.substr(0, colon) + (quote != 0 ? std::string(1, quote) : std::string());
             }
         }

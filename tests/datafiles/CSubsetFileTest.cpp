@@ -773,7 +773,7 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
         const auto began = std::chrono::steady_clock::now();
         CBytesPart part(nullptr, 1058, "refused");
         EXPECT_FALSE(file.WriteSubset(part));
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
         EXPECT_EQ(file.GetLastError(), EWOULDBLOCK);
         EXPECT_EQ(test::TakeMessages().size(), 1u) << "the failure is reported";
         EXPECT_EQ(Bytes("locked.cfg"), before);

@@ -56,7 +56,8 @@ bool CLineFitReportType::CheckBound(std::size_t i, CReportOptionsTable* table) c
     const SBoundCheck& check = checks[i];
     const bool warn = check.value < check.bound;
     if (table)
-        table->AddTwoLineRow(CStr(check.label), CStr(warn ? check.warning : 8048), warn ? CStr(check.note) : CStr());
+        table->AddTwoLineRow(CStr(static_cast<int>(check.label)), CStr(warn ? check.warning : 8048),
+                             warn ? CStr(check.note) : CStr());
     return warn;
 }
 

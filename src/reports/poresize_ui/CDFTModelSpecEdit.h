@@ -60,7 +60,7 @@ public:
     double GetTemperatureFilter() const { return m_bathFilter; }
 
 private:
-    // The first installed model of the specification's category at the
+    // The first installed model of the chosen category at the
     // temperature filter (any without one); -1: none.
     int FirstOfCategory() const;
 

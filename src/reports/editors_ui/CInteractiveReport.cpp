@@ -170,8 +170,10 @@ void CInteractiveReport::OnRangeChanged(int id, bool final, double lower, double
         return;
     ApplyRange(lower, upper, m_pointSelections);
     SelectPointsInRange(*m_rangeGraph, 0, lower, upper, m_pointSelections);
+    // The window draws the points as it prepared them from the graph: the
+    // new marks show only once it prepares them again.
     if (m_rangeWindow)
-        m_rangeWindow->update();
+        m_rangeWindow->OnGraphChanged();
 }
 
 void CInteractiveReport::OnReportRangeChanged(int id, bool final, double lower, double upper,
@@ -280,7 +282,7 @@ void CInteractiveReport::ShowIsothermRange(double lower, double upper)
         return;
     m_rangeWindow->SetRange(lower, upper);
     SelectPointsInRange(*m_rangeGraph, 0, lower, upper, m_pointSelections);
-    m_rangeWindow->update();
+    m_rangeWindow->OnGraphChanged();
 }
 
 void CInteractiveReport::SetModified()

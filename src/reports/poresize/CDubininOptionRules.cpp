@@ -1,8 +1,10 @@
 #include "reports/poresize/CDubininOptionRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "reports/framework/CPlotData.h"
+#include "reports/framework/CPressureRange.h"
 #include "reports/poresize/CDubininReportType.h"
 
 bool CDubininOptionRules::SetMethod(CDubininReportType& type, bool astakhov, bool on)
@@ -54,12 +56,65 @@ std::pair<double, double> CDubininOptionRules::PaneRange(const CDubininReportTyp
     return {type.PressureToAbscissa(upper, astakhov), type.PressureToAbscissa(lower, astakhov)};
 }
 
-void CDubininOptionRules::ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper)
+std::optional<std::pair<double, double>> CDubininOptionRules::DraggedFitRange(double lower, double upper,
+                                                                              double pressureLower,
+                                                                              double pressureUpper)
+{
+    if (!std::isfinite(lower) || !std::isfinite(upper) || !std::isfinite(pressureLower) ||
+        !std::isfinite(pressureUpper))
+        return std::nullopt;
+    // In whole units of the last decimal shown: 1 is 0.000001.
+    const double scale = std::pow(10.0, kRangeDecimals);
+    // A pressure bound a hair off the grid (0.2 is 200000.00000000003
+    // units) counts as on it.
+    constexpr double kHair = 1e-6;
+    const double first = std::max(1.0, std::ceil(std::min(pressureLower, pressureUpper) * scale - kHair));
+    const double last = std::min(scale, std::floor(std::max(pressureLower, pressureUpper) * scale + kHair));
+    if (first + 1.0 > last)
+        return std::nullopt;
+    double low = std::clamp(std::round(std::min(lower, upper) * scale), first, last);
+    double high = std::clamp(std::round(std::max(lower, upper) * scale), first, last);
+    if (high <= low) {
+        if (low + 1.0 <= last)
+            high = low + 1.0;
+        else
+            low = high - 1.0;
+    }
+    return std::pair{low / scale, high / scale};
+}
+
+bool CDubininOptionRules::ApplyIsothermRange(CDubininReportType& type, int editor, double lower, double upper)
+{
+    const bool astakhov = editor == 1;
+    const double pressureLower = type.GetPressureRange().GetMinimum();
+    const double pressureUpper = type.GetPressureRange().GetMaximum();
+    const auto dragged = DraggedFitRange(lower, upper, pressureLower, pressureUpper);
+    if (!dragged)
+        return false;
+    // The range the fit uses now (where the fit range and the pressure
+    // range overlap; the fit range when they do not), taken as a drag would
+    // take it: a band reported again where it stands stores nothing, also
+    // for a stored range off the fields' grid or past the pressure range.
+    const double fitLower = astakhov ? type.daLower : type.drLower;
+    const double fitUpper = astakhov ? type.daUpper : type.drUpper;
+    double usedLower = std::max(std::min(pressureLower, pressureUpper), std::min(fitLower, fitUpper));
+    double usedUpper = std::min(std::max(pressureLower, pressureUpper), std::max(fitLower, fitUpper));
+    if (usedLower > usedUpper) {
+        usedLower = std::min(fitLower, fitUpper);
+        usedUpper = std::max(fitLower, fitUpper);
+    }
+    if (DraggedFitRange(usedLower, usedUpper, pressureLower, pressureUpper) == dragged)
+        return false;
+    type.SetFitRange(astakhov, dragged->first, dragged->second);
+    return true;
+}
+
+bool CDubininOptionRules::ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper)
 {
     const bool astakhov = editor == 1;
     const double a = std::max(lower, 0.0), b = std::max(upper, 0.0);
-    type.SetFitRange(astakhov, type.AbscissaToPressure(std::max(a, b), astakhov),
-                     type.AbscissaToPressure(std::min(a, b), astakhov));
+    return ApplyIsothermRange(type, editor, type.AbscissaToPressure(std::max(a, b), astakhov),
+                              type.AbscissaToPressure(std::min(a, b), astakhov));
 }
 
 bool CDubininOptionRules::SetPlotDisplay(CPlotData& plot, bool first, bool on)

@@ -8,8 +8,12 @@
 // The interactive editors drag the fit range on the transform plot, whose
 // x value (log10(Po/P))^n falls as the relative pressure rises: n is 2 for
 // Radushkevich (editor 0) and the fitted exponent of the last Astakhov
-// result for Astakhov (editor 1).
+// result for Astakhov (editor 1). A dragged range, on the transform plot or
+// on the isotherm, is stored as the form's fields show it (six decimals),
+// inside the report's pressure range and above 0: the fit then takes
+// exactly the points of the range the fields read.
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,8 +43,26 @@ public:
     // The editor's fit range as x values of its transform plot (lower x
     // from the upper pressure).
     static std::pair<double, double> PaneRange(const CDubininReportType& type, int editor);
-    // A range dragged on the transform plot becomes the editor's fit range.
-    static void ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper);
+    // The decimals a fit-range field shows: a bound stored with more would
+    // let the fit take points the field does not show it taking.
+    static constexpr int kRangeDecimals = 6;
+    // A dragged range of relative pressures as a fit range can take it:
+    // each bound rounded to the fields' decimals, inside the pressure range
+    // (the fit takes only points of both; a bound is moved inward to the
+    // fields' grid), the low end at least 0.000001 (the smallest the
+    // field shows above 0), the minimum below the maximum. Nothing when
+    // the pressure range holds no such range.
+    static std::optional<std::pair<double, double>> DraggedFitRange(double lower, double upper, double pressureLower,
+                                                                    double pressureUpper);
+    // A range dragged on the isotherm becomes the editor's fit range
+    // (DraggedFitRange within the report's pressure range). Answers whether
+    // it stored one: a range that is the one the fit uses now, as a drag
+    // would take it (a band reported again where it stands), stores
+    // nothing.
+    static bool ApplyIsothermRange(CDubininReportType& type, int editor, double lower, double upper);
+    // A range dragged on the transform plot becomes the editor's fit range,
+    // taken as ApplyIsothermRange takes it. Answers whether it changed.
+    static bool ApplyPaneRange(CDubininReportType& type, int editor, double lower, double upper);
 
     // ---- the plot records (transform plot, pore-size plot)
     // Sets a display switch of the pore-size plot; clearing the only set

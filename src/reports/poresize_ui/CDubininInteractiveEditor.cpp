@@ -52,6 +52,7 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(CDubininReportType* type, C
     m_built = true;
     ResizeToInitialSize(*this);
     Initialize(true);
+    m_bandIsFitRange = true;
     // The isotherm's band as the fit takes it, not the whole pressure range.
     UpdateRangePane();
 }
@@ -93,11 +94,55 @@ void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doubl
 {
     if (pane != 0)
         return;
-    CDubininOptionRules::ApplyPaneRange(*m_type, m_editor, lower, upper);
+    if (!CDubininOptionRules::ApplyPaneRange(*m_type, m_editor, lower, upper))
+        return;
     if (m_form)
         m_form->UpdateFields();
     SetModified();
     Redraw();
+    // The isotherm's band follows; the plot's band stays under the pointer
+    // (the Astakhov one is placed again by the recalculation).
+    const auto [from, to] = FitRangeUsed();
+    ShowIsothermRange(from, to);
+}
+
+void CDubininInteractiveEditor::OnRangeChanged(int id, bool final, double lower, double upper)
+{
+    if (id != kRangeWindowId || !m_bandIsFitRange) {
+        CInteractiveReport::OnRangeChanged(id, final, lower, upper);
+        return;
+    }
+    bool changed = CDubininOptionRules::ApplyIsothermRange(*m_type, m_editor, lower, upper);
+    // A point marked on the isotherm (Ctrl+click) changes the points the
+    // report uses, as it does on every view.
+    if (GAD* main = GetMainDataSet()) {
+        std::vector<std::uint16_t> stored;
+        main->GetPointSelections(true, m_type->GetReportId(), stored);
+        const std::vector<std::uint16_t>& marked = GetPointSelections();
+        bool same = true;
+        for (std::size_t i = 0; i < std::max(stored.size(), marked.size()); ++i)
+            same = same && (i < stored.size() ? stored[i] : 0) == (i < marked.size() ? marked[i] : 0);
+        if (!same) {
+            main->SetPointSelections(true, m_type->GetReportId(), marked);
+            changed = true;
+        }
+    }
+    if (changed) {
+        if (m_form)
+            m_form->UpdateFields();
+        SetModified();
+        Redraw();
+    }
+    // The band stands where the stored range puts it: rounded, or held at
+    // the pressure range's end the pointer went past.
+    UpdateRangePane();
+}
+
+void CDubininInteractiveEditor::OnUnitsReset()
+{
+    // The base shows the pressure range on the band; this band is the fit's.
+    CInteractiveReport::OnUnitsReset();
+    UpdateRangePane();
 }
 
 std::pair<double, double> CDubininInteractiveEditor::FitRangeUsed() const

@@ -9,10 +9,14 @@
 // for the release, because its plot's x axis moves with the fitted exponent
 // (its range pane is placed again after every calculation).
 //
-// The isotherm's band shows the range the fit takes its points from: where
-// the report's pressure range and the editor's fit range overlap (the
-// filled points), placed again whenever the fit range moves. A band dragged
-// there sets the report's pressure range, as on the other views.
+// The isotherm's band is the editor's fit range, as the transform plot's
+// band is: it shows the range the fit takes its points from (where the
+// report's pressure range and the fit range overlap; the filled points),
+// placed again whenever the fit range moves, and a band dragged there
+// becomes the fit range the form's fields show (rounded to their decimals,
+// inside the pressure range, above 0). The report's pressure range, which
+// both fits and the printed report share, is left to the form's pressure
+// button. A band reported again unchanged changes nothing.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -38,6 +42,10 @@ public:
     void FillPaneGraph(int pane, CReportGraphData& graph) override;
     void FillTable(CReportOptionsTable& table) override;
     void OnPaneRangeChanged(int pane, double lower, double upper) override;
+    // The isotherm's band (and a point marked on it) after the editor is
+    // built: the band is the fit range.
+    void OnRangeChanged(int id, bool final, double lower, double upper) override;
+    void OnUnitsReset() override;
     // Pane 0's range and the isotherm's band from the editor's fit range.
     void UpdateRangePane();
     // The relative pressures the fit takes its points from.
@@ -57,4 +65,7 @@ private:
     int m_editor;
     QPointer<CDubininReportEditor> m_form;
     bool m_built = false;
+    // Set once the base applied the stored pressure range at its start:
+    // from then on the isotherm's band stands for the fit range.
+    bool m_bandIsFitRange = false;
 };

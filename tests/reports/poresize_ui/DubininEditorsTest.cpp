@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -43,6 +44,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include "reports/poresize_ui/DubininAdsEditor.h"
+#include "reports/viewer_ui/GraphPainter.h"
 #include "PoreSizeEditorHost.h"
 #include "support/QtTestApp.h"
 #include "support/TestPaths.h"
@@ -341,29 +343,89 @@ TEST_F(DubininEditors, RadushkevichEditorStoresTheDraggedRangeAndRecalculates)
     editor.grab().save(QString::fromStdString(DubininArtefacts() + "/dubinin_interactive_editor.png"));
 }
 
-// The Astakhov editor's band stands where the fit range falls on the
-// transform's abscissa, which moves with the fitted exponent: a change of
-// the isotherm's range (a new fit) places the band again.
-TEST_F(DubininEditors, AstakhovBandFollowsAChangeOfTheIsothermRange)
+// The isotherm's band of either editor is its fit range: a band dragged
+// there is stored as the form's fields show it (six decimals, above 0,
+// inside the pressure range), the fields and the transform plot's band
+// follow at once, and the fit takes exactly the points of the fields'
+// range. The band reported again where it stands, or a new layout, changes
+// nothing; a point marked on it (Ctrl+click) is a change of the points the
+// report uses. The Astakhov plot's band stands where the fit range falls on
+// its abscissa, which moves with the fitted exponent.
+TEST_F(DubininEditors, TheIsothermBandIsTheFitRangeTheFieldsShowAndTheFitUses)
 {
-    CDubininReportType& type = Dubinin();
-    type.methodSwitches = {1, 1, 1};
-    type.SetFitRange(true, 1e-5, 0.1);
-    CDubininInteractiveEditor editor(&type, &Isotherm(), sets, 1);
-    editor.resize(1300, 860);
-    editor.show();
-    QApplication::processEvents();
-    auto* band = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
-    ASSERT_NE(band, nullptr);
-    CReportGraphRangeWin* isotherm = editor.GetRangeWindow();
-    ASSERT_NE(isotherm, nullptr);
-    // The fit range as the recalculation leaves it, set here without the
-    // editor's knowledge, shows once the isotherm's range changes.
-    type.SetFitRange(true, 1e-4, 1e-2);
-    editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(), isotherm->GetUpper());
-    const auto [lower, upper] = CDubininOptionRules::PaneRange(type, 1);
-    EXPECT_NEAR(band->GetLower(), lower, 1e-9);
-    EXPECT_NEAR(band->GetUpper(), upper, 1e-9);
+    for (const int editorNumber : {0, 1}) {
+        SCOPED_TRACE(editorNumber == 0 ? "Radushkevich" : "Astakhov");
+        const bool astakhov = editorNumber == 1;
+        CDubininReportType& type = Dubinin();
+        type.methodSwitches = {1, 1, 1};
+        type.SetFitRange(false, 1e-5, 0.1);
+        type.SetFitRange(true, 1e-5, 0.1);
+        type.GetPressureRange().Set(0.0, 0.15, 1);
+        CDubininInteractiveEditor editor(&type, &Isotherm(), sets, editorNumber);
+        editor.resize(1300, 860);
+        editor.show();
+        QApplication::processEvents();
+        CReportGraphRangeWin* isotherm = editor.GetRangeWindow();
+        auto* band = dynamic_cast<CReportGraphRangeWin*>(editor.GetPaneWindow(0));
+        ASSERT_TRUE(isotherm != nullptr && band != nullptr);
+        EXPECT_EQ(isotherm->GetLower(), 1e-5);
+        EXPECT_EQ(isotherm->GetUpper(), 0.1);
+
+        editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(), isotherm->GetUpper());
+        editor.resize(1200, 800);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor.IsModified()) << "the band reported again where it stands";
+        EXPECT_EQ(astakhov ? type.daLower : type.drLower, 1e-5);
+
+        std::vector<std::uint16_t> marks = editor.GetPointSelections();
+        ASSERT_GT(marks.size(), 12u);
+        marks[12] = 1;
+        editor.OnReportRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(),
+                                    isotherm->GetUpper(), marks);
+        EXPECT_TRUE(editor.IsModified()) << "a marked point is a change";
+        std::vector<std::uint16_t> stored;
+        data->list.GetAt(0)->GetPointSelections(true, 109, stored);
+        EXPECT_EQ(stored, marks);
+        marks[12] = 0;
+        editor.OnReportRangeChanged(CInteractiveReport::kRangeWindowId, true, isotherm->GetLower(),
+                                    isotherm->GetUpper(), marks);
+
+        // Dragged (live) from the axis's 0 to past the pressure range.
+        editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, false, 0.0, 0.3);
+        EXPECT_EQ(astakhov ? type.daLower : type.drLower, 0.000001) << "a fit range from 0 cannot be fitted";
+        EXPECT_EQ(astakhov ? type.daUpper : type.drUpper, 0.15) << "held at the pressure range's end";
+        EXPECT_EQ(astakhov ? type.drUpper : type.daUpper, 0.1) << "the other fit's range moved";
+        EXPECT_EQ(type.GetPressureRange().GetMaximum(), 0.15) << "the shared pressure range moved";
+        editor.OnRangeChanged(CInteractiveReport::kRangeWindowId, true, 0.000001, 0.0123456789);
+        QLineEdit* low = editor.GetForm()->GetRangeField(astakhov ? 2 : 0);
+        QLineEdit* high = editor.GetForm()->GetRangeField(astakhov ? 3 : 1);
+        EXPECT_EQ(low->text(), QStringLiteral("0.000001"));
+        EXPECT_EQ(high->text(), QStringLiteral("0.012346"));
+        EXPECT_EQ(isotherm->GetLower(), 0.000001);
+        EXPECT_EQ(isotherm->GetUpper(), 0.012346);
+        const auto [paneLower, paneUpper] = CDubininOptionRules::PaneRange(type, editorNumber);
+        EXPECT_NEAR(band->GetLower(), paneLower, 1e-9);
+        EXPECT_NEAR(band->GetUpper(), paneUpper, 1e-9);
+
+        // The fit took exactly the points inside the fields' range.
+        const double from = low->text().toDouble(), to = high->text().toDouble();
+        const SDubininInput* in = type.GetInput(0);
+        const SDubininResult* r = type.GetResult(0);
+        ASSERT_TRUE(in != nullptr && r != nullptr);
+        unsigned inside = 0;
+        for (std::size_t j = 0; j < in->relPoints.size(); ++j) {
+            const bool want = from <= in->relPoints[j].x && in->relPoints[j].x <= to;
+            inside += want ? 1 : 0;
+            EXPECT_EQ((astakhov ? r->daInRange : r->drInRange)[j] != 0, want) << "point " << j;
+        }
+        EXPECT_EQ(inside, 13u) << "1e-5 to 10^-2 by quarter decades";
+        // The isotherm draws those points filled, the others hollow.
+        ASSERT_FALSE(isotherm->GetPainter().GetCurveViews().empty());
+        const std::vector<std::uint8_t>& filled = isotherm->GetPainter().GetCurveViews().front().points.selected;
+        EXPECT_EQ(std::count(filled.begin(), filled.end(), 1), 13) << "the filled points are not the fit's";
+        editor.grab().save(
+            QString::fromStdString(DubininArtefacts() + "/dubinin_isotherm_drag_" + (astakhov ? "da" : "dr") + ".png"));
+    }
 }
 
 // A fit range dragged down to too few points leaves the fit without

@@ -7,8 +7,13 @@
 // drops it: the next view starts from the file again). The Dubinin views
 // showed the whole isotherm as their band, their form kept the fit range
 // after a drag changed the result, and they (and the DFT views) never marked
-// the sample modified, so Close dropped the change without a word. Pictures
-// of the Dubinin views after the drag: program_interactive_range_{dr,da}.png.
+// the sample modified, so Close dropped the change without a word. A
+// Dubinin view's band is its fit range: after the drag its form's fields,
+// the stored fit range, the band and the points the fit took agree (the
+// drag had set the pressure range and the fields kept the old fit range).
+// A new layout of the frame changes nothing. The MP report has no view.
+// Pictures of the Dubinin views after the drag:
+// program_interactive_range_{dr,da}.png.
 
 #include "ProgramMenuWalk.h"
 #include "ProgramSampleSupport.h"
@@ -26,10 +31,13 @@
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm/CLangmuirReportType.h"
 #include "reports/poresize/CDubininReportType.h"
+#include "reports/poresize_ui/CDubininInteractiveEditor.h"
+#include "reports/poresize_ui/CDubininReportEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -112,6 +120,37 @@ const SViewRow kRows[] = {
     {"Dubinin-Astakhov", [](CReportType& t) { return DubininRange(t, true); }},
 };
 
+// A Dubinin view after a drag: the form's fields read the stored fit range
+// (what they show is what is stored), the band stands on it, and the fit
+// took exactly the points inside it.
+void ExpectDubininViewAgrees(CInteractiveReport& editor, const CReportGraphRangeWin& band)
+{
+    auto* view = dynamic_cast<CDubininInteractiveEditor*>(&editor);
+    ASSERT_TRUE(view != nullptr && view->GetForm() != nullptr);
+    auto& type = dynamic_cast<CDubininReportType&>(*editor.GetReportType());
+    const bool astakhov = view->GetEditorNumber() == 1;
+    const double lower = astakhov ? type.daLower : type.drLower;
+    const double upper = astakhov ? type.daUpper : type.drUpper;
+    const QLineEdit* low = view->GetForm()->GetRangeField(astakhov ? 2 : 0);
+    const QLineEdit* high = view->GetForm()->GetRangeField(astakhov ? 3 : 1);
+    ASSERT_TRUE(low != nullptr && high != nullptr);
+    EXPECT_EQ(low->text().toDouble(), lower) << "the field " << low->text().toStdString() << " is not what is stored";
+    EXPECT_EQ(high->text().toDouble(), upper) << "the field " << high->text().toStdString() << " is not what is stored";
+    EXPECT_EQ(band.GetLower(), lower) << "the band is not the fit range";
+    EXPECT_EQ(band.GetUpper(), upper) << "the band is not the fit range";
+    const SDubininInput* in = type.GetInput(0);
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_TRUE(in != nullptr && r != nullptr);
+    unsigned inside = 0;
+    for (std::size_t j = 0; j < in->relPoints.size(); ++j) {
+        const bool want = lower <= in->relPoints[j].x && in->relPoints[j].x <= upper;
+        inside += want ? 1 : 0;
+        EXPECT_EQ((astakhov ? r->daInRange : r->drInRange)[j] != 0, want)
+            << "the point at " << in->relPoints[j].x << " and the fields disagree";
+    }
+    EXPECT_GE(inside, 3u) << "the drag left too few points to fit";
+}
+
 void ExpectBandShows(const CReportGraphRangeWin& band, const std::pair<double, double>& used, const char* when)
 {
     const double tolerance = 1e-6 * std::max(1.0, std::abs(used.second));
@@ -137,6 +176,9 @@ TEST(ProgramInteractiveRangeChange, EveryViewShowsTheRangeItsResultUsesAndAsksAb
                 if (entries[e].second >= 2 && entries[e].first.ToUtf8() == row.name)
                     entry = static_cast<int>(e);
             ASSERT_GE(entry, 0) << "the report choice does not offer the view";
+            for (const auto& offered : entries)
+                EXPECT_TRUE(offered.first != CStr(5951) && offered.first != CStr(5949))
+                    << "the MP report offers a view this table does not check";
             auto pick = [&](int item) -> CInteractiveReport* {
                 docFrame->GetButtonBar()->GetWnd()->FindControl(CDocFrame::kPresentationListId)->ChooseItem(item);
                 progtest::Settle(loop, 10);
@@ -162,6 +204,13 @@ TEST(ProgramInteractiveRangeChange, EveryViewShowsTheRangeItsResultUsesAndAsksAb
             CReportGraphRangeWin* band = editor->GetRangeWindow();
             CReportType* type = editor->GetReportType();
             ASSERT_TRUE(band != nullptr && type != nullptr);
+            // A new layout of the view: the frame's window smaller and back.
+            QWidget* window = dynamic_cast<QWidget*>(editor)->window();
+            const QSize size = window->size();
+            window->resize(size - QSize(40, 30));
+            progtest::Settle(loop);
+            window->resize(size);
+            progtest::Settle(loop);
             EXPECT_FALSE(docFrame->IsModified()) << "opening a view changes nothing";
             ExpectBandShows(*band, row.used(*type), "on opening");
 
@@ -174,6 +223,8 @@ TEST(ProgramInteractiveRangeChange, EveryViewShowsTheRangeItsResultUsesAndAsksAb
             EXPECT_LT(band->GetUpper(), upper) << "the drag did not move the band";
             ExpectBandShows(*band, row.used(*type), "after the drag");
             EXPECT_TRUE(docFrame->IsModified()) << "the changed range left the sample unmodified";
+            if (dynamic_cast<CDubininReportType*>(type) != nullptr)
+                ExpectDubininViewAgrees(*editor, *band);
             if (dynamic_cast<CDubininReportType*>(type) != nullptr)
                 docFrame->GetWindow()->SaveImage(progtest::OutputFile(std::string("program_interactive_range_") +
                                                                       (row.name[8] == 'R' ? "dr" : "da") + ".png"));

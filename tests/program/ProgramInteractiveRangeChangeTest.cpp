@@ -21,6 +21,7 @@
 #include "SyntheticIsotherm.h"
 
 #include "app/CDocFrame.h"
+#include "calc/PressureBounds.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/IControl.h"
 #include "platform/ui/IWindow.h"
@@ -143,7 +144,7 @@ void ExpectDubininViewAgrees(CInteractiveReport& editor, const CReportGraphRange
     ASSERT_TRUE(in != nullptr && r != nullptr);
     unsigned inside = 0;
     for (std::size_t j = 0; j < in->relPoints.size(); ++j) {
-        const bool want = lower <= in->relPoints[j].x && in->relPoints[j].x <= upper;
+        const bool want = pressurebounds::IsWithin(in->relPoints[j].x, lower, upper);
         inside += want ? 1 : 0;
         EXPECT_EQ((astakhov ? r->daInRange : r->drInRange)[j] != 0, want)
             << "the point at " << in->relPoints[j].x << " and the fields disagree";

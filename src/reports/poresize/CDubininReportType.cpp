@@ -1,6 +1,7 @@
 #include "reports/poresize/CDubininReportType.h"
 #include "reports/poresize/UnitSymbols.h"
 #include "calc/PhysicalConstants.h"
+#include "calc/PressureBounds.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -319,7 +320,9 @@ bool CDubininReportType::CalculateRadushkevich(const SDubininInput& in, SDubinin
         const double a = Abscissa(x);
         r.drX[j] = a * a;
         r.logQuantity[j] = LogQuantity(j < in.absPoints.size() ? in.absPoints[j].y : in.relPoints[j].y);
-        const bool inRange = in.drLower <= x && x <= in.drUpper;
+        // As the isotherm's filled points and the report's pressure range
+        // take it: a point measured at the 0.2 target reads 0.200000003.
+        const bool inRange = pressurebounds::IsWithin(x, in.drLower, in.drUpper);
         r.drInRange[j] = inRange ? 1 : 0;
         if (inRange)
             fit.emplace_back(r.drX[j], r.logQuantity[j]);
@@ -367,7 +370,7 @@ bool CDubininReportType::CalculateAstakhov(const SDubininInput& in, SDubininResu
     std::vector<CKVPoint> kept;
     for (std::size_t j = 0; j < in.relPoints.size() && j < r.count; ++j) {
         const double x = in.relPoints[j].x;
-        const bool inRange = in.daLower <= x && x <= in.daUpper;
+        const bool inRange = pressurebounds::IsWithin(x, in.daLower, in.daUpper);
         r.daInRange[j] = inRange ? 1 : 0;
         if (inRange)
             kept.emplace_back(Abscissa(x), LogQuantity(in.relPoints[j].y));

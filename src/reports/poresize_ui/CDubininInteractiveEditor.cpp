@@ -94,16 +94,17 @@ void CDubininInteractiveEditor::OnPaneRangeChanged(int pane, double lower, doubl
 {
     if (pane != 0)
         return;
-    if (!CDubininOptionRules::ApplyPaneRange(*m_type, m_editor, lower, upper))
-        return;
-    if (m_form)
-        m_form->UpdateFields();
-    SetModified();
-    Redraw();
-    // The isotherm's band follows; the plot's band stays under the pointer
-    // (the Astakhov one is placed again by the recalculation).
-    const auto [from, to] = FitRangeUsed();
-    ShowIsothermRange(from, to);
+    if (CDubininOptionRules::ApplyPaneRange(*m_type, m_editor, lower, upper)) {
+        if (m_form)
+            m_form->UpdateFields();
+        SetModified();
+        Redraw();
+    }
+    // Both bands stand where the stored range puts them: the isotherm's
+    // follows, and the plot's is held at the pressure range's end the
+    // pointer went past (the fields' six decimals move it by less than a
+    // pixel, except close to 0.000001).
+    UpdateRangePane();
 }
 
 void CDubininInteractiveEditor::OnRangeChanged(int id, bool final, double lower, double upper)

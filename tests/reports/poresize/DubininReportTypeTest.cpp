@@ -276,6 +276,33 @@ TEST(Dubinin, PointsOffTheLogarithmicAxesAreLeftOut)
     EXPECT_NEAR(type.GetResult(0)->drEnergy, 20.0, 20.0 * 2e-4);
 }
 
+// The analyzer's pressures are single precision: the points measured at
+// the range's 1e-4 and 0.2 targets read 9.99999975e-05 and 0.200000003 and
+// are fitted by the range 0.0001 to 0.2, as the report's pressure range and
+// the views' filled points take them; 5e-5 and 0.3 stay out.
+TEST(Dubinin, PointsMeasuredAtTheFitRangesBoundsAreFitted)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const double target : {5e-5, 1e-4, 1e-3, 0.01, 0.05, 0.1, 0.2, 0.3}) {
+        const double x = static_cast<float>(target);
+        points.emplace_back(x, Quantity(x, 200.0, 20.0, 2.0));
+    }
+    GADList list;
+    list.Add(MakeDubininSet(points));
+    CDubininReportType type;
+    type.methodSwitches = {1, 1, 1};
+    type.SetFitRange(false, 0.0001, 0.2);
+    type.SetFitRange(true, 0.0001, 0.2);
+    ASSERT_TRUE(type.DoInitReport(list, 1));
+    const SDubininResult* r = type.GetResult(0);
+    ASSERT_NE(r, nullptr);
+    const std::vector<std::uint16_t> want{0, 1, 1, 1, 1, 1, 1, 0};
+    EXPECT_EQ(std::vector<std::uint16_t>(r->drInRange.begin(), r->drInRange.begin() + 8), want);
+    EXPECT_EQ(std::vector<std::uint16_t>(r->daInRange.begin(), r->daInRange.begin() + 8), want);
+    EXPECT_EQ(r->drFitCount, 6u);
+    EXPECT_EQ(r->daFitCount, 6u);
+}
+
 TEST(Dubinin, TwoDecadeWarning)
 {
     CDubininReportType type;

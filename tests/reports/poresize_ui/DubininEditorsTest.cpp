@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+#include "calc/PressureBounds.h"
 #include "datafiles/CFileSubsystem.h"
 #include "foundation/UnitCategories.h"
 #include "reports/editors_ui/CInteractiveReport.h"
@@ -414,7 +415,7 @@ TEST_F(DubininEditors, TheIsothermBandIsTheFitRangeTheFieldsShowAndTheFitUses)
         ASSERT_TRUE(in != nullptr && r != nullptr);
         unsigned inside = 0;
         for (std::size_t j = 0; j < in->relPoints.size(); ++j) {
-            const bool want = from <= in->relPoints[j].x && in->relPoints[j].x <= to;
+            const bool want = pressurebounds::IsWithin(in->relPoints[j].x, from, to);
             inside += want ? 1 : 0;
             EXPECT_EQ((astakhov ? r->daInRange : r->drInRange)[j] != 0, want) << "point " << j;
         }

@@ -426,6 +426,18 @@ TEST_F(DubininEditors, TheIsothermBandIsTheFitRangeTheFieldsShowAndTheFitUses)
         EXPECT_EQ(std::count(filled.begin(), filled.end(), 1), 13) << "the filled points are not the fit's";
         editor.grab().save(
             QString::fromStdString(DubininArtefacts() + "/dubinin_isotherm_drag_" + (astakhov ? "da" : "dr") + ".png"));
+
+        // The plot's band dragged past the pressure range (x 0.5 is a
+        // relative pressure of 0.196) is held at its end, as the isotherm's.
+        const double n = type.PlotExponent(astakhov);
+        editor.OnRangeChanged(0, true, 0.5, std::pow(std::log10(1.0 / 0.001), n));
+        EXPECT_EQ(astakhov ? type.daUpper : type.drUpper, 0.15);
+        EXPECT_NEAR(astakhov ? type.daLower : type.drLower, 0.001, 1e-12);
+        EXPECT_EQ(high->text(), QStringLiteral("0.150000"));
+        const auto [heldLower, heldUpper] = CDubininOptionRules::PaneRange(type, editorNumber);
+        EXPECT_NEAR(band->GetLower(), heldLower, 1e-9) << "the plot's band is not where the fit range is";
+        EXPECT_NEAR(band->GetUpper(), heldUpper, 1e-9);
+        EXPECT_EQ(isotherm->GetUpper(), 0.15);
     }
 }
 

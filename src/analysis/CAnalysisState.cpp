@@ -726,7 +726,29 @@ void CAnalysisState::OnStatusComplete()
     CCommOperation* channel = Channel();
     if (!channel || !channel->IsStatusCurrent())
         return;
+    const bool cameBack = channel->GetLink().GetResetCount() != m_resetsAtStatus;
     m_resetsAtStatus = channel->GetLink().GetResetCount();
+    // A port still waiting for its start that the first status after the
+    // link came back shows idle never got the start: the link drops a
+    // command it had not delivered when it resets, and sends only data
+    // requests again. Asked here, not where a port's run state changes: the
+    // port was idle before the start too, so its state did not change.
+    // Waiting would show the port "started" for ever.
+    if (cameBack && m_running) {
+        bool failed = false;
+        for (int port = 0; port < m_portCount; ++port) {
+            if (Ignored(port) || GetPortValue(port) != kStarted ||
+                channel->GetStatusImage()[oprec::Counters(port) + oprec::kCRunState] != 0)
+                continue;
+            FailStart(port);
+            failed = true;
+        }
+        if (failed) {
+            if (AllSampledFinished())
+                m_owner.PostTransition(1);
+            m_owner.SaveState();
+        }
+    }
     if (m_awaitingStatus) {
         m_awaitingStatus = false;
         RequestMissingData();
@@ -1088,6 +1110,22 @@ void CAnalysisState::CutPort(int port, bool analyzerRestarted)
                           .Str();
     CloseSampleRun(port, *sample, t, text);
     m_owner.OnPortCut(port, points, sample->GetFileSpec().GetFullPath(), analyzerRestarted);
+}
+
+void CAnalysisState::FailStart(int port)
+{
+    auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
+    if (!sample || GetPortValue(port) == kFinished)
+        return;
+    sample->SetStatus(StatusBefore(port));
+    if (CGasAdsCollectedData* data = AnalysisCollectedOf(*sample))
+        data->SetDefaults();
+    const CStr text = (FormatFromResource(kTextStartLost) % sample->GetFileSpec().GetCompactPath(kAnalysisCompactPath) %
+                       (port + 1))
+                          .Str();
+    CloseSampleRun(port, *sample, Now(), text);
+    CUserMessage::PostNotice(
+        (FormatFromResource(kTextStartLostNotice) % (port + 1) % sample->GetFileSpec().GetFullPath()).Str());
 }
 
 void CAnalysisState::TellUnitLost(const CStr& unitTitle)

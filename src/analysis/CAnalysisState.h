@@ -124,6 +124,8 @@ public:
         kTextUnknownBackfill = 6592,
         kTextNoHelium = 6593,
         kTextCut = 41952,
+        kTextStartLostNotice = 41977,
+        kTextStartLost = 41978,
         kTextCancelledEnd = 41995,
         kTextRunNoneHolds = 43212,
         kTextUnitLost = 44010,
@@ -250,6 +252,10 @@ private:
     // The run of a port the analyzer no longer holds after a restart (a
     // cancelled port's run is finished as cancelled).
     void CutPort(int port, bool analyzerRestarted = false);
+    // The start of a port that the analyzer never received (lost with a
+    // link reset): the port is finished, its sample gets back the status it
+    // had before the start, and the user is told to start it again.
+    void FailStart(int port);
     // Every status, after its items: the link's reset count is noted, and a
     // reply refused for want of a current status is asked for again.
     void OnStatusComplete();

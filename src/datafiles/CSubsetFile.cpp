@@ -43,6 +43,9 @@ constexpr int kTextFreeSpaceUnmarked = 2720;
 // the write (EWOULDBLOCK), which callers keep and write again.
 constexpr int kLockWaitMs = 1000;
 constexpr int kLockPollMs = 10;
+// How often an opening that could not have the lock reads the header and
+// the directory before it takes a failure as the file's.
+constexpr int kUnlockedOpeningReads = 3;
 
 // Runs its callable when the scope ends.
 template <class F>
@@ -147,86 +150,56 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
             ReportErrnoPath(m_lastError, GetReportedPath());
             return;
         }
-        m_stream->seekg(0);
-        const bool headerRead = m_header.Read(*m_stream);
-        if (!headerRead || !IsValidFileHeader(m_header)) {
-            // A read the disk refused (an I/O error, a folder in the file's
-            // place) says nothing about what the file holds.
-            const int readError = headerRead ? 0 : m_stream->LastError();
-            CloseStream();
-            if (readError != 0)
-                OnFileError(readError);
-            else
-                m_lastError = kErrBadHeader;
-            return;
-        }
-        m_directory = std::make_unique<CDirectory>(nullptr, m_header.IsOldLayout());
-        m_loaded = ReadSubsetDirect(*m_directory);
-        if (!m_loaded && m_stream->LastError() != 0)
-            m_lastError = m_stream->LastError();
-        m_directory->SetLoaded(m_loaded);
-        if (m_loaded) {
-            // A directory whose entries overlap each other, the header or the
-            // directory, or run past the end of the file, is damaged: writing
-            // into it would destroy live data.
-            const auto isSound = [this]() {
-                std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
-                spans.emplace_back(0, kFileHeaderSize);
-                spans.emplace_back(m_header.directoryOffset, std::uint64_t(m_header.directoryOffset)
-                                                                 + kSegmentHeaderSize + m_header.directoryLength);
-                const auto& data = m_directory->GetData();
-                for (int i = 0; i < data.count; ++i) {
-                    const auto& e = data.entries[static_cast<std::size_t>(i)];
-                    spans.emplace_back(e.offset, std::uint64_t(e.offset) + m_directory->SegmentSpan(e));
-                }
-                std::sort(spans.begin(), spans.end());
-                const std::uint64_t size = StreamSize();
-                for (int i = 0; i < data.count; ++i) {
-                    const auto& e = data.entries[static_cast<std::size_t>(i)];
-                    if (m_directory->IsStreamed(e.id) && e.length < kSegmentHeaderSize)
-                        return false;
-                }
-                for (std::size_t i = 0; i < spans.size(); ++i) {
-                    if (spans[i].second > size)
-                        return false;
-                    if (i > 0 && spans[i].first < spans[i - 1].second)
-                        return false;
-                }
-                return true;
-            };
-            bool sound = isSound();
-            if (!sound) {
-                // A script-test sample file keeps fixed sections up to 3099
-                // (its recorded blocks; the first streamed id is not stored
-                // in the file). A file that is sound only when read so is
-                // kept that way.
-                m_directory->SetFirstStreamedId(kScriptTestFirstStreamedId);
-                sound = isSound();
-                if (!sound)
-                    m_directory->SetFirstStreamedId(kFirstStreamedId);
-            }
-            if (!sound) {
-                m_loaded = false;
-                OnFileError(kErrSegmentHeader);
-            }
-        }
-        if (m_loaded) {
-            SanitizeFreeList();
-            m_attributes = std::make_unique<CFAttrSubset>();
-            ReadSubsetDirect(*m_attributes);
-            // What this handle read, to tell later whether another one
-            // switched the directory since.
-            if (!ReadDiskState(m_diskHeader, m_diskDirectory)) {
+        // The header, the directory and the copy of both kept for the
+        // comparison with the disk are read under the write lock: another
+        // process's directory switch between these reads made the opening
+        // fail (the old directory's room already marked free) or, worse,
+        // left this handle with an older directory than the copy it compares
+        // the disk with, so that it never took the newer one and wrote its
+        // next segment over the other process's. A lock still busy after a
+        // write's wait leaves the reads to themselves, as on a file system
+        // without locks.
+        const bool tookLock = TakeWriteLock();
+        // Held by this process: no other process switches the directory
+        // meanwhile (a lock name that cannot be used keeps nobody out).
+        FileKey key;
+        const bool locked = tookLock && KeyOf(m_stream->Fd(), key) && LockedFiles().count(key) != 0 &&
+                            LockedFiles()[key].fd >= 0;
+        bool read = false;
+        for (int attempt = 1;; ++attempt) {
+            // Without the lock, a read that failed is tried again (only the
+            // last failure is reported), and one the disk changed under is
+            // not trusted: the next comparison with the disk takes its state.
+            const bool last = locked || attempt == kUnlockedOpeningReads;
+            std::string header;
+            std::string directory;
+            const bool before = locked || ReadDiskState(header, directory);
+            m_quietErrors = !last;
+            read = ReadOpeningState();
+            m_quietErrors = false;
+            const bool settled = locked || (before && header == m_diskHeader && directory == m_diskDirectory);
+            if (read && !settled) {
+                if (!last)
+                    continue;
                 m_diskHeader.clear();
                 m_diskDirectory.clear();
             }
-            // A file without attributes is no failure of the opening.
-            if (m_lastError == kErrNotInFile)
-                m_lastError = 0;
-        } else {
+            if (read || last)
+                break;
+        }
+        if (tookLock)
+            UnlockForWrite();
+        if (!read) {
             CloseStream();
             m_directory.reset();
+            return;
         }
+        SanitizeFreeList();
+        m_attributes = std::make_unique<CFAttrSubset>();
+        ReadSubsetDirect(*m_attributes);
+        // A file without attributes is no failure of the opening.
+        if (m_lastError == kErrNotInFile)
+            m_lastError = 0;
     } else if (m_path.FolderExists() && openKind == 2) {
         m_header.directoryOffset = 0xFFFFFFFFu;
         m_header.directoryLength = 0;
@@ -261,6 +234,84 @@ CSubsetFile::CSubsetFile(CFileManagerBase* manager, const CFileSpec& path, const
     if (m_lastError == kErrNotInFile)
         m_lastError = 0;
     m_loaded = true;
+}
+
+bool CSubsetFile::ReadOpeningState()
+{
+    // The size the descriptor took when it was opened: another process may
+    // have appended a directory since, which would then seem to lie past
+    // the end of the file.
+    m_stream->RefreshSize();
+    m_stream->clear();
+    m_stream->seekg(0);
+    const bool headerRead = m_header.Read(*m_stream);
+    if (!headerRead || !IsValidFileHeader(m_header)) {
+        // A read the disk refused (an I/O error, a folder in the file's
+        // place) says nothing about what the file holds.
+        const int readError = headerRead ? 0 : m_stream->LastError();
+        if (readError != 0)
+            OnFileError(readError);
+        else
+            m_lastError = kErrBadHeader;
+        return false;
+    }
+    m_directory = std::make_unique<CDirectory>(nullptr, m_header.IsOldLayout());
+    m_loaded = ReadSubsetDirect(*m_directory);
+    if (!m_loaded && m_stream->LastError() != 0)
+        m_lastError = m_stream->LastError();
+    m_directory->SetLoaded(m_loaded);
+    if (!m_loaded)
+        return false;
+    // A directory whose entries overlap each other, the header or the
+    // directory, or run past the end of the file, is damaged: writing into
+    // it would destroy live data.
+    const auto isSound = [this]() {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+        spans.emplace_back(0, kFileHeaderSize);
+        spans.emplace_back(m_header.directoryOffset,
+                           std::uint64_t(m_header.directoryOffset) + kSegmentHeaderSize + m_header.directoryLength);
+        const auto& data = m_directory->GetData();
+        for (int i = 0; i < data.count; ++i) {
+            const auto& e = data.entries[static_cast<std::size_t>(i)];
+            spans.emplace_back(e.offset, std::uint64_t(e.offset) + m_directory->SegmentSpan(e));
+        }
+        std::sort(spans.begin(), spans.end());
+        const std::uint64_t size = StreamSize();
+        for (int i = 0; i < data.count; ++i) {
+            const auto& e = data.entries[static_cast<std::size_t>(i)];
+            if (m_directory->IsStreamed(e.id) && e.length < kSegmentHeaderSize)
+                return false;
+        }
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (spans[i].second > size)
+                return false;
+            if (i > 0 && spans[i].first < spans[i - 1].second)
+                return false;
+        }
+        return true;
+    };
+    bool sound = isSound();
+    if (!sound) {
+        // A script-test sample file keeps fixed sections up to 3099 (its
+        // recorded blocks; the first streamed id is not stored in the file).
+        // A file that is sound only when read so is kept that way.
+        m_directory->SetFirstStreamedId(kScriptTestFirstStreamedId);
+        sound = isSound();
+        if (!sound)
+            m_directory->SetFirstStreamedId(kFirstStreamedId);
+    }
+    if (!sound) {
+        m_loaded = false;
+        OnFileError(kErrSegmentHeader);
+        return false;
+    }
+    // What this handle read, to tell later whether another one switched
+    // the directory since: the same state as the directory just taken.
+    if (!ReadDiskState(m_diskHeader, m_diskDirectory)) {
+        m_diskHeader.clear();
+        m_diskDirectory.clear();
+    }
+    return true;
 }
 
 CSubsetFile::~CSubsetFile()
@@ -391,7 +442,8 @@ bool CSubsetFile::SyncToDisk()
 void CSubsetFile::OnFileError(int code)
 {
     m_lastError = code;
-    ReportErrnoPath(code, GetReportedPath());
+    if (!m_quietErrors)
+        ReportErrnoPath(code, GetReportedPath());
 }
 
 bool CSubsetFile::HasDirectoryPlace() const
@@ -662,16 +714,33 @@ bool CSubsetFile::FollowDisk()
 {
     // A file not created yet, a Save As copy no other handle knows, and a
     // file whose state on the disk became unknown (its writes stopped) have
-    // nothing to follow; nor has an opening that could not tell its state.
-    if (!m_stream || m_temporary || !m_directory || m_writesStopped || m_diskHeader.empty())
+    // nothing to follow.
+    if (!m_stream || m_temporary || !m_directory || m_writesStopped)
         return true;
+    if (TakeDiskState())
+        return true;
+    // Without the lock, another process may have switched the directory
+    // between the reads of the header and of the directory (whose room is
+    // then marked free): read once more where no switch can come between.
+    if (m_writeLocks == 0 && TakeWriteLock()) {
+        const bool taken = TakeDiskState();
+        UnlockForWrite();
+        if (taken)
+            return true;
+    }
+    OnFileError(m_lastError);
+    return false;
+}
+
+bool CSubsetFile::TakeDiskState()
+{
     std::string header;
     std::string directory;
-    if (!ReadDiskState(header, directory)) {
-        OnFileError(m_lastError);
+    if (!ReadDiskState(header, directory))
         return false;
-    }
-    if (header == m_diskHeader && directory == m_diskDirectory)
+    // An empty copy (an opening that could not tell the disk's state) is
+    // never the disk's: the disk's state is taken.
+    if (!m_diskHeader.empty() && header == m_diskHeader && directory == m_diskDirectory)
         return true;
     // Another handle switched the directory: its sections, free space and
     // header are what the disk holds now.
@@ -686,7 +755,7 @@ bool CSubsetFile::FollowDisk()
                             std::ios::in | std::ios::binary);
     if (directory.empty() || !head || segment.id != kDirectoryId || segment.length != h.directoryLength ||
         !found.Read(body)) {
-        OnFileError(kErrSegmentHeader);
+        m_lastError = kErrSegmentHeader;
         return false;
     }
     m_header = h;
@@ -707,6 +776,14 @@ bool CSubsetFile::FollowDisk()
 }
 
 bool CSubsetFile::LockForWrite()
+{
+    if (TakeWriteLock())
+        return true;
+    WriteFailed(EWOULDBLOCK);
+    return false;
+}
+
+bool CSubsetFile::TakeWriteLock()
 {
     if (m_writeLocks > 0 || m_temporary || !m_stream) {
         ++m_writeLocks;
@@ -729,10 +806,8 @@ bool CSubsetFile::LockForWrite()
         const ELockTry got = TryWriteLock(lock.path, lock.fd);
         if (got != ELockTry::kBusy)
             break; // held, or a folder without a usable lock file: the comparison alone
-        if (std::chrono::steady_clock::now() >= deadline) {
-            WriteFailed(EWOULDBLOCK);
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        }
         ::usleep(kLockPollMs * 1000);
     }
     LockedFiles()[key] = std::move(lock);

@@ -22,7 +22,8 @@
 // it takes the disk's directory (keeping its own removals not yet written)
 // instead of writing into rooms that are no longer free. A write holds an
 // exclusive lock on the file (flock) from that comparison to its header
-// switch, so a handle of another process waits for it.
+// switch, so a handle of another process waits for it; an opening reads the
+// header and the directory under the same lock.
 //
 // Open kinds: 1 and 3 open an existing file for reading only; 2 opens for
 // reading and writing and prepares a missing file (in an existing folder)
@@ -238,6 +239,9 @@ private:
     // switched them since this one last read or wrote them. False, with the
     // error reported, when the disk's state cannot be read.
     bool FollowDisk();
+    // One reading of the disk's state for FollowDisk; false, the error in
+    // m_lastError and nothing reported, when it cannot be read or used.
+    bool TakeDiskState();
     // The 32 header bytes and the directory segment (header and body) as the
     // disk holds them now; false (error in m_lastError) when unreadable.
     bool ReadDiskState(std::string& header, std::string& directory);
@@ -245,7 +249,15 @@ private:
     // (nested holds of one handle count); false, reported, when another
     // process kept the file locked for the whole wait.
     bool LockForWrite();
+    // The same lock, waited for as long; false without a report when
+    // another process kept it for the whole wait.
+    bool TakeWriteLock();
     void UnlockForWrite();
+    // An opening's reads of the header and the directory, its soundness
+    // check and the copy of both that FollowDisk compares with; false, with
+    // the error reported as an opening reports it, when the file is no data
+    // file or its directory cannot be used.
+    bool ReadOpeningState();
     // A segment's bytes as written: its 18-byte header, then the body.
     static std::string SegmentBytes(std::uint16_t id, const std::string& body);
     // Reports a failed write with the error number and remembers it for Commit.
@@ -281,5 +293,6 @@ private:
     std::string m_diskDirectory;                    // the directory segment last read or written
     std::set<std::uint16_t> m_removedIds;           // removed in memory, not yet in a directory on disk
     int m_writeLocks = 0;                           // nested holds of the write lock
+    bool m_quietErrors = false;                     // an opening's read that is tried again: not reported
     std::set<std::uint16_t> m_newerSections;        // sections of a newer record version
 };

@@ -866,6 +866,67 @@ TEST_F(StateOverChannel, ARunningSampleSavedFromAnEditorIsLoadedAgainAndItsReque
     EXPECT_TRUE(PortMessages(kMsgAnalysisRequest).empty()) << "a port not started asks nothing";
 }
 
+// A start lost with a link reset: the link drops a command it had not
+// delivered, so the first status after the reset that shows the port idle
+// ends the start as failed (the sample's old status back, the sample log,
+// the event log and the user told). Idle before any reset is the analyzer
+// not there yet, and running after the reset is a start that got through:
+// both leave the run going.
+TEST_F(StateOverChannel, AStartLostWithALinkResetEndsThePortAndTellsTheUser)
+{
+    struct SCase {
+        const char* name;
+        bool reset;
+        std::int8_t runState;
+        std::uint16_t portValue;
+    };
+    for (const SCase& k :
+         {SCase{"IDLE.SMP", false, 0, CAnalysisState::kStarted}, SCase{"TAKEN.SMP", true, 1, CAnalysisState::kRunning},
+          SCase{"LOST.SMP", true, 0, CAnalysisState::kFinished}}) {
+        SCOPED_TRACE(k.name);
+        test::CFakeMessagePresenter presenter;
+        owner.keys.clear();
+        events.lines.clear();
+        SaveStartableSample(k.name);
+        const std::uint16_t before = NewSample(k.name, accessvalue::kRead)->GetStatus();
+        // A fresh host side: the channel's image starts empty.
+        state.reset();
+        instrument = std::make_unique<CInstrument>(*link, config);
+        samples = std::make_shared<CGasAnalysisSamplesData>(6);
+        ASSERT_TRUE(samples->AssignFile(0, Path(k.name)));
+        samples->ReleaseAllSamples();
+        state = std::make_unique<CAnalysisState>(owner, samples, instrument.get(), &events, 0);
+        ASSERT_TRUE(state->Start());
+        for (int i = 0; i < 5; ++i)
+            loop.Advance(20);
+        events.lines.clear();
+        if (k.reset) {
+            link->Restart();
+            for (int i = 0; i < 10; ++i)
+                loop.Advance(20);
+        }
+        Status(0, k.runState);
+        EXPECT_EQ(state->GetPortValue(0), k.portValue);
+        if (k.portValue != CAnalysisState::kFinished) {
+            EXPECT_TRUE(presenter.notices.empty());
+            EXPECT_TRUE(owner.keys.empty());
+            state->Stop(false);
+            continue;
+        }
+        const CStr compact = Path(k.name).GetCompactPath(54);
+        EXPECT_EQ(events.lines,
+                  std::vector<CStr>{(FormatFromResource(CAnalysisState::kTextStartLost) % compact % 1).Str()});
+        EXPECT_EQ(
+            presenter.notices,
+            std::vector<CStr>{
+                (FormatFromResource(CAnalysisState::kTextStartLostNotice) % 1 % Path(k.name).GetFullPath()).Str()});
+        EXPECT_EQ(owner.keys, std::vector<int>{1}) << "the run ends";
+        state.reset();
+        samples.reset();
+        EXPECT_EQ(NewSample(k.name, accessvalue::kRead)->GetStatus(), before);
+    }
+}
+
 // A run begun with Start (not only one resumed after a restart) takes up a
 // save of its running sample from an editor: it loads the saved file and
 // sends the port's request again.

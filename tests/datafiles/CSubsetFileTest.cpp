@@ -811,18 +811,90 @@ TEST_F(CSubsetFileTest, AWriteWaitsBrieflyForAnotherInstancesLockAndOnlyForItsOw
     EXPECT_TRUE(test::TakeMessages().empty());
 }
 
+// An opening reads the header and the directory while no other instance
+// writes: one that starts while another instance's write holds the lock
+// waits for it and reads the file as that write left it, grown past the
+// size the file had when it was opened. A lock held on for the whole wait
+// still lets the file open. A stream open refused by a busy lock (error 11)
+// leaves the handle able to open the next one.
+TEST_F(CSubsetFileTest, AnOpeningWaitsForAnotherInstancesWriteAndAStreamRefusedByItIsNoLastingFailure)
+{
+    MakeFile("grown.SMP", {{302, std::string(9, 'x')}});
+    const std::string before = Bytes("grown.SMP");
+    {
+        CSubsetFile writer(&m_manager, Path("grown.SMP"), SHubKey(), 0);
+        CBytesPart big(nullptr, 1056, std::string(200000, 'g'));
+        ASSERT_TRUE(writer.WriteSubset(big));
+    }
+    const std::string after = Bytes("grown.SMP");
+    ASSERT_GT(after.size(), before.size());
+    ASSERT_TRUE(test::WriteFileBytes(m_dir.File("grown.SMP"), before));
+    const std::string lock = WriteLockOf(m_dir.File("grown.SMP"));
+    {
+        SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+        ASSERT_TRUE(other.held);
+        std::unique_ptr<CSubsetFile> opened;
+        std::thread opening(
+            [&] { opened = std::make_unique<CSubsetFile>(&m_manager, Path("grown.SMP"), SHubKey(), 0); });
+        // The other instance's write lands in the same file while the
+        // opening waits, then lets go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        {
+            std::fstream same(m_dir.File("grown.SMP"), std::ios::in | std::ios::out | std::ios::binary);
+            same.write(after.data(), static_cast<std::streamsize>(after.size()));
+            ASSERT_TRUE(same.good());
+        }
+        other.Release();
+        opening.join();
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(opened->IsLoaded()) << opened->GetLastError();
+        EXPECT_TRUE(opened->HasSubset(1056)) << "the opening read the file before the other write";
+        CBytesPart back(nullptr, 1056);
+        EXPECT_TRUE(opened->ReadSubsetDirect(back));
+        EXPECT_EQ(back.m_payload, std::string(200000, 'g'));
+    }
+    EXPECT_TRUE(test::TakeMessages().empty());
+
+    SLockHolder other(lock, O_RDWR | O_CREAT, LOCK_EX);
+    ASSERT_TRUE(other.held);
+    const auto began = std::chrono::steady_clock::now();
+    CSubsetFile file(&m_manager, Path("grown.SMP"), SHubKey(0, Path("grown.SMP").GetFullPath()), 0);
+    ASSERT_TRUE(file.IsLoaded()) << "a lock held on kept the file from opening";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    EXPECT_TRUE(file.HasSubset(1056));
+    CBytesPart owner(nullptr, 300);
+    m_manager.Register(&owner, 0, Path("grown.SMP").GetFullPath(), 4);
+    auto refused = file.OpenWriteSegment(&owner, 0);
+    EXPECT_FALSE(refused->GetStatus().IsOk());
+    EXPECT_EQ(file.GetLastError(), EWOULDBLOCK);
+    EXPECT_EQ(test::TakeMessages().size(), 1u) << "the refusal is reported";
+    other.Release();
+    refused.reset();
+    auto writer = file.OpenWriteSegment(&owner, 0);
+    ASSERT_TRUE(writer->GetStatus().IsOk()) << "one refused open kept the handle from opening streams";
+    EXPECT_EQ(writer->GetId(), kFirstStreamedId);
+    EXPECT_TRUE(writer->Write("point", 5).IsOk());
+    writer.reset();
+    CSubsetFile fresh(&m_manager, Path("grown.SMP"), SHubKey(), 1);
+    EXPECT_EQ(fresh.GetSubsetLength(kFirstStreamedId), kSegmentHeaderSize + 5);
+    EXPECT_TRUE(test::TakeMessages().empty());
+}
+
 // Processes that open streams in one file at the same moment each take a
 // free id of their own: none fails because another took the id it had
-// chosen.
-// Off until mended: on a loaded machine (several sanitizer suites at once)
-// one of the three processes still fails every open now and then (1 run in
-// 10), its first failure stopping the handle's writes; the cause is not
-// found yet. Run it with --gtest_also_run_disabled_tests.
-TEST_F(CSubsetFileTest, DISABLED_ProcessesOpeningStreamsAtTheSameMomentEachTakeTheNextFreeId)
+// chosen, and every opening sees the file whole, also while the others
+// switch its directory (an opening that read the header before another
+// process appended its new directory, or that read the directory as its
+// room was being freed, failed every open of its handle with error 17).
+// On a busy machine a lock wait may run out (error 11, reported): the
+// handle's next attempt goes on, as a caller's retry does. Each stream
+// written to holds its point.
+TEST_F(CSubsetFileTest, ProcessesOpeningStreamsAtTheSameMomentEachTakeTheNextFreeId)
 {
     MakeFile("streams.SMP", {{302, std::string(9, 'x')}});
     constexpr int kProcesses = 3;
     constexpr int kOpens = 40;
+    constexpr int kAttempts = 20;
     std::vector<pid_t> children;
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -838,12 +910,18 @@ TEST_F(CSubsetFileTest, DISABLED_ProcessesOpeningStreamsAtTheSameMomentEachTakeT
             const CFileSpec path = Path("streams.SMP");
             manager.Register(&owner, 0, path.GetFullPath(), 4);
             CSubsetFile file(&manager, path, SHubKey(0, path.GetFullPath()), 0);
-            int failures = 0;
-            for (int i = 0; i < kOpens; ++i) {
-                auto writer = file.OpenWriteSegment(&owner, 0);
-                if (!writer->GetStatus().IsOk() || !writer->Write("point", 5).IsOk())
-                    ++failures;
-                writer.reset();
+            // Failures other than a lock wait that ran out, and opens that
+            // never got through.
+            int failures = file.IsLoaded() ? 0 : kOpens;
+            for (int i = 0; i < kOpens && file.IsLoaded(); ++i) {
+                bool written = false;
+                for (int attempt = 0; attempt < kAttempts && !written; ++attempt) {
+                    auto writer = file.OpenWriteSegment(&owner, 0);
+                    written = writer->GetStatus().IsOk() && writer->Write("point", 5).IsOk();
+                    if (!written && file.GetLastError() != EWOULDBLOCK)
+                        ++failures;
+                }
+                failures += written ? 0 : 1;
             }
             ::_exit(failures > 255 ? 255 : failures);
         }
@@ -855,14 +933,28 @@ TEST_F(CSubsetFileTest, DISABLED_ProcessesOpeningStreamsAtTheSameMomentEachTakeT
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "streams that failed to open in one process";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "streams that failed to open or to take their point in one process";
     }
     CSubsetFile fresh(&m_manager, Path("streams.SMP"), SHubKey(), 1);
     ASSERT_TRUE(fresh.IsLoaded());
-    std::size_t streams = 0;
-    for (const auto id : fresh.ListSubsetIds())
-        streams += id >= kFirstStreamedId ? 1 : 0;
-    EXPECT_EQ(streams, static_cast<std::size_t>(kProcesses * kOpens));
+    CBytesPart reader(nullptr, 300);
+    std::size_t points = 0;
+    for (const auto id : fresh.ListSubsetIds()) {
+        if (id < kFirstStreamedId)
+            continue;
+        // A stream whose write was refused stays empty; any other holds
+        // the point written to it.
+        auto segment = fresh.OpenReadSegment(&reader, id, false);
+        ASSERT_TRUE(segment->GetStatus().IsOk()) << "stream " << id;
+        if (segment->GetSize() == 0)
+            continue;
+        char got[5] = {};
+        ASSERT_EQ(segment->GetSize(), 5u) << "stream " << id;
+        ASSERT_TRUE(segment->Read(got, 5).IsOk()) << "stream " << id;
+        EXPECT_EQ(std::string(got, 5), "point") << "stream " << id;
+        ++points;
+    }
+    EXPECT_EQ(points, static_cast<std::size_t>(kProcesses * kOpens));
     std::string overlap;
     EXPECT_TRUE(fresh.CheckFreeSpace(&overlap)) << overlap;
 }

@@ -356,6 +356,67 @@ TEST(ProgramLoopbackAnalyzer, AnAnalyzerRestartedMidRunCutsTheRunWithoutAPointOf
         });
 }
 
+// The analyzer stops just before the host's start command, and the
+// connection drops: the host resets the link (the undelivered start goes
+// with it) and the first status after the reset shows port 1 idle. The
+// start ends as failed: the notice tells the user to start again, the
+// sample log says why, the sample gets back its status and the wizard
+// leaves the running state; the analyzer never ran the port and the unit
+// runs on.
+TEST(ProgramLoopbackAnalyzer, AStartLostWithALinkResetFailsAndTellsTheUser)
+{
+    CLoopbackAnalyzer analyzer(1, "5135");
+    std::string samplePath;
+    std::vector<std::string> notices;
+    RunWithLoopbackUnit(
+        analyzer,
+        [&](os::CTestEventLoop& loop, CInstrumentSystem5130& system, progtest::CDialogAnswers& answers) {
+            samplePath = MakeNitrogenSample("STARTLOST.SMP");
+            analyzer.HangAtMessage([](int channel, int id) {
+                return channel == 3 &&
+                       (id == oprec::kMsgStartPort || id == oprec::kMsgStartPortsA || id == oprec::kMsgStartPortsB);
+            });
+            CAnalysisWizard* wizard = StartStandardAnalysis(system, answers, loop, samplePath);
+            ASSERT_NE(wizard, nullptr) << answers.ShownBoxes();
+            ASSERT_TRUE(Pump(loop, 20000, [&] { return analyzer.IsHung(); })) << "the host sends the start";
+            const int resets = analyzer.Counts().resetRequests;
+            analyzer.DropConnection();
+            analyzer.Hang(false);
+            EXPECT_TRUE(Pump(loop, 60000, [&] {
+                GatherNotices(notices);
+                return wizard->GetStateId() != CAnalysisWizard::kStateRunning;
+            })) << "the start stays shown as started";
+            GatherNotices(notices);
+            if (auto* presenter = dynamic_cast<CMainFrameLogPresenter*>(GetLogUIPresenter()))
+                for (CMessagePost* post : presenter->GetNotices())
+                    if (post->GetText().ToUtf8().find("did not start") != std::string::npos) {
+                        ui::ProcessEvents();
+                        post->GetWnd()->SaveImage(progtest::OutputFile("program_loopback_start_lost_notice.png"));
+                    }
+            EXPECT_GT(analyzer.Counts().resetRequests, resets);
+            EXPECT_FALSE(analyzer.Analyzer()->Operation().IsRunning(0)) << "the analyzer got the start after all";
+            Pump(loop, 3000);
+            EXPECT_TRUE(UnitRuns()) << "the unit is not lost";
+        },
+        [&] {
+            const SSampleAfter after = ReadSample(samplePath);
+            EXPECT_EQ(after.points, 0);
+            EXPECT_EQ(after.status, 8) << "the sample gets back its status";
+            const CFileSpec path(CStr::FromUtf8(samplePath));
+            const std::string logged = (FormatFromResource(CAnalysisState::kTextStartLost) %
+                                        path.GetCompactPath(kAnalysisCompactPath) % 1)
+                                           .StrUtf8();
+            EXPECT_NE(std::find(after.log.begin(), after.log.end(), logged), after.log.end())
+                << logged << "\n"
+                << testing::PrintToString(after.log);
+            const std::string notice =
+                (FormatFromResource(CAnalysisState::kTextStartLostNotice) % 1 % path.GetFullPath()).StrUtf8();
+            EXPECT_NE(std::find(notices.begin(), notices.end(), notice), notices.end())
+                << notice << "\n"
+                << testing::PrintToString(notices);
+        });
+}
+
 // Under the run (data-link mode) a frame from the analyzer is lost and then
 // the connection drops while the analyzer keeps its state: the host comes
 // back with the link reset, asks again for what was in flight, the status

@@ -163,22 +163,18 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         switch (f.kind) {
         case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
-        case EOptionKind::kPlot: {
-            CPlotData& plot = At<T, CPlotData>(object, f);
-            plot.SetDefaults();
-            if (f.plotDefaults)
-                f.plotDefaults(plot);
-            break;
-        }
-        case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
-        case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
+        case EOptionKind::kPlot:
         case EOptionKind::kRecord: {
             CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
             record.SetDefaults();
+            if (f.plotDefaults)
+                f.plotDefaults(static_cast<CPlotData&>(record));
             if (f.recordDefaults)
                 f.recordDefaults(record);
             break;
         }
+        case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
+        case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
         case EOptionKind::kReserved: break;
         }
     }

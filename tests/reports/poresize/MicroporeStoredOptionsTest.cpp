@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <cstdint>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "reports/framework/CHKPhysicalParams.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/LegacyReportFlags.h"
+#include "reports/framework/ReportOptionsXml.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CDUBColumnArray.h"
 #include "reports/poresize/CDubXIsoPlotData.h"
@@ -254,6 +257,35 @@ const SFixture kFixtures[] = {
 TEST(MicroporeStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 {
     storedoptions::ExpectEachReadsToItsDumpAndWritesItsBytes(POROSA_MICROPORE_STORED_OPTIONS_DIR, kFixtures);
+}
+
+// The options' XML of each record a type exports options of, for an
+// adsorptive the physical-parameter table has, kept beside the record.
+TEST(MicroporeStoredOptions, ExportedOptionsXmlIsKept)
+{
+    const std::string dir = POROSA_MICROPORE_STORED_OPTIONS_DIR;
+    int exported = 0;
+    for (const SFixture& f : kFixtures) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<CReportType> type = f.make();
+        const auto* source = dynamic_cast<const IReportOptionsXmlSource*>(type.get());
+        if (!source)
+            continue;
+        std::istringstream is(storedoptions::ReadBytes(dir + "/" + f.name + ".bin"));
+        ASSERT_TRUE(type->Read(is));
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("root");
+        root.append_child("reportOptions");
+        source->WriteOptionsXml(root, u"Ar");
+        std::ostringstream xml;
+        doc.save(xml, "  ");
+        const std::string file = dir + "/" + f.name + ".xml";
+        if (storedoptions::Updating())
+            storedoptions::WriteBytes(file, xml.str());
+        EXPECT_EQ(xml.str(), storedoptions::ReadBytes(file));
+        ++exported;
+    }
+    EXPECT_GT(exported, 0);
 }
 
 TEST(MicroporeStoredOptions, DefaultsAreTheFreshTypes)

@@ -15,7 +15,8 @@
 // parameter (double), the pore geometry (16-bit), the Chen-Yang switch, the
 // physical-parameter record, the column record, the two plot records, the
 // relative-pressure range and the smoothing switch (Fields(), in that
-// order). Versions 1 to 5 are read as well (ReadOlderLayout).
+// order). Versions 1 to 5 are read as well (ReadFirstLayout,
+// ReadPlotKindWords).
 
 #include <array>
 #include <cstdint>
@@ -99,8 +100,8 @@ public:
     // Adsorbent record n and pore shape (0 slit, 1 cylinder) of a new method.
     void ApplyMethodParameterSet(int parameterSet, int flag) override;
 
-    // The current layout's fields, or an older layout's by ReadOlderLayout;
-    // plot kinds outside 2 to 7 take each plot's default.
+    // The fields a record of its version holds, the first layout by
+    // ReadFirstLayout; plot kinds outside 2 to 7 take each plot's default.
     bool ReadBody(std::istream& is) override;
     // The options listing of the options report; gives the last table.
     using CDataContainer::AddOptionsTable;

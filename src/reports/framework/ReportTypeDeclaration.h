@@ -1,14 +1,15 @@
 #pragma once
 // A report type declared once: the row of constants that say what the type
 // is, and the list of its stored option fields, from which the defaults,
-// the stored size, the writing, the plain part of the reading and the
-// member descriptions follow.
+// the stored size, the writing, the plain part of the reading, the member
+// descriptions and the options' XML follow.
 //
 // A type derives from TDeclaredReportType<Itself, Frame> (Frame: CReportType
 // or a shared frame such as the line fits'), gives its row as kRow and its
 // fields as Fields(), and writes what is its own: the calculation, the
 // items, the conversions of records older programs wrote.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -16,7 +17,10 @@
 #include <ostream>
 #include <span>
 #include <typeinfo>
+#include <utility>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "foundation/BinaryIO.h"
 #include "foundation/CStr.h"
@@ -25,6 +29,8 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/framework/CPressureRange.h"
 #include "reports/framework/CReportType.h"
+#include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportXml.h"
 
 // What a report type is, one row per report id.
 struct SReportTypeRow {
@@ -53,8 +59,36 @@ std::unique_ptr<CReportType> MakeDeclaredReportType(CBaseDataContainer* parent)
 }
 
 // How a field is stored: a 16-bit switch, an 8-byte number, a plot's
-// settings record, or the type's pressure range record.
-enum class EOptionKind : std::uint8_t { kSwitch, kNumber, kPlot, kRange };
+// settings record, the type's pressure range record (from 0 to the
+// field's value), a 32-bit member stored as a 16-bit word, any other record
+// (its own defaults, reading and writing), or a 16-bit word written as 0
+// and passed over when read (no member).
+enum class EOptionKind : std::uint8_t { kSwitch, kNumber, kPlot, kRange, kWideSwitch, kRecord, kReserved };
+
+// How a field goes into the options' XML: not at all; a boolean parameter,
+// on when the switch is not 0, or when it holds 1; a number element; the
+// range of a pressure-range record; a select list of the choices, the one
+// the switch holds selected; the field's own writer.
+enum class EXmlForm : std::uint8_t { kNone, kFlag, kIsOne, kNumber, kRange, kChoice, kOwn };
+
+// One item of a select list: its id and its text.
+struct SXmlChoice {
+    const char* id;
+    const char16_t* text;
+};
+
+// A field's place in the options' XML: its element name, its form and its
+// position among the written fields (which is not the stored order).
+template <typename T>
+struct TXmlOption {
+    const char* name = nullptr;
+    EXmlForm form = EXmlForm::kNone;
+    int order = 0;
+    std::span<const SXmlChoice> choices = {};
+    // kOwn: writes the field under the report element; the sample's
+    // adsorptive is given.
+    void (*write)(pugi::xml_node report, const T& object, const CStr& adsorptiveName) = nullptr;
+};
 
 // One stored option of type T, in the order of the stored record.
 template <typename T>
@@ -70,11 +104,18 @@ struct TOptionField {
     double value = 0.0;
     // The default of a plot beyond the record's own; null: the record's.
     void (*plotDefaults)(CPlotData& plot) = nullptr;
+    // The default of any other record (a range too) beyond its own; null:
+    // the record's.
+    void (*recordDefaults)(CBaseDataContainer& record) = nullptr;
     // The member description: its label text, and the text in parentheses
     // after it (0: none). A field without a label is not described.
     int label = 0;
     int qualifier = 0;
-    // The description of a number (its quantity); null: a plain number.
+    // A label composed otherwise; it replaces label and qualifier.
+    NMeta::LabelFn (*labelOf)() = nullptr;
+    // The description of the member (of a number, its quantity; of the
+    // first element of an array, the whole array); null: the kind's plain
+    // one. A record, a range record or a 32-bit switch needs its own.
     NMeta::Serializer (*describe)() = nullptr;
     // A part the type's frame gives it (the line fits': which item switch
     // or plot it is); 0: none.
@@ -83,6 +124,8 @@ struct TOptionField {
     // number, its text (the value in display units with its unit).
     unsigned listing = 0;
     CStr (*listingText)(double value) = nullptr;
+    // Its place in the options' XML.
+    TXmlOption<T> xml = {};
 };
 
 // The accessors of TOptionField::at: a member, an element of an array
@@ -102,6 +145,8 @@ void* PressureRangeAt(T& object)
 {
     return &object.GetPressureRange();
 }
+// (A record member's class has its record base first, as every record
+// class here does: the member's address is the record's.)
 
 namespace optionfields {
 
@@ -118,16 +163,32 @@ void SetDefaults(T& object, std::span<const TOptionField<T>> fields)
         switch (f.kind) {
         case EOptionKind::kSwitch: At<T, std::uint16_t>(object, f) = static_cast<std::uint16_t>(f.value); break;
         case EOptionKind::kNumber: At<T, double>(object, f) = f.value; break;
-        case EOptionKind::kPlot: {
-            CPlotData& plot = At<T, CPlotData>(object, f);
-            plot.SetDefaults();
+        case EOptionKind::kPlot:
+        case EOptionKind::kRecord: {
+            CBaseDataContainer& record = At<T, CBaseDataContainer>(object, f);
+            record.SetDefaults();
             if (f.plotDefaults)
-                f.plotDefaults(plot);
+                f.plotDefaults(static_cast<CPlotData&>(record));
+            if (f.recordDefaults)
+                f.recordDefaults(record);
             break;
         }
         case EOptionKind::kRange: At<T, CPressureRange>(object, f).Set(0.0, f.value, 0); break;
+        case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = static_cast<std::int32_t>(f.value); break;
+        case EOptionKind::kReserved: break;
         }
     }
+}
+
+// The defaults of fields [first, last) that a record of the layout does
+// not hold.
+template <typename T>
+void SetDefaultsNotHeld(T& object, std::span<const TOptionField<T>> fields, std::size_t first, std::size_t last,
+                        std::uint8_t layout)
+{
+    for (std::size_t i = first; i < last && i < fields.size(); ++i)
+        if (fields[i].since > layout)
+            SetDefaults(object, fields.subspan(i, 1));
 }
 
 // The stored size with the version byte before the body.
@@ -142,6 +203,9 @@ std::uint32_t GetSize(const T& object, std::span<const TOptionField<T>> fields)
         case EOptionKind::kNumber: size += 8; break;
         case EOptionKind::kPlot: size += At<T, CPlotData>(o, f).GetSize(); break;
         case EOptionKind::kRange: size += At<T, CPressureRange>(o, f).GetSize(); break;
+        case EOptionKind::kWideSwitch:
+        case EOptionKind::kReserved: size += 2; break;
+        case EOptionKind::kRecord: size += At<T, CBaseDataContainer>(o, f).GetSize(); break;
         }
     }
     return size;
@@ -157,6 +221,9 @@ bool WriteBody(const T& object, std::span<const TOptionField<T>> fields, std::os
         case EOptionKind::kNumber: bin::Write(os, At<T, double>(o, f)); break;
         case EOptionKind::kPlot: At<T, CPlotData>(o, f).Write(os); break;
         case EOptionKind::kRange: At<T, CPressureRange>(o, f).Write(os); break;
+        case EOptionKind::kWideSwitch: bin::Write(os, static_cast<std::uint16_t>(At<T, std::int32_t>(o, f))); break;
+        case EOptionKind::kRecord: At<T, CBaseDataContainer>(o, f).Write(os); break;
+        case EOptionKind::kReserved: bin::Write(os, std::uint16_t{0}); break;
         }
     }
     return static_cast<bool>(os);
@@ -179,38 +246,95 @@ bool ReadFields(T& object, std::span<const TOptionField<T>> fields, std::size_t 
         case EOptionKind::kNumber: At<T, double>(object, f) = bin::Read<double>(is); break;
         case EOptionKind::kPlot: ok = At<T, CPlotData>(object, f).Read(is) && ok; break;
         case EOptionKind::kRange: ok = At<T, CPressureRange>(object, f).Read(is) && ok; break;
+        case EOptionKind::kWideSwitch: At<T, std::int32_t>(object, f) = bin::Read<std::uint16_t>(is); break;
+        case EOptionKind::kRecord: ok = At<T, CBaseDataContainer>(object, f).Read(is) && ok; break;
+        case EOptionKind::kReserved: bin::Read<std::uint16_t>(is); break;
         }
     }
     return ok;
 }
 
 // The member descriptions of the fields that have a label, under the
-// type's label.
+// type's label (0: none).
 template <typename T>
 bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
 {
     NMeta::MemberTable table;
     for (const TOptionField<T>& f : fields) {
-        if (f.label == 0)
+        if (f.label == 0 && !f.labelOf)
             continue;
-        NMeta::LabelFn label = f.qualifier != 0
+        NMeta::LabelFn label = f.labelOf ? f.labelOf()
+                               : f.qualifier != 0
                                    ? ComposeDescribers2(DescriberFromValue(f.label), DescriberFromValue(f.qualifier))
                                    : DescriberFromValue(f.label);
         NMeta::Serializer serializer;
         switch (f.kind) {
         case EOptionKind::kSwitch: serializer = NMeta::MakeFlagSerializer<std::uint16_t>(); break;
-        case EOptionKind::kNumber:
-            serializer = f.describe ? f.describe() : NMeta::MakeNumberSerializer<double>();
-            break;
+        case EOptionKind::kNumber: serializer = NMeta::MakeNumberSerializer<double>(); break;
         case EOptionKind::kPlot: serializer = NMeta::MakeGroupSerializer<CPlotData>(); break;
         case EOptionKind::kRange: serializer = NMeta::MakeGroupSerializer<CPressureRange>(); break;
+        case EOptionKind::kWideSwitch: serializer = NMeta::MakeNumberSerializer<std::int32_t>(); break;
+        case EOptionKind::kRecord:
+        case EOptionKind::kReserved: break;
         }
+        if (f.describe)
+            serializer = f.describe();
+        if (!serializer)
+            return false;
         auto at = f.at;
         table.push_back(NMeta::MakeMemberEntry(
             [at](const void* o) -> const void* { return at(*static_cast<T*>(const_cast<void*>(o))); }, std::move(label),
             std::move(serializer)));
     }
-    return NMeta::RegisterType(typeid(T), NMeta::MakeStructDesc(DescriberFromValue(typeLabel), std::move(table)));
+    return NMeta::RegisterType(
+        typeid(T),
+        NMeta::MakeStructDesc(typeLabel != 0 ? DescriberFromValue(typeLabel) : NMeta::LabelFn{}, std::move(table)));
+}
+
+// The options' XML: a "report" element of the key under the export's
+// report options, with the fields that have an XML place, in its order.
+template <typename T>
+void WriteOptionsXml(const T& object, std::span<const TOptionField<T>> fields, const char* reportKey,
+                     pugi::xml_node root, const CStr& adsorptiveName)
+{
+    pugi::xml_node report = BeginReportOptionsXml(root, reportKey);
+    if (!report)
+        return;
+    std::vector<const TOptionField<T>*> written;
+    for (const TOptionField<T>& f : fields)
+        if (f.xml.form != EXmlForm::kNone)
+            written.push_back(&f);
+    std::stable_sort(written.begin(), written.end(),
+                     [](const TOptionField<T>* a, const TOptionField<T>* b) { return a->xml.order < b->xml.order; });
+    T& o = const_cast<T&>(object);
+    for (const TOptionField<T>* f : written) {
+        const TXmlOption<T>& x = f->xml;
+        const double value = f->kind == EOptionKind::kSwitch       ? At<T, std::uint16_t>(o, *f)
+                             : f->kind == EOptionKind::kWideSwitch ? At<T, std::int32_t>(o, *f)
+                             : f->kind == EOptionKind::kNumber     ? At<T, double>(o, *f)
+                                                                   : 0.0;
+        switch (x.form) {
+        case EXmlForm::kNone: break;
+        case EXmlForm::kFlag: WriteXmlBoolParam(report, x.name, value != 0.0); break;
+        case EXmlForm::kIsOne: WriteXmlBoolParam(report, x.name, value == 1.0); break;
+        case EXmlForm::kNumber: WriteXmlDoubleElement(report, x.name, value); break;
+        case EXmlForm::kRange: {
+            const CPressureRange& range = At<T, CPressureRange>(o, *f);
+            WriteXmlRange(report, x.name, range.GetMinimum(), range.GetMaximum());
+            break;
+        }
+        case EXmlForm::kChoice: {
+            pugi::xml_node list = WriteXmlSelectList(report, x.name);
+            for (std::size_t i = 0; i < x.choices.size(); ++i)
+                WriteXmlSelectItem(list, x.choices[i].id, CStr(x.choices[i].text), value == static_cast<double>(i));
+            break;
+        }
+        case EXmlForm::kOwn:
+            if (x.write)
+                x.write(report, object, adsorptiveName);
+            break;
+        }
+    }
 }
 
 } // namespace optionfields
@@ -222,7 +346,10 @@ bool RegisterMembers(int typeLabel, std::span<const TOptionField<T>> fields)
 template <typename Itself, typename Frame>
 class TDeclaredReportType : public Frame {
 public:
-    explicit TDeclaredReportType(CBaseDataContainer* parent) : Frame(parent)
+    // The frame takes the parent and whatever else it asks for.
+    template <typename... FrameArgs>
+    explicit TDeclaredReportType(CBaseDataContainer* parent, FrameArgs&&... args)
+        : Frame(parent, std::forward<FrameArgs>(args)...)
     {
         this->SetParameter(Itself::kRow.availabilitySwitch);
     }
@@ -249,4 +376,21 @@ public:
 protected:
     Itself& Self() { return static_cast<Itself&>(*this); }
     const Itself& Self() const { return static_cast<const Itself&>(*this); }
+    // Reads fields [first, last) a record of the layout holds.
+    bool ReadDeclaredFields(std::istream& is, std::size_t first, std::size_t last, std::uint8_t layout)
+    {
+        return optionfields::ReadFields(Self(), Itself::Fields(), first, last, layout, is);
+    }
+};
+
+// The options' XML of a declared type that exports them: under
+// Itself::kXmlKey, from the fields' XML places.
+template <typename Itself>
+class TDeclaredOptionsXml : public IReportOptionsXmlSource {
+public:
+    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override
+    {
+        optionfields::WriteOptionsXml(static_cast<const Itself&>(*this), Itself::Fields(), Itself::kXmlKey, root,
+                                      adsorptiveName);
+    }
 };

@@ -103,103 +103,63 @@ double DubininGamma(double t)
     return g;
 }
 
+const SReportTypeRow CDubininReportType::kRow = {
+    .reportId = ReportID::kDubinin,
+    .classText = u"DubininReportType",
+    .nameText = 5629,
+    .displayNameText = 5626,
+    .editorTemplate = 5165,
+    .sectionType = 319,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 1,
+    .interactiveEditors = 2,
+    .make = &MakeDeclaredReportType<CDubininReportType>,
+};
+
 CDubininReportType::CDubininReportType(CBaseDataContainer* parent)
-    : CPoreSizeReportType(parent, FindReportIdInfo(109) ? FindReportIdInfo(109)->availabilitySwitch : 0, kError)
+    : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {
     CDubininReportType::SetDefaults();
 }
 
 CDubininReportType::~CDubininReportType() = default;
 
-void CDubininReportType::SetDefaults()
-{
-    fixedExponent = 2.0;
-    drLower = daLower = 0.0001;
-    drUpper = daUpper = 0.05;
-    methodSwitches = {1, 0, 1};
-    reportSwitches = {1, 0, 0, 0};
-    columns.SetDefaults();
-    adsorbates.SetDefaults();
-    adsorbates.Store(u"N2", 0.33);
-    adsorbates.Store(u"Ar", 0.267);
-    adsorbates.Store(u"CO2", 0.461);
-    poreSizePlot.SetDefaults();
-    transformPlot.SetDefaults();
-    GetPressureRange().SetDefaults();
-}
-
 // ---------------------------------------------------------------- stored form
 
-std::uint32_t CDubininReportType::GetSize() const
-{
-    return 57 + poreSizePlot.GetSize() + transformPlot.GetSize() + columns.GetSize() + adsorbates.GetSize() +
-           GetPressureRange().GetSize();
-}
+namespace {
+
+// Where the fixed exponent ends: the first layout has two numbers after it.
+constexpr std::size_t kDubFieldsUpToExponent = 8;
+
+} // namespace
 
 bool CDubininReportType::ReadBody(std::istream& is)
 {
-    const unsigned v = GetVersionByte();
-    if (v < 5 && !SkipLegacyReportHeader(is))
+    const std::uint8_t v = GetVersionByte();
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
-    bool ok = true;
-    for (auto& s : methodSwitches)
-        ok = bin::ReadInto(is, s) && ok;
-    for (auto& s : reportSwitches)
-        ok = bin::ReadInto(is, s) && ok;
+    bool ok = ReadDeclaredFields(is, 0, kDubFieldsUpToExponent, v);
     if (v == 1) {
         double skipped[2] = {};
-        ok = bin::ReadInto(is, fixedExponent) && bin::ReadInto(is, skipped[0]) && bin::ReadInto(is, skipped[1]) && ok;
-        ok = poreSizePlot.Read(is) && ok;
-        transformPlot.SetDefaults();
-        // The oldest records carry no fit ranges: the defaults, not empty fits.
-        drLower = daLower = 0.0001;
-        drUpper = daUpper = 0.05;
-    } else {
-        ok = bin::ReadInto(is, fixedExponent) && ok;
-        ok = poreSizePlot.Read(is) && ok;
-        ok = transformPlot.Read(is) && ok;
-        if (v <= 2) {
-            drLower = transformPlot.rangeLower;
-            drUpper = transformPlot.rangeUpper;
-        } else {
-            ok = bin::ReadInto(is, drLower) && bin::ReadInto(is, drUpper) && ok;
-        }
-        if (v <= 3) {
-            daLower = drLower;
-            daUpper = drUpper;
-        } else {
-            ok = bin::ReadInto(is, daLower) && bin::ReadInto(is, daUpper) && ok;
-        }
+        ok = bin::ReadInto(is, skipped[0]) && bin::ReadInto(is, skipped[1]) && ok;
     }
-    std::uint16_t reserved = 0;
-    ok = bin::ReadInto(is, reserved) && ok;
-    ok = columns.Read(is) && ok;
-    ok = adsorbates.Read(is) && ok;
-    if (v <= 2)
-        GetPressureRange().SetDefaults();
-    else
-        ok = GetPressureRange().Read(is) && ok;
+    ok = ReadDeclaredFields(is, kDubFieldsUpToExponent, Fields().size(), v) && ok;
+    // The oldest records carry no transform record and no fit ranges: the
+    // defaults, not empty fits.
+    optionfields::SetDefaultsNotHeld(*this, Fields(), 0, Fields().size(), v);
+    if (v == 2) {
+        drLower = transformPlot.rangeLower;
+        drUpper = transformPlot.rangeUpper;
+    }
+    if (v <= 3) {
+        daLower = drLower;
+        daUpper = drUpper;
+    }
     legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kDubinin, static_cast<std::int16_t>(reportSwitches[eDubInSummary]));
     legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kDubinin2, static_cast<std::int16_t>(reportSwitches[eDubInSummary]));
     return ok && static_cast<bool>(is);
-}
-
-bool CDubininReportType::WriteBody(std::ostream& os) const
-{
-    for (auto s : methodSwitches)
-        bin::Write(os, s);
-    for (auto s : reportSwitches)
-        bin::Write(os, s);
-    bin::Write(os, fixedExponent);
-    poreSizePlot.Write(os);
-    transformPlot.Write(os);
-    for (double d : {drLower, drUpper, daLower, daUpper})
-        bin::Write(os, d);
-    bin::Write(os, std::uint16_t{0});
-    columns.Write(os);
-    adsorbates.Write(os);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
 }
 
 // ---------------------------------------------------------------- options listing
@@ -1096,13 +1056,6 @@ void CDubininReportType::AddResultRows(CReportOptionsTable& table, bool astakhov
     }
 }
 
-void InstallDubininReportType()
-{
-    SetGasAdsReportTypeFactory(ReportID::kDubinin, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CDubininReportType>(parent);
-    });
-}
-
 std::unique_ptr<COldReportConverter> CDubininReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldDubininReportConverter>(*this);
@@ -1159,51 +1112,112 @@ using DubColumnBase = CColumnArray<EDUBColumnEnum, 6>;
 
 } // namespace
 
-bool CDubininReportType::RegisterMembers()
+namespace {
+
+NMeta::Serializer DubBound()
+{
+    return NMeta::MakeValueSerializerB();
+}
+NMeta::Serializer DubPlotGroup()
+{
+    return NMeta::MakeGroupSerializer<CPlotData>();
+}
+
+void DubAdsorbateDefaults(CBaseDataContainer& record)
+{
+    auto& adsorbates = static_cast<AdsParameters&>(record);
+    adsorbates.Store(u"N2", 0.33);
+    adsorbates.Store(u"Ar", 0.267);
+    adsorbates.Store(u"CO2", 0.461);
+}
+
+} // namespace
+
+std::span<const TOptionField<CDubininReportType>> CDubininReportType::Fields()
 {
     using T = CDubininReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::methodSwitches, 0>,
+         .value = 1,
+         .label = 3561,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::uint16_t, 3>(NMeta::MakeFlagSerializer<std::uint16_t>(),
+                                                                     DubFlagText);
+             }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::methodSwitches, 1>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::methodSwitches, 2>, .value = 1},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::reportSwitches, 0>,
+         .value = 1,
+         .label = 3564,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::uint16_t, 4>(NMeta::MakeFlagSerializer<std::uint16_t>(),
+                                                                     DubReportText);
+             }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 1>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 2>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 3>},
+        {.kind = K::kNumber, .at = &FieldAt<T, &T::fixedExponent>, .value = 2.0, .label = 3475, .describe = &DubBound},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::poreSizePlot>,
+         .labelOf = [] { return DubQualified(DubJoin(3581, 8815), 3569); },
+         .describe = &DubPlotGroup},
+        {.kind = K::kPlot,
+         .at = &FieldAt<T, &T::transformPlot>,
+         .since = 2,
+         .labelOf = [] { return DubQualified(DubJoin(3579, 3580), 3569); },
+         .describe = &DubPlotGroup},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::drLower>,
+         .since = 3,
+         .value = 0.0001,
+         .labelOf = [] { return DubQualified(DubJoin(8790, 3549), 3514); },
+         .describe = &DubBound},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::drUpper>,
+         .since = 3,
+         .value = 0.05,
+         .labelOf = [] { return DubQualified(DubJoin(8790, 3550), 3514); },
+         .describe = &DubBound},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::daLower>,
+         .since = 4,
+         .value = 0.0001,
+         .labelOf = [] { return DubQualified(DubJoin(8789, 3549), 3514); },
+         .describe = &DubBound},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::daUpper>,
+         .since = 4,
+         .value = 0.05,
+         .labelOf = [] { return DubQualified(DubJoin(8789, 3550), 3514); },
+         .describe = &DubBound},
+        {.kind = K::kReserved},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::columns>,
+         .label = 3589,
+         .describe = [] { return NMeta::MakeGroupSerializer<CDUBColumnArray>(); }},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::adsorbates>,
+         .recordDefaults = &DubAdsorbateDefaults,
+         .label = 3468,
+         .describe = [] { return NMeta::MakeGroupSerializer<AdsParameters>(); }},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 3,
+         .labelOf = [] { return DubJoin(3514, 3566); },
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},
+    };
+    return fields;
+}
+
+bool CDubininReportType::RegisterMembers()
+{
     const bool columnChoices = RegisterColumnChoices<CDUBColumnArray, DubColumnBase>(DubColumnText);
-    const NMeta::Serializer bound = NMeta::MakeValueSerializerB();
-    const bool type = NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(5626),
-            {
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->methodSwitches.data();
-                                       },
-                                       DescriberFromValue(3561),
-                                       NMeta::MakeArraySerializer<std::uint16_t, 3>(
-                                           NMeta::MakeFlagSerializer<std::uint16_t>(), DubFlagText)),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->reportSwitches.data();
-                                       },
-                                       DescriberFromValue(3564),
-                                       NMeta::MakeArraySerializer<std::uint16_t, 4>(
-                                           NMeta::MakeFlagSerializer<std::uint16_t>(), DubReportText)),
-                NMeta::MakeMemberEntry(&T::fixedExponent, DescriberFromValue(3475), bound),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const CPlotData*>(&static_cast<const T*>(o)->poreSizePlot);
-                                       },
-                                       DubQualified(DubJoin(3581, 8815), 3569), NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const CPlotData*>(&static_cast<const T*>(o)->transformPlot);
-                                       },
-                                       DubQualified(DubJoin(3579, 3580), 3569), NMeta::MakeGroupSerializer<CPlotData>()),
-                NMeta::MakeMemberEntry(&T::drLower, DubQualified(DubJoin(8790, 3549), 3514), bound),
-                NMeta::MakeMemberEntry(&T::drUpper, DubQualified(DubJoin(8790, 3550), 3514), bound),
-                NMeta::MakeMemberEntry(&T::daLower, DubQualified(DubJoin(8789, 3549), 3514), bound),
-                NMeta::MakeMemberEntry(&T::daUpper, DubQualified(DubJoin(8789, 3550), 3514), bound),
-                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
-                                       NMeta::MakeGroupSerializer<CDUBColumnArray>()),
-                NMeta::MakeMemberEntry(&T::adsorbates, DescriberFromValue(3468),
-                                       NMeta::MakeGroupSerializer<AdsParameters>()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       DubJoin(3514, 3566), NMeta::MakeGroupSerializer<CPressureRange>()),
-            }));
-    return columnChoices && type;
+    return optionfields::RegisterMembers<CDubininReportType>(5626, Fields()) && columnChoices;
 }
 
 [[maybe_unused]] const bool s_dubininMembersRegistered = CDubininReportType::RegisterMembers();

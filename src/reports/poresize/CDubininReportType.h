@@ -18,16 +18,18 @@
 // (4 x 16-bit), the fixed exponent (double), the pore-size plot record, the
 // transform plot record, the Radushkevich and Astakhov fit ranges (4
 // doubles), a reserved 16-bit 0, the column record, the affinity
-// coefficients (AdsParameters) and the pressure range. Versions 1 to 4 are
-// read as well.
+// coefficients (AdsParameters) and the pressure range (Fields(), in that
+// order). Versions 1 to 4 are read as well.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CPlotData.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/framework/SummaryPoreSizeSource.h"
 #include "reports/poresize/AdsParameters.h"
 #include "reports/poresize/CDUBColumnArray.h"
@@ -85,9 +87,13 @@ struct SDubininResult {
 // 6.1.36 (absolute error below 3e-7).
 double DubininGamma(double t);
 
-class CDubininReportType : public CPoreSizeReportType, public ISummaryDubininSource {
+class CDubininReportType : public TDeclaredReportType<CDubininReportType, CPoreSizeReportType>,
+                           public ISummaryDubininSource {
 public:
+    static const SReportTypeRow kRow;
     static constexpr std::uint8_t kVersion = 5;
+    // The stored options in their order.
+    static std::span<const TOptionField<CDubininReportType>> Fields();
     // Item kinds.
     enum EKind : unsigned { kDRTable = 0, kDATable = 1, kDRPlot = 2, kDAPlot = 3, kPoreSizePlot = 4, kError = 5 };
 
@@ -100,25 +106,13 @@ public:
     // intercepts, beside the quantities shown in that unit.
     static double LogQuantityToDisplay(double logQuantity);
 
-    std::uint16_t GetReportId() const override { return 109; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CDubininReportType>(parent);
-    }
-    CStr GetDisplayName() const override { return CStr(5626); }
-    CStr GetName() const override { return CStr(5629); }
-    CStr GetClassText() const override { return CStr(u"DubininReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5165; }
-    bool IsDataReduction() const override { return true; }
-    unsigned GetInteractiveEditorCount() const override { return 2; }
     CStr GetDisplayText(unsigned k) const override { return k == 0 ? CStr(6195) : k == 1 ? CStr(6198) : CStr(); }
 
     // ---- data container
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
+    // The fields a record of its version holds; older layouts without the
+    // fit ranges take them from the transform record (version 2) or the
+    // defaults, the Astakhov range from the Radushkevich one.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     // The options listing of the options report; gives the last table.
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -134,8 +128,6 @@ public:
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
     // A fit range spanning less than two decades.
-    // The validation report checks this type when asked to.
-    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
@@ -236,6 +228,3 @@ private:
     double m_currentExponent = 2.0;
     CDUBColumnArray m_drColumns;
 };
-
-// Installs the factory of report id 109.
-void InstallDubininReportType();

@@ -82,147 +82,104 @@ const CPhysParameter& AdsorptiveRecord(const CHKPhysicalParams& params, const CS
 
 } // namespace
 
-CHKReportType::CHKReportType(CBaseDataContainer* parent) : CPoreSizeReportType(parent, 1, kError)
+const SReportTypeRow CHKReportType::kRow = {
+    .reportId = ReportID::kHorvathKawazoe,
+    .classText = u"HKReportType",
+    .nameText = 5789,
+    .displayNameText = 5791,
+    .editorTemplate = 5140,
+    .sectionType = 317,
+    .version = kVersion,
+    .availabilitySwitch = 1,
+    .dataReduction = true,
+    .typeFlag = 1,
+    .interactiveEditors = 1,
+    .make = &MakeDeclaredReportType<CHKReportType>,
+};
+
+CHKReportType::CHKReportType(CBaseDataContainer* parent) : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {
     CHKReportType::SetDefaults();
 }
 
 CHKReportType::~CHKReportType() = default;
 
-void CHKReportType::SetDefaults()
-{
-    reportSwitches = {1, 1, 1, 0};
-    ipSelection = eIPCalculated;
-    enteredIP = 3.49e-43;
-    poreGeometry = CHKCalc::kSlit;
-    applyChenYang = 0;
-    smoothDerivative = 0;
-    physicalParams.SetDefaults();
-    columns.SetDefaults();
-    for (HKPlotData& p : plots)
-        p.SetDefaults();
-    plots[0].kind = eHKCumulativeVolume;
-    plots[1].kind = eHKDerivative;
-    GetPressureRange().SetDefaults();
-    GetPressureRange().SetMinimum(1e-9);
-    GetPressureRange().SetMaximum(0.18);
-}
-
 // ---------------------------------------------------------------- stored form
 
-std::uint32_t CHKReportType::GetSize() const
-{
-    return 27 + physicalParams.GetSize() + columns.GetSize() + GetPressureRange().GetSize() + 2 * plots[0].GetSize();
-}
+namespace {
+
+// Where the fields up to the plots end: the later layouts differ after them.
+constexpr std::size_t kHKFieldsUpToPlots = 13;
+
+} // namespace
 
 bool CHKReportType::ReadBody(std::istream& is)
 {
-    const unsigned v = GetVersionByte();
-    if (v < 6 && !SkipLegacyReportHeader(is))
+    const std::uint8_t v = GetVersionByte();
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
-    bool ok = true;
-    if (v >= 2) {
-        for (auto& s : reportSwitches)
-            ok = bin::ReadInto(is, s) && ok;
-        std::uint16_t reserved = 0, geometry = 0;
-        ok = bin::ReadInto(is, reserved) && bin::ReadInto(is, ipSelection) && bin::ReadInto(is, enteredIP) &&
-             bin::ReadInto(is, geometry) && bin::ReadInto(is, applyChenYang) && ok;
-        poreGeometry = geometry;
-        ok = ok && physicalParams.Read(is) && columns.Read(is) && plots[0].Read(is) && plots[1].Read(is);
-    } else {
-        double d[3] = {};
-        for (double& x : d)
-            ok = bin::ReadInto(is, x) && ok;
-        for (auto& s : reportSwitches)
-            ok = bin::ReadInto(is, s) && ok;
-        std::uint16_t reserved = 0;
-        ok = bin::ReadInto(is, reserved) && ok;
-        ok = columns.Read(is) && ok;
-        AdsParameters older;
-        ok = older.Read(is) && ok;
-        ok = plots[0].Read(is) && ok;
-        ok = plots[1].Read(is) && ok;
-        ipSelection = eIPEntered;
-        poreGeometry = CHKCalc::kSlit;
-        applyChenYang = 0;
-        enteredIP = d[2] * 1e-43;
-        physicalParams.SetDefaults();
-        physicalParams.Select(5);
-        CPhysParameter& adsorbent = physicalParams.Adsorbents().GetAt(5);
-        adsorbent.diameter = d[0];
-        adsorbent.zeroEnergyDiameter = d[1];
-        for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
-            const AdsData& e = older.GetAt(i);
-            if (e.name.IsEmpty() || physicalParams.FindByName(e.name) < 0)
-                continue;
-            CPhysParameter record = physicalParams.Lookup(e.name);
-            record.diameter = e.value;
-            record.zeroEnergyDiameter = e.second;
-            physicalParams.Store(record);
-        }
-    }
+    bool ok = v < 2 ? ReadFirstLayout(is) : ReadDeclaredFields(is, 0, kHKFieldsUpToPlots, v);
     if (plots[0].kind < 2 || plots[0].kind > 7)
         plots[0].kind = eHKCumulativeVolume;
     if (plots[1].kind < 2 || plots[1].kind > 7)
         plots[1].kind = eHKDerivative;
     if (ok) {
-        if (v == 3 || v == 4) {
-            std::uint16_t w[4] = {};
-            for (auto& x : w)
-                ok = bin::ReadInto(is, x) && ok;
-            plots[0].kind = w[1] == 2 ? eHKDerivative : eHKCumulativeVolume;
-            plots[1].kind = w[2] == 2 ? eHKDerivative : eHKCumulativeVolume;
-        }
-        if (v >= 3) {
-            ok = GetPressureRange().Read(is) && ok;
-        } else {
-            GetPressureRange().SetDefaults();
-            GetPressureRange().SetMinimum(1e-9);
-            GetPressureRange().SetMaximum(0.18);
-        }
-        if (is && v >= 4)
-            ok = bin::ReadInto(is, smoothDerivative) && ok;
-        else if (v < 4)
-            smoothDerivative = 0; // layouts without the switch never smoothed
+        if (v == 3 || v == 4)
+            ok = ReadPlotKindWords(is);
+        // The range from version 3, the smoothing switch from 4; layouts
+        // without them take their defaults (they never smoothed).
+        ok = ReadDeclaredFields(is, kHKFieldsUpToPlots, Fields().size(), v) && ok;
+        optionfields::SetDefaultsNotHeld(*this, Fields(), kHKFieldsUpToPlots, Fields().size(), v);
     }
     legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kHK, static_cast<std::int16_t>(reportSwitches[eHKInSummaryReport]));
     return ok && static_cast<bool>(is);
 }
 
-bool CHKReportType::WriteBody(std::ostream& os) const
+bool CHKReportType::ReadPlotKindWords(std::istream& is)
 {
-    for (auto s : reportSwitches)
-        bin::Write(os, s);
-    bin::Write(os, std::uint16_t{0});
-    bin::Write(os, ipSelection);
-    bin::Write(os, enteredIP);
-    bin::Write(os, static_cast<std::uint16_t>(poreGeometry));
-    bin::Write(os, applyChenYang);
-    physicalParams.Write(os);
-    columns.Write(os);
-    plots[0].Write(os);
-    plots[1].Write(os);
-    GetPressureRange().Write(os);
-    bin::Write(os, smoothDerivative);
-    return static_cast<bool>(os);
+    std::uint16_t w[4] = {};
+    bool ok = true;
+    for (auto& x : w)
+        ok = bin::ReadInto(is, x) && ok;
+    plots[0].kind = w[1] == 2 ? eHKDerivative : eHKCumulativeVolume;
+    plots[1].kind = w[2] == 2 ? eHKDerivative : eHKCumulativeVolume;
+    return ok;
 }
 
-void CHKReportType::WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const
+bool CHKReportType::ReadFirstLayout(std::istream& is)
 {
-    pugi::xml_node report = BeginReportOptionsXml(root, "hk");
-    if (!report)
-        return;
-    WriteXmlRange(report, "relativePressure", GetPressureRange().GetMinimum(), GetPressureRange().GetMaximum());
-    pugi::xml_node list = WriteXmlSelectList(report, "poreGeometry");
-    WriteXmlSelectItem(list, "slit", CStr(u"Slit (original H-K)"), poreGeometry == 0);
-    WriteXmlSelectItem(list, "cylinder", CStr(u"Cylinder (Satio Foley)"), poreGeometry == 1);
-    WriteXmlSelectItem(list, "sphere", CStr(u"Sphere"), poreGeometry == 2);
-    WriteXmlBoolParam(report, "enteredIP", ipSelection == eIPEntered);
-    WriteXmlDoubleElement(report, "enteredIPValue", enteredIP);
-    WritePhysicalParameters(report, "adsorbent", physicalParams.GetEntry(-1));
-    WritePhysicalParameters(report, "adsorptive", AdsorptiveRecord(physicalParams, adsorptiveName));
-    WriteXmlBoolParam(report, "applyChenYang", applyChenYang != 0);
-    WriteXmlBoolParam(report, "SmoothDerivative", smoothDerivative != 0);
+    bool ok = true;
+    double d[3] = {};
+    for (double& x : d)
+        ok = bin::ReadInto(is, x) && ok;
+    for (auto& s : reportSwitches)
+        ok = bin::ReadInto(is, s) && ok;
+    std::uint16_t reserved = 0;
+    ok = bin::ReadInto(is, reserved) && ok;
+    ok = columns.Read(is) && ok;
+    AdsParameters older;
+    ok = older.Read(is) && ok;
+    ok = plots[0].Read(is) && ok;
+    ok = plots[1].Read(is) && ok;
+    ipSelection = eIPEntered;
+    poreGeometry = CHKCalc::kSlit;
+    applyChenYang = 0;
+    enteredIP = d[2] * 1e-43;
+    physicalParams.SetDefaults();
+    physicalParams.Select(5);
+    CPhysParameter& adsorbent = physicalParams.Adsorbents().GetAt(5);
+    adsorbent.diameter = d[0];
+    adsorbent.zeroEnergyDiameter = d[1];
+    for (std::size_t i = 0; i < AdsParameters::kEntries; ++i) {
+        const AdsData& e = older.GetAt(i);
+        if (e.name.IsEmpty() || physicalParams.FindByName(e.name) < 0)
+            continue;
+        CPhysParameter record = physicalParams.Lookup(e.name);
+        record.diameter = e.value;
+        record.zeroEnergyDiameter = e.second;
+        physicalParams.Store(record);
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------- options listing
@@ -758,13 +715,6 @@ CReportDataItemBase* CHKReportType::DoPlot(unsigned kind, CReportModel& model, C
     return graph;
 }
 
-void InstallHKReportType()
-{
-    SetGasAdsReportTypeFactory(ReportID::kHorvathKawazoe, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CHKReportType>(parent);
-    });
-}
-
 std::unique_ptr<COldReportConverter> CHKReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldHKReportConverter>(*this);
@@ -836,11 +786,121 @@ CStr HKColumnText(std::int32_t v)
 
 using HKColumnBase = CColumnArray<HKColumnEnum, 6>;
 
+NMeta::Serializer HKYesNo()
+{
+    return NMeta::MakeFlagSerializer<std::uint16_t>();
+}
+
+void WriteHKMaterialsXml(pugi::xml_node report, const CHKReportType& type, const CStr& adsorptiveName)
+{
+    WritePhysicalParameters(report, "adsorbent", type.physicalParams.GetEntry(-1));
+    WritePhysicalParameters(report, "adsorptive", AdsorptiveRecord(type.physicalParams, adsorptiveName));
+}
+
+constexpr SXmlChoice kHKGeometryXml[] = {
+    {"slit", u"Slit (original H-K)"},
+    {"cylinder", u"Cylinder (Satio Foley)"},
+    {"sphere", u"Sphere"},
+};
+
+void HKFirstPlotDefaults(CPlotData& plot)
+{
+    static_cast<HKPlotData&>(plot).kind = eHKCumulativeVolume;
+}
+void HKSecondPlotDefaults(CPlotData& plot)
+{
+    static_cast<HKPlotData&>(plot).kind = eHKDerivative;
+}
+
+void HKRangeDefaults(CBaseDataContainer& record)
+{
+    auto& range = static_cast<CPressureRange&>(record);
+    range.SetMinimum(1e-9);
+    range.SetMaximum(0.18);
+}
+
 } // namespace
+
+std::span<const TOptionField<CHKReportType>> CHKReportType::Fields()
+{
+    using T = CHKReportType;
+    using K = EOptionKind;
+    using X = EXmlForm;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::reportSwitches, 0>,
+         .value = 1,
+         .label = 3564,
+         .describe = [] { return NMeta::MakeArraySerializer<std::uint16_t, 4>(HKYesNo(), HKSwitchText); }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 1>, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 2>, .value = 1},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::reportSwitches, 3>},
+        {.kind = K::kReserved},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::ipSelection>,
+         .value = eIPCalculated,
+         .label = 8810,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::uint16_t>(HKSelectionText); },
+         .xml = {.name = "enteredIP", .form = X::kIsOne, .order = 2}},
+        {.kind = K::kNumber,
+         .at = &FieldAt<T, &T::enteredIP>,
+         .value = 3.49e-43,
+         .label = 8810,
+         .qualifier = 3460,
+         .describe = [] { return NMeta::MakeValueSerializerB(); },
+         .xml = {.name = "enteredIPValue", .form = X::kNumber, .order = 3}},
+        {.kind = K::kWideSwitch,
+         .at = &FieldAt<T, &T::poreGeometry>,
+         .value = CHKCalc::kSlit,
+         .label = 3614,
+         .qualifier = 3581,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int32_t>(HKGeometryText); },
+         .xml = {.name = "poreGeometry", .form = X::kChoice, .order = 1, .choices = kHKGeometryXml}},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::applyChenYang>,
+         .label = 3592,
+         .qualifier = 8811,
+         .describe = &HKYesNo,
+         .xml = {.name = "applyChenYang", .form = X::kFlag, .order = 5}},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::physicalParams>,
+         .label = 3468,
+         .describe = [] { return NMeta::MakeGroupSerializer<CHKPhysicalParams>(); },
+         .xml = {.form = X::kOwn, .order = 4, .write = &WriteHKMaterialsXml}},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::columns>,
+         .label = 3589,
+         .describe = [] { return NMeta::MakeGroupSerializer<HKColumnArray>(); }},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plots, 0>,
+         .plotDefaults = &HKFirstPlotDefaults,
+         .label = 3559,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<HKPlotData, 2>(NMeta::MakeValueRecordSerializer<HKPlotData>(),
+                                                                  HKPlotText);
+             }},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plots, 1>, .plotDefaults = &HKSecondPlotDefaults},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 3,
+         .recordDefaults = &HKRangeDefaults,
+         .label = 3566,
+         .qualifier = 3514,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); },
+         .xml = {.name = "relativePressure", .form = X::kRange, .order = 0}},
+        {.kind = K::kSwitch,
+         .at = &FieldAt<T, &T::smoothDerivative>,
+         .since = 4,
+         .label = 3555,
+         .describe = &HKYesNo,
+         .xml = {.name = "SmoothDerivative", .form = X::kFlag, .order = 6}},
+    };
+    return fields;
+}
 
 bool CHKReportType::RegisterMembers()
 {
-    using T = CHKReportType;
     const bool columnChoices = RegisterColumnChoices<HKColumnArray, HKColumnBase>(HKColumnText);
     const bool plotData = NMeta::RegisterType(
         typeid(HKPlotData),
@@ -849,40 +909,7 @@ bool CHKReportType::RegisterMembers()
                                         DescriberFromValue(3465), NMeta::MakeEnumSerializer<std::uint16_t>(HKOverlayText)),
                  NMeta::MakeMemberEntry(&HKPlotData::kind, HKLabel2(3597, 3465),
                                         NMeta::MakeEnumSerializer<std::uint32_t>(HKOverlayText))}));
-    const NMeta::Serializer plots = NMeta::MakeArraySerializer<HKPlotData, 2>(
-        NMeta::MakeValueRecordSerializer<HKPlotData>(), HKPlotText);
-    const NMeta::Serializer yesNo = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
-        return NMeta::MakeFlagSerializer<std::uint16_t>()(desc, parent);
-    };
-    const bool type = NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            {},
-            {
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return static_cast<const T*>(o)->reportSwitches.data();
-                                       },
-                                       DescriberFromValue(3564),
-                                       NMeta::MakeArraySerializer<std::uint16_t, 4>(yesNo, HKSwitchText)),
-                NMeta::MakeMemberEntry(&T::ipSelection, DescriberFromValue(8810),
-                                       NMeta::MakeEnumSerializer<std::uint16_t>(HKSelectionText)),
-                NMeta::MakeMemberEntry(&T::enteredIP, HKLabel2(8810, 3460), NMeta::MakeValueSerializerB()),
-                NMeta::MakeMemberEntry(&T::poreGeometry, HKLabel2(3614, 3581),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(HKGeometryText)),
-                NMeta::MakeMemberEntry(&T::applyChenYang, HKLabel2(3592, 8811), yesNo),
-                NMeta::MakeMemberEntry(&T::physicalParams, DescriberFromValue(3468),
-                                       NMeta::MakeGroupSerializer<CHKPhysicalParams>()),
-                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
-                                       NMeta::MakeGroupSerializer<HKColumnArray>()),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* { return static_cast<const T*>(o)->plots.data(); },
-                                       DescriberFromValue(3559), plots),
-                NMeta::MakeMemberEntry([](const void* o) -> const void* {
-                                           return &static_cast<const T*>(o)->GetPressureRange();
-                                       },
-                                       HKLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
-                NMeta::MakeMemberEntry(&T::smoothDerivative, DescriberFromValue(3555), yesNo),
-            }));
-    return columnChoices && plotData && type;
+    return columnChoices && plotData && optionfields::RegisterMembers<CHKReportType>(0, Fields());
 }
 
 namespace {

@@ -14,13 +14,15 @@
 // the interaction-parameter selection (16-bit), the entered interaction
 // parameter (double), the pore geometry (16-bit), the Chen-Yang switch, the
 // physical-parameter record, the column record, the two plot records, the
-// relative-pressure range and the smoothing switch. Versions 1 to 5 are read
-// as well.
+// relative-pressure range and the smoothing switch (Fields(), in that
+// order). Versions 1 to 5 are read as well (ReadFirstLayout,
+// ReadPlotKindWords).
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "calc/CHKCalc.h"
@@ -28,6 +30,7 @@
 #include "reports/framework/CShownReportItems.h"
 #include "reports/framework/MethodPlanTargets.h"
 #include "reports/framework/ReportOptionsXml.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CPoreSizeReportType.h"
@@ -77,52 +80,40 @@ public:
     HKPlotData() { SetDefaults(); }
 };
 
-class CHKReportType : public CPoreSizeReportType,
+class CHKReportType : public TDeclaredReportType<CHKReportType, CPoreSizeReportType>,
                       public ISummaryHKSource,
                       public IMethodPlanHKTarget,
-                      public IReportOptionsXmlSource {
+                      public TDeclaredOptionsXml<CHKReportType> {
 public:
+    static const SReportTypeRow kRow;
     static constexpr std::uint8_t kVersion = 6;
+    // The options as XML ("hk"), with the physical parameters of the
+    // sample's adsorptive (an empty record when the table has none).
+    static constexpr const char* kXmlKey = "hk";
+    // The stored options in their order.
+    static std::span<const TOptionField<CHKReportType>> Fields();
     enum EKind : unsigned { kTabular = 0, kPlot1 = 1, kPlot2 = 2, kError = 3 };
 
     explicit CHKReportType(CBaseDataContainer* parent = nullptr);
     ~CHKReportType() override;
 
-    std::uint16_t GetReportId() const override { return 108; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CHKReportType>(parent);
-    }
-    CStr GetDisplayName() const override { return CStr(5791); }
-    CStr GetName() const override { return CStr(5789); }
-    CStr GetClassText() const override { return CStr(u"HKReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5140; }
-    bool IsDataReduction() const override { return true; }
     // Adsorbent record n and pore shape (0 slit, 1 cylinder) of a new method.
     void ApplyMethodParameterSet(int parameterSet, int flag) override;
-    unsigned GetInteractiveEditorCount() const override { return 1; }
 
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
+    // The fields a record of its version holds, the first layout by
+    // ReadFirstLayout; plot kinds outside 2 to 7 take each plot's default.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     // The options listing of the options report; gives the last table.
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
-                                         const CExportOptions* exportOptions,
-                                         CReportDataItemBase* lastTable) override;
-    // The options as XML ("hk"), with the physical parameters of the
-    // sample's adsorptive (an empty record when the table has none).
+                                         const CExportOptions* exportOptions, CReportDataItemBase* lastTable) override;
     using CReportType::WriteOptionsXml;
-    void WriteOptionsXml(pugi::xml_node root, const CStr& adsorptiveName) const override;
+    using TDeclaredOptionsXml<CHKReportType>::WriteOptionsXml;
 
     bool WantsOverlaySamples() const override;
     bool DoInitReport(GADList& list, unsigned n) override;
     unsigned GetItemCount() const override;
     CStr GetItemName(unsigned k) const override;
-    // The validation report checks this type when asked to.
-    int GetTypeFlag() const override { return 1; }
     bool CheckWarnings(const GADList& list) const override;
     CReportDataItemBase* DoWarningReport(GADList& list, CReportTypeData& report, CReportModel& model,
                                          CReportDataItemBase* previous) override;
@@ -177,6 +168,12 @@ public:
     std::uint16_t smoothDerivative = 0;
 
 private:
+    // The first layout (three numbers, the switches, the columns, the
+    // adsorbate pairs, the plots) converted; the later layouts up to the
+    // plots are the current one's, with four words after the plots in
+    // versions 3 and 4 whose second and third give the plot kinds.
+    bool ReadFirstLayout(std::istream& is);
+    bool ReadPlotKindWords(std::istream& is);
     // The items in their order, each shown or not by its switch.
     CShownReportItems ShownItems() const;
     CReportDataItemBase* DoItem(unsigned kind, CReportModel& model, CReportTypeData& report, GADList& list,
@@ -197,6 +194,3 @@ private:
     // pairs follow them.
     unsigned m_interactivePairs = 0;
 };
-
-// Installs the factory of report id 108.
-void InstallHKReportType();

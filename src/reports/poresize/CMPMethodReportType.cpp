@@ -103,58 +103,51 @@ double ColumnValueToDisplay(unsigned choice, double value)
 
 } // namespace
 
+const SReportTypeRow CMPMethodReportType::kRow = {
+    .reportId = ReportID::kMP,
+    .classText = u"MPMethodReportType",
+    .nameText = 5949,
+    .displayNameText = 5951,
+    .editorTemplate = 5144,
+    .sectionType = 318,
+    .version = kVersion,
+    .availabilitySwitch = 0,
+    .dataReduction = true,
+    .typeFlag = 0,
+    .interactiveEditors = 0,
+    .make = &MakeDeclaredReportType<CMPMethodReportType>,
+};
+
 CMPMethodReportType::CMPMethodReportType(CBaseDataContainer* parent)
-    : CPoreSizeReportType(parent, FindReportIdInfo(110) ? FindReportIdInfo(110)->availabilitySwitch : 0, kError)
+    : TDeclaredReportType(parent, kRow.availabilitySwitch, kError)
 {
     CMPMethodReportType::SetDefaults();
 }
 
 CMPMethodReportType::~CMPMethodReportType() = default;
 
-void CMPMethodReportType::SetDefaults()
-{
-    thicknessType = CThicknessFunction::kHarkinsJura;
-    halseyCurve.SetDefaults();
-    harkinsJuraCurve.SetDefaults();
-    itemSwitches = {1, 0, 0, 0, 0, 0};
-    columns.SetDefaults();
-    for (unsigned i = 0; i < 4; ++i) {
-        plotSettings[i].SetDefaults();
-        plotSettings[i].kind = i + 2;
-    }
-    GetPressureRange().SetDefaults();
-}
-
 // ---------------------------------------------------------------- stored form
 
-std::uint32_t CMPMethodReportType::GetSize() const
-{
-    std::uint32_t size = 15 + halseyCurve.GetSize() + harkinsJuraCurve.GetSize() + columns.GetSize() +
-                         GetPressureRange().GetSize();
-    for (const MPPlotData& p : plotSettings)
-        size += p.GetSize();
-    return size;
-}
+namespace {
+
+// Where the plots end: version 2 has six words after them.
+constexpr std::size_t kMPFieldsUpToPlots = 14;
+
+} // namespace
 
 bool CMPMethodReportType::ReadBody(std::istream& is)
 {
-    const unsigned v = GetVersionByte();
-    if (v < 4 && !SkipLegacyReportHeader(is))
+    const std::uint8_t v = GetVersionByte();
+    if (v < kVersion && !SkipLegacyReportHeader(is))
         return false;
     std::uint16_t type = 0;
     bool ok = bin::ReadInto(is, type);
     if (ok && type <= 5)
         thicknessType = type;
-    ok = halseyCurve.Read(is) && ok;
-    ok = harkinsJuraCurve.Read(is) && ok;
-    for (auto& s : itemSwitches)
-        ok = bin::ReadInto(is, s) && ok;
-    ok = columns.Read(is) && ok;
-    for (unsigned i = 0; i < 4; ++i) {
-        ok = plotSettings[i].Read(is) && ok;
+    ok = ReadDeclaredFields(is, 1, kMPFieldsUpToPlots, v) && ok;
+    for (unsigned i = 0; i < 4; ++i)
         if (plotSettings[i].kind < 2 || plotSettings[i].kind > 6)
             plotSettings[i].kind = i + 2;
-    }
     if (v == 2) {
         std::uint16_t w[6] = {};
         for (auto& x : w)
@@ -163,26 +156,11 @@ bool CMPMethodReportType::ReadBody(std::istream& is)
             if (w[i + 1] >= 1 && w[i + 1] <= 4)
                 plotSettings[i].kind = w[i + 1] + 1u;
     }
-    if (v >= 2)
-        ok = GetPressureRange().Read(is) && ok;
-    else
-        GetPressureRange().SetDefaults();
+    // The range from version 2; the first layout takes the default.
+    ok = ReadDeclaredFields(is, kMPFieldsUpToPlots, Fields().size(), v) && ok;
+    optionfields::SetDefaultsNotHeld(*this, Fields(), kMPFieldsUpToPlots, Fields().size(), v);
     legacy_flags::Set(legacy_flags::kOwnRecord, legacy_flags::kMP, static_cast<std::int16_t>(itemSwitches[5]));
     return ok && static_cast<bool>(is);
-}
-
-bool CMPMethodReportType::WriteBody(std::ostream& os) const
-{
-    bin::Write(os, static_cast<std::uint16_t>(thicknessType));
-    halseyCurve.Write(os);
-    harkinsJuraCurve.Write(os);
-    for (auto s : itemSwitches)
-        bin::Write(os, s);
-    columns.Write(os);
-    for (const MPPlotData& p : plotSettings)
-        p.Write(os);
-    GetPressureRange().Write(os);
-    return static_cast<bool>(os);
 }
 
 // ---------------------------------------------------------------- options listing
@@ -668,13 +646,6 @@ CReportDataItemBase* CMPMethodReportType::DoPlot(unsigned plot, CReportModel& mo
     return graph;
 }
 
-void InstallMPReportType()
-{
-    SetGasAdsReportTypeFactory(ReportID::kMP, [](CBaseDataContainer* parent) -> std::unique_ptr<CReportType> {
-        return std::make_unique<CMPMethodReportType>(parent);
-    });
-}
-
 std::unique_ptr<COldReportConverter> CMPMethodReportType::CreateOldOptionsConverter()
 {
     return std::make_unique<COldMPReportConverter>(*this);
@@ -747,9 +718,76 @@ NMeta::Serializer MPEnumWord(NMeta::EnumFormatter texts)
 
 } // namespace
 
-bool CMPMethodReportType::RegisterMembers()
+namespace {
+
+// Plot i shows quantity i + 2 by default.
+template <std::uint32_t Kind>
+void MPPlotDefaults(CPlotData& plot)
+{
+    static_cast<MPPlotData&>(plot).kind = Kind;
+}
+
+NMeta::Serializer MPEquationGroup()
+{
+    return NMeta::MakeGroupSerializer<Equation>();
+}
+
+} // namespace
+
+std::span<const TOptionField<CMPMethodReportType>> CMPMethodReportType::Fields()
 {
     using T = CMPMethodReportType;
+    using K = EOptionKind;
+    static const TOptionField<T> fields[] = {
+        {.kind = K::kWideSwitch,
+         .at = &FieldAt<T, &T::thicknessType>,
+         .value = CThicknessFunction::kHarkinsJura,
+         .label = 8776,
+         .describe = [] { return NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText); }},
+        {.kind = K::kRecord, .at = &FieldAt<T, &T::halseyCurve>, .label = 8770, .describe = &MPEquationGroup},
+        {.kind = K::kRecord, .at = &FieldAt<T, &T::harkinsJuraCurve>, .label = 8771, .describe = &MPEquationGroup},
+        {.kind = K::kSwitch,
+         .at = &ElementAt<T, &T::itemSwitches, 0>,
+         .value = 1,
+         .label = 3564,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<std::uint16_t, 6>(NMeta::MakeFlagSerializer<std::uint16_t>(),
+                                                                     MPReportSwitchText);
+             }},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 1>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 2>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 3>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 4>},
+        {.kind = K::kSwitch, .at = &ElementAt<T, &T::itemSwitches, 5>},
+        {.kind = K::kRecord,
+         .at = &FieldAt<T, &T::columns>,
+         .label = 3589,
+         .describe = [] { return NMeta::MakeGroupSerializer<MPColumnArray>(); }},
+        {.kind = K::kPlot,
+         .at = &ElementAt<T, &T::plotSettings, 0>,
+         .plotDefaults = &MPPlotDefaults<2>,
+         .label = 3559,
+         .describe =
+             [] {
+                 return NMeta::MakeArraySerializer<MPPlotData, 4>(NMeta::MakeValueRecordSerializer<MPPlotData>(),
+                                                                  MPQuantityText);
+             }},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 1>, .plotDefaults = &MPPlotDefaults<3>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 2>, .plotDefaults = &MPPlotDefaults<4>},
+        {.kind = K::kPlot, .at = &ElementAt<T, &T::plotSettings, 3>, .plotDefaults = &MPPlotDefaults<5>},
+        {.kind = K::kRecord,
+         .at = &PressureRangeAt<T>,
+         .since = 2,
+         .label = 3566,
+         .qualifier = 3514,
+         .describe = [] { return NMeta::MakeGroupSerializer<CPressureRange>(); }},
+    };
+    return fields;
+}
+
+bool CMPMethodReportType::RegisterMembers()
+{
     const bool columnChoices = RegisterColumnChoices<MPColumnArray, MPColumnBase>(MPColumnText);
     const bool plotData = NMeta::RegisterType(
         typeid(MPPlotData),
@@ -758,41 +796,7 @@ bool CMPMethodReportType::RegisterMembers()
                                         NMeta::MakeEnumSerializer<std::uint32_t>(MPOverlayText)),
                  NMeta::MakeMemberEntry([](const void* o) -> const void* { return &static_cast<const MPPlotData*>(o)->overlay; },
                                         DescriberFromValue(3465), MPEnumWord(MPOverlayText))}));
-    const NMeta::Serializer equation = NMeta::MakeGroupSerializer<Equation>();
-    const NMeta::Serializer plots = NMeta::MakeArraySerializer<MPPlotData, 4>(
-        NMeta::MakeValueRecordSerializer<MPPlotData>(), MPQuantityText);
-    const bool type = NMeta::RegisterType(
-        typeid(T),
-        NMeta::MakeStructDesc(
-            DescriberFromValue(3410),
-            {
-                NMeta::MakeMemberEntry(&T::thicknessType, DescriberFromValue(8776),
-                                       NMeta::MakeEnumSerializer<std::int32_t>(GetThicknessTypeText)),
-                NMeta::MakeMemberEntry(
-                    [](const void* o) -> const void* {
-                        return static_cast<const Equation*>(&static_cast<const T*>(o)->halseyCurve);
-                    },
-                    DescriberFromValue(8770), equation),
-                NMeta::MakeMemberEntry(
-                    [](const void* o) -> const void* {
-                        return static_cast<const Equation*>(&static_cast<const T*>(o)->harkinsJuraCurve);
-                    },
-                    DescriberFromValue(8771), equation),
-                NMeta::MakeMemberEntry(
-                    [](const void* o) -> const void* { return static_cast<const T*>(o)->itemSwitches.data(); },
-                    DescriberFromValue(3564),
-                    NMeta::MakeArraySerializer<std::uint16_t, 6>(NMeta::MakeFlagSerializer<std::uint16_t>(),
-                                                                 MPReportSwitchText)),
-                NMeta::MakeMemberEntry(&T::columns, DescriberFromValue(3589),
-                                       NMeta::MakeGroupSerializer<MPColumnArray>()),
-                NMeta::MakeMemberEntry(
-                    [](const void* o) -> const void* { return static_cast<const T*>(o)->plotSettings.data(); },
-                    DescriberFromValue(3559), plots),
-                NMeta::MakeMemberEntry(
-                    [](const void* o) -> const void* { return &static_cast<const T*>(o)->GetPressureRange(); },
-                    MPLabel2(3566, 3514), NMeta::MakeGroupSerializer<CPressureRange>()),
-            }));
-    return columnChoices && plotData && type;
+    return columnChoices && plotData && optionfields::RegisterMembers<CMPMethodReportType>(3410, Fields());
 }
 
 namespace {

@@ -13,19 +13,21 @@
 //
 // Stored form, version 4: the thickness type (16-bit), the Halsey and the
 // Harkins-Jura equation records, six 16-bit item switches, the column
-// record, the four plot records and the relative-pressure range. Versions 1
-// to 3 are read as well.
+// record, the four plot records and the relative-pressure range (Fields(),
+// in that order). Versions 1 to 3 are read as well.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "calc/Equation.h"
 #include "foundation/CKVPoint.h"
 #include "reports/framework/CShownReportItems.h"
+#include "reports/framework/ReportTypeDeclaration.h"
 #include "reports/poresize/CBJHPlotData.h"
 #include "reports/poresize/CColumnArray.h"
 #include "reports/poresize/CPoreSizeReportType.h"
@@ -125,9 +127,13 @@ struct SMPIntervalTable {
     bool StartsPastFirstPoint() const { return firstHullPoint > 1; }
 };
 
-class CMPMethodReportType : public CPoreSizeReportType, public ISummaryMPSource {
+class CMPMethodReportType : public TDeclaredReportType<CMPMethodReportType, CPoreSizeReportType>,
+                            public ISummaryMPSource {
 public:
+    static const SReportTypeRow kRow;
     static constexpr std::uint8_t kVersion = 4;
+    // The stored options in their order.
+    static std::span<const TOptionField<CMPMethodReportType>> Fields();
     static constexpr std::size_t kMaxBoundaries = 1000;
     static constexpr double kStep = 0.2; // width of a thickness interval, angstroms
     enum EKind : unsigned { kTabular = 0, kError = 5 };
@@ -135,22 +141,11 @@ public:
     explicit CMPMethodReportType(CBaseDataContainer* parent = nullptr);
     ~CMPMethodReportType() override;
 
-    std::uint16_t GetReportId() const override { return 110; }
-    std::unique_ptr<CReportTypeBase> Clone(CBaseDataContainer* parent) const override
-    {
-        return std::make_unique<CMPMethodReportType>(parent);
-    }
-    CStr GetDisplayName() const override { return CStr(5951); }
-    CStr GetName() const override { return CStr(5949); }
-    CStr GetClassText() const override { return CStr(u"MPMethodReportType"); }
-    std::uint16_t GetEditorTemplateId() const override { return 5144; }
-    bool IsDataReduction() const override { return true; }
-
-    void SetDefaults() override;
-    std::uint32_t GetSize() const override;
-    std::uint8_t GetVersion() const override { return kVersion; }
+    // The fields a record of its version holds: a thickness type beyond
+    // the known ones keeps the current, a plot kind outside 2 to 6 the
+    // plot's default; version 2's plotted quantities after the plots
+    // replace the kinds.
     bool ReadBody(std::istream& is) override;
-    bool WriteBody(std::ostream& os) const override;
     // The options listing of the options report; gives the last table.
     using CDataContainer::AddOptionsTable;
     CReportDataItemBase* AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -248,6 +243,3 @@ private:
     std::array<std::unique_ptr<SMPIntervalTable>, kMaxDataSets> m_tables;
     bool m_notGenerated = false;
 };
-
-// Installs the factory of report id 110.
-void InstallMPReportType();

@@ -12,30 +12,14 @@
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CLineFitReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
+#include "support/DeclaredRowChecks.h"
 
 namespace {
 
 TEST(LineFitDeclaration, EachRowAgreesWithItsIdAndMakesItsType)
 {
-    for (const SReportTypeRow* row : {&CFreundlichReportType::kRow, &CTemkinReportType::kRow}) {
-        SCOPED_TRACE(row->reportId);
-        const SReportIdInfo* info = FindReportIdInfo(row->reportId);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(row->sectionType, info->subsetType);
-        EXPECT_EQ(row->editorTemplate, info->templateId);
-        EXPECT_EQ(row->availabilitySwitch, info->availabilitySwitch);
-        EXPECT_EQ(row->dataReduction, info->dataReduction);
-
-        const std::unique_ptr<CReportType> made = row->make(nullptr);
-        EXPECT_EQ(made->GetReportId(), row->reportId);
-        EXPECT_EQ(made->GetSectionType(), row->sectionType);
-        EXPECT_EQ(made->GetClassText(), CStr(row->classText));
-        EXPECT_EQ(made->GetName(), CStr(row->nameText));
-        EXPECT_EQ(made->GetVersion(), row->version);
-        const std::unique_ptr<CReportTypeBase> copy = made->Clone(nullptr);
-        EXPECT_EQ(copy->GetReportId(), row->reportId);
-        EXPECT_EQ(copy->GetDisplayName(), CStr(row->displayNameText));
-    }
+    for (const SReportTypeRow* row : {&CFreundlichReportType::kRow, &CTemkinReportType::kRow})
+        declaredrows::ExpectRowAgreesWithItsIdAndMakesItsType(*row);
 }
 
 // A line-fit type whose checked value the test sets: the frame's checks, at

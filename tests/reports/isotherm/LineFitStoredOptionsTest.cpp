@@ -4,90 +4,34 @@
 // writes and has written, so a change to how the options are declared,
 // read or written shows here as a changed dump or a changed byte.
 // POROSA_UPDATE_GOLDEN=1 writes the files instead (on purpose only).
+// The reading and comparing are tests/support/StoredOptionsFixtures.h's.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "foundation/BinaryIO.h"
-#include "foundation/NMeta.h"
 #include "reports/framework/CPlotData.h"
 #include "reports/isotherm/CFreundlichReportType.h"
 #include "reports/isotherm/CTemkinReportType.h"
+#include "support/StoredOptionsFixtures.h"
 
 namespace {
 
-bool Updating()
-{
-    const char* update = std::getenv("POROSA_UPDATE_GOLDEN");
-    return update && std::string(update) == "1";
-}
-
-std::string Path(const std::string& name)
-{
-    return std::string(POROSA_STORED_OPTIONS_DIR) + "/" + name;
-}
-
-std::string ReadBytes(const std::string& name)
-{
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& name, const std::string& bytes)
-{
-    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-void Dump(const NMeta::STypeValue& node, int depth, std::ostringstream& out)
-{
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << node.label.ToUtf8() << " = " << node.value.ToUtf8()
-        << " | " << node.text.ToUtf8() << "\n";
-    for (const NMeta::STypeValue& child : node.values)
-        Dump(child, depth + 1, out);
-    for (const NMeta::STypeValue& child : node.groups)
-        Dump(child, depth + 1, out);
-}
-
-// The member dump, and what the dump leaves out: the range and the
-// availability switch.
-template <typename T>
-std::string DumpOf(const T& type)
-{
-    std::ostringstream out;
-    Dump(NMeta::DescribeObject(type), 0, out);
-    const CPressureRange& range = type.GetPressureRange();
-    out << "range " << range.GetMinimum() << " " << range.GetMaximum() << " size " << type.GetSize() << " switch "
-        << type.GetAvailabilitySwitch() << "\n";
-    return out.str();
-}
+using storedoptions::Fixture;
+using storedoptions::SFixture;
+using storedoptions::Written;
 
 // The head of a record an older program wrote: the version byte, the
 // report header the current version no longer has, the layout byte.
 std::string OlderHead(std::uint8_t version, std::uint8_t layout)
 {
     std::ostringstream os;
-    bin::Write(os, version);
-    os << std::string(168, '\0');
+    os << storedoptions::OlderHeader(version);
     bin::Write(os, layout);
-    return os.str();
-}
-
-template <typename T>
-std::string Written(const std::function<void(T&)>& set)
-{
-    T type;
-    set(type);
-    std::ostringstream os;
-    type.Write(os);
     return os.str();
 }
 
@@ -99,22 +43,6 @@ std::string PlotBytes(const std::function<void(CPlotData&)>& set)
     std::ostringstream os;
     plot.Write(os);
     return os.str();
-}
-
-// The records as the program writes them today, and as older programs
-// wrote them (built the way the type tests build them).
-struct SFixture {
-    const char* name;
-    std::function<std::string()> build;
-    std::function<std::unique_ptr<CReportType>()> make;
-    std::function<std::string(const CReportType&)> dump;
-};
-
-template <typename T>
-SFixture Fixture(const char* name, std::function<std::string()> build)
-{
-    return {name, std::move(build), [] { return std::make_unique<T>(); },
-            [](const CReportType& t) { return DumpOf(static_cast<const T&>(t)); }};
 }
 
 const SFixture kFixtures[] = {
@@ -241,43 +169,13 @@ const SFixture kFixtures[] = {
 
 TEST(LineFitStoredOptions, EachStoredVersionReadsToItsDumpAndWritesItsBytes)
 {
-    for (const SFixture& f : kFixtures) {
-        SCOPED_TRACE(f.name);
-        const std::string stored = std::string(f.name) + ".bin";
-        const std::string dumpFile = std::string(f.name) + ".dump";
-        const std::string writtenFile = std::string(f.name) + ".written.bin";
-        if (Updating())
-            WriteBytes(stored, f.build());
-        const std::string bytes = ReadBytes(stored);
-        ASSERT_FALSE(bytes.empty());
-
-        std::unique_ptr<CReportType> type = f.make();
-        std::istringstream is(bytes);
-        ASSERT_TRUE(type->Read(is));
-        std::ostringstream os;
-        ASSERT_TRUE(type->Write(os));
-        const std::string dump = f.dump(*type);
-        if (Updating()) {
-            WriteBytes(dumpFile, dump);
-            WriteBytes(writtenFile, os.str());
-        }
-        EXPECT_EQ(dump, ReadBytes(dumpFile));
-        EXPECT_EQ(os.str(), ReadBytes(writtenFile));
-        EXPECT_EQ(os.str().size(), type->GetSize()); // the version byte included
-    }
+    storedoptions::ExpectEachReadsToItsDumpAndWritesItsBytes(POROSA_STORED_OPTIONS_DIR, kFixtures);
 }
 
 // The defaults put back over any stored record are the fresh type's.
 TEST(LineFitStoredOptions, DefaultsAreTheFreshTypes)
 {
-    for (const SFixture& f : kFixtures) {
-        SCOPED_TRACE(f.name);
-        std::unique_ptr<CReportType> type = f.make();
-        std::istringstream is(ReadBytes(std::string(f.name) + ".bin"));
-        ASSERT_TRUE(type->Read(is));
-        type->SetDefaults();
-        EXPECT_EQ(f.dump(*type), f.dump(*f.make()));
-    }
+    storedoptions::ExpectDefaultsAreTheFreshTypes(POROSA_STORED_OPTIONS_DIR, kFixtures);
 }
 
 } // namespace

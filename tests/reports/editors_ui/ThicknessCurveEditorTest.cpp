@@ -26,17 +26,26 @@ std::vector<CKVPoint> Rows(const UserDefinedEquation& table)
     return points;
 }
 
+// The editor over an empty table, in a frame of its own.
+class ThicknessCurveEditor : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQtApp(); }
+
+    test::TempDir dir;
+    struct SEmptyTable {
+        SEmptyTable() { table.ClearTable(); }
+        UserDefinedEquation table;
+    } empty;
+    UserDefinedEquation& curve = empty.table;
+    CContainer host{u"Thickness"_s};
+    CTCurveFileEditor editor{&curve, &host, u"Reference curve"_s, CFileSpec()};
+    ui::IWindow* w = editor.GetWnd();
+};
+
 } // namespace
 
-TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
+TEST_F(ThicknessCurveEditor, RowsButtonsImportAndExport)
 {
-    test::EnsureQtApp();
-    test::TempDir dir;
-    UserDefinedEquation curve;
-    curve.ClearTable();
-    CContainer host{u"Thickness"_s};
-    CTCurveFileEditor editor(&curve, &host, u"Reference curve"_s, CFileSpec());
-    ui::IWindow* w = editor.GetWnd();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Rows(curve).size(), 1u) << "a new table shows (1e-9, 0.001)";
     EXPECT_DOUBLE_EQ(Rows(curve)[0].x, 1e-9);
@@ -79,15 +88,8 @@ TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
 
 // The form's buttons: Import and Export ask for a file (a cancelled choice
 // does nothing) and the row buttons edit the grid.
-TEST(ThicknessCurveEditor, FileAndRowButtonsOfTheForm)
+TEST_F(ThicknessCurveEditor, FileAndRowButtonsOfTheForm)
 {
-    test::EnsureQtApp();
-    test::TempDir dir;
-    UserDefinedEquation curve;
-    curve.ClearTable();
-    CContainer host{u"Thickness"_s};
-    CTCurveFileEditor editor(&curve, &host, u"Reference curve"_s, CFileSpec());
-    ui::IWindow* w = editor.GetWnd();
     ASSERT_NE(w, nullptr);
     const std::string file = dir.File("curve.THK");
     ASSERT_TRUE(os::WriteFileAtomic(file, "0.1\t3\r\n0.2\t4\r\n"));

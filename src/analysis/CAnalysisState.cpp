@@ -236,12 +236,7 @@ void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
         if ((m_unsaved & bit) == 0)
             return;
         m_unsaved &= ~bit;
-        const CStr text = (FormatFromResource(PointCountText(kTextWrittenAgain, points)) %
-                           sample.GetFileSpec().GetFullPath() % (port + 1) % points)
-                              .Str();
-        CUserMessage::LogText(text);
-        if (m_eventLog)
-            m_eventLog->LogInstrumentEvent(Now(), text);
+        TellSaveOutcome(true, sample, port, points);
         return;
     }
     layerReports.Log();
@@ -254,10 +249,20 @@ void CAnalysisState::SaveSample(CGasAdsSample& sample, bool commit)
     if ((m_unsaved & bit) != 0)
         return;
     m_unsaved |= bit;
-    const CStr text = (FormatFromResource(PointCountText(kTextNotWritten, points)) %
+    TellSaveOutcome(false, sample, port, points);
+}
+
+void CAnalysisState::TellSaveOutcome(bool saved, const CGasAdsSample& sample, int port, int points)
+{
+    const CStr text = (FormatFromResource(PointCountText(saved ? kTextWrittenAgain : kTextNotWritten, points)) %
                        sample.GetFileSpec().GetFullPath() % (port + 1) % points)
                           .Str();
-    CUserMessage::PostNotice(text);
+    // A failure is a notice the user sees; the file taking the points again
+    // is only logged.
+    if (saved)
+        CUserMessage::LogText(text);
+    else
+        CUserMessage::PostNotice(text);
     if (m_eventLog)
         m_eventLog->LogInstrumentEvent(Now(), text);
 }

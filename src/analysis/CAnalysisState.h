@@ -267,6 +267,9 @@ private:
     // Saves a port's sample; a save that fails is told to the user and the
     // event log (once until a save of that port succeeds again).
     void SaveSample(CGasAdsSample& sample, bool commit = true);
+    // Says what became of a port's points after a save (written again, or
+    // not written) to the user and the event log.
+    void TellSaveOutcome(bool saved, const CGasAdsSample& sample, int port, int points);
     // Takes the run lock of every port's file before the start changes
     // anything; the refusal to tell (empty: all held), every lock given up.
     CStr HoldRunLocks();

@@ -25,14 +25,6 @@ constexpr unsigned kValueUnitTextId = 11605;
 constexpr unsigned kValueUnitId = 11606;
 constexpr std::uint16_t kDefaultInterval = 5;
 
-CStr EqHeading(int text, int sub)
-{
-    CStr caption(text);
-    caption.Append(u"\n"_s);
-    caption.Append(CStr(sub));
-    return caption;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,10 +47,10 @@ void CEquilIntTableEditor::SetupColumns()
 {
     TruncateColumns(0);
     if (m_absolute)
-        AddNumericColumn(EqHeading(6352, 6213), 12, PressureFormatter(), CStr());
+        AddNumericColumn(TwoLineHeading(6352, 6213), 12, PressureFormatter(), CStr());
     else
-        AddNumericColumn(EqHeading(6351, 6211), 12, PressureFormatter(), CStr());
-    AddNumericColumn(EqHeading(6210, 6212), 8, UIEquilibrationInterval::GetStaticFormatter(), CStr());
+        AddNumericColumn(TwoLineHeading(6351, 6211), 12, PressureFormatter(), CStr());
+    AddNumericColumn(TwoLineHeading(6210, 6212), 8, UIEquilibrationInterval::GetStaticFormatter(), CStr());
     m_columnsSet = true;
 }
 

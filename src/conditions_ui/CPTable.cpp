@@ -41,14 +41,6 @@ constexpr int kTextMenuFillSelected = 54600, kTextMenuFillAll = 54601, kTextMenu
 constexpr int kTextNotANumber = 39872, kTextOutOfRange = 39873, kTextNotAboveStart = 39874, kTextOutOfOrder = 39875,
               kTextValueRequired = 39876;
 
-CStr PtHeading(int text, int sub)
-{
-    CStr caption(text);
-    caption.Append(u"\n"_s);
-    caption.Append(CStr(sub));
-    return caption;
-}
-
 } // namespace
 
 CPTable::CPTable(CKVBaseView* view, unsigned gridControlId, int kind, CPressureTable* table, unsigned valueIndex,
@@ -97,11 +89,11 @@ void CPTable::BuildColumns()
     if (m_kind == kReportPoints) {
         const int absSub = m_highAbsolute ? kTextAbsoluteUnitHigh : kTextAbsoluteUnit;
         const int relSub = m_highAbsolute ? kTextRelativeUnitHigh : kTextRelativeUnit;
-        m_endColumn = AddNumericColumn(PtHeading(kTextAbsolutePressure, absSub), 14,
+        m_endColumn = AddNumericColumn(TwoLineHeading(kTextAbsolutePressure, absSub), 14,
                                        ShownPressureFormatter(true, m_highAbsolute), CStr());
-        m_relativeColumn = AddNumericColumn(PtHeading(kTextRelativePressure, relSub), 14,
+        m_relativeColumn = AddNumericColumn(TwoLineHeading(kTextRelativePressure, relSub), 14,
                                             ShownPressureFormatter(false, m_highAbsolute), CStr());
-        m_quantityColumn = AddNumericColumn(PtHeading(kTextQuantityAdsorbed, kTextReportCheckUnit), 12,
+        m_quantityColumn = AddNumericColumn(TwoLineHeading(kTextQuantityAdsorbed, kTextReportCheckUnit), 12,
                                             DVolumeAds::GetStaticFormatter(), CStr());
         const std::vector<std::uint16_t>& reports = m_table->GetReportList();
         m_reportWidths.resize(reports.size(), 0);
@@ -122,17 +114,17 @@ void CPTable::BuildColumns()
         return;
     }
     if (m_kind == kTarget) {
-        m_startColumn = AddNumericColumn(PtHeading(kTextStart, sub), 14, pressure, CStr());
-        m_incrementColumn = AddNumericColumn(PtHeading(kTextIncrement, kTextIncrementUnit), 14, pressure, CStr());
+        m_startColumn = AddNumericColumn(TwoLineHeading(kTextStart, sub), 14, pressure, CStr());
+        m_incrementColumn = AddNumericColumn(TwoLineHeading(kTextIncrement, kTextIncrementUnit), 14, pressure, CStr());
         if (m_doseColumns) {
-            m_doseColumn = AddNumericColumn(PtHeading(kTextDose, kTextDoseUnit), 12,
+            m_doseColumn = AddNumericColumn(TwoLineHeading(kTextDose, kTextDoseUnit), 12,
                                             DDoseIncrement::GetStaticFormatter(), CStr());
-            m_intervalColumn = AddNumericColumn(PtHeading(kTextInterval, kTextIntervalUnit), 10,
+            m_intervalColumn = AddNumericColumn(TwoLineHeading(kTextInterval, kTextIntervalUnit), 10,
                                                 UIEquilibrationInterval::GetStaticFormatter(), CStr());
         }
-        m_endColumn = AddNumericColumn(PtHeading(kTextEnd, sub), 14, pressure, CStr());
+        m_endColumn = AddNumericColumn(TwoLineHeading(kTextEnd, sub), 14, pressure, CStr());
     } else {
-        m_endColumn = AddNumericColumn(PtHeading(absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
+        m_endColumn = AddNumericColumn(TwoLineHeading(absolute ? kTextAbsolutePressure : kTextRelativePressure, sub),
                                        14, pressure, CStr());
     }
     m_columnsBuilt = true;

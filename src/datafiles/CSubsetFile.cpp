@@ -11,6 +11,7 @@
 #include "foundation/CFormat.h"
 #include "foundation/CUserMessage.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -116,15 +117,11 @@ ELockTry TryWriteLock(const std::string& path, int& fd)
             fd = -1;
             return ELockTry::kNone;
         }
-        int rc;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            const bool busy = errno == EWOULDBLOCK;
+        const os::ELockAttempt locked = os::TryLockExclusive(fd);
+        if (locked != os::ELockAttempt::kLocked) {
             ::close(fd);
             fd = -1;
-            return busy ? ELockTry::kBusy : ELockTry::kNone;
+            return locked == os::ELockAttempt::kBusy ? ELockTry::kBusy : ELockTry::kNone;
         }
         struct stat named {};
         if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)

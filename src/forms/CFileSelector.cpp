@@ -747,6 +747,18 @@ std::unique_ptr<CFileSelector> CFileSelectorCreate(SFileSelectParams& params, co
     return std::make_unique<CFileSelector>(params, initialPath);
 }
 
+CStr ChooseFileInKindFolder(std::int32_t fileKind, const CStr& pattern, SFileSelectParams params)
+{
+    CFileSpec start;
+    if (CFileSubsystem* fs = GetFileSubsystem())
+        start.SetFolder(fs->GetSelectorInfoForFileKind(fileKind).GetFolder());
+    start.SetFileName(pattern);
+    std::unique_ptr<CFileSelector> selector = CFileSelectorCreate(params, start);
+    if (!selector->Run())
+        return CStr();
+    return selector->GetSelectedFile();
+}
+
 CFileSpec SelectImageFile()
 {
     CFileSpec start;

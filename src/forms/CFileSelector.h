@@ -176,5 +176,10 @@ private:
 // the main window.
 std::unique_ptr<CFileSelector> CFileSelectorCreate(SFileSelectParams& params, const CFileSpec& initialPath);
 
+// Runs a selector with those choices that starts in the folder of that file
+// kind, the pattern ("*.THK") as its name; the chosen path, empty when
+// cancelled.
+CStr ChooseFileInKindFolder(std::int32_t fileKind, const CStr& pattern, SFileSelectParams params);
+
 // Picks a picture file; an empty path when cancelled.
 CFileSpec SelectImageFile();

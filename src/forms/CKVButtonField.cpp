@@ -74,3 +74,17 @@ void CKVButtonField::OnClicked()
 {
     FireEvent(this, evClicked, m_controlId);
 }
+
+CKVButtonField* AddFileChoiceButton(CKVBaseView& form, unsigned controlId, const std::function<CStr()>& choose,
+                                    std::function<void(const CStr&)> use)
+{
+    auto* button = new CKVButtonField(controlId);
+    form.AddField(button);
+    button->AddCallback(evClicked, &form, [&choose, use = std::move(use)](zEvent*) {
+        const CStr path = choose ? choose() : CStr();
+        if (!path.IsEmpty())
+            use(path);
+        return 0;
+    });
+    return button;
+}

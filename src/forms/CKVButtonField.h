@@ -5,6 +5,8 @@
 #include "forms/CKVField.h"
 #include "platform/ui/UiTypes.h"
 
+#include <functional>
+
 class CKVButtonField : public CKVField {
 public:
     explicit CKVButtonField(unsigned controlId);
@@ -37,3 +39,9 @@ private:
 
     int m_iconId = 0;
 };
+
+// Adds a button to the form that asks for a file with `choose` (read at each
+// click, so a test may replace it) and hands the chosen path to `use`; a
+// cancelled choice (an empty path) does nothing.
+CKVButtonField* AddFileChoiceButton(CKVBaseView& form, unsigned controlId, const std::function<CStr()>& choose,
+                                    std::function<void(const CStr&)> use);

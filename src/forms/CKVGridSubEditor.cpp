@@ -145,6 +145,20 @@ void CKVGridSubEditor::SetRowButtons(CKVButtonField* insert, CKVButtonField* rem
     UpdateRowButtons(false);
 }
 
+void CKVGridSubEditor::MakeRowButtons(unsigned insert, unsigned remove, unsigned append, unsigned clear)
+{
+    SetRowButtons(new CKVButtonField(insert), new CKVButtonField(remove), new CKVButtonField(append),
+                  new CKVButtonField(clear));
+}
+
+CStr CKVGridSubEditor::TwoLineHeading(int text, int subText)
+{
+    CStr caption(text);
+    caption.Append(u"\n"_s);
+    caption.Append(CStr(subText));
+    return caption;
+}
+
 void CKVGridSubEditor::ReapplyOwnEnables()
 {
     UpdateRowButtons(m_grid && m_grid->HasFocusCell());

@@ -62,6 +62,12 @@ public:
 
     CKVGridField* GetGrid() const { return m_grid; }
     void SetRowButtons(CKVButtonField* insert, CKVButtonField* remove, CKVButtonField* append, CKVButtonField* clear);
+    // Makes the four row buttons of those control ids in the form and joins
+    // them to the grid as SetRowButtons does.
+    void MakeRowButtons(unsigned insert, unsigned remove, unsigned append, unsigned clear);
+    // A column heading of two lines: the text and, under it, the sub-heading
+    // (both numbered texts).
+    static CStr TwoLineHeading(int text, int subText);
     // Adds n empty rows, fewer when the maximum would be exceeded; renumbers.
     int AddRows(int n);
     void SetupGrid();

@@ -80,31 +80,23 @@ std::vector<SOldAdsorptiveName> InitialTable()
 
 } // namespace
 
-CStr SGasDataRecord::GetName() const
+template <std::size_t Size>
+CStr SOldRecordBytes<Size>::GetName() const
 {
     return GetText(bytes.data(), 0, kNameBytes);
 }
-CStr SGasDataRecord::GetAbbreviation() const
+template <std::size_t Size>
+CStr SOldRecordBytes<Size>::GetAbbreviation() const
 {
     return GetText(bytes.data(), kNameBytes, kAbbreviationBytes);
 }
-float SGasDataRecord::GetFloat(std::size_t offset) const
+template <std::size_t Size>
+float SOldRecordBytes<Size>::GetFloat(std::size_t offset) const
 {
     return GetFloatAt(bytes.data(), bytes.size(), offset);
 }
-
-CStr SParameterRecord::GetName() const
-{
-    return GetText(bytes.data(), 0, kNameBytes);
-}
-CStr SParameterRecord::GetAbbreviation() const
-{
-    return GetText(bytes.data(), kNameBytes, kAbbreviationBytes);
-}
-float SParameterRecord::GetFloat(std::size_t offset) const
-{
-    return GetFloatAt(bytes.data(), bytes.size(), offset);
-}
+template struct SOldRecordBytes<kGasDataSize>;
+template struct SOldRecordBytes<kParameterSize>;
 float SParameterRecord::GetValue(std::size_t entry, std::size_t value) const
 {
     if (entry >= kParameterEntries || value >= 7)

@@ -28,8 +28,11 @@ inline constexpr std::size_t kAbbreviationBytes = 8;
 inline constexpr std::size_t kParameterEntries = 10;
 inline constexpr std::size_t kParameterEntryBytes = 44;
 
-struct SGasDataRecord {
-    std::array<std::uint8_t, kGasDataSize> bytes{};
+// The bytes of one record and the name, abbreviation and floats both kinds
+// keep at the same places.
+template <std::size_t Size>
+struct SOldRecordBytes {
+    std::array<std::uint8_t, Size> bytes{};
     // Whether the bytes are the file's (false: the defaults).
     bool fromFile = false;
     CStr GetName() const;
@@ -38,13 +41,9 @@ struct SGasDataRecord {
     float GetFloat(std::size_t offset) const;
 };
 
-struct SParameterRecord {
-    std::array<std::uint8_t, kParameterSize> bytes{};
-    // Whether the bytes are the file's (false: the defaults).
-    bool fromFile = false;
-    CStr GetName() const;
-    CStr GetAbbreviation() const;
-    float GetFloat(std::size_t offset) const;
+struct SGasDataRecord : SOldRecordBytes<kGasDataSize> {};
+
+struct SParameterRecord : SOldRecordBytes<kParameterSize> {
     // Value v (0 to 6) of entry e (0 to 9).
     float GetValue(std::size_t entry, std::size_t value) const;
 };

@@ -120,6 +120,17 @@ int RemoveStaleTempFiles(const std::string& folder)
     return removed;
 }
 
+ELockAttempt TryLockExclusive(int fd)
+{
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0)
+        return ELockAttempt::kLocked;
+    return errno == EWOULDBLOCK ? ELockAttempt::kBusy : ELockAttempt::kFailed;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error)
 {
     std::string tmp;

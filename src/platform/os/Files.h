@@ -54,4 +54,11 @@ std::string MakeTempFileBeside(const std::string& path);
 // process holds (left by a crash); returns how many were removed.
 int RemoveStaleTempFiles(const std::string& folder);
 
+// Takes an exclusive lock (flock) on an open file without waiting; a call a
+// signal interrupts is made again. Busy: another open of the file holds a
+// lock (flock locks belong to the open file description, so a second open
+// in this process counts as another holder).
+enum class ELockAttempt { kLocked, kBusy, kFailed };
+ELockAttempt TryLockExclusive(int fd);
+
 } // namespace os

@@ -80,14 +80,10 @@ CInstanceLock::EResult CInstanceLock::Acquire(const std::string& name, const std
         // flock locks belong to the open file description, so a second open
         // of the same file in this process is refused as another process
         // would be.
-        int rc;
-        do {
-            rc = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            const bool taken = errno == EWOULDBLOCK;
+        const ELockAttempt locked = TryLockExclusive(fd);
+        if (locked != ELockAttempt::kLocked) {
             ::close(fd);
-            return taken ? kAlreadyRunning : kFailed;
+            return locked == ELockAttempt::kBusy ? kAlreadyRunning : kFailed;
         }
         // Locked: it counts when the name still names that file (another
         // instance starting at the same moment may have replaced an

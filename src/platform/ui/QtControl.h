@@ -326,35 +326,24 @@ public:
     }
     int GetItemCount() const override
     {
-        if (auto* c = qobject_cast<QComboBox*>(m_widget))
-            return c->count();
-        if (auto* l = qobject_cast<QListWidget*>(m_widget))
-            return l->count();
-        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
-            return t->rowCount();
-        return 0;
+        return ReadListKind(
+            0, [](const QComboBox& c) { return c.count(); }, [](const QListWidget& l) { return l.count(); },
+            [](const QTableWidget& t) { return t.rowCount(); });
     }
     CStr GetItemText(int index) const override
     {
         if (index < 0 || index >= GetItemCount())
             return CStr();
-        if (auto* c = qobject_cast<QComboBox*>(m_widget))
-            return FromQ(c->itemText(index));
-        if (auto* l = qobject_cast<QListWidget*>(m_widget))
-            return FromQ(l->item(index)->text());
-        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
-            return t->item(index, 0) ? FromQ(t->item(index, 0)->text()) : CStr();
-        return CStr();
+        return ReadListKind(
+            CStr(), [index](const QComboBox& c) { return FromQ(c.itemText(index)); },
+            [index](const QListWidget& l) { return FromQ(l.item(index)->text()); },
+            [index](const QTableWidget& t) { return t.item(index, 0) ? FromQ(t.item(index, 0)->text()) : CStr(); });
     }
     int GetCurSel() const override
     {
-        if (auto* c = qobject_cast<QComboBox*>(m_widget))
-            return c->currentIndex();
-        if (auto* l = qobject_cast<QListWidget*>(m_widget))
-            return l->currentRow();
-        if (auto* t = qobject_cast<QTableWidget*>(m_widget))
-            return t->currentRow();
-        return -1;
+        return ReadListKind(
+            -1, [](const QComboBox& c) { return c.currentIndex(); },
+            [](const QListWidget& l) { return l.currentRow(); }, [](const QTableWidget& t) { return t.currentRow(); });
     }
     void SetCurSel(int index) override
     {
@@ -498,6 +487,19 @@ public:
     }
 
 private:
+    // Reads a list-like control with the reader of its kind (a combo, a list
+    // or a table); `none` for a control of another kind.
+    template <class R, class OnCombo, class OnList, class OnTable>
+    R ReadListKind(R none, OnCombo onCombo, OnList onList, OnTable onTable) const
+    {
+        if (const auto* c = qobject_cast<const QComboBox*>(m_widget))
+            return onCombo(*c);
+        if (const auto* l = qobject_cast<const QListWidget*>(m_widget))
+            return onList(*l);
+        if (const auto* t = qobject_cast<const QTableWidget*>(m_widget))
+            return onTable(*t);
+        return none;
+    }
     void FitListRows()
     {
         auto* l = qobject_cast<QListWidget*>(m_widget);

@@ -234,18 +234,13 @@ public:
         m_helpCommand = id;
         m_helpKey->setEnabled(id != 0);
     }
-    void SetTitle(const CStr& title) override
-    {
-        if (m_widget)
-            m_widget->setWindowTitle(ToQ(title));
-    }
-    CStr GetTitle() const override { return m_widget ? FromQ(m_widget->windowTitle()) : CStr(); }
+    void SetTitle(const CStr& title) override { SetWindowTitleOf(m_widget, title); }
+    CStr GetTitle() const override { return WindowTitleOf(m_widget); }
     bool SetIcon(int iconNumber) override
     {
-        const QIcon icon = ProgramQtIcon(iconNumber);
-        if (icon.isNull() || !m_widget)
+        const QIcon icon = SetProgramWindowIcon(m_widget, iconNumber);
+        if (icon.isNull())
             return false;
-        m_widget->setWindowIcon(icon);
         // The program's dialogs and boxes carry it too.
         QApplication::setWindowIcon(icon);
         m_iconNumber = iconNumber;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <charconv>
 #include <map>
@@ -62,6 +63,15 @@ QIcon ProgramQtIcon(int iconNumber)
         icon.addPixmap(pixmap);
     }
     return drawn.emplace(iconNumber, icon).first->second;
+}
+
+QIcon SetProgramWindowIcon(QWidget* window, int iconNumber)
+{
+    const QIcon icon = ProgramQtIcon(iconNumber);
+    if (icon.isNull() || !window)
+        return QIcon();
+    window->setWindowIcon(icon);
+    return icon;
 }
 
 } // namespace ui

@@ -51,4 +51,16 @@ inline QString PlainToolTip(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
+// A window's title; setting it on no widget does nothing, and no widget has
+// an empty title.
+inline void SetWindowTitleOf(QWidget* widget, const CStr& title)
+{
+    if (widget)
+        widget->setWindowTitle(ToQ(title));
+}
+inline CStr WindowTitleOf(const QWidget* widget)
+{
+    return widget ? FromQ(widget->windowTitle()) : CStr();
+}
+
 } // namespace ui

@@ -155,18 +155,15 @@ public:
 
     void SetTitle(const CStr& title) override
     {
-        if (m_top)
-            m_top->setWindowTitle(ToQ(title));
-        if (m_outer)
-            m_outer->setWindowTitle(ToQ(title));
+        SetWindowTitleOf(m_top, title);
+        SetWindowTitleOf(m_outer, title);
     }
-    CStr GetTitle() const override { return m_top ? FromQ(m_top->windowTitle()) : CStr(); }
+    CStr GetTitle() const override { return WindowTitleOf(m_top); }
     bool SetIcon(int iconNumber) override
     {
-        const QIcon icon = ProgramQtIcon(iconNumber);
-        if (icon.isNull() || !m_top)
+        const QIcon icon = SetProgramWindowIcon(m_top, iconNumber);
+        if (icon.isNull())
             return false;
-        m_top->setWindowIcon(icon);
         // The frame inside the main window shows its wrapper's icon.
         if (m_outer)
             m_outer->setWindowIcon(icon);

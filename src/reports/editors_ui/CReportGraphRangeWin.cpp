@@ -1,4 +1,5 @@
 #include "reports/editors_ui/CReportGraphRangeWin.h"
+#include "reports/viewer_ui/ContextMenu.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -360,12 +361,7 @@ void CReportGraphRangeWin::ShowContextMenu(const QPoint& at)
     if (!menu.actions().isEmpty())
         menu.addSeparator();
     FillContextMenu(menu);
-    unsigned command = 0;
-    if (runMenu) {
-        command = runMenu(menu);
-    } else if (QAction* chosen = menu.exec(mapToGlobal(at)); chosen != nullptr) {
-        command = chosen->data().toUInt();
-    }
+    const unsigned command = rview::RunContextMenu(menu, runMenu, mapToGlobal(at));
     if (command == 0)
         return;
     for (CContext* context : m_contexts)

@@ -30,26 +30,11 @@ const TFormatter<double>& ThicknessFormat()
     return DThickness::GetStaticFormatter();
 }
 
-CStr Heading(int text, int sub)
-{
-    CStr caption(text);
-    caption.Append(u"\n"_s);
-    caption.Append(CStr(sub));
-    return caption;
-}
-
 CStr ChooseThicknessFile(int title, std::int32_t type)
 {
-    CFileSpec start;
-    if (CFileSubsystem* fs = GetFileSubsystem())
-        start.SetFolder(fs->GetSelectorInfoForFileKind(kThicknessFileKind).GetFolder());
-    start.SetFileName(u"*.THK"_s);
     SFileSelectParams params(type);
     params.LoadTitle(title);
-    std::unique_ptr<CFileSelector> selector = CFileSelectorCreate(params, start);
-    if (!selector->Run())
-        return CStr();
-    return selector->GetSelectedFile();
+    return ChooseFileInKindFolder(kThicknessFileKind, u"*.THK"_s, params);
 }
 
 } // namespace
@@ -67,7 +52,7 @@ void CTCurveTable::FillGrid()
         FillRows();
         return;
     }
-    m_pressureColumn = AddNumericColumn(Heading(kTextPressure, kTextPressureUnit), 14, PressureFormat(), CStr());
+    m_pressureColumn = AddNumericColumn(TwoLineHeading(kTextPressure, kTextPressureUnit), 14, PressureFormat(), CStr());
     // The thickness in the unit shown (ångström or nanometres).
     CStr thickness(kTextThickness);
     thickness.Append(u"\n("_s);
@@ -190,13 +175,7 @@ CTCurveFileEditor::CTCurveFileEditor(UserDefinedEquation* equation, CContainer* 
     equation->PushSnapshot();
     AddField(new CKVTextEditField(kName, &equation->name, kNameLength));
     m_grid = new CTCurveTable(this, equation);
-    auto* insert = new CKVButtonField(kInsert);
-    auto* remove = new CKVButtonField(kDelete);
-    auto* append = new CKVButtonField(kAppend);
-    auto* clear = new CKVButtonField(kClear);
-    for (CKVButtonField* b : {insert, remove, append, clear})
-        AddField(b);
-    m_grid->SetRowButtons(insert, remove, append, clear);
+    m_grid->MakeRowButtons(kInsert, kDelete, kAppend, kClear);
     m_grid->onChanged = [this]() {
         if (onChanged)
             onChanged();
@@ -204,22 +183,8 @@ CTCurveFileEditor::CTCurveFileEditor(UserDefinedEquation* equation, CContainer* 
     showMessage = [](const CStr& text) { CUserMessage::ShowError(text); };
     chooseImportFile = []() { return ChooseThicknessFile(kTextImportTitle, 3); };
     chooseExportFile = []() { return ChooseThicknessFile(kTextExportTitle, 1); };
-    auto* importButton = new CKVButtonField(kImport);
-    auto* exportButton = new CKVButtonField(kExport);
-    AddField(importButton);
-    AddField(exportButton);
-    importButton->AddCallback(evClicked, this, [this](zEvent*) {
-        const CStr path = chooseImportFile ? chooseImportFile() : CStr();
-        if (!path.IsEmpty())
-            Import(path);
-        return 0;
-    });
-    exportButton->AddCallback(evClicked, this, [this](zEvent*) {
-        const CStr path = chooseExportFile ? chooseExportFile() : CStr();
-        if (!path.IsEmpty())
-            Export(path);
-        return 0;
-    });
+    AddFileChoiceButton(*this, kImport, chooseImportFile, [this](const CStr& path) { Import(path); });
+    AddFileChoiceButton(*this, kExport, chooseExportFile, [this](const CStr& path) { Export(path); });
     InitializeFields();
     m_grid->FillGrid();
     QueryFieldLocks();

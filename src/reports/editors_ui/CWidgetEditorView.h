@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "forms/CContainer.h"
 #include "forms/Editor.h"
 
 class CWidgetEditorView : public Editor {
@@ -37,6 +38,33 @@ public:
 
     // Registers the empty form of that id once (before the first view).
     static void RegisterTemplate(int templateId, int captionText);
+
+    // Shows an interactive editor. In a frame that owns its editors it is one
+    // of the frame's views (of that template, which registerView registers
+    // first when given) and its changes mark the view modified; elsewhere (a
+    // bare parent, no frame) it is a window of its own that goes when
+    // closed. False, the editor deleted, when the view cannot take it.
+    template <class TEditor>
+    static bool ShowEditor(TEditor* editor, CContainer* parent, int templateId, CDataContainer* data,
+                           const ui::SRect& rect, const std::function<void()>& registerView = {})
+    {
+        if (parent != nullptr && parent->OwnsEditors()) {
+            if (registerView)
+                registerView();
+            auto* view = new CWidgetEditorView(templateId, parent, data, rect);
+            if (!view->Adopt(editor)) {
+                delete editor;
+                delete view;
+                return false;
+            }
+            editor->onModified = [view]() { view->SetModified(true); };
+            return true;
+        }
+        editor->setWindowFlag(Qt::Window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        return true;
+    }
 
     // For a widget that edits the view's data container: keeps its state as
     // the view opens, so Undo (discarding the window's changes) restores it;

@@ -22,7 +22,7 @@
 #include "reports/framework_ui/CGasAdsReportOptEditor.h"
 #include "reports/binding/CSampleReportOptions.h"
 #include "reports/framework_ui/ReportOptionsEditorRegistry.h"
-#include "sample_ui/CHostedEditors.h"
+#include "reports/framework_ui/ShowEditorInChild.h"
 #include "sample_ui/SampleEditorSupport.h"
 
 namespace {
@@ -282,27 +282,9 @@ bool CROBaseEditor::OpenSelectedReport()
     CContainer* host = GetHost();
     if (host == nullptr)
         return false;
-    const int open = host->FindChildIndex(type->GetResourceId());
-    if (open >= 0) {
-        host->ShowChild(open, true);
-        return true;
-    }
-    const int index = host->AddChild(this, nullptr);
-    CContainer* child = index >= 0 ? host->GetChildWindow(index) : nullptr;
-    if (child == nullptr)
-        return false;
-    std::unique_ptr<Editor> editor = CreateReportOptionsEditor(type, child);
-    Editor* adopted = editor ? CHostedEditors::Adopt(child, std::move(editor)) : nullptr;
-    if (adopted == nullptr) {
-        host->DestroyChild(index);
-        return false;
-    }
-    child->SetView(adopted);
-    // The child frame shows its form only once laid out: without it the
-    // window stayed untitled with an empty grey area.
-    host->LayoutChild(index);
-    host->ShowChild(index, true);
-    return true;
+    return ShowEditorInChild(
+        *host, *this, type->GetResourceId(),
+        [type](CContainer* child) { return CreateReportOptionsEditor(type, child); }, false);
 }
 
 bool CROBaseEditor::LoadOptionsFrom(const CFileSpec& path)

@@ -28,6 +28,24 @@ constexpr double kAlphaSHighLimit = 1000.0;
 
 double AlphaSQuantityToDisplay(double q) { return DVolumeAds(q).GetDisplayValue(); }
 
+// The points of the reference's range as plotted (quantity in display
+// units): those in the fit (cx, cy) apart from the others (ax, ay).
+struct SAlphaSPlotPoints {
+    std::vector<double> ax, ay, cx, cy;
+};
+SAlphaSPlotPoints SplitPlotPoints(const std::vector<CKVPoint>& points, const std::vector<std::int16_t>& inReference,
+                                  const std::vector<std::int16_t>& inFit)
+{
+    SAlphaSPlotPoints p;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        if (!inReference[j])
+            continue;
+        (inFit[j] ? p.cx : p.ax).push_back(points[j].x);
+        (inFit[j] ? p.cy : p.ay).push_back(AlphaSQuantityToDisplay(points[j].y));
+    }
+    return p;
+}
+
 void ApplyAlphaSAxisRange(CRSGraphAxisData& axis, bool automatic, double a, double b, bool swapAllowed)
 {
     if (automatic) {
@@ -423,13 +441,7 @@ void CAlphaSReportType::AddDataSetCurves(CReportModel& model, CReportGraphData& 
         c->SetName(name);
         return c;
     };
-    std::vector<double> ax, ay, cx, cy;
-    for (std::size_t j = 0; j < m_alphaPoints.size(); ++j) {
-        if (!m_inReference[j])
-            continue;
-        (m_inFit[j] ? cx : ax).push_back(m_alphaPoints[j].x);
-        (m_inFit[j] ? cy : ay).push_back(AlphaSQuantityToDisplay(m_alphaPoints[j].y));
-    }
+    const auto [ax, ay, cx, cy] = SplitPlotPoints(m_alphaPoints, m_inReference, m_inFit);
     const ReportColor c = GetDefaultCurveColor(i);
     const ReportColor faded = ScaleColorSaturation(c, 0.4f);
     CRSGraphCurveData* fitCurve = nullptr;
@@ -531,13 +543,7 @@ unsigned CAlphaSReportType::RefreshEditorGraph(CReportGraphData& graph, const GA
     const unsigned used = GetUsedSampleCount(list);
     const bool collect = IsErrorCollectionOn();
     auto fill = [this](CRSGraphCurveData& curve) {
-        std::vector<double> ax, ay, cx, cy;
-        for (std::size_t j = 0; j < m_alphaPoints.size(); ++j) {
-            if (!m_inReference[j])
-                continue;
-            (m_inFit[j] ? cx : ax).push_back(m_alphaPoints[j].x);
-            (m_inFit[j] ? cy : ay).push_back(AlphaSQuantityToDisplay(m_alphaPoints[j].y));
-        }
+        const auto [ax, ay, cx, cy] = SplitPlotPoints(m_alphaPoints, m_inReference, m_inFit);
         auto put = [](CDataSetColumn* column, const std::vector<double>& v) {
             if (column == nullptr)
                 return;

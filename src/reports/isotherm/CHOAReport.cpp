@@ -50,6 +50,18 @@ void SetAxis(CRSGraphAxisData& axis)
     axis.autoMax = 1;
 }
 
+// The look of a curve of measured points: symbols joined by a solid line,
+// in the curve's colour.
+void SetPointCurveLook(CRSGraphCurveData& curve, std::int32_t color)
+{
+    curve.SetLineColor(color);
+    curve.SetSymbolColor(color);
+    curve.SetMarkerMode(0);
+    curve.SetLineStyle(0);
+    curve.SetSymbol(1);
+    curve.SetDrawType(2);
+}
+
 } // namespace
 
 std::size_t FindPressuresAtQuantities(const std::vector<double>& pressures, const std::vector<double>& quantities,
@@ -381,12 +393,7 @@ CReportDataItemBase* CHOAReport::AddIsostereGraph(CReportModel& model, CReportTy
             y->AppendValue(pt.y);
         }
         CRSGraphCurveData* curve = graph->AddCurve(CStr(), x, 1, y, 2);
-        curve->SetLineColor(color);
-        curve->SetSymbolColor(color);
-        curve->SetMarkerMode(0);
-        curve->SetLineStyle(0);
-        curve->SetSymbol(1);
-        curve->SetDrawType(2);
+        SetPointCurveLook(*curve, color);
         curve->Show();
         if (std::fabs(iso.fit.slope) != std::numeric_limits<double>::max()) {
             curve->SetFitLine(iso.fit.slope, iso.fit.intercept);
@@ -416,12 +423,7 @@ CReportDataItemBase* CHOAReport::AddHeatGraph(CReportModel& model, CReportTypeDa
     }
     const auto color = static_cast<std::int32_t>(GetDefaultCurveColor(0));
     CRSGraphCurveData* curve = graph->AddCurve(CStr(7191), x, 1, y, 2);
-    curve->SetLineColor(color);
-    curve->SetSymbolColor(color);
-    curve->SetMarkerMode(0);
-    curve->SetLineStyle(0);
-    curve->SetSymbol(1);
-    curve->SetDrawType(2);
+    SetPointCurveLook(*curve, color);
     ApplyGraphGridDefaults(*graph);
     return graph;
 }

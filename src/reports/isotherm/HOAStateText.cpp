@@ -33,8 +33,10 @@ public:
     }
     bool AtEnd() const { return m_pos >= m_text.size(); }
 
+    // A whole number or a real one (std::from_chars of the type), a leading
+    // '+' allowed.
     template <typename T>
-    bool Integer(T& out)
+    bool Number(T& out)
     {
         SkipSpace();
         const char* first = m_text.data() + m_pos;
@@ -49,21 +51,12 @@ public:
         m_pos = static_cast<std::size_t>(r.ptr - m_text.data());
         return true;
     }
-    bool Real(double& out)
+    template <typename T>
+    bool Integer(T& out)
     {
-        SkipSpace();
-        const char* first = m_text.data() + m_pos;
-        const char* last = m_text.data() + m_text.size();
-        if (first < last && *first == '+')
-            ++first;
-        double value = 0.0;
-        const auto r = std::from_chars(first, last, value);
-        if (r.ec != std::errc())
-            return false;
-        out = value;
-        m_pos = static_cast<std::size_t>(r.ptr - m_text.data());
-        return true;
+        return Number(out);
     }
+    bool Real(double& out) { return Number(out); }
     // The rest of the current line without its line end; false at the end
     // of the text.
     bool Line(std::string_view& out)

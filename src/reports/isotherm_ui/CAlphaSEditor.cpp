@@ -17,6 +17,7 @@
 #include "reports/isotherm/AlphaSReferenceTable.h"
 #include "reports/isotherm/CAlphaSReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
 #include "reports/framework_ui/EditReportPressures.h"
 
@@ -41,25 +42,9 @@ const TFormatter<double>& AlphaSYFormat()
     return DAlphaS::GetStaticFormatter();
 }
 
-CStr AlphaSHeading(int text, int sub)
-{
-    CStr caption(text);
-    caption.Append(u"\n"_s);
-    caption.Append(CStr(sub));
-    return caption;
-}
-
 CStr ChooseReferenceFile(bool save)
 {
-    CFileSpec start;
-    if (CFileSubsystem* fs = GetFileSubsystem())
-        start.SetFolder(fs->GetSelectorInfoForFileKind(kAlphaSFileKind).GetFolder());
-    start.SetFileName(u"*.ALS"_s);
-    SFileSelectParams params = AlphaSReferenceFileParams(save);
-    std::unique_ptr<CFileSelector> selector = CFileSelectorCreate(params, start);
-    if (!selector->Run())
-        return CStr();
-    return selector->GetSelectedFile();
+    return ChooseFileInKindFolder(kAlphaSFileKind, u"*.ALS"_s, AlphaSReferenceFileParams(save));
 }
 
 void BuildAlphaSTemplate(int id, bool outputs)
@@ -109,8 +94,8 @@ void CAlphaSTable::FillGrid()
         FillRows();
         return;
     }
-    m_xColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSXHead, kTextAlphaSXSub), 14, AlphaSXFormat(), CStr());
-    m_yColumn = AddNumericColumn(AlphaSHeading(kTextAlphaSYHead, kTextAlphaSYSub), 14, AlphaSYFormat(), CStr());
+    m_xColumn = AddNumericColumn(TwoLineHeading(kTextAlphaSXHead, kTextAlphaSXSub), 14, AlphaSXFormat(), CStr());
+    m_yColumn = AddNumericColumn(TwoLineHeading(kTextAlphaSYHead, kTextAlphaSYSub), 14, AlphaSYFormat(), CStr());
     m_columnsBuilt = true;
     FillRows();
 }
@@ -236,30 +221,10 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
     chooseSaveFile = []() { return ChooseReferenceFile(true); };
     if (Has(CAlphaSTable::kGridId)) {
         m_grid = new CAlphaSTable(this, type);
-        auto* insert = new CKVButtonField(kInsert);
-        auto* remove = new CKVButtonField(kDelete);
-        auto* append = new CKVButtonField(kAppend);
-        auto* clear = new CKVButtonField(kClear);
-        for (CKVButtonField* b : {insert, remove, append, clear})
-            AddField(b);
-        m_grid->SetRowButtons(insert, remove, append, clear);
-        auto* save = new CKVButtonField(kSave);
-        AddField(save);
-        save->AddCallback(evClicked, this, [this](zEvent*) {
-            const CStr path = chooseSaveFile ? chooseSaveFile() : CStr();
-            if (!path.IsEmpty())
-                WriteReferenceFile(path);
-            return 0;
-        });
+        m_grid->MakeRowButtons(kInsert, kDelete, kAppend, kClear);
+        AddFileChoiceButton(*this, kSave, chooseSaveFile, [this](const CStr& path) { WriteReferenceFile(path); });
     }
-    auto* open = new CKVButtonField(kOpen);
-    AddField(open);
-    open->AddCallback(evClicked, this, [this](zEvent*) {
-        const CStr path = chooseOpenFile ? chooseOpenFile() : CStr();
-        if (!path.IsEmpty())
-            ReadReferenceFile(path);
-        return 0;
-    });
+    AddFileChoiceButton(*this, kOpen, chooseOpenFile, [this](const CStr& path) { ReadReferenceFile(path); });
     const TFormatter<double>& alpha = DAlphaS::GetStaticFormatter();
     if (Has(kLower) && Has(kUpper)) {
         auto* lower = new CBoundNumberField(kLower, &type->lowerBound, alpha.GetRawEditFormat().width, 4, 0.0, 1000.0);
@@ -292,40 +257,26 @@ CAlphaSEditor::CAlphaSEditor(int templateId, CAlphaSReportType* type, CContainer
 
     if (Has(kTabular) && Has(kPlot)) {
         auto check = [this](unsigned id, std::int16_t* member) {
-            auto* field = new CKVCheckField(id, MakeFieldData(member));
-            AddField(field);
-            field->AddCallback(evClicked, this, [this](zEvent*) {
-                UpdateEnabling();
-                return 0;
-            });
+            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
         };
         check(kTabular, &type->tabular);
         check(kPlot, &type->plotSwitch);
         check(kOverlay, &type->plot.overlays);
         check(kXAuto, &type->plot.xAuto);
-        auto* xMin = new CBoundNumberField(kXMin, &type->plot.minimum.x, 8, 4, 0.0, 1000.0, kAlphaSXLabel);
-        auto* xMax = new CBoundNumberField(kXMax, &type->plot.maximum.x, 9, 4, 0.0, 1000.0, 0, kAlphaSXUnit);
-        AddField(xMin);
-        AddField(xMax);
-        PairMinMax(xMin, xMax);
+        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
+                       {.minWidth = 8, .lower = 0.0, .upper = 1000.0}, kAlphaSXLabel, kAlphaSXUnit);
         check(kYAuto, &type->plot.yAuto);
-        auto* yMin = new CBoundNumberField(kYMin, &type->plot.minimum.y, 9, 4, -kAlphaSQuantityLimit,
-                                           kAlphaSQuantityLimit, kAlphaSYLabel, 0, quantity.GetUnit());
-        auto* yMax = new CBoundNumberField(kYMax, &type->plot.maximum.y, 9, 4, -kAlphaSQuantityLimit,
-                                           kAlphaSQuantityLimit, 0, kAlphaSYUnit, quantity.GetUnit());
-        AddField(yMin);
-        AddField(yMax);
-        PairMinMax(yMin, yMax);
+        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
+                       {.lower = -kAlphaSQuantityLimit, .upper = kAlphaSQuantityLimit, .unit = quantity.GetUnit()},
+                       kAlphaSYLabel, kAlphaSYUnit);
     }
     BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    if (m_grid != nullptr)
-        m_grid->FillGrid();
-    ShowFileName();
-    UpdateEnabling();
-    QueryFieldLocks();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        DisableAllFields();
+    isoeditors::FinishOptionsEditor(*this, [this] {
+        if (m_grid != nullptr)
+            m_grid->FillGrid();
+        ShowFileName();
+        UpdateEnabling();
+    });
 }
 
 CAlphaSEditor::~CAlphaSEditor() = default;

@@ -1,7 +1,6 @@
 #include "reports/isotherm_ui/CBETEditor.h"
 
 #include "datafiles/CFileSubsystem.h"
-#include "forms/CKVButtonField.h"
 #include "forms/CKVCheckField.h"
 #include "foundation/QuantityTypes.h"
 #include "platform/ui/DialogTemplate.h"
@@ -9,6 +8,7 @@
 #include "reports/isotherm/CBETReportType.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 
 namespace {
 
@@ -112,34 +112,16 @@ CBETEditor::CBETEditor(CBETReportType* type, CContainer* host, const CFileSpec& 
     PairMinMax(fitLower, fitUpper);
     // The report's pressure range, the points it uses and its interpolation
     // pressures; accepted, the form is modified and shows what changed.
-    auto* pressures = new CKVButtonField(kReportPressures);
-    AddField(pressures);
-    pressures->AddCallback(evClicked, this, [this](zEvent*) {
-        if (m_type != nullptr && EditReportPressures(*m_type, GetWnd())) {
-            SetModified(true);
-            UpdateAllFields();
-        }
-        return 0;
-    });
+    BindReportPressuresButton(*this, *type, kReportPressures);
 
-    InitializeFields();
-    UpdateEnabling();
-    QueryFieldLocks();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        DisableAllFields();
+    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
 }
 
 CBETEditor::~CBETEditor() = default;
 
 CKVCheckField* CBETEditor::AddCheck(unsigned id, std::uint16_t* member)
 {
-    auto* check = new CKVCheckField(id, member);
-    AddField(check);
-    check->AddCallback(evClicked, this, [this](zEvent*) {
-        UpdateEnabling();
-        return 0;
-    });
-    return check;
+    return isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
 }
 
 void CBETEditor::UpdateEnabling()

@@ -1,5 +1,7 @@
 #include "reports/isotherm_ui/CBoundNumberField.h"
 
+#include "forms/CKVBaseView.h"
+
 CBoundNumberField::CBoundNumberField(unsigned controlId, double* member, int width, int digits, double lower,
                                      double upper, unsigned labelId, unsigned unitId, const CCompositeUnit& unit)
     : CKVNumericEditField<double>(controlId, member, width, digits, labelId, unitId, unit), m_member(member),
@@ -52,4 +54,19 @@ void PairMinMax(CBoundNumberField* minimum, CBoundNumberField* maximum)
             maximum->UpdateControl();
         }
     };
+}
+
+SBoundRangeFields AddRangeFields(CKVBaseView& form, unsigned minId, unsigned maxId, double* minimum, double* maximum,
+                                 const SBoundRange& range, unsigned minLabel, unsigned maxUnit, bool ordered)
+{
+    SBoundRangeFields fields;
+    fields.minimum = new CBoundNumberField(minId, minimum, range.minWidth, range.digits, range.lower, range.upper,
+                                           minLabel, 0, range.unit);
+    fields.maximum = new CBoundNumberField(maxId, maximum, range.maxWidth, range.digits, range.lower, range.upper, 0,
+                                           maxUnit, range.unit);
+    form.AddField(fields.minimum);
+    form.AddField(fields.maximum);
+    if (ordered)
+        PairMinMax(fields.minimum, fields.maximum);
+    return fields;
 }

@@ -36,3 +36,19 @@ private:
 
 // Keeps *minimum <= *maximum through the two fields (see above).
 void PairMinMax(CBoundNumberField* minimum, CBoundNumberField* maximum);
+
+// The format of an axis range's two fields (the minimum's width may be
+// narrower than the maximum's, which stands beside its unit).
+struct SBoundRange {
+    int minWidth = 9, maxWidth = 9, digits = 4;
+    double lower = 0.0, upper = 1.0;
+    CCompositeUnit unit;
+};
+struct SBoundRangeFields {
+    CBoundNumberField* minimum = nullptr;
+    CBoundNumberField* maximum = nullptr;
+};
+// Adds an axis range's minimum (with its label static) and maximum (with
+// its unit static) to the form; ordered: joined by PairMinMax.
+SBoundRangeFields AddRangeFields(CKVBaseView& form, unsigned minId, unsigned maxId, double* minimum, double* maximum,
+                                 const SBoundRange& range, unsigned minLabel, unsigned maxUnit, bool ordered = true);

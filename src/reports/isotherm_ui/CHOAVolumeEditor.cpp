@@ -180,15 +180,12 @@ CHOAVolumeEditor::~CHOAVolumeEditor() = default;
 bool CHOAVolumeEditor::InitializeFields()
 {
     auto* range = new CKVButtonField(kRange);
-    auto* insert = new CKVButtonField(kInsert);
-    auto* remove = new CKVButtonField(kDelete);
-    auto* append = new CKVButtonField(kAppend);
-    auto* clear = new CKVButtonField(kClear);
+    AddField(range);
+    m_grid->MakeRowButtons(kInsert, kDelete, kAppend, kClear);
     auto* save = new CKVButtonField(kSave);
     auto* load = new CKVButtonField(kLoad);
-    for (CKVButtonField* b : {range, insert, remove, append, clear, save, load})
-        AddField(b);
-    m_grid->SetRowButtons(insert, remove, append, clear);
+    AddField(save);
+    AddField(load);
     range->AddCallback(evClicked, this, [this](zEvent*) { return OnRange(); });
     save->AddCallback(evClicked, this, [this](zEvent*) { return OnSaveQuantities(); });
     load->AddCallback(evClicked, this, [this](zEvent*) { return OnLoadQuantities(); });

@@ -144,19 +144,6 @@ bool OpenLangmuirInteractiveEditor(CLangmuirReportType& type, unsigned n, CConta
     auto* editor = new CLangmuirInteractiveEditor(type, isotherm, std::move(data));
     // In a document frame the editor is one of the frame's views: the frame
     // lays it out and deletes it before the sample whose data sets it holds.
-    if (parent != nullptr && parent->OwnsEditors()) {
-        RegisterLangmuirInteractiveTemplate();
-        auto* view = new CWidgetEditorView(kLangmuirInteractiveViewTemplate, parent, &type, ui::SRect{0, 0, 1000, 700});
-        if (!view->Adopt(editor)) {
-            delete editor;
-            delete view;
-            return false;
-        }
-        editor->onModified = [view]() { view->SetModified(true); };
-        return true;
-    }
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    return CWidgetEditorView::ShowEditor(editor, parent, kLangmuirInteractiveViewTemplate, &type,
+                                         ui::SRect{0, 0, 1000, 700}, [] { RegisterLangmuirInteractiveTemplate(); });
 }

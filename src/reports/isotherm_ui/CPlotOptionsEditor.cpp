@@ -7,6 +7,7 @@
 #include "reports/framework/CPlotData.h"
 #include "reports/isotherm_ui/CBoundNumberField.h"
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 
 namespace {
 
@@ -74,12 +75,7 @@ CPlotOptionsEditor::CPlotOptionsEditor(int templateId, unsigned first, EAxis axi
     m_yMax = ids.yMax;
     PushUndoState();
     auto check = [this](unsigned id, std::int16_t* member) {
-        auto* field = new CKVCheckField(id, MakeFieldData(member));
-        AddField(field);
-        field->AddCallback(evClicked, this, [this](zEvent*) {
-            UpdateEnabling();
-            return 0;
-        });
+        isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
     };
     check(ids.first, &plot->firstPlot);
     check(ids.second, &plot->secondPlot);
@@ -102,14 +98,14 @@ CPlotOptionsEditor::CPlotOptionsEditor(int templateId, unsigned first, EAxis axi
     case EAxis::kAbsoluteLog: x = {10, 5, 1e-5, 1000.0, absolute, false}; break;
     case EAxis::kWeightPercent: x = {6, 2, 2.0, 120.0, CCompositeUnit(), true}; break;
     }
-    auto* xMin = new CBoundNumberField(ids.xMin, &plot->minimum.x, x.width, x.digits, x.lower, x.upper,
-                                       ids.xMinLabel, 0, x.unit);
-    auto* xMax = new CBoundNumberField(ids.xMax, &plot->maximum.x, x.width, x.digits, x.lower, x.upper, 0,
-                                       ids.xMaxUnit, x.unit);
-    AddField(xMin);
-    AddField(xMax);
-    if (x.ordered)
-        PairMinMax(xMin, xMax);
+    AddRangeFields(*this, ids.xMin, ids.xMax, &plot->minimum.x, &plot->maximum.x,
+                   {.minWidth = x.width,
+                    .maxWidth = x.width,
+                    .digits = x.digits,
+                    .lower = x.lower,
+                    .upper = x.upper,
+                    .unit = x.unit},
+                   ids.xMinLabel, ids.xMaxUnit, x.ordered);
 
     check(ids.yAuto, &plot->yAuto);
     // The y axis: quantity adsorbed, or the absolute pressure of the
@@ -120,19 +116,12 @@ CPlotOptionsEditor::CPlotOptionsEditor(int templateId, unsigned first, EAxis axi
     const double yLower = pressure ? 1e-5 : -kPlotQuantityLimit;
     const double yUpper = pressure ? 1000.0 : kPlotQuantityLimit;
     const CCompositeUnit yUnit = pressure ? absolute : DVolumeAds::GetStaticFormatter().GetUnit();
-    auto* yMin = new CBoundNumberField(ids.yMin, &plot->minimum.y, yWidth, yDigits, yLower, yUpper, ids.yMinLabel, 0,
-                                       yUnit);
-    auto* yMax = new CBoundNumberField(ids.yMax, &plot->maximum.y, yWidth, yDigits, yLower, yUpper, 0, ids.yMaxUnit,
-                                       yUnit);
-    AddField(yMin);
-    AddField(yMax);
-    PairMinMax(yMin, yMax);
+    AddRangeFields(
+        *this, ids.yMin, ids.yMax, &plot->minimum.y, &plot->maximum.y,
+        {.minWidth = yWidth, .maxWidth = yWidth, .digits = yDigits, .lower = yLower, .upper = yUpper, .unit = yUnit},
+        ids.yMinLabel, ids.yMaxUnit);
 
-    InitializeFields();
-    UpdateEnabling();
-    QueryFieldLocks();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        DisableAllFields();
+    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
 }
 
 CPlotOptionsEditor::~CPlotOptionsEditor() = default;

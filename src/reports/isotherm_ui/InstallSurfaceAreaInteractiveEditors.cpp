@@ -38,20 +38,7 @@ CIsothermReportType* SurfaceAreaIsothermOf(const std::shared_ptr<GADList>& data)
 template <class TEditor>
 bool ShowSurfaceAreaEditor(int templateId, CContainer* parent, CDataContainer* data, TEditor* editor)
 {
-    if (parent != nullptr && parent->OwnsEditors()) {
-        auto* view = new CWidgetEditorView(templateId, parent, data, kSurfaceAreaEditorRect);
-        if (!view->Adopt(editor)) {
-            delete editor;
-            delete view;
-            return false;
-        }
-        editor->onModified = [view]() { view->SetModified(true); };
-        return true;
-    }
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    return CWidgetEditorView::ShowEditor(editor, parent, templateId, data, kSurfaceAreaEditorRect);
 }
 
 bool OpenBETInteractiveEditor(CBETReportType& type, unsigned n, CContainer* parent, std::shared_ptr<GADList> data)

@@ -11,6 +11,7 @@
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
 #include "reports/isotherm_ui/CPlotOptionsEditor.h"
 #include "reports/isotherm_ui/ShowChildEditor.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 
 namespace {
 
@@ -49,13 +50,7 @@ IsothermEditor::IsothermEditor(CIsothermReportType* type, CContainer* host, cons
 {
     PushUndoState();
     auto check = [this](unsigned id, std::int16_t* member) {
-        auto* field = new CKVCheckField(id, MakeFieldData(member));
-        AddField(field);
-        field->AddCallback(evClicked, this, [this](zEvent*) {
-            UpdateEnabling();
-            return 0;
-        });
-        return field;
+        return isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
     };
     SetPreferredFirstField(check(kTabular, &type->items[kIsoTabular]));
     for (int i = 0; i < 5; ++i)
@@ -90,11 +85,7 @@ IsothermEditor::IsothermEditor(CIsothermReportType* type, CContainer* host, cons
             return 0;
         });
     }
-    InitializeFields();
-    UpdateEnabling();
-    QueryFieldLocks();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        DisableAllFields();
+    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
 }
 
 IsothermEditor::~IsothermEditor() = default;

@@ -71,6 +71,18 @@ void CPressureSymbolLabel::UpdateControl()
         SetText(GetLabelText());
 }
 
+CKVCheckField* AddCheckCalling(CKVBaseView& form, unsigned controlId, std::shared_ptr<CKVFieldData> data,
+                               std::function<void()> onClick)
+{
+    auto* field = new CKVCheckField(controlId, std::move(data));
+    form.AddField(field);
+    field->AddCallback(evClicked, &form, [onClick = std::move(onClick)](zEvent*) {
+        onClick();
+        return 0;
+    });
+    return field;
+}
+
 bool HasControl(const CKVBaseView& view, unsigned controlId)
 {
     if (ui::IWindow* w = view.GetWnd())
@@ -121,9 +133,11 @@ SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t
     return b;
 }
 
-void FinishOptionsEditor(CKVIEditor& editor)
+void FinishOptionsEditor(CKVIEditor& editor, const std::function<void()>& attached)
 {
     editor.InitializeFields();
+    if (attached)
+        attached();
     editor.QueryFieldLocks();
     if (CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
         editor.DisableAllFields();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "forms/CKVNumericEditField.h"
@@ -90,13 +92,24 @@ SPlotBlock AddPlotBlock(CKVBaseView& view, const SPlotControls& c, std::uint16_t
                         const SAxisFormat& x, const SAxisFormat& y, bool xPair = true, bool yPair = true,
                         bool scalesFollowSwitch = true);
 
+// Adds a check box of that member to the form; each click calls onClick
+// (the form's enabling of what the box governs).
+CKVCheckField* AddCheckCalling(CKVBaseView& form, unsigned controlId, std::shared_ptr<CKVFieldData> data,
+                               std::function<void()> onClick);
+template <typename T>
+CKVCheckField* AddCheckCalling(CKVBaseView& form, unsigned controlId, T* member, std::function<void()> onClick)
+{
+    return AddCheckCalling(form, controlId, MakeFieldData(member), std::move(onClick));
+}
+
 // Whether the view's window (or template) holds the control.
 bool HasControl(const CKVBaseView& view, unsigned controlId);
 
-// The end of every options editor's constructor: fields attached, then the
-// file's locks (leave-unlocked), then every field disabled for a restricted
-// user.
-void FinishOptionsEditor(CKVIEditor& editor);
+// The end of every options editor's constructor: fields attached, then what
+// the editor sets from them (`attached`: its enabling, a grid's rows), then
+// the file's locks (leave-unlocked), then every field disabled for a
+// restricted user.
+void FinishOptionsEditor(CKVIEditor& editor, const std::function<void()>& attached = {});
 
 // The program's file dialog on a folder of the data root: dialog type (1
 // open, 2 save, 3 sample open), the folder's directory kind (1 the samples'

@@ -16,6 +16,7 @@
 #include "reports/isotherm_ui/RegisterEditorTemplate.h"
 #include "reports/framework_ui/EditReportPressures.h"
 #include "reports/isotherm_ui/ShowChildEditor.h"
+#include "reports/isotherm_ui/IsothermOptionFields.h"
 
 namespace {
 
@@ -135,39 +136,27 @@ TPlotEditor::TPlotEditor(int templateId, CTPlotReportType* type, CContainer* hos
 
     if (Has(kTabular) && Has(kPlot)) {
         auto check = [this](unsigned id, std::int16_t* member) {
-            auto* field = new CKVCheckField(id, MakeFieldData(member));
-            AddField(field);
-            field->AddCallback(evClicked, this, [this](zEvent*) {
-                UpdateEnabling();
-                return 0;
-            });
+            isoeditors::AddCheckCalling(*this, id, member, [this] { UpdateEnabling(); });
         };
         check(kTabular, &type->tabular);
         check(kPlot, &type->plotSwitch);
         check(kOverlay, &type->plot.overlays);
         check(kXAuto, &type->plot.xAuto);
-        auto* xMin = new CBoundNumberField(kXMin, &type->plot.minimum.x, 11, 4, 0.0, 99999.0, kTPlotXLabel, 0, thickness);
-        auto* xMax = new CBoundNumberField(kXMax, &type->plot.maximum.x, 11, 4, 0.0, 99999.0, 0, kTPlotXUnit, thickness);
-        AddField(xMin);
-        AddField(xMax);
-        PairMinMax(xMin, xMax);
+        AddRangeFields(*this, kXMin, kXMax, &type->plot.minimum.x, &type->plot.maximum.x,
+                       {.minWidth = 11, .maxWidth = 11, .lower = 0.0, .upper = 99999.0, .unit = thickness},
+                       kTPlotXLabel, kTPlotXUnit);
         check(kYAuto, &type->plot.yAuto);
-        const CCompositeUnit quantity = DVolumeAds::GetStaticFormatter().GetUnit();
-        auto* yMin = new CBoundNumberField(kYMin, &type->plot.minimum.y, 11, 4, -kTPlotQuantityLimit,
-                                           kTPlotQuantityLimit, kTPlotYLabel, 0, quantity);
-        auto* yMax = new CBoundNumberField(kYMax, &type->plot.maximum.y, 11, 4, -kTPlotQuantityLimit,
-                                           kTPlotQuantityLimit, 0, kTPlotYUnit, quantity);
-        AddField(yMin);
-        AddField(yMax);
-        PairMinMax(yMin, yMax);
+        AddRangeFields(*this, kYMin, kYMax, &type->plot.minimum.y, &type->plot.maximum.y,
+                       {.minWidth = 11,
+                        .maxWidth = 11,
+                        .lower = -kTPlotQuantityLimit,
+                        .upper = kTPlotQuantityLimit,
+                        .unit = DVolumeAds::GetStaticFormatter().GetUnit()},
+                       kTPlotYLabel, kTPlotYUnit);
     }
 
     BindReportPressuresButton(*this, *type);
-    InitializeFields();
-    UpdateEnabling();
-    QueryFieldLocks();
-    if (const CFileSubsystem* files = GetFileSubsystem(); files != nullptr && files->IsRestricted())
-        DisableAllFields();
+    isoeditors::FinishOptionsEditor(*this, [this] { UpdateEnabling(); });
 }
 
 TPlotEditor::~TPlotEditor() = default;

@@ -142,12 +142,10 @@ std::optional<double> CFixedPoreTable::NewAppendedSize() const
 
 std::optional<double> CFixedPoreTable::NewInsertedSize(std::size_t at) const
 {
-    if (rows.size() >= kMaxRows)
-        return std::nullopt;
-    if (rows.empty())
-        return kMinSize;
-    if (rows.size() == 1)
-        return rows[0] / 2.0;
+    // A full table, or one of fewer than two rows, takes what an appended
+    // row would be.
+    if (rows.size() >= kMaxRows || rows.size() < 2)
+        return NewAppendedSize();
     if (at > 0 && at < rows.size())
         return (rows[at - 1] + rows[at]) / 2.0;
     if (at == 0) {

@@ -140,13 +140,7 @@ BJHPoreTableEditor::BJHPoreTableEditor(CContainer* host, CFixedPoreTable* table,
         SetTitle((CFormat(t->GetCaption()) % CStr(titleText)).Str());
     table->PushSnapshot();
     m_grid = new CFPTable(this, table);
-    auto* insert = new CKVButtonField(kInsert);
-    auto* remove = new CKVButtonField(kDelete);
-    auto* append = new CKVButtonField(kAppend);
-    auto* clear = new CKVButtonField(kClear);
-    for (CKVButtonField* b : {insert, remove, append, clear})
-        AddField(b);
-    m_grid->SetRowButtons(insert, remove, append, clear);
+    m_grid->MakeRowButtons(kInsert, kDelete, kAppend, kClear);
     m_grid->onChanged = [this]() {
         if (onChanged)
             onChanged();

@@ -43,23 +43,12 @@ template <class TEditor>
 bool ShowPoreSizeInteractiveEditor(int formTemplate, int caption, CContainer* parent, CDataContainer* data,
                                    TEditor* editor)
 {
-    if (parent != nullptr && parent->OwnsEditors()) {
-        const int viewTemplate = formTemplate + kPoreSizeViewOffset;
-        if (ui::FindDialogTemplate(viewTemplate) == nullptr)
-            CWidgetEditorView::RegisterTemplate(viewTemplate, caption);
-        auto* view = new CWidgetEditorView(viewTemplate, parent, data, kPoreSizeInteractiveRect);
-        if (!view->Adopt(editor)) {
-            delete editor;
-            delete view;
-            return false;
-        }
-        editor->onModified = [view]() { view->SetModified(true); };
-        return true;
-    }
-    editor->setWindowFlag(Qt::Window);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
-    return true;
+    const int viewTemplate = formTemplate + kPoreSizeViewOffset;
+    return CWidgetEditorView::ShowEditor(editor, parent, viewTemplate, data, kPoreSizeInteractiveRect,
+                                         [viewTemplate, caption] {
+                                             if (ui::FindDialogTemplate(viewTemplate) == nullptr)
+                                                 CWidgetEditorView::RegisterTemplate(viewTemplate, caption);
+                                         });
 }
 
 bool Measurable(int templateId)

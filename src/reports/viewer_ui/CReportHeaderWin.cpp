@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/CReportHeaderWin.h"
+#include "reports/viewer_ui/ContextMenu.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -293,12 +294,7 @@ void CReportHeaderWin::ShowContextMenu(const QPoint& at)
     QMenu menu(this);
     menu.addAction(rview::ToQ(CStr(kMenuEditHeader)))->setData(34017);
     menu.addAction(rview::ToQ(CStr(kMenuCopy)))->setData(34018);
-    unsigned command = 0;
-    if (runMenu)
-        command = runMenu(menu);
-    else if (QAction* chosen = menu.exec(mapToGlobal(at)))
-        command = chosen->data().toUInt();
-    if (command != 0)
+    if (const unsigned command = rview::RunContextMenu(menu, runMenu, mapToGlobal(at)); command != 0)
         OnMenuCommand(static_cast<int>(command));
 }
 

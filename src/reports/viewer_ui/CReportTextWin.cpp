@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/CReportTextWin.h"
+#include "reports/viewer_ui/ContextMenu.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -344,12 +345,7 @@ CReportTextWin::CReportTextWin() : CReportItemWin(CReportDataItemBase::kText), m
             {34009, 51713}, {34010, 51706}, {34011, 51714}, {34012, 51715}, {34013, 51711}};
         for (const auto& [id, text] : entries)
             menu.addAction(rview::ToQ(CStr(text)))->setData(id);
-        unsigned command = 0;
-        if (runMenu)
-            command = runMenu(menu);
-        else if (QAction* chosen = menu.exec(at))
-            command = chosen->data().toUInt();
-        if (command != 0)
+        if (const unsigned command = rview::RunContextMenu(menu, runMenu, at); command != 0)
             OnMenuCommand(static_cast<int>(command));
     };
 }

@@ -1,4 +1,5 @@
 #include "reports/viewer_ui/GraphWindow.h"
+#include "reports/viewer_ui/ContextMenu.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -417,13 +418,7 @@ void CReportGraphWin::ShowContextMenu(const QPoint& at)
         return;
     QMenu menu(this);
     FillContextMenu(menu);
-    unsigned command = 0;
-    if (runMenu) {
-        command = runMenu(menu);
-    } else if (QAction* chosen = menu.exec(mapToGlobal(at)); chosen != nullptr) {
-        command = chosen->data().toUInt();
-    }
-    if (command != 0)
+    if (const unsigned command = rview::RunContextMenu(menu, runMenu, mapToGlobal(at)); command != 0)
         OnCommand(command);
 }
 

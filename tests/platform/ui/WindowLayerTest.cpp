@@ -186,6 +186,30 @@ TEST_F(WindowLayer, ListRowsStandInColumnsAtTheirTabStops)
     EXPECT_TRUE(w->SaveImage(std::string(POROSA_BUILD_DIR) + "/list_tab_stops.png"));
 }
 
+// A combo, a list and a report-style list read back their items and the
+// chosen one alike.
+TEST_F(WindowLayer, ListLikeControlsReadTheirItemsAndChoiceAlike)
+{
+    auto w = ui::CreatePlainWindow(nullptr, ui::SRect{0, 0, 600, 400});
+    ASSERT_NE(w, nullptr);
+    unsigned id = 40;
+    for (ui::EControlKind kind : {ui::EControlKind::ComboBox, ui::EControlKind::ListBox, ui::EControlKind::ListView}) {
+        ui::IControl* c = w->CreateControl(kind, id++, CStr(), ui::SRect{0, 0, 200, 100});
+        ASSERT_NE(c, nullptr);
+        for (const CStr& text : {u"a"_s, u"b"_s, u"c"_s})
+            c->AddItem(text);
+        c->SetCurSel(1);
+        const int k = static_cast<int>(kind);
+        EXPECT_EQ(c->GetItemCount(), 3) << k;
+        EXPECT_EQ(c->GetItemText(2), u"c"_s) << k;
+        EXPECT_TRUE(c->GetItemText(3).IsEmpty()) << k;
+        EXPECT_EQ(c->GetCurSel(), 1) << k;
+    }
+    ui::IControl* edit = w->CreateControl(ui::EControlKind::Edit, id, CStr(), ui::SRect{});
+    EXPECT_EQ(edit->GetItemCount(), 0);
+    EXPECT_EQ(edit->GetCurSel(), -1);
+}
+
 // A box whose button row shows one button (a message with only OK, or OK
 // and a hidden Cancel) has it in the middle; a row of two keeps them at the
 // right, side by side; the program's message box centres its OK too.

@@ -26,17 +26,26 @@ std::vector<CKVPoint> Rows(const UserDefinedEquation& table)
     return points;
 }
 
+// The editor over an empty table, in a frame of its own.
+class ThicknessCurveEditor : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQtApp(); }
+
+    test::TempDir dir;
+    struct SEmptyTable {
+        SEmptyTable() { table.ClearTable(); }
+        UserDefinedEquation table;
+    } empty;
+    UserDefinedEquation& curve = empty.table;
+    CContainer host{u"Thickness"_s};
+    CTCurveFileEditor editor{&curve, &host, u"Reference curve"_s, CFileSpec()};
+    ui::IWindow* w = editor.GetWnd();
+};
+
 } // namespace
 
-TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
+TEST_F(ThicknessCurveEditor, RowsButtonsImportAndExport)
 {
-    test::EnsureQtApp();
-    test::TempDir dir;
-    UserDefinedEquation curve;
-    curve.ClearTable();
-    CContainer host{u"Thickness"_s};
-    CTCurveFileEditor editor(&curve, &host, u"Reference curve"_s, CFileSpec());
-    ui::IWindow* w = editor.GetWnd();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Rows(curve).size(), 1u) << "a new table shows (1e-9, 0.001)";
     EXPECT_DOUBLE_EQ(Rows(curve)[0].x, 1e-9);
@@ -75,4 +84,39 @@ TEST(ThicknessCurveEditor, RowsButtonsImportAndExport)
     const std::string folder = std::string(porosa_test::BuildDir()) + "/test-artefacts/reports_editors_ui";
     QDir().mkpath(QString::fromStdString(folder));
     EXPECT_TRUE(w->SaveImage(folder + "/thickness-curve-editor.png"));
+}
+
+// The form's buttons: Import and Export ask for a file (a cancelled choice
+// does nothing) and the row buttons edit the grid.
+TEST_F(ThicknessCurveEditor, FileAndRowButtonsOfTheForm)
+{
+    ASSERT_NE(w, nullptr);
+    const std::string file = dir.File("curve.THK");
+    ASSERT_TRUE(os::WriteFileAtomic(file, "0.1\t3\r\n0.2\t4\r\n"));
+    CStr chosen;
+    int asked = 0;
+    editor.chooseImportFile = [&]() {
+        ++asked;
+        return chosen;
+    };
+    w->FindControl(CTCurveFileEditor::kImport)->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Rows(curve).size(), 1u) << "a cancelled choice imports nothing";
+    EXPECT_FALSE(editor.IsModified());
+    chosen = CStr::FromUtf8(file);
+    w->FindControl(CTCurveFileEditor::kImport)->Click();
+    ASSERT_EQ(Rows(curve).size(), 2u);
+    EXPECT_DOUBLE_EQ(Rows(curve)[1].y, 4.0);
+
+    // The row buttons act on the grid's focus cell.
+    editor.GetTable()->GetGrid()->SetFocusCellAt(0, editor.GetTable()->PressureColumn());
+    w->FindControl(CTCurveFileEditor::kAppend)->Click();
+    EXPECT_EQ(Rows(curve).size(), 3u) << "Append adds a row";
+    w->FindControl(CTCurveFileEditor::kDelete)->Click();
+    EXPECT_EQ(Rows(curve).size(), 2u) << "Delete takes the focus row";
+
+    const std::string out = dir.File("out.THK");
+    editor.chooseExportFile = [&]() { return CStr::FromUtf8(out); };
+    w->FindControl(CTCurveFileEditor::kExport)->Click();
+    EXPECT_TRUE(os::FileExists(out));
 }

@@ -103,6 +103,10 @@ TEST(FixedPoreTable, GridRulesKeepTheTableFallingAndWithinItsLimits)
     EXPECT_EQ(Table({60000.0, 99999.0}).NewAppendedSize(), 1.0); // above the maximum
     EXPECT_EQ(Table({100.0, 60.0}).NewInsertedSize(0), 140.0);
     EXPECT_EQ(Table({100.0, 60.0}).NewInsertedSize(1), 80.0);
+    // Fewer than two rows, or a full table: what an appended row would be.
+    EXPECT_EQ(Table({60.0}).NewInsertedSize(0), 30.0);
+    EXPECT_EQ(Table({}).NewInsertedSize(0), 1.0);
+    EXPECT_FALSE(Table(std::vector<double>(1000, 1.0)).NewInsertedSize(1).has_value());
     // New rows at the ends stay within the pore-size limits and keep the
     // table falling; where an end leaves no room the row is refused.
     const struct {

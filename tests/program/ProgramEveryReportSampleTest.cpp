@@ -3,7 +3,9 @@
 // with two builds and compares the PDFs, so a report type the fixture does
 // not tick would drop out of that comparison unseen. It is made by the
 // program's own Report Options page and File > Save; the check fails as soon
-// as the list offers a report the committed file leaves unticked.
+// as the list offers a report the committed file leaves unticked. The
+// committed file was made by this test on an older commit's build, so that
+// older builds compared read it (docs/contributing.md).
 
 #include "ProgramSampleSupport.h"
 

@@ -303,8 +303,9 @@ TEST(ReportOutput, TheSameReportsWrittenTwiceGiveTheSameBytes)
     std::size_t at = 0;
     while (at < first.size() && at < second.size() && first[at] == second[at])
         ++at;
-    EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size() << ", first difference at byte "
-                                 << at << ": " << first.substr(at > 40 ? at - 40 : 0, 80);
+    EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size()
+                                 << ", first difference at byte " << at << ": "
+                                 << first.substr(at > 40 ? at - 40 : 0, 80);
 }
 
 TEST(ReportOutput, PrintingThreeReportsOfTwoOneAndThreePagesNumbersOneToSixOfSix)

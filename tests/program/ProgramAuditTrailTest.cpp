@@ -181,6 +181,55 @@ TEST(ProgramAuditTrail, AChangedDFTPoreTableColumnIsWrittenIntoTheSamplesLog)
     EXPECT_EQ(code, 0);
 }
 
+// The synthetic sample was written before the DFT items were labelled by
+// their names (by position before): saved unchanged it still checks clean,
+// no audit entry; an item switched off (Report Options > DFT Pore Size >
+// Edit options... unticks it) is named in the entry by the item's own name
+// with its switch under "Report shown".
+TEST(ProgramAuditTrail, AFileWrittenBeforeChecksCleanAndASwitchedOffDFTItemIsNamedInTheLog)
+{
+    progtest::CDialogAnswers answers;
+    const int code = progtest::RunProgram([&](os::CTestEventLoop& loop) {
+        SSecureOff secureOff;
+        SSecuredSample opened;
+        ASSERT_NO_FATAL_FAILURE(OpenSecuredSample(answers, loop, opened));
+        CMainFrameBase* frame = opened.frame;
+        CDocFrame* docFrame = opened.docFrame;
+        CSampleLog* log = opened.log;
+        const std::size_t entriesBefore = log->GetEntries().size();
+
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+        ASSERT_EQ(log->GetEntries().size(), entriesBefore)
+            << "an unchanged sample written before wrote an audit entry: " << log->GetEntries().back().text.ToUtf8();
+
+        CGasAdsReportOptEditor* page = progtest::ShowReportOptionsPage(*docFrame, loop);
+        ASSERT_NE(page, nullptr);
+        auto* dft = dynamic_cast<CDFTReportType*>(
+            page->GetOptions()->GetReportList().FindReport(ReportID::kDFTPoreSize));
+        ASSERT_NE(dft, nullptr);
+        ASSERT_GE(dft->items.size(), 2u);
+        ASSERT_TRUE(dft->items[1].IsSelected());
+        dft->items[1].SetSelected(false);
+        docFrame->SetModified(true);
+        frame->OnCommand(CMainFrameBase::kCmdSaveAll, 0);
+        progtest::Settle(loop);
+
+        const auto& entries = log->GetEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1) << "the save wrote no audit entry " << answers.ShownBoxes();
+        const std::string text = entries.back().text.ToUtf8();
+        const std::size_t item = text.find(dft->items[1].GetName().ToUtf8() + "\n");
+        ASSERT_NE(item, std::string::npos) << "the item is not named: " << text;
+        EXPECT_NE(text.find(CStr(3633).ToUtf8() + ": \"" + CStr(1480).ToUtf8() + "\" changed to \"" +
+                                CStr(1481).ToUtf8() + "\"",
+                            item),
+                  std::string::npos)
+            << text;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A script added to the user-defined report's library (what Report Options >
 // User-Defined Report > Edit options... > Add stores) and a saved file: the
 // audit entry names the script by its place, name and check number, under

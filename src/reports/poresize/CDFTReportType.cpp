@@ -1251,8 +1251,6 @@ namespace {
 
 NMeta::LabelFn DFTLabel2(int a, int b) { return ComposeDescribers2(DescriberFromValue(a), DescriberFromValue(b)); }
 
-CStr DFTItemIndexText(std::size_t i) { return (CFormat(u"%u") % static_cast<unsigned>(i)).Str(); }
-
 constexpr int kTextLinesAndSymbols = 50204, kTextBars = 50205, kTextPlotStyle = 50206, kTextXAxis = 50207,
               kTextYAxis = 50208, kTextDFTPerWidthArea = 50202, kTextDFTPerLogWidthArea = 50203;
 
@@ -1283,13 +1281,16 @@ CStr DFTSecondPlotText(std::int32_t kind)
     }
 }
 
-// The members of one output item: its switch; the pore table its column
+// The members of one output item: its switch, as every sub-report
+// describes it (the on/off flag under text 3633); the pore table its column
 // choice; a result graph its style, second plot and axes. The audit of a
 // secured file compares these trees, so an option left out here would
 // change unrecorded.
 void DescribeDFTItem(const CDFTReportType& type, const SDFTItem& item, NMeta::STypeValue& into)
 {
-    NMeta::MakeFlagSerializer<std::int32_t>()(NMeta::SMemberDesc{&item.ParameterRef(), {}}, into);
+    const CBaseReport& subReport = item;
+    if (const NMeta::STypeDesc& base = NMeta::FindTypeEntry(typeid(CBaseReport)); base.serializer)
+        base.serializer(NMeta::SMemberDesc{&subReport, {}}, into);
     if (item.kind == SDFTItem::kResultTable && type.IsPorosityModel()) {
         NMeta::SerializeNested(typeid(CPoreColumns), &type.poreColumns, NMeta::ENestForm::Group,
                                NMeta::SMemberDesc{&type.poreColumns, DescriberFromValue(3589)}, into);
@@ -1306,8 +1307,12 @@ void DescribeDFTItem(const CDFTReportType& type, const SDFTItem& item, NMeta::ST
     }
 }
 
-// The item list: one child per item ("%u" of its position) holding the
-// item's members, each relabelled with the position in front.
+// The item list: one child per item, labelled with the item's name (as a
+// sub-report is described), holding the item's members. The audit pairs
+// the nodes by position and compares their values, never their labels, and
+// builds both trees it compares from the open sample: a label names a
+// change in the sample's log and is stored nowhere, so a file written when
+// the items were labelled by position ("0", "1", ...) compares the same.
 NMeta::Serializer DFTItemListSerializer()
 {
     return [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& parent) -> NMeta::STypeValue& {
@@ -1315,18 +1320,11 @@ NMeta::Serializer DFTItemListSerializer()
             return NMeta::AppendEmptyTypeValue(desc, parent);
         const auto& type = *static_cast<const CDFTReportType*>(desc.data);
         NMeta::STypeValue list(CStr(), CStr(), desc.label);
-        for (std::size_t i = 0; i < type.items.size(); ++i) {
-            NMeta::STypeValue scratch;
-            DescribeDFTItem(type, type.items[i], scratch);
-            const CStr prefix = DFTItemIndexText(i);
-            for (NMeta::STypeValue& node : scratch.values) {
-                node.label = prefix + node.label;
-                list.values.push_back(std::move(node));
-            }
-            for (NMeta::STypeValue& node : scratch.groups) {
-                node.label = prefix + node.label;
-                list.groups.push_back(std::move(node));
-            }
+        for (const SDFTItem& item : type.items) {
+            NMeta::STypeValue node;
+            node.label = item.GetName();
+            DescribeDFTItem(type, item, node);
+            list.values.push_back(std::move(node));
         }
         parent.values.push_back(std::move(list));
         return parent;

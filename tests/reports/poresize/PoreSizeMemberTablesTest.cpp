@@ -123,10 +123,30 @@ TEST(PoreSizeMemberTables, DFTTypesShareTheTableUnderTheirOwnLabels)
         EXPECT_EQ(tree.values.size() + tree.groups.size(), 7u);
         const NMeta::STypeValue* items = FindPoreSizeMemberNode(tree, CStr(3564));
         ASSERT_NE(items, nullptr);
-        // One switch per item, labelled with the item's position.
-        for (std::size_t i = 0; i < c.type->items.size(); ++i)
-            EXPECT_NE(FindPoreSizeMemberNode(*items, CStr::FromUtf8(std::to_string(i))), nullptr) << i;
+        // One node per item, in list order, labelled with the item's name
+        // (as the options listing names it); its first member is the
+        // sub-report's switch under text 3633, Yes or No as the item is on.
+        ASSERT_EQ(items->values.size(), c.type->items.size());
+        for (std::size_t i = 0; i < c.type->items.size(); ++i) {
+            const NMeta::STypeValue& item = items->values[i];
+            EXPECT_EQ(item.label.ToUtf8(), c.type->items[i].GetName().ToUtf8()) << i;
+            ASSERT_FALSE(item.values.empty()) << i;
+            EXPECT_EQ(item.values[0].label.ToUtf8(), CStr(3633).ToUtf8()) << i;
+            EXPECT_EQ(item.values[0].text.ToUtf8(), CStr(c.type->items[i].IsOn() ? 1480 : 1481).ToUtf8()) << i;
+        }
     }
+    // An item switched off shows No under its own name.
+    CDFTPoreSizeReportType off;
+    off.items[1].SetSelected(false);
+    const NMeta::STypeValue offTree = NMeta::DescribeObject(off);
+    const NMeta::STypeValue* offItems = FindPoreSizeMemberNode(offTree, CStr(3564));
+    ASSERT_NE(offItems, nullptr);
+    ASSERT_GE(offItems->values.size(), 2u);
+    const NMeta::STypeValue& second = offItems->values[1];
+    EXPECT_EQ(second.label, off.items[1].GetName());
+    ASSERT_FALSE(second.values.empty());
+    EXPECT_EQ(second.values[0].value, u"0"_s);
+    EXPECT_EQ(second.values[0].text, CStr(1481));
     const NMeta::STypeValue tree = NMeta::DescribeObject(dual);
     const NMeta::STypeValue* path = FindPoreSizeMemberNode(tree, CStr(3629) + u" (" + CStr(3563) + u")");
     ASSERT_NE(path, nullptr);
@@ -151,8 +171,9 @@ TEST(PoreSizeMemberTables, DFTItemsCarryTheColumnChoiceAndTheGraphOptions)
     const NMeta::STypeValue before = NMeta::DescribeObject(type);
     const NMeta::STypeValue* items = FindPoreSizeMemberNode(before, CStr(3564));
     ASSERT_NE(items, nullptr);
-    const CStr at = CStr::FromUtf8(std::to_string(table));
-    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(*items, at + CStr(3589));
+    const NMeta::STypeValue* tableItem = FindPoreSizeMemberNode(*items, type.items[table].GetName());
+    ASSERT_NE(tableItem, nullptr);
+    const NMeta::STypeValue* columns = FindPoreSizeMemberNode(*tableItem, CStr(3589));
     ASSERT_NE(columns, nullptr);
     ASSERT_EQ(columns->groups.size(), 1u);
     ASSERT_EQ(columns->groups[0].values.size(), 1u);

@@ -272,6 +272,42 @@ TEST(ReportOutput, PdfOfReportsOfOneAndTwoPagesHasThreeNumberedPages)
     EXPECT_EQ(GetPageCellText(*doc.model.GetReportAt(0)->GetHeader()), CStr());
 }
 
+// Two builds' PDFs of one sample are compared byte for byte under a frozen
+// clock (scripts/report-identity): the file holds nothing random (a
+// document identifier, an order by address), only the creation time
+// depends on the clock. Written twice within one second, the files are
+// equal; a second passing between them is tried again.
+TEST(ReportOutput, TheSameReportsWrittenTwiceGiveTheSameBytes)
+{
+    test::EnsureQtApp();
+    output_test::COutputMessages messages;
+    output_test::CGraphDocument doc;
+    doc.AddReport(u"Isotherm", 1);
+    doc.AddReport(u"Pore size", 2);
+    test::TempDir dir;
+    const auto creation = [](const std::string& bytes) {
+        const std::size_t at = bytes.find("/CreationDate");
+        return at == std::string::npos ? std::string() : bytes.substr(at, bytes.find(')', at) - at);
+    };
+    std::string first, second;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(ExportReportsToPdf(doc.model, {u"Isotherm"_s, u"Pore size"_s}, dir.File("a.pdf")));
+        ASSERT_TRUE(ExportReportsToPdf(doc.model, {u"Isotherm"_s, u"Pore size"_s}, dir.File("b.pdf")));
+        first = test::ReadFileBytes(dir.File("a.pdf"));
+        second = test::ReadFileBytes(dir.File("b.pdf"));
+        if (creation(first) == creation(second))
+            break;
+    }
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(creation(first), creation(second)) << "three tries each crossed a second";
+    std::size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at])
+        ++at;
+    EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size()
+                                 << ", first difference at byte " << at << ": "
+                                 << first.substr(at > 40 ? at - 40 : 0, 80);
+}
+
 TEST(ReportOutput, PrintingThreeReportsOfTwoOneAndThreePagesNumbersOneToSixOfSix)
 {
     test::EnsureQtApp();

@@ -43,20 +43,22 @@ std::string EncodeUtf16Text(std::u16string_view text)
 
 std::string ExportDocumentEcd(CReportModel& model)
 {
-    std::u16string text;
+    // Only the tables go into the file.
+    struct CTables final : IReportItemVisitor {
+        void Visit(CReportTableData& table) override { WriteTableEcd(table, text); }
+        using IReportItemVisitor::Visit;
+        std::u16string text;
+    } tables;
     for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
         CReportTypeData* report = model.GetReportAt(r);
         if (!report)
             continue;
         const auto& items = report->GetItemList();
-        for (std::size_t i = 0; i < items.GetCount(); ++i) {
-            CReportDataItemBase* item = items.GetAt(i);
-            if (item && item->GetKind() == CReportDataItemBase::kTable)
-                if (auto* table = dynamic_cast<CReportTableData*>(item))
-                    WriteTableEcd(*table, text);
-        }
+        for (std::size_t i = 0; i < items.GetCount(); ++i)
+            if (CReportDataItemBase* item = items.GetAt(i))
+                item->Accept(tables);
     }
-    return EncodeEcdText(text);
+    return EncodeEcdText(tables.text);
 }
 
 namespace {

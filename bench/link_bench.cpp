@@ -25,10 +25,10 @@ constexpr int kPort = 0;
 struct CTableReceiver : CCommOperationNotify {
     int tables = 0;
     int records = 0;
-    void OnDataTable(const std::uint8_t* block) override
+    void OnDataTable(const SDataTable& table) override
     {
         ++tables;
-        records = wire::U16(block, 2);
+        records = static_cast<int>(table.records.size());
     }
 };
 

@@ -22,7 +22,6 @@
 #include "link/CCommOperation.h"
 #include "link/CManualNotify.h"
 #include "link/OperationRecord.h"
-#include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
@@ -97,16 +96,13 @@ public:
     {
         m_state.OnFreeSpace(port, value, stamp, false);
     }
-    void OnDataRecord(int port, int index, const std::uint8_t* record) override
+    void OnDataRecord(int port, int index, const SDataRecord& record) override
     {
         m_state.OnDataRecord(port, index, record);
     }
-    void OnDataTable(const std::uint8_t* block) override { m_state.OnDataTable(block); }
-    void OnPoValue(int port, int index, float value, std::int32_t stamp) override
-    {
-        m_state.OnPoValue(port, index, value, stamp);
-    }
-    void OnPoTable(const std::uint8_t* block) override { m_state.OnPoTable(block); }
+    void OnDataTable(const SDataTable& table) override { m_state.OnDataTable(table); }
+    void OnPoValue(int port, int index, const SPoValue& value) override { m_state.OnPoValue(port, index, value); }
+    void OnPoTable(const SPoTable& table) override { m_state.OnPoTable(table); }
     void OnPortPrompt(int port, bool flag, std::uint8_t count, const std::uint8_t* ports) override
     {
         m_state.OnSealPromptRequest(port, flag, count, ports);
@@ -760,7 +756,7 @@ void CAnalysisState::OnStatusComplete()
     }
 }
 
-void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* record)
+void CAnalysisState::OnDataRecord(int port, int index, const SDataRecord& record)
 {
     ReplyArrived(port);
     if (!Ignored(port) && !Channel()->HoldsRecord(port, index)) {
@@ -776,8 +772,7 @@ void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* recor
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
         if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
             data->SuspendNotifications();
-            data->SetPoint(static_cast<std::uint16_t>(index), wire::F32(record, oprec::kRecPressure),
-                           wire::F32(record, oprec::kRecQuantity), Minutes(wire::U32(record, oprec::kRecTime)),
+            data->SetPoint(static_cast<std::uint16_t>(index), record.pressure, record.quantity, Minutes(record.elapsed),
                            index < m_adsCount[static_cast<std::size_t>(port)]);
             data->Recalculate();
             data->ResumeNotifications();
@@ -788,20 +783,19 @@ void CAnalysisState::OnDataRecord(int port, int index, const std::uint8_t* recor
     RequestMissingData();
 }
 
-void CAnalysisState::OnDataTable(const std::uint8_t* block)
+void CAnalysisState::OnDataTable(const SDataTable& table)
 {
-    const int port = block[oprec::kReplyTablePort];
+    const int port = table.port;
     ReplyArrived(port);
     if (!Ignored(port)) {
         auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port));
         if (CGasAdsCollectedData* data = sample ? AnalysisCollectedOf(*sample) : nullptr) {
-            const int ads = wire::U16(block, 0);
-            const int count = std::min<int>(wire::U16(block, 2), oprec::kMaxRecords);
+            const int count = static_cast<int>(table.records.size());
             data->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kDataRecordSize * static_cast<std::size_t>(i);
-                data->SetPoint(static_cast<std::uint16_t>(i), wire::F32(r, oprec::kRecPressure),
-                               wire::F32(r, oprec::kRecQuantity), Minutes(wire::U32(r, oprec::kRecTime)), i < ads);
+                const SDataRecord& r = table.records[static_cast<std::size_t>(i)];
+                data->SetPoint(static_cast<std::uint16_t>(i), r.pressure, r.quantity, Minutes(r.elapsed),
+                               i < table.adsorptionCount);
             }
             data->Recalculate();
             data->ResumeNotifications();
@@ -843,7 +837,7 @@ bool CAnalysisState::StorePo(CGasAdsSample& sample, int index, double value, std
                             : data->SetPoPoint(i, value, Minutes(stamp));
 }
 
-void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t stamp)
+void CAnalysisState::OnPoValue(int port, int index, const SPoValue& value)
 {
     ReplyArrived(port);
     if (!Ignored(port) && !Channel()->HoldsPoValue(port, index)) {
@@ -855,22 +849,22 @@ void CAnalysisState::OnPoValue(int port, int index, float value, std::int32_t st
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
             const bool newNitrogenPo = IsNewNitrogenPo(*sample, index);
             AnalysisCollectedOf(*sample)->SuspendNotifications();
-            StorePo(*sample, index, value, stamp);
+            StorePo(*sample, index, value.value, value.stamp);
             AnalysisCollectedOf(*sample)->ResumeNotifications();
             SaveSample(*sample);
             if (CDiagData5130* diag = Diagnostics(); diag && newNitrogenPo)
-                diag->AddNitrogenP0(value);
+                diag->AddNitrogenP0(value.value);
         }
     RequestMissingData();
 }
 
-void CAnalysisState::OnPoTable(const std::uint8_t* block)
+void CAnalysisState::OnPoTable(const SPoTable& table)
 {
-    const int port = block[oprec::kReplyPoTablePort];
+    const int port = table.port;
     ReplyArrived(port);
     if (!Ignored(port))
         if (auto sample = m_samples->GetGasSample(static_cast<std::uint32_t>(port))) {
-            const int count = std::min<int>(wire::U16(block, 0), oprec::kMaxRecords);
+            const int count = static_cast<int>(table.values.size());
             // The analyzer tells several new saturation pressures at once
             // in a table (it measured them while the host fetched points):
             // each new nitrogen one counts for the diagnostics as a single
@@ -878,10 +872,10 @@ void CAnalysisState::OnPoTable(const std::uint8_t* block)
             std::vector<float> newNitrogenPo;
             AnalysisCollectedOf(*sample)->SuspendNotifications();
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t* r = block + oprec::kReplyBody + oprec::kPoRecordSize * static_cast<std::size_t>(i);
+                const SPoValue& po = table.values[static_cast<std::size_t>(i)];
                 if (IsNewNitrogenPo(*sample, i))
-                    newNitrogenPo.push_back(wire::F32(r, 0));
-                StorePo(*sample, i, wire::F32(r, 0), wire::Get<std::int32_t>(r, 4));
+                    newNitrogenPo.push_back(po.value);
+                StorePo(*sample, i, po.value, po.stamp);
             }
             AnalysisCollectedOf(*sample)->ResumeNotifications();
             if (CDiagData5130* diag = Diagnostics())

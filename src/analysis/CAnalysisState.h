@@ -29,6 +29,7 @@
 #include "foundation/CTimeStamp.h"
 #include "link/CCommOperationNotify.h"
 #include "link/CTimeOneShot.h"
+#include "link/OperationReplies.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
     // Moves the wizard by a key (after the current call has returned).
     virtual void PostTransition(int key) = 0;
     // The gas check of a sample (adds texts to message; false on a conflict).
-    virtual bool CheckSampleGases(CSampleBase& sample, CStr& message) = 0;
+    virtual bool CheckSampleGases(CGasAdsSample& sample, CStr& message) = 0;
     // The upload of a finished sample and the report destinations (none by default).
     virtual void FinishSampleOutput(const std::shared_ptr<CGasAdsSample>& sample) {}
     // The analyzer asks the user to seal the sample tubes of the ports in
@@ -289,10 +290,10 @@ private:
     void OnPortProgress(int port, int kind, bool flag);
     void OnPoOverSample(int port, float value, std::uint16_t stamp);
     void OnFreeSpace(int port, float value, std::uint16_t stamp, bool ambient);
-    void OnDataRecord(int port, int index, const std::uint8_t* record);
-    void OnDataTable(const std::uint8_t* block);
-    void OnPoValue(int port, int index, float value, std::int32_t stamp);
-    void OnPoTable(const std::uint8_t* block);
+    void OnDataRecord(int port, int index, const SDataRecord& record);
+    void OnDataTable(const SDataTable& table);
+    void OnPoValue(int port, int index, const SPoValue& value);
+    void OnPoTable(const SPoTable& table);
     bool StorePo(CGasAdsSample& sample, int index, double value, std::int32_t stamp);
     static bool IsNewNitrogenPo(CGasAdsSample& sample, int index);
     // The unit's diagnostic counts (none until the program made them).

@@ -995,10 +995,9 @@ void CAnalysisWizard::CheckPoAndTemperatureRange(const PoAndTDC& poAndT, PoAndTD
     }
 }
 
-bool CAnalysisWizard::CheckSampleGases(CSampleBase& sample, CStr& message)
+bool CAnalysisWizard::CheckSampleGases(CGasAdsSample& sample, CStr& message)
 {
-    auto* gas = dynamic_cast<CGasAdsSample*>(&sample);
-    CGasAdsAnalysisCond* c = gas ? AnalysisConditionsOf(*gas) : nullptr;
+    CGasAdsAnalysisCond* c = AnalysisConditionsOf(sample);
     CInstConfig5130* config = GetConfig();
     if (!c || !config)
         return false;

@@ -219,7 +219,7 @@ public:
     // The checks. ValidateSelection fills errors and warnings (texts joined
     // by "\r\n" under a port header) and answers whether it may start.
     bool ValidateSelection(CStr& errors, CStr& warnings);
-    bool CheckSampleGases(CSampleBase& sample, CStr& message) override;
+    bool CheckSampleGases(CGasAdsSample& sample, CStr& message) override;
     // Warnings of the dose amounts for a sample mass (g).
     static CStr CheckDoseIncrements(const class CGasAdsDoseOpt& doses, double mass);
     // A Po entered while the temperature is calculated from it, or a bath

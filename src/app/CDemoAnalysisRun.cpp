@@ -42,7 +42,7 @@ public:
         m_run.OnRecordCount(port, records);
     }
     void OnStatusReceived() override { m_run.OnStatus(); }
-    void OnDataTable(const std::uint8_t* block) override { m_run.OnTable(block); }
+    void OnDataTable(const SDataTable& table) override { m_run.OnTable(table); }
 
 private:
     CDemoAnalysisRun& m_run;
@@ -178,20 +178,19 @@ void CDemoAnalysisRun::OnRecordCount(int port, std::uint16_t records)
     Report((FormatFromResource(demotext::ProgressText(targets)) % (port + 1) % records % targets).StrUtf8());
 }
 
-void CDemoAnalysisRun::OnTable(const std::uint8_t* block)
+void CDemoAnalysisRun::OnTable(const SDataTable& table)
 {
-    if (m_done || m_failed || block[kReplyTablePort] != m_settings.port)
+    if (m_done || m_failed || table.port != m_settings.port)
         return;
     // The channel checked the count against the table's capacity.
-    const int count = wire::U16(block, 2);
+    const int count = static_cast<int>(table.records.size());
     m_points.clear();
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t* rec = block + kReplyBody + kDataRecordSize * static_cast<std::size_t>(i);
+    for (const SDataRecord& record : table.records) {
         SMeasuredPoint point;
-        point.pressure = wire::F32(rec, kRecPressure);
+        point.pressure = record.pressure;
         point.relativePressure = point.pressure / m_settings.saturationPressure;
-        point.quantity = wire::F32(rec, kRecQuantity);
-        point.elapsedSeconds = wire::U32(rec, kRecTime);
+        point.quantity = record.quantity;
+        point.elapsedSeconds = record.elapsed;
         m_points.push_back(point);
     }
     if (m_points.empty()) {

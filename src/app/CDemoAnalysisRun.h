@@ -18,6 +18,7 @@
 
 #include "app/ShippedAnalysis.h"
 #include "link/CCommOperationNotify.h"
+#include "link/OperationReplies.h"
 
 class CCommDataLink;
 class CCommOperation;
@@ -80,7 +81,7 @@ private:
     void OnRunState(int port, std::int8_t state);
     void OnRecordCount(int port, std::uint16_t records);
     void OnStatus();
-    void OnTable(const std::uint8_t* block);
+    void OnTable(const SDataTable& table);
     void Poll();
     void Report(const std::string& line);
 

@@ -185,6 +185,7 @@ public:
     bool IsModified() const override;
     bool HasErrors() const;
     void SetModified(bool modified);
+    void MarkSaved() override { SetModified(false); }
     bool GetOwnModified() const { return m_modified; }
     void UpdateSaveButtons(Editor* editor) override;
     void ReportFieldError(Editor* editor) override;

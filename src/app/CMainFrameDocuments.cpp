@@ -583,19 +583,6 @@ CFileSpec CMainFrameBase::ChooseSaveAsPath(CCoordSubset& document)
     return chosen.front();
 }
 
-namespace {
-
-// The frame and every view of it count as saved.
-void ClearFrameModified(CContainer& container)
-{
-    if (auto* frame = dynamic_cast<CDocFrame*>(&container))
-        frame->SetModified(false);
-    else
-        container.SetDataModified(false);
-}
-
-} // namespace
-
 int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
 {
     CCoordSubset* document = container ? GetDocumentOf(container) : nullptr;
@@ -672,7 +659,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     ForgetNewFile(target);
     // The frame goes on with the saved file, under its name.
     const auto goOnWithSavedFile = [container]() {
-        ClearFrameModified(*container);
+        container->MarkSaved();
         if (auto* frame = dynamic_cast<CDocFrame*>(container))
             frame->SetCaption(CStr());
         container->NotifyFileChanged();
@@ -685,7 +672,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
     if (target.IsSamePathAs(remembered)) {
         // Saved in place: no view of the frame holds an unsaved change, so
         // closing it asks nothing.
-        ClearFrameModified(*container);
+        container->MarkSaved();
         return 1;
     }
     // A part saved as a file of its own (the report options as "*.RPO") is
@@ -710,7 +697,7 @@ int CMainFrameBase::SaveContainerAs(CContainer* container, bool switchFrame)
                 return goOnWithSavedFile();
             // Its changes are in the saved file: closing the old frame asks
             // nothing (a Yes would have written them into the old file).
-            ClearFrameModified(*container);
+            container->MarkSaved();
         }
         const ui::SRect place = container->GetWindow() ? container->GetWindow()->GetFrameRect() : ui::SRect{};
         std::unique_ptr<CCoordSubset> replacement = CreateDocumentForKind(d, target, kAccessEdit, 0);

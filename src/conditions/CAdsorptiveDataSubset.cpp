@@ -425,8 +425,8 @@ bool CAdsorptiveDataSubset::Save(CSubsetFile* file)
 int CAdsorptiveDataSubset::OnHubRequest(const SHubKey& key, CBaseRequest& request)
 {
     if (!GetKey().IsNull() && key.Matches(GetKey()) && request.GetClass() == 9 && request.GetType() == 1) {
-        if (auto* data = dynamic_cast<CDataRequest*>(&request)) {
-            m_data->adsorptive.Write(data->GetStream());
+        if (std::iostream* stream = request.RecordStream()) {
+            m_data->adsorptive.Write(*stream);
             return 1;
         }
     }

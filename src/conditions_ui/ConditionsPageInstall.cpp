@@ -85,12 +85,9 @@ constexpr int kTextPsatAdsorptivePage = 53200;
 
 // The separate Po page's "Saturation-pressure gas..." button: the Psat
 // adsorptive of the conditions in its own editor.
-void OpenPsatAdsorptive(Editor& page, CGasAdsAnalysisCond& conditions)
+void OpenPsatAdsorptive(CSeparatePoAndTEditor& page, CGasAdsAnalysisCond& conditions)
 {
-    CLocalAdsorptiveCombo* selector = nullptr;
-    if (auto* separate = dynamic_cast<CSeparatePoAndTEditor*>(&page))
-        selector = separate->GetPsatGasSelector();
-    OpenPsatAdsorptiveInChild(page, conditions.psatAdsorptive, selector);
+    OpenPsatAdsorptiveInChild(page, conditions.psatAdsorptive, page.GetPsatGasSelector());
 }
 
 } // namespace

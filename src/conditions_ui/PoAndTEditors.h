@@ -35,6 +35,7 @@ class CLocalAdsorptiveCombo;
 class CGasAdsAnalysisCond;
 class CGasAdsAdsorptiveData;
 class CKVStaticField;
+class CSeparatePoAndTEditor;
 
 // The page's form for the conditions' field flags. The full conditions
 // editor: 5222 (1024), 5030 (1029), 5219 (1054 or option switch 20), else
@@ -55,7 +56,7 @@ const PsatTableOpener& GetPsatTableOpener();
 // Opens the editor of the conditions' Psat adsorptive (button 12615 of the
 // separate form): the adsorptive editors install it; without one the
 // button is hidden.
-using PsatAdsorptiveOpener = std::function<void(Editor& page, CGasAdsAnalysisCond& conditions)>;
+using PsatAdsorptiveOpener = std::function<void(CSeparatePoAndTEditor& page, CGasAdsAnalysisCond& conditions)>;
 void SetPsatAdsorptiveOpener(PsatAdsorptiveOpener opener);
 const PsatAdsorptiveOpener& GetPsatAdsorptiveOpener();
 

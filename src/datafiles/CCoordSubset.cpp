@@ -311,11 +311,11 @@ int CCoordSubset::OnHubRequest(const SHubKey& key, CBaseRequest& request)
             return 2;
         if (request.GetFlags() != 1)
             return 0;
-        auto* data = dynamic_cast<CDataRequest*>(&request);
-        if (!data)
+        std::iostream* stream = request.RecordStream();
+        if (!stream)
             return 0;
         // The current, possibly unsaved, record goes to the reader.
-        return Write(data->GetStream()) ? 1 : 0;
+        return Write(*stream) ? 1 : 0;
     }
     return 2;
 }

@@ -35,6 +35,7 @@
 
 class CContainer; // the document frame of the application shell
 class CFileManager;
+class CReportModel;
 class CSubsetFile;
 class CSubsetOptions;
 struct SReportExportFlags;
@@ -164,6 +165,14 @@ public:
     virtual void AddReportRows(std::vector<SReportTable>& out, const SReportExportFlags& flags) const
     {
         (void)out, (void)flags;
+    }
+    // A document that lists itself whole (its parts are no sections a
+    // generic listing could read) adds its own listing report to report
+    // and answers true; every other document answers false.
+    virtual bool AddOwnListing(CReportModel& report)
+    {
+        (void)report;
+        return false;
     }
 
     // Subset-options set of the root (the process-wide empty set when the

@@ -40,8 +40,7 @@ bool CRecordSection::WriteBody(std::ostream& os) const
 
 int CRecordSection::OnHubRequest(const SHubKey& key, CBaseRequest& request)
 {
-    const auto* data = dynamic_cast<CDataRequest*>(&request);
-    if (!data || !data->HasStream())
+    if (!request.HasRecordStream())
         return 1;
     return CCoordSubset::OnHubRequest(key, request);
 }

@@ -12,6 +12,7 @@
 #include "foundation/COptionKeyNotify.h"
 #include "foundation/CUserMessage.h"
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -317,24 +318,20 @@ int CSampleBase::OnHubRequest(const SHubKey& key, CBaseRequest& request)
         if (request.GetFlags() == CodeRequest::kFlags) {
             if (a != accessvalue::kEdit && a != accessvalue::kSupplier)
                 return 2;
-            if (auto* code = dynamic_cast<CodeRequest*>(&request)) {
-                code->SetValues(m_status, 0, nullptr);
-                return 1;
-            }
-            return 2;
+            return request.AnswerCode(m_status) ? 1 : 2;
         }
         break;
     case kClassStatusChange:
         if (request.GetFlags() == CodeRequest::kFlags) {
             if (a != accessvalue::kEdit && a != accessvalue::kSupplier)
                 return 2;
-            if (auto* code = dynamic_cast<CodeRequest*>(&request)) {
+            if (const std::optional<std::uint16_t> code = request.CarriedCode()) {
                 // The analysis holding the file changed its lasting status
                 // (its run ended): not a status of this holder's own for
                 // the time of a run, so closing this holder never puts the
                 // older one back.
                 const std::uint16_t stored = m_storedStatus;
-                SetStatus(code->GetCode());
+                SetStatus(*code);
                 m_storedStatus = stored;
                 return 1;
             }

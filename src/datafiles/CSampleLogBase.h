@@ -11,6 +11,9 @@
 #include <memory>
 
 class CSampleBase;
+namespace ui {
+class IWindow;
+}
 
 class CSampleLogBase : public CCoordSubset {
 public:
@@ -21,6 +24,13 @@ public:
     // the report side makes it a table item. The default, a table without
     // columns, adds nothing.
     virtual SReportTable GetReportTable() const { return SReportTable{}; }
+    // Asks the user for a comment and adds it as an entry; false when
+    // cancelled or empty, and for a log that takes no comments (this one).
+    virtual bool AddEntryByDialog(ui::IWindow* parent)
+    {
+        (void)parent;
+        return false;
+    }
 };
 
 using SampleLogFactory = std::function<std::shared_ptr<CSampleLogBase>(CSampleBase& sample)>;

@@ -40,6 +40,12 @@ public:
         for (std::uint16_t i = 0; i < m_count; ++i)
             m_values[i] = values ? values[i] : 0;
     }
+    std::optional<std::uint16_t> CarriedCode() const override { return m_code; }
+    bool AnswerCode(std::uint16_t code) override
+    {
+        SetValues(code, 0, nullptr);
+        return true;
+    }
 
 private:
     std::uint16_t m_code = 0;

@@ -13,7 +13,9 @@
 #include "foundation/CStr.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -46,6 +48,23 @@ public:
     std::int32_t GetType() const { return m_type; }
     std::int32_t GetFlags() const { return m_flags; }
 
+    // What a holder asks of a request it answers, whatever its kind. The
+    // stream a data request carries for the answering holder's record
+    // (made on first use, both positions rewound); null for a request that
+    // carries no record.
+    virtual std::iostream* RecordStream() { return nullptr; }
+    // Whether a data request's stream was made already.
+    virtual bool HasRecordStream() const { return false; }
+    // The code a code request carries; none for any other request.
+    virtual std::optional<std::uint16_t> CarriedCode() const { return std::nullopt; }
+    // Puts a holder's answer code (and no values) into a code request;
+    // false for a request that carries no code.
+    virtual bool AnswerCode(std::uint16_t code)
+    {
+        (void)code;
+        return false;
+    }
+
 private:
     std::int32_t m_class;
     std::int32_t m_type;
@@ -61,6 +80,8 @@ public:
     // Created on first use; both positions are rewound each time it is handed out.
     std::iostream& GetStream();
     bool HasStream() const { return m_stream != nullptr; }
+    std::iostream* RecordStream() override { return &GetStream(); }
+    bool HasRecordStream() const override { return HasStream(); }
 
 private:
     std::unique_ptr<std::stringstream> m_stream;

@@ -88,6 +88,9 @@ public:
     // The frame's data, one of its editors or a child frame is modified.
     virtual bool IsModified() const;
     void SetDataModified(bool modified) { m_dataModified = modified; }
+    // After a save: the frame and every view of it count as saved. The base
+    // frame has no views; its data count as saved.
+    virtual void MarkSaved() { SetDataModified(false); }
     // Sets Save and Apply from the modified state, up the parent frames.
     virtual void UpdateSaveButtons(Editor* editor);
     // Disables Save and Apply and marks the editor's page as holding an error.

@@ -62,8 +62,7 @@ bool CInstLogSettings::WriteBody(std::ostream& os) const
 
 int CInstLogSettings::OnHubRequest(const SHubKey& key, CBaseRequest& request)
 {
-    const auto* data = dynamic_cast<CDataRequest*>(&request);
-    if (!data || !data->HasStream())
+    if (!request.HasRecordStream())
         return 1;
     return CCoordSubset::OnHubRequest(key, request);
 }

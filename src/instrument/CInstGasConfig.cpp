@@ -88,8 +88,7 @@ bool CInstGasConfig::WriteBody(std::ostream& os) const
 
 int CInstGasConfig::OnHubRequest(const SHubKey& key, CBaseRequest& request)
 {
-    const auto* data = dynamic_cast<CDataRequest*>(&request);
-    if (!data || !data->HasStream())
+    if (!request.HasRecordStream())
         return 1;
     return CCoordSubset::OnHubRequest(key, request);
 }

@@ -397,7 +397,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         if (port >= kPorts)
             return;
         if (CCommOperationNotify* r = TakeRequester(id, port))
-            r->OnDataRecord(port, wire::U16(p, 0), p + kReplyBody);
+            r->OnDataRecord(port, wire::U16(p, 0), DecodeDataRecord(p + kReplyBody));
         break;
     }
     case kMsgReplyTable: {
@@ -412,14 +412,11 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         const unsigned total = wire::U16(p, 2);
         const unsigned keptTotal = std::min<unsigned>(total, kMaxRecords);
         const unsigned keptAdsorption = std::min<unsigned>(adsorption, keptTotal);
-        if (keptAdsorption != adsorption || keptTotal != total) {
-            linklog::LogText((CFormat(CStr(38103)) % unsigned(port) % adsorption % total % keptAdsorption % keptTotal)
-                                 .StrUtf8());
-            wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(keptAdsorption));
-            wire::Put<std::uint16_t>(reply.data(), 2, static_cast<std::uint16_t>(keptTotal));
-        }
+        if (keptAdsorption != adsorption || keptTotal != total)
+            linklog::LogText(
+                (CFormat(CStr(38103)) % unsigned(port) % adsorption % total % keptAdsorption % keptTotal).StrUtf8());
         if (CCommOperationNotify* r = TakeRequester(id, port))
-            r->OnDataTable(p);
+            r->OnDataTable(DecodeDataTable(p));
         break;
     }
     case kMsgReplyPoValue: {
@@ -427,7 +424,7 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         if (port >= kPorts)
             return;
         if (CCommOperationNotify* r = TakeRequester(id, port))
-            r->OnPoValue(port, wire::U16(p, 0), wire::F32(p, 8), wire::Get<std::int32_t>(p, 12));
+            r->OnPoValue(port, wire::U16(p, 0), DecodePoValue(p + kReplyBody));
         break;
     }
     case kMsgReplyPoTable: {
@@ -437,12 +434,10 @@ void CCommOperation::OnMessage(std::uint8_t id, void* rawBuffer, std::uint32_t s
         // As with the data table: the block holds 2000 values, a larger count
         // is cut to them and the requester still gets its answer.
         const unsigned count = wire::U16(p, 0);
-        if (count > kMaxRecords) {
+        if (count > kMaxRecords)
             linklog::LogText((CFormat(CStr(38104)) % unsigned(port) % count % unsigned(kMaxRecords)).StrUtf8());
-            wire::Put<std::uint16_t>(reply.data(), 0, static_cast<std::uint16_t>(kMaxRecords));
-        }
         if (CCommOperationNotify* r = TakeRequester(id, port))
-            r->OnPoTable(p);
+            r->OnPoTable(DecodePoTable(p));
         break;
     }
     default:

@@ -2,11 +2,12 @@
 // CCommOperationNotify: observer of the operation channel. Every operation
 // is empty here, so an observer overrides only what it needs. Status items
 // reach it by number (see oprec item codes); replies to data requests reach
-// only the requester of that port.
+// only the requester of that port, decoded (OperationReplies.h).
 
 #include <cstdint>
 
 #include "foundation/CStr.h"
+#include "link/OperationReplies.h"
 
 class CCommOperation;
 
@@ -28,10 +29,10 @@ public:
 
     virtual void OnPortSample(int port, const CStr& sample, const CStr& second, std::uint8_t flag,
                               bool clearStatusText) {}
-    virtual void OnDataRecord(int port, int index, const std::uint8_t* record) {}      // 16 bytes
-    virtual void OnDataTable(const std::uint8_t* block) {}                            // 32008 bytes
-    virtual void OnPoValue(int port, int index, float value, std::int32_t integer) {}
-    virtual void OnPoTable(const std::uint8_t* block) {}                              // 16008 bytes
+    virtual void OnDataRecord(int port, int index, const SDataRecord& record) {}
+    virtual void OnDataTable(const SDataTable& table) {}
+    virtual void OnPoValue(int port, int index, const SPoValue& value) {}
+    virtual void OnPoTable(const SPoTable& table) {}
     virtual void OnPortRunState(int port, std::int8_t runState, bool suspended) {}
     virtual void OnPortPo(int port, float value, std::uint16_t qualifier) {}
     virtual void OnPortFreeSpaceA(int port, float value, std::uint16_t qualifier) {}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link/CSimulateDegasHeater.h"
+#include "link/OperationReplies.h"
 #include "link/WireBytes.h"
 #include "platform/os/Clock.h"
 
@@ -463,8 +464,8 @@ bool CSimulateOperation::StepPort(int p)
         std::int32_t last = 0;
         for (int j = 0; j < 10; ++j) {
             last = j * 60 + 30 + p;
-            wire::Put<float>(po, kReplyBody + kPoRecordSize * static_cast<std::size_t>(j), static_cast<float>(j + p + 750));
-            wire::Put<std::int32_t>(po, kReplyBody + kPoRecordSize * static_cast<std::size_t>(j) + 4, last);
+            EncodePoValue(SPoValue{static_cast<float>(j + p + 750), last},
+                          po + kReplyBody + kPoRecordSize * static_cast<std::size_t>(j));
         }
         wire::Put<std::uint16_t>(po, 0, 10);
         wire::Put<std::uint16_t>(c, kCPoCount, 10);
@@ -499,16 +500,17 @@ bool CSimulateOperation::StepPort(int p)
         const std::uint16_t ads16 = static_cast<std::uint16_t>(std::clamp(ads, 0, kMaxRecords));
         wire::Put<std::uint16_t>(table, 0, ads16);
         wire::Put<std::uint16_t>(table, 2, static_cast<std::uint16_t>(count));
-        std::uint8_t* rec = table + kReplyBody + kDataRecordSize * static_cast<std::size_t>(i);
-        std::memset(rec, 0, kDataRecordSize);
-        const float pressure = wire::F32(req, kReqPressures + 4 * static_cast<std::size_t>(i)) * 760.0f + static_cast<float>(p);
-        wire::Put<float>(rec, kRecPressure, pressure);
+        SDataRecord record;
+        record.pressure = wire::F32(req, kReqPressures + 4 * static_cast<std::size_t>(i)) * 760.0f +
+                          static_cast<float>(p);
         double ambient = 0.0, analysis = 0.0;
         FreeSpacesInUse(req, p, ambient, analysis);
-        wire::Put<float>(rec, kRecQuantity, DosedQuantity(pressure, p, ambient, analysis));
-        // Elapsed time as one 32-bit integer: the layout the host reads.
-        wire::Put<std::uint32_t>(rec, kRecTime, static_cast<std::uint32_t>((600 / count) * i + p + 40));
-        rec[kRecKind] = 1;
+        record.quantity = DosedQuantity(record.pressure, p, ambient, analysis);
+        record.elapsed = static_cast<std::uint32_t>((600 / count) * i + p + 40);
+        record.kind = 1;
+        // Written with the host's own layout (OperationReplies.h).
+        EncodeDataRecord(record, table + kReplyBody + kDataRecordSize * static_cast<std::size_t>(i));
+        const float pressure = record.pressure;
         wire::Put<std::uint16_t>(c, kCRecordCount, static_cast<std::uint16_t>(count));
         wire::Put<std::uint16_t>(c, kCAdsCount, ads16);
         // The status shows the quantity adsorbed per gram, as the host

@@ -78,7 +78,7 @@ public:
     void AddEntry(const CTimeStamp& time, const CStr& text) override;
     // Asks the user for a comment (the installed prompt) and adds it, stamped
     // now, through format 2035. False when cancelled, empty or no prompt.
-    bool AddEntryByDialog(ui::IWindow* parent);
+    bool AddEntryByDialog(ui::IWindow* parent) override;
     using CommentPrompt = std::function<bool(ui::IWindow* parent, CStr& text)>;
     static void SetCommentPrompt(CommentPrompt prompt);
 

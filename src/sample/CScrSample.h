@@ -102,6 +102,8 @@ public:
     // file, that also titles the document; false without the installed
     // script-report provider.
     bool AddParameterReport(CReportModel& report);
+    // The listing of a script-test file is its parameter report.
+    bool AddOwnListing(CReportModel& report) override { return AddParameterReport(report); }
     // Whether the collected data belong in a listing: not for a test file
     // without data (status 8) nor for one the external degas unit marked
     // (32 and 64), whose collected part holds no run of its own.

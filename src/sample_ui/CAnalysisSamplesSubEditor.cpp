@@ -850,8 +850,7 @@ void CAnalysisSamplesSubEditor::UnregisterPortFile(const CFileSpec& path)
 
 int CAnalysisSamplesSubEditor::OnHubRequest(const SHubKey& key, CBaseRequest& request)
 {
-    auto* code = dynamic_cast<CodeRequest*>(&request);
-    if (!m_list || !code || request.GetClass() != CodeRequest::kStatusQuery || !m_hubClient)
+    if (!m_list || !request.CarriedCode() || request.GetClass() != CodeRequest::kStatusQuery || !m_hubClient)
         return 2;
     bool portFile = false;
     for (std::uint32_t p = 0; p < GetPortCount() && !portFile; ++p) {
@@ -864,6 +863,6 @@ int CAnalysisSamplesSubEditor::OnHubRequest(const SHubKey& key, CBaseRequest& re
     state.SetValues(kPortFileState, 0, nullptr);
     if (Hub* hub = m_hubClient->GetHub())
         hub->Notify(m_hubClient.get(), key, state);
-    code->SetValues(kPortFileState, 0, nullptr);
+    request.AnswerCode(kPortFileState);
     return 1;
 }

@@ -45,8 +45,5 @@ void InstallSampleLogDialog()
         CSampleLogDialog dialog(parent, &text);
         return dialog.RunModal();
     });
-    SetSampleLogDialog([](CSampleLogBase& log, ui::IWindow* owner) {
-        auto* real = dynamic_cast<CSampleLog*>(&log);
-        return real && real->AddEntryByDialog(owner);
-    });
+    SetSampleLogDialog([](CSampleLogBase& log, ui::IWindow* owner) { return log.AddEntryByDialog(owner); });
 }

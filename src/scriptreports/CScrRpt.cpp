@@ -113,58 +113,73 @@ CScrRptView::~CScrRptView()
 
 int CScrRptView::FillItemList(std::vector<CStr>& entries) const
 {
+    // A data report lists its items, a summary its sub-reports (it shows one
+    // at a time), a log report its title.
+    struct CList final : IScrRptVisitor {
+        explicit CList(std::vector<CStr>& entries) : entries(entries) {}
+        void Visit(CScrRptData& data) override
+        {
+            for (std::size_t i = 0; i < data.GetItemCount(); ++i)
+                entries.push_back(data.GetItem(i)->GetTitle());
+        }
+        void Visit(CScrRptSummary& summary) override
+        {
+            for (const auto& sub : summary.SubReports())
+                entries.push_back(sub->GetTitle());
+        }
+        void Visit(CScrRptLog& log) override { entries.push_back(log.GetTitle()); }
+        std::vector<CStr>& entries;
+    } list(entries);
     entries.clear();
-    if (const auto* data = dynamic_cast<const CScrRptData*>(&m_report)) {
-        for (std::size_t i = 0; i < data->GetItemCount(); ++i)
-            entries.push_back(data->GetItem(i)->GetTitle());
-    } else if (const auto* summary = dynamic_cast<const CScrRptSummary*>(&m_report)) {
-        // A summary shows one sub-report at a time.
-        for (const auto& sub : summary->SubReports())
-            entries.push_back(sub->GetTitle());
-    } else {
-        entries.push_back(m_report.GetTitle());
-    }
+    m_report.Accept(list);
     return static_cast<int>(entries.size());
 }
 
 void CScrRptView::ShowItem(int i)
 {
-    IScrItemWindowFactory* windows = GetScrItemWindowFactory();
-    if (auto* data = dynamic_cast<CScrRptData*>(&m_report)) {
-        if (i < 0 || static_cast<std::size_t>(i) >= data->GetItemCount())
-            return;
-        const SScrRecordSet* table = FindScrTable(m_tables, data->GetTableName());
-        if (!table)
-            return;
-        CloseItemView();
-        const auto n = static_cast<std::size_t>(m_tables.IndexOfSet(data->GetTableName()));
-        CScrTableRecords& records = m_run.GetTable(n);
-        m_itemView = data->GetItem(static_cast<std::size_t>(i))->CreateView(m_host, table->channels, records);
-        return;
-    }
-    if (auto* summary = dynamic_cast<CScrRptSummary*>(&m_report)) {
-        if (i < 0 || static_cast<std::size_t>(i) >= summary->SubReports().size())
-            return;
-        // As for a data report: a summary none of whose variables reads a
-        // table the script records has nothing to show, so the open view stays.
-        const ScrSummaryVariables& variables = summary->Variables();
-        if (std::none_of(variables.begin(), variables.end(),
-                         [this](const auto& v) { return FindScrTable(m_tables, v->tableName) != nullptr; }))
-            return;
-        CloseItemView();
-        if (windows)
-            m_itemView = windows->CreateSummaryView(*summary->SubReports()[static_cast<std::size_t>(i)], m_host, m_run,
-                                                    m_tables);
-        return;
-    }
-    if (auto* log = dynamic_cast<CScrRptLog*>(&m_report)) {
-        if (i != 0)
-            return;
-        CloseItemView();
-        // An expired log gives an empty view.
-        if (windows)
-            m_itemView = windows->CreateLogView(*log, m_host, m_log.lock());
-    }
+    struct CShow final : IScrRptVisitor {
+        CShow(CScrRptView& view, int i) : view(view), i(i) {}
+        void Visit(CScrRptData& data) override
+        {
+            if (i < 0 || static_cast<std::size_t>(i) >= data.GetItemCount())
+                return;
+            const SScrRecordSet* table = FindScrTable(view.m_tables, data.GetTableName());
+            if (!table)
+                return;
+            view.CloseItemView();
+            const auto n = static_cast<std::size_t>(view.m_tables.IndexOfSet(data.GetTableName()));
+            CScrTableRecords& records = view.m_run.GetTable(n);
+            view.m_itemView = data.GetItem(static_cast<std::size_t>(i))
+                                  ->CreateView(view.m_host, table->channels, records);
+        }
+        void Visit(CScrRptSummary& summary) override
+        {
+            if (i < 0 || static_cast<std::size_t>(i) >= summary.SubReports().size())
+                return;
+            // As for a data report: a summary none of whose variables reads a
+            // table the script records has nothing to show, so the open view stays.
+            const ScrSummaryVariables& variables = summary.Variables();
+            if (std::none_of(variables.begin(), variables.end(),
+                             [this](const auto& v) { return FindScrTable(view.m_tables, v->tableName) != nullptr; }))
+                return;
+            view.CloseItemView();
+            if (IScrItemWindowFactory* windows = GetScrItemWindowFactory())
+                view.m_itemView = windows->CreateSummaryView(*summary.SubReports()[static_cast<std::size_t>(i)],
+                                                             view.m_host, view.m_run, view.m_tables);
+        }
+        void Visit(CScrRptLog& log) override
+        {
+            if (i != 0)
+                return;
+            view.CloseItemView();
+            // An expired log gives an empty view.
+            if (IScrItemWindowFactory* windows = GetScrItemWindowFactory())
+                view.m_itemView = windows->CreateLogView(log, view.m_host, view.m_log.lock());
+        }
+        CScrRptView& view;
+        int i;
+    } show(*this, i);
+    m_report.Accept(show);
 }
 
 void CScrRptView::CloseItemView()

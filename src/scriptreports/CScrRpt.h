@@ -77,12 +77,26 @@ private:
 };
 
 class CScrRptView;
+class CScrRptData;
+class CScrRptLog;
+class CScrRptSummary;
+
+// A question whose answer depends on a script report's kind: the report
+// calls the method of its own kind (CScrRpt::Accept).
+class IScrRptVisitor {
+public:
+    virtual ~IScrRptVisitor() = default;
+    virtual void Visit(CScrRptData& report) = 0;
+    virtual void Visit(CScrRptSummary& report) = 0;
+    virtual void Visit(CScrRptLog& report) = 0;
+};
 
 class CScrRpt : public CDataContainer {
 public:
     enum EKind : std::uint16_t { kLog = 0, kData = 1, kSummary = 2 };
 
     virtual EKind GetKind() const = 0;
+    virtual void Accept(IScrRptVisitor& visitor) = 0;
     virtual CStr GetTitle() const = 0;
     virtual bool IsSelected() const = 0;
     virtual void SetSelected(bool on) = 0;
@@ -100,9 +114,6 @@ public:
     virtual bool HasShownItems(const CScrRunRecords& run) const = 0;
     virtual SStyledTextList CheckLimits(const CScrRecordSetPool& tables, CScrRunRecords& run) const = 0;
 };
-
-class CScrRptData;
-class CScrRptLog;
 
 class CScrRptView {
 public:

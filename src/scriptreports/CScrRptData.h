@@ -33,6 +33,7 @@ public:
     std::uint8_t GetVersion() const override { return 2; }
 
     EKind GetKind() const override { return kData; }
+    void Accept(IScrRptVisitor& visitor) override { visitor.Visit(*this); }
     CStr GetTitle() const override { return m_title; }
     void SetTitle(const CStr& title) { m_title = title; }
     bool IsSelected() const override { return m_selected != 0; }
@@ -80,6 +81,7 @@ public:
     std::uint8_t GetVersion() const override { return 2; }
 
     EKind GetKind() const override { return kLog; }
+    void Accept(IScrRptVisitor& visitor) override { visitor.Visit(*this); }
     CStr GetTitle() const override { return m_title; }
     void SetTitle(const CStr& title) { m_title = title; }
     bool IsSelected() const override { return m_selected != 0; }

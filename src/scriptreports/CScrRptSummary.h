@@ -29,6 +29,7 @@ public:
     std::uint8_t GetVersion() const override { return 1; }
 
     EKind GetKind() const override { return kSummary; }
+    void Accept(IScrRptVisitor& visitor) override { visitor.Visit(*this); }
     CStr GetTitle() const override { return m_title; }
     void SetTitle(const CStr& title) { m_title = title; }
     bool IsSelected() const override { return m_selected != 0; }

@@ -77,11 +77,12 @@ enum : int {
 std::unique_ptr<CReportOptionsTable> ListingTable(CReportTypeData* report, CReportModel& model,
                                                   CReportDataItemBase* lastTable, const CStr& title)
 {
-    auto* previous = dynamic_cast<CReportTableData*>(lastTable);
-    std::unique_ptr<CReportOptionsTable> table =
-        previous ? std::make_unique<CReportOptionsTable>(report, &previous, title, 75, 775, model)
-                 : std::make_unique<CReportOptionsTable>(report, title, 75, 775, model);
-    if (!previous)
+    auto table = std::make_unique<CReportOptionsTable>(report, title, 75, 775, model);
+    // The gap follows the item above: the tables' own below a table, the
+    // script reports' narrower one below a text or a graph.
+    if (lastTable && lastTable->GetKind() == CReportDataItemBase::kTable)
+        table->GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    else
         PlaceScrItemBelow(table->GetTable(), lastTable);
     table->SetLabelShare(0.5);
     return table;

@@ -76,8 +76,9 @@ CServiceTestController::CServiceTestController(CInstrumentSystem5130& system, ES
     m_feed = std::make_unique<CScrStatusFeed>(channel, *m_status);
     SServiceTestUnit unit{system.GetModelConfig(), channel, system.GetEventLog(), m_status.get()};
     if (kind == EServiceTestKind::ScheduledDiagnostics) {
-        m_wizard = std::make_unique<CSchedDiagWizard>(std::move(unit));
-        m_runner = std::make_unique<CServiceTestScheduledRunner>(*this);
+        auto wizard = std::make_unique<CSchedDiagWizard>(std::move(unit));
+        m_runner = std::make_unique<CServiceTestScheduledRunner>(*this, *wizard);
+        m_wizard = std::move(wizard);
         system.SetScheduledTestRunner(m_runner.get());
     } else {
         m_wizard = std::make_unique<CServiceTestWizard>(kind, std::move(unit));
@@ -213,8 +214,8 @@ void CServiceTestScheduledRunner::StartTests(CScheduleDiagnosticData& data, int 
 {
     if (schedule < 0 || schedule >= CScheduleDiagnosticData::kSchedules)
         return;
-    auto* wizard = dynamic_cast<CSchedDiagWizard*>(&m_controller.GetWizard());
-    if (!wizard || wizard->IsActive())
+    CSchedDiagWizard* wizard = &m_wizard;
+    if (wizard->IsActive())
         return;
     const CScheduleDiagnosticData::SSchedule& entry = data.Schedule(schedule);
     // The results go under the frequency that fell due (its own folder when

@@ -93,7 +93,11 @@ private:
 // list (and counts as skipped there).
 class CServiceTestScheduledRunner : public CScheduledTestRunner {
 public:
-    explicit CServiceTestScheduledRunner(CServiceTestController& controller) : m_controller(controller) {}
+    // The wizard is the controller's own (a scheduled-diagnostics controller's).
+    CServiceTestScheduledRunner(CServiceTestController& controller, CSchedDiagWizard& wizard)
+        : m_controller(controller), m_wizard(wizard)
+    {
+    }
     void StartTests(CScheduleDiagnosticData& data, int schedule) override;
     // The schedule command follows the scheduled diagnostics' own rule: a
     // unit free of reservations (or with their wizard running) and a
@@ -105,6 +109,7 @@ public:
 
 private:
     CServiceTestController& m_controller;
+    CSchedDiagWizard& m_wizard;
 };
 
 // The unit's service-test controllers, as the unit's builder keeps them:

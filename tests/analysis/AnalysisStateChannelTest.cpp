@@ -53,7 +53,7 @@ class COwner : public IAnalysisStateOwner {
 public:
     void SaveState() override {}
     void PostTransition(int key) override { keys.push_back(key); }
-    bool CheckSampleGases(CSampleBase&, CStr&) override { return true; }
+    bool CheckSampleGases(CGasAdsSample&, CStr&) override { return true; }
     void ShowSealPrompt(std::uint32_t mask, int count) override { prompts.push_back(mask); }
     void RemoveSealPromptPorts(std::uint32_t mask) override { removed.push_back(mask); }
     void CloseSealPrompt() override { ++closed; }

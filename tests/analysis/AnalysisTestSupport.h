@@ -41,10 +41,9 @@ public:
     explicit CRecordingOwner(CInstConfig5130& config) : m_config(config) {}
     void SaveState() override { ++saves; }
     void PostTransition(int key) override { keys.push_back(key); }
-    bool CheckSampleGases(CSampleBase& sample, CStr&) override
+    bool CheckSampleGases(CGasAdsSample& sample, CStr&) override
     {
-        auto* gas = dynamic_cast<CGasAdsSample*>(&sample);
-        auto* c = gas ? dynamic_cast<CGasAdsAnalysisCond*>(gas->GetAnalysisConditions()) : nullptr;
+        auto* c = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
         if (c && m_config.GetAnalysisGas().IsEmpty())
             m_config.SetAnalysisGas(c->analysisAdsorptive.GetAdsorptiveName());
         return true;

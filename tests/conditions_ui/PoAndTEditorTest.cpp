@@ -275,7 +275,8 @@ TEST_F(PageEditorTest, SeparatePageOpensThePsatAdsorptiveThroughItsOpener)
         EXPECT_FALSE(Visible(bare.GetWnd(), 12615)) << "no adsorptive editor installed";
     }
     int opened = 0;
-    SetPsatAdsorptiveOpener([&](Editor&, CGasAdsAnalysisCond& c) { opened += &c == cond.get() ? 1 : 100; });
+    SetPsatAdsorptiveOpener(
+        [&](CSeparatePoAndTEditor&, CGasAdsAnalysisCond& c) { opened += &c == cond.get() ? 1 : 100; });
     CSeparatePoAndTEditor page(5510, *cond, &host, false);
     ui::IWindow* w = page.GetWnd();
     EXPECT_FALSE(Enabled(w, 12615));

@@ -34,9 +34,9 @@ constexpr int kWaitMs = 5000; // upper bound of every wait on the loopback netwo
 struct CTables : CCommOperationNotify {
     using CCommOperationNotify::CCommOperationNotify;
     void OnStatusReceived() override { ++statuses; }
-    void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + oprec::kReplyTableSize); }
+    void OnDataTable(const SDataTable& table) override { tables.push_back(table); }
     int statuses = 0;
-    std::vector<std::vector<std::uint8_t>> tables;
+    std::vector<SDataTable> tables;
 };
 
 class LoopbackAnalyzerLink : public ::testing::Test {
@@ -111,12 +111,11 @@ TEST_F(LoopbackAnalyzerLink, TheHostReachesTheSimulatedAnalyzerInDataLinkMode)
     EXPECT_EQ(analyzer.Counts().accepted, 1);
     EXPECT_FALSE(link.IsStreamMode()) << "the channels' streams are refused";
     ASSERT_TRUE(TableArrives());
-    const std::vector<std::uint8_t>& table = Obs().tables.back();
-    EXPECT_EQ(table[oprec::kReplyTablePort], 2);
-    EXPECT_EQ(std::vector<std::uint8_t>(table.begin(), table.end()),
-              std::vector<std::uint8_t>(analyzer.Analyzer()->Operation().GetDataTable(2),
-                                        analyzer.Analyzer()->Operation().GetDataTable(2) + oprec::kReplyTableSize))
-        << "the table arrives byte for byte";
+    const SDataTable& table = Obs().tables.back();
+    EXPECT_EQ(table.port, 2);
+    const SDataTable sent = oprec::DecodeDataTable(analyzer.Analyzer()->Operation().GetDataTable(2));
+    EXPECT_EQ(table.records, sent.records) << "every record arrives as the analyzer holds it";
+    EXPECT_EQ(table.adsorptionCount, sent.adsorptionCount);
     EXPECT_EQ(analyzer.Counts().resetRequests, 0);
 }
 
@@ -162,7 +161,7 @@ TEST_F(LoopbackAnalyzerLink, EveryFrameFaultIsMendedByAResetOrTheAnalyzersResend
         ASSERT_TRUE(WaitFor([&] { return Obs().tables.size() > before; }))
             << "resent " << analyzer.Counts().resent << ", resets " << link.GetResetCount() - linkResets << ", log "
             << testing::PrintToString(logLines);
-        EXPECT_EQ(Obs().tables.back()[oprec::kReplyTablePort], 2);
+        EXPECT_EQ(Obs().tables.back().port, 2);
         const bool reset = link.GetResetCount() != linkResets;
         if (c.kind == kTwice)
             EXPECT_FALSE(reset);

@@ -62,9 +62,12 @@ struct CLogObserver : CCommOperationNotify {
     void OnPortMarked(int p) override { Log(P("marked", p)); }
     void OnPortCleared(int p) override { Log(P("cleared", p)); }
     void OnStatusComplete() override { Log("complete"); }
-    void OnDataTable(const std::uint8_t*) override { Log("table"); }
-    void OnPoTable(const std::uint8_t*) override { Log("poTable"); }
-    void OnDataRecord(int p, int index, const std::uint8_t*) override { Log(P("record", p) + "/" + std::to_string(index)); }
+    void OnDataTable(const SDataTable&) override { Log("table"); }
+    void OnPoTable(const SPoTable&) override { Log("poTable"); }
+    void OnDataRecord(int p, int index, const SDataRecord&) override
+    {
+        Log(P("record", p) + "/" + std::to_string(index));
+    }
     double lastPressure = 0;
     CStr degasText;
     int degasCode = 0;
@@ -382,16 +385,17 @@ TEST_F(OperationChannel, EachRequestOfAPortKeepsItsRequesterAcrossAReconnect)
 
 // Counts beyond the 2000 records a table holds are cut to 2000 and the table
 // is still handed over; a reply whose length does not fit is refused. Both are
-// logged. The record itself is built by hand: its elapsed time is one 32-bit
-// value at offset 8 (a value above 65535 tells it from two 16-bit halves).
+// logged. The record itself is built by hand and decoded byte for byte: its
+// elapsed time is one 32-bit value at offset 8 (a value above 65535 tells it
+// from two 16-bit halves).
 TEST_F(OperationChannel, OversizedCountsAreCutAndWrongLengthsRefusedWithALogLine)
 {
     std::vector<std::string> logLines;
     linklog::SetSink([&](const std::string& line) { logLines.push_back(line); });
     Make(6);
     struct CTableKeeper : CCommOperationNotify {
-        std::vector<std::vector<std::uint8_t>> tables;
-        void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
+        std::vector<SDataTable> tables;
+        void OnDataTable(const SDataTable& table) override { tables.push_back(table); }
     } requester;
 
     const std::uint8_t record[16] = {0x00, 0x00, 0x80, 0x3F,  // pressure 1.0
@@ -407,14 +411,12 @@ TEST_F(OperationChannel, OversizedCountsAreCutAndWrongLengthsRefusedWithALogLine
     channel->RequestDataTable(2, &requester);
     Deliver(kMsgReplyTable, table);
     ASSERT_EQ(requester.tables.size(), 1u);
-    const std::uint8_t* got = requester.tables[0].data();
-    EXPECT_EQ(wire::U16(got, 0), 2000);
-    EXPECT_EQ(wire::U16(got, 2), 2000);
-    const std::uint8_t* last = got + kReplyBody + 16 * 1999;
-    EXPECT_EQ(kRecTime, 8u);
-    EXPECT_EQ(wire::U32(last, kRecTime), 0x12345u);
-    EXPECT_EQ(wire::F32(last, kRecPressure), 1.0f);
-    EXPECT_EQ(wire::F32(last, kRecQuantity), 2.0f);
+    const SDataTable& got = requester.tables[0];
+    EXPECT_EQ(got.port, 2);
+    EXPECT_EQ(got.adsorptionCount, 2000);
+    ASSERT_EQ(got.records.size(), 2000u);
+    EXPECT_EQ(got.records[1999], (SDataRecord{1.0f, 2.0f, 0x12345u, 1}));
+    EXPECT_EQ(got.records[0], SDataRecord{});
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("2100"), std::string::npos) << logLines[0];
 
@@ -442,9 +444,10 @@ TEST_F(OperationChannel, CountsBeyondTheRecordsPresentAreCutAndLogged)
     linklog::SetSink([&](const std::string& line) { logLines.push_back(line); });
     Make(6);
     struct CTableKeeper : CCommOperationNotify {
-        std::vector<std::vector<std::uint8_t>> tables;
-        void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
-        void OnPoTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyPoTableSize); }
+        std::vector<SDataTable> tables;
+        std::vector<SPoTable> poTables;
+        void OnDataTable(const SDataTable& table) override { tables.push_back(table); }
+        void OnPoTable(const SPoTable& table) override { poTables.push_back(table); }
     };
     struct SCase {
         const char* what;
@@ -482,13 +485,16 @@ TEST_F(OperationChannel, CountsBeyondTheRecordsPresentAreCutAndLogged)
             channel->RequestDataTable(1, &requester);
         }
         Deliver(c.reply, table);
-        ASSERT_EQ(requester.tables.size(), 1u) << "the requester is answered";
-        const std::uint8_t* got = requester.tables[0].data();
+        ASSERT_EQ(requester.tables.size() + requester.poTables.size(), 1u) << "the requester is answered";
         if (po) {
-            EXPECT_EQ(wire::U16(got, 0), c.keptCount);
+            ASSERT_EQ(requester.poTables.size(), 1u);
+            EXPECT_EQ(requester.poTables[0].port, 1);
+            EXPECT_EQ(requester.poTables[0].values.size(), c.keptCount);
         } else {
-            EXPECT_EQ(wire::U16(got, 0), c.keptAdsorption);
-            EXPECT_EQ(wire::U16(got, 2), c.keptCount);
+            ASSERT_EQ(requester.tables.size(), 1u);
+            EXPECT_EQ(requester.tables[0].port, 1);
+            EXPECT_EQ(requester.tables[0].adsorptionCount, c.keptAdsorption);
+            EXPECT_EQ(requester.tables[0].records.size(), c.keptCount);
         }
         if (*c.logged) {
             ASSERT_EQ(logLines.size(), 1u);

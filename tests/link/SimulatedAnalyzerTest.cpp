@@ -40,18 +40,18 @@ struct CObserver : CCommOperationNotify {
     std::vector<std::int8_t> runStates[6];
     std::vector<std::uint16_t> recordCounts[6];
     int statuses = 0;
-    std::vector<std::vector<std::uint8_t>> records;
-    std::vector<std::vector<std::uint8_t>> tables;
-    std::vector<std::vector<std::uint8_t>> poTables;
+    std::vector<SDataRecord> records;
+    std::vector<SDataTable> tables;
+    std::vector<SPoTable> poTables;
     void OnPortRunState(int port, std::int8_t state, bool) override { runStates[port].push_back(state); }
     void OnPortCounts(int port, std::uint16_t records_, std::uint16_t, std::uint16_t, std::uint16_t) override
     {
         recordCounts[port].push_back(records_);
     }
     void OnStatusReceived() override { ++statuses; }
-    void OnDataRecord(int, int, const std::uint8_t* record) override { records.emplace_back(record, record + 16); }
-    void OnDataTable(const std::uint8_t* block) override { tables.emplace_back(block, block + kReplyTableSize); }
-    void OnPoTable(const std::uint8_t* block) override { poTables.emplace_back(block, block + kReplyPoTableSize); }
+    void OnDataRecord(int, int, const SDataRecord& record) override { records.push_back(record); }
+    void OnDataTable(const SDataTable& table) override { tables.push_back(table); }
+    void OnPoTable(const SPoTable& table) override { poTables.push_back(table); }
 };
 
 class SimulatedAnalyzer : public ::testing::Test {
@@ -108,17 +108,17 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     operation->RequestDataTable(port, &observer);
     Settle();
     ASSERT_EQ(observer.tables.size(), 1u);
-    const std::uint8_t* t = observer.tables[0].data();
-    EXPECT_EQ(wire::U16(t, 2), 3);
-    EXPECT_EQ(t[kReplyTablePort], port);
+    const SDataTable& t = observer.tables[0];
+    ASSERT_EQ(t.records.size(), 3u);
+    EXPECT_EQ(t.port, port);
     const std::uint32_t times[3] = {0 + 42, 300 + 42, 400 + 42};
-    for (int i = 0; i < 3; ++i) {
-        const std::uint8_t* rec = t + kReplyBody + 16 * static_cast<std::size_t>(i);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const SDataRecord& rec = t.records[i];
         const float pressure = 0.1f * static_cast<float>(i + 1) * 760.0f + port;
-        EXPECT_FLOAT_EQ(wire::F32(rec, kRecPressure), pressure);
-        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity), CSimulateOperation::DosedQuantity(pressure, port));
-        EXPECT_EQ(wire::U32(rec, kRecTime), times[i]) << "record " << i;
-        EXPECT_EQ(rec[kRecKind], 1);
+        EXPECT_FLOAT_EQ(rec.pressure, pressure);
+        EXPECT_FLOAT_EQ(rec.quantity, CSimulateOperation::DosedQuantity(pressure, port));
+        EXPECT_EQ(rec.elapsed, times[i]) << "record " << i;
+        EXPECT_EQ(rec.kind, 1);
     }
 
     // One record by index, and index 0 of an empty port gives the zero record.
@@ -127,8 +127,8 @@ TEST_F(SimulatedAnalyzer, ThreePointAnalysisEndsOnTheFourthStatusRequestWithTheG
     operation->RequestDataRecord(0, 0, &observer);
     Settle();
     ASSERT_EQ(observer.records.size(), 2u);
-    EXPECT_EQ(wire::U32(observer.records[0].data(), kRecTime), times[1]);
-    EXPECT_EQ(observer.records[1], std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(observer.records[0], t.records[1]);
+    EXPECT_EQ(observer.records[1], SDataRecord{});
 
     // Data complete frees the port.
     operation->SendDataComplete(port);
@@ -263,8 +263,8 @@ TEST_F(SimulatedAnalyzer, APointIntervalSpacesThePointsOnTheProgramsClock)
     operation->RequestDataTable(port, &observer);
     Settle();
     ASSERT_EQ(observer.tables.size(), 1u);
-    EXPECT_EQ(wire::U16(observer.tables[0].data(), 0), 3) << "three rising targets, three adsorption points";
-    EXPECT_EQ(wire::U16(observer.tables[0].data(), 2), 3);
+    EXPECT_EQ(observer.tables[0].adsorptionCount, 3) << "three rising targets, three adsorption points";
+    EXPECT_EQ(observer.tables[0].records.size(), 3u);
 }
 
 // Ports started as one group (message 9) measure one at a time: each
@@ -494,11 +494,11 @@ TEST_F(SimulatedAnalyzer, SaturationPressureTableAndFreeSpaceSteps)
     operation->RequestPoTable(port, &observer);
     Settle();
     ASSERT_EQ(observer.poTables.size(), 1u);
-    const std::uint8_t* po = observer.poTables[0].data();
-    EXPECT_EQ(wire::U16(po, 0), 10);
+    const SPoTable& po = observer.poTables[0];
+    ASSERT_EQ(po.values.size(), 10u);
     for (int j = 0; j < 10; ++j) {
-        EXPECT_FLOAT_EQ(wire::F32(po, 8 + 8 * static_cast<std::size_t>(j)), static_cast<float>(j + port + 750));
-        EXPECT_EQ(wire::Get<std::int32_t>(po, 8 + 8 * static_cast<std::size_t>(j) + 4), j * 60 + 30 + port);
+        EXPECT_FLOAT_EQ(po.values[static_cast<std::size_t>(j)].value, static_cast<float>(j + port + 750));
+        EXPECT_EQ(po.values[static_cast<std::size_t>(j)].stamp, j * 60 + 30 + port);
     }
 }
 
@@ -540,12 +540,10 @@ TEST_F(SimulatedAnalyzer, APortDosesWithTheFreeSpacesTheHostReducesWith)
         operation->RequestDataTable(port, &observer);
         Settle();
         ASSERT_FALSE(observer.tables.empty());
-        const std::uint8_t* t = observer.tables.back().data();
-        ASSERT_EQ(wire::U16(t, 2), 1) << k.enteredA;
-        const std::uint8_t* rec = t + kReplyBody;
-        const float pressure = wire::F32(rec, kRecPressure);
-        EXPECT_FLOAT_EQ(wire::F32(rec, kRecQuantity),
-                        CSimulateOperation::DosedQuantity(pressure, port, k.usedA, k.usedB))
+        const SDataTable& t = observer.tables.back();
+        ASSERT_EQ(t.records.size(), 1u) << k.enteredA;
+        const float pressure = t.records[0].pressure;
+        EXPECT_FLOAT_EQ(t.records[0].quantity, CSimulateOperation::DosedQuantity(pressure, port, k.usedA, k.usedB))
             << k.measure << " " << k.enteredA << " " << k.enteredB;
     }
 }

@@ -19,7 +19,6 @@
 #include "datafiles/ReportRows.h"
 #include "sample/CGasAdsSample.h"
 #include "sample/CGasAdsSmpInfo.h"
-#include "sample/CScrSample.h"
 #include "sample/CSampleInformation.h"
 
 namespace {
@@ -128,7 +127,7 @@ void ListDocumentContents(CCoordSubset& document, CReportModel& report, const CE
 {
     // A script-test file lists its parameters itself, under its own header
     // and name; its parts are no sections a generic listing could read.
-    if (auto* script = dynamic_cast<CScrSample*>(&document); script && script->AddParameterReport(report))
+    if (document.AddOwnListing(report))
         return;
     CReportTypeData* listing = report.AddReportTypeData(reportName);
     if (!listing)

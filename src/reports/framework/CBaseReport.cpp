@@ -159,11 +159,8 @@ CReportDataItemBase* CBaseReportList::AddOptionsTable(CReportTypeData* report, C
     if (!report || !context)
         return lastTable;
     const bool showLabels = !exportOptions || exportOptions->flag1 != 0;
-    auto* previous = dynamic_cast<CReportTableData*>(lastTable);
-    const bool belowOtherItem = !previous && lastTable;
-    CReportOptionsTable table(showLabels, report, &previous, CStr(kTextSubReports), 75, 775, *context);
-    if (belowOtherItem && table.GetTable())
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(showLabels, report, nullptr, CStr(kTextSubReports), 75, 775, *context);
+    table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
     for (const CBaseReport* r : m_entries)
         if (r)
             table.AddRow((CFormat(u"%s:") % r->GetName()).Str(), CStr(r->IsOn() ? kTextYes : kTextNo));

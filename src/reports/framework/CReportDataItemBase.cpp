@@ -21,6 +21,31 @@ CReportDataItemBase::CReportDataItemBase(std::int32_t kind) : m_kind(kind)
     ClearAnchors();
 }
 
+void IReportItemVisitor::Visit(CReportTextData& text)
+{
+    VisitItem(text);
+}
+
+void IReportItemVisitor::Visit(CReportTableData& table)
+{
+    VisitItem(table);
+}
+
+void IReportItemVisitor::Visit(CReportGraphData& graph)
+{
+    VisitItem(graph);
+}
+
+void IReportItemVisitor::Visit(CReportImageData& image)
+{
+    VisitItem(image);
+}
+
+void IReportItemVisitor::Visit(CReportHeaderData& header)
+{
+    VisitItem(header);
+}
+
 std::unique_ptr<CReportDataItemBase> CReportDataItemBase::Create(std::int32_t kind)
 {
     switch (kind) {

@@ -40,6 +40,30 @@ public:
     virtual void WriteNumber(std::int32_t row, std::int32_t column, double value) = 0;
 };
 
+class CReportTextData;
+class CReportTableData;
+class CReportGraphData;
+class CReportImageData;
+class CReportHeaderData;
+class CReportDataItemBase;
+
+// A question whose answer depends on a report item's kind: the item calls
+// the method of its own kind (CReportDataItemBase::Accept). A kind a
+// visitor leaves alone goes to VisitItem, which does nothing unless
+// overridden.
+class IReportItemVisitor {
+public:
+    virtual ~IReportItemVisitor() = default;
+    virtual void Visit(CReportTextData& text);
+    virtual void Visit(CReportTableData& table);
+    virtual void Visit(CReportGraphData& graph);
+    virtual void Visit(CReportImageData& image);
+    virtual void Visit(CReportHeaderData& header);
+
+protected:
+    virtual void VisitItem(CReportDataItemBase& item) { (void)item; }
+};
+
 class CReportDataItemBase : public CLinkBase {
 public:
     enum EKind : std::int32_t { kText = 0, kTable = 1, kGraph = 2, kImage = 3, kHeader = 4 };
@@ -70,6 +94,8 @@ public:
     }
     virtual void WriteXml(pugi::xml_node parent) const { (void)parent; }
     virtual bool ReadBinary(std::istream& is) = 0;
+    // Calls the visitor's method of this item's kind.
+    virtual void Accept(IReportItemVisitor& visitor) = 0;
 
     void WriteKind(std::ostream& os) const;
     void WriteBaseBinary(std::ostream& os) const;
@@ -154,6 +180,7 @@ public:
                       std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;
     bool ReadBinary(std::istream& is) override;
+    void Accept(IReportItemVisitor& visitor) override { visitor.Visit(*this); }
     // The text part after the item-base block.
     void WriteTextPart(std::ostream& os) const;
     bool ReadTextPart(std::istream& is);

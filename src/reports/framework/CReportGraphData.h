@@ -196,6 +196,7 @@ public:
 
     void NotifyView(CLinkView* view, std::uint32_t code) override;
     void WriteBinary(std::ostream& os) const override;
+    void Accept(IReportItemVisitor& visitor) override { visitor.Visit(*this); }
     void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
                       std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;

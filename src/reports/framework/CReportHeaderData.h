@@ -67,6 +67,7 @@ public:
     void MoveTo(std::int32_t left, std::int32_t top, bool notify = true) override;
     void SetSize(std::int32_t width, std::int32_t height, bool notify = true) override;
     void WriteBinary(std::ostream& os) const override;
+    void Accept(IReportItemVisitor& visitor) override { visitor.Visit(*this); }
     void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
                       std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;

@@ -55,6 +55,7 @@ public:
     const std::vector<std::uint8_t>& GetData() const { return m_data; }
 
     void WriteBinary(std::ostream& os) const override;
+    void Accept(IReportItemVisitor& visitor) override { visitor.Visit(*this); }
     void WriteXml(pugi::xml_node parent) const override;
     bool ReadBinary(std::istream& is) override;
     void WriteImagePart(std::ostream& os) const;

@@ -102,6 +102,7 @@ public:
     bool IsParameterTable() const;
 
     void WriteBinary(std::ostream& os) const override;
+    void Accept(IReportItemVisitor& visitor) override { visitor.Visit(*this); }
     void WriteToSheet(IReportSheet& sheet, std::int32_t row, std::int32_t column, std::int32_t& rows,
                       std::int32_t& columns) const override;
     void WriteXml(pugi::xml_node parent) const override;

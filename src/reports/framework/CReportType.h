@@ -381,6 +381,14 @@ public:
     // file's point choices) to the parts that keep a range of their own
     // (the user-defined report's script slots); nothing here.
     virtual void SetPartPressureRanges(const CPressureRange& range) { (void)range; }
+    // The list of pressures a report interpolates at and the switch that
+    // turns it on, which the pressure-range dialog edits with the range;
+    // both null for a report that interpolates at none.
+    struct SInterpolationPressures {
+        std::vector<double>* pressures = nullptr;
+        std::uint16_t* use = nullptr;
+    };
+    virtual SInterpolationPressures InterpolationPressures() { return {}; }
     bool GetOverlaySamples() const { return m_overlaySamples != 0; }
     bool GetOverlayImportedData() const { return m_overlayImported != 0; }
 

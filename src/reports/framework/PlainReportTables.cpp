@@ -15,20 +15,6 @@ namespace {
 using reportpage::kTableLeft;
 using reportpage::kTableRight;
 
-// Chaining: a table below a table goes through the builder's own chain; below
-// any other item it is placed by hand.
-struct SChain {
-    explicit SChain(CReportDataItemBase* last) : last(last), table(dynamic_cast<CReportTableData*>(last)) {}
-    CReportTableData** Previous() { return table ? &table : nullptr; }
-    void Place(CReportTableData* made) const
-    {
-        if (last && !dynamic_cast<CReportTableData*>(last))
-            made->PlaceBelow(last, CReportStdTable::kGap);
-    }
-    CReportDataItemBase* last;
-    CReportTableData* table;
-};
-
 } // namespace
 
 CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel& model, CReportDataItemBase* last,
@@ -37,9 +23,8 @@ CReportDataItemBase* AddPlainOptionsTable(CReportTypeData* report, CReportModel&
 {
     if (!report || rows.empty())
         return last;
-    SChain chain(last);
-    CReportOptionsTable table(showLabels, report, chain.Previous(), title, kTableLeft, kTableRight, model);
-    chain.Place(table.GetTable());
+    CReportOptionsTable table(showLabels, report, nullptr, title, kTableLeft, kTableRight, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     for (const auto& [label, value] : rows)
         table.AddRow(label, value);
     return table.GetTable();
@@ -59,10 +44,9 @@ CReportDataItemBase* AddPlainLaidOutTable(CReportTypeData* report, CReportModel&
 {
     if (!report || columns.empty())
         return last;
-    SChain chain(last);
     const auto count = static_cast<std::uint16_t>(columns.size());
-    CReportStdTable table(headings, report, chain.Previous(), title, count, kTableLeft, kTableRight, model);
-    chain.Place(table.GetTable());
+    CReportStdTable table(headings, report, nullptr, title, count, kTableLeft, kTableRight, model);
+    table.GetTable()->PlaceBelow(last, CReportStdTable::kGap);
     for (std::uint16_t c = 0; c < count; ++c) {
         table.SetColumnTitle(c, columns[c]);
         STableColumnInfo* info = table.GetColumnInfo(c);

@@ -46,11 +46,8 @@ CReportDataItemBase* CReportOptionsBase::AddOptionsTable(CReportTypeData* report
     if (!report || !context)
         return lastTable;
     const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previousTable = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* chained = previousTable;
-    CReportOptionsTable table(labels, report, previousTable ? &chained : nullptr, CStr(), kTableLeft, kTableRight, *context);
-    if (!previousTable && lastTable)
-        table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
+    CReportOptionsTable table(labels, report, nullptr, CStr(), kTableLeft, kTableRight, *context);
+    table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
 
     table.AddRow(kTextListingTitle, m_description);
     table.AddYesNoRow(kTextHeaderShown, m_headerShown != 0);

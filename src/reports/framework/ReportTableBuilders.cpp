@@ -188,10 +188,7 @@ CReportOptionsTable::CReportOptionsTable(const CExportOptions* exportOptions, CR
                                          std::int32_t right, CReportModel& model)
     : CReportOptionsTable(exportOptions && exportOptions->flag1 != 0, owner, nullptr, title, left, right, model)
 {
-    if (auto* previousTable = dynamic_cast<CReportTableData*>(lastTable))
-        Chain(&previousTable);
-    else if (lastTable)
-        m_table->PlaceBelow(lastTable, CReportStdTable::kGap);
+    m_table->PlaceBelow(lastTable, CReportStdTable::kGap);
 }
 
 CReportOptionsTable::~CReportOptionsTable() = default;

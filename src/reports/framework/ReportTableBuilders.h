@@ -77,8 +77,8 @@ public:
                         std::int32_t right, CReportModel& model);
     CReportOptionsTable(bool showLabels, CReportTypeData* owner, CReportTableData** previous, const CStr& title,
                         std::int32_t left, std::int32_t right, CReportModel& model);
-    // The first table of a report type's options listing, below lastTable:
-    // chained to it when it is a table, placed below it otherwise (a note);
+    // The first table of a report type's options listing, placed below
+    // lastTable whatever item it is (a table or a note; nothing when null);
     // labels and title shown only when the export options ask for them.
     CReportOptionsTable(const CExportOptions* exportOptions, CReportTypeData* owner, CReportDataItemBase* lastTable,
                         const CStr& title, std::int32_t left, std::int32_t right, CReportModel& model);

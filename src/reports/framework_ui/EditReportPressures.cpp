@@ -15,8 +15,6 @@
 #include "forms/CKVButtonField.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/IWindow.h"
-#include "reports/isotherm/CBETReportType.h"
-#include "reports/isotherm/CLangmuirReportType.h"
 #include "sample/CGasAdsSample.h"
 
 namespace {
@@ -58,15 +56,9 @@ bool EditReportPressures(CReportType& type, ui::IWindow* parent)
     const CStr title = type.GetName();
     bool accepted = false;
     // The reports that interpolate at a list of pressures edit it here too.
-    std::vector<double>* interpolation = nullptr;
-    std::uint16_t* useInterpolation = nullptr;
-    if (auto* bet = dynamic_cast<CBETReportType*>(&type)) {
-        interpolation = &bet->PressureTable();
-        useInterpolation = &bet->UseTable();
-    } else if (auto* langmuir = dynamic_cast<CLangmuirReportType*>(&type)) {
-        interpolation = &langmuir->PressureTable();
-        useInterpolation = &langmuir->UseTable();
-    }
+    const CReportType::SInterpolationPressures table = type.InterpolationPressures();
+    std::vector<double>* interpolation = table.pressures;
+    std::uint16_t* useInterpolation = table.use;
     if (interpolation != nullptr) {
         CReportPressuresDialogBET dialog(parent, points.get(), reportId, title, range, highAbsolute, captions,
                                          *interpolation, *useInterpolation);

@@ -155,6 +155,7 @@ public:
     std::array<CKVPoint, 4>& AxisRanges() { return m_axes; }
     std::vector<double>& PressureTable() { return m_table; }
     std::uint16_t& UseTable() { return m_useTable; }
+    SInterpolationPressures InterpolationPressures() override { return {&m_table, &m_useTable}; }
     const std::array<std::uint16_t, 6>& PlotSwitches() const { return m_plot; }
     const std::array<std::uint16_t, 4>& ReportSwitches() const { return m_report; }
     const std::array<CKVPoint, 4>& AxisRanges() const { return m_axes; }

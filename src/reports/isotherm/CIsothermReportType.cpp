@@ -1084,23 +1084,15 @@ bool CIsothermReportType::CheckWarnings(const GADList& list) const
 CReportDataItemBase* CIsothermReportType::DoWarningReport(GADList& list, CReportTypeData& report,
                                                           CReportModel& model, CReportDataItemBase* previous)
 {
-    CReportDataItemBase* note = AddNotGeneratedNote(list, report, previous);
-    if (note != previous)
-        return note;
-    CReportTableData* last = dynamic_cast<CReportTableData*>(previous);
-    CReportOptionsTable table(&report, &last, GetName(), 75, 775, model);
-    if (!last || table.GetTable() != last) {
-        // previous was not a table: place the new one below it by hand
-        if (table.GetTable() && previous)
-            table.GetTable()->PlaceBelow(previous, 12);
-    }
-    if (FreeSpaceCheckApplies(list))
-        CheckFreeSpaceRatio(list, &table);
-    CheckSaturationPressures(list, &table);
-    CheckPointOrder(list, &table);
-    CheckDesorptionBranch(list, &table);
-    table.AddBlankRow();
-    return table.GetTable();
+    // Below whatever came before it, a table or another report's note (the
+    // validation report lists one report's warnings after another's).
+    return AddChecksTable(list, report, model, previous, GetName(), [&](CReportOptionsTable& table) {
+        if (FreeSpaceCheckApplies(list))
+            CheckFreeSpaceRatio(list, &table);
+        CheckSaturationPressures(list, &table);
+        CheckPointOrder(list, &table);
+        CheckDesorptionBranch(list, &table);
+    });
 }
 
 CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* report, CReportModel* context,
@@ -1113,10 +1105,8 @@ CReportDataItemBase* CIsothermReportType::AddOptionsTable(CReportTypeData* repor
     // options the table goes without its title and labels, as every other
     // report type's listing does; a caller without options gets them.
     const bool labels = !exportOptions || exportOptions->flag1 != 0;
-    CReportTableData* last = dynamic_cast<CReportTableData*>(lastTable);
-    CReportOptionsTable table(labels, report, &last, GetName(), 75, 775, *context);
-    if (table.GetTable() && lastTable && !dynamic_cast<CReportTableData*>(lastTable))
-        table.GetTable()->PlaceBelow(lastTable, 12);
+    CReportOptionsTable table(labels, report, nullptr, GetName(), 75, 775, *context);
+    table.GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
     table.AddYesNoRow(7047u, tableColumns[kIsoElapsedTime] != 0);
     table.AddYesNoRow(7050u, tableColumns[kIsoInterval] != 0);
     if (AnyGraphSelected()) {

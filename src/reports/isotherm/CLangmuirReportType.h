@@ -159,6 +159,7 @@ public:
     std::uint16_t& IsothermPlotItem() { return m_isothermItem; }
     std::vector<double>& PressureTable() { return m_table; }
     std::uint16_t& UseTable() { return m_useTable; }
+    SInterpolationPressures InterpolationPressures() override { return {&m_table, &m_useTable}; }
 
 private:
     // Item kind (not the error item) below result, the item above it, with

@@ -227,16 +227,12 @@ CReportDataItemBase* CSummaryReportType::AddOptionsTable(CReportTypeData* report
     if (!report || !context)
         return lastTable;
     const bool labels = exportOptions && exportOptions->flag1 != 0;
-    auto* previous = dynamic_cast<CReportTableData*>(lastTable);
-    CReportTableData* last = previous;
-    bool placed = previous != nullptr || lastTable == nullptr;
+    // Each table below the item before it: the first below whatever came
+    // before the listing, the others below the one before.
+    CReportDataItemBase* last = lastTable;
     auto table = [&](unsigned title) {
-        auto t = std::make_unique<CReportOptionsTable>(labels, report, last ? &last : nullptr, CStr(title), 75, 775,
-                                                       *context);
-        if (!placed) {
-            t->GetTable()->PlaceBelow(lastTable, CReportStdTable::kGap);
-            placed = true;
-        }
+        auto t = std::make_unique<CReportOptionsTable>(labels, report, nullptr, CStr(title), 75, 775, *context);
+        t->GetTable()->PlaceBelow(last, CReportStdTable::kGap);
         last = t->GetTable();
         return t;
     };

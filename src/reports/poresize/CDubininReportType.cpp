@@ -221,13 +221,10 @@ CReportDataItemBase* CDubininReportType::AddOptionsTable(CReportTypeData* report
     if (da && reportSwitches[eDubPoreSizePlot]) {
         // The distribution plot: widths in the length unit, dV/dw per width.
         const bool labels = exportOptions && exportOptions->flag1 != 0;
-        auto* previous = dynamic_cast<CReportTableData*>(last);
-        CReportTableData* chained = previous;
         CReportTableData* plot = poreSizePlot.AddOptionsTable(
-            report, *context, previous ? &chained : nullptr, CCompositeUnit::FromCategory(units::Length),
+            report, *context, nullptr, CCompositeUnit::FromCategory(units::Length),
             CCompositeUnit::FromCategory(units::DifferentialVolume), CStr(5632), true, true, labels);
-        if (!previous && last)
-            plot->PlaceBelow(last, CReportStdTable::kGap);
+        plot->PlaceBelow(last, CReportStdTable::kGap);
         last = plot;
     }
     return last;

@@ -9,15 +9,10 @@ CReportTableData* AddPlotRecordListing(const CPlotData& plot, const SPlotRecordL
                                        CReportTypeData* report, CReportModel& model,
                                        CReportDataItemBase* previous)
 {
-    // A previous item that is not a table is placed against by hand; a
-    // table chains (the builders place a chained table below it).
-    CReportTableData* last = dynamic_cast<CReportTableData*>(previous);
-    CReportTableData* axes = plot.AddOptionsTable(report, model, last ? &last : nullptr, listing.xUnit,
-                                                  listing.yUnit, listing.name, listing.curveSwitches, true,
-                                                  listing.showLabels);
-    if (!last && previous)
-        axes->PlaceBelow(previous, CReportStdTable::kGap);
-    last = axes;
+    CReportTableData* axes = plot.AddOptionsTable(report, model, nullptr, listing.xUnit, listing.yUnit, listing.name,
+                                                  listing.curveSwitches, true, listing.showLabels);
+    axes->PlaceBelow(previous, CReportStdTable::kGap);
+    CReportTableData* last = axes;
     CReportOptionsTable overlay(listing.showLabels, report, &last, listing.name + CStr(3073), 75, 775, model);
     overlay.AddRow(6385u, listing.overlayText);
     return overlay.GetTable();

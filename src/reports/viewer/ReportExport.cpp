@@ -43,20 +43,22 @@ std::string EncodeUtf16Text(std::u16string_view text)
 
 std::string ExportDocumentEcd(CReportModel& model)
 {
-    std::u16string text;
+    // Only the tables go into the file.
+    struct CTables final : IReportItemVisitor {
+        void Visit(CReportTableData& table) override { WriteTableEcd(table, text); }
+        using IReportItemVisitor::Visit;
+        std::u16string text;
+    } tables;
     for (std::size_t r = 0; r < model.GetReportCount(); ++r) {
         CReportTypeData* report = model.GetReportAt(r);
         if (!report)
             continue;
         const auto& items = report->GetItemList();
-        for (std::size_t i = 0; i < items.GetCount(); ++i) {
-            CReportDataItemBase* item = items.GetAt(i);
-            if (item && item->GetKind() == CReportDataItemBase::kTable)
-                if (auto* table = dynamic_cast<CReportTableData*>(item))
-                    WriteTableEcd(*table, text);
-        }
+        for (std::size_t i = 0; i < items.GetCount(); ++i)
+            if (CReportDataItemBase* item = items.GetAt(i))
+                item->Accept(tables);
     }
-    return EncodeEcdText(text);
+    return EncodeEcdText(tables.text);
 }
 
 namespace {
@@ -223,27 +225,19 @@ std::u16string NumberText(double v)
     return CStr::FromUtf8(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).Str();
 }
 
+// Pictures have no text form: the visitor leaves them alone.
 void WriteItemText(CReportDataItemBase& item, std::u16string& out)
 {
-    switch (item.GetKind()) {
-    case CReportDataItemBase::kText:
-        if (auto* text = dynamic_cast<CReportTextData*>(&item))
-            WriteTextItemText(*text, out);
-        break;
-    case CReportDataItemBase::kTable:
-        if (auto* table = dynamic_cast<CReportTableData*>(&item))
-            WriteTableText(*table, out);
-        break;
-    case CReportDataItemBase::kGraph:
-        if (auto* graph = dynamic_cast<CReportGraphData*>(&item))
-            WriteGraphText(*graph, out);
-        break;
-    case CReportDataItemBase::kHeader:
-        if (auto* header = dynamic_cast<CReportHeaderData*>(&item))
-            WriteHeaderText(*header, out);
-        break;
-    default: break; // pictures have no text form
-    }
+    struct CWriteText final : IReportItemVisitor {
+        explicit CWriteText(std::u16string& out) : out(out) {}
+        void Visit(CReportTextData& text) override { WriteTextItemText(text, out); }
+        void Visit(CReportTableData& table) override { WriteTableText(table, out); }
+        void Visit(CReportGraphData& graph) override { WriteGraphText(graph, out); }
+        void Visit(CReportHeaderData& header) override { WriteHeaderText(header, out); }
+        using IReportItemVisitor::Visit;
+        std::u16string& out;
+    } writer(out);
+    item.Accept(writer);
 }
 
 } // namespace

@@ -73,14 +73,34 @@ public:
     }
 
 private:
+    // A table breaks between its rows; every other item is placed whole or
+    // cut at the page's end as its keep-whole flag says.
     int Paginate(CReportDataItemBase& item, const SAnchorPlacement* anchor, std::vector<SPagePlacement>& placements)
     {
-        if (auto* table = dynamic_cast<CReportTableData*>(&item)) {
-            const STableLayout layout = CalcTableLayout(*table, m_device);
-            return PaginateTable(*table, layout, m_plan.layout, DeviceRect(item), anchor, placements);
-        }
-        return PaginateItem(m_plan.layout, DeviceRect(item), anchor,
-                            (item.GetFlags() & CReportDataItemBase::kFlagKeepWhole) != 0, placements);
+        struct CPaginate final : IReportItemVisitor {
+            CPaginate(CPlanner& planner, const SAnchorPlacement* anchor, std::vector<SPagePlacement>& placements)
+                : planner(planner), anchor(anchor), placements(placements)
+            {
+            }
+            void Visit(CReportTableData& table) override
+            {
+                const STableLayout layout = CalcTableLayout(table, planner.m_device);
+                page = PaginateTable(table, layout, planner.m_plan.layout, planner.DeviceRect(table), anchor,
+                                     placements);
+            }
+            void VisitItem(CReportDataItemBase& item) override
+            {
+                page = PaginateItem(planner.m_plan.layout, planner.DeviceRect(item), anchor,
+                                    (item.GetFlags() & CReportDataItemBase::kFlagKeepWhole) != 0, placements);
+            }
+            using IReportItemVisitor::Visit;
+            CPlanner& planner;
+            const SAnchorPlacement* anchor;
+            std::vector<SPagePlacement>& placements;
+            int page = 0;
+        } paginate(*this, anchor, placements);
+        item.Accept(paginate);
+        return paginate.page;
     }
 
     // Places an item placed whole on one page anew at the top of the next

@@ -186,29 +186,51 @@ void CReportOutputRun::DrawItem(QPainter& p, const IDeviceMetrics& device, CRepo
 {
     if (drawer && drawer(p, device, item, at))
         return;
-    const QRect rect = OutputQRect(at.dest);
-    if (auto* graph = dynamic_cast<CReportGraphData*>(&item)) {
-        DrawGraphOnPage(p, device, *graph, at.dest, m_options);
-        return;
-    }
-    std::u16string text;
-    int firstLine = 0;
-    if (auto* header = dynamic_cast<CReportHeaderData*>(&item)) {
-        WriteHeaderText(*header, text);
-    } else if (auto* table = dynamic_cast<CReportTableData*>(&item)) {
-        WriteTableText(*table, text);
-        firstLine = at.firstPart;
-    } else if (auto* textItem = dynamic_cast<CReportTextData*>(&item)) {
-        WriteTextItemText(*textItem, text);
-    } else if (dynamic_cast<CReportImageData*>(&item)) {
-        p.save();
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect);
-        p.restore();
-        return;
-    }
-    DrawOutputTextLines(p, device, OutputTextLines(text), rect, firstLine);
+    // A graph is drawn as a graph, a picture as its frame, every other item
+    // as its lines of text (a table from the part this page shows).
+    struct CDraw final : IReportItemVisitor {
+        CDraw(QPainter& p, const IDeviceMetrics& device, const SPagePlacement& at, const SGraphDrawOptions& options)
+            : p(p), device(device), at(at), options(options), rect(OutputQRect(at.dest))
+        {
+        }
+        void Visit(CReportGraphData& graph) override { DrawGraphOnPage(p, device, graph, at.dest, options); }
+        void Visit(CReportImageData&) override
+        {
+            p.save();
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect);
+            p.restore();
+        }
+        void Visit(CReportHeaderData& header) override
+        {
+            std::u16string text;
+            WriteHeaderText(header, text);
+            Lines(text, 0);
+        }
+        void Visit(CReportTableData& table) override
+        {
+            std::u16string text;
+            WriteTableText(table, text);
+            Lines(text, at.firstPart);
+        }
+        void Visit(CReportTextData& item) override
+        {
+            std::u16string text;
+            WriteTextItemText(item, text);
+            Lines(text, 0);
+        }
+        void Lines(const std::u16string& text, int firstLine)
+        {
+            DrawOutputTextLines(p, device, OutputTextLines(text), rect, firstLine);
+        }
+        QPainter& p;
+        const IDeviceMetrics& device;
+        const SPagePlacement& at;
+        const SGraphDrawOptions& options;
+        const QRect rect;
+    } draw(p, device, at, m_options);
+    item.Accept(draw);
 }
 
 void CReportOutputRun::DrawPage(QPainter& p, const IDeviceMetrics& device, int page)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1172,6 +1173,33 @@ TEST(TableItem, AnEmptyTableStillCountsItsTitleAndHeadingRows)
     EXPECT_EQ(rows, 5) << "title, blank, headings, the empty row and one more";
     EXPECT_EQ(columns, 0);
     EXPECT_EQ(sheet.At(3, 0), "T");
+}
+
+// Every kind of item answers a visitor with the method of its own kind; a
+// kind the visitor leaves alone reaches its catch-all.
+TEST(ReportItemVisitor, EachKindCallsItsOwnMethodAndTheOthersReachTheCatchAll)
+{
+    struct CNames : IReportItemVisitor {
+        void Visit(CReportTextData&) override { seen = "text"; }
+        void Visit(CReportTableData&) override { seen = "table"; }
+        void Visit(CReportGraphData&) override { seen = "graph"; }
+        using IReportItemVisitor::Visit;
+        void VisitItem(CReportDataItemBase& item) override { seen = "other " + std::to_string(item.GetKind()); }
+        std::string seen;
+    };
+    const std::pair<std::int32_t, const char*> kinds[] = {
+        {CReportDataItemBase::kText, "text"},      {CReportDataItemBase::kTable, "table"},
+        {CReportDataItemBase::kGraph, "graph"},    {CReportDataItemBase::kImage, "other 3"},
+        {CReportDataItemBase::kHeader, "other 4"},
+    };
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CReportDataItemBase> item = CReportDataItemBase::Create(kind);
+        ASSERT_NE(item, nullptr);
+        CNames visitor;
+        item->Accept(visitor);
+        EXPECT_EQ(visitor.seen, name);
+    }
 }
 
 } // namespace

@@ -906,6 +906,27 @@ TEST_F(IsothermReport, WarningReportAndOptionsListingBuildTables)
     EXPECT_EQ(back.GetReportCount(), m_model.GetReportCount());
 }
 
+// The warnings table goes below whatever the validation report put before
+// it: a table, or another report's note (before, a note left it unplaced).
+TEST_F(IsothermReport, WarningTableIsPlacedBelowANoteAsBelowATable)
+{
+    GADList list;
+    list.Add(MakeIsothermSet(&NewSample(u"/d/a.SMP"), kIsotherm, 4, 2));
+    CIsothermReportType type;
+    CReportTypeData* report = m_model.AddReportTypeData(u"w");
+    CReportTextData* note = report->AddText();
+    CReportTableData* table = report->AddTable();
+    for (CReportDataItemBase* above :
+         {static_cast<CReportDataItemBase*>(note), static_cast<CReportDataItemBase*>(table)}) {
+        SCOPED_TRACE(above->GetKind());
+        CReportDataItemBase* item = type.DoWarningReport(list, *report, m_model, above);
+        ASSERT_NE(item, above);
+        EXPECT_EQ(item->GetPlacement(), CReportDataItemBase::kPlaceBelow);
+        EXPECT_EQ(item->GetAnchor(0).id, static_cast<std::int32_t>(above->GetId()));
+        EXPECT_EQ(item->GetAnchor(0).gap, 12);
+    }
+}
+
 // ---------------------------------------------------------------- editor graphs
 
 TEST_F(IsothermReport, EditorCurvesUseTheReportsRangeForCycleZero)

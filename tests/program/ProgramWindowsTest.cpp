@@ -14,6 +14,9 @@
 #include "app/CMainFrameBase.h"
 #include "datafiles/CFileSubsystem.h"
 #include "forms/CFileSelector.h"
+#include "forms/CInstrumentSystemFrame.h"
+#include "instrument/CInitStartupType.h"
+#include "instrument/CInstrumentSystem5130.h"
 #include "foundation/CFormat.h"
 #include "platform/os/CIniFile.h"
 #include "platform/os/WriteFaults.h"
@@ -161,7 +164,8 @@ std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const ch
         }
         if (buttons < 2)
             faults.push_back(name + ": Start and Close are not both shown");
-        // The live graph fills its tab page, no larger.
+        // The live graph fills its tab page, no larger, and keeps the height
+        // its axes and their titles need (squeezed, it was a strip).
         for (CReportGraphWin* graph : sub->findChildren<CReportGraphWin*>()) {
             QWidget* page = graph->parentWidget();
             if (!graph->isVisibleTo(sub) || !page)
@@ -170,7 +174,17 @@ std::vector<std::string> AnalysisWindowFaults(const std::string& stage, const ch
                 faults.push_back(name + ": the live graph (" + std::to_string(graph->width()) + "x" +
                                  std::to_string(graph->height()) + ") is cut by its page (" +
                                  std::to_string(page->width()) + "x" + std::to_string(page->height()) + ")");
+            if (graph->height() < 12 * graph->fontMetrics().lineSpacing())
+                faults.push_back(name + ": the live graph is a strip (" + std::to_string(graph->height()) + " px)");
         }
+        // The page's fields scroll up and down only, and the status line
+        // over the buttons (where a refused start says why) shows whole.
+        for (QScrollArea* fields : sub->findChildren<QScrollArea*>(QStringLiteral("dialogScroll")))
+            if (fields->isVisibleTo(sub) && fields->horizontalScrollBar()->isVisible())
+                faults.push_back(name + ": the page's rows scroll sideways, their right part cut");
+        if (QWidget* line = sub->findChild<QWidget*>(QString::number(CInstrumentSystemFrame::kStatusLineId)))
+            if (line->isVisibleTo(sub) && !SeenWhole(*line, *sub))
+                faults.push_back(name + ": the status line is cut or out of sight");
         for (QScrollArea* rows : sub->findChildren<QScrollArea*>()) {
             if (!rows->isVisibleTo(sub))
                 continue;
@@ -368,9 +382,17 @@ TEST(ProgramWindows, CascadeTileAndASmallerMainWindowKeepEveryFrameInView)
         ui::GetMainWindow()->SaveImage(progtest::OutputFile("program_windows_tile.png"));
         // Tiled frames may be small; none reaches past the area and none
         // stands over another.
+        // The area scrolls to frames laid out past it (at their least sizes
+        // they may not all fit); none is below its least size.
+        const bool scrolls = MdiFrameArea()->verticalScrollBar()->isVisible() ||
+                             MdiFrameArea()->horizontalScrollBar()->isVisible();
         for (const std::string& f : FramesOutOfView("tile"))
-            if (f.find("reaches past") != std::string::npos)
+            if (f.find("reaches past") != std::string::npos && !scrolls)
                 faults.push_back(f);
+        for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+            if (sub->isVisible() && !sub->isMinimized() &&
+                (sub->width() < sub->minimumSizeHint().width() || sub->height() < sub->minimumSizeHint().height()))
+                faults.push_back("tile: \"" + sub->windowTitle().toStdString() + "\" below its least size");
         for (const std::string& f : FramesOverEachOther("tile"))
             faults.push_back(f);
         for (const std::string& f : AnalysisWindowFaults("tile", "Standard Analysis"))
@@ -431,6 +453,44 @@ TEST(ProgramWindows, TileOnA768PixelScreenLeavesTheAnalysisWindowWhole)
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     });
     EXPECT_EQ(code, 0);
+}
+
+// Every analysis kind opened on a 1024x768 screen: the live graph keeps
+// the height its axes and their titles need (the six-port kinds' page asked
+// for so many lines that the graph was left a thin strip), the page's rows
+// and buttons whole.
+TEST(ProgramWindows, EveryAnalysisKindsLiveGraphKeepsItsHeightOnA768PixelScreen)
+{
+    // The unit's commands by their offsets from its command base; one kind
+    // per start (a unit runs one analysis at a time).
+    const std::pair<int, const char*> kinds[] = {
+        {30, "Standard Analysis"}, {32, "High Analysis"}, {31, "Krypton Analysis"}, {33, "Micropore Analysis"}};
+    std::vector<std::string> faults;
+    for (const auto& kind : kinds) {
+        const int entry = kind.first;
+        const char* const title = kind.second;
+        const int code = progtest::RunProgramWithDemoUnit("porosa-windows-kinds", [&](os::CTestEventLoop& loop) {
+            ui::GetMainWindow()->SetGeometry(ui::SRect{0, 0, 1024, 768 - 40});
+            progtest::Settle(loop);
+            auto* system = dynamic_cast<CInstrumentSystem5130*>(CInitStartupType::Get(0).GetSystem(0));
+            ASSERT_NE(system, nullptr);
+            GetMainFrameBase()->OnCommand(static_cast<unsigned>(system->GetConfig()->GetCommandBase() + entry), 0);
+            progtest::Settle(loop, 10);
+            bool open = false;
+            for (QMdiSubWindow* sub : MdiFrameArea()->subWindowList())
+                open = open || sub->windowTitle().contains(QLatin1String(title));
+            if (!open) {
+                faults.push_back(std::string(title) + ": no window opened");
+                return;
+            }
+            ui::GetMainWindow()->SaveImage(
+                progtest::OutputFile("program_windows_kind_" + std::to_string(entry) + ".png"));
+            for (const std::string& f : AnalysisWindowFaults(title, title))
+                faults.push_back(f);
+        });
+        EXPECT_EQ(code, 0) << title;
+    }
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 // The start on a small screen: the main window placed at 1024x600 before the demonstration unit's windows open (the
